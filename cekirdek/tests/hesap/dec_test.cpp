@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "hatalar.h"
+#include "hesap/dec.h"
+
+using namespace lorbek;
+
+namespace {
+
+QString hataMesaji(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Hata& h) {
+        return h.mesaj();
+    }
+    return QStringLiteral("<hata yok>");
+}
+
+}  // namespace
+
+TEST(Dec, MetinOkumaOlcegiKorur) {
+    struct Durum {
+        const char* girdi;
+        const char* metin;
+        int olcek;
+    };
+    const Durum durumlar[] = {
+        {" 12 ", "12", 0},   {"+1.50", "1.50", 2}, {".5", "0.5", 1},    {"5.", "5", 0},
+        {"-0.0", "0.0", 1},  {"007", "7", 0},      {"-.005", "-0.005", 3}, {"", "0", 0},
+        {"123456789012345678901234567890.123", "123456789012345678901234567890.123", 3},
+    };
+    for (const auto& d : durumlar) {
+        const Dec x(d.girdi);
+        EXPECT_EQ(x.toString(), QString::fromUtf8(d.metin)) << d.girdi;
+        EXPECT_EQ(x.scale(), d.olcek) << d.girdi;
+    }
+    EXPECT_EQ(Dec(nullptr).toString(), "0");
+    EXPECT_EQ(Dec::of(0.1).toString(), "0.1");
+    EXPECT_EQ(Dec::of(100.0).toString(), "100.0");
+}
+
+TEST(Dec, OkunamayanMetinKirpilmisMetinleBicimHatasi) {
+    const char* kotu[] = {"   ", ".", "-", "+", "1e5", "1,5", "1.000.000", "abc", "1.2.3", "--1",
+                          "١٢"};
+    for (const char* k : kotu) {
+        try {
+            Dec d(k);
+            ADD_FAILURE() << k;
+        } catch (const BicimHatasi& h) {
+            EXPECT_EQ(h.mesaj(), QStringLiteral("Geçersiz sayı: ") + QString::fromUtf8(k).trimmed());
+        }
+    }
+    EXPECT_EQ(hataMesaji([] { Dec::of(1e21); }), "Geçersiz sayı: 1e+21");
+}
+
+TEST(Dec, AritmetikOlcekKurallari) {
+    EXPECT_EQ(Dec("1.50").plus(2).toString(), "3.50");
+    EXPECT_EQ(Dec("1.5").multipliedBy("1.5").toString(), "2.25");
+    EXPECT_EQ(Dec("0.10").multipliedBy(3).toString(), "0.30");
+    EXPECT_EQ(Dec("1").minus("0.001").toString(), "0.999");
+    EXPECT_EQ(Dec::sum({Dec("1.5"), Dec("2.25")}).toString(), "3.75");
+    EXPECT_EQ(Dec::sum(std::vector<Dec>{}).toString(), "0");
+    // 64 biti çok aşan değerler kesin kalır.
+    const Dec buyuk("99999999999999999999999999999999.99");
+    EXPECT_EQ(buyuk.multipliedBy(buyuk).toString(),
+              "9999999999999999999999999999999998000000000000000000000000000000.0001");
+    EXPECT_EQ(buyuk.plus("0.01").toString(), "100000000000000000000000000000000.00");
+}
+
+TEST(Dec, BolmeVeYuvarlama) {
+    struct Durum {
+        const char* pay;
+        const char* payda;
+        int olcek;
+        Yuvarlama kip;
+        const char* sonuc;
+    };
+    const Durum durumlar[] = {
+        {"1", "3", 4, Yuvarlama::halfUp, "0.3333"}, {"1", "3", 4, Yuvarlama::up, "0.3334"},
+        {"-1", "3", 4, Yuvarlama::up, "-0.3334"},   {"2", "-4", 0, Yuvarlama::halfUp, "-1"},
+        {"1", "-3", 2, Yuvarlama::down, "-0.33"},   {"10", "4", 1, Yuvarlama::unnecessary, "2.5"},
+        {"0.5", "0.25", 0, Yuvarlama::down, "2"},   {"1.234", "1", 2, Yuvarlama::halfUp, "1.23"},
+    };
+    for (const auto& d : durumlar) {
+        EXPECT_EQ(Dec(d.pay).dividedBy(d.payda, d.olcek, d.kip).toString(), d.sonuc)
+            << d.pay << "/" << d.payda;
+    }
+    for (const char* sifir : {"0", "0.00", ""}) {
+        EXPECT_EQ(hataMesaji([&] { Dec(1).dividedBy(sifir, 2, Yuvarlama::halfUp); }), "Sıfıra bölme");
+    }
+    EXPECT_EQ(hataMesaji([] { Dec(1).dividedBy(3, 2, Yuvarlama::unnecessary); }),
+              "Yuvarlama gerekiyor");
+}
+
+TEST(Dec, OlcekDegistirmeVeParaMetni) {
+    EXPECT_EQ(hataMesaji([] { Dec("1.234").toScale(2); }), "Yuvarlama gerekiyor");
+    EXPECT_EQ(Dec("1.230").toScale(2).toString(), "1.23");
+    EXPECT_EQ(Dec("1.5").toScale(3).toString(), "1.500");
+    const std::pair<const char*, const char*> halfUp[] = {
+        {"1.005", "1.01"}, {"-1.005", "-1.01"}, {"0.005", "0.01"}, {"-0.005", "-0.01"},
+        {"1234.5", "1234.50"}, {"", "0.00"}, {"-0.004", "0.00"}, {"7", "7.00"}};
+    for (const auto& [girdi, para] : halfUp) EXPECT_EQ(Dec::money(girdi), para) << girdi;
+    EXPECT_EQ(Dec("2.5").toScale(0, Yuvarlama::halfUp).toString(), "3");
+    EXPECT_EQ(Dec("-2.5").toScale(0, Yuvarlama::halfUp).toString(), "-3");
+    EXPECT_EQ(Dec::parcalardan(-5, 3).toString(), "-0.005");
+    EXPECT_EQ(Dec::parcalardan(0, 2).toString(), "0.00");
+}
+
+TEST(Dec, KarsilastirmaSayisaldir) {
+    EXPECT_EQ(Dec("1.0").compareTo(Dec("1.00")), 0);
+    EXPECT_TRUE(Dec("-0.01").isLessThan(0));
+    EXPECT_TRUE(Dec("2").isGreaterThan("1.999"));
+    EXPECT_TRUE(Dec("1.00").isLessThanOrEqualTo("1"));
+    const Dec a("1.0"), b("1.00");
+    EXPECT_EQ(Dec::min(a, b).scale(), 1);
+    EXPECT_EQ(Dec::min(b, a).scale(), 2);
+    EXPECT_EQ(Dec("-3.10").abs().toString(), "3.10");
+    EXPECT_TRUE(Dec("0.000").isZero());
+    EXPECT_FALSE(Dec("0.000").isNegative());
+}
+
+TEST(Dec, JsonDegerleri) {
+    EXPECT_EQ(Dec(Json(12)).toString(), "12");
+    EXPECT_EQ(Dec(Json("1.50")).toString(), "1.50");
+    EXPECT_EQ(Dec(Json(nullptr)).toString(), "0");
+    EXPECT_EQ(Dec(Json(2.5)).toString(), "2.5");
+    EXPECT_THROW(Dec(Json::object()), BicimHatasi);
+}

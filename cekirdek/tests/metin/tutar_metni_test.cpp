@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "hatalar.h"
+#include "metin/tutar_metni.h"
+
+using namespace lorbek;
+
+TEST(TutarGoster, BinlikNoktaOndalikVirgul) {
+    const std::pair<const char*, const char*> durumlar[] = {
+        {"1234.5", "1.234,50"}, {"-1234567.891", "-1.234.567,89"}, {"0", "0,00"},
+        {"999", "999,00"},      {"-0.004", "0,00"},                {"1000", "1.000,00"},
+        {"100000", "100.000,00"}};
+    for (const auto& [g, b] : durumlar) EXPECT_EQ(tutarGoster(g), QString::fromUtf8(b)) << g;
+    EXPECT_EQ(tlGoster("12.5"), QStringLiteral("12,50\u00A0₺"));
+    EXPECT_THROW(tutarGoster("1,5"), BicimHatasi);
+}
+
+TEST(TutarOkunus, TurkceSozler) {
+    const std::pair<const char*, const char*> durumlar[] = {
+        {"1234.50", "bin iki yüz otuz dört lira elli kuruş"},
+        {"0.05", "sıfır lira beş kuruş"},
+        {"-12", "eksi on iki lira"},
+        {"2001", "iki bin bir lira"},
+        {"1100", "bin yüz lira"},
+        {"1001000", "bir milyon bin lira"},
+        {"100", "yüz lira"},
+        {"0.004", "sıfır lira"},
+        {"-0.004", "sıfır lira"},
+        {"999999", "dokuz yüz doksan dokuz bin dokuz yüz doksan dokuz lira"},
+        {"300", "üç yüz lira"}};
+    for (const auto& [g, b] : durumlar) EXPECT_EQ(tutarOkunus(g), QString::fromUtf8(b)) << g;
+    EXPECT_EQ(tutarOkunus("5", "TL"), QStringLiteral("beş TL"));
+    EXPECT_TRUE(tutarOkunus("999999999999999999999").startsWith(QStringLiteral("dokuz yüz doksan dokuz kentilyon")));
+    try {
+        tutarOkunus("1000000000000000000000");
+        ADD_FAILURE();
+    } catch (const ArgumanHatasi& h) {
+        EXPECT_EQ(h.mesaj(), QStringLiteral("Tutar çok büyük."));
+    }
+}

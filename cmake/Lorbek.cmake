@@ -1,0 +1,74 @@
+# Ortak derleme ayarları ve test yardımcıları.
+
+if(LORBEK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(LORBEK_FUZZ)
+  # Kitaplıklar kapsam bilgisiyle derlenir; fuzz programları libFuzzer'ı kendileri bağlar.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Kendi kodumuz: uyarılar hata sayılır.
+function(lorbek_uyarilar hedef)
+  target_compile_options(${hedef} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+endfunction()
+
+# Bir klasördeki *_test.cpp dosyalarından (ya da verilen KAYNAKLAR'dan) tek bir test programı yapar.
+#   lorbek_testler(AD ad KLASOR klasor KITAPLIKLAR lib...)
+function(lorbek_testler)
+  cmake_parse_arguments(T "" "AD;KLASOR" "KITAPLIKLAR;KAYNAKLAR;EK_KAYNAKLAR" ${ARGN})
+  if(T_KAYNAKLAR)
+    set(_kaynaklar ${T_KAYNAKLAR})
+  else()
+    file(GLOB_RECURSE _kaynaklar CONFIGURE_DEPENDS ${T_KLASOR}/*_test.cpp)
+  endif()
+  if(NOT _kaynaklar)
+    return()
+  endif()
+  add_executable(${T_AD} ${_kaynaklar} ${T_EK_KAYNAKLAR})
+  lorbek_uyarilar(${T_AD})
+  target_compile_options(${T_AD} PRIVATE -include ${PROJECT_SOURCE_DIR}/testdestek/qt_yazdirma.h)
+  target_include_directories(${T_AD} PRIVATE ${PROJECT_SOURCE_DIR}/testdestek)
+  target_link_libraries(${T_AD} PRIVATE ${T_KITAPLIKLAR} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${T_AD}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1" TIMEOUT 300)
+endfunction()
+
+# Bir klasördeki *_bench.cpp dosyalarından tek bir ölçüm programı yapar.
+function(lorbek_olcumler)
+  cmake_parse_arguments(B "" "AD;KLASOR" "KITAPLIKLAR" ${ARGN})
+  if(NOT LORBEK_BENCH OR LORBEK_SANITIZE OR LORBEK_FUZZ)
+    return()
+  endif()
+  find_package(benchmark REQUIRED)
+  file(GLOB_RECURSE _kaynaklar CONFIGURE_DEPENDS ${B_KLASOR}/*_bench.cpp)
+  if(NOT _kaynaklar)
+    return()
+  endif()
+  add_executable(${B_AD} ${_kaynaklar})
+  lorbek_uyarilar(${B_AD})
+  target_link_libraries(${B_AD} PRIVATE ${B_KITAPLIKLAR} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# Her *_fuzz.cpp dosyası kendi libFuzzer programı olur (yalnız LORBEK_FUZZ ile, clang).
+function(lorbek_fuzz_hedefleri)
+  cmake_parse_arguments(F "" "KLASOR" "KITAPLIKLAR" ${ARGN})
+  if(NOT LORBEK_FUZZ)
+    return()
+  endif()
+  file(GLOB _kaynaklar CONFIGURE_DEPENDS ${F_KLASOR}/*_fuzz.cpp)
+  foreach(_k ${_kaynaklar})
+    get_filename_component(_ad ${_k} NAME_WE)
+    add_executable(${_ad} ${_k})
+    lorbek_uyarilar(${_ad})
+    target_compile_options(${_ad} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${_ad} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${_ad} PRIVATE ${F_KITAPLIKLAR})
+    set_property(GLOBAL APPEND PROPERTY LORBEK_FUZZ_PROGRAMLARI ${_ad})
+  endforeach()
+endfunction()

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# lorbek'in tek kurulum ve derleme betiği.
+#   scripts/build.sh run       derler ve programı çalıştırır
+#   scripts/build.sh test      derler ve bütün testleri çalıştırır
+#   scripts/build.sh sanitize  çekirdek testlerini ASan+UBSan ile derleyip çalıştırır
+#   scripts/build.sh fuzz [sn] fuzz hedeflerini clang ile derleyip her birini kısa süre çalıştırır
+#   scripts/build.sh build     yalnız derler
+# Eksik Debian paketlerini (root olarak, bir kez apt-get update ile) ve npm bağımlılıklarını kurar.
+set -euo pipefail
+
+kok=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$kok"
+kip=${1:-build}
+
+paketler=(
+  cmake ninja-build g++ pkg-config git
+  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webchannel-dev
+  qt6-speech-dev qt6-speech-speechd-plugin speech-dispatcher espeak-ng
+  qt6-connectivity-dev qt6-pdf-dev qcoro-qt6-dev
+  libssl-dev nlohmann-json3-dev libboost-dev libcurl4-openssl-dev libsecret-1-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  fonts-dejavu-core xvfb xauth
+)
+if [ "$kip" = fuzz ]; then
+  paketler+=(clang libclang-rt-14-dev)
+fi
+command -v npm >/dev/null 2>&1 || paketler+=(nodejs npm)
+
+eksik=()
+for p in "${paketler[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || eksik+=("$p")
+done
+if [ ${#eksik[@]} -gt 0 ]; then
+  echo "Eksik paketler kuruluyor: ${eksik[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${eksik[@]}"
+fi
+
+# SQLCipher amalgamation package-lock.json'daki sürümle gelir.
+if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  npm ci --no-audit --no-fund
+fi
+
+jobs=$(nproc)
+
+yapilandir() { # klasör, cmake seçenekleri...
+  local klasor=$1; shift
+  if [ ! -f "$klasor/build.ninja" ]; then
+    cmake -S . -B "$klasor" -G Ninja "$@"
+  fi
+  cmake --build "$klasor" -j "$jobs"
+}
+
+test_ortami() {
+  export TZ=${TZ:-Europe/Istanbul}
+  export QT_QPA_PLATFORM=offscreen
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+  export LANG=C.UTF-8
+}
+
+case "$kip" in
+  build)
+    yapilandir build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    ;;
+  run)
+    yapilandir build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    if [ -x build/runner/lorbek ]; then
+      exec build/runner/lorbek "${@:2}"
+    fi
+    echo "Her şey derlendi; lorbek programı henüz yok (pencereyi açan program sonraki işlerde gelecek)."
+    ;;
+  test)
+    yapilandir build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    test_ortami
+    ctest --test-dir build --output-on-failure -j "$jobs"
+    ;;
+  sanitize)
+    yapilandir build-asan -DCMAKE_BUILD_TYPE=Debug -DLORBEK_CORE_ONLY=ON -DLORBEK_SANITIZE=ON
+    test_ortami
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    ;;
+  fuzz)
+    sure=${2:-20}
+    CC=clang CXX=clang++ yapilandir build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORBEK_FUZZ=ON -DLORBEK_CORE_ONLY=ON
+    test_ortami
+    mkdir -p build-fuzz/cikti
+    for prog in $(find build-fuzz -maxdepth 3 -type f -name '*_fuzz' -perm -u+x | sort); do
+      ad=$(basename "$prog")
+      echo "== $ad ($sure sn)"
+      mkdir -p "build-fuzz/derlem/$ad"
+      if ! "$prog" -max_total_time="$sure" -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
+        -artifact_prefix="build-fuzz/cikti/$ad-" "build-fuzz/derlem/$ad" >"build-fuzz/cikti/$ad.log" 2>&1; then
+        cat "build-fuzz/cikti/$ad.log"
+        exit 1
+      fi
+      tail -n 2 "build-fuzz/cikti/$ad.log"
+    done
+    ;;
+  *)
+    echo "Kullanım: scripts/build.sh run|test|sanitize|fuzz|build" >&2
+    exit 2
+    ;;
+esac

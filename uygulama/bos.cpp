@@ -1,0 +1,1 @@
+// Kaynaksız kitaplık hedefi olmasın diye boş çeviri birimi.
