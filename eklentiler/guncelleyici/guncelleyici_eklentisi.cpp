@@ -1,0 +1,7 @@
+#include "guncelleyici_eklentisi.h"
+
+namespace lorbek {
+
+void guncelleyiciKaydet(EklentiKaydedici& kaydedici) { kaydedici.eklentiEkle(QStringLiteral("guncelleyici")); }
+
+}  // namespace lorbek

@@ -1,0 +1,7 @@
+#include "yazdirma_eklentisi.h"
+
+namespace lorbek {
+
+void yazdirmaKaydet(EklentiKaydedici& kaydedici) { kaydedici.eklentiEkle(QStringLiteral("yazdirma")); }
+
+}  // namespace lorbek
