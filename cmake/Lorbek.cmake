@@ -28,11 +28,11 @@ function(lorbek_testler)
   if(NOT _kaynaklar)
     return()
   endif()
-  add_executable(${T_AD} ${_kaynaklar} ${T_EK_KAYNAKLAR})
+  add_executable(${T_AD} ${_kaynaklar} ${T_EK_KAYNAKLAR} ${PROJECT_SOURCE_DIR}/testdestek/ana.cpp)
   lorbek_uyarilar(${T_AD})
   target_compile_options(${T_AD} PRIVATE -include ${PROJECT_SOURCE_DIR}/testdestek/qt_yazdirma.h)
   target_include_directories(${T_AD} PRIVATE ${PROJECT_SOURCE_DIR}/testdestek)
-  target_link_libraries(${T_AD} PRIVATE ${T_KITAPLIKLAR} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${T_AD} PRIVATE ${T_KITAPLIKLAR} GTest::gtest GTest::gmock)
   gtest_discover_tests(${T_AD}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

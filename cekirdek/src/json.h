@@ -10,8 +10,12 @@ namespace lorbek {
 using SiraliJson = nlohmann::ordered_json;
 using Json = nlohmann::json;
 
-inline std::string utf8(const QString& s) { return s.toStdString(); }
-inline QString qmetin(const std::string& s) { return QString::fromStdString(s); }
+inline std::string utf8(const QString& s) {
+    return s.toStdString();
+}
+inline QString qmetin(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // Boşluksuz JSON metni; geçersiz UTF-8 hata vermez, yerine U+FFFD yazılır.
 template <class J>

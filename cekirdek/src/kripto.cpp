@@ -57,11 +57,14 @@ std::uint32_t rastgeleTamsayi(std::uint32_t ust) {
 
 QByteArray sha256(const QByteArray& veri) {
     QByteArray ozet(SHA256_DIGEST_LENGTH, Qt::Uninitialized);
-    SHA256(u(veri), static_cast<size_t>(veri.size()), reinterpret_cast<unsigned char*>(ozet.data()));
+    SHA256(u(veri), static_cast<size_t>(veri.size()),
+           reinterpret_cast<unsigned char*>(ozet.data()));
     return ozet;
 }
 
-QString sha256Hex(const QByteArray& veri) { return QString::fromLatin1(sha256(veri).toHex()); }
+QString sha256Hex(const QByteArray& veri) {
+    return QString::fromLatin1(sha256(veri).toHex());
+}
 
 QString base64Url(const QByteArray& veri, bool dolgulu) {
     QByteArray::Base64Options secenek = QByteArray::Base64UrlEncoding;
@@ -108,7 +111,9 @@ Ed25519AnahtarCifti Ed25519AnahtarCifti::tohumdan(const QByteArray& tohum) {
     return c;
 }
 
-Ed25519AnahtarCifti::~Ed25519AnahtarCifti() { sifirla(tohum_); }
+Ed25519AnahtarCifti::~Ed25519AnahtarCifti() {
+    sifirla(tohum_);
+}
 
 Ed25519AnahtarCifti::Ed25519AnahtarCifti(const Ed25519AnahtarCifti& o)
     : tohum_(o.tohum_.constData(), o.tohum_.size()), acik_(o.acik_) {}
@@ -130,8 +135,8 @@ QByteArray Ed25519AnahtarCifti::imzala(const QByteArray& mesaj) const {
     }
     QByteArray imza(64, Qt::Uninitialized);
     size_t uzunluk = 64;
-    if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(imza.data()), &uzunluk,
-                       u(mesaj), static_cast<size_t>(mesaj.size())) != 1 ||
+    if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(imza.data()), &uzunluk, u(mesaj),
+                       static_cast<size_t>(mesaj.size())) != 1 ||
         uzunluk != 64) {
         throw DurumHatasi(QStringLiteral("İmza atılamadı."));
     }

@@ -28,7 +28,7 @@ void sifirla(QByteArray& gizli);
 
 // 32 baytlık tohumdan Ed25519 anahtar çifti (RFC 8032, saf Ed25519).
 class Ed25519AnahtarCifti {
-public:
+  public:
     // Tohum 32 bayt değilse ArgumanHatasi.
     static Ed25519AnahtarCifti tohumdan(const QByteArray& tohum);
     ~Ed25519AnahtarCifti();
@@ -41,7 +41,7 @@ public:
     static bool dogrula(const QByteArray& acikAnahtar, const QByteArray& mesaj,
                         const QByteArray& imza);
 
-private:
+  private:
     Ed25519AnahtarCifti() = default;
     QByteArray tohum_;
     QByteArray acik_;

@@ -6,7 +6,9 @@ namespace lorbek {
 
 using namespace std::chrono;
 
-An simdikiAn() { return time_point_cast<microseconds>(system_clock::now()); }
+An simdikiAn() {
+    return time_point_cast<microseconds>(system_clock::now());
+}
 
 QString isoMetni(An an) {
     const auto gunler = floor<days>(an);
@@ -19,12 +21,14 @@ QString isoMetni(An an) {
     if (mikro % 1000 == 0) {
         std::snprintf(tampon, sizeof tampon, "%04d-%02u-%02uT%02d:%02d:%02lld.%03lldZ", yil,
                       static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                      static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                      static_cast<int>(hms.hours().count()),
+                      static_cast<int>(hms.minutes().count()),
                       static_cast<long long>(hms.seconds().count()), mikro / 1000);
     } else {
         std::snprintf(tampon, sizeof tampon, "%04d-%02u-%02uT%02d:%02d:%02lld.%06lldZ", yil,
                       static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                      static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                      static_cast<int>(hms.hours().count()),
+                      static_cast<int>(hms.minutes().count()),
                       static_cast<long long>(hms.seconds().count()), mikro);
     }
     return QString::fromLatin1(tampon);
@@ -32,7 +36,9 @@ QString isoMetni(An an) {
 
 namespace {
 
-bool rakam(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+bool rakam(QChar c) {
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
 
 // metin[i..i+n) rakamlardan oluşuyorsa sayıyı verir.
 std::optional<int> sayiOku(QStringView m, qsizetype i, int n) {
@@ -93,8 +99,8 @@ std::optional<An> isoOku(QStringView m) {
         }
         if (saat > 23 || dakika > 59 || saniye > 59) return std::nullopt;
     }
-    const An yerelsiz = An{sys_days{ymd}} + hours{saat} + minutes{dakika} + seconds{saniye} +
-                        microseconds{mikro};
+    const An yerelsiz =
+        An{sys_days{ymd}} + hours{saat} + minutes{dakika} + seconds{saniye} + microseconds{mikro};
     if (i == m.size()) {
         if (i == 10) {
             // Yalnız tarih: yerel gece yarısı.
@@ -102,10 +108,10 @@ std::optional<An> isoOku(QStringView m) {
             return dateTimeAn(dt);
         }
         // Bölgesiz saat: yerel saat.
-        const QDateTime dt(QDate(*yil, *ay, *gun),
-                           QTime(static_cast<int>(saat), static_cast<int>(dakika),
-                                 static_cast<int>(saniye)),
-                           Qt::LocalTime);
+        const QDateTime dt(
+            QDate(*yil, *ay, *gun),
+            QTime(static_cast<int>(saat), static_cast<int>(dakika), static_cast<int>(saniye)),
+            Qt::LocalTime);
         return dateTimeAn(dt) + microseconds{mikro};
     }
     if (m[i] == u'Z' || m[i] == u'z') {
@@ -129,9 +135,13 @@ std::optional<An> isoOku(QStringView m) {
     return yerelsiz - isaret * (hours{*os} + minutes{od});
 }
 
-QDate yerelTarih(An an) { return anDateTime(an).toLocalTime().date(); }
+QDate yerelTarih(An an) {
+    return anDateTime(an).toLocalTime().date();
+}
 
-QString gunMetni(const QDate& gun) { return gun.toString(QStringLiteral("yyyy-MM-dd")); }
+QString gunMetni(const QDate& gun) {
+    return gun.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 An dateTimeAn(const QDateTime& dt) {
     return An{milliseconds{dt.toMSecsSinceEpoch()}};

@@ -17,8 +17,8 @@ An simdikiAn();
 // "2024-05-01T12:30:00.123Z"; mikrosaniye sıfır değilse üç hane daha: "...00.123456Z".
 QString isoMetni(An an);
 
-// ISO-8601: tarih, "T" (ya da boşluk), saat, isteğe bağlı kesir (1-9 hane), "Z" ya da ±SS:DD / ±SSDD.
-// Bölge yoksa yerel saat sayılır. Okunamazsa boş döner.
+// ISO-8601: tarih, "T" (ya da boşluk), saat, isteğe bağlı kesir (1-9 hane), "Z" ya da ±SS:DD /
+// ±SSDD. Bölge yoksa yerel saat sayılır. Okunamazsa boş döner.
 std::optional<An> isoOku(QStringView metin);
 
 // Anın yerel takvim günü (TZ ortam değişkenine göre) ve "YYYY-AA-GG" metni.

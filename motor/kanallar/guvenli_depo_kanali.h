@@ -1,16 +1,16 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QMap>
 #include <QString>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 namespace lorbek {
 
 // Güvenli depolama eklentisinin kanalı: kullanıcıya özel, şifreli tek bir anahtar-değer haritası.
 // Bütün kurulum hesapları bu tek depoyu paylaşır. Hatalar PlatformHatasi olarak gelir.
 class GuvenliDepoKanali {
-public:
+  public:
     static constexpr const char* kAd = "lorbek/guvenli_depo";
 
     virtual ~GuvenliDepoKanali() = default;

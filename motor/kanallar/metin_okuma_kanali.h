@@ -1,15 +1,15 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 namespace lorbek {
 
 // Metin okuma (text-to-speech) eklentisinin kanalı. Her işlem PlatformHatasi verebilir;
 // motor kurulu değilse EklentiYokHatasi.
 class MetinOkumaKanali {
-public:
+  public:
     static constexpr const char* kAd = "lorbek/metin_okuma";
 
     virtual ~MetinOkumaKanali() = default;

@@ -23,7 +23,9 @@ Tamsayi onunKuvveti(int us) {
     return s * kucuk[us];
 }
 
-bool bosluk(QChar c) { return c.isSpace() || c.unicode() == 0xFEFF; }
+bool bosluk(QChar c) {
+    return c.isSpace() || c.unicode() == 0xFEFF;
+}
 
 QStringView kirp(QStringView m) {
     qsizetype bas = 0, son = m.size();
@@ -58,7 +60,8 @@ Dec::Dec(const SiraliJson& deger) : Dec(jsondan(deger)) {}
 
 Dec Dec::parcalardan(Tamsayi unscaled, int scale) {
     if (scale < 0) {
-        throw ArgumanHatasi(QStringLiteral("scale"), scale, QStringLiteral("Ölçek negatif olamaz."));
+        throw ArgumanHatasi(QStringLiteral("scale"), scale,
+                            QStringLiteral("Ölçek negatif olamaz."));
     }
     Dec d;
     d.unscaled_ = std::move(unscaled);
@@ -147,7 +150,8 @@ Tamsayi Dec::divRound(Tamsayi n, Tamsayi d, Yuvarlama kip) {
         d = -d;
     }
     Tamsayi q, r;
-    boost::multiprecision::divide_qr(n, d, q, r);  // q sıfıra doğru kesilir, r n'nin işaretini taşır
+    boost::multiprecision::divide_qr(n, d, q,
+                                     r);  // q sıfıra doğru kesilir, r n'nin işaretini taşır
     if (r.is_zero()) return q;
     bool uzaga = false;
     switch (kip) {
@@ -191,9 +195,13 @@ Dec Dec::toScale(int hedefOlcek, Yuvarlama kip) const {
     return parcalardan(divRound(unscaled_, onunKuvveti(scale_ - hedefOlcek), kip), hedefOlcek);
 }
 
-Dec Dec::round2(const Dec& d) { return d.toScale(2, Yuvarlama::halfUp); }
+Dec Dec::round2(const Dec& d) {
+    return d.toScale(2, Yuvarlama::halfUp);
+}
 
-QString Dec::money(const Dec& d) { return round2(d).toString(); }
+QString Dec::money(const Dec& d) {
+    return round2(d).toString();
+}
 
 int Dec::compareTo(const Dec& b) const {
     const int s = std::max(scale_, b.scale_);

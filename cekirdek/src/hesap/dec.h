@@ -25,7 +25,7 @@ enum class Yuvarlama {
 // "Bir değer" alan işlemler Dec, ondalık metin, tamsayı ya da "hiç" (nullptr) kabul eder;
 // metin ve tamsayıdan örtük dönüşüm bunun içindir. Okunamayan metin BicimHatasi verir.
 class Dec {
-public:
+  public:
     // İfade şablonları kapalı: auto ile tutulan ara sonuçlar tuzak olmasın.
     using Tamsayi = boost::multiprecision::number<boost::multiprecision::cpp_int_backend<>,
                                                   boost::multiprecision::et_off>;
@@ -86,7 +86,7 @@ public:
     // Sıfıra doğru kesilen bölüm üzerinden, kipe göre yuvarlanmış tamsayı bölmesi.
     static Tamsayi divRound(Tamsayi pay, Tamsayi payda, Yuvarlama kip);
 
-private:
+  private:
     static Dec metindenOku(QStringView metin);
     Tamsayi olcekle(int hedefOlcek) const;  // hedefOlcek >= scale_
 

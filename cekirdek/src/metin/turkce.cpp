@@ -54,16 +54,26 @@ struct Anahtarlar {
 char16_t katla(char16_t c) {
     if (c >= u'A' && c <= u'Z') return c == u'I' ? char16_t{0x0131} : char16_t(c + 32);
     switch (c) {
-        case 0x0130: return u'i';
-        case u'Â': return u'â';
-        case u'Ç': return u'ç';
-        case u'Î': return u'î';
-        case u'Ö': return u'ö';
-        case u'Û': return u'û';
-        case u'Ü': return u'ü';
-        case u'Ğ': return u'ğ';
-        case u'Ş': return u'ş';
-        default: return c;
+        case 0x0130:
+            return u'i';
+        case u'Â':
+            return u'â';
+        case u'Ç':
+            return u'ç';
+        case u'Î':
+            return u'î';
+        case u'Ö':
+            return u'ö';
+        case u'Û':
+            return u'û';
+        case u'Ü':
+            return u'ü';
+        case u'Ğ':
+            return u'ğ';
+        case u'Ş':
+            return u'ş';
+        default:
+            return c;
     }
 }
 

@@ -12,8 +12,8 @@ QString turkceBuyuk(QStringView metin);
 QChar turkceKucukHarf(QChar c);
 QChar turkceBuyukHarf(QChar c);
 
-// Türkçe sıralama (ç c'den, ı i'den önce; harf büyüklüğüne duyarsız), UTF-16 kod birimleri üzerinde.
-// Negatif: a önce; sıfır: eşit; pozitif: b önce.
+// Türkçe sıralama (ç c'den, ı i'den önce; harf büyüklüğüne duyarsız), UTF-16 kod birimleri
+// üzerinde. Negatif: a önce; sıfır: eşit; pozitif: b önce.
 int turkceKarsilastir(QStringView a, QStringView b);
 
 }  // namespace lorbek

@@ -20,15 +20,17 @@ QString tutarGoster(const Dec& tutar) {
     return (r.isNegative() ? QStringLiteral("-") : QString()) + gruplu + u',' + duz.mid(nokta + 1);
 }
 
-QString tlGoster(const Dec& tutar) { return tutarGoster(tutar) + QChar(0x00A0) + QChar(0x20BA); }
+QString tlGoster(const Dec& tutar) {
+    return tutarGoster(tutar) + QChar(0x00A0) + QChar(0x20BA);
+}
 
 namespace {
 
-const char16_t* const kBirler[] = {u"", u"bir", u"iki", u"üç", u"dört", u"beş",
-                                   u"altı", u"yedi", u"sekiz", u"dokuz"};
-const char16_t* const kOnlar[] = {u"", u"on", u"yirmi", u"otuz", u"kırk", u"elli",
-                                  u"altmış", u"yetmiş", u"seksen", u"doksan"};
-const char16_t* const kGruplar[] = {u"", u"bin", u"milyon", u"milyar",
+const char16_t* const kBirler[] = {u"",    u"bir",  u"iki",  u"üç",    u"dört",
+                                   u"beş", u"altı", u"yedi", u"sekiz", u"dokuz"};
+const char16_t* const kOnlar[] = {u"",     u"on",     u"yirmi",  u"otuz",   u"kırk",
+                                  u"elli", u"altmış", u"yetmiş", u"seksen", u"doksan"};
+const char16_t* const kGruplar[] = {u"",        u"bin",       u"milyon",   u"milyar",
                                     u"trilyon", u"katrilyon", u"kentilyon"};
 
 QString ucHane(int n) {

@@ -25,8 +25,14 @@ TEST(Dec, MetinOkumaOlcegiKorur) {
         int olcek;
     };
     const Durum durumlar[] = {
-        {" 12 ", "12", 0},   {"+1.50", "1.50", 2}, {".5", "0.5", 1},    {"5.", "5", 0},
-        {"-0.0", "0.0", 1},  {"007", "7", 0},      {"-.005", "-0.005", 3}, {"", "0", 0},
+        {" 12 ", "12", 0},
+        {"+1.50", "1.50", 2},
+        {".5", "0.5", 1},
+        {"5.", "5", 0},
+        {"-0.0", "0.0", 1},
+        {"007", "7", 0},
+        {"-.005", "-0.005", 3},
+        {"", "0", 0},
         {"123456789012345678901234567890.123", "123456789012345678901234567890.123", 3},
     };
     for (const auto& d : durumlar) {
@@ -40,14 +46,15 @@ TEST(Dec, MetinOkumaOlcegiKorur) {
 }
 
 TEST(Dec, OkunamayanMetinKirpilmisMetinleBicimHatasi) {
-    const char* kotu[] = {"   ", ".", "-", "+", "1e5", "1,5", "1.000.000", "abc", "1.2.3", "--1",
-                          "١٢"};
+    const char* kotu[] = {"   ",       ".",   "-",     "+",   "1e5", "1,5",
+                          "1.000.000", "abc", "1.2.3", "--1", "١٢"};
     for (const char* k : kotu) {
         try {
             Dec d(k);
             ADD_FAILURE() << k;
         } catch (const BicimHatasi& h) {
-            EXPECT_EQ(h.mesaj(), QStringLiteral("Geçersiz sayı: ") + QString::fromUtf8(k).trimmed());
+            EXPECT_EQ(h.mesaj(),
+                      QStringLiteral("Geçersiz sayı: ") + QString::fromUtf8(k).trimmed());
         }
     }
     EXPECT_EQ(hataMesaji([] { Dec::of(1e21); }), "Geçersiz sayı: 1e+21");
@@ -86,7 +93,8 @@ TEST(Dec, BolmeVeYuvarlama) {
             << d.pay << "/" << d.payda;
     }
     for (const char* sifir : {"0", "0.00", ""}) {
-        EXPECT_EQ(hataMesaji([&] { Dec(1).dividedBy(sifir, 2, Yuvarlama::halfUp); }), "Sıfıra bölme");
+        EXPECT_EQ(hataMesaji([&] { Dec(1).dividedBy(sifir, 2, Yuvarlama::halfUp); }),
+                  "Sıfıra bölme");
     }
     EXPECT_EQ(hataMesaji([] { Dec(1).dividedBy(3, 2, Yuvarlama::unnecessary); }),
               "Yuvarlama gerekiyor");
@@ -97,8 +105,8 @@ TEST(Dec, OlcekDegistirmeVeParaMetni) {
     EXPECT_EQ(Dec("1.230").toScale(2).toString(), "1.23");
     EXPECT_EQ(Dec("1.5").toScale(3).toString(), "1.500");
     const std::pair<const char*, const char*> halfUp[] = {
-        {"1.005", "1.01"}, {"-1.005", "-1.01"}, {"0.005", "0.01"}, {"-0.005", "-0.01"},
-        {"1234.5", "1234.50"}, {"", "0.00"}, {"-0.004", "0.00"}, {"7", "7.00"}};
+        {"1.005", "1.01"},     {"-1.005", "-1.01"}, {"0.005", "0.01"},  {"-0.005", "-0.01"},
+        {"1234.5", "1234.50"}, {"", "0.00"},        {"-0.004", "0.00"}, {"7", "7.00"}};
     for (const auto& [girdi, para] : halfUp) EXPECT_EQ(Dec::money(girdi), para) << girdi;
     EXPECT_EQ(Dec("2.5").toScale(0, Yuvarlama::halfUp).toString(), "3");
     EXPECT_EQ(Dec("-2.5").toScale(0, Yuvarlama::halfUp).toString(), "-3");

@@ -8,11 +8,12 @@
 using namespace lorbek;
 
 TEST(TurkceKarsilastir, TurkceSirayaGoreDizer) {
-    QStringList adlar = {"Çiçek", "cacık", "Ilık", "ılık", "İnci",  "inci",
+    QStringList adlar = {"Çiçek",  "cacık", "Ilık",  "ılık", "İnci", "inci",
                          "Zeytin", "10 kg", "Şeker", "Alim", "Ali",  "zé"};
-    std::stable_sort(adlar.begin(), adlar.end(),
-                     [](const QString& a, const QString& b) { return turkceKarsilastir(a, b) < 0; });
-    const QStringList beklenen = {"10 kg", "Ali", "Alim", "cacık", "Çiçek", "Ilık",
+    std::stable_sort(adlar.begin(), adlar.end(), [](const QString& a, const QString& b) {
+        return turkceKarsilastir(a, b) < 0;
+    });
+    const QStringList beklenen = {"10 kg", "Ali",  "Alim", "cacık", "Çiçek",  "Ilık",
                                   "ılık",  "inci", "İnci", "Şeker", "Zeytin", "zé"};
     EXPECT_EQ(adlar, beklenen);
 }

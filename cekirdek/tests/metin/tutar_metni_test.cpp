@@ -7,8 +7,9 @@ using namespace lorbek;
 
 TEST(TutarGoster, BinlikNoktaOndalikVirgul) {
     const std::pair<const char*, const char*> durumlar[] = {
-        {"1234.5", "1.234,50"}, {"-1234567.891", "-1.234.567,89"}, {"0", "0,00"},
-        {"999", "999,00"},      {"-0.004", "0,00"},                {"1000", "1.000,00"},
+        {"1234.5", "1.234,50"},  {"-1234567.891", "-1.234.567,89"},
+        {"0", "0,00"},           {"999", "999,00"},
+        {"-0.004", "0,00"},      {"1000", "1.000,00"},
         {"100000", "100.000,00"}};
     for (const auto& [g, b] : durumlar) EXPECT_EQ(tutarGoster(g), QString::fromUtf8(b)) << g;
     EXPECT_EQ(tlGoster("12.5"), QStringLiteral("12,50\u00A0₺"));
@@ -30,7 +31,8 @@ TEST(TutarOkunus, TurkceSozler) {
         {"300", "üç yüz lira"}};
     for (const auto& [g, b] : durumlar) EXPECT_EQ(tutarOkunus(g), QString::fromUtf8(b)) << g;
     EXPECT_EQ(tutarOkunus("5", "TL"), QStringLiteral("beş TL"));
-    EXPECT_TRUE(tutarOkunus("999999999999999999999").startsWith(QStringLiteral("dokuz yüz doksan dokuz kentilyon")));
+    EXPECT_TRUE(tutarOkunus("999999999999999999999")
+                    .startsWith(QStringLiteral("dokuz yüz doksan dokuz kentilyon")));
     try {
         tutarOkunus("1000000000000000000000");
         ADD_FAILURE();

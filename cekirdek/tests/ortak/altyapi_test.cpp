@@ -8,8 +8,8 @@ using namespace lorbek;
 using namespace std::chrono;
 
 TEST(Zaman, IsoMetniMilisaniyeVeGerekirseMikrosaniye) {
-    const An an = An{sys_days{year{2024} / 5 / 1}} + hours{12} + minutes{3} + seconds{4} +
-                  milliseconds{56};
+    const An an =
+        An{sys_days{year{2024} / 5 / 1}} + hours{12} + minutes{3} + seconds{4} + milliseconds{56};
     EXPECT_EQ(isoMetni(an), "2024-05-01T12:03:04.056Z");
     EXPECT_EQ(isoMetni(an + microseconds{7}), "2024-05-01T12:03:04.056007Z");
     EXPECT_EQ(isoMetni(An{}), "1970-01-01T00:00:00.000Z");
@@ -45,8 +45,8 @@ TEST(Kripto, Sha256VeBase64Url) {
 }
 
 TEST(Kripto, Ed25519Rfc8032Ornegi) {
-    const auto tohum = QByteArray::fromHex(
-        "9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
+    const auto tohum =
+        QByteArray::fromHex("9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
     const auto k = Ed25519AnahtarCifti::tohumdan(tohum);
     EXPECT_EQ(k.acikAnahtar().toHex(),
               "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");

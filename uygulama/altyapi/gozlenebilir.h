@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+namespace lorbek {
+
+// Dinleyicilerine değiştiğini bildiren nesne. Dinleyiciler bir bağlam nesnesiyle bağlanır;
+// bağlam yok olunca bağlantı da kopar.
+class Gozlenebilir : public QObject {
+    Q_OBJECT
+  public:
+    using QObject::QObject;
+
+    template <class F>
+    QMetaObject::Connection dinle(const QObject* baglam, F&& dinleyici) {
+        return connect(this, &Gozlenebilir::degisti, baglam, std::forward<F>(dinleyici));
+    }
+
+    void bildir() { emit degisti(); }
+
+  signals:
+    void degisti();
+};
+
+}  // namespace lorbek

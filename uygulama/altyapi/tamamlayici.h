@@ -1,0 +1,85 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace lorbek {
+
+// Bir kez tamamlanan, birden çok kez beklenebilen sonuç. QCoro::Task yalnız bir kez beklenebilir;
+// tek uçuş, zincir ve zaman sınırı bunun üzerine kuruludur. Kopyaları aynı durumu paylaşır.
+// Tamamlanınca bekleyenler tamamlayanın çağrısı içinde, sırayla sürdürülür.
+template <class T = void>
+class Tamamlayici {
+    using Deger = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+
+    struct Durum {
+        std::optional<Deger> deger;
+        std::exception_ptr hata;
+        std::vector<std::coroutine_handle<>> bekleyenler;
+        bool bitti() const { return deger.has_value() || hata; }
+    };
+
+  public:
+    Tamamlayici() : d_(std::make_shared<Durum>()) {}
+
+    bool tamamlandi() const { return d_->bitti(); }
+
+    // Zaten tamamlanmışsa hiçbir şey yapmaz ve false döner.
+    template <class U = T>
+    requires(!std::is_void_v<U>) bool tamamla(U deger) {
+        if (d_->bitti()) return false;
+        d_->deger.emplace(std::move(deger));
+        uyandir();
+        return true;
+    }
+    template <class U = T>
+    requires std::is_void_v<U>
+    bool tamamla() {
+        if (d_->bitti()) return false;
+        d_->deger.emplace();
+        uyandir();
+        return true;
+    }
+    bool hataIle(std::exception_ptr hata) {
+        if (d_->bitti()) return false;
+        d_->hata = std::move(hata);
+        uyandir();
+        return true;
+    }
+
+    struct Bekleyici {
+        std::shared_ptr<Durum> d;
+        bool await_ready() const noexcept { return d->bitti(); }
+        void await_suspend(std::coroutine_handle<> h) { d->bekleyenler.push_back(h); }
+        T await_resume() const {
+            if (d->hata) std::rethrow_exception(d->hata);
+            if constexpr (!std::is_void_v<T>) return *d->deger;
+        }
+    };
+    Bekleyici operator co_await() const { return Bekleyici{d_}; }
+
+    // Görev olarak bekleme (QCoro::Task döndüren yerlere vermek için).
+    QCoro::Task<T> bekle() const {
+        auto kopya = *this;
+        co_return co_await kopya;
+    }
+
+  private:
+    void uyandir() {
+        auto liste = std::move(d_->bekleyenler);
+        d_->bekleyenler.clear();
+        auto tut = d_;  // sürdürülen bekleyen son kopyayı bıraksa bile durum yaşasın
+        for (auto h : liste) h.resume();
+    }
+
+    std::shared_ptr<Durum> d_;
+};
+
+}  // namespace lorbek
