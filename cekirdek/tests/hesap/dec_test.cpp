@@ -132,5 +132,5 @@ TEST(Dec, JsonDegerleri) {
     EXPECT_EQ(Dec(Json("1.50")).toString(), "1.50");
     EXPECT_EQ(Dec(Json(nullptr)).toString(), "0");
     EXPECT_EQ(Dec(Json(2.5)).toString(), "2.5");
-    EXPECT_THROW(Dec(Json::object()), BicimHatasi);
+    EXPECT_THROW(Dec{Json::object()}, BicimHatasi);
 }
