@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "hatalar.h"
@@ -12,7 +14,7 @@ namespace {
 
 using Tamsayi = Dec::Tamsayi;
 
-Tamsayi onunKuvveti(int us) {
+Tamsayi onunKuvvetiHesapla(int us) {
     Tamsayi s = 1;
     static const Tamsayi milyar = 1000000000;
     while (us >= 9) {
@@ -21,6 +23,17 @@ Tamsayi onunKuvveti(int us) {
     }
     static const int kucuk[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
     return s * kucuk[us];
+}
+
+// Sık kullanılan küçük kuvvetler bir kez hesaplanır.
+Tamsayi onunKuvveti(int us) {
+    static const auto tablo = [] {
+        std::vector<Tamsayi> t;
+        for (int i = 0; i <= 40; ++i) t.push_back(onunKuvvetiHesapla(i));
+        return t;
+    }();
+    if (us <= 40) return tablo[static_cast<size_t>(us)];
+    return onunKuvvetiHesapla(us);
 }
 
 bool bosluk(QChar c) {
@@ -119,7 +132,15 @@ Dec Dec::metindenOku(QStringView ham) {
     // Baştaki sıfırlar cpp_int için sekizlik önekine karışmasın.
     const auto ilk = rakamlar.find_first_not_of('0');
     Dec d;
-    if (ilk != std::string::npos) d.unscaled_ = Tamsayi(rakamlar.substr(ilk));
+    if (ilk != std::string::npos) {
+        if (rakamlar.size() - ilk <= 18) {
+            std::int64_t kucuk = 0;
+            std::from_chars(rakamlar.data() + ilk, rakamlar.data() + rakamlar.size(), kucuk);
+            d.unscaled_ = kucuk;
+        } else {
+            d.unscaled_ = Tamsayi(rakamlar.substr(ilk));
+        }
+    }
     if (eksi) d.unscaled_ = -d.unscaled_;
     d.scale_ = static_cast<int>(kesirHane);
     return d;
@@ -228,7 +249,18 @@ Dec Dec::sum(std::initializer_list<Dec> degerler) {
 
 QString Dec::toString() const {
     const bool eksi = unscaled_.sign() < 0;
-    std::string rakamlar = boost::multiprecision::abs(unscaled_).str();
+    std::string rakamlar;
+    // Para büyüklüğündeki değerler 64 bite sığar: boost'un genel metin çevirisinden çok hızlı.
+    static const Tamsayi kSinir = std::numeric_limits<std::uint64_t>::max();
+    const Tamsayi mutlak = boost::multiprecision::abs(unscaled_);
+    if (mutlak <= kSinir) {
+        char tampon[24];
+        const auto son =
+            std::to_chars(tampon, tampon + sizeof tampon, mutlak.convert_to<std::uint64_t>()).ptr;
+        rakamlar.assign(tampon, son);
+    } else {
+        rakamlar = mutlak.str();
+    }
     if (scale_ == 0) return QString::fromLatin1((eksi ? "-" : "") + rakamlar);
     if (static_cast<qsizetype>(rakamlar.size()) < scale_ + 1) {
         rakamlar.insert(0, static_cast<size_t>(scale_ + 1) - rakamlar.size(), '0');
