@@ -1,22 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "hata_mesaji.h"
+
 #include "hatalar.h"
 #include "hesap/dec.h"
 
 using namespace lorbek;
-
-namespace {
-
-QString hataMesaji(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Hata& h) {
-        return h.mesaj();
-    }
-    return QStringLiteral("<hata yok>");
-}
-
-}  // namespace
 
 TEST(Dec, MetinOkumaOlcegiKorur) {
     struct Durum {
@@ -57,7 +46,7 @@ TEST(Dec, OkunamayanMetinKirpilmisMetinleBicimHatasi) {
                       QStringLiteral("Geçersiz sayı: ") + QString::fromUtf8(k).trimmed());
         }
     }
-    EXPECT_EQ(hataMesaji([] { Dec::of(1e21); }), "Geçersiz sayı: 1e+21");
+    EXPECT_EQ(test::hataMesaji([] { Dec::of(1e21); }), "Geçersiz sayı: 1e+21");
 }
 
 TEST(Dec, AritmetikOlcekKurallari) {
@@ -93,15 +82,15 @@ TEST(Dec, BolmeVeYuvarlama) {
             << d.pay << "/" << d.payda;
     }
     for (const char* sifir : {"0", "0.00", ""}) {
-        EXPECT_EQ(hataMesaji([&] { Dec(1).dividedBy(sifir, 2, Yuvarlama::halfUp); }),
+        EXPECT_EQ(test::hataMesaji([&] { Dec(1).dividedBy(sifir, 2, Yuvarlama::halfUp); }),
                   "Sıfıra bölme");
     }
-    EXPECT_EQ(hataMesaji([] { Dec(1).dividedBy(3, 2, Yuvarlama::unnecessary); }),
+    EXPECT_EQ(test::hataMesaji([] { Dec(1).dividedBy(3, 2, Yuvarlama::unnecessary); }),
               "Yuvarlama gerekiyor");
 }
 
 TEST(Dec, OlcekDegistirmeVeParaMetni) {
-    EXPECT_EQ(hataMesaji([] { Dec("1.234").toScale(2); }), "Yuvarlama gerekiyor");
+    EXPECT_EQ(test::hataMesaji([] { Dec("1.234").toScale(2); }), "Yuvarlama gerekiyor");
     EXPECT_EQ(Dec("1.230").toScale(2).toString(), "1.23");
     EXPECT_EQ(Dec("1.5").toScale(3).toString(), "1.500");
     const std::pair<const char*, const char*> halfUp[] = {

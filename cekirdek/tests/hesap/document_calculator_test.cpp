@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "hata_mesaji.h"
+
 #include <functional>
 
 #include "hatalar.h"
@@ -9,15 +11,6 @@
 using namespace lorbek;
 
 namespace {
-
-QString hataMesaji(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Hata& h) {
-        return h.mesaj();
-    }
-    return QStringLiteral("<hata yok>");
-}
 
 LineInput satir(const char* miktar, const char* fiyat, const char* kdv = "0") {
     LineInput s;
@@ -100,7 +93,8 @@ TEST(DocumentCalculator, KdvDokumuAnahtari) {
     EXPECT_EQ(t.vatBreakdown.at("0.2000").base, "30.00");
     EXPECT_EQ(t.vatBreakdown.at("0.2000").vat, "6.00");
     EXPECT_EQ(t.vatBreakdown.begin()->first, "0.1234");
-    EXPECT_EQ(hataMesaji([] { hesapla({satir("1", "10", "0.123456")}); }), "Yuvarlama gerekiyor");
+    EXPECT_EQ(test::hataMesaji([] { hesapla({satir("1", "10", "0.123456")}); }),
+              "Yuvarlama gerekiyor");
 }
 
 TEST(DocumentCalculator, BosBelgeVeSinirlar) {
@@ -162,7 +156,7 @@ TEST(DocumentCalculator, Retler) {
         {{satir("1", "10")}, "x", "Geçersiz sayı: x"},
     };
     for (const auto& d : durumlar) {
-        EXPECT_EQ(hataMesaji([&] { hesapla(d.satirlar, d.iskonto); }), d.mesaj)
+        EXPECT_EQ(test::hataMesaji([&] { hesapla(d.satirlar, d.iskonto); }), d.mesaj)
             << d.mesaj.toStdString();
     }
     EXPECT_THROW(hesapla({fazlaIskonto}), HesapHatasi);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "hata_mesaji.h"
+
 #include <functional>
 #include <random>
 
@@ -9,15 +11,6 @@
 using namespace lorbek;
 
 namespace {
-
-QString hataMesaji(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Hata& h) {
-        return h.mesaj();
-    }
-    return QStringLiteral("<hata yok>");
-}
 
 const DigerVergiler hepsi{OtvMode::rate, "0.25", "0", "0.05", "0.02"};
 
@@ -82,7 +75,7 @@ TEST(GrossPrice, BrutSatirdanNetArama) {
     for (const auto& d : durumlar) {
         EXPECT_EQ(GrossPrice::netSubtotal(d.brut, d.kdv, d.miktar, d.vergiler), d.net) << d.brut;
     }
-    EXPECT_EQ(hataMesaji([] { GrossPrice::netSubtotal("10", "%20", "1", {}); }),
+    EXPECT_EQ(test::hataMesaji([] { GrossPrice::netSubtotal("10", "%20", "1", {}); }),
               "Geçersiz sayı: %20");
 }
 
@@ -119,8 +112,9 @@ TEST(DigerVergiler, JsondanOkuma) {
     EXPECT_EQ(v, (DigerVergiler{OtvMode::unit, "0", "1.5", "0.05", "2"}));
     EXPECT_EQ(DigerVergiler::fromJson(Json::parse(R"({"otvMode":null})")).otvMode, std::nullopt);
     EXPECT_EQ(DigerVergiler::fromJson(Json::parse(R"({"otvMode":"rate"})")).otvMode, OtvMode::rate);
-    EXPECT_EQ(hataMesaji([] { DigerVergiler::fromJson(Json::parse(R"({"otvMode":"oran"})")); }),
-              "Bilinmeyen ÖTV türü: oran");
+    EXPECT_EQ(
+        test::hataMesaji([] { DigerVergiler::fromJson(Json::parse(R"({"otvMode":"oran"})")); }),
+        "Bilinmeyen ÖTV türü: oran");
     EXPECT_THROW(DigerVergiler::fromJson(Json::array()), ArgumanHatasi);
 }
 

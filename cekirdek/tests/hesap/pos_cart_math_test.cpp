@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "hata_mesaji.h"
+
 #include <functional>
 
 #include "hatalar.h"
@@ -9,15 +11,6 @@
 using namespace lorbek;
 
 namespace {
-
-QString hataMesaji(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const HesapHatasi& h) {
-        return h.mesaj();
-    }
-    return QStringLiteral("<hata yok>");
-}
 
 IskontoHaritasi harita(const char* json) {
     if (json == nullptr) return std::nullopt;
@@ -98,17 +91,17 @@ TEST(PosCartMath, Toplamlar) {
     EXPECT_EQ(PosCartMath::totals(tek, std::nullopt, "0.25", false).rounding, "0.00");
     EXPECT_EQ(PosCartMath::totals({}, std::nullopt, "none", true).discountShare, "0.000000");
 
-    EXPECT_EQ(hataMesaji([&] {
+    EXPECT_EQ(test::hataMesaji<HesapHatasi>([&] {
                   PosCartMath::totals(satirlar, harita(R"({"type":"amount","value":"190.01"})"),
                                       "none", false);
               }),
               "Genel iskonto satış tutarını aşamaz.");
-    EXPECT_EQ(hataMesaji([&] {
+    EXPECT_EQ(test::hataMesaji<HesapHatasi>([&] {
                   PosCartMath::totals(satirlar, harita(R"({"type":"x","value":"1"})"), "none",
                                       false);
               }),
               "Geçersiz iskonto.");
-    EXPECT_EQ(hataMesaji([] {
+    EXPECT_EQ(test::hataMesaji<HesapHatasi>([] {
                   PosCartMath::totals(
                       {{"1", "10", harita(R"({"type":"rate","value":"2"})"), "0", {}}},
                       std::nullopt, "none", false);

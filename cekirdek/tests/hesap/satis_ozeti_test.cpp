@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "hata_mesaji.h"
+
 #include <functional>
 #include <random>
 
@@ -10,15 +12,6 @@
 using namespace lorbek;
 
 namespace {
-
-QString hataMesaji(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const HesapHatasi& h) {
-        return h.mesaj();
-    }
-    return QStringLiteral("<hata yok>");
-}
 
 SepetSatiri satir(const char* miktar, const char* fiyat, const char* kdv,
                   const DigerVergiler& vergiler = {}, IskontoHaritasi iskonto = std::nullopt) {
@@ -97,20 +90,21 @@ TEST(SatisOzeti, NakitYuvarlamaBelgeIskontosuOlur) {
 
 TEST(SatisOzeti, Retler) {
     const auto tamIskonto = SiraliJson::parse(R"({"type":"rate","value":"1"})");
-    EXPECT_EQ(hataMesaji([&] {
+    EXPECT_EQ(test::hataMesaji<HesapHatasi>([&] {
                   satisOzeti({satir("1", "10", "0.20", {}, tamIskonto)}, std::nullopt, false, false,
                              "0");
               }),
               "Satış tutarı sıfırdan büyük olmalı.");
-    EXPECT_EQ(hataMesaji([] { satisOzeti({}, std::nullopt, false, false, "0"); }),
-              "Satış tutarı sıfırdan büyük olmalı.");
+    EXPECT_EQ(
+        test::hataMesaji<HesapHatasi>([] { satisOzeti({}, std::nullopt, false, false, "0"); }),
+        "Satış tutarı sıfırdan büyük olmalı.");
     // Belge hesabının kendi reddi yüzeye çıkmaz; hiçbir aday geçmez.
-    EXPECT_EQ(hataMesaji([] {
+    EXPECT_EQ(test::hataMesaji<HesapHatasi>([] {
                   satisOzeti({satir("1", "10", "0.20", {std::nullopt, "0", "0", "-0.05", "0"})},
                              std::nullopt, false, false, "0");
               }),
               "Toplam korunamadı; iskontoyu değiştirin.");
-    EXPECT_EQ(hataMesaji([] {
+    EXPECT_EQ(test::hataMesaji<HesapHatasi>([] {
                   satisOzeti({satir("1", "10", "0")},
                              SiraliJson::parse(R"({"type":"amount","value":"11"})"), false, false,
                              "0");
