@@ -47,6 +47,7 @@ QString ucHane(int n) {
 
 QString sayiOkunus(const Dec::Tamsayi& n) {
     if (n.is_zero()) return QStringLiteral("sıfır");
+    if (n.sign() < 0) return QStringLiteral("eksi ") + sayiOkunus(-n);
     std::vector<int> gruplar;  // en az anlamlıdan
     Dec::Tamsayi k = n;
     while (!k.is_zero()) {

@@ -12,7 +12,7 @@ QString tutarGoster(const Dec& tutar);
 QString tlGoster(const Dec& tutar);
 // "bin iki yüz otuz dört lira elli kuruş". 10^21 lira ve üstü: ArgumanHatasi "Tutar çok büyük.".
 QString tutarOkunus(const Dec& tutar, const QString& birim = QStringLiteral("lira"));
-// Bir tam sayının Türkçe okunuşu (0 → "sıfır"); aynı sınır.
+// Bir tam sayının Türkçe okunuşu (0 → "sıfır", -5 → "eksi beş"); aynı sınır.
 QString sayiOkunus(const Dec::Tamsayi& n);
 
 }  // namespace lorbek

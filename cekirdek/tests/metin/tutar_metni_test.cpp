@@ -40,3 +40,9 @@ TEST(TutarOkunus, TurkceSozler) {
         EXPECT_EQ(h.mesaj(), QStringLiteral("Tutar çok büyük."));
     }
 }
+
+TEST(SayiOkunus, TamSayilar) {
+    const std::pair<long long, const char*> durumlar[] = {
+        {0, "sıfır"}, {1001, "bin bir"}, {2500, "iki bin beş yüz"}, {-42, "eksi kırk iki"}};
+    for (const auto& [n, b] : durumlar) EXPECT_EQ(sayiOkunus(n), QString::fromUtf8(b)) << n;
+}

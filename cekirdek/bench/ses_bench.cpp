@@ -1,0 +1,133 @@
+// Bulanık ad eşleme: 5.000 cari ve 20.000 ürünlük katalogda beş sözcüklü bir komut.
+#include <benchmark/benchmark.h>
+
+#include <QStringList>
+#include <random>
+
+#include "ses/ad_dizini.h"
+#include "ses/ad_eslestirme.h"
+#include "ses/metin_normal.h"
+
+using namespace lorbek;
+
+namespace {
+
+// Türkçeye benzeyen adlar: hecelerden sözcük, sözcüklerden ad; sabit tohumla hep aynı.
+class AdUretici {
+  public:
+    explicit AdUretici(unsigned tohum) : r_(tohum) {}
+
+    QString sozcuk() {
+        static const char* const heceler[] = {
+            "ka",  "ya",  "şen", "gü",   "neş", "al", "tın", "ö",    "zer", "yıl", "maz", "çe",
+            "lik", "ba",  "har", "de",   "mir", "su", "na",  "er",   "dem", "ko",  "ca",  "taş",
+            "ay",  "dın", "ar",  "slan", "kur", "t",  "öz",  "türk", "ha",  "san", "ci",  "ğı"};
+        const int n = 2 + int(r_() % 2);
+        QString s;
+        for (int i = 0; i < n; ++i) s += QString::fromUtf8(heceler[r_() % std::size(heceler)]);
+        return buyukHarf(s.left(1)) + s.mid(1);
+    }
+
+    QString cari() {
+        static const char* const ekler[] = {"Market", "Ticaret", "Gıda", "Ltd", "Şti", "Bakkal"};
+        QString ad = sozcuk() + u' ' + sozcuk();
+        if (r_() % 3 == 0) ad += u' ' + QString::fromUtf8(ekler[r_() % std::size(ekler)]);
+        return ad;
+    }
+
+    QString urun() {
+        static const char* const olcu[] = {"1 L", "500 G", "1 Kg", "250 Ml", "2 Adet"};
+        QString ad = sozcuk();
+        if (r_() % 2) ad += u' ' + sozcuk();
+        if (r_() % 2) ad += u' ' + QString::fromUtf8(olcu[r_() % std::size(olcu)]);
+        return ad;
+    }
+
+  private:
+    std::mt19937 r_;
+};
+
+struct Katalog {
+    AdListesi cariler;
+    AdListesi urunler;
+};
+
+Katalog katalogUret() {
+    AdUretici u(20260311);
+    QList<AdKaydi> cariler, urunler;
+    for (int i = 0; i < 5000; ++i) cariler << AdKaydi{QStringLiteral("c:%1").arg(i), u.cari(), {}};
+    for (int i = 0; i < 20000; ++i) {
+        const QString ad = u.urun();
+        // Ölçülü ürünlerin ölçüsüz eş adı.
+        const QStringList s = ad.split(u' ');
+        QStringList es;
+        if (s.size() > 2 && s.last().size() <= 3) es << s.mid(0, s.size() - 2).join(u' ');
+        urunler << AdKaydi{QStringLiteral("u:%1").arg(i), ad, es};
+    }
+    return {AdListesi(cariler), AdListesi(urunler)};
+}
+
+const Katalog& katalog() {
+    static const Katalog k = [] {
+        Katalog x = katalogUret();
+        (void)x.cariler.dizin();
+        (void)x.urunler.dizin();
+        return x;
+    }();
+    return k;
+}
+
+// Ayrıştırıcının yaptığı gibi: her başlangıç konumunda carileri ve ürünleri ara.
+void komutuEsle(benchmark::State& durum, const QString& komut) {
+    const Katalog& k = katalog();
+    const QStringList w = sozcukler(komut);
+    durum.SetLabel((adEslesmesiMetni(adEsle(w, 0, k.cariler)) + u' ' +
+                    adEslesmesiMetni(adEsle(w, 0, k.urunler)))
+                       .toStdString());
+    for (auto _ : durum) {
+        for (qsizetype i = 0; i < w.size(); ++i) {
+            benchmark::DoNotOptimize(adEsle(w, i, k.cariler));
+            benchmark::DoNotOptimize(adEsle(w, i, k.urunler));
+        }
+    }
+}
+
+// Verilen sıradan başlayarak iki sözcüklü ilk cari adı.
+QString ikiSozcukluCari(qsizetype bas) {
+    const AdListesi& l = katalog().cariler;
+    for (qsizetype i = bas;; ++i) {
+        if (l[i].ad.count(u' ') == 1) return l[i].ad;
+    }
+}
+
+void BM_KomutEsleme_Tam(benchmark::State& durum) {
+    komutuEsle(durum, ikiSozcukluCari(1234) + QStringLiteral("'dan beş yüz lira"));
+}
+
+void BM_KomutEsleme_YazimHatasi(benchmark::State& durum) {
+    // İşaretsiz ve bir harfi yanlış: katlı ve bulanık adımlar çalışır.
+    QString cari = katla(ikiSozcukluCari(4321));
+    cari[2] = cari[2] == u'x' ? u'y' : u'x';
+    komutuEsle(durum, cari + QStringLiteral(" yüz lira ödeme"));
+}
+
+void BM_KomutEsleme_Eslesmeyen(benchmark::State& durum) {
+    komutuEsle(durum, QStringLiteral("kasadan bugün üç yüz lira"));
+}
+
+void BM_DizinKurulumu(benchmark::State& durum) {
+    const Katalog ham = katalogUret();
+    for (auto _ : durum) {
+        const AdListesi cariler(ham.cariler.kayitlar());
+        const AdListesi urunler(ham.urunler.kayitlar());
+        benchmark::DoNotOptimize(&cariler.dizin());
+        benchmark::DoNotOptimize(&urunler.dizin());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_KomutEsleme_Tam)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KomutEsleme_YazimHatasi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KomutEsleme_Eslesmeyen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DizinKurulumu)->Unit(benchmark::kMillisecond);
