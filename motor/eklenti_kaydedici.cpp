@@ -7,7 +7,9 @@ EklentiKaydedici& EklentiKaydedici::ortak() {
     return k;
 }
 
-void EklentiKaydedici::eklentiEkle(const QString& eklentiAdi) { eklentiler_.append(eklentiAdi); }
+void EklentiKaydedici::eklentiEkle(const QString& eklentiAdi) {
+    eklentiler_.append(eklentiAdi);
+}
 
 void EklentiKaydedici::temizle() {
     kanallar_.clear();

@@ -14,7 +14,7 @@ namespace lorbek {
 // ekler; bir kanal türlü bir C++ arayüzü taşır (kodlayıcı yok). Uygulama platforma yalnız buradan
 // ulaşır; testler sahte kanalları aynı kaydediciye ekler. Hepsi arayüz iş parçacığında kullanılır.
 class EklentiKaydedici {
-public:
+  public:
     // Sürecin kaydedicisi: motor yaşadıkça dolu, motor giderken temizlenir.
     static EklentiKaydedici& ortak();
 
@@ -47,7 +47,7 @@ public:
     // Bütün kanalları ve eklenti listesini bırakır (motor kapanırken, testlerde).
     void temizle();
 
-private:
+  private:
     struct Kayit {
         std::type_index tur;
         std::shared_ptr<void> nesne;
