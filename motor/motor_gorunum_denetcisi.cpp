@@ -14,7 +14,14 @@ MotorGorunumDenetcisi::MotorGorunumDenetcisi(std::unique_ptr<Motor> motor, Motor
     : motor_(std::move(motor)), gorunum_(gorunum), hata_(std::move(hata)) {}
 
 MotorGorunumDenetcisi::~MotorGorunumDenetcisi() {
-    delete gorunum_.data();
+    if (gorunum_) {
+        // Uygulamanın kök penceresi kendi olayının içindeyken (ör. bir düğmeyle kapanış)
+        // silinmesin: görünüm gizlenir, bildirimi kesilir ve olay döngüsü ya da üst pencere onu
+        // siler.
+        gorunum_->sonrakiKareBildirimi(nullptr);
+        gorunum_->hide();
+        gorunum_->deleteLater();
+    }
     motor_.reset();
 }
 

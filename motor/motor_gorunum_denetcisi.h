@@ -19,7 +19,8 @@ namespace lorbek {
 class EklentiKaydedici;
 
 // Motoru ve görünümünü birlikte taşır. Başarısız bir kurulumda motor ya da görünüm boş olabilir.
-// Yok edilirken önce görünüm (ve onunla uygulamanın kök penceresi), sonra motor gider.
+// Yok edilirken motor hemen, görünüm (ve onunla uygulamanın kök penceresi) olay döngüsünün
+// sonraki turunda ya da üst penceresiyle birlikte gider.
 class MotorGorunumDenetcisi {
   public:
     MotorGorunumDenetcisi(std::unique_ptr<Motor> motor, MotorGorunumu* gorunum, QString hata);

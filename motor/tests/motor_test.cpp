@@ -199,6 +199,7 @@ TEST_F(MotorTest, MotorGidinceKaydediciTemizlenirVeKokSilinir) {
     ASSERT_TRUE(bekle([&] { return denetci->gorunum()->kok() != nullptr; }));
     QPointer<QWidget> kok = denetci->gorunum()->kok();
     EngineViewControllerDestroy(std::move(denetci));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(kok.isNull());
     EXPECT_TRUE(EklentiKaydedici::ortak().eklentiler().isEmpty());
 }
