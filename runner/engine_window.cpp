@@ -57,7 +57,11 @@ void EngineWindow::uygulamaBaslatilamadi() {
 
 bool EngineWindow::HandleMessage(QEvent* olay) {
     if (denetci_) {
-        if (const auto sonuc = EngineHandleTopLevelWindowProc(*denetci_, this, olay)) return *sonuc;
+        if (const auto sonuc = EngineHandleTopLevelWindowProc(*denetci_, this, olay)) {
+            // Motorun işlediği kapatma isteği pencereyi kapatmaz.
+            if (olay->type() == QEvent::Close) olay->ignore();
+            return *sonuc;
+        }
         if (olay->type() == QEvent::ApplicationFontChange)
             EngineReloadSystemFonts(*denetci_->motor());
     }

@@ -87,7 +87,6 @@ TEST_F(EngineWindowTest, IlkKareyleGosterilirMotorIsledigiOlayTabanaUlasmaz) {
     pencere.denetci()->motor()->ustPencereDinleyicisiEkle(
         [](QWidget*, QEvent* e) -> std::optional<bool> {
             if (e->type() != QEvent::Close) return std::nullopt;
-            e->ignore();
             return true;
         });
     pencere.close();

@@ -1,4 +1,5 @@
-// Programı ayrı bir süreç olarak, yanındaki data/app.so ile çalıştırır.
+// Programı ayrı bir süreç olarak, yanındaki data/app.so ile çalıştırır (POSIX süreç çağrılarıyla).
+#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -156,3 +157,4 @@ TEST_F(ProgramTest, UygulamaKitapligiKullanilamazsa1DonerPencereGorunmez) {
 }
 
 }  // namespace
+#endif

@@ -1,4 +1,6 @@
 // Girişi olmayan bir paylaşımlı kitaplık: motorun bunu reddetmesi sınanır.
-extern "C" __attribute__((visibility("default"))) int lorbek_baska_islev() {
+#include "uygulama_girisi.h"
+
+extern "C" LORBEK_GIRIS_DISARI int lorbek_baska_islev() {
     return 7;
 }
