@@ -1,7 +1,83 @@
 #include "dosya_secici_eklentisi.h"
 
+#include <qcoro/qcorosignal.h>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QPointer>
+#include <QStandardPaths>
+
 namespace lorbek {
 
-void dosyaSeciciKaydet(EklentiKaydedici& kaydedici) { kaydedici.eklentiEkle(QStringLiteral("dosya_secici")); }
+namespace {
+
+// Pencere kapanınca ya da silinince bir kez haber verir.
+class SecimBitisi : public QObject {
+    Q_OBJECT
+  public:
+    QStringList dosyalar;
+    bool bitti = false;
+    void bitir(const QStringList& secilen) {
+        if (bitti) return;
+        bitti = true;
+        dosyalar = secilen;
+        emit oldu();
+    }
+  signals:
+    void oldu();
+};
+
+}  // namespace
+
+QCoro::Task<std::optional<SecilenDosya>> DosyaSeciciEklentisi::resimSec() {
+    if (acik_) {
+        throw PlatformHatasi(QStringLiteral("zaten_acik"),
+                             QStringLiteral("Dosya seçme penceresi zaten açık."));
+    }
+    // Kaydedici temizlense de eklenti pencere kapanana dek yaşar.
+    const auto ben = shared_from_this();
+    acik_ = true;
+
+    QPointer<QFileDialog> pencere =
+        new QFileDialog(QApplication::activeWindow(), QStringLiteral("Resim seçin"));
+    pencere->setAttribute(Qt::WA_DeleteOnClose);
+    pencere->setFileMode(QFileDialog::ExistingFile);
+    pencere->setAcceptMode(QFileDialog::AcceptOpen);
+    pencere->setNameFilters(
+        {QStringLiteral("Resimler (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.heic *.heif)"),
+         QStringLiteral("Bütün dosyalar (*)")});
+    pencere->setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+
+    auto bitis = std::make_unique<SecimBitisi>();
+    SecimBitisi* b = bitis.get();
+    QObject::connect(pencere, &QDialog::finished, b, [b, pencere](int sonuc) {
+        b->bitir(sonuc == QDialog::Accepted && pencere ? pencere->selectedFiles() : QStringList());
+    });
+    QObject::connect(pencere, &QObject::destroyed, b, [b] { b->bitir({}); });
+    pencere->open();
+    co_await qCoro(b, &SecimBitisi::oldu);
+    acik_ = false;
+
+    if (bitis->dosyalar.isEmpty()) co_return std::nullopt;
+    const QString yol = bitis->dosyalar.constFirst();
+    QFile dosya(yol);
+    if (!dosya.open(QIODevice::ReadOnly)) {
+        throw PlatformHatasi(QStringLiteral("okunamadi"),
+                             QStringLiteral("Dosya okunamadı: ") + yol);
+    }
+    SecilenDosya secilen{yol, dosya.readAll()};
+    if (dosya.error() != QFileDevice::NoError) {
+        throw PlatformHatasi(QStringLiteral("okunamadi"),
+                             QStringLiteral("Dosya okunamadı: ") + yol);
+    }
+    co_return secilen;
+}
+
+void dosyaSeciciKaydet(EklentiKaydedici& kaydedici) {
+    kaydedici.eklentiEkle(QStringLiteral("dosya_secici"));
+    kaydedici.kanalEkle<DosyaSeciciKanali>(std::make_shared<DosyaSeciciEklentisi>());
+}
 
 }  // namespace lorbek
+
+#include "dosya_secici_eklentisi.moc"

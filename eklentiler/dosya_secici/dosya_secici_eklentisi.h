@@ -1,8 +1,22 @@
 #pragma once
 
+#include <memory>
+
 #include "eklenti_kaydedici.h"
+#include "kanallar/dosya_secici_kanali.h"
 
 namespace lorbek {
+
+// Tek bir resim dosyası için dosya açma penceresi; pencere kipli açılır ama olay döngüsü
+// durmaz. Aynı anda tek pencere.
+class DosyaSeciciEklentisi : public DosyaSeciciKanali,
+                             public std::enable_shared_from_this<DosyaSeciciEklentisi> {
+  public:
+    QCoro::Task<std::optional<SecilenDosya>> resimSec() override;
+
+  private:
+    bool acik_ = false;
+};
 
 // Eklentiyi "dosya_secici" adıyla kaydeder ve kanallarını ekler.
 void dosyaSeciciKaydet(EklentiKaydedici& kaydedici);

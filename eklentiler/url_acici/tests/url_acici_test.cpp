@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <qcoro/qcorotask.h>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QUrl>
+
+#include "url_acici_eklentisi.h"
+
+using namespace lorbek;
+
+namespace {
+
+// Tarayıcı yerine açılan adresleri toplar.
+class Yakalayici : public QObject {
+    Q_OBJECT
+  public:
+    QStringList acilanlar;
+  public slots:
+    void ac(const QUrl& url) { acilanlar << url.toString(); }
+};
+
+}  // namespace
+
+TEST(UrlAcici, YalnizWebPostaVeTelefonAdresleriAcilir) {
+    static int argc = 1;
+    static char ad[] = "url_acici_testleri";
+    static char* argv[] = {ad, nullptr};
+    static QGuiApplication uygulama(argc, argv);
+
+    Yakalayici y;
+    const char* semalar[] = {"http", "https",      "mailto",      "tel",
+                             "file", "javascript", "ms-settings", "lorbek"};
+    for (const char* s : semalar) QDesktopServices::setUrlHandler(QString::fromLatin1(s), &y, "ac");
+
+    EklentiKaydedici k;
+    urlAciciKaydet(k);
+    EXPECT_EQ(k.eklentiler(), QStringList{"url_acici"});
+    auto kanal = k.kanal<UrlAciciKanali>();
+
+    struct Durum {
+        const char* adres;
+        bool acilir;
+    };
+    const Durum durumlar[] = {
+        {"https://abone.example/app/dukkan", true},
+        {"HTTP://abone.example/giris?t=1", true},
+        {"mailto:destek@abone.example", true},
+        {"tel:+905551112233", true},
+        {"file:///C:/Windows/System32/calc.exe", false},
+        {"javascript:alert(1)", false},
+        {"ms-settings:privacy", false},
+        {"lorbek://ac", false},
+        {"https://", false},
+        {"/etc/passwd", false},
+        {"", false},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.adres);
+        y.acilanlar.clear();
+        EXPECT_EQ(QCoro::waitFor(kanal->ac(QString::fromUtf8(d.adres))), d.acilir);
+        EXPECT_EQ(y.acilanlar.size(), d.acilir ? 1 : 0);
+    }
+    for (const char* s : semalar) QDesktopServices::unsetUrlHandler(QString::fromLatin1(s));
+}
+
+#include "url_acici_test.moc"
