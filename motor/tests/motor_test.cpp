@@ -17,14 +17,6 @@ using namespace lorbek;
 
 namespace {
 
-QApplication& uygulama() {
-    static int argc = 1;
-    static char ad[] = "motor_testleri";
-    static char* argv[] = {ad, nullptr};
-    static auto* a = new QApplication(argc, argv);
-    return *a;
-}
-
 bool bekle(const std::function<bool()>& kosul, int ms = 5000) {
     QDeadlineTimer son(ms);
     while (!kosul()) {
@@ -38,7 +30,6 @@ bool bekle(const std::function<bool()>& kosul, int ms = 5000) {
 class MotorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        uygulama();
         ASSERT_TRUE(klasor.isValid());
         cikti = klasor.filePath(QStringLiteral("cikti.txt"));
         qputenv("LORBEK_TEST_CIKTI", QFile::encodeName(cikti));

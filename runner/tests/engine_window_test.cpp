@@ -12,14 +12,6 @@ using namespace lorbek;
 
 namespace {
 
-QApplication& uygulama() {
-    static int argc = 1;
-    static char ad[] = "runner_testleri";
-    static char* argv[] = {ad, nullptr};
-    static auto* a = new QApplication(argc, argv);
-    return *a;
-}
-
 bool bekle(const std::function<bool()>& kosul, int ms = 5000) {
     QDeadlineTimer son(ms);
     while (!kosul()) {
@@ -48,7 +40,6 @@ EngineProject proje(const QString& kitaplik) {
 class EngineWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        uygulama();
         qunsetenv("LORBEK_TEST_CIKTI");
         qunsetenv("LORBEK_TEST_DAVRANIS");
     }

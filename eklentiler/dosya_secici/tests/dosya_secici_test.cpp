@@ -14,14 +14,6 @@ using namespace lorbek;
 
 namespace {
 
-QApplication& uygulama() {
-    static int argc = 1;
-    static char ad[] = "dosya_secici_testleri";
-    static char* argv[] = {ad, nullptr};
-    static auto* a = new QApplication(argc, argv);
-    return *a;
-}
-
 bool bekle(const std::function<bool()>& kosul) {
     QDeadlineTimer son(5000);
     while (!kosul()) {
@@ -62,7 +54,6 @@ struct Secim {
 class DosyaSeciciTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        uygulama();
         dosyaSeciciKaydet(kaydedici);
         kanal = kaydedici.kanal<DosyaSeciciKanali>();
     }

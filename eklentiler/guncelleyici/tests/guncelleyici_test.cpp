@@ -10,14 +10,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QCoreApplication& uygulama() {
-    static int argc = 1;
-    static char ad[] = "guncelleyici_testleri";
-    static char* argv[] = {ad, nullptr};
-    static auto* a = new QCoreApplication(argc, argv);
-    return *a;
-}
-
 QCoro::Task<QString> hataKoduGorevi(QCoro::Task<> gorev) {
     try {
         co_await std::move(gorev);
@@ -42,7 +34,6 @@ TEST(Guncelleyici, KaydolurVeKanaliniEkler) {
 }
 
 TEST(Guncelleyici, AdresYalnizSifreliYaDaYerelOlur) {
-    uygulama();
     struct Durum {
         const char* adres;
         const char* kod;
@@ -68,7 +59,6 @@ TEST(Guncelleyici, AdresYalnizSifreliYaDaYerelOlur) {
 }
 
 TEST(Guncelleyici, AralikVeDenetim) {
-    uygulama();
     GuncelleyiciEklentisi e;
     EXPECT_EQ(hataKodu(e.aralikAyarla(0s)), "gecersiz_aralik");
     EXPECT_EQ(hataKodu(e.aralikAyarla(-5s)), "gecersiz_aralik");

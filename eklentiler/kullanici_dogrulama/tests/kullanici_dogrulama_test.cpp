@@ -8,11 +8,6 @@
 using namespace lorbek;
 
 TEST(KullaniciDogrulama, CihazDesteklemiyorDogrulamaHataVerir) {
-    static int argc = 1;
-    static char ad[] = "kullanici_dogrulama_testleri";
-    static char* argv[] = {ad, nullptr};
-    static QCoreApplication uygulama(argc, argv);
-
     EklentiKaydedici k;
     kullaniciDogrulamaKaydet(k);
     EXPECT_EQ(k.eklentiler(), QStringList{"kullanici_dogrulama"});

@@ -23,11 +23,6 @@ class Yakalayici : public QObject {
 }  // namespace
 
 TEST(UrlAcici, YalnizWebPostaVeTelefonAdresleriAcilir) {
-    static int argc = 1;
-    static char ad[] = "url_acici_testleri";
-    static char* argv[] = {ad, nullptr};
-    static QGuiApplication uygulama(argc, argv);
-
     Yakalayici y;
     const char* semalar[] = {"http", "https",      "mailto",      "tel",
                              "file", "javascript", "ms-settings", "lorbek"};
