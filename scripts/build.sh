@@ -69,7 +69,8 @@ case "$kip" in
     if [ -x build/runner/lorbek ]; then
       exec build/runner/lorbek "${@:2}"
     fi
-    echo "Her şey derlendi; lorbek programı henüz yok (pencereyi açan program sonraki işlerde gelecek)."
+    echo "build/runner/lorbek bulunamadı." >&2
+    exit 1
     ;;
   test)
     yapilandir build -DCMAKE_BUILD_TYPE=RelWithDebInfo
