@@ -33,7 +33,8 @@ QCoro::Task<> isiBagla(QCoro::Task<T> is, Tamamlayici<T> t) {
 
 template <class T>
 QCoro::Task<> sureyiBagla(Bekle bekle, std::chrono::milliseconds sure, Tamamlayici<T> t) {
-    co_await bekle(sure);
+    auto bekleme = bekle(sure);  // g++ 12: co_await ifadesinde geçici nesne bırakma
+    co_await bekleme;
     t.hataIle(std::make_exception_ptr(ZamanAsimiHatasi()));
 }
 
@@ -55,7 +56,8 @@ QCoro::Task<T> sinirla(QCoro::Task<T> is, std::chrono::milliseconds sure,
 inline QCoro::Task<bool> sessizceBekle(QCoro::Task<> is, std::chrono::milliseconds sure,
                                        Bekle bekle = gercekBekle) {
     try {
-        co_await sinirla<void>(std::move(is), sure, std::move(bekle));
+        auto sinirli = sinirla<void>(std::move(is), sure, std::move(bekle));
+        co_await sinirli;
         co_return true;
     } catch (...) {
         co_return false;

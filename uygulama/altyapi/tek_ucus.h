@@ -31,12 +31,13 @@ class TekUcus {
         auto* self = this;
         auto bayrak = yasam_;
         try {
+            auto gorev = is();  // g++ 12: co_await ifadesinde geçici nesne bırakma
             if constexpr (std::is_void_v<T>) {
-                co_await is();
+                co_await gorev;
                 if (*bayrak) self->suren_.reset();
                 t.tamamla();
             } else {
-                T sonuc = co_await is();
+                T sonuc = co_await gorev;
                 if (*bayrak) self->suren_.reset();
                 t.tamamla(std::move(sonuc));
             }

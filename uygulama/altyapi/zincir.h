@@ -18,12 +18,13 @@ class Zincir {
         son_ = benim;
         co_await onceki;
         try {
+            auto gorev = is();  // g++ 12: co_await ifadesinde geçici nesne bırakma
             if constexpr (std::is_void_v<T>) {
-                co_await is();
+                co_await gorev;
                 benim.tamamla();
                 co_return;
             } else {
-                T sonuc = co_await is();
+                T sonuc = co_await gorev;
                 benim.tamamla();
                 co_return sonuc;
             }

@@ -32,7 +32,8 @@ TEST(Altyapi, TekUcusIkinciCagiraniAyniSonucaBaglar) {
     int baslatma = 0;
     auto is = [&]() -> QCoro::Task<int> {
         ++baslatma;
-        co_await zaman->bekle()(100ms);
+        auto b = zaman->bekle()(100ms);
+        co_await b;
         co_return baslatma * 10;
     };
     std::optional<int> a, b, c;
@@ -54,7 +55,8 @@ TEST(Altyapi, TekUcusHatasiHerBekleyeneGiderVeSonrakiIsBaslar) {
     auto zaman = test::SanalZaman::yeni();
     TekUcus<int> tek;
     auto bozuk = [&]() -> QCoro::Task<int> {
-        co_await zaman->bekle()(10ms);
+        auto b = zaman->bekle()(10ms);
+        co_await b;
         throw DurumHatasi("bozuk");
     };
     std::optional<int> a, b;
@@ -74,7 +76,8 @@ TEST(Altyapi, ZincirIsleriSiraylaCalistirirHataZinciriKirmaz) {
     auto is = [&](QString ad, std::chrono::milliseconds sure, bool boz) {
         return [&, ad, sure, boz]() -> QCoro::Task<> {
             iz << ad + ":bas";
-            co_await zaman->bekle()(sure);
+            auto b = zaman->bekle()(sure);
+            co_await b;
             iz << ad + ":son";
             if (boz) throw DurumHatasi("x");
         };
@@ -88,7 +91,8 @@ TEST(Altyapi, ZincirIsleriSiraylaCalistirirHataZinciriKirmaz) {
 TEST(Altyapi, SinirlaSureAsilincaHataGecSonucYokSayilir) {
     auto zaman = test::SanalZaman::yeni();
     auto yavas = [&]() -> QCoro::Task<int> {
-        co_await zaman->bekle()(10s);
+        auto b = zaman->bekle()(10s);
+        co_await b;
         co_return 1;
     };
     std::optional<int> s;
@@ -140,7 +144,8 @@ TEST(Altyapi, GozlenebilirBaglamOlunceBaglantiKopar) {
 TEST(Altyapi, GercekBekleOlayDongusundeTamamlanir) {
     bool bitti = false;
     auto g = [&]() -> QCoro::Task<> {
-        co_await gercekBekle(5ms);
+        auto b = gercekBekle(5ms);
+        co_await b;
         bitti = true;
     };
     g();
