@@ -1,7 +1,5 @@
 #include "qt_metin_okuma_kanali.h"
 
-#include <qcoro/qcorosignal.h>
-
 #include "kanallar/kanal_hatalari.h"
 
 namespace lorbek {
@@ -10,7 +8,7 @@ QtMetinOkumaKanali::QtMetinOkumaKanali(MotorKurucu kurucu) : kurucu_(std::move(k
 
 QtMetinOkumaKanali::~QtMetinOkumaKanali() {
     // Bekleyen söyleyiş yarıda kalmış sayılır; bekleyen görev takılı kalmaz.
-    if (simdiki_) simdiki_->bitir(false);
+    if (simdiki_) simdiki_->sonuc.ver(false);
 }
 
 KonusmaMotoru& QtMetinOkumaKanali::motor() {
@@ -68,7 +66,7 @@ QCoro::Task<> QtMetinOkumaKanali::tamamlanmayiBekle(bool bekle) {
 
 QCoro::Task<bool> QtMetinOkumaKanali::konus(QString metin) {
     KonusmaMotoru& m = motor();
-    if (simdiki_) simdiki_->bitir(false);
+    if (simdiki_) simdiki_->sonuc.ver(false);
     if (metin.trimmed().isEmpty()) {
         // Motor boş metinde durum değiştirmez; söylenecek bir şey yok.
         simdiki_.reset();
@@ -77,18 +75,14 @@ QCoro::Task<bool> QtMetinOkumaKanali::konus(QString metin) {
     auto soyleyis = std::make_shared<Soyleyis>();
     simdiki_ = soyleyis;
     m.soyle(metin);
-    if (m.durum() == KonusmaMotoru::Durum::hata) soyleyis->bitir(false);
-    if (!bekle_) co_return !soyleyis->tamam() || soyleyis->sonuc();
-    if (!soyleyis->tamam()) {
-        // Bu adlı değişken bilerek: co_await içinde geçici nesne bırakılmaz.
-        auto bitis = qCoro(soyleyis.get(), &Soyleyis::bitti);
-        co_await bitis;
-    }
-    co_return soyleyis->sonuc();
+    if (m.durum() == KonusmaMotoru::Durum::hata) soyleyis->sonuc.ver(false);
+    if (!bekle_ && !soyleyis->sonuc.verildi()) co_return true;
+    auto bekleyis = soyleyis->sonuc.bekle();
+    co_return co_await bekleyis;
 }
 
 QCoro::Task<> QtMetinOkumaKanali::dur() {
-    if (simdiki_) simdiki_->bitir(false);
+    if (simdiki_) simdiki_->sonuc.ver(false);
     simdiki_.reset();
     motor().durdur();
     co_return;
@@ -100,7 +94,7 @@ void QtMetinOkumaKanali::iptalBildirimi(std::function<void()> dinleyici) {
 
 void QtMetinOkumaKanali::durumDegisti(KonusmaMotoru::Durum durum) {
     const auto s = simdiki_;
-    if (!s || s->tamam()) return;
+    if (!s || s->sonuc.verildi()) return;
     switch (durum) {
         case KonusmaMotoru::Durum::konusuyor:
             s->basladi = true;
@@ -109,12 +103,12 @@ void QtMetinOkumaKanali::durumDegisti(KonusmaMotoru::Durum durum) {
             // Başlamadan gelen "hazır", önceki söyleyişin kesilişidir.
             if (s->basladi) {
                 simdiki_.reset();
-                s->bitir(true);
+                s->sonuc.ver(true);
             }
             break;
         case KonusmaMotoru::Durum::hata: {
             simdiki_.reset();
-            s->bitir(false);
+            s->sonuc.ver(false);
             const auto dinleyiciler = iptalDinleyicileri_;
             for (const auto& d : dinleyiciler) d();
             break;

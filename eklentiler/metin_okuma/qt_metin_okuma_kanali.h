@@ -7,29 +7,14 @@
 
 #include "kanallar/metin_okuma_kanali.h"
 #include "konusma_motoru.h"
+#include "ortak/soz.h"
 
 namespace lorbek {
 
-// Bir söyleyişin bekleyişi: sonuç bir kez verilir, bekleyenler bitti() ile uyanır.
-class Soyleyis : public QObject {
-    Q_OBJECT
-  public:
-    bool tamam() const { return tamam_; }
-    bool sonuc() const { return sonuc_; }
+// Bir söyleyişin bekleyişi: sonuç bir kez verilir.
+struct Soyleyis {
     bool basladi = false;
-    void bitir(bool sonuc) {
-        if (tamam_) return;
-        tamam_ = true;
-        sonuc_ = sonuc;
-        emit bitti();
-    }
-
-  signals:
-    void bitti();
-
-  private:
-    bool tamam_ = false;
-    bool sonuc_ = false;
+    Soz<bool> sonuc;
 };
 
 // Metin okuma kanalı bir konuşma motoru üzerinde. Motor ilk işlemde kurulur; kurucu boş dönerse
