@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "bluetooth_yazici_eklentisi.h"
+
 #include <QCoreApplication>
 #include <QDBusObjectPath>
 
@@ -14,7 +16,9 @@ void testUygulamasi() {
     static int argc = 1;
     static char ad[] = "bluetooth_yazici_testleri";
     static char* argv[] = {ad, nullptr};
-    static QCoreApplication uygulama(argc, argv);
+    // Bilerek bırakılır: çıkışta statik yıkım sırası Qt eklentilerini çökertebiliyor.
+    static auto* uygulama = new QCoreApplication(argc, argv);
+    (void)uygulama;
 }
 
 // Sahte bağlantıların ortak kaydı: hangi türde kaç bağlantı açıldı, ne yazıldı, kaç kapandı.
@@ -152,6 +156,13 @@ TEST(BluetoothYazici, GercekOrtamHataVermez) {
         EXPECT_FALSE(gorevBekle(kanal.yaz("x")));
     }
     EXPECT_NO_THROW(gorevBekle(kanal.eslesmis()));
+}
+
+TEST(BluetoothYaziciKaydi, AdiniVeKanaliniKaydeder) {
+    EklentiKaydedici k;
+    bluetoothYaziciKaydet(k);
+    EXPECT_EQ(k.eklentiler(), QStringList{"bluetooth_yazici"});
+    EXPECT_TRUE(k.kanalVar<BluetoothKanali>());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "guvenli_depo_eklentisi.h"
+
 #include <qcoro/qcorotask.h>
 #include <sys/stat.h>
 #include <QDir>
@@ -263,6 +265,13 @@ TEST_F(GuvenliDepoTest, DosyaOkunamiyorsaPlatformHatasiKenaraAlinmaz) {
     ASSERT_TRUE(QDir().mkpath(dosya()));
     EXPECT_THROW(gorevBekle(depo()->oku("a")), PlatformHatasi);
     EXPECT_TRUE(QFileInfo(dosya()).isDir());
+}
+
+TEST(GuvenliDepoKaydi, AdiniVeKanaliniKaydeder) {
+    EklentiKaydedici k;
+    guvenliDepoKaydet(k);
+    EXPECT_EQ(k.eklentiler(), QStringList{"guvenli_depo"});
+    EXPECT_TRUE(k.kanalVar<GuvenliDepoKanali>());
 }
 
 }  // namespace

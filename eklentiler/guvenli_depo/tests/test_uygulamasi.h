@@ -7,5 +7,7 @@ inline void testUygulamasi() {
     static int argc = 1;
     static char ad[] = "guvenli_depo_testleri";
     static char* argv[] = {ad, nullptr};
-    static QCoreApplication uygulama(argc, argv);
+    // Bilerek bırakılır: çıkışta statik yıkım sırası Qt eklentilerini çökertebiliyor.
+    static auto* uygulama = new QCoreApplication(argc, argv);
+    (void)uygulama;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "metin_okuma_eklentisi.h"
+
 #include <QCoreApplication>
 #include <QTextToSpeech>
 
@@ -15,7 +17,9 @@ void testUygulamasi() {
     static int argc = 1;
     static char ad[] = "metin_okuma_testleri";
     static char* argv[] = {ad, nullptr};
-    static QCoreApplication uygulama(argc, argv);
+    // Bilerek bırakılır: çıkışta statik yıkım sırası Qt eklentilerini çökertebiliyor.
+    static auto* uygulama = new QCoreApplication(argc, argv);
+    (void)uygulama;
 }
 
 // Durumunu testin sürdüğü sahte motor.
@@ -165,6 +169,13 @@ TEST(MetinOkuma, GercekMotorYanitVerirYaDaTurluHata) {
     } catch (const PlatformHatasi& h) {
         EXPECT_FALSE(h.mesaj().isEmpty());
     }
+}
+
+TEST(MetinOkumaKaydi, AdiniVeKanaliniKaydeder) {
+    EklentiKaydedici k;
+    metinOkumaKaydet(k);
+    EXPECT_EQ(k.eklentiler(), QStringList{"metin_okuma"});
+    EXPECT_TRUE(k.kanalVar<MetinOkumaKanali>());
 }
 
 }  // namespace

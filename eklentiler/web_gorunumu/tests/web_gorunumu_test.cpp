@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "web_gorunumu_eklentisi.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -192,6 +194,13 @@ TEST_F(WebGorunumuTest, IndirmeYalnizIndirKarariylaKaydedilir) {
             EXPECT_TRUE(QDir(klasor_.filePath("indirilenler")).isEmpty());
         }
     }
+}
+
+TEST(WebGorunumuKaydi, AdiniVeKanaliniKaydeder) {
+    EklentiKaydedici k;
+    webGorunumuKaydet(k);
+    EXPECT_EQ(k.eklentiler(), QStringList{"web_gorunumu"});
+    EXPECT_TRUE(k.kanalVar<WebGorunumuKanali>());
 }
 
 }  // namespace

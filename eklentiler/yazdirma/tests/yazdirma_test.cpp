@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "yazdirma_eklentisi.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QDeadlineTimer>
@@ -23,7 +25,9 @@ void testUygulamasi() {
     static int argc = 1;
     static char ad[] = "yazdirma_testleri";
     static char* argv[] = {ad, nullptr};
-    static QApplication uygulama(argc, argv);
+    // Bilerek bırakılır: çıkışta statik yıkım sırası Qt eklentilerini çökertebiliyor.
+    static auto* uygulama = new QApplication(argc, argv);
+    (void)uygulama;
 }
 
 // Verilen boylarda (mm) sayfaları olan bir PDF.
@@ -204,6 +208,13 @@ TEST_F(Yazdirma, SistemPenceresiOlayDongusunuDurdurmaz) {
     QDeadlineTimer sinir(5000);
     while (!sonuc && !sinir.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(sonuc, false);
+}
+
+TEST(YazdirmaKaydi, AdiniVeKanaliniKaydeder) {
+    EklentiKaydedici k;
+    yazdirmaKaydet(k);
+    EXPECT_EQ(k.eklentiler(), QStringList{"yazdirma"});
+    EXPECT_TRUE(k.kanalVar<YazdirmaKanali>());
 }
 
 }  // namespace
