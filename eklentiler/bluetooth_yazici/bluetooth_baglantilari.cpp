@@ -1,0 +1,210 @@
+#include "bluetooth_baglantilari.h"
+
+#include <QBluetoothAddress>
+#include <QBluetoothDeviceInfo>
+#include <QBluetoothSocket>
+#include <QBluetoothUuid>
+#include <QLowEnergyController>
+#include <QLowEnergyService>
+#include <QPointer>
+#include <optional>
+
+#include "ortak/soz.h"
+
+namespace lorbek {
+
+namespace {
+
+// Birkaç sinyalden ilki gelince verilen söz. Bağlantılar bekleyişle birlikte kopar; kapat()
+// bekleyen sözü false ile bitirir.
+class Bekleme {
+  public:
+    template <class N, class S>
+    Bekleme& olursa(N* nesne, S sinyal, bool sonuc) {
+        QObject::connect(nesne, sinyal, baglam_.get(), [s = soz_, sonuc] { s.ver(sonuc); });
+        return *this;
+    }
+    Soz<bool> soz() const { return soz_; }
+
+  private:
+    Soz<bool> soz_;
+    std::shared_ptr<QObject> baglam_ = std::make_shared<QObject>();
+};
+
+class RfcommBaglantisi : public BluetoothBaglantisi {
+  public:
+    ~RfcommBaglantisi() override { kapat(); }
+
+    QCoro::Task<bool> ac(QString adres) override {
+        kapat();
+        soket_ = new QBluetoothSocket(QBluetoothServiceInfo::RfcommProtocol);
+        Bekleme b;
+        b.olursa(soket_.data(), &QBluetoothSocket::connected, true)
+            .olursa(soket_.data(), &QBluetoothSocket::errorOccurred, false)
+            .olursa(soket_.data(), &QBluetoothSocket::disconnected, false)
+            .olursa(soket_.data(), &QObject::destroyed, false);
+        bekleyen_ = b.soz();
+        soket_->connectToService(QBluetoothAddress(adres),
+                                 QBluetoothUuid(QBluetoothUuid::ServiceClassUuid::SerialPort));
+        auto bekleyis = b.soz().bekle();
+        const bool acildi = co_await bekleyis;
+        co_return acildi&& soket_ &&
+            soket_->state() == QBluetoothSocket::SocketState::ConnectedState;
+    }
+
+    QCoro::Task<bool> yaz(QByteArray veri) override {
+        if (!soket_ || soket_->state() != QBluetoothSocket::SocketState::ConnectedState) {
+            co_return false;
+        }
+        if (soket_->write(veri) != veri.size()) co_return false;
+        if (soket_->bytesToWrite() == 0) co_return true;
+        Bekleme b;
+        QPointer<QBluetoothSocket> soket = soket_;
+        QObject::connect(soket_.data(), &QBluetoothSocket::bytesWritten, soket_.data(),
+                         [soket, s = b.soz()] {
+                             if (soket && soket->bytesToWrite() == 0) s.ver(true);
+                         });
+        b.olursa(soket_.data(), &QBluetoothSocket::errorOccurred, false)
+            .olursa(soket_.data(), &QBluetoothSocket::disconnected, false)
+            .olursa(soket_.data(), &QObject::destroyed, false);
+        bekleyen_ = b.soz();
+        auto bekleyis = b.soz().bekle();
+        co_return co_await bekleyis;
+    }
+
+    void kapat() override {
+        if (bekleyen_) std::exchange(bekleyen_, std::nullopt)->ver(false);
+        if (soket_) {
+            soket_->abort();
+            soket_->deleteLater();
+            soket_ = nullptr;
+        }
+    }
+
+  private:
+    QPointer<QBluetoothSocket> soket_;
+    std::optional<Soz<bool>> bekleyen_;
+};
+
+class BleBaglantisi : public BluetoothBaglantisi {
+  public:
+    ~BleBaglantisi() override { kapat(); }
+
+    QCoro::Task<bool> ac(QString adres) override {
+        kapat();
+        QBluetoothDeviceInfo bilgi(QBluetoothAddress(adres), QString(), 0);
+        bilgi.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
+        denetci_ = QLowEnergyController::createCentral(bilgi);
+        QPointer<QLowEnergyController> d = denetci_;
+
+        // Beklenen görevler adlı değişkenlerde: g++ 12 co_await içindeki geçicileri iki kez
+        // yok edebiliyor.
+        auto baglanma = bekle(Bekleme()
+                                  .olursa(d.data(), &QLowEnergyController::connected, true)
+                                  .olursa(d.data(), &QLowEnergyController::errorOccurred, false)
+                                  .olursa(d.data(), &QLowEnergyController::disconnected, false),
+                              [d] { d->connectToDevice(); });
+        if (!co_await baglanma || !d) co_return false;
+        auto kesif = bekle(Bekleme()
+                               .olursa(d.data(), &QLowEnergyController::discoveryFinished, true)
+                               .olursa(d.data(), &QLowEnergyController::errorOccurred, false)
+                               .olursa(d.data(), &QLowEnergyController::disconnected, false),
+                           [d] { d->discoverServices(); });
+        if (!co_await kesif) co_return false;
+        // Yazılabilir bir özelliği olan ilk hizmet.
+        const QList<QBluetoothUuid> hizmetler = d ? d->services() : QList<QBluetoothUuid>();
+        for (const QBluetoothUuid& uuid : hizmetler) {
+            if (!d) co_return false;
+            QLowEnergyService* h = d->createServiceObject(uuid, d.data());
+            if (!h) continue;
+            QPointer<QLowEnergyService> hp = h;
+            Bekleme b;
+            QObject::connect(h, &QLowEnergyService::stateChanged, h,
+                             [s = b.soz()](QLowEnergyService::ServiceState durum) {
+                                 if (durum == QLowEnergyService::RemoteServiceDiscovered)
+                                     s.ver(true);
+                             });
+            b.olursa(h, &QLowEnergyService::errorOccurred, false)
+                .olursa(d.data(), &QLowEnergyController::disconnected, false);
+            auto ayrinti = bekle(b, [hp] { hp->discoverDetails(); });
+            const bool ayrintili = co_await ayrinti;
+            if (!ayrintili || !hp) continue;
+            for (const QLowEnergyCharacteristic& o : hp->characteristics()) {
+                const auto ozellikler = o.properties();
+                if (ozellikler &
+                    (QLowEnergyCharacteristic::Write | QLowEnergyCharacteristic::WriteNoResponse)) {
+                    hizmet_ = hp;
+                    ozellik_ = o;
+                    yanitsiz_ = ozellikler & QLowEnergyCharacteristic::WriteNoResponse;
+                    co_return true;
+                }
+            }
+            delete hp.data();
+        }
+        co_return false;
+    }
+
+    QCoro::Task<bool> yaz(QByteArray veri) override {
+        QPointer<QLowEnergyService> h = hizmet_;
+        if (!h || !denetci_ || denetci_->state() == QLowEnergyController::UnconnectedState) {
+            co_return false;
+        }
+        const int parcaBoyu = std::max(20, denetci_->mtu() - 3);
+        for (qsizetype i = 0; i < veri.size(); i += parcaBoyu) {
+            if (!h) co_return false;
+            const QByteArray parca = veri.mid(i, parcaBoyu);
+            if (yanitsiz_) {
+                h->writeCharacteristic(ozellik_, parca, QLowEnergyService::WriteWithoutResponse);
+                if (h->error() != QLowEnergyService::NoError) co_return false;
+                continue;
+            }
+            const QLowEnergyCharacteristic o = ozellik_;
+            auto yazma =
+                bekle(Bekleme()
+                          .olursa(h.data(), &QLowEnergyService::characteristicWritten, true)
+                          .olursa(h.data(), &QLowEnergyService::errorOccurred, false)
+                          .olursa(h.data(), &QObject::destroyed, false),
+                      [h, o, parca] { h->writeCharacteristic(o, parca); });
+            if (!co_await yazma) co_return false;
+        }
+        co_return true;
+    }
+
+    void kapat() override {
+        if (bekleyen_) std::exchange(bekleyen_, std::nullopt)->ver(false);
+        hizmet_ = nullptr;
+        if (denetci_) {
+            denetci_->disconnectFromDevice();
+            denetci_->deleteLater();
+            denetci_ = nullptr;
+        }
+    }
+
+  private:
+    // İşi başlatır ve sonucunu bekler; kapat() beklemeyi false ile bitirir.
+    template <class Baslat>
+    QCoro::Task<bool> bekle(Bekleme b, Baslat baslat) {
+        bekleyen_ = b.soz();
+        baslat();
+        auto bekleyis = b.soz().bekle();
+        co_return co_await bekleyis;
+    }
+
+    QPointer<QLowEnergyController> denetci_;
+    QPointer<QLowEnergyService> hizmet_;
+    QLowEnergyCharacteristic ozellik_;
+    bool yanitsiz_ = false;
+    std::optional<Soz<bool>> bekleyen_;
+};
+
+}  // namespace
+
+std::unique_ptr<BluetoothBaglantisi> rfcommBaglantisi() {
+    return std::make_unique<RfcommBaglantisi>();
+}
+
+std::unique_ptr<BluetoothBaglantisi> bleBaglantisi() {
+    return std::make_unique<BleBaglantisi>();
+}
+
+}  // namespace lorbek

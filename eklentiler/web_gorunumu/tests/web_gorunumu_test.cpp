@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "web_gorunumu_eklentisi.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "gorev_bekle.h"
+#include "kanallar/kanal_hatalari.h"
+#include "qt_web_gorunumu_kanali.h"
+
+using namespace lorbek;
+
+namespace {
+
+void testUygulamasi() {
+    static int argc = 1;
+    static char ad[] = "web_gorunumu_testleri";
+    static char* argv[] = {ad, nullptr};
+    static QApplication* uygulama = [] {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        return new QApplication(argc, argv);
+    }();
+    (void)uygulama;
+}
+
+bool bekleKadar(const std::function<bool()>& kosul, int ms = 20000) {
+    QDeadlineTimer sinir(ms);
+    while (!kosul() && !sinir.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return kosul();
+}
+
+void dosyaYaz(const QString& yol, const QByteArray& icerik) {
+    QFile f(yol);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(icerik);
+}
+
+// Belge başı betiği her çerçevede çalışır; köprü yalnız ana çerçevede vardır.
+constexpr const char* kBetik =
+    "window.__enjekte = (window.__enjekte || 0) + 1;"
+    "if (window.lorbekKoprusu) window.lorbekKoprusu.cagir('lorbek_etkinlik');";
+
+class WebGorunumuTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testUygulamasi();
+        dosyaYaz(klasor_.filePath("ana.html"),
+                 "<html><head><title>Ana</title></head><body>"
+                 "<iframe srcdoc='<p>alt</p>'></iframe>"
+                 "<script>window.lorbekKoprusu.cagir('lorbek_indir',"
+                 "{ad: 'a.pdf', tur: 'application/pdf', veri: 'QUJD'}, 2);</script>"
+                 "</body></html>");
+        // Engellenen ve yeni pencerede istenen sayfalar da var: yüklenselerdi görülürdü.
+        for (const char* ad : {"ikinci.html", "engelli.html", "disari.html"}) {
+            dosyaYaz(klasor_.filePath(ad), "<html><body>sayfa</body></html>");
+        }
+        dosyaYaz(klasor_.filePath("arsiv.zip"), QByteArray("PK\x05\x06", 4) + QByteArray(18, 0));
+        QDir().mkpath(klasor_.filePath("indirilenler"));
+
+        dinleyiciler_.gezinme = [this](const WebGezinmeIstegi& i) {
+            gezinmeler_ << i.url.fileName() + (i.indirme ? "!" : "") + (i.anaCerceve ? "" : "~");
+            if (i.url.fileName().startsWith("engelli")) return WebGezinmeYaniti::iptal;
+            if (i.indirme) return indirmeYaniti_;
+            return WebGezinmeYaniti::izin;
+        };
+        dinleyiciler_.yuklemeBitti = [this](const QUrl& u) { yuklenenler_ << u.fileName(); };
+        dinleyiciler_.yuklemeHatasi = [this](const WebYuklemeHatasi& h) { hatalar_.push_back(h); };
+        dinleyiciler_.yeniPencere = [this](const QUrl& u) { yeniPencereler_ << u.fileName(); };
+        dinleyiciler_.indirmeBasladi = [this](const QUrl& u, const QString&) {
+            indirmeler_ << u.fileName();
+        };
+        dinleyiciler_.indirmeBitti = [this](const QUrl&, const QString& yol, bool tamam) {
+            if (tamam) kaydedilenler_ << yol;
+        };
+    }
+
+    std::unique_ptr<WebGorunumu> kur() {
+        auto ortam = gorevBekle(kanal_.ortamKur(klasor_.filePath("veri")));
+        WebGorunumuAyarlari ayar;
+        ayar.gizli = true;
+        ayar.kullaniciAjaniEki = "LorbekMasaustu";
+        ayar.belgeBasiBetikleri = {kBetik};
+        ayar.indirmeKlasoru = klasor_.filePath("indirilenler");
+        auto g = gorevBekle(kanal_.gorunumKur(ortam, ayar, dinleyiciler_));
+        g->isleyiciEkle("lorbek_etkinlik", [this](const QVariantList&) { ++etkinlik_; });
+        g->isleyiciEkle("lorbek_indir", [this](const QVariantList& a) { indirArgumanlari_ = a; });
+        return g;
+    }
+
+    QUrl adres(const QString& ad) const { return QUrl::fromLocalFile(klasor_.filePath(ad)); }
+
+    QTemporaryDir klasor_;
+    QtWebGorunumuKanali kanal_;
+    WebGorunumuDinleyicileri dinleyiciler_;
+    WebGezinmeYaniti indirmeYaniti_ = WebGezinmeYaniti::iptal;
+    QStringList gezinmeler_, yuklenenler_, yeniPencereler_, indirmeler_, kaydedilenler_;
+    std::vector<WebYuklemeHatasi> hatalar_;
+    int etkinlik_ = 0;
+    QVariantList indirArgumanlari_;
+};
+
+TEST_F(WebGorunumuTest, SurumVeOrtam) {
+    const auto surum = gorevBekle(kanal_.surum());
+    ASSERT_TRUE(surum);
+    EXPECT_FALSE(surum->isEmpty());
+    auto ortam = gorevBekle(kanal_.ortamKur(klasor_.filePath("a/b/WebView")));
+    EXPECT_TRUE(QDir(klasor_.filePath("a/b/WebView")).exists());
+    EXPECT_EQ(ortam->kullaniciVeriKlasoru(), QDir(klasor_.filePath("a/b/WebView")).absolutePath());
+    dosyaYaz(klasor_.filePath("dosya"), "x");
+    EXPECT_THROW(gorevBekle(kanal_.ortamKur(klasor_.filePath("dosya/alt"))), PlatformHatasi);
+}
+
+TEST_F(WebGorunumuTest, BetikBelgeBasindaCalisirSayfaIsleyicileriCagirir) {
+    auto g = kur();
+    EXPECT_NE(g->widget(), nullptr);
+    EXPECT_FALSE(g->geriGidebilir());
+    g->yukle(adres("ana.html"));
+    ASSERT_TRUE(bekleKadar([&] {
+        return yuklenenler_.contains("ana.html") && etkinlik_ > 0 && !indirArgumanlari_.isEmpty();
+    }));
+
+    // Sayfanın gönderdiği bağımsız değişkenler olduğu gibi gelir.
+    ASSERT_EQ(indirArgumanlari_.size(), 2);
+    const QVariantMap nesne = indirArgumanlari_[0].toMap();
+    EXPECT_EQ(nesne.value("ad").toString(), "a.pdf");
+    EXPECT_EQ(nesne.value("tur").toString(), "application/pdf");
+    EXPECT_EQ(nesne.value("veri").toString(), "QUJD");
+    EXPECT_EQ(indirArgumanlari_[1].toInt(), 2);
+
+    EXPECT_EQ(gorevBekle(g->betikCalistir("window.__enjekte")).toInt(), 1);
+    EXPECT_TRUE(
+        gorevBekle(g->betikCalistir("navigator.userAgent")).toString().endsWith(" LorbekMasaustu"));
+    // Betik alt çerçevede de çalıştı; köprü orada olmadığından etkinlik yalnız bir kez geldi.
+    EXPECT_EQ(gorevBekle(g->betikCalistir("window.frames[0].__enjekte")).toInt(), 1);
+    EXPECT_EQ(etkinlik_, 1);
+    // Kayıtsız işleyici ya da olmayan köprü sayfayı bozmaz.
+    EXPECT_EQ(gorevBekle(g->betikCalistir("window.lorbekKoprusu.cagir('yok', 1); 7")).toInt(), 7);
+}
+
+TEST_F(WebGorunumuTest, GezinmeKarariUygulanirYeniPencereAcilmaz) {
+    auto g = kur();
+    g->yukle(adres("ana.html"));
+    ASSERT_TRUE(bekleKadar([&] { return yuklenenler_.contains("ana.html"); }));
+
+    gorevBekle(g->betikCalistir("location.href = 'engelli.html'"));
+    ASSERT_TRUE(bekleKadar([&] { return gezinmeler_.contains("engelli.html"); }));
+    gorevBekle(g->betikCalistir("window.open('disari.html')"));
+    ASSERT_TRUE(bekleKadar([&] { return yeniPencereler_.contains("disari.html"); }));
+
+    g->yukle(adres("ikinci.html"));
+    ASSERT_TRUE(bekleKadar([&] { return yuklenenler_.contains("ikinci.html"); }));
+    EXPECT_FALSE(yuklenenler_.contains("engelli.html"));
+    EXPECT_FALSE(yuklenenler_.contains("disari.html"));
+    EXPECT_TRUE(g->geriGidebilir());
+
+    yuklenenler_.clear();
+    g->geri();
+    ASSERT_TRUE(bekleKadar([&] { return yuklenenler_.contains("ana.html"); }));
+    EXPECT_EQ(gorevBekle(g->betikCalistir("document.title")).toString(), "Ana");
+}
+
+TEST_F(WebGorunumuTest, YuklemeHatasiAciklamasiylaGelir) {
+    auto g = kur();
+    g->yukle(adres("olmayan.html"));
+    ASSERT_TRUE(bekleKadar([&] { return !hatalar_.empty(); }));
+    EXPECT_FALSE(hatalar_.front().iptal);
+    EXPECT_FALSE(hatalar_.front().aciklama.isEmpty());
+    EXPECT_EQ(hatalar_.front().url.fileName(), "olmayan.html");
+}
+
+TEST_F(WebGorunumuTest, IndirmeYalnizIndirKarariylaKaydedilir) {
+    for (const auto yanit : {WebGezinmeYaniti::iptal, WebGezinmeYaniti::indir}) {
+        SCOPED_TRACE(int(yanit));
+        indirmeYaniti_ = yanit;
+        gezinmeler_.clear();
+        auto g = kur();
+        g->yukle(adres("arsiv.zip"));
+        ASSERT_TRUE(bekleKadar([&] { return gezinmeler_.contains("arsiv.zip!"); }));
+        if (yanit == WebGezinmeYaniti::indir) {
+            ASSERT_TRUE(bekleKadar([&] { return !kaydedilenler_.isEmpty(); }));
+            EXPECT_EQ(indirmeler_, QStringList{"arsiv.zip"});
+            EXPECT_TRUE(kaydedilenler_.first().startsWith(klasor_.filePath("indirilenler")));
+            QFile f(kaydedilenler_.first());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll().startsWith("PK"));
+        } else {
+            bekleKadar([] { return false; }, 300);
+            EXPECT_TRUE(indirmeler_.isEmpty());
+            EXPECT_TRUE(QDir(klasor_.filePath("indirilenler")).isEmpty());
+        }
+    }
+}
+
+TEST(WebGorunumuKaydi, AdiniVeKanaliniKaydeder) {
+    EklentiKaydedici k;
+    webGorunumuKaydet(k);
+    EXPECT_EQ(k.eklentiler(), QStringList{"web_gorunumu"});
+    EXPECT_TRUE(k.kanalVar<WebGorunumuKanali>());
+}
+
+}  // namespace

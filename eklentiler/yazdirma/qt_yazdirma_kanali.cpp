@@ -1,0 +1,125 @@
+#include "qt_yazdirma_kanali.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+#include <memory>
+
+#include "kanallar/kanal_hatalari.h"
+#include "ortak/soz.h"
+
+namespace lorbek {
+
+namespace {
+
+// Rulo sayfası pencerede bu uzunlukla görünür; basılan sayfa PDF'in kendi boyudur.
+constexpr double kRuloOnizlemeUzunluguMm = 297;
+// PDF sayfaları bu çözünürlükten yüksek görüntüye çevrilmez (bellek sınırı).
+constexpr int kEnYuksekDpi = 300;
+constexpr double kNoktaMm = 25.4 / 72.0;
+
+QPageLayout duzen(const SayfaBicimi& b, double uzunlukMm) {
+    return QPageLayout(QPageSize(QSizeF(b.genislikMm, uzunlukMm), QPageSize::Millimeter, QString(),
+                                 QPageSize::ExactMatch),
+                       b.genislikMm > uzunlukMm ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       b.kenarlarMm, QPageLayout::Millimeter);
+}
+
+[[noreturn]] void pdfOkunamadi() {
+    throw PlatformHatasi(QStringLiteral("pdf_okunamadi"),
+                         QStringLiteral("Yazdırılacak PDF okunamadı."));
+}
+
+}  // namespace
+
+QtYazdirmaKanali::QtYazdirmaKanali(Pencere pencere)
+    : pencere_(pencere ? std::move(pencere) : Pencere(&QtYazdirmaKanali::sistemPenceresi)) {}
+
+QCoro::Task<bool> QtYazdirmaKanali::sistemPenceresi(QPrinter& yazici) {
+    QPointer<QPrintDialog> pencere = new QPrintDialog(&yazici, QApplication::activeWindow());
+    pencere->setAttribute(Qt::WA_DeleteOnClose);
+    const auto bitis = ilkSinyal(pencere.data(), &QDialog::finished, int(QDialog::Rejected));
+    pencere->open();
+    auto bekleyis = bitis.bekle();
+    const int kod = co_await bekleyis;
+    co_return kod == QDialog::Accepted;
+}
+
+QCoro::Task<bool> QtYazdirmaKanali::pdfYazdir(PdfOlusturucu olusturucu, SayfaBicimi bicim,
+                                              QString isAdi) {
+    const bool rulo = bicim.yukseklikMm <= 0;
+    auto yazici = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    yazici->setDocName(isAdi);
+    yazici->setCreator(QStringLiteral("lorbek"));
+    yazici->setPageLayout(duzen(bicim, rulo ? kRuloOnizlemeUzunluguMm : bicim.yukseklikMm));
+
+    auto pencere = pencere_(*yazici);
+    if (!co_await pencere) co_return false;
+
+    // Pencerede seçilen kâğıt; rulo seçildiyse uzunluk yine içerikten gelir.
+    const QPageLayout secilen = yazici->pageLayout();
+    const QSizeF boy = secilen.pageSize().size(QPageSize::Millimeter);
+    const bool dikey = secilen.orientation() == QPageLayout::Portrait;
+    SayfaBicimi son{dikey ? boy.width() : boy.height(),
+                    rulo ? 0 : (dikey ? boy.height() : boy.width()),
+                    secilen.margins(QPageLayout::Millimeter)};
+    auto uretim = olusturucu(son);
+    const QByteArray pdf = co_await uretim;
+
+    QBuffer tampon;
+    tampon.setData(pdf);
+    tampon.open(QIODevice::ReadOnly);
+    QPdfDocument belge;
+    belge.load(&tampon);
+    if (belge.status() == QPdfDocument::Status::Loading) {
+        const auto yuklendi =
+            ilkSinyal(&belge, &QPdfDocument::statusChanged, QPdfDocument::Status::Error);
+        auto bekleyis = yuklendi.bekle();
+        co_await bekleyis;
+    }
+    if (belge.status() != QPdfDocument::Status::Ready || belge.pageCount() < 1) pdfOkunamadi();
+
+    // PDF kendi kenar boşluklarını taşır: sayfanın tamamına çizilir.
+    yazici->setFullPage(true);
+    QPainter boyaci;
+    for (int i = 0; i < belge.pageCount(); ++i) {
+        const QSizeF nokta = belge.pagePointSize(i);
+        if (nokta.isEmpty()) pdfOkunamadi();
+        if (rulo) {
+            SayfaBicimi sayfa{nokta.width() * kNoktaMm, nokta.height() * kNoktaMm, {}};
+            yazici->setPageLayout(duzen(sayfa, sayfa.yukseklikMm));
+        }
+        if (i == 0) {
+            if (!boyaci.begin(yazici.get())) co_return false;
+        } else if (!yazici->newPage()) {
+            boyaci.end();
+            co_return false;
+        }
+        const QRectF hedefAlan = yazici->pageLayout().fullRectPixels(yazici->resolution());
+        // En-boy oranı korunur, sayfaya sığdırılır.
+        const double olcek =
+            std::min(hedefAlan.width() / nokta.width(), hedefAlan.height() / nokta.height());
+        const QSizeF cizim = nokta * olcek;
+        const QRectF hedef(hedefAlan.topLeft(), cizim);
+        const int dpi = std::min(kEnYuksekDpi, yazici->resolution());
+        const QSize piksel = (nokta * (dpi / 72.0)).toSize().expandedTo(QSize(1, 1));
+        const QImage resim = belge.render(i, piksel);
+        if (resim.isNull()) {
+            boyaci.end();
+            pdfOkunamadi();
+        }
+        boyaci.drawImage(hedef, resim);
+    }
+    co_return boyaci.end();
+}
+
+}  // namespace lorbek
