@@ -12,15 +12,6 @@ using namespace lorbek;
 
 namespace {
 
-void testUygulamasi() {
-    static int argc = 1;
-    static char ad[] = "bluetooth_yazici_testleri";
-    static char* argv[] = {ad, nullptr};
-    // Bilerek bırakılır: çıkışta statik yıkım sırası Qt eklentilerini çökertebiliyor.
-    static auto* uygulama = new QCoreApplication(argc, argv);
-    (void)uygulama;
-}
-
 // Sahte bağlantıların ortak kaydı: hangi türde kaç bağlantı açıldı, ne yazıldı, kaç kapandı.
 struct Kayit {
     bool rfcommAcilir = true;
@@ -56,7 +47,6 @@ struct Kurulum {
     std::unique_ptr<QtBluetoothKanali> kanal;
 
     Kurulum() {
-        testUygulamasi();
         BluetoothOrtami o;
         o.adaptorAcik = [a = acik] { return *a; };
         o.eslesmis = []() -> QCoro::Task<QList<BluetoothCihazi>> {
@@ -148,7 +138,6 @@ TEST(BluetoothYazici, BluezYanitindanEslesmisCihazlar) {
 
 // Bu makinenin gerçek Bluetooth'u: bağdaştırıcı yoksa kapalı görünür ve bağlanmaz; takılmaz.
 TEST(BluetoothYazici, GercekOrtamHataVermez) {
-    testUygulamasi();
     QtBluetoothKanali kanal;
     const bool acik = gorevBekle(kanal.acikMi());
     if (!acik) {

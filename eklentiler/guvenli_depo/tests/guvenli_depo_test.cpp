@@ -12,7 +12,6 @@
 #include "dosya_guvenli_deposu.h"
 #include "gorev_bekle.h"
 #include "kanallar/kanal_hatalari.h"
-#include "test_uygulamasi.h"
 
 using namespace lorbek;
 
@@ -55,7 +54,6 @@ class BellekSaklayici : public AnahtarSaklayici {
 class GuvenliDepoTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        testUygulamasi();
         ASSERT_TRUE(klasor_.isValid());
     }
 

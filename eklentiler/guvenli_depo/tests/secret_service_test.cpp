@@ -15,7 +15,6 @@
 
 #include "dosya_guvenli_deposu.h"
 #include "gorev_bekle.h"
-#include "test_uygulamasi.h"
 
 using namespace lorbek;
 
@@ -124,7 +123,6 @@ class AnahtarlikOrtami {
 };
 
 TEST(SecretService, AnahtarMasaustuSaklayicisindaTutulur) {
-    testUygulamasi();
     AnahtarlikOrtami ortam;
     QString hata;
     ASSERT_TRUE(ortam.kur(&hata)) << hata.toStdString();
@@ -147,7 +145,6 @@ TEST(SecretService, AnahtarMasaustuSaklayicisindaTutulur) {
 }
 
 TEST(SecretService, YanitVermezseAnahtarKendiDosyasinda) {
-    testUygulamasi();
     QTemporaryDir klasor;
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + klasor.filePath("veri-yolu-yok").toUtf8());
     const QString yol = klasor.filePath("depo");

@@ -13,15 +13,6 @@ using namespace lorbek;
 
 namespace {
 
-void testUygulamasi() {
-    static int argc = 1;
-    static char ad[] = "metin_okuma_testleri";
-    static char* argv[] = {ad, nullptr};
-    // Bilerek bırakılır: çıkışta statik yıkım sırası Qt eklentilerini çökertebiliyor.
-    static auto* uygulama = new QCoreApplication(argc, argv);
-    (void)uygulama;
-}
-
 // Durumunu testin sürdüğü sahte motor.
 class SahteMotor : public KonusmaMotoru {
   public:
@@ -51,7 +42,6 @@ struct Kurulum {
 };
 
 Kurulum kur(bool bekle = true) {
-    testUygulamasi();
     Kurulum k;
     auto m = std::make_unique<SahteMotor>();
     k.motor = m.get();
@@ -80,7 +70,6 @@ TEST(MetinOkuma, DilEtiketiMotorDilleriyleEslesir) {
 }
 
 TEST(MetinOkuma, MotorYoksaEklentiYokCalismiyorsaPlatformHatasi) {
-    testUygulamasi();
     QtMetinOkumaKanali yok([] { return std::unique_ptr<KonusmaMotoru>(); });
     EXPECT_THROW(gorevBekle(yok.dilVarMi("tr-TR")), EklentiYokHatasi);
     EXPECT_THROW(gorevBekle(yok.konus("a")), EklentiYokHatasi);
@@ -159,7 +148,6 @@ TEST(MetinOkuma, KanalGiderkenBekleyenSoyleyisBiter) {
 
 // Bu makinedeki gerçek motor: başlatılamıyorsa türlü hata verir, asla takılmaz.
 TEST(MetinOkuma, GercekMotorYanitVerirYaDaTurluHata) {
-    testUygulamasi();
     QtMetinOkumaKanali kanal;
     try {
         const bool tr = gorevBekle(kanal.dilVarMi("tr-TR"));

@@ -17,17 +17,6 @@ using namespace lorbek;
 
 namespace {
 
-void testUygulamasi() {
-    static int argc = 1;
-    static char ad[] = "web_gorunumu_testleri";
-    static char* argv[] = {ad, nullptr};
-    static QApplication* uygulama = [] {
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        return new QApplication(argc, argv);
-    }();
-    (void)uygulama;
-}
-
 bool bekleKadar(const std::function<bool()>& kosul, int ms = 20000) {
     QDeadlineTimer sinir(ms);
     while (!kosul() && !sinir.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -48,7 +37,6 @@ constexpr const char* kBetik =
 class WebGorunumuTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        testUygulamasi();
         dosyaYaz(klasor_.filePath("ana.html"),
                  "<html><head><title>Ana</title></head><body>"
                  "<iframe srcdoc='<p>alt</p>'></iframe>"

@@ -21,15 +21,6 @@ using namespace lorbek;
 
 namespace {
 
-void testUygulamasi() {
-    static int argc = 1;
-    static char ad[] = "yazdirma_testleri";
-    static char* argv[] = {ad, nullptr};
-    // Bilerek bırakılır: çıkışta statik yıkım sırası Qt eklentilerini çökertebiliyor.
-    static auto* uygulama = new QApplication(argc, argv);
-    (void)uygulama;
-}
-
 // Verilen boylarda (mm) sayfaları olan bir PDF.
 QByteArray ornekPdf(const QList<QSizeF>& sayfalar) {
     QByteArray pdf;
@@ -89,7 +80,6 @@ QList<QSizeF> sayfaBoylariMm(QPdfDocument& d) {
 
 class Yazdirma : public ::testing::Test {
   protected:
-    void SetUp() override { testUygulamasi(); }
     QTemporaryDir klasor_;
 };
 
