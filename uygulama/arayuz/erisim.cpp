@@ -14,7 +14,6 @@ namespace {
 
 // Ayarın widget üzerindeki taşıyıcısı: widget'la birlikte yok olur.
 class AyarTasiyici : public QObject {
-    Q_OBJECT
   public:
     AyarTasiyici(QWidget* sahip, ErisimAyari a) : QObject(sahip), ayar(std::move(a)) {
         setObjectName(QStringLiteral("lorbek-erisim"));
@@ -23,9 +22,9 @@ class AyarTasiyici : public QObject {
 };
 
 AyarTasiyici* tasiyici(QObject* o) {
-    return o ? o->findChild<AyarTasiyici*>(QStringLiteral("lorbek-erisim"),
-                                           Qt::FindDirectChildrenOnly)
-             : nullptr;
+    if (!o) return nullptr;
+    return dynamic_cast<AyarTasiyici*>(
+        o->findChild<QObject*>(QStringLiteral("lorbek-erisim"), Qt::FindDirectChildrenOnly));
 }
 
 class Dugum : public QAccessibleWidget {
@@ -144,8 +143,12 @@ void canliBolgeBildir(QWidget* w) {
     QAccessible::updateAccessibility(&ad);
     QAccessibleEvent uyari(w, QAccessible::Alert);
     QAccessible::updateAccessibility(&uyari);
+    emit CanliBolgeYayini::ortak().bildirildi(w, w->accessibleName());
+}
+
+CanliBolgeYayini& CanliBolgeYayini::ortak() {
+    static CanliBolgeYayini* y = new CanliBolgeYayini();  // süreç boyunca
+    return *y;
 }
 
 }  // namespace lorbek
-
-#include "erisim.moc"

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QList>
+#include <QObject>
 #include <QPair>
 #include <QString>
 #include <functional>
@@ -34,6 +35,17 @@ void tekDugum(QWidget* w, QAccessible::Role rol, std::function<void()> basinca =
 void baslikYap(QLabel* etiket, int seviye = 1);
 
 // Erişilebilirlik güncellemesi gönderir (ad değişti ve uyarı): canlı bölgelerin duyurusu.
+// Aynı bildirim CanliBolgeYayini üzerinden süreç içinde de yayılır.
 void canliBolgeBildir(QWidget* w);
+
+// Canlı bölge bildirimlerinin süreç içi yayını: platformun erişilebilirlik köprüsü kapalıyken
+// de (ekran okuyucu yok, testler) hangi bölgenin hangi metni duyurduğu görülür.
+class CanliBolgeYayini : public QObject {
+    Q_OBJECT
+  public:
+    static CanliBolgeYayini& ortak();
+  signals:
+    void bildirildi(QWidget* bolge, const QString& metin);
+};
 
 }  // namespace lorbek

@@ -5,7 +5,7 @@
 namespace lorbek {
 
 // Giriş ekranlarının form sütunu: içerik üstte ortada, en çok 680 genişliğinde; daha dar
-// pencerede bütün genişliği alır. İçerik kendi doğal yüksekliğindedir.
+// pencerede bütün genişliği alır. İçerik o genişlikteki doğal yüksekliğindedir.
 class FormGovdesi : public QWidget {
     Q_OBJECT
   public:
@@ -13,7 +13,19 @@ class FormGovdesi : public QWidget {
     explicit FormGovdesi(QWidget* icerik, QWidget* ust = nullptr);
     QWidget* icerik() const { return icerik_; }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int genislik) const override;
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
   private:
+    int icerikYuksekligi(int genislik) const;
+    void yerlestir();
+
     QWidget* icerik_;
 };
 

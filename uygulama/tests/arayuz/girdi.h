@@ -11,8 +11,12 @@
 
 namespace lorbek::test {
 
+// Olay döngüsünü boşaltır; deleteLater ile bekleyen silmeler de yapılır.
 inline void olaylar() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 inline void tus(QWidget* w, int tus, Qt::KeyboardModifiers m = Qt::NoModifier,
