@@ -206,7 +206,7 @@ QString Tema::stilSayfasi() const {
 
     // Düğmeler: odak çerçevesi w kalınlığında; odak yokken ek çerçeve görünmez.
     q += QStringLiteral(
-             "QPushButton { border-radius: 10px; padding: 0px 16px; font-weight: 600;"
+             "QPushButton { border-radius: 10px; padding: 6px 16px; font-weight: 600;"
              " border: %1px solid transparent; background: transparent; color: %2; }\n")
              .arg(w)
              .arg(r(s.birincil));
@@ -223,12 +223,12 @@ QString Tema::stilSayfasi() const {
              .arg(r(saydam(s.yuzeyUzeri, 0.12)));
     q += QStringLiteral("QPushButton[dolu=\"false\"]:disabled { border-color: %1; }\n")
              .arg(r(saydam(s.yuzeyUzeri, 0.12)));
-    q += QStringLiteral("QPushButton[siki=\"true\"] { padding: 0px 8px; }\n");
+    q += QStringLiteral("QPushButton[siki=\"true\"] { padding: 4px 8px; }\n");
 
     // Seçim çipi: 48'lik kutunun ortasında 32 yüksekliğinde.
     q += QStringLiteral(
              "QPushButton[secenek=\"true\"] { border-radius: 8px; border: 1px solid %1;"
-             " margin: 8px 0px; padding: 0px 12px; background: transparent; color: %2;"
+             " margin: 8px 0px; padding: 2px 12px; background: transparent; color: %2;"
              " font-weight: 500; }\n")
              .arg(r(s.cizgi), r(s.yuzeyVaryantUzeri));
     q += QStringLiteral(
@@ -247,6 +247,8 @@ QString Tema::stilSayfasi() const {
              .arg(r(s.yuzeyUzeri));
     q += QStringLiteral("QPushButton[menuOgesi=\"true\"]:focus { background: %1; }\n")
              .arg(r(saydam(s.birincil, 0.25)));
+    q += QStringLiteral("QPushButton[menuOgesi=\"true\"]:disabled { color: %1; }\n")
+             .arg(r(saydam(s.yuzeyUzeri, 0.38)));
 
     // Simge düğmeleri.
     q += QStringLiteral(

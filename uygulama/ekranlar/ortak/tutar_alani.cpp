@@ -39,7 +39,7 @@ class TlAlani : public QLineEdit {
         QLineEdit::paintEvent(e);
         QPainter p(this);
         const QRect ic = rect().adjusted(0, 0, -12 - textMargins().right() / 2, 0);
-        p.setPen(palette().color(QPalette::PlaceholderText));
+        p.setPen(Tema::of(this).sema.yuzeyVaryantUzeri);
         p.drawText(ic, Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("₺"));
     }
 };
