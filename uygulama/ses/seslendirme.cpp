@@ -88,7 +88,9 @@ QCoro::Task<bool> TtsSeslendirici::soyle(QString metin) {
     };
     std::optional<QCoro::Task<bool>> istek;
     try {
-        istek.emplace(self->kanal_->konus(metin));
+        auto kanal = self->kanal_.lock();
+        if (!kanal) throw EklentiYokHatasi(QString::fromLatin1(MetinOkumaKanali::kAd));
+        istek.emplace(kanal->konus(metin));
     } catch (const PlatformHatasi&) {
         t.tamamla(false);
         unut();
@@ -108,7 +110,8 @@ QCoro::Task<> TtsSeslendirici::sus() {
     auto self = shared_from_this();
     self->bekleyeniBitir();
     try {
-        auto kanal = self->kanal_ ? self->kanal_ : self->kaynak_();
+        auto kanal = self->kanal_.lock();
+        if (!kanal) kanal = self->kaynak_();
         if (kanal) co_await kanal->dur();
     } catch (const PlatformHatasi&) {
     } catch (const EklentiYokHatasi&) {

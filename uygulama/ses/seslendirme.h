@@ -56,7 +56,8 @@ class TtsSeslendirici : public Seslendirici, public std::enable_shared_from_this
     void bekleyeniBitir();
 
     KanalKaynagi kaynak_;
-    std::shared_ptr<MetinOkumaKanali> kanal_;  // hazırlık başarıyla bitince
+    // Hazırlık başarıyla bitince; kanalın sahibi eklenti kaydedicisidir (motor kapanınca gider).
+    std::weak_ptr<MetinOkumaKanali> kanal_;
     std::optional<Tamamlayici<bool>> hazirlik_;
     std::optional<Tamamlayici<bool>> suren_;
     quint64 surenNo_ = 0;

@@ -179,7 +179,8 @@ class BaslikHucresi : public QWidget {
 
 VeriTablosuTabani::VeriTablosuTabani(const QString& ad, double yanBosluk, QWidget* ust)
     : QWidget(ust), ad_(ad), yanBosluk_(yanBosluk) {
-    setFocusPolicy(Qt::StrongFocus);
+    // Sekme durakları başlık ve satırlardır; tablonun kendisi tıklanınca odak alır.
+    setFocusPolicy(Qt::ClickFocus);
     durum_ = new VeriTablosuDurumu(this);
     govde_ = new QWidget(this);
     govde_->setObjectName(ad + QStringLiteral("-govde"));

@@ -58,6 +58,26 @@ TEST(Duyur, EkranGittiyseYaDaKilitliyseSusar) {
     EXPECT_EQ(kayit.metinler, (QStringList{"Kaydedildi.", "Açıldı."}));
 }
 
+TEST(KilitDurumu, EnYakinKapidanOkunurYalnizDegisinceBildirir) {
+    QWidget kok;
+    auto* ekran = new QWidget(&kok);
+    EXPECT_FALSE(KilitDurumu::kilitliMi(ekran));
+    KilitDurumu::etkinlikBildir(ekran);  // kapı yok: hiçbir şey
+    auto* kilit = kapsamKoy(&kok, new KilitDurumu);
+    int etkinlik = 0, bildirim = 0;
+    kilit->setEtkinlik([&] { ++etkinlik; });
+    QObject::connect(kilit, &KilitDurumu::degisti, [&] { ++bildirim; });
+    KilitDurumu::etkinlikBildir(ekran);
+    kilit->setKilitli(true);
+    kilit->setKilitli(true);
+    EXPECT_TRUE(KilitDurumu::kilitliMi(ekran));
+    EXPECT_TRUE(KilitDurumu::herhangiKilitli());
+    EXPECT_EQ(etkinlik, 1);
+    EXPECT_EQ(bildirim, 1);
+    delete kilit;
+    EXPECT_FALSE(KilitDurumu::herhangiKilitli());
+}
+
 TEST(EtiketliDugme, BasmaIsiYoksaEtkisizTekDugum) {
     int basma = 0;
     auto* icerik = new QLabel(QStringLiteral("Kaydet ✓"));

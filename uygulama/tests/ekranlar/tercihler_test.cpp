@@ -18,6 +18,8 @@ TEST(Tercihler, SaklananMetinOkunur) {
         {QStringLiteral("{bozuk"), Tercihler{}},
         {QStringLiteral(""), Tercihler{}},
         {QStringLiteral("\"metin\""), Tercihler{}},
+        {QString(200000, QLatin1Char('[')) + QString(200000, QLatin1Char(']')), Tercihler{}},
+        {QStringLiteral("{\"font_scale\":") + QString(100000, QLatin1Char('[')), Tercihler{}},
         {QStringLiteral(
              R"({"theme":"dark","contrast":"normal","font_scale":130,"shortcuts":false})"),
          koyu},
