@@ -78,7 +78,9 @@ class Dugum : public QAccessibleWidget {
         if (a) {
             for (const auto& e : a->eylemler) {
                 if (e.first == ad) {
-                    if (widget()->isEnabled() && e.second) e.second();
+                    // Kopya: iş, ayarı (ve bu listeyi) yenileyebilir.
+                    const auto is = e.second;
+                    if (widget()->isEnabled() && is) is();
                     return;
                 }
             }

@@ -26,6 +26,7 @@
 #include "ekranlar/ortak/tutar_alani.h"
 #include "ekranlar/ortak/veri_tablosu.h"
 #include "ekranlar/tercihler.h"
+#include "sanal_zaman.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -232,6 +233,7 @@ TEST(Galeri, DenetimlerVeTabloTemalardaVeOlceklerde) {
 
 TEST(Galeri, KatmanlarVeBildirimCubugu) {
     const QString klasor = galeriKlasoru();
+    auto zaman = SanalZaman::yeni();
     for (const auto& t : kTemalar) {
         Gezgin g;
         temaUygula(&g, lorbekTema(Tercihler::metin(t.json), Parlaklik::acik));
@@ -244,7 +246,7 @@ TEST(Galeri, KatmanlarVeBildirimCubugu) {
         l->addWidget(capa, 0, Qt::AlignLeft);
         l->addStretch();
         g.it(ana);
-        new BildirimCubugu(&g);
+        new BildirimCubugu(&g, zaman->bekle());
         etkinlestir(&g);
         auto* icerik = new QWidget;
         auto* dl = new QVBoxLayout(icerik);
@@ -277,4 +279,5 @@ TEST(Galeri, KatmanlarVeBildirimCubugu) {
         g.cik();
         olaylar();
     }
+    zaman->hepsiniBitir();
 }
