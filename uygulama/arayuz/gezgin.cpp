@@ -1,0 +1,431 @@
+#include "arayuz/gezgin.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "arayuz/ekran.h"
+#include "arayuz/erisim.h"
+#include "arayuz/odak.h"
+#include "arayuz/tema.h"
+
+namespace lorbek {
+
+namespace {
+
+// Katman: gezginin tamamını kaplayan perde ve üstündeki kart. Odağı içinde tutar.
+class Katman : public OdakKutusu {
+  public:
+    Katman(Rota* rota, RotaTuru tur, QWidget* icerik, KatmanAyari ayar, QWidget* capa)
+        : rota_(rota), tur_(tur), ayar_(std::move(ayar)), capa_(capa) {
+        kart_ = new QFrame(this);
+        kart_->setObjectName(tur == RotaTuru::diyalog    ? QStringLiteral("diyalogKarti")
+                             : tur == RotaTuru::altSayfa ? QStringLiteral("altSayfaKarti")
+                                                         : QStringLiteral("menuKarti"));
+        auto* l = new QVBoxLayout(kart_);
+        const int bosluk = tur == RotaTuru::menu ? 4 : 24;
+        l->setContentsMargins(tur == RotaTuru::menu ? 0 : bosluk, bosluk,
+                              tur == RotaTuru::menu ? 0 : bosluk, bosluk);
+        l->addWidget(icerik);
+        kart_->installEventFilter(this);
+        ErisimAyari a;
+        a.rol = tur == RotaTuru::menu ? QAccessible::PopupMenu : QAccessible::Dialog;
+        erisimAyarla(kart_, std::move(a));
+        if (!ayar_.etiket.isEmpty()) kart_->setAccessibleName(ayar_.etiket);
+    }
+
+    QFrame* kart() const { return kart_; }
+
+    void yerlestir() {
+        const QRect r = rect();
+        const int W = r.width(), H = r.height();
+        QSize ipucu = kart_->sizeHint();
+        auto yukseklik = [&](int genislik, int enCok) {
+            int h = kart_->hasHeightForWidth() ? kart_->heightForWidth(genislik) : ipucu.height();
+            return std::clamp(h, std::min(kart_->minimumSizeHint().height(), enCok), enCok);
+        };
+        switch (tur_) {
+            case RotaTuru::diyalog: {
+                const int g = std::clamp(std::max(ipucu.width(), 280), std::min(280, W),
+                                         std::max(std::min(560, W - 48), std::min(280, W)));
+                const int h = yukseklik(g, std::max(H - 48, 0));
+                kart_->setGeometry((W - g) / 2, (H - h) / 2, g, h);
+                break;
+            }
+            case RotaTuru::altSayfa: {
+                const int g = std::min(640, W);
+                const int h = yukseklik(g, int(H * 0.9));
+                kart_->setGeometry((W - g) / 2, H - h, g, h);
+                break;
+            }
+            case RotaTuru::menu: {
+                const int g = std::clamp(std::max(ipucu.width(), 112), 0, std::max(W - 16, 0));
+                const int h = yukseklik(g, std::max(H - 16, 0));
+                QPoint yer((W - g) / 2, (H - h) / 2);
+                if (capa_ && capa_->isVisible()) {
+                    const QRect c(capa_->mapTo(parentWidget(), QPoint(0, 0)), capa_->size());
+                    yer = QPoint(c.left(), c.bottom() + 1);
+                    if (yer.y() + h > H - 8) yer.setY(c.top() - h);
+                }
+                yer.setX(std::clamp(yer.x(), 8, std::max(8, W - g - 8)));
+                yer.setY(std::clamp(yer.y(), 8, std::max(8, H - h - 8)));
+                kart_->setGeometry(QRect(yer, QSize(g, h)));
+                break;
+            }
+            case RotaTuru::sayfa:
+                break;
+        }
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == kart_ && e->type() == QEvent::LayoutRequest) yerlestir();
+        return OdakKutusu::eventFilter(o, e);
+    }
+    void resizeEvent(QResizeEvent*) override { yerlestir(); }
+    void paintEvent(QPaintEvent*) override {
+        if (tur_ == RotaTuru::menu) return;
+        QPainter p(this);
+        QColor perde = Tema::of(this).sema.perde;
+        perde.setAlphaF(0.32);
+        p.fillRect(rect(), perde);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        e->accept();
+        if (!kart_->geometry().contains(e->position().toPoint()) && ayar_.kapatilabilir && rota_)
+            rota_->kapat();
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            e->accept();
+            if (ayar_.kapatilabilir && rota_) rota_->kapat();
+            return;
+        }
+        e->ignore();
+    }
+
+  private:
+    QPointer<Rota> rota_;
+    RotaTuru tur_;
+    KatmanAyari ayar_;
+    QPointer<QWidget> capa_;
+    QFrame* kart_;
+};
+
+// Menü öğelerinde ok tuşları ve Enter.
+class MenuTuslari : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        auto* b = qobject_cast<QPushButton*>(o);
+        if (!b) return false;
+        QWidget* katman = b->parentWidget();
+        while (katman && !dynamic_cast<OdakKutusu*>(katman)) katman = katman->parentWidget();
+        switch (k->key()) {
+            case Qt::Key_Down:
+            case Qt::Key_Up:
+                if (katman) {
+                    QKeyEvent tab(QEvent::KeyPress,
+                                  k->key() == Qt::Key_Down ? Qt::Key_Tab : Qt::Key_Backtab,
+                                  Qt::NoModifier);
+                    QCoreApplication::sendEvent(katman, &tab);
+                }
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                b->click();
+                return true;
+            default:
+                return false;
+        }
+    }
+};
+
+}  // namespace
+
+// --- Rota -----------------------------------------------------------------------------
+
+Rota::Rota(Gezgin* g, RotaTuru tur, QWidget* icerik, KatmanAyari ayar)
+    : QObject(g), tur_(tur), ayar_(std::move(ayar)), gezgin_(g), icerik_(icerik) {}
+
+bool Rota::ilk() const {
+    return acik_ && gezgin_ && !gezgin_->rotalar().isEmpty() && gezgin_->rotalar().first() == this;
+}
+
+void Rota::kapat(const QVariant& sonuc) {
+    if (acik_ && gezgin_) gezgin_->rotayiKapat(this, sonuc, false);
+}
+
+// --- Gezgin ---------------------------------------------------------------------------
+
+Gezgin::Gezgin(QWidget* ust) : QWidget(ust) {}
+
+Gezgin::~Gezgin() {
+    // Bekleyenler bir sonraki turda boş sonuçla sürer: bu yıkıcının içinde değil.
+    for (Rota* r : rotalar_) {
+        if (!r->acik_) continue;
+        r->acik_ = false;
+        auto t = r->sonuc_;
+        if (auto* app = QCoreApplication::instance()) {
+            QTimer::singleShot(0, app, [t]() mutable { t.tamamla(QVariant()); });
+        }
+    }
+}
+
+QWidget* Gezgin::kapYap(Rota* rota) {
+    QWidget* icerik = rota->icerik_;
+    if (rota->tur_ == RotaTuru::sayfa) {
+        auto* kap = new QWidget(this);
+        kap->setProperty("sayfa", true);
+        kap->setAttribute(Qt::WA_StyledBackground);
+        kap->setAutoFillBackground(true);
+        auto* l = new QVBoxLayout(kap);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(0);
+        l->addWidget(icerik);
+        return kap;
+    }
+    auto* katman = new Katman(rota, rota->tur_, icerik, rota->ayar_, nullptr);
+    katman->setParent(this);
+    return katman;
+}
+
+Rota* Gezgin::ac(RotaTuru tur, QWidget* icerik, const KatmanAyari& ayar) {
+    Rota* onceki = ust();
+    if (onceki) odagiSakla(onceki);
+    auto* rota = new Rota(this, tur, icerik, ayar);
+    rota->kap_ = kapYap(rota);
+    rota->kap_->setGeometry(rect());
+    rotalar_.append(rota);
+    duzenle();
+    if (auto* k = dynamic_cast<Katman*>(rota->kap_.data())) {
+        k->yerlestir();
+        k->setKapan(true);
+        QAccessibleEvent olay(k->kart(), QAccessible::DialogStart);
+        QAccessible::updateAccessibility(&olay);
+    }
+    odagiYerlestir(rota);
+    for (auto* g : QList(gozlemciler_)) g->itildi(rota, onceki);
+    return rota;
+}
+
+QCoro::Task<QVariant> Gezgin::it(QWidget* sayfa, const QString& ad) {
+    KatmanAyari a;
+    a.ad = ad;
+    return ac(RotaTuru::sayfa, sayfa, a)->bekle();
+}
+
+QCoro::Task<QVariant> Gezgin::diyalog(QWidget* icerik, const KatmanAyari& ayar) {
+    return ac(RotaTuru::diyalog, icerik, ayar)->bekle();
+}
+
+QCoro::Task<QVariant> Gezgin::altSayfa(QWidget* icerik, const KatmanAyari& ayar) {
+    return ac(RotaTuru::altSayfa, icerik, ayar)->bekle();
+}
+
+QCoro::Task<QVariant> Gezgin::menu(const QList<MenuOgesi>& ogeler, QWidget* capa,
+                                   const KatmanAyari& ayar) {
+    auto* liste = new QWidget;
+    auto* l = new QVBoxLayout(liste);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    auto* tuslar = new MenuTuslari(liste);
+    QList<QPushButton*> dugmeler;
+    for (const auto& o : ogeler) {
+        auto* b = new QPushButton(o.etiket, liste);
+        b->setProperty("menuOgesi", true);
+        b->setMinimumHeight(48);
+        b->setEnabled(o.etkin);
+        b->setAccessibleName(o.etiket);
+        if (!o.anahtar.isEmpty()) b->setObjectName(o.anahtar);
+        b->installEventFilter(tuslar);
+        tekDugum(b, QAccessible::MenuItem, [b] { b->click(); });
+        l->addWidget(b);
+        dugmeler.append(b);
+    }
+    auto* rota = new Rota(this, RotaTuru::menu, liste, ayar);
+    // Menü kabı çapayı bilir: katmanı burada kurar.
+    Rota* onceki = ust();
+    if (onceki) odagiSakla(onceki);
+    auto* katman = new Katman(rota, RotaTuru::menu, liste, ayar, capa);
+    katman->setParent(this);
+    rota->kap_ = katman;
+    katman->setGeometry(rect());
+    for (int i = 0; i < dugmeler.size(); ++i) {
+        QPointer<Rota> r(rota);
+        const QVariant deger = ogeler[i].deger;
+        connect(dugmeler[i], &QPushButton::clicked, rota, [r, deger] {
+            if (r) r->kapat(deger);
+        });
+    }
+    rotalar_.append(rota);
+    duzenle();
+    katman->yerlestir();
+    katman->setKapan(true);
+    QAccessibleEvent olay(katman->kart(), QAccessible::PopupMenuStart);
+    QAccessible::updateAccessibility(&olay);
+    odagiYerlestir(rota);
+    for (auto* g : QList(gozlemciler_)) g->itildi(rota, onceki);
+    return rota->bekle();
+}
+
+bool Gezgin::cik(const QVariant& sonuc) {
+    if (rotalar_.size() <= 1) return false;
+    rotayiKapat(rotalar_.last(), sonuc, false);
+    return true;
+}
+
+void Gezgin::kaldir(Rota* rota) {
+    if (rota && rota->acik_ && rota->gezgin_ == this) rotayiKapat(rota, QVariant(), true);
+}
+
+Rota* Gezgin::degistir(Rota* eski, QWidget* yeniSayfa, const QString& ad) {
+    const qsizetype i = rotalar_.indexOf(eski);
+    if (i < 0 || !eski->acik_) return ac(RotaTuru::sayfa, yeniSayfa, KatmanAyari{ad, {}, true});
+    const bool ustteydi = i == rotalar_.size() - 1;
+    KatmanAyari a;
+    a.ad = ad;
+    auto* yeni = new Rota(this, RotaTuru::sayfa, yeniSayfa, a);
+    yeni->kap_ = kapYap(yeni);
+    yeni->kap_->setGeometry(rect());
+    rotalar_[i] = yeni;
+    eski->acik_ = false;
+    duzenle();
+    if (ustteydi) odagiYerlestir(yeni);
+    for (auto* g : QList(gozlemciler_)) g->degistirildi(yeni, eski);
+    kaldirVeSil(eski->kap_);
+    eski->deleteLater();
+    auto t = eski->sonuc_;
+    t.tamamla(QVariant());
+    return yeni;
+}
+
+void Gezgin::rotayiKapat(Rota* rota, const QVariant& sonuc, bool kaldirma) {
+    const qsizetype i = rotalar_.indexOf(rota);
+    if (i < 0 || !rota->acik_) return;
+    const bool ustteydi = i == rotalar_.size() - 1;
+    rotalar_.removeAt(i);
+    rota->acik_ = false;
+    if (auto* k = dynamic_cast<OdakKutusu*>(rota->kap_.data())) k->setKapan(false);
+    duzenle();
+    Rota* yeniUst = ust();
+    Rota* altindaki = i > 0 ? rotalar_.value(i - 1) : nullptr;
+    if (ustteydi && yeniUst) odagiYerlestir(yeniUst);
+    for (auto* g : QList(gozlemciler_)) {
+        if (ustteydi && !kaldirma) {
+            g->cikarildi(rota, yeniUst);
+        } else {
+            g->kaldirildi(rota, altindaki);
+        }
+    }
+    if (auto* k = dynamic_cast<Katman*>(rota->kap_.data())) {
+        QAccessibleEvent olay(k->kart(), rota->tur_ == RotaTuru::menu ? QAccessible::PopupMenuEnd
+                                                                      : QAccessible::DialogEnd);
+        QAccessible::updateAccessibility(&olay);
+    }
+    kaldirVeSil(rota->kap_);
+    rota->deleteLater();
+    auto t = rota->sonuc_;
+    t.tamamla(kaldirma ? QVariant() : sonuc);
+}
+
+void Gezgin::duzenle() {
+    qsizetype ustSayfa = -1;
+    for (qsizetype i = rotalar_.size() - 1; i >= 0; --i) {
+        if (rotalar_[i]->tur_ == RotaTuru::sayfa) {
+            ustSayfa = i;
+            break;
+        }
+    }
+    for (qsizetype i = 0; i < rotalar_.size(); ++i) {
+        QWidget* kap = rotalar_[i]->kap_;
+        if (!kap) continue;
+        if (i < ustSayfa) {
+            kap->hide();
+        } else {
+            kap->show();
+            kap->raise();
+        }
+    }
+    updateGeometry();
+}
+
+void Gezgin::odagiSakla(Rota* rota) {
+    QWidget* odak = window()->focusWidget();
+    if (odak && rota->kap_ && rota->kap_->isAncestorOf(odak)) rota->sonOdak_ = odak;
+}
+
+void Gezgin::odagiYerlestir(Rota* rota) {
+    QWidget* hedef = nullptr;
+    if (rota->sonOdak_ && rota->kap_ && rota->kap_->isAncestorOf(rota->sonOdak_)) {
+        hedef = rota->sonOdak_;
+    } else if (rota->kap_) {
+        hedef = ilkOdaklanabilir(rota->kap_);
+    }
+    if (hedef) sonraOdakla(hedef);
+}
+
+void Gezgin::gozlemciEkle(RotaGozlemcisi* g) {
+    if (g && !gozlemciler_.contains(g)) gozlemciler_.append(g);
+}
+
+void Gezgin::gozlemciCikar(RotaGozlemcisi* g) {
+    gozlemciler_.removeAll(g);
+}
+
+Gezgin* Gezgin::of(const QObject* baglam) {
+    for (const QObject* o = baglam; o; o = o->parent()) {
+        if (auto* g = qobject_cast<Gezgin*>(const_cast<QObject*>(o))) return g;
+    }
+    return nullptr;
+}
+
+Gezgin* Gezgin::kok(const QObject* baglam) {
+    Gezgin* son = nullptr;
+    for (const QObject* o = baglam; o; o = o->parent()) {
+        if (auto* g = qobject_cast<Gezgin*>(const_cast<QObject*>(o))) son = g;
+    }
+    return son;
+}
+
+Rota* Gezgin::rotasi(const QObject* baglam) {
+    for (const QObject* o = baglam; o; o = o->parent()) {
+        auto* g = qobject_cast<Gezgin*>(o->parent());
+        if (!g) continue;
+        for (Rota* r : g->rotalar_) {
+            if (r->kap_.data() == o) return r;
+        }
+    }
+    return nullptr;
+}
+
+bool Gezgin::kapat(const QObject* baglam, const QVariant& sonuc) {
+    Rota* r = rotasi(baglam);
+    if (!r || !r->acik()) return false;
+    r->kapat(sonuc);
+    return true;
+}
+
+QSize Gezgin::sizeHint() const {
+    for (qsizetype i = rotalar_.size() - 1; i >= 0; --i) {
+        if (rotalar_[i]->tur_ == RotaTuru::sayfa && rotalar_[i]->kap_)
+            return rotalar_[i]->kap_->sizeHint();
+    }
+    return QWidget::sizeHint();
+}
+
+void Gezgin::resizeEvent(QResizeEvent*) {
+    for (Rota* r : rotalar_) {
+        if (r->kap_) r->kap_->setGeometry(rect());
+    }
+}
+
+}  // namespace lorbek

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+class QPainter;
+class QRectF;
+
+namespace lorbek {
+
+// Uygulamanın çizilen simgeleri (yazı tipine ya da dosyaya bağlı değil).
+enum class Simge {
+    saat,         // bekliyor
+    onayDaire,    // gönderildi
+    hataDaire,    // reddedildi
+    onay,         // seçili çip
+    tablo,        // tablo satırları
+    kartListesi,  // kart listesi
+    yukari,       // artan sıralama
+    asagi,        // azalan sıralama
+};
+
+// Simgeyi verilen dikdörtgene verilen renkte çizer.
+void simgeCiz(QPainter& p, Simge s, const QRectF& alan, const QColor& renk);
+// Kenar uzunluğu `boyut` olan, cihaz piksel oranına uygun simge.
+QIcon simgeIkonu(Simge s, const QColor& renk, int boyut = 24, qreal oran = 2.0);
+
+}  // namespace lorbek

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "arayuz/simgeler.h"
+#include "arayuz/tema.h"
+
+namespace lorbek {
+
+// Durum hapı: simge (16), 4 boşluk ve yarı kalın metin, 16 yarıçaplı zeminde; içeriği kadar
+// geniş. Renkler temanın renk şemasından seçilir, tema değişince yeniden çizilir. Tek
+// erişilebilirlik düğümü (metin).
+class DurumEtiketi : public QWidget {
+    Q_OBJECT
+  public:
+    using RenkSecici = std::function<QColor(const RenkSemasi&)>;
+    DurumEtiketi(const QString& metin, Simge simge, RenkSecici zemin, RenkSecici renk,
+                 QWidget* ust = nullptr);
+
+    // Kaydın eşitleme durumundan (bekliyor, kabul, ret sayıları olan bir numaralandırma).
+    template <class KayitDurumu>
+    static DurumEtiketi* kayit(KayitDurumu durum, QWidget* ust = nullptr) {
+        if (durum == KayitDurumu::bekliyor) {
+            return new DurumEtiketi(
+                QStringLiteral("Bekliyor"), Simge::saat,
+                [](const RenkSemasi& s) { return s.ikincilKap; },
+                [](const RenkSemasi& s) { return s.ikincilKapUzeri; }, ust);
+        }
+        if (durum == KayitDurumu::kabul) {
+            return new DurumEtiketi(
+                QStringLiteral("Gönderildi"), Simge::onayDaire,
+                [](const RenkSemasi& s) { return s.birincilKap; },
+                [](const RenkSemasi& s) { return s.birincilKapUzeri; }, ust);
+        }
+        return new DurumEtiketi(
+            QStringLiteral("Reddedildi"), Simge::hataDaire,
+            [](const RenkSemasi& s) { return s.hataKap; },
+            [](const RenkSemasi& s) { return s.hataKapUzeri; }, ust);
+    }
+
+    const QString& metin() const { return metin_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+  private:
+    QFont yazi() const;
+
+    QString metin_;
+    Simge simge_;
+    RenkSecici zemin_, renk_;
+};
+
+}  // namespace lorbek

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace lorbek {
+
+class CanliEtiket;
+class EtiketliDugme;
+class Yenileyici;
+
+// Yazma engelinin kaynağı: yazma hizmetinin şimdiki engeli (cihaz eşlenmemiş, kullanıcı girişi
+// gerekli, ...) ya da yok. Kurulum, kurulum kapsamının yanına kapsam olarak koyar ve kurulum,
+// cihaz kullanıcıları ya da yazma hizmeti bildirdikçe degisti() yayar. Yazma hizmeti yoksa
+// engel de yoktur.
+class YazmaEngeliKaynagi : public QObject {
+    Q_OBJECT
+  public:
+    using QObject::QObject;
+    virtual std::optional<QString> yazmaEngeli() const = 0;
+
+  signals:
+    void degisti();
+};
+
+// Kaydet düğmesi: formun bütün genişliğinde dolu bir EtiketliDugme. Engel varken düğme
+// etkisizdir ve engel metni 8 piksel altında hata renginde canlı bölge olarak durur
+// ("yazma-engeli"); kayıt işi hiç çağrılmaz. Kayıt işi verilmezse düğme etkisizdir.
+// Kaynak verilmezse gösterildiğinde üstteki YazmaEngeliKaynagi kapsamı kullanılır.
+class KaydetDugmesi : public QWidget {
+    Q_OBJECT
+  public:
+    struct Ayar {
+        QString etiket;
+        std::function<void()> basinca;  // yoksa etkisiz
+        QWidget* icerik = nullptr;      // yoksa etiket metni
+        YazmaEngeliKaynagi* kaynak = nullptr;
+    };
+    explicit KaydetDugmesi(Ayar ayar, QWidget* ust = nullptr);
+
+    void setBasinca(std::function<void()> basinca);
+    void setKaynak(YazmaEngeliKaynagi* kaynak);
+    EtiketliDugme* dugme() const { return dugme_; }
+    std::optional<QString> engel() const;
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+  private:
+    void kaynagiBul();
+    void guncelle();
+
+    EtiketliDugme* dugme_;
+    CanliEtiket* engelMetni_;
+    Yenileyici* yenileyici_;
+    std::function<void()> basinca_;
+    QPointer<YazmaEngeliKaynagi> kaynak_;
+    bool kaynakVerildi_ = false;
+};
+
+}  // namespace lorbek

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPushButton>
+#include <functional>
+#include <optional>
+
+namespace lorbek {
+
+// Seçim çipi. Seçilince (seçili olsa da) `secince` çalışır; seçili durumu yalnız kuran belirler.
+// 48x48'lik kutunun ortasında kendi genişliğinde durur. Tek erişilebilirlik düğümü: her zaman
+// etkin bir düğme, seçili durumu ve etiketiyle.
+class Secenek : public QPushButton {
+    Q_OBJECT
+  public:
+    struct Ayar {
+        QString etiket;
+        std::optional<QString> metin;  // yoksa etiket gösterilir
+        bool secili = false;
+        std::function<void()> secince;
+        bool siki = false;
+    };
+    explicit Secenek(Ayar ayar, QWidget* ust = nullptr);
+
+    bool secili() const { return secili_; }
+    void setSecili(bool secili);
+    const QString& etiket() const { return etiket_; }
+
+  protected:
+    void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    void simgeyiYenile();
+
+    QString etiket_;
+    bool secili_ = false;
+    std::function<void()> secince_;
+};
+
+}  // namespace lorbek

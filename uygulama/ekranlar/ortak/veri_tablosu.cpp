@@ -1,0 +1,708 @@
+#include "ekranlar/ortak/veri_tablosu.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "arayuz/erisim.h"
+#include "arayuz/simgeler.h"
+#include "arayuz/tema.h"
+#include "ekranlar/metinler.h"
+
+namespace lorbek {
+
+// --- Saf işlevler -----------------------------------------------------------------------
+
+namespace veri_tablosu {
+
+bool sayiMi(const QString& metin) {
+    const QString m = metin.trimmed();
+    qsizetype i = 0;
+    if (i < m.size() && (m[i] == QLatin1Char('+') || m[i] == QLatin1Char('-'))) ++i;
+    bool rakam = false, nokta = false;
+    for (; i < m.size(); ++i) {
+        const QChar c = m[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            rakam = true;
+        } else if (c == QLatin1Char('.') && !nokta) {
+            nokta = true;
+        } else {
+            return false;
+        }
+    }
+    return rakam;
+}
+
+std::optional<Dec> sayiOku(const std::optional<QString>& metin) {
+    if (!metin || !sayiMi(*metin)) return std::nullopt;
+    try {
+        return Dec(metin->trimmed());
+    } catch (const Hata&) {
+        return std::nullopt;
+    }
+}
+
+bool anahtarBos(const SiraAnahtari& a) {
+    if (std::holds_alternative<std::monostate>(a)) return true;
+    if (auto* s = std::get_if<QString>(&a)) return s->isEmpty();
+    return false;
+}
+
+int anahtarKarsilastir(const SiraAnahtari& a, const SiraAnahtari& b) {
+    if (a.index() != b.index()) return a.index() < b.index() ? -1 : 1;
+    return std::visit(
+        [&](const auto& x) -> int {
+            using T = std::decay_t<decltype(x)>;
+            const T& y = std::get<T>(b);
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                return 0;
+            } else if constexpr (std::is_same_v<T, Dec>) {
+                return x.compareTo(y);
+            } else if constexpr (std::is_same_v<T, QString>) {
+                return QString::compare(x, y);
+            } else {
+                return x < y ? -1 : (y < x ? 1 : 0);
+            }
+        },
+        a);
+}
+
+}  // namespace veri_tablosu
+
+double Duzen::kalanToplam() const {
+    double t = 0;
+    for (size_t i = 1; i < genislikler.size(); ++i) t += genislikler[i];
+    return t;
+}
+
+Duzen Duzen::hesapla(const std::vector<double>& genislikler, double W, double s) {
+    const double k = std::clamp(std::isfinite(s) ? s : 1.0, 1.0, 3.0);
+    Duzen d;
+    double toplam = 0;
+    for (double g : genislikler) {
+        d.genislikler.push_back(g * k);
+        toplam += g * k;
+    }
+    if (d.genislikler.empty()) return d;
+    if (toplam > W && W > 0) {
+        d.genislikler[0] = std::max(0.0, std::min(d.genislikler[0], 0.45 * W));
+        d.tasma = std::max(0.0, d.kalanToplam() - (W - d.genislikler[0]));
+    } else {
+        const double f = W > 0 && toplam > 0 ? W / toplam : 1.0;
+        for (double& g : d.genislikler) g *= f;
+        d.tasma = 0;
+    }
+    return d;
+}
+
+void VeriTablosuDurumu::kaydir(double d, double tasma) {
+    const double t = std::max(0.0, tasma);
+    const double yeni = std::clamp(std::clamp(kayma_, 0.0, t) - d, 0.0, t);
+    if (yeni == kayma_) return;
+    kayma_ = yeni;
+    emit kaymaDegisti();
+}
+
+void VeriTablosuDurumu::sirala(const QString& baslik) {
+    if (siraliSutun_ == baslik) {
+        artan_ = !artan_;
+    } else {
+        siraliSutun_ = baslik;
+        artan_ = true;
+    }
+    emit siralamaDegisti();
+}
+
+// --- Ortak çizim ------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kHucreBoslugu = 8;
+
+// Tekerlek ve sürükleme adımları: yatay (ilk sütundan sonrakiler) ve dikey.
+std::pair<double, double> tekerlekAdimi(const QWheelEvent* e, int satirYuksekligi) {
+    const QPoint a = e->angleDelta(), p = e->pixelDelta();
+    double dx = !p.isNull() ? p.x() : a.x() / 120.0 * 48;
+    double dy = !p.isNull() ? p.y() : a.y() / 120.0 * 3 * satirYuksekligi;
+    if ((e->modifiers() & Qt::ShiftModifier) && dx == 0) std::swap(dx, dy);
+    return {dx, dy};
+}
+
+// Başlık hücresi: başlık ve sıralama oku.
+class BaslikHucresi : public QWidget {
+  public:
+    BaslikHucresi(QString baslik, bool sonaYasli, std::optional<bool> artan, QWidget* ust)
+        : QWidget(ust), baslik_(std::move(baslik)), sonaYasli_(sonaYasli), artan_(artan) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    bool imlec = false;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        const Tema t = Tema::of(this);
+        QPainter p(this);
+        QFont f = font();
+        f.setWeight(QFont::Bold);
+        p.setFont(f);
+        p.setPen(t.sema.yuzeyUzeri);
+        const int ok = artan_ ? 16 + 4 : 0;
+        QRect alan = rect().adjusted(kHucreBoslugu, 0, -kHucreBoslugu, 0);
+        const QString metin =
+            p.fontMetrics().elidedText(baslik_, Qt::ElideRight, std::max(0, alan.width() - ok));
+        const int mg = p.fontMetrics().horizontalAdvance(metin);
+        const int x = sonaYasli_ ? alan.right() - ok - mg : alan.left();
+        p.drawText(QRect(x, 0, mg + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, metin);
+        if (artan_) {
+            simgeCiz(p, *artan_ ? Simge::yukari : Simge::asagi,
+                     QRectF(x + mg + 4, (height() - 16) / 2.0, 16, 16), t.sema.yuzeyUzeri);
+        }
+        if (imlec) {
+            p.setPen(QPen(t.odakRengi, t.odakKalinligi));
+            p.setBrush(Qt::NoBrush);
+            const qreal y = t.odakKalinligi / 2.0;
+            p.drawRoundedRect(QRectF(rect()).adjusted(y, y, -y, -y), 4, 4);
+        }
+    }
+
+  private:
+    QString baslik_;
+    bool sonaYasli_;
+    std::optional<bool> artan_;
+};
+
+}  // namespace
+
+// --- Tablo ------------------------------------------------------------------------------
+
+VeriTablosuTabani::VeriTablosuTabani(const QString& ad, double yanBosluk, QWidget* ust)
+    : QWidget(ust), ad_(ad), yanBosluk_(yanBosluk) {
+    // Sekme durakları başlık ve satırlardır; tablonun kendisi tıklanınca odak alır.
+    setFocusPolicy(Qt::ClickFocus);
+    durum_ = new VeriTablosuDurumu(this);
+    govde_ = new QWidget(this);
+    govde_->setObjectName(ad + QStringLiteral("-govde"));
+    baslik_ = new BaslikSatiri(this);
+    dikey_ = new QScrollBar(Qt::Vertical, this);
+    dikey_->hide();
+    connect(dikey_, &QScrollBar::valueChanged, this, [this] { satirlariYerlestir(); });
+    connect(durum_, &VeriTablosuDurumu::kaymaDegisti, this, [this] {
+        baslik_->hucreleriYerlestir();
+        for (auto& [_, s] : gorunen_) s->update();
+        if (auto it = gorunen_.find(satirSayisi()); it != gorunen_.end()) it->second->update();
+    });
+    connect(durum_, &VeriTablosuDurumu::siralamaDegisti, this, [this] { yeniden(); });
+}
+
+double VeriTablosuTabani::kullanilabilir() const {
+    return std::max(0.0, width() - 2 * yanBosluk_);
+}
+
+double VeriTablosuTabani::yaziOlcegi() const {
+    return Tema::of(this).yaziOlcegi;
+}
+
+QStringList VeriTablosuTabani::gosterilenBasliklar() const {
+    const auto b = sutunBilgileri();
+    QStringList l;
+    for (int i : gosterilen_) l << b[size_t(i)].baslik;
+    return l;
+}
+
+std::optional<QString> VeriTablosuTabani::uygulananSiralama() const {
+    if (!siraliGosterilen_) return std::nullopt;
+    return gosterilenBasliklar().value(*siraliGosterilen_);
+}
+
+QString VeriTablosuTabani::baslikEtiketi() const {
+    QString e = QStringLiteral("Sütunlar") + QStringLiteral(": ") +
+                gosterilenBasliklar().join(QStringLiteral(", "));
+    if (auto s = uygulananSiralama())
+        e += QStringLiteral(", ") + Metinler::siraliDurum(*s, durum_->artan());
+    return e;
+}
+
+void VeriTablosuTabani::yeniden() {
+    const auto bilgi = sutunBilgileri();
+    const double W = kullanilabilir();
+    dar_ = W < kDarSinir;
+    gosterilen_.clear();
+    for (size_t i = 0; i < bilgi.size(); ++i) {
+        if (i == 0 || !dar_ || bilgi[i].dardaKalir) gosterilen_.push_back(int(i));
+    }
+    siraliGosterilen_.reset();
+    std::optional<int> siraliSutun;
+    if (const auto& s = durum_->siraliSutun()) {
+        for (size_t k = 0; k < gosterilen_.size(); ++k) {
+            if (bilgi[size_t(gosterilen_[k])].baslik == *s) {
+                siraliGosterilen_ = int(k);
+                siraliSutun = gosterilen_[k];
+                break;
+            }
+        }
+    }
+    siralamayiUygula(siraliSutun, durum_->artan());
+    std::vector<double> genislikler;
+    for (int i : gosterilen_) genislikler.push_back(bilgi[size_t(i)].genislik);
+    sonOlcek_ = yaziOlcegi();
+    duzen_ = Duzen::hesapla(genislikler, W, sonOlcek_);
+    toplam_ = toplamIcerigi(gosterilen_);
+    const int satir = fontMetrics().height();
+    satirYuksekligi_ = std::max(48, 16 + int(std::ceil(satir * (altMetinVar() ? 1.9 : 1.0))));
+    baslikYuksekligi_ = std::max(48, 16 + satir);
+    satirlariBosalt();
+    baslik_->kur();
+    yerlestir();
+}
+
+void VeriTablosuTabani::satirlariBosalt() {
+    for (auto& [_, s] : gorunen_) {
+        s->hide();
+        bos_.push_back(s);
+    }
+    gorunen_.clear();
+}
+
+void VeriTablosuTabani::yerlestir() {
+    const double W = kullanilabilir();
+    const int x0 = int(std::lround(yanBosluk_));
+    baslik_->setGeometry(x0, 0, int(std::lround(W)), baslikYuksekligi_);
+    baslik_->hucreleriYerlestir();
+    const int govdeH = std::max(0, height() - baslikYuksekligi_);
+    govde_->setGeometry(0, baslikYuksekligi_, width(), govdeH);
+    const int toplamSatir = satirSayisi() + (toplam_ ? 1 : 0);
+    const int icerikH = toplamSatir * satirYuksekligi_;
+    const int ust = std::max(0, icerikH - govdeH);
+    dikey_->setRange(0, ust);
+    dikey_->setPageStep(std::max(1, govdeH));
+    dikey_->setSingleStep(satirYuksekligi_);
+    const int sg = dikey_->sizeHint().width();
+    dikey_->setGeometry(width() - sg, baslikYuksekligi_, sg, govdeH);
+    dikey_->setVisible(ust > 0);
+    dikey_->raise();
+    satirlariYerlestir();
+}
+
+void VeriTablosuTabani::satirlariYerlestir() {
+    const int n = satirSayisi();
+    const int toplamSatir = n + (toplam_ ? 1 : 0);
+    const int h = satirYuksekligi_;
+    const int v = dikey_->value();
+    const int H = govde_->height();
+    int ilk = 0, son = -1;
+    if (toplamSatir > 0 && H > 0) {
+        ilk = std::clamp(v / h, 0, toplamSatir - 1);
+        son = std::clamp((v + H - 1) / h, 0, toplamSatir - 1);
+    }
+    for (auto it = gorunen_.begin(); it != gorunen_.end();) {
+        if (it->first < ilk || it->first > son) {
+            if (it->second->hasFocus()) setFocus(Qt::OtherFocusReason);
+            it->second->hide();
+            bos_.push_back(it->second);
+            it = gorunen_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const int x0 = int(std::lround(yanBosluk_));
+    const int W = int(std::lround(kullanilabilir()));
+    QWidget* onceki = baslik_;
+    for (int sira = ilk; sira <= son; ++sira) {
+        VeriSatiri* s;
+        if (auto it = gorunen_.find(sira); it != gorunen_.end()) {
+            s = it->second;
+        } else {
+            const bool toplam = sira == n;
+            auto bos = std::find_if(bos_.begin(), bos_.end(),
+                                    [toplam](VeriSatiri* b) { return b->toplam_ == toplam; });
+            if (bos != bos_.end()) {
+                s = *bos;
+                bos_.erase(bos);
+            } else {
+                s = new VeriSatiri(this, govde_);
+                s->toplam_ = toplam;
+            }
+            s->doldur(sira, toplam ? *toplam_ : satirIcerigi(sira, gosterilen_), toplam);
+            gorunen_[sira] = s;
+        }
+        s->setGeometry(x0, sira * h - v, W, h);
+        s->show();
+        s->update();
+        if (s->focusPolicy() != Qt::NoFocus) {
+            QWidget::setTabOrder(onceki, s);
+            onceki = s;
+        }
+    }
+}
+
+void VeriTablosuTabani::kaydir(double d) {
+    durum_->kaydir(d, duzen_.tasma);
+}
+
+void VeriTablosuTabani::satiraGit(int sira) {
+    const int toplamSatir = satirSayisi() + (toplam_ ? 1 : 0);
+    if (sira < 0 || sira >= toplamSatir) return;
+    const int h = satirYuksekligi_;
+    const int v = dikey_->value(), H = govde_->height();
+    if (sira * h < v) dikey_->setValue(sira * h);
+    if ((sira + 1) * h > v + H) dikey_->setValue((sira + 1) * h - H);
+    satirlariYerlestir();
+    if (auto it = gorunen_.find(sira);
+        it != gorunen_.end() && it->second->focusPolicy() != Qt::NoFocus)
+        it->second->setFocus(Qt::OtherFocusReason);
+}
+
+void VeriTablosuTabani::resizeEvent(QResizeEvent*) {
+    const bool dar = kullanilabilir() < kDarSinir;
+    if (dar != dar_) {
+        yeniden();
+        return;
+    }
+    std::vector<double> genislikler;
+    const auto bilgi = sutunBilgileri();
+    for (int i : gosterilen_) genislikler.push_back(bilgi[size_t(i)].genislik);
+    duzen_ = Duzen::hesapla(genislikler, kullanilabilir(), sonOlcek_);
+    yerlestir();
+}
+
+void VeriTablosuTabani::showEvent(QShowEvent*) {
+    if (yaziOlcegi() != sonOlcek_) yeniden();
+}
+
+void VeriTablosuTabani::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) yeniden();
+}
+
+void VeriTablosuTabani::wheelEvent(QWheelEvent* e) {
+    const auto [dx, dy] = tekerlekAdimi(e, satirYuksekligi_);
+    if (dx != 0 && duzen_.tasma > 0) kaydir(dx);
+    if (dy != 0) dikey_->setValue(dikey_->value() - int(std::lround(dy)));
+    e->accept();
+}
+
+void VeriTablosuTabani::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Left:
+            kaydir(48);
+            break;
+        case Qt::Key_Right:
+            kaydir(-48);
+            break;
+        case Qt::Key_Up:
+            dikey_->setValue(dikey_->value() - satirYuksekligi_);
+            break;
+        case Qt::Key_Down:
+            dikey_->setValue(dikey_->value() + satirYuksekligi_);
+            break;
+        case Qt::Key_PageUp:
+            dikey_->setValue(dikey_->value() - dikey_->pageStep());
+            break;
+        case Qt::Key_PageDown:
+            dikey_->setValue(dikey_->value() + dikey_->pageStep());
+            break;
+        default:
+            QWidget::keyPressEvent(e);
+            return;
+    }
+    e->accept();
+}
+
+// --- Satır ------------------------------------------------------------------------------
+
+VeriSatiri::VeriSatiri(VeriTablosuTabani* tablo, QWidget* ust) : QWidget(ust), tablo_(tablo) {}
+
+void VeriSatiri::doldur(int sira, SatirIcerigi icerik, bool toplam) {
+    const bool ilkKez = sira_ < 0;
+    sira_ = sira;
+    toplam_ = toplam;
+    icerik_ = std::move(icerik);
+    if (ilkKez) {
+        const bool dugme = icerik_.basilabilir && !toplam;
+        setFocusPolicy(dugme ? Qt::StrongFocus : Qt::NoFocus);
+        VeriSatiri* self = this;
+        tekDugum(this, dugme ? QAccessible::Button : QAccessible::ListItem,
+                 dugme ? std::function<void()>([self] { self->tablo_->satiraBas(self->sira_); })
+                       : std::function<void()>());
+    }
+    setObjectName(toplam ? tablo_->ad() + QStringLiteral("-toplam") : icerik_.anahtar);
+    setAccessibleName(icerik_.etiket);
+}
+
+void VeriSatiri::paintEvent(QPaintEvent*) {
+    const Tema t = Tema::of(this);
+    const RenkSemasi& s = t.sema;
+    const Duzen& d = tablo_->duzen();
+    QPainter p(this);
+    QColor zemin;
+    if (toplam_) {
+        zemin = s.yuzeyKapYuksek;
+    } else if (sira_ % 2 == 0) {
+        zemin = s.yuzey;
+    } else {
+        zemin = s.yuzeyKapEnYuksek;
+        zemin.setAlphaF(0.5);
+        p.fillRect(rect(), s.yuzey);
+    }
+    p.fillRect(rect(), zemin);
+    if (toplam_) {
+        p.setPen(QPen(s.cizgi, 1));
+        p.drawLine(0, 0, width(), 0);
+    }
+    const double kayma = std::clamp(tablo_->durum()->kayma(), 0.0, d.tasma);
+    QFont temel = font();
+    if (icerik_.kalin) temel.setWeight(QFont::Bold);
+    QFont kucuk = temel;
+    kucuk.setPixelSize(std::max(8, int(std::lround(QFontInfo(temel).pixelSize() * 0.85))));
+    double x = 0;
+    for (size_t i = 0; i < icerik_.hucreler.size() && i < d.genislikler.size(); ++i) {
+        const double g = d.genislikler[i];
+        const double hx = i == 0 ? 0 : d.ilk() - kayma + x;
+        p.save();
+        if (i > 0) p.setClipRect(QRectF(d.ilk(), 0, width() - d.ilk(), height()));
+        const Hucre& h = icerik_.hucreler[i];
+        QFont f = temel;
+        QColor renk = s.yuzeyUzeri;
+        if (h.vurgulu) {
+            renk = s.hata;
+            f.setWeight(icerik_.kalin ? QFont::Bold : QFont::DemiBold);
+        }
+        const QRectF alan(hx + kHucreBoslugu, 0, std::max(0.0, g - 2 * kHucreBoslugu), height());
+        const Qt::Alignment yatay = h.sonaYasli ? Qt::AlignRight : Qt::AlignLeft;
+        p.setFont(f);
+        p.setPen(renk);
+        const QFontMetricsF fm(f);
+        const QString ust = fm.elidedText(h.metin, Qt::ElideRight, alan.width());
+        if (h.altMetin && !h.altMetin->isEmpty()) {
+            const QFontMetricsF km(kucuk);
+            const double toplamH = fm.height() + km.height();
+            const double y0 = (height() - toplamH) / 2;
+            p.drawText(QRectF(alan.left(), y0, alan.width(), fm.height()), yatay | Qt::AlignVCenter,
+                       ust);
+            p.setFont(kucuk);
+            p.setPen(s.yuzeyVaryantUzeri);
+            p.drawText(QRectF(alan.left(), y0 + fm.height(), alan.width(), km.height()),
+                       yatay | Qt::AlignVCenter,
+                       km.elidedText(*h.altMetin, Qt::ElideRight, alan.width()));
+        } else {
+            p.drawText(alan, yatay | Qt::AlignVCenter, ust);
+        }
+        p.restore();
+        if (i > 0) x += g;
+    }
+    if (hasFocus()) {
+        p.setPen(QPen(t.odakRengi, t.odakKalinligi));
+        p.setBrush(Qt::NoBrush);
+        const qreal y = t.odakKalinligi / 2.0;
+        p.drawRect(QRectF(rect()).adjusted(y, y, -y, -y));
+    }
+}
+
+void VeriSatiri::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+    basilan_ = e->position();
+    surukleniyor_ = false;
+    e->accept();
+}
+
+void VeriSatiri::mouseMoveEvent(QMouseEvent* e) {
+    if (!basilan_) return;
+    const double dx = e->position().x() - basilan_->x();
+    if (!surukleniyor_ && std::abs(dx) >= QApplication::startDragDistance() &&
+        tablo_->duzen().tasma > 0)
+        surukleniyor_ = true;
+    if (surukleniyor_) {
+        tablo_->kaydir(dx);
+        basilan_ = e->position();
+    }
+}
+
+void VeriSatiri::mouseReleaseEvent(QMouseEvent* e) {
+    if (!basilan_) return;
+    const bool dokunma = !surukleniyor_ && rect().contains(e->position().toPoint());
+    basilan_.reset();
+    surukleniyor_ = false;
+    if (dokunma && icerik_.basilabilir && !toplam_) tablo_->satiraBas(sira_);
+}
+
+void VeriSatiri::wheelEvent(QWheelEvent* e) {
+    QCoreApplication::sendEvent(tablo_, e);
+}
+
+void VeriSatiri::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (icerik_.basilabilir && !toplam_) tablo_->satiraBas(sira_);
+            return;
+        case Qt::Key_Up:
+            tablo_->satiraGit(sira_ - 1);
+            return;
+        case Qt::Key_Down:
+            tablo_->satiraGit(sira_ + 1);
+            return;
+        default:
+            QCoreApplication::sendEvent(tablo_, e);
+    }
+}
+
+// --- Başlık -----------------------------------------------------------------------------
+
+BaslikSatiri::BaslikSatiri(VeriTablosuTabani* tablo) : QWidget(tablo), tablo_(tablo) {
+    setObjectName(tablo->ad() + QStringLiteral("-basliklar"));
+    setFocusPolicy(Qt::StrongFocus);
+    serit_ = new QWidget(this);
+    serit_->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QWidget* BaslikSatiri::hucre(int i) const {
+    return i >= 0 && i < int(hucreler_.size()) ? hucreler_[size_t(i)] : nullptr;
+}
+
+void BaslikSatiri::kur() {
+    for (QWidget* h : hucreler_) delete h;
+    hucreler_.clear();
+    const QStringList basliklar = tablo_->gosterilenBasliklar();
+    const auto bilgi = tablo_->sutunBilgileri();
+    const auto sirali = tablo_->siraliGosterilen_;
+    imlec_ = std::clamp(imlec_, 0, std::max(0, int(basliklar.size()) - 1));
+    ErisimAyari a;
+    a.rol = QAccessible::Heading;
+    a.tekDugum = true;
+    for (int k = 0; k < basliklar.size(); ++k) {
+        const bool sonaYasli =
+            bilgi[size_t(tablo_->gosterilen_[size_t(k)])].tur != SutunTuru::metin;
+        std::optional<bool> artan;
+        if (sirali == k) artan = tablo_->durum()->artan();
+        auto* h = new BaslikHucresi(basliklar[k], sonaYasli, artan, k == 0 ? this : serit_);
+        h->setObjectName(tablo_->ad() + QStringLiteral("-sutun-") + basliklar[k]);
+        h->setMinimumHeight(48);
+        h->show();
+        hucreler_.push_back(h);
+        const QString baslik = basliklar[k];
+        QPointer<VeriTablosuTabani> tablo(tablo_);
+        a.eylemler.append({baslik + QStringLiteral(" sütununa göre sırala"), [tablo, baslik] {
+                               if (tablo) tablo->durum()->sirala(baslik);
+                           }});
+    }
+    erisimAyarla(this, std::move(a));
+    setAccessibleName(tablo_->baslikEtiketi());
+    hucreleriYerlestir();
+    update();
+}
+
+void BaslikSatiri::hucreleriYerlestir() {
+    const Duzen& d = tablo_->duzen();
+    const double kayma = std::clamp(tablo_->durum()->kayma(), 0.0, d.tasma);
+    const int ilk = int(std::lround(d.ilk()));
+    serit_->setGeometry(ilk, 0, std::max(0, width() - ilk), height());
+    double x = 0;
+    for (size_t i = 0; i < hucreler_.size() && i < d.genislikler.size(); ++i) {
+        const int g = int(std::lround(d.genislikler[i]));
+        if (i == 0) {
+            hucreler_[i]->setGeometry(0, 0, g, height());
+        } else {
+            hucreler_[i]->setGeometry(int(std::lround(x - kayma)), 0, g, height());
+            x += d.genislikler[i];
+        }
+        static_cast<BaslikHucresi*>(hucreler_[i])->imlec = hasFocus() && int(i) == imlec_;
+        hucreler_[i]->update();
+    }
+}
+
+int BaslikSatiri::hucreAt(QPointF p) const {
+    for (size_t i = 0; i < hucreler_.size(); ++i) {
+        const QWidget* h = hucreler_[i];
+        const QRect r(h->mapTo(this, QPoint(0, 0)), h->size());
+        if (i > 0 && p.x() < serit_->x()) continue;  // kayan hücre ilk sütunun altında
+        if (r.contains(p.toPoint())) return int(i);
+    }
+    return -1;
+}
+
+void BaslikSatiri::paintEvent(QPaintEvent*) {
+    const RenkSemasi s = Tema::of(this).sema;
+    QPainter p(this);
+    p.fillRect(rect(), s.yuzeyKapYuksek);
+    p.setPen(QPen(s.cizgiVaryant, 1));
+    p.drawLine(0, height() - 1, width(), height() - 1);
+}
+
+void BaslikSatiri::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+    basilan_ = e->position();
+    surukleniyor_ = false;
+    e->accept();
+}
+
+void BaslikSatiri::mouseMoveEvent(QMouseEvent* e) {
+    if (!basilan_) return;
+    const double dx = e->position().x() - basilan_->x();
+    if (!surukleniyor_ && std::abs(dx) >= QApplication::startDragDistance() &&
+        tablo_->duzen().tasma > 0)
+        surukleniyor_ = true;
+    if (surukleniyor_) {
+        tablo_->kaydir(dx);
+        basilan_ = e->position();
+    }
+}
+
+void BaslikSatiri::mouseReleaseEvent(QMouseEvent* e) {
+    if (!basilan_) return;
+    const bool dokunma = !surukleniyor_;
+    basilan_.reset();
+    surukleniyor_ = false;
+    if (!dokunma) return;
+    const int i = hucreAt(e->position());
+    if (i >= 0) tablo_->durum()->sirala(tablo_->gosterilenBasliklar().value(i));
+}
+
+void BaslikSatiri::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    hucreleriYerlestir();
+}
+
+void BaslikSatiri::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    hucreleriYerlestir();
+}
+
+void BaslikSatiri::wheelEvent(QWheelEvent* e) {
+    QCoreApplication::sendEvent(tablo_, e);
+}
+
+void BaslikSatiri::keyPressEvent(QKeyEvent* e) {
+    const int n = int(hucreler_.size());
+    switch (e->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            if (n == 0) return;
+            imlec_ = std::clamp(imlec_ + (e->key() == Qt::Key_Right ? 1 : -1), 0, n - 1);
+            // Seçilen hücre görünür olsun.
+            const Duzen& d = tablo_->duzen();
+            if (imlec_ > 0 && d.tasma > 0) {
+                double bas = 0;
+                for (int i = 1; i < imlec_; ++i) bas += d.genislikler[size_t(i)];
+                const double son = bas + d.genislikler[size_t(imlec_)];
+                const double gorunur = width() - d.ilk();
+                const double k = tablo_->durum()->kayma();
+                if (bas < k) tablo_->kaydir(k - bas);
+                if (son > k + gorunur) tablo_->kaydir(k + gorunur - son);
+            }
+            hucreleriYerlestir();
+            return;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (imlec_ < n) tablo_->durum()->sirala(tablo_->gosterilenBasliklar().value(imlec_));
+            return;
+        default:
+            QWidget::keyPressEvent(e);
+    }
+}
+
+}  // namespace lorbek

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "altyapi/gozlenebilir.h"
+#include "arayuz/anahtarli_kutu.h"
+#include "arayuz/bildirim_cubugu.h"
+#include "arayuz/canli_etiket.h"
+#include "arayuz/ekran.h"
+#include "arayuz/erisim.h"
+#include "arayuz/kapsam.h"
+#include "arayuz/odak.h"
+#include "arayuz/olay_dinleyicileri.h"
+#include "arayuz/rakam_alani.h"
+#include "arayuz/tema.h"
+#include "arayuz/yasam_dongusu.h"
+#include "arayuz/yenileyici.h"
+#include "girdi.h"
+#include "hatalar.h"
+#include "sanal_zaman.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Canlı bölge bildirimlerini kaydeder.
+struct CanliKayit {
+    QList<QPair<QWidget*, QString>> olaylar;
+    QMetaObject::Connection b;
+    CanliKayit() {
+        b = QObject::connect(&CanliBolgeYayini::ortak(), &CanliBolgeYayini::bildirildi,
+                             [this](QWidget* w, const QString& m) {
+                                 olaylar.append({w, m});
+                             });
+    }
+    ~CanliKayit() { QObject::disconnect(b); }
+};
+
+}  // namespace
+
+TEST(ArayuzAltyapisi, KapsamEnYakinAtadanBulunur) {
+    QWidget kok;
+    auto* orta = new QWidget(&kok);
+    auto* yaprak = new QWidget(orta);
+    using K = TemaKapsami;
+    EXPECT_EQ(kapsamBul<K>(yaprak), nullptr);
+    auto* dis = kapsamKoy(&kok, new K(Tema{}));
+    EXPECT_EQ(kapsamBul<K>(yaprak), dis);
+    auto* ic = kapsamKoy(orta, new K(Tema{}));
+    EXPECT_EQ(kapsamBul<K>(yaprak), ic);
+    EXPECT_EQ(kapsamBul<K>(&kok), dis);  // alttaki kapsam yukarıdan görünmez
+    delete ic;
+    EXPECT_EQ(kapsamBul<K>(yaprak), dis);
+}
+
+TEST(ArayuzAltyapisi, YenileyiciAyniTurdakiBildirimleriBirlestirirSahipleGider) {
+    Gozlenebilir a, b;
+    int sayac = 0;
+    auto* sahip = new QObject;
+    auto* y = new Yenileyici(sahip, [&] { ++sayac; });
+    y->izle(&a);
+    y->izle(&b);
+    a.bildir();
+    b.bildir();
+    a.bildir();
+    EXPECT_EQ(sayac, 0);
+    olaylar();
+    EXPECT_EQ(sayac, 1);
+    y->birak();
+    a.bildir();
+    olaylar();
+    EXPECT_EQ(sayac, 1);
+    y->izle(&a);
+    a.bildir();
+    delete sahip;  // bekleyen yenileme de gider
+    olaylar();
+    EXPECT_EQ(sayac, 1);
+}
+
+TEST(ArayuzAltyapisi, EkranGittiyseSonucVeHataDuser) {
+    auto zaman = SanalZaman::yeni();
+    auto is = [&](bool hatali) -> QCoro::Task<int> {
+        co_await zaman->bekle()(10ms);
+        if (hatali) throw DurumHatasi(QStringLiteral("bozuk"));
+        co_return 5;
+    };
+    struct Durum {
+        bool hatali;
+        bool ekranGider;
+        QString beklenen;
+    };
+    for (const auto& d : std::vector<Durum>{{false, false, "sonuc 5"},
+                                            {true, false, "hata bozuk"},
+                                            {false, true, ""},
+                                            {true, true, ""}}) {
+        auto* ekran = new QWidget;
+        QString kayit;
+        ekranIcin<int>(
+            ekran, is(d.hatali), [&](int v) { kayit = QStringLiteral("sonuc %1").arg(v); },
+            [&](std::exception_ptr h) {
+                try {
+                    std::rethrow_exception(h);
+                } catch (const Hata& e) {
+                    kayit = QStringLiteral("hata ") + e.mesaj();
+                }
+            });
+        if (d.ekranGider) kaldirVeSil(ekran);
+        zaman->ilerlet(10ms);
+        EXPECT_EQ(kayit, d.beklenen);
+        if (!d.ekranGider) delete ekran;
+    }
+}
+
+TEST(ArayuzAltyapisi, AnahtarliKutuYalnizAnahtarDegisinceYenidenKurar) {
+    int kurulum = 0;
+    AnahtarliKutu kutu([&](const QString&) {
+        ++kurulum;
+        return new QLabel;
+    });
+    kutu.anahtarVer(QStringLiteral("hesap-1"));
+    QPointer<QWidget> ilk = kutu.icerik();
+    EXPECT_EQ(ilk->objectName(), QStringLiteral("hesap-1"));
+    kutu.anahtarVer(QStringLiteral("hesap-1"));
+    EXPECT_EQ(kurulum, 1);
+    EXPECT_EQ(kutu.icerik(), ilk);
+    kutu.anahtarVer(QStringLiteral("hesap-2"));
+    EXPECT_EQ(kurulum, 2);
+    EXPECT_FALSE(takiliMi(ilk));
+    EXPECT_EQ(kutu.icerik()->objectName(), QStringLiteral("hesap-2"));
+    olaylar();
+    EXPECT_TRUE(ilk.isNull());
+}
+
+TEST(ArayuzAltyapisi, CanliEtiketYalnizDegisinceBildirirBoskenGizlenir) {
+    QWidget pencere;
+    auto* e = new CanliEtiket(&pencere);
+    pencere.show();
+    CanliKayit kayit;
+    e->goster(QStringLiteral("Kaydedildi."));
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->accessibleName(), QStringLiteral("Kaydedildi."));
+    e->goster(QStringLiteral("Kaydedildi."));
+    e->goster(QStringLiteral("Kaydedildi."), true);  // hata bayrağı değişti
+    EXPECT_TRUE(e->property("hata").toBool());
+    e->temizle();
+    EXPECT_FALSE(e->isVisible());
+    using Olay = QPair<QWidget*, QString>;
+    EXPECT_EQ(kayit.olaylar, (QList<Olay>{{e, "Kaydedildi."}, {e, "Kaydedildi."}}));
+}
+
+TEST(ArayuzAltyapisi, RakamAlaniYazilaniVeYapistirilaniSuzer) {
+    struct Durum {
+        int enCok;
+        QString yapistirilan;
+        QString beklenen;
+    };
+    const std::vector<Durum> durumlar = {
+        {0, "12 34-56", "123456"},
+        {0, "abc", ""},
+        {0, "٣4５6", "46"},       // yalnız ASCII rakamlar
+        {4, "12-34-56", "1234"},  // önce süzülür, sonra kesilir
+        {6, "+90 (555) 123", "905551"},
+    };
+    for (const auto& d : durumlar) {
+        RakamAlani alan(d.enCok);
+        yapistir(&alan, d.yapistirilan);
+        EXPECT_EQ(alan.text(), d.beklenen) << d.yapistirilan.toStdString();
+    }
+    RakamAlani pin(6, true);
+    yaz(&pin, QStringLiteral("1a2-3"));
+    EXPECT_EQ(pin.text(), QStringLiteral("123"));
+    EXPECT_EQ(pin.echoMode(), QLineEdit::Password);
+    EXPECT_NE(pin.displayText(), pin.text());
+    yaz(&pin, QStringLiteral("4567"));
+    EXPECT_EQ(pin.text(), QStringLiteral("123456"));
+}
+
+TEST(ArayuzAltyapisi, OlayDinleyicileriEtkinligiGorurHareketiSaymazBaglamlaGider) {
+    QWidget w;
+    w.resize(100, 100);
+    int etkinlik = 0;
+    auto* baglam = new QObject;
+    OlayDinleyicileri::ortak().ekle(baglam, [&](QObject* alici, QEvent* olay) {
+        if (alici == &w && OlayDinleyicileri::etkinlikMi(olay)) ++etkinlik;
+    });
+    tus(&w, Qt::Key_A);  // basma ve bırakma
+    EXPECT_EQ(etkinlik, 2);
+    fare(&w, QEvent::MouseMove, QPointF(5, 5), Qt::NoButton);
+    EXPECT_EQ(etkinlik, 2);
+    tikla(&w);
+    EXPECT_EQ(etkinlik, 3);  // yalnız basma
+    tekerlek(&w, QPoint(0, 120));
+    EXPECT_EQ(etkinlik, 4);
+    delete baglam;
+    tus(&w, Qt::Key_A);
+    EXPECT_EQ(etkinlik, 4);
+}
+
+TEST(ArayuzAltyapisi, YasamDongusuAyniDurumuYenidenBildirmez) {
+    auto& y = YasamDongusu::ortak();
+    QList<YasamDurumu> gorulen;
+    auto b = QObject::connect(&y, &YasamDongusu::degisti, [&](YasamDurumu d) { gorulen << d; });
+    y.bildir(YasamDurumu::gizli);
+    y.bildir(YasamDurumu::gizli);
+    y.bildir(YasamDurumu::devam);
+    EXPECT_EQ(gorulen, (QList<YasamDurumu>{YasamDurumu::gizli, YasamDurumu::devam}));
+    QObject::disconnect(b);
+}
+
+TEST(ArayuzAltyapisi, SonraOdaklaGidenWidgetaDokunmaz) {
+    QWidget pencere;
+    auto* l = new QVBoxLayout(&pencere);
+    auto* a = new RakamAlani;
+    auto* b = new RakamAlani;
+    l->addWidget(a);
+    l->addWidget(b);
+    etkinlestir(&pencere);
+    sonraOdakla(b);
+    EXPECT_NE(QApplication::focusWidget(), b);
+    olaylar();
+    EXPECT_EQ(QApplication::focusWidget(), b);
+    sonraOdakla(a);
+    delete a;
+    olaylar();
+    EXPECT_EQ(QApplication::focusWidget(), b);
+}
+
+TEST(ArayuzAltyapisi, BildirimCubuguSuresiDoluncaGizlenirYenisiSureyiYeniler) {
+    auto zaman = SanalZaman::yeni();
+    QWidget ev;
+    ev.resize(800, 600);
+    auto* icerik = new QWidget(&ev);
+    auto* cubuk = new BildirimCubugu(&ev, zaman->bekle());
+    ev.show();
+    EXPECT_TRUE(BildirimCubugu::bildir(icerik, QStringLiteral("Firma eklendi.")));
+    EXPECT_EQ(cubuk->ileti(), QStringLiteral("Firma eklendi."));
+    EXPECT_LE(cubuk->geometry().bottom(), 600 - 16);
+    EXPECT_EQ(cubuk->geometry().left(), 800 - cubuk->geometry().right() - 1);  // ortada
+    zaman->ilerlet(3s);
+    cubuk->goster(QStringLiteral("Şirket değişti."));
+    zaman->ilerlet(2s);  // ilk iletinin süresi doldu, ikincininki değil
+    EXPECT_EQ(cubuk->ileti(), QStringLiteral("Şirket değişti."));
+    zaman->ilerlet(2s);
+    EXPECT_EQ(cubuk->ileti(), QString());
+    QWidget yalniz;
+    EXPECT_FALSE(BildirimCubugu::bildir(&yalniz, QStringLiteral("x")));
+    zaman->hepsiniBitir();
+}
+
+TEST(ArayuzAltyapisi, TohumSemasiOkunurKarsitliklarVerir) {
+    for (bool koyu : {false, true}) {
+        const auto s = RenkSemasi::tohumdan(QColor(0x0B, 0x4F, 0x8A), koyu);
+        const std::vector<std::pair<QColor, QColor>> ciftler = {
+            {s.yuzeyUzeri, s.yuzey},
+            {s.yuzeyUzeri, s.yuzeyKapYuksek},
+            {s.yuzeyVaryantUzeri, s.yuzeyKapEnYuksek},
+            {s.birincilUzeri, s.birincil},
+            {s.birincilKapUzeri, s.birincilKap},
+            {s.ikincilKapUzeri, s.ikincilKap},
+            {s.hataKapUzeri, s.hataKap},
+            {s.tersYuzeyUzeri, s.tersYuzey},
+            {s.hata, s.yuzey},
+        };
+        for (size_t i = 0; i < ciftler.size(); ++i)
+            EXPECT_GE(karsitlik(ciftler[i].first, ciftler[i].second), 4.5) << koyu << " " << i;
+        EXPECT_EQ(s.koyu, koyu);
+    }
+}

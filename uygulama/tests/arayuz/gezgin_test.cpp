@@ -1,0 +1,268 @@
+#include "arayuz/gezgin.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "arayuz/ekran.h"
+#include "girdi.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+
+namespace {
+
+// Görevi ateşle-unut başlatıp sonucunu yazar.
+QCoro::Task<> topla(QCoro::Task<QVariant> g, std::optional<QVariant>& sonuc) {
+    sonuc = co_await g;
+}
+
+QWidget* sayfa(const QString& ad, QStringList dugmeler = {}) {
+    auto* w = new QWidget;
+    w->setObjectName(ad);
+    auto* l = new QVBoxLayout(w);
+    for (const auto& d : dugmeler) {
+        auto* b = new QPushButton(d, w);
+        b->setObjectName(d);
+        l->addWidget(b);
+    }
+    return w;
+}
+
+// Açık rotaları izleyen gözlemci: itilen eklenir, kapanan çıkar, değiştirilen yerini alır.
+struct Izleyici : RotaGozlemcisi {
+    QList<QPointer<Rota>> rotalar;
+    QStringList olaylar;
+    void itildi(Rota* r, Rota*) override {
+        rotalar.append(r);
+        olaylar << QStringLiteral("it:") + r->ad();
+    }
+    void cikarildi(Rota* r, Rota*) override {
+        rotalar.removeAll(r);
+        olaylar << QStringLiteral("cik:") + r->ad();
+    }
+    void kaldirildi(Rota* r, Rota*) override {
+        rotalar.removeAll(r);
+        olaylar << QStringLiteral("kaldir:") + r->ad();
+    }
+    void degistirildi(Rota* yeni, Rota* eski) override {
+        const auto i = rotalar.indexOf(eski);
+        if (i >= 0)
+            rotalar[i] = yeni;
+        else
+            rotalar.append(yeni);
+        olaylar << QStringLiteral("degis:") + eski->ad() + QStringLiteral(">") + yeni->ad();
+    }
+    QStringList adlar() const {
+        QStringList l;
+        for (const auto& r : rotalar) l << (r ? r->ad() : QStringLiteral("?"));
+        return l;
+    }
+};
+
+}  // namespace
+
+TEST(Gezgin, SayfaIlkTurSonucuylaKapanirAlttakiGizliAmaYasar) {
+    Gezgin g;
+    g.resize(800, 600);
+    g.show();
+    Izleyici iz;
+    g.gozlemciEkle(&iz);
+    g.it(sayfa(QStringLiteral("ana")), QStringLiteral("ana"));
+    auto* ana = g.findChild<QWidget*>(QStringLiteral("ana"));
+    std::optional<QVariant> sonuc;
+    topla(g.it(sayfa(QStringLiteral("odeme")), QStringLiteral("odeme")), sonuc);
+    olaylar();
+    auto* odeme = g.findChild<QWidget*>(QStringLiteral("odeme"));
+    EXPECT_FALSE(ana->isVisible());
+    EXPECT_TRUE(odeme->isVisible());
+    EXPECT_TRUE(takiliMi(ana));
+
+    EXPECT_TRUE(g.cik(true));
+    ASSERT_TRUE(sonuc.has_value());
+    EXPECT_EQ(*sonuc, QVariant(true));
+    EXPECT_FALSE(takiliMi(odeme));  // silinmeyi beklerken de takılı değil
+    EXPECT_TRUE(ana->isVisible());
+    EXPECT_FALSE(g.cik());  // tek rota kapanmaz
+    EXPECT_EQ(iz.olaylar, (QStringList{"it:ana", "it:odeme", "cik:odeme"}));
+    g.gozlemciCikar(&iz);
+}
+
+// Katman: içeriğin kartının üstündeki tam alan widget'ı.
+QWidget* katmani(Rota* r) {
+    return r->icerik()->parentWidget()->parentWidget();
+}
+
+TEST(Gezgin, KatmanKapanisYollari) {
+    struct Durum {
+        const char* ad;
+        bool kapatilabilir;
+        std::function<void(Rota*)> eylem;
+        std::optional<QVariant> beklenen;  // boş: kapanmaz
+    };
+    const std::vector<Durum> durumlar = {
+        {"escape", true, [](Rota* r) { tus(r->icerik(), Qt::Key_Escape); }, QVariant()},
+        {"perde", true, [](Rota* r) { tikla(katmani(r), QPointF(3, 3)); }, QVariant()},
+        {"kartin ici", true, [](Rota* r) { tikla(r->icerik()->parentWidget(), QPointF(2, 2)); },
+         std::nullopt},
+        {"escape, kapatilamaz", false, [](Rota* r) { tus(r->icerik(), Qt::Key_Escape); },
+         std::nullopt},
+        {"perde, kapatilamaz", false, [](Rota* r) { tikla(katmani(r), QPointF(3, 3)); },
+         std::nullopt},
+        {"icerideki dugme", false,
+         [](Rota* r) { Gezgin::kapat(r->icerik()->findChild<QPushButton*>(), 7); }, QVariant(7)},
+    };
+    for (const auto& d : durumlar) {
+        for (auto tur : {RotaTuru::diyalog, RotaTuru::altSayfa}) {
+            std::optional<QVariant> sonuc;
+            {
+                Gezgin g;
+                g.resize(800, 600);
+                g.it(sayfa(QStringLiteral("ana")));
+                g.show();
+                KatmanAyari a;
+                a.kapatilabilir = d.kapatilabilir;
+                Rota* r = g.ac(tur, sayfa(QStringLiteral("d"), {QStringLiteral("tamam")}), a);
+                topla(r->bekle(), sonuc);
+                olaylar();
+                d.eylem(r);
+                EXPECT_EQ(sonuc, d.beklenen) << d.ad;
+                EXPECT_EQ(g.rotalar().size(), d.beklenen ? 1 : 2) << d.ad;
+            }
+            olaylar();  // gezginin bıraktığı bekleyen, sonuc kapsamdayken biter
+        }
+    }
+}
+
+TEST(Gezgin, KatmanOdagiIcindeTutarKapanincaGeriVerir) {
+    Gezgin g;
+    g.resize(800, 600);
+    auto* ana = new QWidget;
+    auto* l = new QVBoxLayout(ana);
+    auto* alan = new QLineEdit(ana);
+    l->addWidget(alan);
+    g.it(ana);
+    etkinlestir(&g);
+    alan->setFocus();
+    olaylar();
+    ASSERT_EQ(QApplication::focusWidget(), alan);
+
+    std::optional<QVariant> sonuc;
+    Rota* r = g.ac(RotaTuru::diyalog,
+                   sayfa(QStringLiteral("d"), {QStringLiteral("bir"), QStringLiteral("iki")}));
+    topla(r->bekle(), sonuc);
+    olaylar();
+    auto* bir = g.findChild<QPushButton*>(QStringLiteral("bir"));
+    auto* iki = g.findChild<QPushButton*>(QStringLiteral("iki"));
+    EXPECT_EQ(QApplication::focusWidget(), bir);
+    const std::vector<std::pair<int, QPushButton*>> adimlar = {
+        {Qt::Key_Tab, iki}, {Qt::Key_Tab, bir}, {Qt::Key_Backtab, iki}, {Qt::Key_Backtab, bir}};
+    for (const auto& [t, beklenen] : adimlar) {
+        odagaTus(&g, t);
+        EXPECT_EQ(QApplication::focusWidget(), beklenen);
+    }
+    alan->setFocus();  // dışarıya verilen odak geri çekilir
+    olaylar();
+    EXPECT_TRUE(r->icerik()->isAncestorOf(QApplication::focusWidget()));
+
+    tus(QApplication::focusWidget(), Qt::Key_Escape);
+    olaylar();
+    EXPECT_TRUE(sonuc.has_value());
+    EXPECT_EQ(QApplication::focusWidget(), alan);
+}
+
+TEST(Gezgin, MenuCapaninAltindaOklarlaGezilirEnterSecer) {
+    Gezgin g;
+    g.resize(800, 600);
+    auto* ana = sayfa(QStringLiteral("ana"), {QStringLiteral("capa")});
+    g.it(ana);
+    etkinlestir(&g);
+    auto* capa = ana->findChild<QPushButton*>(QStringLiteral("capa"));
+    const QList<MenuOgesi> ogeler = {
+        {QStringLiteral("Düzenle"), 1, true, QStringLiteral("m-duzenle")},
+        {QStringLiteral("Sil"), 2, true, QStringLiteral("m-sil")}};
+    std::optional<QVariant> sonuc;
+    topla(g.menu(ogeler, capa), sonuc);
+    olaylar();
+    auto* duzenle = g.findChild<QPushButton*>(QStringLiteral("m-duzenle"));
+    auto* sil = g.findChild<QPushButton*>(QStringLiteral("m-sil"));
+    ASSERT_TRUE(duzenle && sil);
+    EXPECT_EQ(QApplication::focusWidget(), duzenle);
+    EXPECT_GE(duzenle->mapTo(&g, QPoint(0, 0)).y(),
+              capa->mapTo(&g, QPoint(0, 0)).y() + capa->height());
+    auto* dugum = QAccessible::queryAccessibleInterface(sil);
+    EXPECT_EQ(dugum->role(), QAccessible::MenuItem);
+    EXPECT_EQ(dugum->text(QAccessible::Name), QStringLiteral("Sil"));
+
+    odagaTus(&g, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), sil);
+    odagaTus(&g, Qt::Key_Return);
+    EXPECT_EQ(sonuc, QVariant(2));
+
+    sonuc.reset();
+    topla(g.menu(ogeler, capa), sonuc);
+    olaylar();
+    odagaTus(&g, Qt::Key_Escape);
+    ASSERT_TRUE(sonuc.has_value());
+    EXPECT_FALSE(sonuc->isValid());
+}
+
+TEST(Gezgin, GozlemciIleIlkinUstundekilerYenidenEskiyeKaldirilir) {
+    Gezgin g;
+    Izleyici iz;
+    g.gozlemciEkle(&iz);
+    g.it(sayfa(QStringLiteral("ana")), QStringLiteral("ana"));
+    std::optional<QVariant> aSonucu;
+    topla(g.it(sayfa(QStringLiteral("a")), QStringLiteral("a")), aSonucu);
+    KatmanAyari d;
+    d.ad = QStringLiteral("d");
+    g.diyalog(sayfa(QStringLiteral("d")), d);
+    g.it(sayfa(QStringLiteral("b")), QStringLiteral("b"));
+    ASSERT_EQ(iz.adlar(), (QStringList{"ana", "a", "d", "b"}));
+
+    auto kopya = iz.rotalar;
+    std::reverse(kopya.begin(), kopya.end());
+    for (const auto& r : kopya) {
+        if (r && r->acik() && !r->ilk()) g.kaldir(r);
+    }
+    EXPECT_EQ(iz.adlar(), QStringList{"ana"});
+    EXPECT_EQ(iz.olaylar.mid(4), (QStringList{"kaldir:b", "kaldir:d", "kaldir:a"}));
+    ASSERT_TRUE(aSonucu.has_value());
+    EXPECT_FALSE(aSonucu->isValid());
+
+    Rota* yeni = g.degistir(g.ust(), sayfa(QStringLiteral("yeni")), QStringLiteral("yeni"));
+    EXPECT_EQ(iz.adlar(), QStringList{"yeni"});
+    EXPECT_TRUE(yeni->ilk());
+    g.gozlemciCikar(&iz);
+}
+
+TEST(Gezgin, GezginGidinceBekleyenlerBirSonrakiTurdaBosSonuclaSurer) {
+    std::optional<QVariant> sonuc;
+    {
+        Gezgin g;
+        g.it(sayfa(QStringLiteral("ana")));
+        topla(g.diyalog(sayfa(QStringLiteral("d"))), sonuc);
+    }
+    EXPECT_FALSE(sonuc.has_value());
+    olaylar();
+    ASSERT_TRUE(sonuc.has_value());
+    EXPECT_FALSE(sonuc->isValid());
+}
+
+TEST(Gezgin, EnYakinVeKokGezginVeRota) {
+    Gezgin dis;
+    auto* ic = new Gezgin;
+    auto* icSayfa = sayfa(QStringLiteral("ic"), {QStringLiteral("b")});
+    ic->it(icSayfa);
+    dis.it(ic);
+    auto* b = icSayfa->findChild<QPushButton*>(QStringLiteral("b"));
+    EXPECT_EQ(Gezgin::of(b), ic);
+    EXPECT_EQ(Gezgin::kok(b), &dis);
+    EXPECT_EQ(Gezgin::rotasi(b), ic->ust());
+    QWidget serbest;
+    EXPECT_EQ(Gezgin::of(&serbest), nullptr);
+    EXPECT_FALSE(Gezgin::kapat(&serbest));
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Widget testleri için kullanıcı girdisi: tuşlar, tıklamalar, yapıştırma, olay döngüsü.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QWidget>
+
+namespace lorbek::test {
+
+// Olay döngüsünü boşaltır; deleteLater ile bekleyen silmeler de yapılır.
+inline void olaylar() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+inline void tus(QWidget* w, int tus, Qt::KeyboardModifiers m = Qt::NoModifier,
+                const QString& metin = {}) {
+    QKeyEvent bas(QEvent::KeyPress, tus, m, metin);
+    QCoreApplication::sendEvent(w, &bas);
+    QKeyEvent birak(QEvent::KeyRelease, tus, m, metin);
+    QCoreApplication::sendEvent(w, &birak);
+}
+
+// Odaktaki widget'a (yoksa verilene) tuş.
+inline void odagaTus(QWidget* yedek, int t, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QWidget* w = yedek->window()->focusWidget();
+    tus(w ? w : yedek, t, m);
+}
+
+inline void yaz(QWidget* w, const QString& metin) {
+    for (QChar c : metin)
+        tus(w, c.unicode() < 128 ? c.toUpper().unicode() : 0, Qt::NoModifier, QString(c));
+}
+
+inline void yapistir(QLineEdit* e, const QString& metin) {
+    QGuiApplication::clipboard()->setText(metin);
+    tus(e, Qt::Key_V, Qt::ControlModifier);
+}
+
+inline void fare(QWidget* w, QEvent::Type tur, QPointF yer, Qt::MouseButtons tuslar) {
+    QMouseEvent e(tur, yer, w->mapToGlobal(yer), Qt::LeftButton, tuslar, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+inline void tikla(QWidget* w, std::optional<QPointF> yer = std::nullopt) {
+    const QPointF p = yer.value_or(QPointF(w->rect().center()));
+    fare(w, QEvent::MouseButtonPress, p, Qt::LeftButton);
+    fare(w, QEvent::MouseButtonRelease, p, Qt::NoButton);
+}
+
+inline void surukle(QWidget* w, QPointF bas, QPointF son, int adim = 4) {
+    fare(w, QEvent::MouseButtonPress, bas, Qt::LeftButton);
+    for (int i = 1; i <= adim; ++i)
+        fare(w, QEvent::MouseMove, bas + (son - bas) * (double(i) / adim), Qt::LeftButton);
+    fare(w, QEvent::MouseButtonRelease, son, Qt::NoButton);
+}
+
+inline void tekerlek(QWidget* w, QPoint aci) {
+    const QPointF p(w->rect().center());
+    QWheelEvent e(p, w->mapToGlobal(p), QPoint(), aci, Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+// Pencereyi gösterir ve etkin yapar (odak olayları için).
+inline void etkinlestir(QWidget* w) {
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    olaylar();
+}
+
+}  // namespace lorbek::test

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "../arayuz/girdi.h"
+#include "../ses/duyuru_kaydi.h"
+#include "arayuz/canli_etiket.h"
+#include "arayuz/ekran.h"
+#include "arayuz/erisim.h"
+#include "arayuz/kapsam.h"
+#include "ekranlar/kilit_durumu.h"
+#include "ekranlar/ortak/durum_etiketi.h"
+#include "ekranlar/ortak/duyur.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/form_govdesi.h"
+#include "ekranlar/ortak/kaydet_dugmesi.h"
+#include "ekranlar/ortak/mesaj_satiri.h"
+#include "ekranlar/ortak/secenek.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+
+namespace {
+
+class SahteEngel : public YazmaEngeliKaynagi {
+  public:
+    std::optional<QString> engel;
+    std::optional<QString> yazmaEngeli() const override { return engel; }
+    void koy(std::optional<QString> e) {
+        engel = std::move(e);
+        emit degisti();
+    }
+};
+
+QAccessibleInterface* dugum(QWidget* w) {
+    return QAccessible::queryAccessibleInterface(w);
+}
+
+}  // namespace
+
+TEST(Duyur, EkranGittiyseYaDaKilitliyseSusar) {
+    DuyuruKaydi kayit;
+    QWidget kok;
+    auto* kilit = kapsamKoy(&kok, new KilitDurumu);
+    auto* ekran = new QWidget(&kok);
+    duyur(ekran, QStringLiteral("Kaydedildi."));
+    duyur(nullptr, QStringLiteral("yok"));
+    kilit->setKilitli(true);
+    duyur(ekran, QStringLiteral("Kilitliyken"));
+    kilit->setKilitli(false);
+    olaylar();
+    EXPECT_EQ(kayit.metinler, QStringList{"Kaydedildi."});  // kilitteki sonra da okunmaz
+    duyur(ekran, QStringLiteral("Açıldı."));
+    kaldirVeSil(ekran);
+    duyur(ekran, QStringLiteral("Kapanan ekran"));
+    EXPECT_EQ(kayit.metinler, (QStringList{"Kaydedildi.", "Açıldı."}));
+}
+
+TEST(KilitDurumu, EnYakinKapidanOkunurYalnizDegisinceBildirir) {
+    QWidget kok;
+    auto* ekran = new QWidget(&kok);
+    EXPECT_FALSE(KilitDurumu::kilitliMi(ekran));
+    KilitDurumu::etkinlikBildir(ekran);  // kapı yok: hiçbir şey
+    auto* kilit = kapsamKoy(&kok, new KilitDurumu);
+    int etkinlik = 0, bildirim = 0;
+    kilit->setEtkinlik([&] { ++etkinlik; });
+    QObject::connect(kilit, &KilitDurumu::degisti, [&] { ++bildirim; });
+    KilitDurumu::etkinlikBildir(ekran);
+    kilit->setKilitli(true);
+    kilit->setKilitli(true);
+    EXPECT_TRUE(KilitDurumu::kilitliMi(ekran));
+    EXPECT_TRUE(KilitDurumu::herhangiKilitli());
+    EXPECT_EQ(etkinlik, 1);
+    EXPECT_EQ(bildirim, 1);
+    delete kilit;
+    EXPECT_FALSE(KilitDurumu::herhangiKilitli());
+}
+
+TEST(EtiketliDugme, BasmaIsiYoksaEtkisizTekDugum) {
+    int basma = 0;
+    auto* icerik = new QLabel(QStringLiteral("Kaydet ✓"));
+    EtiketliDugme::Ayar a;
+    a.etiket = QStringLiteral("Kaydet");
+    a.icerik = icerik;
+    EtiketliDugme dugme(a);
+    auto* d = dugum(&dugme);
+    EXPECT_EQ(d->role(), QAccessible::Button);
+    EXPECT_EQ(d->text(QAccessible::Name), QStringLiteral("Kaydet"));
+    EXPECT_TRUE(d->state().disabled);
+    EXPECT_EQ(d->childCount(), 0);  // içerik etiketi gizli
+    dugme.setBasinca([&] { ++basma; });
+    EXPECT_FALSE(dugum(&dugme)->state().disabled);
+    tikla(&dugme);
+    dugum(&dugme)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(basma, 2);
+    EXPECT_GE(dugme.minimumWidth(), 64);
+    EXPECT_GE(dugme.minimumHeight(), 48);
+    EtiketliDugme siki(
+        EtiketliDugme::Ayar{QStringLiteral("+"), [] {}, nullptr, false, false, true});
+    EXPECT_EQ(siki.minimumSize(), QSize(48, 48));
+}
+
+TEST(Secenek, SeciliyiSecmekDeIsiCalistirirDurumuKuranBelirler) {
+    int secim = 0;
+    Secenek cip(Secenek::Ayar{QStringLiteral("Nakit ödeme"), QStringLiteral("Nakit"), true,
+                              [&] { ++secim; }, false});
+    EXPECT_EQ(cip.text(), QStringLiteral("Nakit"));
+    auto* d = dugum(&cip);
+    EXPECT_EQ(d->text(QAccessible::Name), QStringLiteral("Nakit ödeme"));
+    EXPECT_TRUE(d->state().selected);
+    EXPECT_FALSE(d->state().disabled);
+    tikla(&cip);
+    tikla(&cip);
+    EXPECT_EQ(secim, 2);
+    EXPECT_TRUE(cip.secili());
+    cip.setSecili(false);
+    EXPECT_FALSE(dugum(&cip)->state().selected);
+    cip.show();
+    EXPECT_GE(cip.height(), 48);
+    EXPECT_GE(cip.width(), 48);
+}
+
+TEST(FormGovdesi, EnFazla680GenisVeOrtada) {
+    for (const auto& [pencereGenisligi, beklenen] : {std::pair{1000, 680}, std::pair{500, 500}}) {
+        QWidget pencere;
+        auto* l = new QVBoxLayout(&pencere);
+        l->setContentsMargins(0, 0, 0, 0);
+        auto* icerik = new QLabel(QStringLiteral("Gider"));
+        l->addWidget(new FormGovdesi(icerik));
+        pencere.resize(pencereGenisligi, 400);
+        pencere.show();
+        olaylar();
+        EXPECT_EQ(icerik->width(), beklenen);
+        const QPoint yer = icerik->mapTo(&pencere, QPoint(0, 0));
+        EXPECT_EQ(yer.x(), (pencereGenisligi - beklenen) / 2);
+        EXPECT_EQ(yer.y(), 0);
+    }
+}
+
+TEST(KaydetDugmesi, EngelGelinceEtkisizVeMetniCanliGosterilir) {
+    QWidget pencere;
+    auto* kaynak = kapsamKoy(&pencere, new SahteEngel);
+    auto* l = new QVBoxLayout(&pencere);
+    int kayit = 0;
+    auto* kaydet =
+        new KaydetDugmesi(KaydetDugmesi::Ayar{QStringLiteral("Kaydet"), [&] { ++kayit; }});
+    l->addWidget(kaydet);
+    pencere.resize(400, 300);
+    pencere.show();
+    olaylar();
+    auto* engel = pencere.findChild<CanliEtiket*>(QStringLiteral("yazma-engeli"));
+    ASSERT_TRUE(engel);
+    EXPECT_TRUE(kaydet->dugme()->isEnabled());
+    EXPECT_FALSE(engel->isVisible());
+
+    QList<QString> canli;
+    auto b = QObject::connect(&CanliBolgeYayini::ortak(), &CanliBolgeYayini::bildirildi,
+                              [&](QWidget* w, const QString& m) {
+                                  if (w == engel) canli << m;
+                              });
+    kaynak->koy(QStringLiteral("Cihaz henüz eşlenmemiş."));
+    tikla(kaydet->dugme());  // yenileme henüz gelmedi: basılınca yine bakılır
+    olaylar();
+    EXPECT_EQ(kayit, 0);
+    EXPECT_FALSE(kaydet->dugme()->isEnabled());
+    EXPECT_TRUE(engel->isVisible());
+    EXPECT_EQ(engel->text(), QStringLiteral("Cihaz henüz eşlenmemiş."));
+    EXPECT_EQ(engel->y() - kaydet->dugme()->geometry().bottom() - 1, 8);
+    EXPECT_EQ(canli, QList<QString>{"Cihaz henüz eşlenmemiş."});
+    tikla(kaydet->dugme());
+    EXPECT_EQ(kayit, 0);
+
+    kaynak->koy(std::nullopt);
+    olaylar();
+    EXPECT_TRUE(kaydet->dugme()->isEnabled());
+    EXPECT_FALSE(engel->isVisible());
+    tikla(kaydet->dugme());
+    EXPECT_EQ(kayit, 1);
+    QObject::disconnect(b);
+
+    kaydet->setBasinca({});  // ödeme ekranı gibi: iş yok
+    EXPECT_FALSE(kaydet->dugme()->isEnabled());
+}
+
+TEST(KaydetDugmesi, KaynakYoksaEtkinVeEngelsiz) {
+    KaydetDugmesi kaydet(KaydetDugmesi::Ayar{QStringLiteral("Kaydet"), [] {}});
+    kaydet.show();
+    olaylar();
+    EXPECT_TRUE(kaydet.dugme()->isEnabled());
+    EXPECT_EQ(kaydet.engel(), std::nullopt);
+}
+
+namespace {
+enum class OrnekDurum { bekliyor, kabul, ret };
+}
+
+TEST(DurumEtiketi, KayitDurumlarininMetinleri) {
+    const std::vector<std::pair<OrnekDurum, QString>> durumlar = {
+        {OrnekDurum::bekliyor, "Bekliyor"},
+        {OrnekDurum::kabul, "Gönderildi"},
+        {OrnekDurum::ret, "Reddedildi"}};
+    for (const auto& [d, metin] : durumlar) {
+        std::unique_ptr<DurumEtiketi> e(DurumEtiketi::kayit(d));
+        EXPECT_EQ(e->metin(), metin);
+        EXPECT_EQ(dugum(e.get())->text(QAccessible::Name), metin);
+        EXPECT_EQ(dugum(e.get())->childCount(), 0);
+        EXPECT_GT(e->sizeHint().width(), e->fontMetrics().horizontalAdvance(metin) + 16);
+    }
+}
+
+TEST(MesajSatiri, GosterirVeDuyurur) {
+    DuyuruKaydi kayit;
+    QWidget ekran;
+    auto* satir = new MesajSatiri(QStringLiteral("gider-red"), &ekran);
+    ekran.show();
+    satir->bildir(QStringLiteral("Tutar girin."), true);
+    EXPECT_TRUE(satir->isVisible());
+    EXPECT_TRUE(satir->hata());
+    satir->bildir(QString());
+    EXPECT_FALSE(satir->isVisible());
+    EXPECT_EQ(kayit.metinler, QStringList{"Tutar girin."});
+}
