@@ -133,8 +133,9 @@ class Cozum {
     // Ad eşlemesinin komutun bir konumundan sonuna dek sonucu; tarih, korunan ad ve "adın içinde"
     // sınamaları aynı konumları sorduğu için bir kez hesaplanır.
     enum Liste { cariListesi, hesapListesi, kategoriListesi, urunListesi, listeSayisi };
-    const AdEslesmesi& tumdenEsle(Liste liste, qsizetype bas) const;
-    bool kesinAdOlabilir(Liste liste, qsizetype bas, qsizetype enAzSozcuk) const;
+    const AdListesi& liste(Liste l) const;
+    const AdEslesmesi& tumdenEsle(Liste hangi, qsizetype bas) const;
+    bool kesinAdOlabilir(Liste hangi, qsizetype bas, qsizetype enAzSozcuk) const;
     bool sayiGibi(qsizetype p) const;
     bool tarihAdIcinde(qsizetype bas, qsizetype sayi) const;
     qsizetype boy() const { return d_.size(); }

@@ -1,4 +1,6 @@
 // Ailelerin ortak araçları: sözcük sınamaları, durak sözcükleri, ad arama, hesap ve açıklama.
+#include <algorithm>
+
 #include "hesap/dec.h"
 #include "ses/cozum.h"
 #include "ses/metin_normal.h"
@@ -221,9 +223,9 @@ bool Cozum::kesinDegil(const Arama& a) const {
 }
 
 bool Cozum::adIcinde(qsizetype p) const {
-    for (const Liste liste : {cariListesi, hesapListesi, kategoriListesi, urunListesi}) {
+    for (const Liste hangi : {cariListesi, hesapListesi, kategoriListesi, urunListesi}) {
         for (qsizetype b = std::max<qsizetype>(0, p - 3); b <= p; ++b) {
-            const AdEslesmesi& e = tumdenEsle(liste, b);
+            const AdEslesmesi& e = tumdenEsle(hangi, b);
             int n = 0;
             if (const auto* t = std::get_if<TekAd>(&e)) n = t->sozcukSayisi;
             if (const auto* c = std::get_if<CokluAd>(&e)) n = c->sozcukSayisi;

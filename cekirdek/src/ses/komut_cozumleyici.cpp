@@ -1,5 +1,7 @@
 #include "ses/komut_cozumleyici.h"
 
+#include <algorithm>
+
 #include "ses/ad_dizini.h"
 #include "ses/cozum.h"
 #include "ses/metin_normal.h"
@@ -62,26 +64,33 @@ CozumSonucuPtr Cozum::coz() {
     return anl(AnlasilmamaNedeni::kalipYok);
 }
 
-// Bir tarih sözü katalogdaki bir adın içindeyse ("Dünya Market") tarih sayılmaz: adın kesin
-// eşleşmesi (tek kayıt, skor en az 0.97) sözün bütün sözcüklerini kapsamalı.
-const AdEslesmesi& Cozum::tumdenEsle(Liste liste, qsizetype bas) const {
-    std::vector<std::optional<AdEslesmesi>>& v = eslesmeler_[liste];
+const AdListesi& Cozum::liste(Liste l) const {
+    switch (l) {
+        case cariListesi:
+            return katalog_.cariler;
+        case hesapListesi:
+            return katalog_.hesaplar;
+        case kategoriListesi:
+            return katalog_.kategoriler;
+        case urunListesi:
+        case listeSayisi:
+            break;
+    }
+    return katalog_.urunler;
+}
+
+const AdEslesmesi& Cozum::tumdenEsle(Liste hangi, qsizetype bas) const {
+    std::vector<std::optional<AdEslesmesi>>& v = eslesmeler_[hangi];
     if (v.empty()) v.resize(size_t(boy()));
     std::optional<AdEslesmesi>& e = v[size_t(bas)];
-    if (!e) {
-        const AdListesi* listeler[] = {&katalog_.cariler, &katalog_.hesaplar, &katalog_.kategoriler,
-                                       &katalog_.urunler};
-        e = adEsle(s_, bas, *listeler[liste]);
-    }
+    if (!e) e = adEsle(s_, bas, liste(hangi));
     return *e;
 }
 
 // 0.97 ve üstü skor yalnız tam ya da katlı yazılışın dizindeki karşılığından gelir: b'den başlayıp
 // en az enAz sözcük süren hiçbir dizi (ek varyantlarıyla) dizinde yoksa bulanık eşleme gereksizdir.
-bool Cozum::kesinAdOlabilir(Liste liste, qsizetype b, qsizetype enAz) const {
-    const AdListesi* listeler[] = {&katalog_.cariler, &katalog_.hesaplar, &katalog_.kategoriler,
-                                   &katalog_.urunler};
-    const AdListesi& l = *listeler[liste];
+bool Cozum::kesinAdOlabilir(Liste hangi, qsizetype b, qsizetype enAz) const {
+    const AdListesi& l = liste(hangi);
     if (l.isEmpty()) return false;
     const AdDizini& dizin = l.dizin();
     for (qsizetype n = std::max<qsizetype>(1, enAz); n <= 4 && b + n <= boy(); ++n) {
@@ -104,11 +113,13 @@ bool Cozum::kesinAdOlabilir(Liste liste, qsizetype b, qsizetype enAz) const {
     return false;
 }
 
+// Bir tarih sözü katalogdaki bir adın içindeyse ("Dünya Market") tarih sayılmaz: adın kesin
+// eşleşmesi (tek kayıt, skor en az 0.97) sözün bütün sözcüklerini kapsamalı.
 bool Cozum::tarihAdIcinde(qsizetype bas, qsizetype sayi) const {
-    for (const Liste liste : {cariListesi, hesapListesi, kategoriListesi, urunListesi}) {
+    for (const Liste hangi : {cariListesi, hesapListesi, kategoriListesi, urunListesi}) {
         for (qsizetype b = std::max<qsizetype>(0, bas - 3); b <= bas; ++b) {
-            if (!kesinAdOlabilir(liste, b, bas + sayi - b)) continue;
-            const AdEslesmesi& e = tumdenEsle(liste, b);
+            if (!kesinAdOlabilir(hangi, b, bas + sayi - b)) continue;
+            const AdEslesmesi& e = tumdenEsle(hangi, b);
             if (const auto* t = std::get_if<TekAd>(&e)) {
                 if (t->skor >= 0.97 && b + t->sozcukSayisi >= bas + sayi) return true;
             }
@@ -146,8 +157,8 @@ void Cozum::adlariKoru() {
         for (qsizetype k = i; k < std::min(boy(), i + 4) && !sayiYakin; ++k)
             sayiYakin = sayiGibi(k);
         if (!sayiYakin) continue;
-        for (const Liste liste : {cariListesi, hesapListesi, kategoriListesi}) {
-            const AdEslesmesi& e = tumdenEsle(liste, i);
+        for (const Liste hangi : {cariListesi, hesapListesi, kategoriListesi}) {
+            const AdEslesmesi& e = tumdenEsle(hangi, i);
             const auto* t = std::get_if<TekAd>(&e);
             if (!t || t->skor < 0.97 || t->sozcukSayisi < 2) continue;
             const qsizetype son = std::min(boy(), i + t->sozcukSayisi);
