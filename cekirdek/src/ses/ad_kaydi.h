@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "json.h"
+
 namespace lorbek {
 
 // Komutlarda adıyla anılabilen bir kayıt: cari, ürün, hesap ya da gider kategorisi.
@@ -12,6 +14,11 @@ struct AdKaydi {
     QString ad;
     QStringList esAdlar;
     bool operator==(const AdKaydi&) const = default;
+
+    // Tanı JSON'u: "anahtar", "ad" ve yalnız eş ad varsa "es_adlar", bu sırayla.
+    SiraliJson toJson() const;
+    // "AdKaydi(anahtar, ad)"
+    QString metin() const;
 };
 
 }  // namespace lorbek

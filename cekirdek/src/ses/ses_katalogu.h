@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <set>
+
+#include "ses/ad_kaydi.h"
+#include "ses/ad_listesi.h"
+
+namespace lorbek {
+
+namespace katalog {
+
+// Katalogdaki hesapların türü; kurulum hesaplarının türlerinden ayrıdır.
+class HesapTuru {
+  public:
+    enum Deger : unsigned char { cash, bank, card };
+
+    constexpr HesapTuru(Deger d) : d_(d) {}
+    constexpr operator Deger() const { return d_; }
+
+    // Kod metni tam olarak (büyük-küçük harf duyarlı) "cash", "bank" ya da "card" ise o tür.
+    static std::optional<HesapTuru> kodan(const std::optional<QString>& kod);
+    QString kod() const;
+
+  private:
+    Deger d_;
+};
+
+}  // namespace katalog
+
+// Ayrıştırıcının tanıdığı adlar: cariler, ürünler, hesaplar, gider kategorileri ve hesap türleri.
+// Listelerin sırası bağları ve aday sırasını belirler. Listeler değişmez ve ad dizinlerini
+// paylaşır: katalog kopyalamak ucuzdur, yeni yüklenen katalog yeni dizin kurar.
+struct SesKatalogu {
+    AdListesi cariler;                     // "c:" ya da "cu:"
+    AdListesi urunler;                     // "u:"
+    AdListesi hesaplar;                    // "h:"
+    AdListesi kategoriler;                 // "k:"
+    QHash<QString, QString> hesapTurleri;  // hesap anahtarı → "cash", "bank" ya da "card"
+
+    // Türü kümede olan hesaplar, katalog sırasıyla; türü bilinmeyen hesap hiç dönmez.
+    QList<AdKaydi> turdekiHesaplar(const std::set<katalog::HesapTuru>& turler) const;
+};
+
+}  // namespace lorbek
