@@ -65,7 +65,7 @@ QString EkDeposu::ozet(const QByteArray& baytlar) {
 }
 
 QCoro::Task<QByteArray> EkDeposu::anahtarYukle() {
-    // Üye doğrudan co_return edilirse g++ 12 onu taşıyıp boşaltıyor: açık kopya.
+    // QCoro 0.8 co_return edilen sol değeri taşır (üyeyi boşaltır): açık kopya döner.
     if (!anahtar_.isEmpty()) co_return QByteArray(anahtar_);
     auto self = shared_from_this();
     const QString vtAnahtari = co_await depo_.veritabaniAnahtari();

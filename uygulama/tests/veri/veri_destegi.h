@@ -119,7 +119,7 @@ class SahteGuvenliDepo : public GuvenliDepoKanali {
     }
     QCoro::Task<QMap<QString, QString>> hepsiniOku() override {
         co_await ara(QStringLiteral("hepsiniOku"), QString());
-        // Üye doğrudan co_return edilirse g++ 12 onu taşıyıp boşaltıyor: açık kopya.
+        // QCoro 0.8 co_return edilen sol değeri taşır (üyeyi boşaltır): açık kopya döner.
         co_return QMap<QString, QString>(veri);
     }
 
