@@ -38,8 +38,13 @@ if [ ${#eksik[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${eksik[@]}"
 fi
 
-# SQLCipher amalgamation package-lock.json'daki sürümle gelir.
+# SQLCipher amalgamation ve uyum sınamasının node eklentisi package-lock.json'daki sürümlerle gelir.
+# Eklenti kaynaktan derlenir (hazır ikili indirilmez); node başlıkları yerel kurulumdan alınır.
 if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  export npm_config_build_from_source=true
+  if [ -f /usr/include/node/common.gypi ]; then
+    export npm_config_nodedir=/usr
+  fi
   npm ci --no-audit --no-fund
 fi
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "hatalar.h"
+
 namespace lorbek {
 
 // OpenSSL üzerinde tek ince sarmalayıcı. Gizli baytlar işi bitince sifirla() ile silinir.
@@ -44,6 +46,49 @@ class Ed25519AnahtarCifti {
   private:
     Ed25519AnahtarCifti() = default;
     QByteArray tohum_;
+    QByteArray acik_;
+};
+
+// Etiketi tutmayan şifreli veri: yanlış anahtar, değiştirilmiş ya da kısa veri.
+class SifreCozmeHatasi : public Hata {
+  public:
+    SifreCozmeHatasi() : Hata(QStringLiteral("Şifreli veri doğrulanamadı.")) {}
+};
+
+// HKDF-SHA-256 (RFC 5869); `uzunluk` bayt çıktı (en çok 255 * 32).
+QByteArray hkdfSha256(const QByteArray& girdiAnahtari, const QByteArray& tuz,
+                      const QByteArray& bilgi, int uzunluk);
+// PBKDF2-HMAC-SHA-256 (RFC 8018); `tur` en az 1.
+QByteArray pbkdf2Sha256(const QByteArray& parola, const QByteArray& tuz, int tur, int uzunluk);
+
+// AES-256-GCM: 32 baytlık anahtar, 12 baytlık nonce, 16 baytlık etiket. Şifreli metin düz
+// metinle aynı uzunluktadır; sonuç şifreli metin + etikettir.
+QByteArray aesGcmSifrele(const QByteArray& anahtar, const QByteArray& nonce,
+                         const QByteArray& duzMetin, const QByteArray& ekVeri = {});
+// Şifreli metin + etiketi çözer; etiket tutmazsa SifreCozmeHatasi.
+QByteArray aesGcmCoz(const QByteArray& anahtar, const QByteArray& nonce,
+                     const QByteArray& sifreliVeEtiket, const QByteArray& ekVeri = {});
+
+// X25519 anahtar çifti (RFC 7748). Özel anahtar nesne yok olunca sıfırlanır.
+class X25519AnahtarCifti {
+  public:
+    // Özel anahtar 32 bayt değilse ArgumanHatasi.
+    static X25519AnahtarCifti ozelAnahtardan(const QByteArray& ozel);
+    static X25519AnahtarCifti uret();
+    ~X25519AnahtarCifti();
+    X25519AnahtarCifti(const X25519AnahtarCifti&);
+    X25519AnahtarCifti& operator=(const X25519AnahtarCifti&);
+
+    const QByteArray& acikAnahtar() const { return acik_; }
+    // Kasaya yazmak için; kopyayı kullanan sifirla() ile siler.
+    QByteArray ozelAnahtar() const { return QByteArray(ozel_.constData(), ozel_.size()); }
+    // 32 baytlık ortak sır. Karşı anahtar 32 bayt değilse ya da sır sıfır çıkarsa (küçük
+    // mertebeli nokta) ArgumanHatasi.
+    QByteArray ortakSir(const QByteArray& karsiAcikAnahtar) const;
+
+  private:
+    X25519AnahtarCifti() = default;
+    QByteArray ozel_;
     QByteArray acik_;
 };
 

@@ -1,0 +1,429 @@
+// Şifreli şirket veritabanı: açılış, anahtar, meta, ürün yazımı, silme, paylaşımlı cihaz biçimi
+// ve dosyanın başka bir SQLCipher 4 uyumlu uygulamayla açılması. Hepsi diskteki gerçek dosyayla.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "veri/sema.h"
+#include "veri_destegi.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+
+namespace {
+
+class VeritabaniTesti : public ::testing::Test {
+  protected:
+    QTemporaryDir klasor;
+    QString yol = klasor.filePath(QStringLiteral("lorbek-7.db"));
+
+    static QStringList tablolar(Baglanti& db, const QString& sema) {
+        QStringList s;
+        for (const Satir& r :
+             db.sorgu(QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = ? AND "
+                                     "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"),
+                      {sema})) {
+            s << *r.metin(u"name");
+        }
+        return s;
+    }
+    static bool gBagli(Baglanti& db) {
+        return db.ilkSatir(QStringLiteral("SELECT 1 FROM pragma_database_list WHERE name = 'g'"))
+            .has_value();
+    }
+    // Görüntünün bir kısmı: iki cari, bir ürün, yönlenen ve yönlenmeyen meta.
+    static void goruntuDoldur(Veritabani& vt) {
+        vt.db().islem([&] {
+            vt.db().calistir(
+                QStringLiteral("INSERT INTO cari(id, ad) VALUES (1, 'Ali'), (2, 'Ayşe')"));
+            vt.urunYaz(5, QStringLiteral("Çay"), QStringLiteral("869"), QStringLiteral("adet"),
+                       QStringLiteral("0.20"), QStringLiteral("3"),
+                       QStringLiteral(R"({"units":[{"barcode":"111"}]})"));
+            vt.metaYaz(QStringLiteral("company"), QStringLiteral(R"({"edition":"ticari"})"));
+            vt.metaYaz(QStringLiteral("snapshot_cursor"), QStringLiteral("c1"));
+            vt.metaYaz(QStringLiteral("company_id"), QStringLiteral("7"));
+        });
+    }
+};
+
+}  // namespace
+
+TEST_F(VeritabaniTesti, YeniDosyaSifreliVeGuncelSemada) {
+    auto vt = vtAc(yol);
+    EXPECT_TRUE(vt->acik());
+    EXPECT_FALSE(vt->paylasimli());
+    EXPECT_EQ(sayi(vt->db(), QStringLiteral("PRAGMA user_version")), kSemaSurumu);
+    EXPECT_EQ(vt->db().ilkSatir(QStringLiteral("PRAGMA journal_mode"))->operator[](0).metin(),
+              "wal");
+    EXPECT_EQ(vt->meta(QStringLiteral("next_device_seq")), "1");
+    EXPECT_EQ(vt->meta(QStringLiteral("next_offline_seq")), "1");
+    EXPECT_FALSE(
+        tablolar(vt->db(), QStringLiteral("main")).contains(QStringLiteral("goruntu_meta")));
+    vt->kapat();
+
+    const QByteArray icerik = dosyaIcerigi(yol);
+    ASSERT_GE(icerik.size(), 4096);
+    EXPECT_FALSE(icerik.startsWith("SQLite format 3"));
+    EXPECT_FALSE(icerik.contains("next_device_seq"));
+}
+
+TEST_F(VeritabaniTesti, TirnakliAnahtarlaOlusanDosyaAyniAnahtarlaAcilir) {
+    const QString anahtar = QStringLiteral("a'b''c'");
+    vtAc(yol, anahtar)->metaYaz(QStringLiteral("x"), QStringLiteral("1"));
+    EXPECT_EQ(vtAc(yol, anahtar)->meta(QStringLiteral("x")), "1");
+    EXPECT_THROW(vtAc(yol, QStringLiteral("abc")), SqliteHatasi);
+}
+
+TEST_F(VeritabaniTesti, YanlisAnahtarAcmazDosyayaDokunmaz) {
+    vtAc(yol)->metaYaz(QStringLiteral("company_id"), QStringLiteral("7"));
+    const QByteArray once = dosyaIcerigi(yol);
+    try {
+        vtAc(yol, QStringLiteral("baska-anahtar"));
+        ADD_FAILURE();
+    } catch (const SqliteHatasi& h) {
+        EXPECT_EQ(h.birincilKod(), SQLITE_NOTADB);
+    }
+    EXPECT_EQ(dosyaIcerigi(yol), once);
+    EXPECT_FALSE(QFile::exists(yol + QStringLiteral("-wal")));
+    EXPECT_EQ(vtAc(yol)->meta(QStringLiteral("company_id")), "7");
+}
+
+TEST_F(VeritabaniTesti, BosAnahtarlaSifresizDosyaAcilmaz) {
+    EXPECT_THROW(vtAc(yol, QString()), ArgumanHatasi);
+    EXPECT_FALSE(QFile::exists(yol));
+}
+
+TEST_F(VeritabaniTesti, DahaYeniSemaReddedilirDosyaDegismez) {
+    hamAc(yol)->calistir(QStringLiteral("PRAGMA user_version = 8"));
+    try {
+        vtAc(yol);
+        ADD_FAILURE();
+    } catch (const DurumHatasi& h) {
+        EXPECT_EQ(h.mesaj(), "Yerel veritabanı daha yeni bir uygulama sürümüne ait (şema 8).");
+    }
+    auto db = hamAc(yol);
+    EXPECT_EQ(sayi(*db, QStringLiteral("PRAGMA user_version")), 8);
+    EXPECT_EQ(sayi(*db, QStringLiteral("SELECT count(*) FROM sqlite_master")), 0);
+}
+
+TEST_F(VeritabaniTesti, MetaOkumaYazma) {
+    auto vt = vtAc(yol);
+    vt->metaYaz(QStringLiteral("k"), QStringLiteral("bir"));
+    vt->metaYaz(QStringLiteral("k"), QStringLiteral("iki"));
+    EXPECT_EQ(vt->meta(QStringLiteral("k")), "iki");
+    vt->metaYaz(QStringLiteral("k"), std::nullopt);
+    EXPECT_EQ(vt->meta(QStringLiteral("k")), std::nullopt);
+    EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM meta WHERE anahtar = 'k'")), 1);
+    EXPECT_EQ(vt->meta(QStringLiteral("hic")), std::nullopt);
+
+    // Tablo adı SQL'e girer: bilinen adlar dışında hiçbir şey kabul edilmez.
+    EXPECT_THROW(vt->metaOku(QStringLiteral("meta WHERE 1; DROP TABLE giden; --"), "k"),
+                 ArgumanHatasi);
+    EXPECT_THROW(vt->metaYazTablo(QStringLiteral("giden"), "k", QStringLiteral("x")),
+                 ArgumanHatasi);
+    // Metin olmayan değer sessizce okunmaz.
+    vt->db().calistir(QStringLiteral("INSERT INTO meta VALUES ('ikili', x'05')"));
+    EXPECT_THROW(vt->meta(QStringLiteral("ikili")), DurumHatasi);
+}
+
+TEST_F(VeritabaniTesti, KapaliVeritabaniAcikHataVerir) {
+    auto vt = vtAc(yol);
+    vt->kapat();
+    vt->kapat();
+    EXPECT_FALSE(vt->acik());
+    EXPECT_THROW(vt->meta(QStringLiteral("company_id")), DurumHatasi);
+    EXPECT_THROW(vt->sunucuSaatiniIsle(An{}), DurumHatasi);
+}
+
+TEST_F(VeritabaniTesti, SunucuSaatiKendiIslemiyleYazilir) {
+    auto vt = vtAc(yol);
+    const An an = *isoOku(u"2024-05-01T12:00:00.123456+03:00");
+    vt->sunucuSaatiniIsle(an);
+    EXPECT_EQ(vt->meta(QStringLiteral("sunucu_saati")), "2024-05-01T09:00:00.123456Z");
+    vt->db().islem([&] { EXPECT_THROW(vt->sunucuSaatiniIsle(an), DurumHatasi); });
+}
+
+TEST_F(VeritabaniTesti, UrunYazimiBirimBarkodlariniYeniler) {
+    auto vt = vtAc(yol);
+    auto barkodlar = [&] {
+        QStringList s;
+        for (const Satir& r : vt->db().sorgu(QStringLiteral(
+                 "SELECT barkod FROM urun_birim_barkod WHERE urun_id = 5 ORDER BY barkod"))) {
+            s << *r.metin(u"barkod");
+        }
+        return s;
+    };
+    vt->db().islem([&] {
+        vt->urunYaz(
+            5, QStringLiteral("IŞIK Ampul"), QStringLiteral("1"), std::nullopt, std::nullopt,
+            std::nullopt,
+            QStringLiteral(R"({"units":[{"barcode":"b2"},{"barcode":"a1"},{"barcode":"a1"},)"
+                           R"({"barcode":""},{"barcode":7},"x",{"ad":"kutu"}]})"));
+    });
+    EXPECT_EQ(barkodlar(), QStringList({"a1", "b2"}));
+    EXPECT_EQ(vt->db()
+                  .ilkSatir(QStringLiteral("SELECT ad_arama FROM urun WHERE id = 5"))
+                  ->metin(u"ad_arama"),
+              "ışık ampul");
+
+    struct Durum {
+        const char* veri;
+        QStringList beklenen;
+    };
+    const Durum durumlar[] = {
+        {R"({"units":[{"barcode":"c3"}]})", {"c3"}},
+        {"bozuk json", {}},
+        {R"({"units":{"barcode":"d4"}})", {}},
+        {nullptr, {}},
+    };
+    for (const auto& d : durumlar) {
+        vt->urunYaz(5, QStringLiteral("Ampul"), std::nullopt, std::nullopt, std::nullopt,
+                    std::nullopt,
+                    d.veri ? std::optional<QString>(QString::fromUtf8(d.veri)) : std::nullopt);
+        EXPECT_EQ(barkodlar(), d.beklenen) << (d.veri ? d.veri : "null");
+    }
+    EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM urun")), 1);
+}
+
+TEST(AramaMetni, TurkceBuyukHarfler) {
+    struct Durum {
+        const char16_t *girdi, *beklenen;
+    };
+    const Durum durumlar[] = {
+        {u"İSTANBUL", u"istanbul"},
+        {u"IŞIK", u"ışık"},
+        {u"Çağrı ÖZTÜRK", u"çağrı öztürk"},
+        {u"ıi", u"ıi"},
+        {u"", u""},
+    };
+    for (const auto& d : durumlar) {
+        EXPECT_EQ(aramaMetni(d.girdi), QString::fromUtf16(d.beklenen));
+    }
+}
+
+TEST_F(VeritabaniTesti, SilDosyalariVeListelenenEkleriSiler) {
+    const QString ek1 = klasor.filePath(QStringLiteral("a.jpg.enc"));
+    const QString ek2 = klasor.filePath(QStringLiteral("b.pdf.enc"));
+    for (const QString& e : {ek1, ek2}) {
+        QFile f(e);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    auto vt = vtAc(yol);
+    vt->db().calistir(QStringLiteral("INSERT INTO ek(client_uuid, yol) VALUES ('a', ?), ('b', ?), "
+                                     "('c', NULL), ('d', ?)"),
+                      {ek1, ek2, klasor.filePath(QStringLiteral("olmayan.enc"))});
+    // İkinci bağlantı açıkken WAL ve paylaşılan bellek dosyaları kapanışta silinmez.
+    auto ikinci = vtAc(yol);
+    ASSERT_TRUE(QFile::exists(yol + QStringLiteral("-wal")));
+
+    vt->sil();
+    EXPECT_FALSE(vt->acik());
+    for (const char* son : {"", "-wal", "-shm", "-journal"}) {
+        EXPECT_FALSE(QFile::exists(yol + QLatin1String(son))) << son;
+    }
+    EXPECT_FALSE(QFile::exists(ek1));
+    EXPECT_FALSE(QFile::exists(ek2));
+}
+
+TEST_F(VeritabaniTesti, KapaliVeritabaniniSilmekEkDosyalarinaDokunmaz) {
+    const QString ek = klasor.filePath(QStringLiteral("a.jpg.enc"));
+    QFile f(ek);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    auto vt = vtAc(yol);
+    vt->db().calistir(QStringLiteral("INSERT INTO ek(client_uuid, yol) VALUES ('a', ?)"), {ek});
+    vt->kapat();
+    vt->sil();
+    EXPECT_FALSE(QFile::exists(yol));
+    EXPECT_TRUE(QFile::exists(ek));
+}
+
+// --- paylaşımlı cihaz biçimi ---------------------------------------------------
+
+TEST_F(VeritabaniTesti, PaylasimliBicimdeGoruntuBosProfildedirAnaMetaOkunur) {
+    {
+        auto vt = vtAc(yol);
+        goruntuDoldur(*vt);
+        vt->paylasimliyaDonustur();
+        EXPECT_TRUE(vt->paylasimli());
+        // Dönüşen veri bağlı bellek profiline taşındı.
+        EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM cari")), 2);
+        EXPECT_EQ(vt->meta(QStringLiteral("company")), R"({"edition":"ticari"})");
+        EXPECT_EQ(vt->metaTablosu(QStringLiteral("company")), "g.goruntu_meta");
+        EXPECT_EQ(vt->metaTablosu(QStringLiteral("company_id")), "main.meta");
+        for (const char* t : kGoruntuTablolari) {
+            EXPECT_FALSE(tablolar(vt->db(), QStringLiteral("main")).contains(QLatin1String(t)))
+                << t;
+        }
+        EXPECT_EQ(vt->metaOku(QStringLiteral("main.meta"), QStringLiteral("company")),
+                  std::nullopt);
+        vt->paylasimliyaDonustur();  // ikinci kez bir şey yapmaz
+    }
+    auto vt = vtAc(yol);
+    EXPECT_TRUE(vt->paylasimli());
+    EXPECT_FALSE(vt->profilYolu());
+    EXPECT_EQ(vt->meta(QStringLiteral("company")), std::nullopt);
+    EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM cari")), 0);
+    EXPECT_EQ(vt->meta(QStringLiteral("company_id")), "7");
+    EXPECT_EQ(vt->meta(QStringLiteral("paylasimli")), "1");
+}
+
+TEST_F(VeritabaniTesti, ProfilDosyasinaDonusturulenVeriProfildeKalir) {
+    const QString profil = klasor.filePath(QStringLiteral("lorbek-7-pab12.db"));
+    const QString profilAnahtari = QStringLiteral("cHJvZmlsLWFuYWh0YXJpLXByb2ZpbC1hbmFodGFyaTE=");
+    auto vt = vtAc(yol);
+    goruntuDoldur(*vt);
+    vt->profilBagla(profil, profilAnahtari, QStringLiteral("ab12"));
+    EXPECT_EQ(vt->profilYolu(), profil);
+    EXPECT_EQ(vt->profilId(), "ab12");
+    vt->paylasimliyaDonustur();
+    const int nesil = vt->baglamaNesli();
+
+    vt->profilAyir();
+    EXPECT_EQ(vt->baglamaNesli(), nesil + 1);
+    EXPECT_FALSE(vt->profilYolu());
+    EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM cari")), 0);
+
+    vt->profilBagla(profil, profilAnahtari, QStringLiteral("ab12"));
+    EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM cari")), 2);
+    EXPECT_EQ(vt->meta(QStringLiteral("snapshot_cursor")), "c1");
+    vt->kapat();
+    // Profil dosyası da şifreli.
+    EXPECT_FALSE(dosyaIcerigi(profil).startsWith("SQLite format 3"));
+}
+
+TEST_F(VeritabaniTesti, AnaSemadaOlmayanTabloAtlanir) {
+    auto vt = vtAc(yol);
+    goruntuDoldur(*vt);
+    vt->db().calistir(QStringLiteral("DROP TABLE butce_limit"));
+    vt->paylasimliyaDonustur();
+    EXPECT_TRUE(vt->paylasimli());
+    EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM cari")), 2);
+    EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM urun_birim_barkod")), 1);
+}
+
+TEST_F(VeritabaniTesti, PaylasimliBicimdenDonusBosGoruntuBirakir) {
+    auto vt = vtAc(yol);
+    goruntuDoldur(*vt);
+    vt->paylasimliyaDonustur();
+    const int nesil = vt->baglamaNesli();
+    vt->tekKullaniciliyaDon();
+    EXPECT_FALSE(vt->paylasimli());
+    EXPECT_FALSE(gBagli(vt->db()));
+    EXPECT_GT(vt->baglamaNesli(), nesil);
+    for (const char* t : kGoruntuTablolari) {
+        EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM main.") + QLatin1String(t)),
+                  0);
+    }
+    EXPECT_TRUE(
+        tablolar(vt->db(), QStringLiteral("main")).contains(QStringLiteral("goruntu_meta")));
+    EXPECT_EQ(vt->meta(QStringLiteral("paylasimli")), std::nullopt);
+    EXPECT_EQ(vt->meta(QStringLiteral("snapshot_cursor")), std::nullopt);
+    EXPECT_EQ(vt->meta(QStringLiteral("company_id")), "7");
+    vt->tekKullaniciliyaDon();  // ikinci kez bir şey yapmaz
+    vt.reset();
+    EXPECT_FALSE(vtAc(yol)->paylasimli());
+}
+
+TEST_F(VeritabaniTesti, BasarisizBicimDegisimiKullanilabilirVeritabaniVeAyniBayrakBirakir) {
+    auto vt = vtAc(yol);
+    goruntuDoldur(*vt);
+    // Başka bir bağlantı yazma kilidini tutarken işlem başlayamaz.
+    auto kilit = vtAc(yol);
+    kilit->db().calistir(QStringLiteral("BEGIN IMMEDIATE"));
+
+    EXPECT_THROW(vt->paylasimliyaDonustur(), SqliteHatasi);
+    EXPECT_FALSE(vt->paylasimli());
+    EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM cari")), 2);
+    EXPECT_EQ(vt->meta(QStringLiteral("company")), R"({"edition":"ticari"})");
+
+    kilit->db().calistir(QStringLiteral("ROLLBACK"));
+    vt->paylasimliyaDonustur();
+    kilit->db().calistir(QStringLiteral("BEGIN IMMEDIATE"));
+
+    EXPECT_THROW(vt->tekKullaniciliyaDon(), SqliteHatasi);
+    EXPECT_TRUE(vt->paylasimli());
+    EXPECT_TRUE(gBagli(vt->db()));
+    EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM cari")), 2);
+    EXPECT_EQ(vt->meta(QStringLiteral("company")), R"({"edition":"ticari"})");
+
+    kilit->db().calistir(QStringLiteral("ROLLBACK"));
+    vt->tekKullaniciliyaDon();
+    EXPECT_FALSE(vt->paylasimli());
+}
+
+TEST_F(VeritabaniTesti, YanlisProfilAnahtariBosProfilBirakir) {
+    const QString profil = klasor.filePath(QStringLiteral("lorbek-7-p1.db"));
+    auto vt = vtAc(yol);
+    vt->profilBagla(profil, QStringLiteral("dogru"), QStringLiteral("1"));
+    vt->paylasimliyaDonustur();
+    vt->profilAyir();
+    const int nesil = vt->baglamaNesli();
+
+    EXPECT_THROW(vt->profilBagla(profil, QStringLiteral("yanlis"), QStringLiteral("1")),
+                 SqliteHatasi);
+    EXPECT_EQ(vt->baglamaNesli(), nesil + 2);
+    EXPECT_FALSE(vt->profilYolu());
+    EXPECT_FALSE(vt->profilId());
+    const auto g =
+        vt->db().ilkSatir(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'g'"));
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->metin(u"file"), "");  // bellekteki boş profil
+    EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM cari")), 0);
+}
+
+TEST_F(VeritabaniTesti, TekKullaniciliBicimdeBasarisizProfilBaglamaGBirakmaz) {
+    auto vt = vtAc(yol);
+    vt->profilBagla(klasor.filePath(QStringLiteral("p.db")), QStringLiteral("a"),
+                    QStringLiteral("1"));
+    vt->profilAyir();
+    EXPECT_THROW(vt->profilBagla(klasor.filePath(QStringLiteral("p.db")), QStringLiteral("b"),
+                                 QStringLiteral("1")),
+                 SqliteHatasi);
+    EXPECT_FALSE(gBagli(vt->db()));
+}
+
+// --- başka bir uygulamayla uyum ------------------------------------------------
+
+TEST_F(VeritabaniTesti, DosyaBaskaBirSqlcipherUygulamasiylaAcilir) {
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    ASSERT_FALSE(node.isEmpty()) << "node bulunamadı";
+    const QString betik = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
+                          QStringLiteral("/baska_uygulamayla_ac.js");
+    {
+        auto vt = vtAc(yol);
+        vt->metaYaz(QStringLiteral("company_id"), QStringLiteral("7"));
+        for (int i = 1; i <= 3; ++i) {
+            vt->olayEkle([&](std::int64_t n) { return ornekZarf(n, ornekUuid(i)); },
+                         QStringLiteral(R"({"fis":%1})").arg(i));
+        }
+    }
+    QProcess p;
+    auto ortam = QProcessEnvironment::systemEnvironment();
+    ortam.insert(QStringLiteral("LORBEK_VT_ANAHTARI"), kAnahtar);
+    p.setProcessEnvironment(ortam);
+    p.setWorkingDirectory(QFileInfo(betik).absolutePath());
+    p.start(node, {betik, yol});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+
+    const QJsonObject sonuc = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    EXPECT_EQ(sonuc.value(u"surum").toInt(), kSemaSurumu);
+    EXPECT_EQ(sonuc.value(u"gunluk").toString(), "wal");
+    EXPECT_EQ(sonuc.value(u"firma").toString(), "7");
+    const QJsonArray giden = sonuc.value(u"giden").toArray();
+    ASSERT_EQ(giden.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject satir = giden[i].toObject();
+        EXPECT_EQ(satir.value(u"device_seq").toInt(), i + 1);
+        EXPECT_EQ(satir.value(u"client_uuid").toString(), ornekUuid(i + 1));
+        EXPECT_EQ(satir.value(u"zarf").toString(), jsonMetni(ornekZarf(i + 1, ornekUuid(i + 1))));
+    }
+    // Öteki uygulamanın yazdığı satır burada okunur.
+    EXPECT_EQ(vtAc(yol)->meta(QStringLiteral("ikinci_uygulama")), "yazdı");
+}

@@ -1,0 +1,327 @@
+#include "veri/baglanti.h"
+
+#include <sqlite3.h>
+
+namespace lorbek {
+
+namespace {
+
+QString kapaliMesaji() {
+    return QStringLiteral("Veritabanı kapalı.");
+}
+
+[[noreturn]] void hataAt(sqlite3* db, int kod) {
+    const int genis = db ? sqlite3_extended_errcode(db) : kod;
+    const char* mesaj = db ? sqlite3_errmsg(db) : sqlite3_errstr(kod);
+    // errmsg son hatayı verir; kod ondan farklıysa (ör. adım dışı) kodun kendi metni alınır.
+    if (db && (genis & 0xff) != (kod & 0xff)) {
+        throw SqliteHatasi(kod, QString::fromUtf8(sqlite3_errstr(kod)));
+    }
+    throw SqliteHatasi(genis, QString::fromUtf8(mesaj));
+}
+
+}  // namespace
+
+SqliteHatasi::SqliteHatasi(int kod, QString sqliteMesaji)
+    : Hata(QStringLiteral("Veritabanı hatası: ") + sqliteMesaji),
+      kod_(kod),
+      sqliteMesaji_(std::move(sqliteMesaji)) {}
+
+// --- Deger -----------------------------------------------------------------
+
+std::optional<QString> Deger::metin() const {
+    return std::visit(
+        [](const auto& d) -> std::optional<QString> {
+            using T = std::decay_t<decltype(d)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                return std::nullopt;
+            } else if constexpr (std::is_same_v<T, std::int64_t>) {
+                return QString::number(d);
+            } else if constexpr (std::is_same_v<T, double>) {
+                return QString::number(d, 'g', 17);
+            } else if constexpr (std::is_same_v<T, QString>) {
+                return d;
+            } else {
+                return QString::fromUtf8(d);
+            }
+        },
+        v_);
+}
+
+std::optional<std::int64_t> Deger::tamsayi() const {
+    if (bosMu()) return std::nullopt;
+    if (const auto* t = std::get_if<std::int64_t>(&v_)) return *t;
+    const QString m = metin().value_or(QString());
+    bool tamam = false;
+    const qlonglong n = m.trimmed().toLongLong(&tamam);
+    if (!tamam) throw BicimHatasi::sayi(m.trimmed());
+    return n;
+}
+
+// --- Satir -----------------------------------------------------------------
+
+const Deger& Satir::operator[](int konum) const {
+    if (konum < 0 || konum >= sutunSayisi()) {
+        throw ArgumanHatasi(QStringLiteral("konum"), konum, QStringLiteral("Böyle bir sütun yok."));
+    }
+    return degerler_[static_cast<size_t>(konum)];
+}
+
+const Deger& Satir::operator[](QStringView ad) const {
+    const auto i = adlar_->indexOf(ad);
+    if (i < 0) {
+        throw ArgumanHatasi(QStringLiteral("ad"), ad.toString(),
+                            QStringLiteral("Böyle bir sütun yok."));
+    }
+    return degerler_[static_cast<size_t>(i)];
+}
+
+// --- Ifade -----------------------------------------------------------------
+
+sqlite3* ic::BaglantiDurumu::kullan() const {
+    if (!db) throw DurumHatasi(kapaliMesaji());
+    return db;
+}
+
+Ifade::Ifade(std::shared_ptr<ic::BaglantiDurumu> durum, sqlite3_stmt* st)
+    : durum_(std::move(durum)), st_(st) {}
+
+Ifade::Ifade(Ifade&& o) noexcept
+    : durum_(std::move(o.durum_)),
+      st_(std::exchange(o.st_, nullptr)),
+      adlar_(std::move(o.adlar_)) {}
+
+Ifade& Ifade::operator=(Ifade&& o) noexcept {
+    if (this != &o) {
+        if (st_) sqlite3_finalize(st_);
+        durum_ = std::move(o.durum_);
+        st_ = std::exchange(o.st_, nullptr);
+        adlar_ = std::move(o.adlar_);
+    }
+    return *this;
+}
+
+Ifade::~Ifade() {
+    // Bağlantı kapatılmış olsa da sonlandırma güvenlidir (sqlite3_close_v2 bunu bekler).
+    if (st_) sqlite3_finalize(st_);
+}
+
+sqlite3_stmt* Ifade::kullan() const {
+    durum_->kullan();
+    if (!st_) throw DurumHatasi(QStringLiteral("İfade kullanılamaz."));
+    return st_;
+}
+
+Ifade& Ifade::bagla(int konum, const Deger& deger) {
+    sqlite3_stmt* st = kullan();
+    int kod = SQLITE_OK;
+    std::visit(
+        [&](const auto& d) {
+            using T = std::decay_t<decltype(d)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                kod = sqlite3_bind_null(st, konum);
+            } else if constexpr (std::is_same_v<T, std::int64_t>) {
+                kod = sqlite3_bind_int64(st, konum, d);
+            } else if constexpr (std::is_same_v<T, double>) {
+                kod = sqlite3_bind_double(st, konum, d);
+            } else if constexpr (std::is_same_v<T, QString>) {
+                const QByteArray b = d.toUtf8();
+                kod = sqlite3_bind_text64(st, konum, b.constData(),
+                                          static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT,
+                                          SQLITE_UTF8);
+            } else {
+                // Boş QByteArray'in adresi boş olabilir; sıfır uzunluklu blob için geçerli adres.
+                static const char bos = 0;
+                kod = sqlite3_bind_blob64(st, konum, d.isEmpty() ? &bos : d.constData(),
+                                          static_cast<sqlite3_uint64>(d.size()), SQLITE_TRANSIENT);
+            }
+        },
+        deger.icerik());
+    if (kod != SQLITE_OK) hataAt(durum_->db, kod);
+    return *this;
+}
+
+Ifade& Ifade::baglaHepsi(const Degerler& degerler) {
+    const int beklenen = sqlite3_bind_parameter_count(kullan());
+    if (static_cast<int>(degerler.size()) != beklenen) {
+        throw ArgumanHatasi(QStringLiteral("parametreler"), static_cast<int>(degerler.size()),
+                            QStringLiteral("Parametre sayısı %1 olmalı.").arg(beklenen));
+    }
+    for (int i = 0; i < beklenen; ++i) bagla(i + 1, degerler[static_cast<size_t>(i)]);
+    return *this;
+}
+
+bool Ifade::adim() {
+    sqlite3_stmt* st = kullan();
+    const int kod = sqlite3_step(st);
+    if (kod == SQLITE_ROW) return true;
+    if (kod == SQLITE_DONE) return false;
+    hataAt(durum_->db, kod);
+}
+
+int Ifade::sutunSayisi() const {
+    return sqlite3_column_count(kullan());
+}
+
+Deger Ifade::sutun(int konum) const {
+    sqlite3_stmt* st = kullan();
+    switch (sqlite3_column_type(st, konum)) {
+        case SQLITE_INTEGER:
+            return Deger(static_cast<std::int64_t>(sqlite3_column_int64(st, konum)));
+        case SQLITE_FLOAT:
+            return Deger(sqlite3_column_double(st, konum));
+        case SQLITE_TEXT: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, konum));
+            const int n = sqlite3_column_bytes(st, konum);
+            return Deger(QString::fromUtf8(p, n));
+        }
+        case SQLITE_BLOB: {
+            const auto* p = static_cast<const char*>(sqlite3_column_blob(st, konum));
+            const int n = sqlite3_column_bytes(st, konum);
+            return Deger(QByteArray(p, n));
+        }
+        default:
+            return Deger();
+    }
+}
+
+Satir Ifade::satir() const {
+    const int n = sutunSayisi();
+    if (!adlar_) {
+        QStringList adlar;
+        for (int i = 0; i < n; ++i) adlar << QString::fromUtf8(sqlite3_column_name(st_, i));
+        adlar_ = std::make_shared<const QStringList>(std::move(adlar));
+    }
+    std::vector<Deger> degerler;
+    degerler.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) degerler.push_back(sutun(i));
+    return Satir(adlar_, std::move(degerler));
+}
+
+void Ifade::sifirla() {
+    sqlite3_stmt* st = kullan();
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+}
+
+// --- Baglanti --------------------------------------------------------------
+
+Baglanti::Baglanti(const QString& yol) : durum_(std::make_shared<ic::BaglantiDurumu>()) {
+    durum_->yol = yol;
+    sqlite3* db = nullptr;
+    const int kod = sqlite3_open_v2(yol.toUtf8().constData(), &db,
+                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (kod != SQLITE_OK) {
+        const QString mesaj = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(kod));
+        const int genis = db ? sqlite3_extended_errcode(db) : kod;
+        sqlite3_close_v2(db);
+        throw SqliteHatasi(genis, mesaj);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    durum_->db = db;
+}
+
+Baglanti::~Baglanti() {
+    kapat();
+}
+
+void Baglanti::kapat() {
+    if (!durum_->db) return;
+    // Sonlandırılmamış ifadeler varsa bağlantı onlar bitince kapanır.
+    sqlite3_close_v2(durum_->db);
+    durum_->db = nullptr;
+}
+
+void Baglanti::calistir(const QString& sql) {
+    sqlite3* db = durum_->kullan();
+    char* mesaj = nullptr;
+    const int kod = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &mesaj);
+    if (kod != SQLITE_OK) {
+        const QString m = QString::fromUtf8(mesaj ? mesaj : sqlite3_errstr(kod));
+        sqlite3_free(mesaj);
+        throw SqliteHatasi(sqlite3_extended_errcode(db), m);
+    }
+}
+
+std::int64_t Baglanti::calistir(const QString& sql, const Degerler& parametreler) {
+    Ifade ifade = hazirla(sql);
+    ifade.baglaHepsi(parametreler);
+    while (ifade.adim()) {
+    }
+    return sqlite3_changes64(durum_->db);
+}
+
+std::vector<Satir> Baglanti::sorgu(const QString& sql, const Degerler& parametreler) {
+    Ifade ifade = hazirla(sql);
+    ifade.baglaHepsi(parametreler);
+    std::vector<Satir> satirlar;
+    while (ifade.adim()) satirlar.push_back(ifade.satir());
+    return satirlar;
+}
+
+std::optional<Satir> Baglanti::ilkSatir(const QString& sql, const Degerler& parametreler) {
+    Ifade ifade = hazirla(sql);
+    ifade.baglaHepsi(parametreler);
+    if (!ifade.adim()) return std::nullopt;
+    return ifade.satir();
+}
+
+Ifade Baglanti::hazirla(const QString& sql) {
+    sqlite3* db = durum_->kullan();
+    const QByteArray metin = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* kalan = nullptr;
+    const int kod =
+        sqlite3_prepare_v2(db, metin.constData(), static_cast<int>(metin.size()), &st, &kalan);
+    if (kod != SQLITE_OK) hataAt(db, kod);
+    if (!st) throw ArgumanHatasi(QStringLiteral("sql"), sql, QStringLiteral("Boş SQL ifadesi."));
+    Ifade ifade(durum_, st);
+    // Tek ifade beklenir: arkasında ikinci bir ifade sessizce yok sayılmasın (boşluk ve yorum
+    // olabilir).
+    if (kalan && *kalan) {
+        sqlite3_stmt* ikinci = nullptr;
+        sqlite3_prepare_v2(db, kalan, -1, &ikinci, nullptr);
+        if (ikinci) {
+            sqlite3_finalize(ikinci);
+            throw ArgumanHatasi(QStringLiteral("sql"), sql,
+                                QStringLiteral("Tek bir SQL ifadesi bekleniyor."));
+        }
+    }
+    return ifade;
+}
+
+bool Baglanti::islemde() const {
+    return sqlite3_get_autocommit(durum_->kullan()) == 0;
+}
+
+void Baglanti::islemBasla() {
+    if (islemde()) throw DurumHatasi(QStringLiteral("İç içe veritabanı işlemi açılamaz."));
+    calistir(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Baglanti::islemBitir() {
+    calistir(QStringLiteral("COMMIT"));
+}
+
+void Baglanti::geriAl() noexcept {
+    if (!durum_->db) return;
+    // İşlem hiç başlamadıysa ya da SQLite kendisi geri aldıysa yapacak bir şey yoktur.
+    if (sqlite3_get_autocommit(durum_->db) != 0) return;
+    sqlite3_exec(durum_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+std::int64_t Baglanti::sonEklenenSatir() const {
+    return sqlite3_last_insert_rowid(durum_->kullan());
+}
+
+QString likeKacis(QStringView metin) {
+    QString s;
+    s.reserve(metin.size() + 8);
+    for (QChar c : metin) {
+        if (c == u'\\' || c == u'%' || c == u'_') s += u'\\';
+        s += c;
+    }
+    return s;
+}
+
+}  // namespace lorbek

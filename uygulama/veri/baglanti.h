@@ -1,0 +1,194 @@
+#pragma once
+// SQLCipher yapısı üzerinde tek SQLite sarmalayıcısı: hazırla, bağla, adım, sütun, sıfırla,
+// sonlandır; satırlar ad ve konumla okunur; BEGIN IMMEDIATE ... COMMIT, hatada ROLLBACK.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <concepts>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "hatalar.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lorbek {
+
+// SQLite'ın bildirdiği hata: genişletilmiş sonuç kodu ve SQLite'ın kendi iletisi.
+class SqliteHatasi : public Hata {
+  public:
+    SqliteHatasi(int kod, QString sqliteMesaji);
+    // Genişletilmiş sonuç kodu (ör. SQLITE_CONSTRAINT_UNIQUE).
+    int kod() const noexcept { return kod_; }
+    // Birincil kod (ör. SQLITE_CONSTRAINT).
+    int birincilKod() const noexcept { return kod_ & 0xff; }
+    const QString& sqliteMesaji() const noexcept { return sqliteMesaji_; }
+
+  private:
+    int kod_;
+    QString sqliteMesaji_;
+};
+
+// Bir SQL değeri: NULL, tamsayı, kayan noktalı sayı, metin ya da ikili veri. Bağlarken kolay
+// yazılsın diye örtük kurucuları vardır; `const char*` UTF-8 metindir, QByteArray ikili veridir.
+class Deger {
+  public:
+    using Icerik = std::variant<std::monostate, std::int64_t, double, QString, QByteArray>;
+
+    Deger() = default;
+    Deger(std::nullptr_t) {}
+    template <std::integral T>
+    requires(!std::same_as<T, bool>) Deger(T t) : v_(static_cast<std::int64_t>(t)) {}
+    Deger(bool b) : v_(std::int64_t{b ? 1 : 0}) {}
+    Deger(double d) : v_(d) {}
+    Deger(QString s) : v_(std::move(s)) {}
+    Deger(const char* s) : v_(QString::fromUtf8(s)) {}
+    Deger(QByteArray b) : v_(std::move(b)) {}
+    template <class T>
+    Deger(const std::optional<T>& o) {
+        if (o) *this = Deger(*o);
+    }
+
+    bool bosMu() const { return std::holds_alternative<std::monostate>(v_); }
+    const Icerik& icerik() const { return v_; }
+
+    // NULL boş; tamsayı ve ondalık metne çevrilir; ikili veri UTF-8 okunur.
+    std::optional<QString> metin() const;
+    // NULL boş; metin tamsayı olarak okunamazsa BicimHatasi.
+    std::optional<std::int64_t> tamsayi() const;
+
+    bool operator==(const Deger&) const = default;
+
+  private:
+    Icerik v_;
+};
+
+using Degerler = std::vector<Deger>;
+
+// Sorgunun bir satırı: sütunlar konumla ya da adla.
+class Satir {
+  public:
+    Satir(std::shared_ptr<const QStringList> adlar, std::vector<Deger> degerler)
+        : adlar_(std::move(adlar)), degerler_(std::move(degerler)) {}
+
+    int sutunSayisi() const { return static_cast<int>(degerler_.size()); }
+    const QStringList& adlar() const { return *adlar_; }
+    const Deger& operator[](int konum) const;
+    // Olmayan sütun adı ArgumanHatasi'dır.
+    const Deger& operator[](QStringView ad) const;
+
+    std::optional<QString> metin(QStringView ad) const { return (*this)[ad].metin(); }
+    std::optional<std::int64_t> tamsayi(QStringView ad) const { return (*this)[ad].tamsayi(); }
+
+  private:
+    std::shared_ptr<const QStringList> adlar_;
+    std::vector<Deger> degerler_;
+};
+
+namespace ic {
+// Bağlantının paylaşılan durumu: kapanınca tutamak boşalır, hazırlanmış ifadeler bunu görür.
+struct BaglantiDurumu {
+    sqlite3* db = nullptr;
+    QString yol;
+    sqlite3* kullan() const;  // kapalıysa DurumHatasi
+};
+}  // namespace ic
+
+// Hazırlanmış ifade. Yok edilince sonlandırılır; bağlantı kapandıktan sonra her kullanımı
+// DurumHatasi'dır.
+class Ifade {
+  public:
+    Ifade(Ifade&&) noexcept;
+    Ifade& operator=(Ifade&&) noexcept;
+    Ifade(const Ifade&) = delete;
+    Ifade& operator=(const Ifade&) = delete;
+    ~Ifade();
+
+    // Konumlar 1'den başlar.
+    Ifade& bagla(int konum, const Deger& deger);
+    Ifade& baglaHepsi(const Degerler& degerler);
+    // Bir adım: satır geldiyse true, ifade bittiyse false.
+    bool adim();
+    // Adımın verdiği satır.
+    Satir satir() const;
+    int sutunSayisi() const;
+    Deger sutun(int konum) const;
+    // Baştan çalıştırmak için: reset ve bağları temizle.
+    void sifirla();
+
+  private:
+    friend class Baglanti;
+    Ifade(std::shared_ptr<ic::BaglantiDurumu> durum, sqlite3_stmt* st);
+    sqlite3_stmt* kullan() const;
+
+    std::shared_ptr<ic::BaglantiDurumu> durum_;
+    sqlite3_stmt* st_ = nullptr;
+    mutable std::shared_ptr<const QStringList> adlar_;
+};
+
+// Bir veritabanı bağlantısı. Kapandıktan sonra her çağrı "Veritabanı kapalı." DurumHatasi'dır.
+class Baglanti {
+  public:
+    // Dosyayı okuma-yazma açar (yoksa oluşturur); genişletilmiş sonuç kodları açıktır.
+    explicit Baglanti(const QString& yol);
+    ~Baglanti();
+    Baglanti(const Baglanti&) = delete;
+    Baglanti& operator=(const Baglanti&) = delete;
+
+    const QString& yol() const { return durum_->yol; }
+    bool acik() const { return durum_->db != nullptr; }
+    // Bir kez kapatır; sonraki çağrılar bir şey yapmaz.
+    void kapat();
+
+    // Parametresiz bir ya da birkaç ifade (exec).
+    void calistir(const QString& sql);
+    // Parametreli tek ifade; dönen satırlar atılır. Değişen satır sayısını verir.
+    std::int64_t calistir(const QString& sql, const Degerler& parametreler);
+    std::vector<Satir> sorgu(const QString& sql, const Degerler& parametreler = {});
+    std::optional<Satir> ilkSatir(const QString& sql, const Degerler& parametreler = {});
+    Ifade hazirla(const QString& sql);
+
+    // Tek yazma işlemi: BEGIN IMMEDIATE, iş, COMMIT; hata olursa ROLLBACK ve hata aynen yeniden
+    // atılır. İç içe işlem açılmaz (DurumHatasi).
+    template <class F>
+    auto islem(F&& is) -> decltype(is()) {
+        islemBasla();
+        try {
+            if constexpr (std::is_void_v<decltype(is())>) {
+                is();
+                islemBitir();
+            } else {
+                auto sonuc = is();
+                islemBitir();
+                return sonuc;
+            }
+        } catch (...) {
+            geriAl();
+            throw;
+        }
+    }
+    // Açık bir işlemin içinde miyiz.
+    bool islemde() const;
+
+    std::int64_t sonEklenenSatir() const;
+    sqlite3* tutamak() const { return durum_->kullan(); }
+
+  private:
+    void islemBasla();
+    void islemBitir();
+    void geriAl() noexcept;
+
+    std::shared_ptr<ic::BaglantiDurumu> durum_;
+};
+
+// LIKE kalıbı için: %, _ ve kaçış karakteri (\) kaçırılır; kullanımı "LIKE ? ESCAPE '\'".
+QString likeKacis(QStringView metin);
+
+}  // namespace lorbek

@@ -1,0 +1,278 @@
+#include "veri/veritabani.h"
+
+#include <sqlite3.h>
+
+#include "kripto.h"
+#include "metin/turkce.h"
+#include "veri/dosya.h"
+#include "veri/sema.h"
+
+namespace lorbek {
+
+namespace {
+
+const QString kAnaMeta = QStringLiteral("main.meta");
+const QString kGoruntuMeta = QStringLiteral("g.goruntu_meta");
+
+void tabloDenetle(const QString& tablo) {
+    static const QStringList izinli = {QStringLiteral("main.meta"), QStringLiteral("meta"),
+                                       QStringLiteral("g.goruntu_meta"),
+                                       QStringLiteral("goruntu_meta")};
+    if (!izinli.contains(tablo)) {
+        throw ArgumanHatasi(QStringLiteral("tablo"), tablo,
+                            QStringLiteral("Bilinmeyen meta tablosu."));
+    }
+}
+
+// Sütun adını SQL tanımlayıcısı olarak yazar.
+QString tirnakla(const QString& ad) {
+    QString s = ad;
+    s.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + s + u'"';
+}
+
+}  // namespace
+
+QString aramaMetni(QStringView metin) {
+    // turkceKucuk İ'yi i'ye, I'yı ı'ya çevirir, ötekileri varsayılan eşlemeyle küçültür.
+    return turkceKucuk(metin);
+}
+
+const QStringList& Veritabani::yonlenenAnahtarlar() {
+    static const QStringList anahtarlar = {
+        QStringLiteral("company"),
+        QStringLiteral("permissions"),
+        QStringLiteral("device"),
+        QStringLiteral("accessibility"),
+        QStringLiteral("ebelge_series"),
+        QStringLiteral("snapshot_server_time"),
+        QStringLiteral("kismi_uyari"),
+        QStringLiteral("pos"),
+        QStringLiteral("pos_registers"),
+        QStringLiteral("snapshot_cursor"),
+        QStringLiteral("upcoming_due"),
+        QStringLiteral("aidat_saati"),
+        QStringLiteral("aidat_kisaltilmis"),
+        QStringLiteral("butce_ayi"),
+        QStringLiteral("butce_saati"),
+        QStringLiteral("summary"),
+        QStringLiteral("profil"),
+    };
+    return anahtarlar;
+}
+
+Veritabani::Veritabani(std::unique_ptr<Baglanti> db, QString yol, Saat saat)
+    : db_(std::move(db)), yol_(std::move(yol)), saat_(std::move(saat)) {}
+
+Veritabani::~Veritabani() = default;
+
+QCoro::Task<std::shared_ptr<Veritabani>> Veritabani::ac(QString anahtar, QString yol, Saat saat) {
+    // Boş anahtar SQLCipher'da şifresiz dosya demektir: hiç açılmaz.
+    if (anahtar.isEmpty()) {
+        throw ArgumanHatasi(QStringLiteral("anahtar"), QVariant(),
+                            QStringLiteral("Veritabanı anahtarı boş olamaz."));
+    }
+    auto baglanti = std::make_unique<Baglanti>(yol);
+    try {
+        baglanti->calistir(QStringLiteral("PRAGMA cipher = 'sqlcipher'"));
+        baglanti->calistir(QStringLiteral("PRAGMA legacy = 4"));
+        // Anahtar metni tırnakları ikilenerek pragmaya girer; tampon iş bitince silinir.
+        QByteArray pragma = QByteArrayLiteral("PRAGMA key = '") +
+                            anahtar.toUtf8().replace('\'', QByteArrayLiteral("''")) + '\'';
+        char* mesaj = nullptr;
+        const int kod =
+            sqlite3_exec(baglanti->tutamak(), pragma.constData(), nullptr, nullptr, &mesaj);
+        sifirla(pragma);
+        if (kod != SQLITE_OK) {
+            const QString m = QString::fromUtf8(mesaj ? mesaj : sqlite3_errstr(kod));
+            sqlite3_free(mesaj);
+            throw SqliteHatasi(sqlite3_extended_errcode(baglanti->tutamak()), m);
+        }
+        // Yanlış anahtar burada ortaya çıkar.
+        baglanti->calistir(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        baglanti->calistir(QStringLiteral("PRAGMA journal_mode = WAL"));
+        semaKur(*baglanti);
+    } catch (...) {
+        baglanti->kapat();
+        throw;
+    }
+    std::shared_ptr<Veritabani> vt(new Veritabani(std::move(baglanti), yol, std::move(saat)));
+    try {
+        if (vt->metaOku(QStringLiteral("meta"), QStringLiteral("paylasimli")) == u"1") {
+            vt->paylasimli_ = true;
+            vt->bosProfil();
+        }
+    } catch (...) {
+        vt->kapat();
+        throw;
+    }
+    co_return vt;
+}
+
+// --- meta ------------------------------------------------------------------
+
+QString Veritabani::metaTablosu(const QString& anahtar) const {
+    return paylasimli_ && yonlenenAnahtarlar().contains(anahtar) ? kGoruntuMeta : kAnaMeta;
+}
+
+std::optional<QString> Veritabani::meta(const QString& anahtar) {
+    return metaOku(metaTablosu(anahtar), anahtar);
+}
+
+void Veritabani::metaYaz(const QString& anahtar, const std::optional<QString>& deger) {
+    metaYazTablo(metaTablosu(anahtar), anahtar, deger);
+}
+
+std::optional<QString> Veritabani::metaOku(const QString& tablo, const QString& anahtar) {
+    tabloDenetle(tablo);
+    const auto satir = db_->ilkSatir(
+        QStringLiteral("SELECT deger FROM ") + tablo + QStringLiteral(" WHERE anahtar = ?"),
+        {anahtar});
+    if (!satir) return std::nullopt;
+    const Deger& d = (*satir)[0];
+    if (d.bosMu()) return std::nullopt;
+    if (!std::holds_alternative<QString>(d.icerik())) {
+        throw DurumHatasi(QStringLiteral("Meta değeri metin değil: ") + anahtar);
+    }
+    return std::get<QString>(d.icerik());
+}
+
+void Veritabani::metaYazTablo(const QString& tablo, const QString& anahtar,
+                              const std::optional<QString>& deger) {
+    tabloDenetle(tablo);
+    db_->calistir(QStringLiteral("INSERT INTO ") + tablo +
+                      QStringLiteral("(anahtar, deger) VALUES (?, ?) ON CONFLICT(anahtar) DO "
+                                     "UPDATE SET deger = excluded.deger"),
+                  {anahtar, deger});
+}
+
+// --- yaşam -----------------------------------------------------------------
+
+void Veritabani::kapat() {
+    db_->kapat();
+}
+
+void Veritabani::sil() {
+    if (acik()) {
+        for (const Satir& s :
+             db_->sorgu(QStringLiteral("SELECT yol FROM ek WHERE yol IS NOT NULL"))) {
+            dosyaSil(s.metin(u"yol").value_or(QString()));
+        }
+    }
+    kapat();
+    for (const char* ek : {"", "-wal", "-shm", "-journal"}) dosyaSil(yol_ + QLatin1String(ek));
+}
+
+void Veritabani::sunucuSaatiniIsle(An an) {
+    db_->islem([&] { metaYaz(QStringLiteral("sunucu_saati"), isoMetni(an)); });
+}
+
+void Veritabani::urunYaz(std::int64_t id, const std::optional<QString>& ad,
+                         const std::optional<QString>& barkod, const std::optional<QString>& birim,
+                         const std::optional<QString>& kdv, const std::optional<QString>& stok,
+                         const std::optional<QString>& veri) {
+    std::optional<QString> arama;
+    if (ad) arama = aramaMetni(*ad);
+    db_->calistir(
+        QStringLiteral("INSERT INTO urun(id, ad, ad_arama, barkod, birim, kdv, stok, veri) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET "
+                       "ad = excluded.ad, ad_arama = excluded.ad_arama, barkod = excluded.barkod, "
+                       "birim = excluded.birim, kdv = excluded.kdv, stok = excluded.stok, "
+                       "veri = excluded.veri"),
+        {id, ad, arama, barkod, birim, kdv, stok, veri});
+    db_->calistir(QStringLiteral("DELETE FROM urun_birim_barkod WHERE urun_id = ?"), {id});
+    if (!veri) return;
+    for (const QString& b : birimBarkodlari(*veri)) {
+        db_->calistir(QStringLiteral(
+                          "INSERT OR IGNORE INTO urun_birim_barkod(barkod, urun_id) VALUES (?, ?)"),
+                      {b, id});
+    }
+}
+
+// --- paylaşımlı cihaz biçimi -----------------------------------------------
+
+bool Veritabani::gBagli() {
+    return db_->ilkSatir(QStringLiteral("SELECT 1 FROM pragma_database_list WHERE name = 'g'"))
+        .has_value();
+}
+
+void Veritabani::gAyir() {
+    ++baglamaNesli_;
+    profilYolu_.reset();
+    profilId_.reset();
+    if (gBagli()) db_->calistir(QStringLiteral("DETACH DATABASE g"));
+}
+
+void Veritabani::bosProfil() {
+    db_->calistir(QStringLiteral("ATTACH DATABASE ':memory:' AS g"));
+    goruntuSemasiKur(*db_, QStringLiteral("g"));
+}
+
+void Veritabani::paylasimliyaDonustur() {
+    if (paylasimli_) return;
+    if (!gBagli()) bosProfil();
+    db_->islem([&] {
+        for (const char* t : kGoruntuTablolari) {
+            const QString tablo = QLatin1String(t);
+            QStringList sutunlar;
+            for (const Satir& s :
+                 db_->sorgu(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"),
+                            {tablo, QStringLiteral("main")})) {
+                sutunlar << tirnakla(s.metin(u"name").value_or(QString()));
+            }
+            if (sutunlar.isEmpty()) continue;
+            const QString liste = sutunlar.join(QStringLiteral(", "));
+            db_->calistir(QStringLiteral("INSERT OR REPLACE INTO g.") + tablo + u'(' + liste +
+                          QStringLiteral(") SELECT ") + liste + QStringLiteral(" FROM main.") +
+                          tablo);
+            db_->calistir(QStringLiteral("DROP TABLE main.") + tablo);
+        }
+        for (const QString& anahtar : yonlenenAnahtarlar()) {
+            if (const auto deger = metaOku(kAnaMeta, anahtar)) {
+                metaYazTablo(kGoruntuMeta, anahtar, deger);
+            }
+            db_->calistir(QStringLiteral("DELETE FROM main.meta WHERE anahtar = ?"), {anahtar});
+        }
+        metaYazTablo(kAnaMeta, QStringLiteral("paylasimli"), QStringLiteral("1"));
+    });
+    paylasimli_ = true;
+}
+
+void Veritabani::tekKullaniciliyaDon() {
+    if (!paylasimli_) return;
+    // Önce ana şemadaki tablolar kurulur, profil sonra ayrılır: işlem başarısız olursa profil
+    // bağlı ve biçim paylaşımlı kalır, veritabanı kullanılabilir durur.
+    db_->islem([&] {
+        goruntuSemasiKur(*db_, QStringLiteral("main"));
+        db_->calistir(QStringLiteral("DELETE FROM main.meta WHERE anahtar IN (?, ?)"),
+                      {QStringLiteral("paylasimli"), QStringLiteral("snapshot_cursor")});
+    });
+    paylasimli_ = false;
+    gAyir();
+}
+
+void Veritabani::profilBagla(const QString& profilYolu, const QString& profilAnahtari,
+                             const QString& profilId) {
+    gAyir();
+    try {
+        db_->calistir(QStringLiteral("ATTACH DATABASE ? AS g KEY ?"), {profilYolu, profilAnahtari});
+        // Yanlış anahtar burada ortaya çıkar.
+        db_->calistir(QStringLiteral("SELECT count(*) FROM g.sqlite_master"));
+        db_->calistir(QStringLiteral("PRAGMA g.journal_mode = WAL"));
+        goruntuSemasiKur(*db_, QStringLiteral("g"));
+        profilYolu_ = profilYolu;
+        profilId_ = profilId;
+    } catch (...) {
+        const auto hata = std::current_exception();
+        gAyir();
+        if (paylasimli_) bosProfil();
+        std::rethrow_exception(hata);
+    }
+}
+
+void Veritabani::profilAyir() {
+    gAyir();
+    if (paylasimli_) bosProfil();
+}
+
+}  // namespace lorbek

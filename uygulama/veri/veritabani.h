@@ -1,0 +1,109 @@
+#pragma once
+// Bir şirketin şifreli yerel veritabanı: açılış, meta tablosu, giden kuyruğu, ürün yazımı,
+// silme ve paylaşımlı cihaz biçimi (kullanıcı profili `g` olarak bağlanır).
+
+#include <qcoro/qcorotask.h>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "json.h"
+#include "saat.h"
+#include "veri/baglanti.h"
+
+namespace lorbek {
+
+// Sayaç, çağıranın okuması ile ekleme arasında ilerledi: olay yeniden kurulup imzalanmalı.
+class SiraDegisti : public Hata {
+  public:
+    SiraDegisti() : Hata(QStringLiteral("Olay sırası değişti.")) {}
+};
+
+// Adın arama anahtarı: İ → i, I → ı, sonra küçük harf.
+QString aramaMetni(QStringView metin);
+
+class Veritabani {
+  public:
+    // Paylaşımlı biçimde `g` şemasına yönlenen meta anahtarları, sırayla.
+    static const QStringList& yonlenenAnahtarlar();
+
+    // Dosyayı açar (yoksa oluşturur), şifreyi kurar, anahtarı sınar, WAL'a geçer ve şemayı
+    // kurar. Herhangi bir adım başarısızsa bağlantı kapanır ve hata aynen yükselir.
+    static QCoro::Task<std::shared_ptr<Veritabani>> ac(QString anahtar, QString yol,
+                                                       Saat saat = gercekSaat);
+
+    Veritabani(const Veritabani&) = delete;
+    Veritabani& operator=(const Veritabani&) = delete;
+    ~Veritabani();
+
+    // Açık bağlantı; öteki modüller SQL'lerini bunun üzerinde çalıştırır.
+    Baglanti& db() { return *db_; }
+    const QString& yol() const { return yol_; }
+    bool acik() const { return db_->acik(); }
+    bool paylasimli() const { return paylasimli_; }
+    const std::optional<QString>& profilYolu() const { return profilYolu_; }
+    const std::optional<QString>& profilId() const { return profilId_; }
+    int baglamaNesli() const { return baglamaNesli_; }
+
+    // --- meta -------------------------------------------------------------
+    std::optional<QString> meta(const QString& anahtar);
+    // Boş değer NULL olarak yazılır (satır kalır).
+    void metaYaz(const QString& anahtar, const std::optional<QString>& deger);
+    QString metaTablosu(const QString& anahtar) const;
+    // Tablo adı SQL'e girer: yalnız "main.meta", "meta", "g.goruntu_meta", "goruntu_meta".
+    std::optional<QString> metaOku(const QString& tablo, const QString& anahtar);
+    void metaYazTablo(const QString& tablo, const QString& anahtar,
+                      const std::optional<QString>& deger);
+
+    // --- yaşam ------------------------------------------------------------
+    // Bir kez kapatır; sonraki çağrılar bir şey yapmaz.
+    void kapat();
+    // Listelenen ek dosyalarını (açıksa), bağlantıyı ve veritabanı dosyalarını siler.
+    void sil();
+
+    // Sunucunun bildirdiği zamanı UTC metni olarak saklar (kendi işlemiyle).
+    void sunucuSaatiniIsle(An an);
+
+    // Görüntünün bir ürünü ve birim barkodları; çağıranın işlemi içinde çalışır.
+    void urunYaz(std::int64_t id, const std::optional<QString>& ad,
+                 const std::optional<QString>& barkod, const std::optional<QString>& birim,
+                 const std::optional<QString>& kdv, const std::optional<QString>& stok,
+                 const std::optional<QString>& veri);
+
+    // --- paylaşımlı cihaz biçimi -------------------------------------------
+    void paylasimliyaDonustur();
+    void tekKullaniciliyaDon();
+    void profilBagla(const QString& profilYolu, const QString& profilAnahtari,
+                     const QString& profilId);
+    void profilAyir();
+
+    // --- giden kuyruğu ------------------------------------------------------
+    // Kurucu, sıradaki cihaz sırasıyla olayın tel biçimini (zarfını) verir; zarfın
+    // "client_uuid", "kind" ve "device_seq" alanları satıra yazılır. Kullanılan sırayı döner.
+    std::int64_t olayEkle(const std::function<SiraliJson(std::int64_t)>& kurucu,
+                          const std::optional<QString>& fis);
+    // Geçici numaranın sırası: şimdiki değeri verir, bir ilerletir. İşlem açmaz.
+    std::int64_t sonrakiGeciciSira();
+    // Kullanıcının imzaladığı zarfı ekler; sayaçlar bu arada ilerlediyse SiraDegisti.
+    void imzaliOlayEkle(const QString& clientUuid, std::int64_t deviceSeq,
+                        const std::optional<QString>& fis, std::optional<std::int64_t> offlineSeq,
+                        std::int64_t kullaniciId, const QString& tur, const SiraliJson& zarf);
+
+  private:
+    Veritabani(std::unique_ptr<Baglanti> db, QString yol, Saat saat);
+    void bosProfil();
+    void gAyir();
+    bool gBagli();
+    std::int64_t sayac(const QString& anahtar);
+
+    std::unique_ptr<Baglanti> db_;
+    QString yol_;
+    Saat saat_;
+    bool paylasimli_ = false;
+    std::optional<QString> profilYolu_;
+    std::optional<QString> profilId_;
+    int baglamaNesli_ = 0;
+};
+
+}  // namespace lorbek
