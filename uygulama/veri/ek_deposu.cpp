@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QtEndian>
 
+#include "esitleme/olay.h"
 #include "kripto.h"
 #include "metin/turkce.h"
 #include "veri/dosya.h"
@@ -19,20 +20,6 @@ constexpr int kEtiket = 16;
 // Ek dosyası anahtarının HKDF etiketi; saklanan dosyalar okunabilsin diye hiç değişmez.
 constexpr char kAnahtarEtiketi[] = "lorbek-ek-v1";
 static_assert(sizeof(kAnahtarEtiketi) - 1 == 12);
-
-// Zaman sıralı UUID (sürüm 7): 48 bit milisaniye, sürüm, 74 bit rastgele.
-QString zamanSiraliKimlik() {
-    QByteArray b = rastgeleBaytlar(16);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(gercekSaat().time_since_epoch())
-            .count();
-    for (int i = 0; i < 6; ++i) b[i] = static_cast<char>((ms >> (8 * (5 - i))) & 0xff);
-    b[6] = static_cast<char>(0x70 | (b[6] & 0x0f));
-    b[8] = static_cast<char>(0x80 | (b[8] & 0x3f));
-    const QString h = QString::fromLatin1(b.toHex());
-    return h.mid(0, 8) + u'-' + h.mid(8, 4) + u'-' + h.mid(12, 4) + u'-' + h.mid(16, 4) + u'-' +
-           h.mid(20);
-}
 
 const QStringList& izinliUzantilar() {
     static const QStringList u = {QStringLiteral("jpg"), QStringLiteral("jpeg"),
@@ -54,7 +41,7 @@ EkDeposu::EkDeposu(std::shared_ptr<Veritabani> vt, QString klasor, AnahtarDeposu
       klasor_(std::move(klasor)),
       depo_(std::move(depo)),
       saat_(std::move(saat)),
-      kimlik_(kimlik ? std::move(kimlik) : KimlikUretici(zamanSiraliKimlik)) {}
+      kimlik_(kimlik ? std::move(kimlik) : KimlikUretici(uuid7)) {}
 
 EkDeposu::~EkDeposu() {
     sifirla(anahtar_);

@@ -9,40 +9,17 @@
 #include <functional>
 #include <memory>
 
-#include "kanallar/guvenli_depo_kanali.h"
-#include "kanallar/kanal_hatalari.h"
+#include "gorev_bekle.h"
+#include "sahte_guvenli_depo.h"
 #include "veri/baglanti.h"
 #include "veri/veritabani.h"
 
 namespace lorbek::test {
 
-// Eşyordamın sonucunu olay döngüsünü döndürerek bekler; hatasını yeniden atar. (QCoro::waitFor
-// hata veren görevde hiç dönmez.)
+// Eşyordamın sonucunu olay döngüsünü döndürerek bekler; hatasını yeniden atar.
 template <class T>
 T bekle(QCoro::Task<T> gorev) {
-    using Sonuc = std::conditional_t<std::is_void_v<T>, bool, T>;
-    std::optional<Sonuc> sonuc;
-    std::exception_ptr hata;
-    bool bitti = false;
-    QEventLoop dongu;
-    auto calis = [&]() -> QCoro::Task<> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(gorev);
-                sonuc = true;
-            } else {
-                sonuc = co_await std::move(gorev);
-            }
-        } catch (...) {
-            hata = std::current_exception();
-        }
-        bitti = true;
-        dongu.quit();
-    };
-    calis();
-    if (!bitti) dongu.exec();
-    if (hata) std::rethrow_exception(hata);
-    if constexpr (!std::is_void_v<T>) return std::move(*sonuc);
+    return gorevBekle(std::move(gorev));
 }
 
 inline QByteArray dosyaIcerigi(const QString& yol) {
@@ -94,43 +71,4 @@ inline SiraliJson ornekZarf(std::int64_t sira, const QString& clientUuid,
 inline QString ornekUuid(int i) {
     return QStringLiteral("01900000-0000-7000-8000-%1").arg(i, 12, 10, QLatin1Char('0'));
 }
-
-// Bellekte güvenli depo. `bekleme` verilirse her işlem ondan sonra tamamlanır; `hataVer`
-// verilirse işlem adına göre (oku, yaz, sil, hepsiniOku) PlatformHatasi atılabilir.
-class SahteGuvenliDepo : public GuvenliDepoKanali {
-  public:
-    QMap<QString, QString> veri;
-    QStringList islemler;
-    std::function<QCoro::Task<>()> bekleme;
-    std::function<bool(const QString& islem, const QString& anahtar)> hataVer;
-
-    QCoro::Task<std::optional<QString>> oku(QString anahtar) override {
-        co_await ara(QStringLiteral("oku"), anahtar);
-        if (!veri.contains(anahtar)) co_return std::nullopt;
-        co_return veri.value(anahtar);
-    }
-    QCoro::Task<> yaz(QString anahtar, QString deger) override {
-        co_await ara(QStringLiteral("yaz"), anahtar);
-        veri.insert(anahtar, deger);
-    }
-    QCoro::Task<> sil(QString anahtar) override {
-        co_await ara(QStringLiteral("sil"), anahtar);
-        veri.remove(anahtar);
-    }
-    QCoro::Task<QMap<QString, QString>> hepsiniOku() override {
-        co_await ara(QStringLiteral("hepsiniOku"), QString());
-        // QCoro 0.8 co_return edilen sol değeri taşır (üyeyi boşaltır): açık kopya döner.
-        co_return QMap<QString, QString>(veri);
-    }
-
-  private:
-    QCoro::Task<> ara(QString islem, QString anahtar) {
-        islemler << islem + u' ' + anahtar;
-        if (bekleme) co_await bekleme();
-        if (hataVer && hataVer(islem, anahtar)) {
-            throw PlatformHatasi(QStringLiteral("okunamadi"), QStringLiteral("Depo okunamadı."));
-        }
-    }
-};
-
 }  // namespace lorbek::test
