@@ -11,9 +11,17 @@ if(LORBEK_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Kendi kodumuz: uyarılar hata sayılır.
+# Kendi kodumuz: uyarılar hata sayılır. Ağır üçüncü taraf başlıkları önceden derlenir
+# (derleme süresinin çoğu bunlarda geçiyor).
+option(LORBEK_PCH "Önceden derlenmiş başlıklar" ON)
 function(lorbek_uyarilar hedef)
   target_compile_options(${hedef} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  if(LORBEK_PCH)
+    target_precompile_headers(${hedef} PRIVATE
+      <QString> <QStringList> <QByteArray> <QVariant>
+      <nlohmann/json.hpp> <boost/multiprecision/cpp_int.hpp>
+      <functional> <memory> <optional> <string> <vector> <map>)
+  endif()
 endfunction()
 
 # Bir klasördeki *_test.cpp dosyalarından (ya da verilen KAYNAKLAR'dan) tek bir test programı yapar.
@@ -30,7 +38,12 @@ function(lorbek_testler)
   endif()
   add_executable(${T_AD} ${_kaynaklar} ${T_EK_KAYNAKLAR} ${PROJECT_SOURCE_DIR}/testdestek/ana.cpp)
   lorbek_uyarilar(${T_AD})
-  target_compile_options(${T_AD} PRIVATE -include ${PROJECT_SOURCE_DIR}/testdestek/qt_yazdirma.h)
+  if(LORBEK_PCH)
+    target_precompile_headers(${T_AD} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
+      ${PROJECT_SOURCE_DIR}/testdestek/qt_yazdirma.h)
+  else()
+    target_compile_options(${T_AD} PRIVATE -include ${PROJECT_SOURCE_DIR}/testdestek/qt_yazdirma.h)
+  endif()
   target_include_directories(${T_AD} PRIVATE ${PROJECT_SOURCE_DIR}/testdestek)
   target_link_libraries(${T_AD} PRIVATE ${T_KITAPLIKLAR} GTest::gtest GTest::gmock)
   gtest_discover_tests(${T_AD}

@@ -67,10 +67,10 @@ test_ortami() {
 
 case "$kip" in
   build)
-    yapilandir build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    yapilandir build -DCMAKE_BUILD_TYPE=Release
     ;;
   run)
-    yapilandir build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    yapilandir build -DCMAKE_BUILD_TYPE=Release
     if [ -x build/runner/lorbek ]; then
       exec build/runner/lorbek "${@:2}"
     fi
@@ -78,7 +78,7 @@ case "$kip" in
     exit 1
     ;;
   test)
-    yapilandir build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    yapilandir build -DCMAKE_BUILD_TYPE=Release
     test_ortami
     ctest --test-dir build --output-on-failure -j "$jobs"
     ;;

@@ -1,6 +1,10 @@
 #ifndef _WIN32
 // GLib başlıkları Qt'nin anahtar sözcük makrolarından önce gelmeli.
+// glib başlıkları "signals" adını kullanır; Qt bunu makro olarak tanımlar.
+#pragma push_macro("signals")
+#undef signals
 #include <libsecret/secret.h>
+#pragma pop_macro("signals")
 
 #include "anahtar_saklayici.h"
 

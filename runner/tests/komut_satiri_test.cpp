@@ -12,6 +12,12 @@ std::u16string uzun(std::size_t n, char16_t c) {
 
 }  // namespace
 
+// g++ 12 -O2, std::basic_string birleştirmelerinde yanlış sınır uyarısı veriyor.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 TEST(KomutSatiri, WideToUtf8) {
     struct Durum {
         const char* ad;
@@ -40,6 +46,9 @@ TEST(KomutSatiri, WideToUtf8) {
     }
     EXPECT_EQ(WideToUtf8(static_cast<const char16_t*>(nullptr)), "");
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST(KomutSatiri, ArgumanListesiProgramYolunuAtarCevrilemeyeniBosBirakir) {
     const std::u16string bozuk = std::u16string(u"x") + char16_t(0xDC00);
