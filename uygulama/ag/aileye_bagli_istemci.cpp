@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QMetaObject>
 #include <QThreadPool>
 #include <mutex>
@@ -68,6 +69,12 @@ using Sonuc = std::variant<HttpCevabi, Hatali>;
 Sonuc calistir(const HttpIstegi& istek, AdresAilesi aile, std::chrono::milliseconds baglanma) {
     const QString aileAdi =
         aile == AdresAilesi::ipv4 ? QStringLiteral("IPv4") : QStringLiteral("IPv6");
+    // curl, sayısal adresi ailesine bakmadan bağlanmaya çalışır: öbür ailenin adresi çözülmemiş
+    // sayılır.
+    const QHostAddress sayisal(istek.adres.host());
+    if (!sayisal.isNull() &&
+        (sayisal.protocol() == QAbstractSocket::IPv4Protocol) != (aile == AdresAilesi::ipv4))
+        return Hatali{AgNedeni::internetYok, QStringLiteral("Adres bulunamadı (%1)").arg(aileAdi)};
     CURL* h = curl_easy_init();
     if (!h) return Hatali{AgNedeni::sunucuyaUlasilamiyor, QStringLiteral("curl başlatılamadı")};
     Toplayici t;
