@@ -246,6 +246,9 @@ struct SahteServis::Ic {
 
     void isle(const httplib::Request& r, httplib::Response& cevap) {
         const Istek istek = istekYap(r);
+        // Yanıt sıkıştırılmaz: kesilen ve damlatılan gövdeler bayt bayt istenen gibi gitsin, büyük
+        // yanıtların süresi sıkıştırmaya gitmesin. (İstek httplib'indir; burada değiştirilebilir.)
+        const_cast<httplib::Request&>(r).headers.erase("Accept-Encoding");
         {
             std::lock_guard k(kilit);
             kayit.append(istek);

@@ -177,7 +177,8 @@ TEST(ApiIstemcisi, GovdeVeYontemler) {
 
 TEST(ApiIstemcisi, CokParcaliGonderim) {
     ApiOrtami o;
-    const QByteArray dosya("\x00\x01--sinir\r\n\r\n\xff", 16);
+    static const char ham[] = "\x00\x01--sinir\r\n\r\n\xff";
+    const QByteArray dosya(ham, sizeof ham - 1);
     gorevBekle(o.istemci(sabitBelirtec("d1"), [] { return std::optional<qint64>(4); })
                    .postCoklu("/attachments", {{"client_uuid", "0190-ab"}, {"company_id", "7"}},
                               dosya, "0190-ab.jpg"));
