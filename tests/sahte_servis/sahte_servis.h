@@ -5,6 +5,16 @@
 // ya da hiç yanıt vermeden kapanan bağlantılar. Gelen her istek kaydedilir.
 //
 // İşleyiciler HTTP iş parçacıklarında çalışır; buradaki her şey iş parçacığı güvenlidir.
+//
+// Uçlar konularına göre ayrı sınıflardadır (temel_uclar.h gibi): kurucu kendi durumunu bir
+// shared_ptr'de tutar, yollarını yol() ile kaydeder; kimlik, dönem başlıkları ve saat burada
+// ortaktır. Testler:
+//   SahteServis servis;            // 127.0.0.1, geçici kapı
+//   TemelUclar temel(servis);      // yoklama, eşleme, giriş, web girişi
+//   servis.birKez("/api/v1/ping", Yanit::hata(503, "down", "Bakım."));
+//   servis.herZaman("/api/v1/.*", Yanit::baglantiKapat());
+// Qt, hiç yanıt gelmeden kapanan bağlantıdaki isteği kendiliğinden yineleyebilir: bağlantı
+// koparma davranışı birKez yerine herZaman (ya da davranis) ile verilmelidir.
 
 #include <QByteArray>
 #include <QList>

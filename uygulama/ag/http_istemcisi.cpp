@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 
 #include "ag/ag_hatasi.h"
 #include "altyapi/tamamlayici.h"

@@ -198,6 +198,11 @@ TEST(ApiIstemcisi, CokParcaliGonderim) {
 
 TEST(ApiIstemcisi, YanitlarinYorumu) {
     const auto govde = [](const char* s) { return QByteArray(s); };
+    // {"a":{"a":...{"a":"}{[\""}...}}: dizgideki ayraçlar sayılmaz.
+    const auto derin = [](int n) {
+        return QByteArray("{\"a\":").repeated(n - 1) + R"({"a":"}{[\""})" +
+               QByteArray("}").repeated(n - 1);
+    };
     struct Durum {
         const char* ad;
         Yanit yanit;
@@ -227,6 +232,20 @@ TEST(ApiIstemcisi, YanitlarinYorumu) {
          {},
          std::nullopt},
         {"202 gövdesiz", Yanit::ham(202, {}), 202, "invalid_response", {}, std::nullopt},
+        {"200 çok derin",
+         Yanit::ham(200, derin(100000)),
+         200,
+         "invalid_response",
+         {},
+         std::nullopt},
+        {"500 çok derin", Yanit::ham(500, derin(300)), 500, "server_error", "Sunucu hatası (500).",
+         std::nullopt},
+        {"200 derin ama sınırda",
+         Yanit::ham(200, derin(256)),
+         200,
+         nullptr,
+         {},
+         SiraliJson::parse(derin(256).toStdString())},
         {"500 HTML", Yanit::ham(500, govde("<html>hata</html>"), "text/html"), 500, "server_error",
          "Sunucu hatası (500).", std::nullopt},
         {"422 alan hataları",
