@@ -1,0 +1,99 @@
+#include "ag/baglanti_izleyici.h"
+
+#include <QPointer>
+
+#include "ag/api_hatasi.h"
+
+namespace lorbek {
+
+namespace {
+
+// Zamanlayıcının tetiklediği yoklama: hatası yutulur.
+QCoro::Task<> sessizYokla(QPointer<BaglantiIzleyici> izleyici) {
+    if (!izleyici) co_return;
+    try {
+        auto gorev = izleyici->yokla();
+        co_await gorev;
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+BaglantiIzleyici::BaglantiIzleyici(ApiIstemcisi api, ZamanlayiciKur zamanlayici)
+    : api_(std::move(api)), zamanlayiciKur_(std::move(zamanlayici)) {}
+
+void BaglantiIzleyici::basla() {
+    zamanlayici_.reset();
+    QPointer<BaglantiIzleyici> self(this);
+    zamanlayici_ = zamanlayiciKur_(kAralik, [self] { sessizYokla(self); });
+}
+
+void BaglantiIzleyici::durdur() {
+    zamanlayici_.reset();
+}
+
+void BaglantiIzleyici::kapat() {
+    durdur();
+    disconnect(this, &Gozlenebilir::degisti, nullptr, nullptr);
+}
+
+QCoro::Task<> BaglantiIzleyici::yokla() {
+    QPointer<BaglantiIzleyici> self(this);
+    return yoklama_.calistir([self]() -> QCoro::Task<> {
+        if (!self) co_return;
+        auto gorev = self->tekYoklama();
+        co_await gorev;
+    });
+}
+
+QCoro::Task<> BaglantiIzleyici::tekYoklama() {
+    QPointer<BaglantiIzleyici> self(this);
+    const ApiIstemcisi api = api_;
+    std::optional<AgNedeni> hata;
+    try {
+        auto gorev = api.get(QStringLiteral("/ping"));
+        const ApiYaniti yanit = co_await gorev;
+        if (!self) co_return;
+        if (auto s = yanit.govde.find("server_time"); s != yanit.govde.end()) {
+            const QString metin = s->is_string() ? qmetin(s->get<std::string>()) : jsonMetni(*s);
+            if (const auto an = isoOku(metin); an && self->sunucuSaati_) self->sunucuSaati_(*an);
+        }
+        if (self) self->basarili();
+        co_return;
+    } catch (const AgHatasi& h) {
+        hata = h.neden();
+    } catch (const ApiHatasi& h) {
+        if (h.durum() == 429) co_return;
+        hata = AgNedeni::sunucuyaUlasilamiyor;
+    }
+    if (self) self->basarisiz(*hata);
+}
+
+void BaglantiIzleyici::basarisiz(AgNedeni neden) {
+    basariliSerisi_ = 0;
+    ++basarisizSerisi_;
+    const QString metin = agNedeniMetni(neden);
+    if (durum_ == BaglantiDurumu::cevrimici) {
+        if (basarisizSerisi_ >= 3) {
+            durum_ = BaglantiDurumu::kesinti;
+            nedenMetni_ = metin;
+            bildir();
+        }
+    } else if (nedenMetni_ != metin) {
+        nedenMetni_ = metin;
+        bildir();
+    }
+}
+
+void BaglantiIzleyici::basarili() {
+    basarisizSerisi_ = 0;
+    ++basariliSerisi_;
+    if (durum_ == BaglantiDurumu::kesinti && basariliSerisi_ >= 2) {
+        durum_ = BaglantiDurumu::cevrimici;
+        nedenMetni_.reset();
+        bildir();
+    }
+}
+
+}  // namespace lorbek

@@ -1,0 +1,125 @@
+#include "ag/http_istemcisi.h"
+
+#include <QMetaObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include "ag/ag_hatasi.h"
+#include "altyapi/tamamlayici.h"
+
+namespace lorbek {
+
+std::optional<QByteArray> HttpCevabi::baslik(const QByteArray& ad) const {
+    for (const auto& [a, d] : basliklar)
+        if (a.compare(ad, Qt::CaseInsensitive) == 0) return d;
+    return std::nullopt;
+}
+
+namespace {
+
+AgNedeni nedenBul(QNetworkReply::NetworkError hata, const QString& metin) {
+    switch (hata) {
+        case QNetworkReply::ConnectionRefusedError:
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::HostNotFoundError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::UnknownNetworkError:
+        case QNetworkReply::ProxyConnectionRefusedError:
+        case QNetworkReply::ProxyConnectionClosedError:
+        case QNetworkReply::ProxyNotFoundError:
+            return AgNedeni::internetYok;
+        default:
+            break;
+    }
+    for (const char* parca : {"Network is unreachable", "No address associated"})
+        if (metin.contains(QLatin1String(parca))) return AgNedeni::internetYok;
+    return AgNedeni::sunucuyaUlasilamiyor;
+}
+
+// Ağ ve vekil katmanının hataları (1-199): yanıt ya hiç gelmedi ya yarıda kaldı. Ötekiler
+// (içerik, protokol, sunucu) durum kodlu bir yanıtın Qt'deki karşılığıdır.
+bool tasimaHatasi(QNetworkReply::NetworkError hata) {
+    return hata != QNetworkReply::NoError && hata < QNetworkReply::ContentAccessDenied;
+}
+
+struct ReplySilici {
+    void operator()(QNetworkReply* r) const { r->deleteLater(); }
+};
+
+class QtHttpIstemcisi : public HttpIstemcisi, public std::enable_shared_from_this<QtHttpIstemcisi> {
+  public:
+    explicit QtHttpIstemcisi(ZamanlayiciKur zamanlayici) : zamanlayici_(std::move(zamanlayici)) {}
+
+    QCoro::Task<HttpCevabi> gonder(HttpIstegi istek) override {
+        auto self = shared_from_this();
+        QNetworkRequest istem(istek.adres);
+        istem.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                           QNetworkRequest::SameOriginRedirectPolicy);
+        for (const auto& [ad, deger] : istek.basliklar) istem.setRawHeader(ad, deger);
+
+        QNetworkReply* ham = nullptr;
+        if (istek.yontem == "GET") {
+            ham = nam_.get(istem);
+        } else if (istek.yontem == "DELETE") {
+            ham = nam_.deleteResource(istem);
+        } else if (istek.yontem == "PUT") {
+            ham = nam_.put(istem, istek.govde);
+        } else {
+            ham = nam_.post(istem, istek.govde);
+        }
+        std::unique_ptr<QNetworkReply, ReplySilici> yanit(ham);
+
+        Tamamlayici<> bitti;
+        QObject::connect(ham, &QNetworkReply::finished, ham,
+                         [bitti]() mutable { bitti.tamamla(); });
+        // Süre dolunca kesme bir sonraki döngü turunda yapılır: zamanlayıcı kendi çağrısı
+        // içinde yok edilmesin.
+        auto doldu = std::make_shared<bool>(false);
+        QPointer<QNetworkReply> izle(ham);
+        auto zamanlayici = zamanlayici_(istek.sure, [doldu, izle] {
+            if (*doldu || !izle) return;
+            *doldu = true;
+            QMetaObject::invokeMethod(
+                izle,
+                [izle] {
+                    if (izle && !izle->isFinished()) izle->abort();
+                },
+                Qt::QueuedConnection);
+        });
+        if (!ham->isFinished()) co_await bitti;
+        zamanlayici.reset();
+
+        if (*doldu) {
+            throw AgHatasi(AgNedeni::sunucuyaUlasilamiyor,
+                           QStringLiteral("Süre doldu (%1 ms)").arg(istek.sure.count()));
+        }
+        const auto hata = ham->error();
+        const QVariant durum = ham->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (tasimaHatasi(hata) || !durum.isValid()) {
+            const QString metin = ham->errorString();
+            throw AgHatasi(nedenBul(hata, metin), metin);
+        }
+        HttpCevabi cevap;
+        cevap.durum = durum.toInt();
+        for (const auto& [ad, deger] : ham->rawHeaderPairs()) cevap.basliklar.append({ad, deger});
+        cevap.govde = ham->readAll();
+        co_return cevap;
+    }
+
+    void kapat() override { nam_.clearConnectionCache(); }
+
+  private:
+    QNetworkAccessManager nam_;
+    ZamanlayiciKur zamanlayici_;
+};
+
+}  // namespace
+
+std::shared_ptr<HttpIstemcisi> httpIstemcisiAc(ZamanlayiciKur zamanlayici) {
+    return std::make_shared<QtHttpIstemcisi>(std::move(zamanlayici));
+}
+
+}  // namespace lorbek

@@ -1,0 +1,83 @@
+#include "ag/web_gecisi.h"
+
+#include <QRegularExpression>
+
+#include "ag/api_hatasi.h"
+#include "altyapi/tamamlayici.h"
+
+namespace lorbek {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+int varsayilanKapi(const QString& sema) {
+    if (sema == QStringLiteral("https")) return 443;
+    if (sema == QStringLiteral("http")) return 80;
+    return -1;
+}
+
+std::optional<QUrl> girisAdresi(const SiraliJson& govde, const QUrl& panel) {
+    const auto it = govde.find("url");
+    if (it == govde.end() || !it->is_string()) return std::nullopt;
+    const QUrl u(qmetin(it->get<std::string>()), QUrl::StrictMode);
+    if (!u.isValid() || u.host().isEmpty()) return std::nullopt;
+    if (u.scheme() != panel.scheme() || u.host() != panel.host()) return std::nullopt;
+    if (u.port(varsayilanKapi(u.scheme())) != panel.port(varsayilanKapi(panel.scheme())))
+        return std::nullopt;
+    static const QRegularExpression yol(QStringLiteral("^/web-giris/[a-f0-9]{64}$"));
+    if (!yol.match(u.path(QUrl::FullyEncoded)).hasMatch()) return std::nullopt;
+    if (u.hasQuery() || u.hasFragment() || !u.userInfo().isEmpty()) return std::nullopt;
+    return u;
+}
+
+std::optional<qint64> belirtecKimligi(const SiraliJson& govde) {
+    const auto it = govde.find("token_id");
+    if (it == govde.end() || !it->is_number_integer()) return std::nullopt;
+    if (it->is_number_unsigned()) {
+        const auto n = it->get<std::uint64_t>();
+        if (n == 0 || n > std::uint64_t(std::numeric_limits<qint64>::max())) return std::nullopt;
+        return qint64(n);
+    }
+    const auto n = it->get<std::int64_t>();
+    return n > 0 ? std::optional<qint64>(n) : std::nullopt;
+}
+
+QCoro::Task<> tekBildirim(ApiIstemcisi api, qint64 id, AdresAilesi aile, AileyeBagliKur kur,
+                          Tamamlayici<> bitti) {
+    std::shared_ptr<HttpIstemcisi> http;
+    try {
+        http = kur(aile, 2500ms);
+        const ApiIstemcisi kopya = api.kopya(http);
+        SiraliJson govde = SiraliJson::object();
+        govde["id"] = id;
+        auto istek = kopya.post(QStringLiteral("/web-giris/ag"), govde);
+        co_await istek;
+    } catch (...) {
+    }
+    if (http) http->kapat();
+    bitti.tamamla();
+}
+
+}  // namespace
+
+QCoro::Task<WebGecisi> webGirisAdresi(ApiIstemcisi api, QUrl panel, qint64 firmaId, QString yol) {
+    SiraliJson govde = SiraliJson::object();
+    govde["company_id"] = firmaId;
+    govde["path"] = utf8(yol);
+    auto istek = api.post(QStringLiteral("/web-giris"), govde);
+    const ApiYaniti yanit = co_await istek;
+    const auto adres = girisAdresi(yanit.govde, panel);
+    if (!adres) throw ApiHatasi::gecersizYanit(0);
+    co_return WebGecisi{*adres, belirtecKimligi(yanit.govde)};
+}
+
+QCoro::Task<> webGirisAgBildir(ApiIstemcisi api, qint64 belirtecId, AileyeBagliKur kur) {
+    Tamamlayici<> dort, alti;
+    tekBildirim(api, belirtecId, AdresAilesi::ipv4, kur, dort);
+    tekBildirim(api, belirtecId, AdresAilesi::ipv6, kur, alti);
+    co_await dort;
+    co_await alti;
+}
+
+}  // namespace lorbek
