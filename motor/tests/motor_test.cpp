@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "kosul_bekle.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -16,16 +18,6 @@
 using namespace lorbek;
 
 namespace {
-
-bool bekle(const std::function<bool()>& kosul, int ms = 5000) {
-    QDeadlineTimer son(ms);
-    while (!kosul()) {
-        if (son.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 class MotorTest : public ::testing::Test {
   protected:
@@ -99,7 +91,7 @@ TEST_F(MotorTest, GirisOlayDongusundeArgumanlarlaCalisirVeKokuKurar) {
         .eklentiEkle(QStringLiteral("x"));
     EXPECT_TRUE(satirlar().isEmpty());
 
-    ASSERT_TRUE(bekle([&] { return denetci->gorunum()->kok() != nullptr; }));
+    ASSERT_TRUE(test::kosulBekle([&] { return denetci->gorunum()->kok() != nullptr; }));
     EXPECT_EQ(satirlar().mid(0, 5),
               (QStringList{"giris surum=1 sayi=3", "arg " + QByteArray("a").toHex(),
                            "arg " + QByteArray("b c").toHex(), "arg ", "eklentiler x"}));
@@ -141,7 +133,7 @@ TEST_F(MotorTest, IlkKareKokBoyandiktanSonraGizliykenBildirilir) {
         int kareler = 0;
         EngineSetNextFrameCallback(*denetci->motor(), [&] { ++kareler; });
         EngineForceRedraw(*denetci->motor());
-        ASSERT_TRUE(bekle([&] { return kareler == 1; }));
+        ASSERT_TRUE(test::kosulBekle([&] { return kareler == 1; }));
         EXPECT_FALSE(denetci->gorunum()->isVisible());
         EXPECT_TRUE(satirlar().contains("boyandi gorunur=0"));
 
@@ -155,7 +147,7 @@ TEST_F(MotorTest, IlkKareKokBoyandiktanSonraGizliykenBildirilir) {
         denetci->gorunum()->show();
         EngineSetNextFrameCallback(*denetci->motor(), [&] { ++kareler; });
         EngineForceRedraw(*denetci->motor());
-        EXPECT_TRUE(bekle([&] { return kareler == 2; }));
+        EXPECT_TRUE(test::kosulBekle([&] { return kareler == 2; }));
     }
 }
 
@@ -168,7 +160,7 @@ TEST_F(MotorTest, GirisBasarisizsaBildirilir) {
         ASSERT_NE(denetci->motor(), nullptr);
         QString neden;
         EngineSetStartFailureCallback(*denetci->motor(), [&](const QString& n) { neden = n; });
-        ASSERT_TRUE(bekle([&] { return !neden.isEmpty(); }));
+        ASSERT_TRUE(test::kosulBekle([&] { return !neden.isEmpty(); }));
         EXPECT_TRUE(neden.startsWith(QStringLiteral("Uygulama başlatılamadı")))
             << neden.toStdString();
         EXPECT_EQ(denetci->gorunum()->kok(), nullptr);
@@ -187,7 +179,7 @@ TEST_F(MotorTest, MotorGidinceKaydediciTemizlenirVeKokSilinir) {
 
     EngineGetPluginRegistrar(*denetci->motor(), QStringLiteral("a"))
         .eklentiEkle(QStringLiteral("a"));
-    ASSERT_TRUE(bekle([&] { return denetci->gorunum()->kok() != nullptr; }));
+    ASSERT_TRUE(test::kosulBekle([&] { return denetci->gorunum()->kok() != nullptr; }));
     QPointer<QWidget> kok = denetci->gorunum()->kok();
     EngineViewControllerDestroy(std::move(denetci));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -199,7 +191,7 @@ TEST_F(MotorTest, MotorGittiktenSonraKurulanKokSessizceSilinir) {
     qputenv("LORBEK_TEST_DAVRANIS", "gecikmeli");
     auto denetci =
         EngineViewControllerCreate(800, 600, proje(QStringLiteral(LORBEK_TEST_UYGULAMASI)));
-    ASSERT_TRUE(bekle([&] { return satirlar().size() >= 2; }));
+    ASSERT_TRUE(test::kosulBekle([&] { return satirlar().size() >= 2; }));
     denetci.reset();
     // Uygulamanın zamanlayıcısı ölü motora kök kurmaya çalışır.
     QDeadlineTimer son(300);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "kosul_bekle.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
@@ -11,16 +13,6 @@
 using namespace lorbek;
 
 namespace {
-
-bool bekle(const std::function<bool()>& kosul, int ms = 5000) {
-    QDeadlineTimer son(ms);
-    while (!kosul()) {
-        if (son.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 class GosterimSayaci : public QObject {
   public:
@@ -70,7 +62,7 @@ TEST_F(EngineWindowTest, IlkKareyleGosterilirMotorIsledigiOlayTabanaUlasmaz) {
     EXPECT_EQ(pencere.size(), QSize(1280, 720));
     EXPECT_EQ(pencere.windowTitle(), QStringLiteral("lorbek"));
     EXPECT_EQ(EklentiKaydedici::ortak().eklentiler().size(), 11);
-    ASSERT_TRUE(bekle([&] { return pencere.isVisible(); }));
+    ASSERT_TRUE(test::kosulBekle([&] { return pencere.isVisible(); }));
     EXPECT_EQ(sayac.sayi, 1);
     EXPECT_EQ(pencere.denetci()->gorunum()->geometry(), pencere.rect());
 
@@ -88,9 +80,10 @@ TEST_F(EngineWindowTest, IlkKareyleGosterilirMotorIsledigiOlayTabanaUlasmaz) {
 TEST_F(EngineWindowTest, KapanincaMotorGiderVeKaydediciBosalir) {
     EngineWindow pencere(proje(QStringLiteral(LORBEK_TEST_UYGULAMASI)));
     ASSERT_TRUE(pencere.Create(QStringLiteral("lorbek"), QPoint(10, 10), QSize(1280, 720)));
-    ASSERT_TRUE(bekle([&] { return pencere.isVisible(); }));
+    ASSERT_TRUE(test::kosulBekle([&] { return pencere.isVisible(); }));
     pencere.resize(800, 500);
-    EXPECT_TRUE(bekle([&] { return pencere.denetci()->gorunum()->size() == QSize(800, 500); }));
+    EXPECT_TRUE(
+        test::kosulBekle([&] { return pencere.denetci()->gorunum()->size() == QSize(800, 500); }));
     pencere.close();
     EXPECT_FALSE(pencere.isVisible());
     EXPECT_EQ(pencere.denetci(), nullptr);

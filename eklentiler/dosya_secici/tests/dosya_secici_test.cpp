@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "kosul_bekle.h"
+
 #include <qcoro/qcorotask.h>
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -13,16 +15,6 @@
 using namespace lorbek;
 
 namespace {
-
-bool bekle(const std::function<bool()>& kosul) {
-    QDeadlineTimer son(5000);
-    while (!kosul()) {
-        if (son.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 QFileDialog* acikPencere() {
     for (auto* w : QApplication::topLevelWidgets()) {
@@ -71,13 +63,13 @@ TEST_F(DosyaSeciciTest, SecilenDosyaninYoluVeBaytlariGelir) {
     }
     Secim secim(*kanal);
     // Pencere açıkken olay döngüsü sürer.
-    ASSERT_TRUE(bekle([] { return acikPencere() != nullptr; }));
+    ASSERT_TRUE(test::kosulBekle([] { return acikPencere() != nullptr; }));
     EXPECT_FALSE(secim.bitti);
     QFileDialog* pencere = acikPencere();
     EXPECT_EQ(pencere->fileMode(), QFileDialog::ExistingFile);
     pencere->selectFile(yol);
     QMetaObject::invokeMethod(pencere, "accept");
-    ASSERT_TRUE(bekle([&] { return secim.bitti; }));
+    ASSERT_TRUE(test::kosulBekle([&] { return secim.bitti; }));
     ASSERT_TRUE(secim.dosya.has_value()) << secim.hata.toStdString();
     EXPECT_EQ(secim.dosya->yol, yol);
     EXPECT_EQ(secim.dosya->baytlar, QByteArray("\xFF\xD8\xFF\x00resim", 9));
@@ -86,26 +78,26 @@ TEST_F(DosyaSeciciTest, SecilenDosyaninYoluVeBaytlariGelir) {
 TEST_F(DosyaSeciciTest, VazgecmeBosKapanmaBosIkinciIstekHata) {
     {
         Secim secim(*kanal);
-        ASSERT_TRUE(bekle([] { return acikPencere() != nullptr; }));
+        ASSERT_TRUE(test::kosulBekle([] { return acikPencere() != nullptr; }));
         Secim ikinci(*kanal);
-        ASSERT_TRUE(bekle([&] { return ikinci.bitti; }));
+        ASSERT_TRUE(test::kosulBekle([&] { return ikinci.bitti; }));
         EXPECT_EQ(ikinci.hata, "zaten_acik");
         acikPencere()->reject();
-        ASSERT_TRUE(bekle([&] { return secim.bitti; }));
+        ASSERT_TRUE(test::kosulBekle([&] { return secim.bitti; }));
         EXPECT_FALSE(secim.dosya.has_value());
         EXPECT_TRUE(secim.hata.isEmpty());
     }
     {
         // Pencere başka bir nedenle silinirse de istek boş biter; sonra yeni istek açılabilir.
         Secim secim(*kanal);
-        ASSERT_TRUE(bekle([] { return acikPencere() != nullptr; }));
+        ASSERT_TRUE(test::kosulBekle([] { return acikPencere() != nullptr; }));
         delete acikPencere();
-        ASSERT_TRUE(bekle([&] { return secim.bitti; }));
+        ASSERT_TRUE(test::kosulBekle([&] { return secim.bitti; }));
         EXPECT_FALSE(secim.dosya.has_value());
     }
     Secim sonraki(*kanal);
-    ASSERT_TRUE(bekle([] { return acikPencere() != nullptr; }));
+    ASSERT_TRUE(test::kosulBekle([] { return acikPencere() != nullptr; }));
     acikPencere()->reject();
-    ASSERT_TRUE(bekle([&] { return sonraki.bitti; }));
+    ASSERT_TRUE(test::kosulBekle([&] { return sonraki.bitti; }));
 }
 }  // namespace

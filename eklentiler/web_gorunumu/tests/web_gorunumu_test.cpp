@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "kosul_bekle.h"
+
 #include "web_gorunumu_eklentisi.h"
 
 #include <QApplication>
@@ -16,12 +18,6 @@
 using namespace lorbek;
 
 namespace {
-
-bool bekleKadar(const std::function<bool()>& kosul, int ms = 20000) {
-    QDeadlineTimer sinir(ms);
-    while (!kosul() && !sinir.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return kosul();
-}
 
 void dosyaYaz(const QString& yol, const QByteArray& icerik) {
     QFile f(yol);
@@ -108,9 +104,12 @@ TEST_F(WebGorunumuTest, BetikBelgeBasindaCalisirSayfaIsleyicileriCagirir) {
     EXPECT_NE(g->widget(), nullptr);
     EXPECT_FALSE(g->geriGidebilir());
     g->yukle(adres("ana.html"));
-    ASSERT_TRUE(bekleKadar([&] {
-        return yuklenenler_.contains("ana.html") && etkinlik_ > 0 && !indirArgumanlari_.isEmpty();
-    }));
+    ASSERT_TRUE(test::kosulBekle(
+        [&] {
+            return yuklenenler_.contains("ana.html") && etkinlik_ > 0 &&
+                   !indirArgumanlari_.isEmpty();
+        },
+        20000));
 
     // Sayfanın gönderdiği bağımsız değişkenler olduğu gibi gelir.
     ASSERT_EQ(indirArgumanlari_.size(), 2);
@@ -133,29 +132,29 @@ TEST_F(WebGorunumuTest, BetikBelgeBasindaCalisirSayfaIsleyicileriCagirir) {
 TEST_F(WebGorunumuTest, GezinmeKarariUygulanirYeniPencereAcilmaz) {
     auto g = kur();
     g->yukle(adres("ana.html"));
-    ASSERT_TRUE(bekleKadar([&] { return yuklenenler_.contains("ana.html"); }));
+    ASSERT_TRUE(test::kosulBekle([&] { return yuklenenler_.contains("ana.html"); }, 20000));
 
     gorevBekle(g->betikCalistir("location.href = 'engelli.html'"));
-    ASSERT_TRUE(bekleKadar([&] { return gezinmeler_.contains("engelli.html"); }));
+    ASSERT_TRUE(test::kosulBekle([&] { return gezinmeler_.contains("engelli.html"); }, 20000));
     gorevBekle(g->betikCalistir("window.open('disari.html')"));
-    ASSERT_TRUE(bekleKadar([&] { return yeniPencereler_.contains("disari.html"); }));
+    ASSERT_TRUE(test::kosulBekle([&] { return yeniPencereler_.contains("disari.html"); }, 20000));
 
     g->yukle(adres("ikinci.html"));
-    ASSERT_TRUE(bekleKadar([&] { return yuklenenler_.contains("ikinci.html"); }));
+    ASSERT_TRUE(test::kosulBekle([&] { return yuklenenler_.contains("ikinci.html"); }, 20000));
     EXPECT_FALSE(yuklenenler_.contains("engelli.html"));
     EXPECT_FALSE(yuklenenler_.contains("disari.html"));
     EXPECT_TRUE(g->geriGidebilir());
 
     yuklenenler_.clear();
     g->geri();
-    ASSERT_TRUE(bekleKadar([&] { return yuklenenler_.contains("ana.html"); }));
+    ASSERT_TRUE(test::kosulBekle([&] { return yuklenenler_.contains("ana.html"); }, 20000));
     EXPECT_EQ(gorevBekle(g->betikCalistir("document.title")).toString(), "Ana");
 }
 
 TEST_F(WebGorunumuTest, YuklemeHatasiAciklamasiylaGelir) {
     auto g = kur();
     g->yukle(adres("olmayan.html"));
-    ASSERT_TRUE(bekleKadar([&] { return !hatalar_.empty(); }));
+    ASSERT_TRUE(test::kosulBekle([&] { return !hatalar_.empty(); }, 20000));
     EXPECT_FALSE(hatalar_.front().iptal);
     EXPECT_FALSE(hatalar_.front().aciklama.isEmpty());
     EXPECT_EQ(hatalar_.front().url.fileName(), "olmayan.html");
@@ -168,16 +167,16 @@ TEST_F(WebGorunumuTest, IndirmeYalnizIndirKarariylaKaydedilir) {
         gezinmeler_.clear();
         auto g = kur();
         g->yukle(adres("arsiv.zip"));
-        ASSERT_TRUE(bekleKadar([&] { return gezinmeler_.contains("arsiv.zip!"); }));
+        ASSERT_TRUE(test::kosulBekle([&] { return gezinmeler_.contains("arsiv.zip!"); }, 20000));
         if (yanit == WebGezinmeYaniti::indir) {
-            ASSERT_TRUE(bekleKadar([&] { return !kaydedilenler_.isEmpty(); }));
+            ASSERT_TRUE(test::kosulBekle([&] { return !kaydedilenler_.isEmpty(); }, 20000));
             EXPECT_EQ(indirmeler_, QStringList{"arsiv.zip"});
             EXPECT_TRUE(kaydedilenler_.first().startsWith(klasor_.filePath("indirilenler")));
             QFile f(kaydedilenler_.first());
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_TRUE(f.readAll().startsWith("PK"));
         } else {
-            bekleKadar([] { return false; }, 300);
+            test::kosulBekle([] { return false; }, 300);
             EXPECT_TRUE(indirmeler_.isEmpty());
             EXPECT_TRUE(QDir(klasor_.filePath("indirilenler")).isEmpty());
         }
