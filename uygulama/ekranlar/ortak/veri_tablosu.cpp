@@ -500,31 +500,32 @@ void VeriSatiri::paintEvent(QPaintEvent*) {
     }
 }
 
+void SurukleKaydirma::tasi(QPointF nokta, VeriTablosuTabani* tablo) {
+    if (!basilan_) return;
+    const double dx = nokta.x() - basilan_->x();
+    if (!surukleniyor_ && std::abs(dx) >= QApplication::startDragDistance() &&
+        tablo->duzen().tasma > 0)
+        surukleniyor_ = true;
+    if (surukleniyor_) {
+        tablo->kaydir(dx);
+        basilan_ = nokta;
+    }
+}
+
 void VeriSatiri::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
-    basilan_ = e->position();
-    surukleniyor_ = false;
+    surukle_.bas(e->position());
     e->accept();
 }
 
 void VeriSatiri::mouseMoveEvent(QMouseEvent* e) {
-    if (!basilan_) return;
-    const double dx = e->position().x() - basilan_->x();
-    if (!surukleniyor_ && std::abs(dx) >= QApplication::startDragDistance() &&
-        tablo_->duzen().tasma > 0)
-        surukleniyor_ = true;
-    if (surukleniyor_) {
-        tablo_->kaydir(dx);
-        basilan_ = e->position();
-    }
+    surukle_.tasi(e->position(), tablo_);
 }
 
 void VeriSatiri::mouseReleaseEvent(QMouseEvent* e) {
-    if (!basilan_) return;
-    const bool dokunma = !surukleniyor_ && rect().contains(e->position().toPoint());
-    basilan_.reset();
-    surukleniyor_ = false;
-    if (dokunma && icerik_.basilabilir && !toplam_) tablo_->satiraBas(sira_);
+    const auto dokunma = surukle_.birak();
+    if (!dokunma || !*dokunma || !rect().contains(e->position().toPoint())) return;
+    if (icerik_.basilabilir && !toplam_) tablo_->satiraBas(sira_);
 }
 
 void VeriSatiri::wheelEvent(QWheelEvent* e) {
@@ -633,29 +634,17 @@ void BaslikSatiri::paintEvent(QPaintEvent*) {
 
 void BaslikSatiri::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
-    basilan_ = e->position();
-    surukleniyor_ = false;
+    surukle_.bas(e->position());
     e->accept();
 }
 
 void BaslikSatiri::mouseMoveEvent(QMouseEvent* e) {
-    if (!basilan_) return;
-    const double dx = e->position().x() - basilan_->x();
-    if (!surukleniyor_ && std::abs(dx) >= QApplication::startDragDistance() &&
-        tablo_->duzen().tasma > 0)
-        surukleniyor_ = true;
-    if (surukleniyor_) {
-        tablo_->kaydir(dx);
-        basilan_ = e->position();
-    }
+    surukle_.tasi(e->position(), tablo_);
 }
 
 void BaslikSatiri::mouseReleaseEvent(QMouseEvent* e) {
-    if (!basilan_) return;
-    const bool dokunma = !surukleniyor_;
-    basilan_.reset();
-    surukleniyor_ = false;
-    if (!dokunma) return;
+    const auto dokunma = surukle_.birak();
+    if (!dokunma || !*dokunma) return;
     const int i = hucreAt(e->position());
     if (i >= 0) tablo_->durum()->sirala(tablo_->gosterilenBasliklar().value(i));
 }

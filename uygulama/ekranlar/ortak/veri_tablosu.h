@@ -261,6 +261,28 @@ class VeriTablosuTabani : public QWidget {
     double sonOlcek_ = 0;
 };
 
+// Satırda ve başlıkta sürükleyerek yatay kaydırma; kısa dokunmayı sürüklemeden ayırır.
+class SurukleKaydirma {
+  public:
+    void bas(QPointF nokta) {
+        basilan_ = nokta;
+        surukleniyor_ = false;
+    }
+    void tasi(QPointF nokta, VeriTablosuTabani* tablo);
+    // Bırakış: basılı değilse boş; değilse dokunma mıydı (sürüklenmeden bırakıldı mı).
+    std::optional<bool> birak() {
+        if (!basilan_) return std::nullopt;
+        const bool dokunma = !surukleniyor_;
+        basilan_.reset();
+        surukleniyor_ = false;
+        return dokunma;
+    }
+
+  private:
+    std::optional<QPointF> basilan_;
+    bool surukleniyor_ = false;
+};
+
 // Bir satır (veri ya da toplam); hücreleri kendisi çizer. Tek erişilebilirlik düğümü.
 class VeriSatiri : public QWidget {
     Q_OBJECT
@@ -285,8 +307,7 @@ class VeriSatiri : public QWidget {
     int sira_ = -1;
     bool toplam_ = false;
     SatirIcerigi icerik_;
-    std::optional<QPointF> basilan_;
-    bool surukleniyor_ = false;
+    SurukleKaydirma surukle_;
 };
 
 // Sabit başlık satırı: tek erişilebilirlik düğümü ("Sütunlar: ..."), sütun başına özel
@@ -316,8 +337,7 @@ class BaslikSatiri : public QWidget {
     VeriTablosuTabani* tablo_;
     QWidget* serit_;
     std::vector<QWidget*> hucreler_;
-    std::optional<QPointF> basilan_;
-    bool surukleniyor_ = false;
+    SurukleKaydirma surukle_;
     int imlec_ = 0;  // klavyeyle seçilen sütun
 };
 
