@@ -90,18 +90,6 @@ struct EsitlemeOrtami {
         return vt->db().ilkSatir(QStringLiteral("SELECT * FROM sonuc WHERE client_uuid = ?"), {id});
     }
 
-    // Süreye bağlı HTTP beklemesini sanal zamanda geçirir, görevi bitirir.
-    template <class T>
-    T zamanlaBitir(QCoro::Task<T>&& gorev, std::chrono::milliseconds ileri) {
-        auto a = baslat(std::move(gorev));
-        SahteServis::bekle([&] { return servis.istekler().size() > 0; });
-        SahteServis::bekle([] { return false; }, std::chrono::milliseconds{50});
-        zaman->ilerlet(ileri);
-        a->bekle();
-        if (a->hata) std::rethrow_exception(a->hata);
-        return *a->deger;
-    }
-
     ~EsitlemeOrtami() {
         servis.serbestBirak();
         zaman->hepsiniBitir();
