@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "esitleme_uclari.h"
 #include "sahte_servis.h"
 #include "temel_uclar.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
 
     SahteServis servis(ayarlar);
     TemelUclar uclar(servis);
+    EsitlemeUclari esitleme(servis);
     uclar.eslemeKoduEkle(QStringLiteral("123456"), QStringLiteral("DENEME"));
     uclar.hesapEkle(QStringLiteral("deneme@ornek.com"), QStringLiteral("parola"),
                     {{QStringLiteral("deneme"), QStringLiteral("Deneme İşletmesi"),

@@ -1,0 +1,440 @@
+#include "esitleme_uclari.h"
+
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <mutex>
+
+#include "esitleme/imza.h"
+#include "esitleme/olay.h"
+#include "kripto.h"
+
+namespace lorbek::test {
+
+namespace {
+
+const QString kKok = QStringLiteral("/api/v1");
+
+Yanit dogrulamaHatasi(const QString& mesaj) {
+    return Yanit::hata(422, QStringLiteral("validation"), mesaj);
+}
+
+std::optional<QString> metin(const SiraliJson& j, const char* anahtar) {
+    const auto it = j.find(anahtar);
+    if (it == j.end() || !it->is_string()) return std::nullopt;
+    return qmetin(it->get<std::string>());
+}
+
+std::optional<qint64> tamsayi(const SiraliJson& j, const char* anahtar) {
+    const auto it = j.find(anahtar);
+    if (it == j.end() || !it->is_number_integer()) return std::nullopt;
+    return it->get<qint64>();
+}
+
+}  // namespace
+
+struct EsitlemeUclari::Durum {
+    SahteServis* servis = nullptr;
+    mutable std::mutex kilit;
+
+    std::optional<qint64> sirket;
+    KararVerici kararVerici;
+    bool ardisik = true;
+    std::optional<QString> cihazUuid, sirketId, kiraciUuid;
+    QMap<qint64, QByteArray> anahtarlar;
+    bool kullaniciGerekli = false;
+    QSet<QString> iptal;
+    QSet<QString> donmus;
+    QStringList yenilenen;
+
+    QList<SiraliJson> sayfalar;
+
+    QList<Olay> olaylar;
+    QMap<QString, qsizetype> olayYeri;
+    qint64 sonSira = 0;
+    qint64 sonNumara = 0;
+    QList<QList<qint64>> paketler;
+    QList<Yukleme> yuklemeler;
+    QStringList ihlaller;
+
+    Yanit ihlal(const QString& mesaj, Yanit yanit) {
+        std::lock_guard k(kilit);
+        ihlaller << mesaj;
+        return yanit;
+    }
+    Yanit ihlal(const QString& mesaj) { return ihlal(mesaj, dogrulamaHatasi(mesaj)); }
+
+    // Ortak başlık denetimi; JSON gövdeli istekte içerik türü de.
+    std::optional<Yanit> basliklar(const Istek& i, bool jsonGovde) {
+        if (i.baslik("accept") != QByteArray("application/json"))
+            return ihlal(i.yol + QStringLiteral(": Accept application/json değil"));
+        if (jsonGovde && i.baslik("content-type") != QByteArray("application/json; charset=utf-8"))
+            return ihlal(i.yol + QStringLiteral(": Content-Type JSON değil"));
+        if (const auto b = i.baslik("x-lorbek-bekleyen")) {
+            static const QRegularExpression rakam(QStringLiteral("^[0-9]+$"));
+            if (!rakam.match(QString::fromLatin1(*b)).hasMatch())
+                return ihlal(i.yol + QStringLiteral(": X-Lorbek-Bekleyen sayı değil"));
+        }
+        return std::nullopt;
+    }
+
+    enum class Kimlik { cihaz, kullanici, yenileme };
+    // Belirteç denetimi; geçerse boş.
+    std::optional<Yanit> kimlik(const Istek& i, Kimlik tur) {
+        const auto b = i.belirtec();
+        const Yanit kimliksiz =
+            Yanit::hata(401, QStringLiteral("unauthenticated"), QStringLiteral("Cihaz tanınmadı."));
+        if (!b) return kimliksiz;
+        bool kullaniciIster = false;
+        {
+            std::lock_guard k(kilit);
+            if (iptal.contains(*b))
+                return Yanit::hata(401, QStringLiteral("device_revoked"),
+                                   QStringLiteral("Cihaz iptal edildi."));
+            kullaniciIster = kullaniciGerekli && tur != Kimlik::cihaz;
+            if (!kullaniciIster && donmus.contains(*b)) {
+                if (tur == Kimlik::yenileme) return std::nullopt;
+                return Yanit::hata(403, QStringLiteral("transport_rotated"),
+                                   QStringLiteral("Taşıma belirteci yenilenmeli."));
+            }
+        }
+        if (kullaniciIster) {
+            if (servis->kullaniciBelirteciGecerli(i)) return std::nullopt;
+            return ihlal(i.yol + QStringLiteral(": kullanıcı belirteci yok"), kimliksiz);
+        }
+        if (!servis->cihazBelirteciGecerli(i)) return kimliksiz;
+        return std::nullopt;
+    }
+
+    // Kilit altında: kullanıcı imzası tutuyor mu.
+    bool imzaGecerli(const SiraliJson& olay) const {
+        if (!cihazUuid || !sirketId || !kiraciUuid) return false;
+        const auto kullanici = tamsayi(olay, "user_id");
+        const auto imza = metin(olay, "user_sig");
+        if (!kullanici || !imza || !anahtarlar.contains(*kullanici)) return false;
+        const auto baytlar = base64UrlCoz(*imza);
+        if (!baytlar || baytlar->size() != 64) return false;
+        try {
+            const QString imzaMetni = olayImzaMetni(olay, *cihazUuid, *sirketId, *kiraciUuid);
+            return Ed25519AnahtarCifti::dogrula(anahtarlar.value(*kullanici), imzaMetni.toUtf8(),
+                                                *baytlar);
+        } catch (const Hata&) {
+            return false;
+        }
+    }
+
+    static QString sonucTuru(const SiraliJson& olay) {
+        const QString tur = metin(olay, "kind").value_or(QString());
+        return tur.section(u'.', 0, 0);
+    }
+};
+
+EsitlemeUclari::EsitlemeUclari(SahteServis& servis) : d_(std::make_shared<Durum>()) {
+    d_->servis = &servis;
+    auto d = d_;
+
+    servis.yol(QStringLiteral("POST"), kKok + QStringLiteral("/sync/batch"), [d](const Istek& i) {
+        EsitlemeUclari u(d);
+        return u.paketIsle(i);
+    });
+
+    servis.yol(QStringLiteral("POST"), kKok + QStringLiteral("/devices/transport-token"),
+               [d](const Istek& i) {
+                   if (auto y = d->basliklar(i, true)) return *y;
+                   if (auto y = d->kimlik(i, Durum::Kimlik::yenileme)) return *y;
+                   if (!i.json || *i.json != SiraliJson::object())
+                       return d->ihlal(QStringLiteral("transport-token: gövde boş nesne değil"));
+                   const QString yeni = QStringLiteral("cihaz-yeni-") +
+                                        QString::fromLatin1(rastgeleBaytlar(8).toHex());
+                   const auto eski = i.belirtec();
+                   {
+                       std::lock_guard k(d->kilit);
+                       d->yenilenen << yeni;
+                       if (eski) d->donmus.remove(*eski);
+                   }
+                   if (eski) d->servis->cihazBelirteciSil(*eski);
+                   d->servis->cihazBelirteciEkle(yeni);
+                   return Yanit::json({{"token", utf8(yeni)}});
+               });
+
+    servis.yol(QStringLiteral("GET"), kKok + QStringLiteral("/snapshot"), [d](const Istek& i) {
+        if (auto y = d->basliklar(i, false)) return *y;
+        if (auto y = d->kimlik(i, Durum::Kimlik::kullanici)) return *y;
+        std::unique_lock k(d->kilit);
+        if (d->sirket &&
+            i.sorguDegeri(QStringLiteral("company_id")) != QString::number(*d->sirket)) {
+            k.unlock();
+            return d->ihlal(QStringLiteral("snapshot: company_id eksik ya da yanlış"));
+        }
+        if (i.sorguDegeri(QStringLiteral("page_size")) != QStringLiteral("1000")) {
+            k.unlock();
+            return d->ihlal(QStringLiteral("snapshot: page_size 1000 değil"));
+        }
+        int no = 0;
+        if (const auto imlec = i.sorguDegeri(QStringLiteral("cursor"))) {
+            static const QRegularExpression desen(QStringLiteral("^i\\+([0-9]+)=$"));
+            const auto m = desen.match(*imlec);
+            no = m.hasMatch() ? m.captured(1).toInt() : -1;
+            if (no < 0 || no > d->sayfalar.size()) {
+                k.unlock();
+                return d->ihlal(QStringLiteral("snapshot: bilinmeyen imleç ") + *imlec,
+                                Yanit::hata(400, QStringLiteral("invalid_cursor"),
+                                            QStringLiteral("İmleç geçersiz.")));
+            }
+        }
+        const int adet = int(d->sayfalar.size());
+        SiraliJson sayfa =
+            no < adet ? d->sayfalar.at(no) : SiraliJson{{"data", SiraliJson::object()}};
+        k.unlock();
+        if (!sayfa.contains("next_cursor"))
+            sayfa["next_cursor"] = utf8(imlec(no < adet ? no + 1 : no));
+        if (!sayfa.contains("complete")) sayfa["complete"] = no + 1 >= adet;
+        if (!sayfa.contains("server_time"))
+            sayfa["server_time"] = utf8(isoMetni(d->servis->saat()));
+        return Yanit::json(sayfa);
+    });
+
+    servis.yol(QStringLiteral("POST"), kKok + QStringLiteral("/attachments"), [d](const Istek& i) {
+        if (auto y = d->basliklar(i, false)) return *y;
+        if (auto y = d->kimlik(i, Durum::Kimlik::cihaz)) return *y;
+        if (!i.baslik("content-type").value_or(QByteArray()).startsWith("multipart/form-data"))
+            return d->ihlal(QStringLiteral("attachments: çok parçalı değil"));
+        std::optional<QString> id, sirket;
+        const Istek::Parca* dosya = nullptr;
+        for (const auto& p : i.parcalar) {
+            if (p.ad == u"client_uuid")
+                id = QString::fromUtf8(p.icerik);
+            else if (p.ad == u"company_id")
+                sirket = QString::fromUtf8(p.icerik);
+            else if (p.ad == u"file")
+                dosya = &p;
+            else
+                return d->ihlal(QStringLiteral("attachments: bilinmeyen alan ") + p.ad);
+        }
+        if (!id || !uuidBiciminde(*id) || !dosya)
+            return d->ihlal(QStringLiteral("attachments: client_uuid ya da file yok"));
+        static const QRegularExpression ad(QStringLiteral("^(.+)\\.([A-Za-z0-9]+)$"));
+        const auto m = ad.match(dosya->dosyaAdi);
+        if (!m.hasMatch() || m.captured(1) != *id || dosya->tur != "application/octet-stream")
+            return d->ihlal(QStringLiteral("attachments: dosya adı ya da türü yanlış: ") +
+                            dosya->dosyaAdi);
+        std::lock_guard k(d->kilit);
+        if (d->sirket && sirket != QString::number(*d->sirket)) {
+            d->ihlaller << QStringLiteral("attachments: company_id yanlış");
+            return dogrulamaHatasi(QStringLiteral("company_id yanlış"));
+        }
+        for (auto& y : d->yuklemeler) {
+            if (y.clientUuid == *id) {
+                ++y.kez;
+                return Yanit::json({{"client_uuid", utf8(*id)}, {"status", "replayed"}});
+            }
+        }
+        d->yuklemeler.append({*id, sirket, dosya->dosyaAdi, dosya->tur, dosya->icerik});
+        return Yanit::json({{"client_uuid", utf8(*id)}, {"status", "stored"}}, 201);
+    });
+}
+
+EsitlemeUclari::EsitlemeUclari(std::shared_ptr<Durum> d) : d_(std::move(d)) {}
+
+Yanit EsitlemeUclari::paketIsle(const Istek& i) {
+    auto d = d_;
+    if (auto y = d->basliklar(i, true)) return *y;
+    if (auto y = d->kimlik(i, Durum::Kimlik::cihaz)) return *y;
+    if (!i.json || !i.json->is_object())
+        return d->ihlal(QStringLiteral("batch: gövde nesne değil"));
+    const SiraliJson& g = *i.json;
+    std::vector<std::string> anahtarlar;
+    for (const auto& [a, v] : g.items()) anahtarlar.push_back(a);
+    const bool sirketli = g.contains("company_id");
+    if (anahtarlar != (sirketli ? std::vector<std::string>{"company_id", "events"}
+                                : std::vector<std::string>{"events"}))
+        return d->ihlal(QStringLiteral("batch: anahtarlar company_id, events olmalı"));
+    const auto olaylar = g.find("events");
+    if (!olaylar->is_array() || olaylar->empty() || olaylar->size() > 100)
+        return d->ihlal(QStringLiteral("batch: events 1-100 olaydan oluşmalı"));
+
+    std::unique_lock k(d->kilit);
+    if (d->sirket && tamsayi(g, "company_id") != d->sirket) {
+        k.unlock();
+        return d->ihlal(QStringLiteral("batch: company_id yanlış"));
+    }
+    QList<qint64> siralar;
+    for (const SiraliJson& o : *olaylar) {
+        const bool uygun = o.is_object() && metin(o, "client_uuid") &&
+                           uuidBiciminde(*metin(o, "client_uuid")) && metin(o, "kind") &&
+                           tamsayi(o, "device_seq").value_or(0) >= 1;
+        if (!uygun) {
+            k.unlock();
+            return d->ihlal(QStringLiteral("batch: olay zarfı eksik"));
+        }
+        siralar << tamsayi(o, "device_seq").value_or(0);
+    }
+    d->paketler << siralar;
+
+    // Sıra: paket içinde artan; yeni olaylar kararlanmış son olaydan sonra (ardışık) gelmeli.
+    qint64 beklenen = d->sonSira;
+    QSet<QString> paketteki;
+    for (qsizetype n = 0; n < siralar.size(); ++n) {
+        const SiraliJson& o = (*olaylar)[size_t(n)];
+        const QString id = *metin(o, "client_uuid");
+        QString sorun;
+        if (paketteki.contains(id)) sorun = QStringLiteral("aynı olay iki kez");
+        if (n > 0 && siralar[n] <= siralar[n - 1])
+            sorun = QStringLiteral("paket içinde sıra bozuk");
+        if (!d->olayYeri.contains(id)) {
+            const bool uygun = d->ardisik ? siralar[n] == beklenen + 1 : siralar[n] > beklenen;
+            if (!uygun)
+                sorun = QStringLiteral("yeni olay %1 sırası, beklenen %2'den sonra")
+                            .arg(siralar[n])
+                            .arg(beklenen);
+            beklenen = siralar[n];
+        }
+        paketteki.insert(id);
+        if (!sorun.isEmpty()) {
+            d->ihlaller << QStringLiteral("batch: ") + sorun;
+            return Yanit::hata(409, QStringLiteral("out_of_order"), sorun);
+        }
+    }
+
+    SiraliJson sonuclar = SiraliJson::array();
+    bool ertelendi = false;
+    for (const SiraliJson& o : *olaylar) {
+        const QString id = *metin(o, "client_uuid");
+        if (const auto yer = d->olayYeri.find(id); yer != d->olayYeri.end()) {
+            Olay& eski = d->olaylar[*yer];
+            if (eski.zarf != o) d->ihlaller << QStringLiteral("batch: olay değişmiş: ") + id;
+            ++eski.tekrar;
+            SiraliJson s = eski.sonuc;
+            if (eski.durum == u"accepted") s["status"] = "replayed";
+            sonuclar.push_back(s);
+            continue;
+        }
+        std::optional<Karar> karar;
+        if (o.contains("user_sig") || o.contains("user_id")) {
+            if (!d->imzaGecerli(o))
+                karar = Karar::reddet(QStringLiteral("invalid_signature"),
+                                      QStringLiteral("İmza doğrulanamadı."));
+        }
+        if (!karar && ertelendi) karar = Karar::erteleme();
+        if (!karar && d->kararVerici) karar = d->kararVerici(o);
+        if (!karar) karar = Karar{};
+        if (karar->tur == Karar::ertele) {
+            ertelendi = true;
+            sonuclar.push_back({{"client_uuid", utf8(id)}, {"status", "deferred"}});
+            continue;
+        }
+        SiraliJson s = SiraliJson::object();
+        s["client_uuid"] = utf8(id);
+        QString durum;
+        if (karar->tur == Karar::ret) {
+            durum = QStringLiteral("rejected");
+            s["status"] = "rejected";
+            s["code"] = utf8(karar->kod);
+            s["message"] = utf8(karar->mesaj);
+        } else {
+            durum = QStringLiteral("accepted");
+            const qint64 no = ++d->sonNumara;
+            s["status"] = karar->tur == Karar::tekrar ? "replayed" : "accepted";
+            s["final_number"] = utf8(QStringLiteral("F-%1").arg(no, 6, 10, QLatin1Char('0')));
+            s["result_type"] = utf8(Durum::sonucTuru(o));
+            s["result_id"] = no;
+            s["warnings"] = karar->uyarilar;
+        }
+        d->sonSira = *tamsayi(o, "device_seq");
+        d->olayYeri.insert(id, d->olaylar.size());
+        d->olaylar.append({id, d->sonSira, durum, s, o, 1, 0});
+        sonuclar.push_back(s);
+    }
+    return Yanit::json({{"results", sonuclar}});
+}
+
+void EsitlemeUclari::setSirket(std::optional<qint64> sirket) {
+    std::lock_guard k(d_->kilit);
+    d_->sirket = sirket;
+}
+
+void EsitlemeUclari::setKararVerici(KararVerici kv) {
+    std::lock_guard k(d_->kilit);
+    d_->kararVerici = std::move(kv);
+}
+
+void EsitlemeUclari::setArdisikSira(bool ardisik) {
+    std::lock_guard k(d_->kilit);
+    d_->ardisik = ardisik;
+}
+
+void EsitlemeUclari::setImzaBilgisi(QString cihazUuid, QString sirketId, QString kiraciUuid) {
+    std::lock_guard k(d_->kilit);
+    d_->cihazUuid = std::move(cihazUuid);
+    d_->sirketId = std::move(sirketId);
+    d_->kiraciUuid = std::move(kiraciUuid);
+}
+
+void EsitlemeUclari::kullaniciAnahtariEkle(qint64 kullaniciId, QByteArray acikAnahtar) {
+    std::lock_guard k(d_->kilit);
+    d_->anahtarlar.insert(kullaniciId, std::move(acikAnahtar));
+}
+
+void EsitlemeUclari::setKullaniciGerekli(bool gerekli) {
+    std::lock_guard k(d_->kilit);
+    d_->kullaniciGerekli = gerekli;
+}
+
+void EsitlemeUclari::cihaziIptalEt(const QString& belirtec) {
+    std::lock_guard k(d_->kilit);
+    d_->iptal.insert(belirtec);
+}
+
+void EsitlemeUclari::belirteciDondur(const QString& belirtec) {
+    std::lock_guard k(d_->kilit);
+    d_->donmus.insert(belirtec);
+}
+
+QStringList EsitlemeUclari::yenilenenBelirtecler() const {
+    std::lock_guard k(d_->kilit);
+    return d_->yenilenen;
+}
+
+void EsitlemeUclari::setSayfalar(QList<SiraliJson> sayfalar) {
+    std::lock_guard k(d_->kilit);
+    d_->sayfalar = std::move(sayfalar);
+}
+
+void EsitlemeUclari::sayfaEkle(SiraliJson sayfa) {
+    std::lock_guard k(d_->kilit);
+    d_->sayfalar.append(std::move(sayfa));
+}
+
+QString EsitlemeUclari::imlec(int sayfa) {
+    // "+" ve "=" içerir: sorgu değerleri tam kodlanmazsa sunucuya bozuk ulaşır.
+    return QStringLiteral("i+%1=").arg(sayfa);
+}
+
+QList<EsitlemeUclari::Olay> EsitlemeUclari::olaylar() const {
+    std::lock_guard k(d_->kilit);
+    return d_->olaylar;
+}
+
+std::optional<EsitlemeUclari::Olay> EsitlemeUclari::olay(const QString& clientUuid) const {
+    std::lock_guard k(d_->kilit);
+    const auto yer = d_->olayYeri.find(clientUuid);
+    if (yer == d_->olayYeri.end()) return std::nullopt;
+    return d_->olaylar.at(*yer);
+}
+
+QList<QList<qint64>> EsitlemeUclari::paketler() const {
+    std::lock_guard k(d_->kilit);
+    return d_->paketler;
+}
+
+QList<EsitlemeUclari::Yukleme> EsitlemeUclari::yuklemeler() const {
+    std::lock_guard k(d_->kilit);
+    return d_->yuklemeler;
+}
+
+QStringList EsitlemeUclari::ihlaller() const {
+    std::lock_guard k(d_->kilit);
+    return d_->ihlaller;
+}
+
+}  // namespace lorbek::test

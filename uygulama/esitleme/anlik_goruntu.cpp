@@ -1,0 +1,362 @@
+#include "esitleme/anlik_goruntu.h"
+
+#include <cmath>
+
+#include "ag/api_hatasi.h"
+#include "esitleme/json_degeri.h"
+#include "veri/veritabani.h"
+
+namespace lorbek {
+
+namespace {
+
+std::optional<qint64> tamsayiOku(const std::optional<QString>& metin) {
+    if (!metin) return std::nullopt;
+    bool tamam = false;
+    const qint64 n = metin->toLongLong(&tamam);
+    return tamam ? std::optional<qint64>(n) : std::nullopt;
+}
+
+ApiHatasi beklenmeyenYanit(int durum) {
+    return ApiHatasi(QStringLiteral("invalid_response"),
+                     QStringLiteral("Sunucu beklenmeyen bir yanıt verdi."), durum);
+}
+
+const SiraliJson& liste(const SiraliJson& nesne, const char* anahtar) {
+    static const SiraliJson bos = SiraliJson::array();
+    const auto it = nesne.find(anahtar);
+    return it != nesne.end() && it->is_array() ? *it : bos;
+}
+
+// Kimlikler JSON sayısı olmalı; kesirli sayının kesri atılır.
+std::int64_t kimlik(const SiraliJson& nesne, const char* anahtar) {
+    const auto it = nesne.find(anahtar);
+    if (it != nesne.end()) {
+        if (it->is_number_integer()) return it->get<std::int64_t>();
+        if (it->is_number_unsigned() && it->get<std::uint64_t>() <= std::uint64_t(INT64_MAX))
+            return std::int64_t(it->get<std::uint64_t>());
+        if (it->is_number_float()) {
+            const double d = std::trunc(it->get<double>());
+            if (std::isfinite(d) && d >= -9.2e18 && d <= 9.2e18) return std::int64_t(d);
+        }
+    }
+    throw BicimHatasi::sayi(it == nesne.end() ? QStringLiteral("yok") : jsonMetni(*it));
+}
+
+Deger istegeBagliKimlik(const SiraliJson& nesne, const char* anahtar) {
+    const auto it = nesne.find(anahtar);
+    if (it == nesne.end() || it->is_null()) return {};
+    return kimlik(nesne, anahtar);
+}
+
+bool silinmis(const SiraliJson& e) {
+    const auto it = e.find("deleted");
+    return it != e.end() && it->is_boolean() && it->get<bool>();
+}
+
+// Ad: yoksa boş metin, metin değilse metin biçimi.
+QString ad(const SiraliJson& e) {
+    return metinBicimi(e, "name").value_or(QString());
+}
+
+// Metin ya da null olmalı; başka tür sayfayı bozar.
+std::optional<QString> metinYaDaBos(const SiraliJson& e, const char* anahtar) {
+    const auto it = e.find(anahtar);
+    if (it == e.end() || it->is_null()) return std::nullopt;
+    if (!it->is_string()) {
+        throw BicimHatasi(
+            QStringLiteral("Anlık görüntüde \"%1\" metin olmalı.").arg(QLatin1String(anahtar)));
+    }
+    return qmetin(it->get<std::string>());
+}
+
+void aidatTemizle(Veritabani& vt) {
+    Baglanti& db = vt.db();
+    for (const char* t : {"aidat_bolum", "aidat_sakin", "aidat_ozet", "aidat_borc"})
+        db.calistir(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+}
+
+void aidatYaz(Veritabani& vt, const SiraliJson& aidat) {
+    Baglanti& db = vt.db();
+    aidatTemizle(vt);
+    std::int64_t sira = 0;
+    for (const SiraliJson& b : liste(aidat, "units")) {
+        if (!b.is_object()) continue;
+        const std::int64_t id = kimlik(b, "id");
+        db.calistir(
+            QStringLiteral("INSERT INTO aidat_bolum(id, etiket, blok, tur, sira) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {id, jsonDegeri(b, "label"), jsonDegeri(b, "block"), jsonDegeri(b, "type"), sira++});
+        for (const SiraliJson& s : liste(b, "residents")) {
+            if (!s.is_object()) continue;
+            db.calistir(QStringLiteral("INSERT INTO aidat_sakin(bolum_id, cari_id, rol, "
+                                       "baslangic, bitis) VALUES (?, ?, ?, ?, ?)"),
+                        {id, kimlik(s, "contact_id"), jsonDegeri(s, "role"),
+                         jsonDegeri(s, "starts_on"), jsonDegeri(s, "ends_on")});
+        }
+    }
+    for (const SiraliJson& d : liste(aidat, "debts")) {
+        if (!d.is_object()) continue;
+        db.calistir(QStringLiteral("INSERT INTO aidat_ozet(bolum_id, cari_id, acik, geciken, "
+                                   "en_eski_vade, son_odeme) VALUES (?, ?, ?, ?, ?, ?)"),
+                    {kimlik(d, "unit_id"), istegeBagliKimlik(d, "contact_id"),
+                     metinBicimi(d, "open"), metinBicimi(d, "overdue"), jsonDegeri(d, "oldest_due"),
+                     jsonDegeri(d, "last_payment")});
+    }
+    for (const SiraliJson& o : liste(aidat, "open_charges")) {
+        if (!o.is_object()) continue;
+        db.calistir(QStringLiteral("INSERT INTO aidat_borc(id, bolum_id, cari_id, aciklama, vade, "
+                                   "acik, duzenleme) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {kimlik(o, "id"), kimlik(o, "unit_id"), kimlik(o, "contact_id"),
+                     jsonDegeri(o, "description"), jsonDegeri(o, "due_on"), metinBicimi(o, "open"),
+                     jsonDegeri(o, "issued_on")});
+    }
+    vt.metaYaz(QStringLiteral("aidat_saati"), metinDegeri(aidat, "at"));
+    const auto kisa = aidat.find("truncated");
+    const bool kisaltilmis = kisa != aidat.end() && kisa->is_boolean() && kisa->get<bool>();
+    vt.metaYaz(QStringLiteral("aidat_kisaltilmis"),
+               kisaltilmis ? std::optional<QString>(QStringLiteral("1")) : std::nullopt);
+}
+
+// Son sayfada "aidat" yokken: izinler aidat listesinde ne tahsilat ne rapor varsa aidat silinir.
+bool aidatYetkisiYok(const SiraliJson& veri) {
+    const auto izin = veri.find("permissions");
+    if (izin == veri.end() || !izin->is_object()) return false;
+    const auto a = izin->find("aidat");
+    if (a == izin->end() || !a->is_array()) return false;
+    for (const SiraliJson& y : *a) {
+        if (y == "aidat.tahsilat" || y == "aidat.rapor") return false;
+    }
+    return true;
+}
+
+void sayfaYaz(Veritabani& vt, const SiraliJson& veri, bool son, An sunucuSaati,
+              const QString& sonrakiImlec, const std::optional<QString>& uyari) {
+    Baglanti& db = vt.db();
+
+    {
+        Ifade sil = db.hazirla(QStringLiteral("DELETE FROM cari WHERE id = ?"));
+        Ifade yaz = db.hazirla(QStringLiteral(
+            "INSERT INTO cari(id, ad, ad_arama, vkn, telefon, bakiye, bakiye_saati, veri) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET ad = excluded.ad, "
+            "ad_arama = excluded.ad_arama, vkn = excluded.vkn, telefon = excluded.telefon, "
+            "bakiye = excluded.bakiye, bakiye_saati = excluded.bakiye_saati, "
+            "veri = excluded.veri"));
+        for (const SiraliJson& e : liste(veri, "contacts")) {
+            if (!e.is_object()) continue;
+            const std::int64_t id = kimlik(e, "id");
+            Ifade& ifade = silinmis(e) ? sil : yaz;
+            ifade.sifirla();
+            if (silinmis(e)) {
+                sil.baglaHepsi({id});
+            } else {
+                const QString a = ad(e);
+                yaz.baglaHepsi({id, a, aramaMetni(a), jsonDegeri(e, "tax_number"),
+                                jsonDegeri(e, "phone"), jsonDegeri(e, "balance"),
+                                jsonDegeri(e, "balance_at"), jsonMetni(e)});
+            }
+            while (ifade.adim()) {
+            }
+        }
+    }
+
+    for (const SiraliJson& e : liste(veri, "items")) {
+        if (!e.is_object()) continue;
+        const std::int64_t id = kimlik(e, "id");
+        if (silinmis(e)) {
+            db.calistir(QStringLiteral("DELETE FROM urun WHERE id = ?"), {id});
+            db.calistir(QStringLiteral("DELETE FROM urun_birim_barkod WHERE urun_id = ?"), {id});
+        } else {
+            vt.urunYaz(id, ad(e), metinYaDaBos(e, "barcode"), metinYaDaBos(e, "unit"),
+                       metinBicimi(e, "vat_rate"), metinBicimi(e, "stock"), jsonMetni(e));
+        }
+    }
+
+    for (const auto& [anahtar, tablo] :
+         {std::pair("price_lists", "fiyat_listesi"), std::pair("accounts", "hesap"),
+          std::pair("categories", "kategori")}) {
+        const QString t = QLatin1String(tablo);
+        for (const SiraliJson& e : liste(veri, anahtar)) {
+            if (!e.is_object()) continue;
+            const std::int64_t id = kimlik(e, "id");
+            if (silinmis(e)) {
+                db.calistir(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE id = ?"),
+                            {id});
+            } else {
+                db.calistir(QStringLiteral("INSERT INTO ") + t +
+                                QStringLiteral("(id, ad, veri) VALUES (?, ?, ?) ON CONFLICT(id) "
+                                               "DO UPDATE SET ad = excluded.ad, "
+                                               "veri = excluded.veri"),
+                            {id, jsonDegeri(e, "name"), jsonMetni(e)});
+            }
+        }
+    }
+
+    const QString sunucuSaatiMetni = isoMetni(sunucuSaati);
+    for (const auto& [anahtar, tablo] :
+         {std::pair("balances", "cari"), std::pair("account_balances", "hesap")}) {
+        for (const SiraliJson& e : liste(veri, anahtar)) {
+            if (!e.is_object()) continue;
+            const std::int64_t id = kimlik(e, "id");
+            const auto zaman = e.find("balance_at");
+            const Deger saat =
+                zaman == e.end() || zaman->is_null() ? Deger(sunucuSaatiMetni) : jsonDegeri(*zaman);
+            db.calistir(QStringLiteral("UPDATE ") + QLatin1String(tablo) +
+                            QStringLiteral(" SET bakiye = ?, bakiye_saati = ? WHERE id = ?"),
+                        {jsonDegeri(e, "balance"), saat, id});
+        }
+    }
+    for (const SiraliJson& e : liste(veri, "stock")) {
+        if (!e.is_object()) continue;
+        const std::int64_t id = kimlik(e, "id");
+        db.calistir(QStringLiteral("UPDATE urun SET stok = ? WHERE id = ?"),
+                    {jsonDegeri(e, "stock"), id});
+    }
+
+    if (const auto sirket = veri.find("company"); sirket != veri.end() && sirket->is_object()) {
+        vt.metaYaz(QStringLiteral("company"), jsonMetni(*sirket));
+        if (const auto id = metinBicimi(*sirket, "id"))
+            vt.metaYaz(QStringLiteral("company_id"), id);
+    }
+
+    for (const char* anahtar : {"permissions", "pos", "pos_registers", "device", "accessibility"}) {
+        const auto it = veri.find(anahtar);
+        vt.metaYaz(QLatin1String(anahtar),
+                   it == veri.end() ? QStringLiteral("null") : jsonMetni(*it));
+    }
+    {
+        const auto cihaz = veri.find("device");
+        QString seri = QStringLiteral("null");
+        if (cihaz != veri.end() && cihaz->is_object()) {
+            if (const auto s = cihaz->find("ebelge_series"); s != cihaz->end())
+                seri = jsonMetni(*s);
+        }
+        vt.metaYaz(QStringLiteral("ebelge_series"), seri);
+    }
+
+    if (son) {
+        for (const char* anahtar : {"upcoming_due", "summary"}) {
+            const auto it = veri.find(anahtar);
+            vt.metaYaz(QLatin1String(anahtar), it != veri.end() && it->is_object()
+                                                   ? std::optional<QString>(jsonMetni(*it))
+                                                   : std::nullopt);
+        }
+    }
+
+    if (const auto aidat = veri.find("aidat"); aidat != veri.end() && aidat->is_object()) {
+        aidatYaz(vt, *aidat);
+    } else if ((aidat != veri.end() && aidat->is_null()) || (son && aidatYetkisiYok(veri))) {
+        aidatTemizle(vt);
+        vt.metaYaz(QStringLiteral("aidat_saati"), std::nullopt);
+        vt.metaYaz(QStringLiteral("aidat_kisaltilmis"), std::nullopt);
+    }
+
+    if (const auto gelir = veri.find("income_categories");
+        gelir != veri.end() && gelir->is_array()) {
+        db.calistir(QStringLiteral("DELETE FROM gelir_kategori"));
+        for (const SiraliJson& e : *gelir) {
+            if (!e.is_object()) continue;
+            db.calistir(
+                QStringLiteral("INSERT INTO gelir_kategori(id, ad, ust_id) VALUES (?, ?, ?)"),
+                {kimlik(e, "id"), jsonDegeri(e, "name"), jsonDegeri(e, "parent_id")});
+        }
+    }
+
+    if (const auto butce = veri.find("budget_limits"); butce != veri.end() && butce->is_object()) {
+        db.calistir(QStringLiteral("DELETE FROM butce_limit"));
+        for (const SiraliJson& e : liste(*butce, "rows")) {
+            if (!e.is_object()) continue;
+            db.calistir(QStringLiteral("INSERT INTO butce_limit(kategori_id, ad, limit_tl, "
+                                       "harcanan) VALUES (?, ?, ?, ?)"),
+                        {kimlik(e, "category_id"), jsonDegeri(e, "name"), metinBicimi(e, "limit"),
+                         metinBicimi(e, "spent")});
+        }
+        vt.metaYaz(QStringLiteral("butce_ayi"), metinDegeri(*butce, "month"));
+        vt.metaYaz(QStringLiteral("butce_saati"), metinDegeri(*butce, "at"));
+    }
+
+    if (vt.paylasimli()) {
+        if (const auto profil = metinDegeri(veri, "profile"))
+            vt.metaYaz(QStringLiteral("profil"), profil);
+    }
+
+    vt.metaYaz(QStringLiteral("snapshot_server_time"), sunucuSaatiMetni);
+    vt.metaYaz(QStringLiteral("snapshot_cursor"), sonrakiImlec);
+    if (son) vt.metaYaz(QStringLiteral("kismi_uyari"), uyari);
+}
+
+QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Veritabani> vt,
+                                        AnlikGoruntu::ProfilDegisti profilDegisti) {
+    const auto sirket = tamsayiOku(vt->meta(QStringLiteral("company_id")));
+    const int nesil = vt->baglamaNesli();
+    std::optional<QString> imlec = vt->meta(QStringLiteral("snapshot_cursor"));
+    An sunucuSaati{};
+    std::optional<QString> uyari;
+
+    for (int sayfa = 0; sayfa < AnlikGoruntu::kEnCokSayfa; ++sayfa) {
+        ApiIstemcisi::Sorgu sorgu;
+        if (sirket) sorgu.append({QStringLiteral("company_id"), QString::number(*sirket)});
+        if (imlec) sorgu.append({QStringLiteral("cursor"), *imlec});
+        sorgu.append({QStringLiteral("page_size"), QString::number(AnlikGoruntu::kSayfaBoyutu)});
+        auto istek = api.get(QStringLiteral("/snapshot"), sorgu);
+        const ApiYaniti yanit = co_await istek;
+        const SiraliJson& g = yanit.govde;
+
+        const auto veri = g.find("data");
+        const auto sonraki = g.find("next_cursor");
+        const auto tamam = g.find("complete");
+        if (veri == g.end() || !veri->is_object() || sonraki == g.end() || !sonraki->is_string() ||
+            tamam == g.end() || !tamam->is_boolean()) {
+            throw beklenmeyenYanit(yanit.durum);
+        }
+        if (const auto st = g.find("server_time"); st != g.end()) {
+            const QString metin = st->is_string() ? qmetin(st->get<std::string>()) : jsonMetni(*st);
+            if (const auto an = isoOku(metin)) sunucuSaati = *an;
+        }
+        if (const auto pn = g.find("partial_notice"); pn != g.end()) {
+            if (pn->is_string()) {
+                uyari = qmetin(pn->get<std::string>());
+            } else if (!pn->is_null()) {
+                throw beklenmeyenYanit(yanit.durum);
+            }
+        }
+        if (vt->paylasimli()) {
+            if (vt->baglamaNesli() != nesil) {
+                throw ApiHatasi(QStringLiteral("user_changed"),
+                                QStringLiteral("Kullanıcı değişti; veri indirme durduruldu."), 0);
+            }
+            if (const auto profil = metinDegeri(*veri, "profile");
+                profil && profil != vt->profilId()) {
+                if (profilDegisti) profilDegisti(*profil);
+                throw ApiHatasi(
+                    QStringLiteral("profile_changed"),
+                    QStringLiteral("Kullanıcının yetkisi değişti; veriler yeniden indirilecek."),
+                    0);
+            }
+        }
+
+        const bool son = tamam->get<bool>();
+        const QString sonrakiImlec = qmetin(sonraki->get<std::string>());
+        vt->db().islem([&] { sayfaYaz(*vt, *veri, son, sunucuSaati, sonrakiImlec, uyari); });
+        if (son) co_return AnlikGoruntuSonucu{uyari, sunucuSaati};
+        if (imlec && sonrakiImlec == *imlec) {
+            throw ApiHatasi(QStringLiteral("invalid_response"),
+                            QStringLiteral("Sunucu aynı imleci döndürdü."), 0);
+        }
+        imlec = sonrakiImlec;
+    }
+    throw ApiHatasi(QStringLiteral("invalid_response"),
+                    QStringLiteral("Anlık görüntü sayfa sınırını aştı."), 0);
+}
+
+}  // namespace
+
+AnlikGoruntu::AnlikGoruntu(ApiIstemcisi api, std::shared_ptr<Veritabani> vt,
+                           ProfilDegisti profilDegisti)
+    : api_(std::move(api)), vt_(std::move(vt)), profilDegisti_(std::move(profilDegisti)) {}
+
+QCoro::Task<AnlikGoruntuSonucu> AnlikGoruntu::indir() const {
+    return indirIc(api_, vt_, profilDegisti_);
+}
+
+}  // namespace lorbek

@@ -1,0 +1,100 @@
+#pragma once
+// Giden kuyruğundaki olayları hizmete paketlerle gönderir, her olayın sonucunu saklar; cihaz
+// iptali, eşleşme kaybı, taşıma belirteci yenileme, hız sınırı ve dönem değişikliklerini izler.
+
+#include <qcoro/qcorotask.h>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "ag/api_istemcisi.h"
+#include "altyapi/gozlenebilir.h"
+#include "altyapi/tek_ucus.h"
+#include "esitleme/gonderim_ozeti.h"
+#include "saat.h"
+#include "veri/anahtar_deposu.h"
+
+namespace lorbek {
+
+class Veritabani;
+
+class Gonderici : public Gozlenebilir, public std::enable_shared_from_this<Gonderici> {
+  public:
+    // Hesabın öteki şirket veritabanlarında gönderilmemiş olay ve ek sayısı.
+    using DigerBekleyen = std::function<QCoro::Task<qint64>()>;
+    // (şimdiye dek gönderilen, toplam)
+    using Ilerleme = std::pair<qint64, qint64>;
+    using Ozet = std::shared_ptr<const GonderimOzeti>;
+
+    static constexpr int kPaketBoyutu = 100;
+    static constexpr int kEnCokPaket = 1000;
+
+    // Eşyordamları kendini canlı tutabilsin diye yalnız paylaşılan sahiplikle kurulur. Sayaçlar
+    // hemen okunur.
+    static std::shared_ptr<Gonderici> yeni(ApiIstemcisi api, AnahtarDeposu depo,
+                                           std::shared_ptr<Veritabani> vt, Saat saat = gercekSaat);
+    ~Gonderici() override;
+
+    void setDigerBekleyen(DigerBekleyen f) { digerBekleyen_ = std::move(f); }
+
+    // Bir gönderim başlatır ve özetini verir. Biri sürüyorsa yeniden-çalıştır bayrağını koyar ve
+    // sürenin özetini verir (aynı nesne). Veritabanı hatası gönderimi o hatayla bitirir.
+    QCoro::Task<Ozet> bosalt();
+    // Başka bir işin aldığı 401'i değerlendirir (iptal, yeniden eşleşme).
+    QCoro::Task<> kimlikHatasiniIsle(ApiHatasi hata);
+    // 'bekliyor' ve 'ret' satırlarını yeniden sayar; değiştiyse bildirir.
+    void sayaclariYenile();
+    // Hesabın verisi başka bir şirketin göndericisi üzerinden silindi.
+    void baskaYerdeSilindi();
+    // Yeni eşlemeden sonra: yeniden eşleşme ve iptal işaretleri ile bekleme zamanı temizlenir.
+    void eslesmeYenilendi();
+    // Dinleyicileri bırakır; süren gönderim kendi sonuna dek gider.
+    void kapat();
+
+    qint64 bekleyen() const { return bekleyen_; }
+    qint64 reddedilen() const { return reddedilen_; }
+    // Yalnız gönderim sürerken dolu.
+    const std::optional<Ilerleme>& ilerleme() const { return ilerleme_; }
+    bool gonderiyor() const { return gonderiyor_; }
+    bool silindi() const { return silindi_; }
+    bool yenidenEslesmeGerekli() const { return yenidenEslesme_; }
+    bool iptalEdildi() const { return iptal_; }
+    const std::optional<An>& tekrarZamani() const { return tekrarZamani_; }
+
+  private:
+    Gonderici(ApiIstemcisi api, AnahtarDeposu depo, std::shared_ptr<Veritabani> vt, Saat saat);
+
+    QCoro::Task<Ozet> gonderim();
+    QCoro::Task<bool> tur(std::shared_ptr<GonderimOzeti> ozet);
+    QCoro::Task<> tasimaBelirteciniYenile();
+    QCoro::Task<> apiHatasi(ApiHatasi hata, std::shared_ptr<GonderimOzeti> ozet, bool turIcinde);
+    QCoro::Task<> cihazIptal(std::shared_ptr<GonderimOzeti> ozet, bool turIcinde);
+
+    qint64 sonuclariIsle(const QStringList& paket, const SiraliJson& sonuclar, GonderimOzeti& ozet);
+    qint64 donemKontrol(const ApiYaniti& yanit);
+    qint64 yenidenGonderimeAl(std::chrono::seconds pencere);
+    void veriDonemiTamamla();
+    void eskileriTemizle();
+    qint64 say(const QString& sql, const QString& durum = {});
+
+    ApiIstemcisi api_;
+    std::shared_ptr<Veritabani> vt_;
+    AnahtarDeposu depo_;
+    Saat saat_;
+    DigerBekleyen digerBekleyen_;
+    TekUcus<Ozet> suren_;
+    bool gonderiyor_ = false;
+    bool yenidenCalistir_ = false;
+    std::optional<An> tekrarZamani_;
+    bool silindi_ = false;
+    qint64 bekleyen_ = 0;
+    qint64 reddedilen_ = 0;
+    std::optional<Ilerleme> ilerleme_;
+    bool yenidenEslesme_ = false;
+    bool iptal_ = false;
+};
+
+}  // namespace lorbek
