@@ -249,15 +249,18 @@ struct SahteServis::Ic {
         // Yanıt sıkıştırılmaz: kesilen ve damlatılan gövdeler bayt bayt istenen gibi gitsin, büyük
         // yanıtların süresi sıkıştırmaya gitmesin. (İstek httplib'indir; burada değiştirilebilir.)
         const_cast<httplib::Request&>(r).headers.erase("Accept-Encoding");
+        // Serbest bırakma turu istek kaydedilirken alınır: testler isteği görür görmez
+        // serbestBirak() çağırabilir; tur sonradan okunsaydı o bırakış kaçardı.
+        quint64 serbestTuruBasta = 0;
         {
             std::lock_guard k(kilit);
             kayit.append(istek);
+            serbestTuruBasta = serbestTuru;
         }
         Yanit y = yanitBul(istek);
         if (y.tut) {
             std::unique_lock k(kilit);
-            const quint64 tur = serbestTuru;
-            uyandir.wait(k, [&] { return duruyor || serbestTuru != tur; });
+            uyandir.wait(k, [&] { return duruyor || serbestTuru != serbestTuruBasta; });
         }
         if (y.kapat) {
             baglantiyiKes(r);
