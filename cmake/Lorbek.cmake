@@ -63,9 +63,10 @@ function(lorbek_olcumler)
   if(NOT _kaynaklar)
     return()
   endif()
-  add_executable(${B_AD} ${_kaynaklar})
+  add_executable(${B_AD} ${_kaynaklar} ${PROJECT_SOURCE_DIR}/testdestek/olcum_ana.cpp)
   lorbek_uyarilar(${B_AD})
-  target_link_libraries(${B_AD} PRIVATE ${B_KITAPLIKLAR} benchmark::benchmark benchmark::benchmark_main)
+  target_include_directories(${B_AD} PRIVATE ${PROJECT_SOURCE_DIR}/testdestek)
+  target_link_libraries(${B_AD} PRIVATE ${B_KITAPLIKLAR} benchmark::benchmark)
 endfunction()
 
 # Her *_fuzz.cpp dosyası kendi libFuzzer programı olur (yalnız LORBEK_FUZZ ile, clang).

@@ -6,33 +6,13 @@
 #include <QEventLoop>
 
 #include "ag/api_istemcisi.h"
+#include "gorev_bekle.h"
 #include "sahte_servis.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
 
 namespace {
-
-// Ölçüm programının kendi main'i yok: Qt uygulama nesnesi ilk kullanımda kurulur.
-void uygulamaKur() {
-    static int argc = 1;
-    static char ad[] = "depolama_olcumleri";
-    static char* argv[] = {ad, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-}
-
-// Görevi iç içe bir olay döngüsünde sonuna dek işletir.
-ApiYaniti isle(QCoro::Task<ApiYaniti> gorev) {
-    QEventLoop dongu;
-    std::optional<ApiYaniti> sonuc;
-    auto sarici = [&]() -> QCoro::Task<> {
-        sonuc = co_await gorev;
-        dongu.quit();
-    };
-    auto calisan = sarici();
-    if (!sonuc) dongu.exec();
-    return std::move(*sonuc);
-}
 
 struct Ortam {
     SahteServis servis;
@@ -42,16 +22,14 @@ struct Ortam {
 };
 
 void BM_GidisDonus(benchmark::State& durum) {
-    uygulamaKur();
     Ortam o;
     o.servis.herZaman(".*", Yanit::json({{"ok", true}}));
-    for (auto _ : durum) benchmark::DoNotOptimize(isle(o.api.get("/ping")));
+    for (auto _ : durum) benchmark::DoNotOptimize(gorevBekle(o.api.get("/ping")));
     durum.SetItemsProcessed(durum.iterations());
 }
 BENCHMARK(BM_GidisDonus)->Unit(benchmark::kMicrosecond);
 
 void BM_BuyukYanit(benchmark::State& durum) {
-    uygulamaKur();
     Ortam o;
     SiraliJson satirlar = SiraliJson::array();
     for (int i = 0; i < durum.range(0); ++i) {
@@ -63,20 +41,19 @@ void BM_BuyukYanit(benchmark::State& durum) {
     }
     const Yanit yanit = Yanit::json({{"data", {{"items", satirlar}}}, {"complete", true}});
     o.servis.herZaman(".*", yanit);
-    for (auto _ : durum) benchmark::DoNotOptimize(isle(o.api.get("/snapshot")));
+    for (auto _ : durum) benchmark::DoNotOptimize(gorevBekle(o.api.get("/snapshot")));
     durum.SetBytesProcessed(durum.iterations() * yanit.govde.size());
     durum.SetItemsProcessed(durum.iterations() * durum.range(0));
 }
 BENCHMARK(BM_BuyukYanit)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_CokParcaliYukleme(benchmark::State& durum) {
-    uygulamaKur();
     Ortam o;
     o.servis.herZaman(".*", Yanit::json({{"ok", true}}, 201));
     const QByteArray dosya(int(durum.range(0)), 'x');
     for (auto _ : durum) {
         benchmark::DoNotOptimize(
-            isle(o.api.postCoklu("/attachments", {{"client_uuid", "x"}}, dosya, "x.jpg")));
+            gorevBekle(o.api.postCoklu("/attachments", {{"client_uuid", "x"}}, dosya, "x.jpg")));
     }
     durum.SetBytesProcessed(durum.iterations() * dosya.size());
 }

@@ -5,13 +5,13 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include "../../testdestek/gorev_bekle.h"
-#include "../../testdestek/sahte_guvenli_depo.h"
 #include "ag/api_istemcisi.h"
 #include "esitleme/anlik_goruntu.h"
 #include "esitleme/gonderici.h"
 #include "esitleme/olay.h"
 #include "esitleme_uclari.h"
+#include "gorev_bekle.h"
+#include "sahte_guvenli_depo.h"
 #include "sahte_servis.h"
 #include "veri/veritabani.h"
 
@@ -19,13 +19,6 @@ using namespace lorbek;
 using namespace lorbek::test;
 
 namespace {
-
-void uygulamaKur() {
-    static int argc = 1;
-    static char ad[] = "depolama_olcumleri";
-    static char* argv[] = {ad, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-}
 
 const QString kAnahtar = QStringLiteral("b2xjdW1hbmFodGFyaW9sY3VtYW5haHRhcmlvbGN1bWFu");
 
@@ -76,7 +69,6 @@ struct Ortam {
 };
 
 void BM_KuyrukBosaltma(benchmark::State& durum) {
-    uygulamaKur();
     const int adet = int(durum.range(0));
     for (auto _ : durum) {
         durum.PauseTiming();
@@ -101,7 +93,6 @@ BENCHMARK(BM_KuyrukBosaltma)
     ->UseRealTime();
 
 void BM_AnlikGoruntuAktarimi(benchmark::State& durum) {
-    uygulamaKur();
     const int adet = int(durum.range(0));
     QList<SiraliJson> sayfalar;
     for (int bas = 0; bas < adet; bas += AnlikGoruntu::kSayfaBoyutu) {

@@ -1,7 +1,9 @@
 // Yerel veritabanı ölçümleri: giden kuyruğuna 10.000 olay (her biri kendi işlemiyle ve hepsi tek
 // işlemde) ve var olan dosyanın açılışı (anahtar türetme dahil).
 #include <benchmark/benchmark.h>
+
 #include <qcoro/qcorotask.h>
+#include "gorev_bekle.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -15,16 +17,8 @@ namespace {
 constexpr int kOlaySayisi = 10000;
 const QString kAnahtar = QStringLiteral("Zm9vYmFyYmF6cXV4cXV1eGZvb2JhcmJhenF1eHF1dXg=");
 
-void uygulamaKur() {
-    static int argc = 1;
-    static char ad[] = "depolama_olcumleri";
-    static char* argv[] = {ad, nullptr};
-    static QCoreApplication uygulama(argc, argv);
-}
-
 std::shared_ptr<Veritabani> vtAc(const QString& yol) {
-    uygulamaKur();
-    return QCoro::waitFor(Veritabani::ac(kAnahtar, yol));
+    return gorevBekle(Veritabani::ac(kAnahtar, yol));
 }
 
 // Gerçekçi boyda bir satış zarfı.
