@@ -16,7 +16,12 @@ endif()
 option(LORBEK_PCH "Önceden derlenmiş başlıklar" ON)
 function(lorbek_uyarilar hedef)
   target_compile_options(${hedef} PRIVATE -Wall -Wextra -Wpedantic -Werror)
-  if(LORBEK_PCH)
+  # Önceden derlenmiş başlık yalnız çok kaynaklı hedeflere: birkaç dosyalık hedefte başlığın kendi
+  # derlenmesi kazandırdığından uzun sürüyor.
+  get_target_property(_kaynaklar ${hedef} SOURCES)
+  list(FILTER _kaynaklar INCLUDE REGEX "\\.cpp$")
+  list(LENGTH _kaynaklar _kaynak_sayisi)
+  if(LORBEK_PCH AND _kaynak_sayisi GREATER_EQUAL 6)
     target_precompile_headers(${hedef} PRIVATE
       <QString> <QStringList> <QByteArray> <QVariant>
       <nlohmann/json.hpp> <boost/multiprecision/cpp_int.hpp>
@@ -38,13 +43,16 @@ function(lorbek_testler)
   endif()
   add_executable(${T_AD} ${_kaynaklar} ${T_EK_KAYNAKLAR} ${PROJECT_SOURCE_DIR}/testdestek/ana.cpp)
   lorbek_uyarilar(${T_AD})
-  if(LORBEK_PCH)
+  list(LENGTH _kaynaklar _test_sayisi)
+  if(LORBEK_PCH AND _test_sayisi GREATER_EQUAL 5)
     target_precompile_headers(${T_AD} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
       ${PROJECT_SOURCE_DIR}/testdestek/qt_yazdirma.h)
   else()
     target_compile_options(${T_AD} PRIVATE -include ${PROJECT_SOURCE_DIR}/testdestek/qt_yazdirma.h)
   endif()
   target_include_directories(${T_AD} PRIVATE ${PROJECT_SOURCE_DIR}/testdestek)
+  # Testler iyileştirmesiz derlenir: derleme süresi çalışma süresinden çok daha pahalı.
+  target_compile_options(${T_AD} PRIVATE -O0)
   target_link_libraries(${T_AD} PRIVATE ${T_KITAPLIKLAR} GTest::gtest GTest::gmock)
   gtest_discover_tests(${T_AD}
     DISCOVERY_MODE PRE_TEST
