@@ -85,8 +85,10 @@ Dec Dec::parcalardan(Tamsayi unscaled, int scale) {
 Dec Dec::of(double d) {
     if (std::isnan(d)) return metindenOku(u"NaN");
     if (std::isinf(d)) return metindenOku(d < 0 ? u"-Infinity" : u"Infinity");
-    char tampon[64];
-    auto [son, hata] = std::to_chars(tampon, tampon + sizeof tampon, d);
+    // Üslü yazım okunamaz: en kısa geri dönen metin hep düz yazılır, 100000.0 "1e+05" olmaz.
+    // En uzun double düz yazımı 330 karakteri geçmez.
+    char tampon[512];
+    auto [son, hata] = std::to_chars(tampon, tampon + sizeof tampon, d, std::chars_format::fixed);
     std::string m(tampon, son);
     if (m.find_first_of(".e") == std::string::npos) m += ".0";
     return metindenOku(QString::fromLatin1(m.c_str()));

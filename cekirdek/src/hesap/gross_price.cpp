@@ -28,9 +28,10 @@ QString metinBicimi(const J& j) {
         return QString::number(j.template get<long long>());
     }
     if (j.is_number_float()) {
-        char tampon[64];
-        const auto [son, hata] =
-            std::to_chars(tampon, tampon + sizeof tampon, j.template get<double>());
+        // Düz ondalık yazım: üslü metin sayı sayılmaz, vergi sessizce sıfır olurdu.
+        char tampon[512];
+        const auto [son, hata] = std::to_chars(tampon, tampon + sizeof tampon,
+                                               j.template get<double>(), std::chars_format::fixed);
         std::string m(tampon, son);
         if (m.find_first_of(".ein") == std::string::npos) m += ".0";
         return QString::fromLatin1(m.c_str());

@@ -2,6 +2,8 @@
 
 #include "hata_mesaji.h"
 
+#include <cmath>
+
 #include "hatalar.h"
 #include "hesap/dec.h"
 
@@ -30,8 +32,12 @@ TEST(Dec, MetinOkumaOlcegiKorur) {
         EXPECT_EQ(x.scale(), d.olcek) << d.girdi;
     }
     EXPECT_EQ(Dec(nullptr).toString(), "0");
-    EXPECT_EQ(Dec::of(0.1).toString(), "0.1");
-    EXPECT_EQ(Dec::of(100.0).toString(), "100.0");
+    const std::pair<double, const char*> kayanlar[] = {
+        {0.1, "0.1"},       {100.0, "100.0"},         {100000.0, "100000.0"},
+        {0.0001, "0.0001"}, {-2.5e-7, "-0.00000025"}, {1e21, "1000000000000000000000.0"},
+    };
+    for (const auto& [d, metin] : kayanlar) EXPECT_EQ(Dec::of(d).toString(), metin) << d;
+    EXPECT_EQ(Dec(Json(1e6)).toString(), "1000000.0");
 }
 
 TEST(Dec, OkunamayanMetinKirpilmisMetinleBicimHatasi) {
@@ -46,7 +52,7 @@ TEST(Dec, OkunamayanMetinKirpilmisMetinleBicimHatasi) {
                       QStringLiteral("Geçersiz sayı: ") + QString::fromUtf8(k).trimmed());
         }
     }
-    EXPECT_EQ(test::hataMesaji([] { Dec::of(1e21); }), "Geçersiz sayı: 1e+21");
+    EXPECT_EQ(test::hataMesaji([] { Dec::of(std::nan("")); }), "Geçersiz sayı: NaN");
 }
 
 TEST(Dec, AritmetikOlcekKurallari) {

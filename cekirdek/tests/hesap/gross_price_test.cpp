@@ -110,6 +110,11 @@ TEST(DigerVergiler, JsondanOkuma) {
     const DigerVergiler v = DigerVergiler::fromJson(SiraliJson::parse(
         R"({"otvMode":"unit","otvRate":null,"otvUnitAmount":1.5,"oivRate":"0.05","accommodationRate":2})"));
     EXPECT_EQ(v, (DigerVergiler{OtvMode::unit, "0", "1.5", "0.05", "2"}));
+    // Kesirli sayı düz ondalık metne çevrilir; üslü metin okunamaz, vergi sıfır kalırdı.
+    const DigerVergiler kucuk = DigerVergiler::fromJson(
+        Json::parse(R"({"otvMode":"rate","otvRate":0.0001,"oivRate":100000.0})"));
+    EXPECT_EQ(kucuk.otvRate, "0.0001");
+    EXPECT_EQ(kucuk.oivRate, "100000.0");
     EXPECT_EQ(DigerVergiler::fromJson(Json::parse(R"({"otvMode":null})")).otvMode, std::nullopt);
     EXPECT_EQ(DigerVergiler::fromJson(Json::parse(R"({"otvMode":"rate"})")).otvMode, OtvMode::rate);
     EXPECT_EQ(
