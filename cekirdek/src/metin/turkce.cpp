@@ -87,7 +87,7 @@ int turkceKarsilastir(QStringView a, QStringView b) {
         const int kb = anahtarlar.tablo[katla(b[i].unicode())];
         if (ka != kb) return ka - kb;
     }
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    if (a.size() != b.size()) return static_cast<int>(a.size() - b.size());
     for (qsizetype i = 0; i < n; ++i) {
         if (a[i] != b[i]) return a[i].unicode() < b[i].unicode() ? -1 : 1;
     }

@@ -20,7 +20,10 @@ TEST(TurkceKarsilastir, TurkceSirayaGoreDizer) {
 
 TEST(TurkceKarsilastir, EsitlikVeIsaret) {
     EXPECT_EQ(turkceKarsilastir(u"abc", u"abc"), 0);
-    EXPECT_LT(turkceKarsilastir(u"", u"a"), 0);
+    // Ortak önek eşitse fark boy farkıdır; ilk ayrılan birimde anahtar farkı.
+    EXPECT_EQ(turkceKarsilastir(u"", u"abc"), -3);
+    EXPECT_EQ(turkceKarsilastir(u"Alimler", u"Ali"), 4);
+    EXPECT_EQ(turkceKarsilastir(u"ç", u"c"), 1);
     EXPECT_GT(turkceKarsilastir(u"é", u"z"), 0);
     EXPECT_LT(turkceKarsilastir(u"I", u"ı"), 0);
     EXPECT_LT(turkceKarsilastir(u"Ç", u"ç"), 0);
