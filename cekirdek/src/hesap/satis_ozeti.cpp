@@ -90,11 +90,10 @@ BelgeSatirlari satirlariKur(const std::vector<SepetSatiri>& satirlar, const Sepe
         b.satirlar.push_back(std::move(g));
     }
 
-    const Dec brutIskonto = Dec::round2(brutBelgeIskontosu);
     Dec ilk = Dec::parcalardan(0, 2);
-    if (!brutIskonto.isZero() && brutToplam.isPositive()) {
+    if (!brutBelgeIskontosu.isZero() && brutToplam.isPositive()) {
         ilk = Dec::min(
-            brutIskonto.multipliedBy(netToplam).dividedBy(brutToplam, 2, Yuvarlama::halfUp),
+            brutBelgeIskontosu.multipliedBy(netToplam).dividedBy(brutToplam, 2, Yuvarlama::halfUp),
             netToplam);
     }
     b.ilkIskonto = Dec::money(ilk);

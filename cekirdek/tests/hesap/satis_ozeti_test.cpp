@@ -79,6 +79,10 @@ TEST(SatisOzeti, NakitYuvarlamaBelgeIskontosuOlur) {
     EXPECT_EQ(o.sepet.total, "123.25");
     // 0.22 × net 102.89 / brüt 123.47 = 0.183 → 0.18.
     EXPECT_EQ(PosDocumentBuilder::lines(satirlar, o.sepet, "0.22", false).ilkIskonto, "0.18");
+    // Brüt iskonto oranlanmadan önce yuvarlanmaz: 0.006 × 100 / 125 = 0.0048 → 0.00.
+    const std::vector<SepetSatiri> kdv25{satir("1", "125", "0.25")};
+    const SepetToplami sepet25 = PosCartMath::totals(kdv25, std::nullopt, "none", false);
+    EXPECT_EQ(PosDocumentBuilder::lines(kdv25, sepet25, "0.006", false).ilkIskonto, "0.00");
     EXPECT_EQ(o.belge.documentDiscount, "0.18");
     EXPECT_EQ(o.belge.payableTotal, "123.25");
 
