@@ -1,5 +1,7 @@
 #include "veri/anahtar_deposu.h"
 
+#include <cmath>
+
 #include "kripto.h"
 
 namespace lorbek {
@@ -38,9 +40,12 @@ bool baskaHesapVar(const std::optional<QString>& hesaplar, std::int64_t hesapNo)
         if (!h.is_object()) return true;
         const auto id = h.find("id");
         if (id == h.end() || !id->is_number()) return true;
-        const std::int64_t no = id->is_number_float() ? static_cast<std::int64_t>(id->get<double>())
-                                                      : id->get<std::int64_t>();
-        if (no != hesapNo) return true;
+        // Ondalıklı kimlik tamsayı kısmıyla karşılaştırılır; aralık dışı değer tamsayıya
+        // çevrilmez (tanımsız davranış olurdu), başka hesap sayılır.
+        const bool ayni = id->is_number_float()
+                              ? std::trunc(id->get<double>()) == static_cast<double>(hesapNo)
+                              : id->get<std::int64_t>() == hesapNo;
+        if (!ayni) return true;
     }
     return false;
 }

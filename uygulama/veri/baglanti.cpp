@@ -276,13 +276,13 @@ Ifade Baglanti::hazirla(const QString& sql) {
     if (kod != SQLITE_OK) hataAt(db, kod);
     if (!st) throw ArgumanHatasi(QStringLiteral("sql"), sql, QStringLiteral("Boş SQL ifadesi."));
     Ifade ifade(durum_, st);
-    // Tek ifade beklenir: arkasında ikinci bir ifade sessizce yok sayılmasın (boşluk ve yorum
-    // olabilir).
+    // Tek ifade beklenir: arkasında ikinci bir ifade, derlenemeyen bile olsa, sessizce yok
+    // sayılmasın (boşluk ve yorum olabilir).
     if (kalan && *kalan) {
         sqlite3_stmt* ikinci = nullptr;
-        sqlite3_prepare_v2(db, kalan, -1, &ikinci, nullptr);
-        if (ikinci) {
-            sqlite3_finalize(ikinci);
+        const int ikinciKod = sqlite3_prepare_v2(db, kalan, -1, &ikinci, nullptr);
+        if (ikinci) sqlite3_finalize(ikinci);
+        if (ikinci || ikinciKod != SQLITE_OK) {
             throw ArgumanHatasi(QStringLiteral("sql"), sql,
                                 QStringLiteral("Tek bir SQL ifadesi bekleniyor."));
         }

@@ -137,6 +137,7 @@ TEST_F(BaglantiTesti, SqliteVeKullanimHatalari) {
     // Eksik parametre ve ikinci bir ifade sessizce geçmez.
     EXPECT_THROW(db->calistir(QStringLiteral("SELECT ?, ?"), {1}), ArgumanHatasi);
     EXPECT_THROW(db->calistir(QStringLiteral("DELETE FROM t; DROP TABLE t"), {}), ArgumanHatasi);
+    EXPECT_THROW(db->calistir(QStringLiteral("DELETE FROM t; bozuk"), {}), ArgumanHatasi);
     EXPECT_EQ(db->calistir(QStringLiteral("DELETE FROM t WHERE id = 9; -- yorum\n"), {}), 0);
     EXPECT_EQ(sayi(*db, QStringLiteral("SELECT count(*) FROM t")), 1);
 }

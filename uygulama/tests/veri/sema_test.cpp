@@ -78,9 +78,50 @@ const std::map<QString, QStringList> kSutunlar = {
     {"butce_limit", {"kategori_id", "ad", "limit_tl", "harcanan"}},
 };
 
+// Düz TEXT olmayan sütunlar: tür, NOT NULL, varsayılan, birincil anahtar sırası, tekillik.
+const std::map<QString, QString> kOzelSutunlar = {
+    {"meta.anahtar", "TEXT PK1"},
+    {"giden.device_seq", "INTEGER PK1"},
+    {"giden.client_uuid", "TEXT NOT NULL UNIQUE"},
+    {"giden.tur", "TEXT NOT NULL"},
+    {"giden.zarf", "TEXT NOT NULL"},
+    {"giden.durum", "TEXT NOT NULL DEFAULT 'bekliyor'"},
+    {"giden.olusturma", "TEXT NOT NULL"},
+    {"giden.kullanici_id", "INTEGER"},
+    {"sonuc.client_uuid", "TEXT PK1"},
+    {"sonuc.result_id", "INTEGER"},
+    {"sonuc.kullanici_id", "INTEGER"},
+    {"ek.client_uuid", "TEXT PK1"},
+    {"cari.id", "INTEGER PK1"},
+    {"urun.id", "INTEGER PK1"},
+    {"urun_birim_barkod.barkod", "TEXT NOT NULL PK1"},
+    {"urun_birim_barkod.urun_id", "INTEGER NOT NULL PK2"},
+    {"fiyat_listesi.id", "INTEGER PK1"},
+    {"hesap.id", "INTEGER PK1"},
+    {"kategori.id", "INTEGER PK1"},
+    {"aidat_bolum.id", "INTEGER PK1"},
+    {"aidat_bolum.sira", "INTEGER"},
+    {"aidat_sakin.bolum_id", "INTEGER"},
+    {"aidat_sakin.cari_id", "INTEGER"},
+    {"aidat_ozet.bolum_id", "INTEGER"},
+    {"aidat_ozet.cari_id", "INTEGER"},
+    {"aidat_borc.id", "INTEGER PK1"},
+    {"aidat_borc.bolum_id", "INTEGER"},
+    {"aidat_borc.cari_id", "INTEGER"},
+    {"gelir_kategori.id", "INTEGER PK1"},
+    {"gelir_kategori.ust_id", "INTEGER"},
+    {"butce_limit.kategori_id", "INTEGER PK1"},
+};
+
 const QStringList kIndeksler = {
-    "aidat_borc_bolum", "aidat_ozet_bolum", "aidat_sakin_bolum", "cari_ad_arama",
-    "giden_durum",      "urun_ad_arama",    "urun_barkod",       "urun_birim_barkod_urun",
+    "aidat_borc_bolum ON aidat_borc(bolum_id)",
+    "aidat_ozet_bolum ON aidat_ozet(bolum_id)",
+    "aidat_sakin_bolum ON aidat_sakin(bolum_id)",
+    "cari_ad_arama ON cari(ad_arama)",
+    "giden_durum ON giden(durum,device_seq)",
+    "urun_ad_arama ON urun(ad_arama)",
+    "urun_barkod ON urun(barkod)",
+    "urun_birim_barkod_urun ON urun_birim_barkod(urun_id)",
 };
 
 class SemaTesti : public ::testing::Test {
@@ -108,12 +149,46 @@ class SemaTesti : public ::testing::Test {
         }
         return m;
     }
+    static std::map<QString, QString> ozelSutunlar(Baglanti& db, const QString& sema = "main") {
+        std::map<QString, QString> m;
+        for (const auto& [tablo, _] : sutunlar(db, sema)) {
+            QStringList tekil;
+            for (const Satir& i :
+                 db.sorgu(QStringLiteral("SELECT name FROM pragma_index_list(?, ?) "
+                                         "WHERE origin = 'u'"),
+                          {tablo, sema})) {
+                const auto k = db.sorgu(QStringLiteral("SELECT name FROM pragma_index_info(?, ?)"),
+                                        {*i.metin(u"name"), sema});
+                if (k.size() == 1) tekil << *k[0].metin(u"name");
+            }
+            for (const Satir& s :
+                 db.sorgu(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk "
+                                         "FROM pragma_table_info(?, ?)"),
+                          {tablo, sema})) {
+                const QString ad = *s.metin(u"name");
+                QString t = *s.metin(u"type");
+                if (*s.tamsayi(u"notnull")) t += QStringLiteral(" NOT NULL");
+                if (const auto v = s.metin(u"dflt_value")) t += QStringLiteral(" DEFAULT ") + *v;
+                if (const auto pk = *s.tamsayi(u"pk")) t += QStringLiteral(" PK%1").arg(pk);
+                if (tekil.contains(ad)) t += QStringLiteral(" UNIQUE");
+                if (t != u"TEXT") m[tablo + u'.' + ad] = t;
+            }
+        }
+        return m;
+    }
     static QStringList indeksler(Baglanti& db, const QString& sema = "main") {
         QStringList s;
-        for (const Satir& r : db.sorgu(QStringLiteral("SELECT name FROM ") + sema +
+        for (const Satir& r : db.sorgu(QStringLiteral("SELECT name, tbl_name FROM ") + sema +
                                        QStringLiteral(".sqlite_master WHERE type = 'index' AND "
                                                       "sql IS NOT NULL ORDER BY name"))) {
-            s << *r.metin(u"name");
+            QStringList k;
+            for (const Satir& c : db.sorgu(QStringLiteral("SELECT name FROM pragma_index_info(?, "
+                                                          "?) ORDER BY seqno"),
+                                           {*r.metin(u"name"), sema})) {
+                k << *c.metin(u"name");
+            }
+            s << *r.metin(u"name") + QStringLiteral(" ON ") + *r.metin(u"tbl_name") + u'(' +
+                     k.join(u',') + u')';
         }
         return s;
     }
@@ -156,6 +231,7 @@ TEST_F(SemaTesti, YeniVeYukseltilenDosyalarAyniSemaya) {
         auto vt = vtAc(yol);
         EXPECT_EQ(sayi(vt->db(), QStringLiteral("PRAGMA user_version")), kSemaSurumu);
         EXPECT_EQ(sutunlar(vt->db()), kSutunlar);
+        EXPECT_EQ(ozelSutunlar(vt->db()), kOzelSutunlar);
         EXPECT_EQ(indeksler(vt->db()), kIndeksler);
         EXPECT_EQ(vt->meta(QStringLiteral("next_device_seq")), "1");
     }
@@ -272,8 +348,14 @@ TEST_F(SemaTesti, GoruntuSemasiIkinciKezDegismez) {
     for (const char* t : {"meta", "giden", "sonuc", "ek"}) beklenen.erase(QLatin1String(t));
     beklenen["goruntu_meta"] = QStringList({"anahtar", "deger"});
     EXPECT_EQ(sutunlar(vt->db(), QStringLiteral("g")), beklenen);
+    auto ozel = kOzelSutunlar;
+    std::erase_if(ozel, [](const auto& o) {
+        return QStringList({"meta", "giden", "sonuc", "ek"}).contains(o.first.section(u'.', 0, 0));
+    });
+    ozel["goruntu_meta.anahtar"] = "TEXT PK1";
+    EXPECT_EQ(ozelSutunlar(vt->db(), QStringLiteral("g")), ozel);
     auto indeks = kIndeksler;
-    indeks.removeAll(QStringLiteral("giden_durum"));
+    indeks.removeAll(QStringLiteral("giden_durum ON giden(durum,device_seq)"));
     EXPECT_EQ(indeksler(vt->db(), QStringLiteral("g")), indeks);
 
     EXPECT_THROW(goruntuSemasiKur(vt->db(), QStringLiteral("temp")), ArgumanHatasi);
