@@ -1,11 +1,12 @@
 #include "dosya_secici_eklentisi.h"
 
-#include <qcoro/qcorosignal.h>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QPointer>
 #include <QStandardPaths>
+
+#include "ortak/soz.h"
 
 namespace lorbek {
 
@@ -54,8 +55,11 @@ QCoro::Task<std::optional<SecilenDosya>> DosyaSeciciEklentisi::resimSec() {
         b->bitir(sonuc == QDialog::Accepted && pencere ? pencere->selectedFiles() : QStringList());
     });
     QObject::connect(pencere, &QObject::destroyed, b, [b] { b->bitir({}); });
+    // qCoro(nesne, sinyal) bir görev döndürür; g++ 12'de co_await'in geçicisi olmasın diye söz.
+    const auto bitti = ilkSinyal<bool>(b, &SecimBitisi::oldu, true);
     pencere->open();
-    co_await qCoro(b, &SecimBitisi::oldu);
+    auto bekleyis = bitti.bekle();
+    co_await bekleyis;
     acik_ = false;
 
     if (bitis->dosyalar.isEmpty()) co_return std::nullopt;

@@ -210,7 +210,9 @@ QCoro::Task<ApiYaniti> ApiIstemcisi::gonder(std::shared_ptr<const Ic> d, Istek i
     std::optional<QString> belirtec;
     if (d->kullaniciBelirteci && kullaniciYolu(istek.yol)) {
         belirtec = d->kullaniciBelirteci();
-        if (!belirtec) {
+        // Boş belirteç de oturum yok demektir: istek belirteçsiz gitse hizmetin 401'i cihazı
+        // yeniden eşleme gerektiriyor sayardı.
+        if (!belirtec || belirtec->isEmpty()) {
             throw ApiHatasi(QStringLiteral("user_required"),
                             QStringLiteral("Bu işlem için kullanıcı oturumu gerekli."), 403);
         }

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <qcoro/qcorotask.h>
-#include <QCoreApplication>
-
+#include "gorev_bekle.h"
 #include "guncelleyici_eklentisi.h"
 
 using namespace lorbek;
@@ -10,18 +8,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QCoro::Task<QString> hataKoduGorevi(QCoro::Task<> gorev) {
-    try {
-        co_await std::move(gorev);
-        co_return QString();
-    } catch (const PlatformHatasi& h) {
-        co_return h.kod();
-    }
-}
-
 // Görevi bitirir; PlatformHatasi atarsa kodunu, atmazsa boş metni verir.
 QString hataKodu(QCoro::Task<> gorev) {
-    return QCoro::waitFor(hataKoduGorevi(std::move(gorev)));
+    try {
+        gorevBekle(std::move(gorev));
+        return QString();
+    } catch (const PlatformHatasi& h) {
+        return h.kod();
+    }
 }
 
 }  // namespace

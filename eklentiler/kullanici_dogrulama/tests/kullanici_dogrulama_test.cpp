@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <qcoro/qcorotask.h>
-#include <QCoreApplication>
-
+#include "gorev_bekle.h"
 #include "kullanici_dogrulama_eklentisi.h"
 
 using namespace lorbek;
@@ -12,19 +10,16 @@ TEST(KullaniciDogrulama, CihazDesteklemiyorDogrulamaHataVerir) {
     kullaniciDogrulamaKaydet(k);
     EXPECT_EQ(k.eklentiler(), QStringList{"kullanici_dogrulama"});
     auto kanal = k.kanal<KullaniciDogrulamaKanali>();
-    EXPECT_FALSE(QCoro::waitFor(kanal->cihazDestekliyor()));
-    EXPECT_TRUE(QCoro::waitFor(kanal->kayitliTurler()).isEmpty());
+    EXPECT_FALSE(gorevBekle(kanal->cihazDestekliyor()));
+    EXPECT_TRUE(gorevBekle(kanal->kayitliTurler()).isEmpty());
     DogrulamaSecenekleri secenekler;
     secenekler.yalnizBiyometri = true;
-    auto gorev = [](std::shared_ptr<KullaniciDogrulamaKanali> kanal,
-                    DogrulamaSecenekleri secenekler) -> QCoro::Task<QString> {
-        try {
-            co_await kanal->dogrula(QStringLiteral("Lorbek'yi açmak için kimliğinizi doğrulayın."),
-                                    secenekler);
-            co_return QStringLiteral("hata yok");
-        } catch (const PlatformHatasi& h) {
-            co_return h.kod();
-        }
-    };
-    EXPECT_EQ(QCoro::waitFor(gorev(kanal, secenekler)), "desteklenmiyor");
+    QString kod;
+    try {
+        gorevBekle(kanal->dogrula(QStringLiteral("Lorbek'yi açmak için kimliğinizi doğrulayın."),
+                                  secenekler));
+    } catch (const PlatformHatasi& h) {
+        kod = h.kod();
+    }
+    EXPECT_EQ(kod, "desteklenmiyor");
 }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <qcoro/qcorotask.h>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QUrl>
 
+#include "gorev_bekle.h"
 #include "url_acici_eklentisi.h"
 
 using namespace lorbek;
@@ -53,7 +53,7 @@ TEST(UrlAcici, YalnizWebPostaVeTelefonAdresleriAcilir) {
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.adres);
         y.acilanlar.clear();
-        EXPECT_EQ(QCoro::waitFor(kanal->ac(QString::fromUtf8(d.adres))), d.acilir);
+        EXPECT_EQ(gorevBekle(kanal->ac(QString::fromUtf8(d.adres))), d.acilir);
         EXPECT_EQ(y.acilanlar.size(), d.acilir ? 1 : 0);
     }
     for (const char* s : semalar) QDesktopServices::unsetUrlHandler(QString::fromLatin1(s));

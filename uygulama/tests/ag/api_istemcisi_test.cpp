@@ -97,19 +97,24 @@ TEST(ApiIstemcisi, CihazBelirteciHerIstekteYenidenOkunur) {
 }
 
 TEST(ApiIstemcisi, PaylasimliCihazdaKullaniciYokkenKullaniciYoluGonderilmez) {
-    ApiOrtami o;
-    const auto api = o.istemci(sabitBelirtec("d1"), {}, [] { return std::optional<QString>(); });
-    for (const QString yol : {"/snapshot", "/web-giris", "/devices/users/3"}) {
-        SCOPED_TRACE(yol.toStdString());
-        const auto h = hataYakala<ApiHatasi>(api.get(yol));
-        ASSERT_TRUE(h);
-        EXPECT_EQ(h->kod(), "user_required");
-        EXPECT_EQ(h->mesaj(), "Bu işlem için kullanıcı oturumu gerekli.");
-        EXPECT_EQ(h->durum(), 403);
+    // Boş belirteç de oturum yok sayılır.
+    for (const std::optional<QString>& kullanici :
+         {std::optional<QString>(), std::optional(QString())}) {
+        SCOPED_TRACE(kullanici ? "boş belirteç" : "belirteç yok");
+        ApiOrtami o;
+        const auto api = o.istemci(sabitBelirtec("d1"), {}, [kullanici] { return kullanici; });
+        for (const QString yol : {"/snapshot", "/web-giris", "/devices/users/3"}) {
+            SCOPED_TRACE(yol.toStdString());
+            const auto h = hataYakala<ApiHatasi>(api.get(yol));
+            ASSERT_TRUE(h);
+            EXPECT_EQ(h->kod(), "user_required");
+            EXPECT_EQ(h->mesaj(), "Bu işlem için kullanıcı oturumu gerekli.");
+            EXPECT_EQ(h->durum(), 403);
+        }
+        EXPECT_TRUE(o.servis.istekler().isEmpty());
+        gorevBekle(api.post("/sync/batch", SiraliJson::object()));
+        EXPECT_EQ(o.son().belirtec(), QStringLiteral("d1"));
     }
-    EXPECT_TRUE(o.servis.istekler().isEmpty());
-    gorevBekle(api.post("/sync/batch", SiraliJson::object()));
-    EXPECT_EQ(o.son().belirtec(), QStringLiteral("d1"));
 }
 
 TEST(ApiIstemcisi, KullaniciYollari) {

@@ -42,6 +42,33 @@ TEST(Metinler, UyelerinMetinleri) {
         {Metinler::esikDuyurusu("Market", 80),
          "Market bütçesinin yüzde 80'ine ulaşıldı (tahmini)."},
         {Metinler::kayitSayisi(12345), "12345 kayıt"},
+        {Metinler::baskaFirmaYok(false),
+         "Uygulamada başka firma yok. Hesabınızda başka firma varsa internet varken burada "
+         "\"Uygulamaya eklenebilecek firmalar\" altında görünür ve eklenebilir; yeni alanı web "
+         "panelinden açabilirsiniz. Başka bir hesaba da geçebilirsiniz."},
+        {Metinler::acikHesap("Ev"), "Hesap: Ev"},
+        {Metinler::hesapAcildi("Ev"), "Ev hesabı açıldı."},
+        {Metinler::firmaEkle("Ada"), "Ekle: Ada"},
+        {Metinler::pinGirisBaslik("Ayşe"), "Ayşe için PIN"},
+        {Metinler::kullaniciCikarSoru("Ayşe"), "Ayşe cihazdan çıkarılsın mı?"},
+        {Metinler::kullaniciCikarildi("Ayşe"), "Ayşe cihazdan çıkarıldı."},
+        {Metinler::kullaniciEklendi("Ayşe"), "Ayşe cihaza eklendi."},
+        {Metinler::firmaEklendi("Ada"),
+         "Ada uygulamaya eklendi. Firma değiştir listesinden geçebilirsiniz."},
+        {Metinler::alanaGecildi("Ada"), "Ada alanına geçildi."},
+        {Metinler::webdeAcEtiketi("Raporlar"), "Raporlar, web panelinde açılır"},
+        {Metinler::itibariyla("09:05"), "09:05 itibarıyla"},
+        {Metinler::bolumSayisi(3), "3 bölüm"},
+        {Metinler::adetMetni(2, "paket"), "2 paket"},
+        {Metinler::fazlaTutar("50,00 ₺"),
+         "50,00 ₺ fazla: açık borcu aşan tutar kişinin alacağı olarak kalır, yeni borçlara "
+         "otomatik mahsup edilir."},
+        {Metinler::fisYuklenemedi("bağlantı yok"), "Fotoğraf yüklenemedi: bağlantı yok"},
+        {Metinler::devirFarki("10,00 ₺"), "Fark 10,00 ₺"},
+        {Metinler::devirYazdirmaHatasi("Yazıcı kapalı."),
+         "Yazıcı kapalı. Devir kaydedildi; fişi Kayıtlar ekranından yazdırabilirsiniz."},
+        {Metinler::butceAsanlar({"Kira"}), "Aşıldı: Kira"},
+        {Metinler::butceAsildiSayisi(2), "2 kategori limiti aştı"},
     };
     for (const auto& [gercek, beklenen] : durumlar) EXPECT_EQ(gercek, beklenen);
 }

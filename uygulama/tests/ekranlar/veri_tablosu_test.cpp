@@ -234,6 +234,19 @@ TEST(VeriTablosu, ToplamSatiriYalnizToplamVarkenVeKonusulurEtiketi) {
         EXPECT_EQ(h[1].metin, QString());  // sayı sütunu toplanmaz
         EXPECT_EQ(h[2].metin, QStringLiteral("22,00 ₺"));
     }
+    {
+        // İlk sütunun toplamı yalnız okunur; okunamayacak kadar büyük toplam rakamla okunur.
+        auto ilk = tutarSutunu();
+        ilk.baslik = QStringLiteral("Borç");
+        Pencere p({ilk, tutarSutunu()},
+                  {{"a", QStringLiteral("5")}, {"b", QStringLiteral("1000000000000000000000")}},
+                  900);
+        const auto& h = static_cast<VeriSatiri*>(p.bul("kasa-toplam"))->icerik().hucreler;
+        EXPECT_EQ(h[0].metin, QStringLiteral("Toplam"));
+        const QString buyuk = tutarGoster(Dec("1000000000000000000005"));
+        EXPECT_EQ(h[1].metin, buyuk + QStringLiteral(" ₺"));
+        EXPECT_EQ(p.etiket("kasa-toplam"), "Toplam, Borç " + buyuk + ", Tutar " + buyuk);
+    }
     for (const auto& satirlar : {std::vector<Satir>{}, std::vector<Satir>{{"Çay"}}}) {
         Pencere p({adSutunu(), adetSutunu(), tutarSutunu()}, satirlar, 900);
         EXPECT_EQ(p.bul("kasa-toplam"), nullptr);

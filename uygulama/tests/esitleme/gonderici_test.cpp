@@ -463,6 +463,20 @@ TEST(Gonderici, IptalEdilenCihazVeriKalmadiysaSilinir) {
     }
 }
 
+TEST(Gonderici, IptalKarariBeklenirkenBaskaYerdeSilinirseAnahtarlarKalir) {
+    EsitlemeOrtami o;
+    auto g = o.gondericiKur();
+    std::weak_ptr<Gonderici> zayif = g;
+    g->setDigerBekleyen([zayif]() -> QCoro::Task<qint64> {
+        if (auto s = zayif.lock()) s->baskaYerdeSilindi();
+        co_return 0;
+    });
+    gorevBekle(g->kimlikHatasiniIsle(iptalHatasi()));
+    EXPECT_TRUE(g->silindi());
+    EXPECT_FALSE(QFile::exists(o.vtYolu));
+    EXPECT_TRUE(o.platform->veri.contains(QStringLiteral("h1:belirtec")));
+}
+
 TEST(Gonderici, GonderirkenIptalVeriyiKorur) {
     EsitlemeOrtami o;
     o.olayEkle(2);
@@ -557,14 +571,28 @@ TEST(Gonderici, AyniAndaTekGonderim) {
 }
 
 TEST(Gonderici, VeritabaniHatasiGonderimiBitirir_SatirlarBekler) {
-    EsitlemeOrtami o;
-    o.olayEkle(2);
-    auto g = o.gondericiKur();
-    o.vt->db().calistir(QStringLiteral("DROP TABLE sonuc"));
-    EXPECT_TRUE(hataYakala<SqliteHatasi>(g->bosalt()));
-    EXPECT_EQ(o.durumSayisi(QStringLiteral("bekliyor")), 2);
-    EXPECT_FALSE(g->gonderiyor());
-    EXPECT_FALSE(g->ilerleme());
+    struct Durum {
+        const char* ad;
+        const char* sql;
+        int paket;  // giden paket isteği
+    };
+    const Durum durumlar[] = {
+        {"sonuç yazılamaz", "DROP TABLE sonuc", 1},
+        // Bozuk zarf atlanmaz: olay kaybolmasın, gönderim hiçbir şey göndermeden durur.
+        {"okunamayan zarf", "UPDATE giden SET zarf = '{bozuk' WHERE device_seq = 2", 0},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        EsitlemeOrtami o;
+        o.olayEkle(2);
+        auto g = o.gondericiKur();
+        o.vt->db().calistir(QString::fromUtf8(d.sql));
+        EXPECT_TRUE(hataYakala<Hata>(g->bosalt()));
+        EXPECT_EQ(o.servis.istekSayisi(kPaketYolu), d.paket);
+        EXPECT_EQ(o.durumSayisi(QStringLiteral("bekliyor")), 2);
+        EXPECT_FALSE(g->gonderiyor());
+        EXPECT_FALSE(g->ilerleme());
+    }
 }
 
 TEST(Gonderici, BaskaYerdeSilinince) {
