@@ -1,9 +1,12 @@
 #pragma once
 // Ölçümler için Türkçeye benzeyen ad üreticisi.
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <iterator>
 #include <random>
 
+#include "ses/ad_listesi.h"
 #include "ses/metin_normal.h"
 
 namespace lorbek::olcum {
@@ -42,5 +45,26 @@ class AdUretici {
   private:
     std::mt19937 r_;
 };
+
+// 5.000 cari ve 20.000 ürün kaydı; ölçülü ürünlerin ölçüsüz eş adı da olur.
+struct UretilenKayitlar {
+    QList<AdKaydi> cariler;
+    QList<AdKaydi> urunler;
+};
+
+inline UretilenKayitlar kayitlarUret() {
+    AdUretici u(20260311);
+    UretilenKayitlar k;
+    for (int i = 0; i < 5000; ++i)
+        k.cariler << AdKaydi{QStringLiteral("c:%1").arg(i), u.cari(), {}};
+    for (int i = 0; i < 20000; ++i) {
+        const QString ad = u.urun();
+        const QStringList s = ad.split(u' ');
+        QStringList es;
+        if (s.size() > 2 && s.last().size() <= 3) es << s.mid(0, s.size() - 2).join(u' ');
+        k.urunler << AdKaydi{QStringLiteral("u:%1").arg(i), ad, es};
+    }
+    return k;
+}
 
 }  // namespace lorbek::olcum

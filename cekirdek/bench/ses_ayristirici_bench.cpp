@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
-#include <random>
 
 #include "ad_uretici.h"
 #include "ses/komut_cozumleyici.h"
@@ -13,24 +12,13 @@ using namespace lorbek;
 
 namespace {
 
-using olcum::AdUretici;
-
 AdKaydi k(const QString& anahtar, const char* ad) {
     return AdKaydi{anahtar, QString::fromUtf8(ad), {}};
 }
 
 // Komutlarda geçen adlar üretilen adların arasına serpiştirilir.
 SesKatalogu katalogUret() {
-    AdUretici u(20260311);
-    QList<AdKaydi> cariler, urunler;
-    for (int i = 0; i < 5000; ++i) cariler << AdKaydi{QStringLiteral("c:%1").arg(i), u.cari(), {}};
-    for (int i = 0; i < 20000; ++i) {
-        const QString ad = u.urun();
-        const QStringList s = ad.split(u' ');
-        QStringList es;
-        if (s.size() > 2 && s.last().size() <= 3) es << s.mid(0, s.size() - 2).join(u' ');
-        urunler << AdKaydi{QStringLiteral("u:%1").arg(i), ad, es};
-    }
+    auto [cariler, urunler] = olcum::kayitlarUret();
     cariler[1234] = k(QStringLiteral("c:1234"), "Ahmet Yılmaz");
     cariler[4321] = k(QStringLiteral("c:4321"), "Altı Yol Market");
     urunler[777] = k(QStringLiteral("u:777"), "Ekmek");

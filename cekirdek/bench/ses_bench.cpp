@@ -2,7 +2,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QStringList>
-#include <random>
 
 #include "ad_uretici.h"
 #include "ses/ad_dizini.h"
@@ -13,26 +12,14 @@ using namespace lorbek;
 
 namespace {
 
-using olcum::AdUretici;
-
 struct Katalog {
     AdListesi cariler;
     AdListesi urunler;
 };
 
 Katalog katalogUret() {
-    AdUretici u(20260311);
-    QList<AdKaydi> cariler, urunler;
-    for (int i = 0; i < 5000; ++i) cariler << AdKaydi{QStringLiteral("c:%1").arg(i), u.cari(), {}};
-    for (int i = 0; i < 20000; ++i) {
-        const QString ad = u.urun();
-        // Ölçülü ürünlerin ölçüsüz eş adı.
-        const QStringList s = ad.split(u' ');
-        QStringList es;
-        if (s.size() > 2 && s.last().size() <= 3) es << s.mid(0, s.size() - 2).join(u' ');
-        urunler << AdKaydi{QStringLiteral("u:%1").arg(i), ad, es};
-    }
-    return {AdListesi(cariler), AdListesi(urunler)};
+    const auto k = olcum::kayitlarUret();
+    return {AdListesi(k.cariler), AdListesi(k.urunler)};
 }
 
 const Katalog& katalog() {
