@@ -69,6 +69,20 @@ TEST(Metinler, UyelerinMetinleri) {
          "Yazıcı kapalı. Devir kaydedildi; fişi Kayıtlar ekranından yazdırabilirsiniz."},
         {Metinler::butceAsanlar({"Kira"}), "Aşıldı: Kira"},
         {Metinler::butceAsildiSayisi(2), "2 kategori limiti aştı"},
+        {Metinler::firmaDegistirEtiketi("Ada", yok), "Firma değiştir, açık firma: Ada"},
+        {Metinler::firmaEkleEtiketi("Ada", QStringLiteral("Kişisel")),
+         "Ekle: Ada, Kişisel, uygulamaya eklenebilecek firma"},
+        {Metinler::hesabaGec("Ev"), "Hesaba geç: Ev"},
+        {Metinler::rolAdi(QStringLiteral("yonetici")), "Yönetici"},
+        {Metinler::rolAdi(QStringLiteral("muhasebe")), "Muhasebe"},
+        {Metinler::rolAdi(QStringLiteral("personel")), "Personel"},
+        {Metinler::kullaniciSatiri("Ayşe", QStringLiteral("musavir")), "Ayşe, Mali müşavir"},
+        {Metinler::kullaniciSatiri("Ayşe", yok), "Ayşe"},
+        {Metinler::paketAdi(QStringLiteral("ticari")), "Ticari"},
+        {Metinler::paketAdi(QStringLiteral("esnaf")), "Esnaf"},
+        {Metinler::paketAdi(QStringLiteral("seyyar")), "Seyyar"},
+        {Metinler::paketAdi(QStringLiteral("apartman")), "Apartman"},
+        {Metinler::paketAdi(QString()), "Lorbek"},
     };
     for (const auto& [gercek, beklenen] : durumlar) EXPECT_EQ(gercek, beklenen);
 }
