@@ -12,7 +12,8 @@ namespace {
 
 QCoro::Task<> zamanla(QPointer<BildirimCubugu> cubuk, Bekle bekle, std::chrono::milliseconds sure,
                       int sira, const int* simdikiSira) {
-    co_await bekle(sure);
+    auto bekleme = bekle(sure);  // g++ 12: co_await'te geçici olmasın
+    co_await bekleme;
     if (cubuk && *simdikiSira == sira) cubuk->gizle();
 }
 

@@ -63,7 +63,8 @@ QCoro::Task<> DuyuruKuyrugu::bosalt(std::shared_ptr<DuyuruKuyrugu> self) {
     self->bosaltiliyor_ = true;
     try {
         while (!self->kuyruk_.empty() && self->etkin_ == 0) {
-            co_await self->bekle_(kAralik);
+            auto aralik = self->bekle_(kAralik);  // g++ 12: co_await'te geçici olmasın
+            co_await aralik;
             if (self->etkin_ > 0 || self->kuyruk_.empty()) break;
             Duyuru d = std::move(self->kuyruk_.front());
             self->kuyruk_.pop_front();
@@ -77,7 +78,8 @@ QCoro::Task<> DuyuruKuyrugu::bosalt(std::shared_ptr<DuyuruKuyrugu> self) {
 
 QCoro::Task<> DuyuruKuyrugu::sessizlik() {
     auto self = shared_from_this();
-    co_await sessizceBekle(self->kilitUcu_.bekle(), kEnUzunBekleme, self->bekle_);
+    auto bekleme = sessizceBekle(self->kilitUcu_.bekle(), kEnUzunBekleme, self->bekle_);
+    co_await bekleme;
 }
 
 std::optional<std::chrono::microseconds> DuyuruKuyrugu::sonKonusmadanBeri() const {

@@ -92,11 +92,15 @@ QCoro::Task<T> DuyuruKuyrugu::konusurken(std::function<QCoro::Task<T>()> is) {
     using Deger = std::conditional_t<std::is_void_v<T>, bool, T>;
     std::optional<Deger> sonuc;
     try {
-        co_await sessizceBekle(onceki.bekle(), kEnUzunBekleme, self->bekle_);
+        // g++ 12: co_await ifadesinde geçici nesne bırakma (görevler adlı değişkenlerde).
+        auto sira = sessizceBekle(onceki.bekle(), kEnUzunBekleme, self->bekle_);
+        co_await sira;
+        auto gorev = is();
         if constexpr (std::is_void_v<T>) {
-            co_await is();
+            co_await gorev;
         } else {
-            sonuc.emplace(co_await is());
+            T deger = co_await gorev;
+            sonuc.emplace(std::move(deger));
         }
     } catch (...) {
         hata = std::current_exception();

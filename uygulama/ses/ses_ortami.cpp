@@ -54,7 +54,8 @@ SesDurumu SesOrtami::durum(const MetaOku& metaOku) const {
 QCoro::Task<TanimaDurumu> SesOrtami::hazirla() {
     QPointer<SesOrtami> self(this);
     auto tanima = tanima_;
-    const TanimaDurumu d = co_await tanima->hazirla();
+    auto hazirlik = tanima->hazirla();  // g++ 12: co_await'te geçici olmasın
+    const TanimaDurumu d = co_await hazirlik;
     if (self) {
         self->sonDurum_ = d;
         self->bildir();

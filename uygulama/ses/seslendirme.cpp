@@ -39,16 +39,20 @@ QCoro::Task<> TtsSeslendirici::hazirla(std::shared_ptr<TtsSeslendirici> self, Ta
             t.tamamla(false);
             co_return;
         }
-        if (!co_await kanal->dilVarMi(QString::fromLatin1(kDil))) {
+        // g++ 12: beklenen görevler adlı değişkenlerde (co_await'te geçici olmasın).
+        auto dilVar = kanal->dilVarMi(QString::fromLatin1(kDil));
+        if (!co_await dilVar) {
             t.tamamla(false);
             co_return;
         }
-        co_await kanal->dilSec(QString::fromLatin1(kDil));
+        auto secim = kanal->dilSec(QString::fromLatin1(kDil));
+        co_await secim;
         std::weak_ptr<TtsSeslendirici> zayif = self;
         kanal->iptalBildirimi([zayif] {
             if (auto s = zayif.lock()) s->bekleyeniBitir();
         });
-        co_await kanal->tamamlanmayiBekle(true);
+        auto tamamlanma = kanal->tamamlanmayiBekle(true);
+        co_await tamamlanma;
         self->kanal_ = kanal;
         t.tamamla(true);
     } catch (const PlatformHatasi&) {
@@ -78,7 +82,8 @@ QCoro::Task<> TtsSeslendirici::istegiBagla(QCoro::Task<bool> istek, Tamamlayici<
 
 QCoro::Task<bool> TtsSeslendirici::soyle(QString metin) {
     auto self = shared_from_this();
-    if (!co_await self->hazir()) co_return false;
+    auto hazirlik = self->hazir();  // g++ 12: co_await'te geçici olmasın
+    if (!co_await hazirlik) co_return false;
     self->bekleyeniBitir();
     Tamamlayici<bool> t;
     const quint64 no = ++self->surenNo_;
@@ -112,7 +117,10 @@ QCoro::Task<> TtsSeslendirici::sus() {
     try {
         auto kanal = self->kanal_.lock();
         if (!kanal) kanal = self->kaynak_();
-        if (kanal) co_await kanal->dur();
+        if (kanal) {
+            auto durma = kanal->dur();  // g++ 12: co_await'te geçici olmasın
+            co_await durma;
+        }
     } catch (const PlatformHatasi&) {
     } catch (const EklentiYokHatasi&) {
     }
@@ -136,8 +144,11 @@ QCoro::Task<bool> EkranOkuyucuSeslendirici::hazir() {
 QCoro::Task<bool> EkranOkuyucuSeslendirici::soyle(QString metin) {
     // Üyeler kopyalanır: bekleme sürerken nesne bırakılabilir.
     auto bekle = bekle_;
-    co_await duyur_(gorunum_, metin, yon_);
-    co_await bekle(sure(metin));
+    // g++ 12: beklenen görevler adlı değişkenlerde (co_await'te geçici olmasın).
+    auto duyuru = duyur_(gorunum_, metin, yon_);
+    co_await duyuru;
+    auto bekleme = bekle(sure(metin));
+    co_await bekleme;
     co_return true;
 }
 

@@ -84,7 +84,8 @@ TEST(ArayuzAltyapisi, YenileyiciAyniTurdakiBildirimleriBirlestirirSahipleGider) 
 TEST(ArayuzAltyapisi, EkranGittiyseSonucVeHataDuser) {
     auto zaman = SanalZaman::yeni();
     auto is = [&](bool hatali) -> QCoro::Task<int> {
-        co_await zaman->bekle()(10ms);
+        auto bekleme = zaman->bekle()(10ms);
+        co_await bekleme;
         if (hatali) throw DurumHatasi(QStringLiteral("bozuk"));
         co_return 5;
     };

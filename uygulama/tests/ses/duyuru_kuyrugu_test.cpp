@@ -28,7 +28,8 @@ struct Ortam {
         auto z = zaman;
         k().konusurken<int>([z, sure, baslangic]() -> QCoro::Task<int> {
             if (baslangic) baslangic->append(z->simdi());
-            co_await z->bekle()(sure);
+            auto bekleme = z->bekle()(sure);
+            co_await bekleme;
             co_return 1;
         });
     }
@@ -96,7 +97,8 @@ TEST(DuyuruKuyrugu, SessizlikVeSonKonusmadanBeri) {
     Ortam o;
     bool sessiz = false;
     auto bekle = [](DuyuruKuyrugu& k, bool& b) -> QCoro::Task<> {
-        co_await k.sessizlik();
+        auto sessizlik = k.sessizlik();
+        co_await sessizlik;
         b = true;
     };
     bekle(o.k(), sessiz);
@@ -121,10 +123,11 @@ TEST(DuyuruKuyrugu, HataCagiranaGiderKilitBirakilir) {
     QString hata;
     [](DuyuruKuyrugu& k, QString& hata) -> QCoro::Task<> {
         try {
-            co_await k.konusurken<int>([]() -> QCoro::Task<int> {
+            auto konusma = k.konusurken<int>([]() -> QCoro::Task<int> {
                 throw DurumHatasi(QStringLiteral("ses yok"));
                 co_return 0;
             });
+            co_await konusma;
         } catch (const Hata& h) {
             hata = h.mesaj();
         }

@@ -44,8 +44,10 @@ TEST(SesOrtami, YaziliGirisVeDurumBildirimi) {
     ortam.dinle(&baglam, [&] { ++bildirim; });
     EXPECT_EQ(ortam.sonDurum(), std::nullopt);
     std::optional<TanimaDurumu> hazir;
-    [](SesOrtami& o, std::optional<TanimaDurumu>& h) -> QCoro::Task<> { h = co_await o.hazirla(); }(
-                                                         ortam, hazir);
+    [](SesOrtami& o, std::optional<TanimaDurumu>& h) -> QCoro::Task<> {
+        auto hazirlik = o.hazirla();
+        h = co_await hazirlik;
+    }(ortam, hazir);
     EXPECT_EQ(hazir, TanimaDurumu::platformDesteklemiyor);
     EXPECT_EQ(ortam.sonDurum(), TanimaDurumu::platformDesteklemiyor);
     EXPECT_EQ(bildirim, 1);
@@ -67,10 +69,11 @@ TEST(SesOrtami, YaziliGirisVeDurumBildirimi) {
     std::optional<bool> acildi;
     bool urlAcildi = false;
     [](std::optional<bool>& a, bool& u) -> QCoro::Task<> {
-        a = co_await sistemAyarlariniAc([&u](QUrl) -> QCoro::Task<bool> {
+        auto acma = sistemAyarlariniAc([&u](QUrl) -> QCoro::Task<bool> {
             u = true;
             co_return true;
         });
+        a = co_await acma;
     }(acildi, urlAcildi);
     EXPECT_EQ(acildi, false);
     EXPECT_FALSE(urlAcildi);

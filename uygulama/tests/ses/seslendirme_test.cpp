@@ -121,7 +121,8 @@ TEST(TtsSeslendirici, MotorYaDaTurkceSesYoksaFalseVeBirDahaSorulmaz) {
         EXPECT_TRUE(k->konusulan.isEmpty()) << d.ad;
         bool sustu = false;
         [](auto s, bool& sustu) -> QCoro::Task<> {
-            co_await s->sus();
+            auto sus = s->sus();
+            co_await sus;
             sustu = true;
         }(s, sustu);
         EXPECT_TRUE(sustu) << d.ad;
@@ -135,7 +136,8 @@ TEST(TtsSeslendirici, BaskaHatalarCagiranaGecer) {
     QString hata;
     [](auto s, QString& hata) -> QCoro::Task<> {
         try {
-            co_await s->hazir();
+            auto hazir = s->hazir();
+            co_await hazir;
         } catch (const DurumHatasi& h) {
             hata = h.mesaj();
         }
