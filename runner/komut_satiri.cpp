@@ -3,8 +3,10 @@
 #include <vector>
 
 #ifdef _WIN32
-#include <shellapi.h>
+// shellapi.h kendi başına derlenmez: önce windows.h.
 #include <windows.h>
+
+#include <shellapi.h>
 #endif
 
 namespace lorbek {

@@ -7,8 +7,10 @@
 #ifndef _WIN32
 #include "aes_gcm.h"
 #else
-#include <dpapi.h>
+// dpapi.h windows.h türlerine dayanır: önce windows.h.
 #include <windows.h>
+
+#include <dpapi.h>
 #endif
 
 namespace lorbek {

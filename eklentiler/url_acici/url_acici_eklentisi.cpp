@@ -6,7 +6,9 @@
 namespace lorbek {
 
 QCoro::Task<bool> UrlAciciEklentisi::ac(QString adres) {
-    const QUrl url(adres.trimmed(), QUrl::StrictMode);
+    // Hoşgörülü çözümleme: QUrl::toString'in açtığı kodlanmış boşluk gibi karakterler yeniden
+    // kodlanır; şema ve ana bilgisayar denetimi aşağıda.
+    const QUrl url(adres.trimmed(), QUrl::TolerantMode);
     if (!url.isValid()) co_return false;
     const QString sema = url.scheme().toLower();
     const bool web = sema == QLatin1String("http") || sema == QLatin1String("https");

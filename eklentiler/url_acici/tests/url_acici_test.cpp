@@ -42,6 +42,8 @@ TEST(UrlAcici, YalnizWebPostaVeTelefonAdresleriAcilir) {
         {"HTTP://abone.example/giris?t=1", true},
         {"mailto:destek@abone.example", true},
         {"tel:+905551112233", true},
+        // QUrl::toString kodlanmış boşluğu açar; adres yine de açılmalı.
+        {"https://abone.example/belge adi.pdf?q=ğ", true},
         {"file:///C:/Windows/System32/calc.exe", false},
         {"javascript:alert(1)", false},
         {"ms-settings:privacy", false},
