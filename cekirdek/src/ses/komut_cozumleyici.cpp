@@ -174,10 +174,17 @@ void Cozum::tutarBul() {
     const auto atla = [&](qsizetype i) {
         return tarihKonumu_[size_t(i)] || korunan_[size_t(i)] || i >= aciklamaBas_;
     };
+    // Okuma atlanan ilk sözcükte biter: adın ya da tarihin sayısı kuruş ya da basamak sanılmasın
+    // ("yüz lira altı yol market" 100.06 değil, 100.00).
+    const auto oku = [&](qsizetype i) {
+        qsizetype son = i;
+        while (son < boy() && !atla(son)) ++son;
+        return SayiOkuma::tutarOku(d_.mid(0, son), i);
+    };
     qsizetype i = 0;
     for (; i < boy(); ++i) {
         if (atla(i)) continue;
-        if (const auto t = SayiOkuma::tutarOku(d_, i)) {
+        if (const auto t = oku(i)) {
             tutar_ = Tutar{t->sinirAsildi, i, t->sozcukSayisi, t->tutar};
             i += t->sozcukSayisi;
             break;
@@ -186,7 +193,7 @@ void Cozum::tutarBul() {
     if (!tutar_) return;
     for (; i < boy(); ++i) {
         if (atla(i)) continue;
-        if (SayiOkuma::tutarOku(d_, i)) {
+        if (oku(i)) {
             cokTutar_ = true;
             return;
         }

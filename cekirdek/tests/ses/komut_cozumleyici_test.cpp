@@ -114,6 +114,13 @@ TEST(KomutCozumleyici, HazirlikVeYonlendirme) {
             // Sayı sözü taşıyan cari adı tutara karışmaz.
             {G, "altı yol market'ten 500 lira tahsilat",
              R"({"cari":"c:4","hesap":null,"sonuc":"niyet","tur":"tahsilat","tutar":"500.00"})"},
+            // Tutar okuması adın ya da bugünkü tarihin sayı sözlerine taşmaz (kuruş sanılmaz).
+            {G, "yüz lira altı yol market'ten tahsilat",
+             R"({"cari":"c:4","hesap":null,"sonuc":"niyet","tur":"tahsilat","tutar":"100.00"})"},
+            {G, "yüz altı yol market'ten tahsilat",
+             R"({"cari":"c:4","hesap":null,"sonuc":"niyet","tur":"tahsilat","tutar":"100.00"})"},
+            {G, "ahmet yılmaz'dan yüz lira 11 mart tahsilat",
+             R"({"cari":"c:1","hesap":null,"sonuc":"niyet","tur":"tahsilat","tutar":"100.00"})"},
             // Tarih sözüyle başlayan ad tarih sayılmaz; yalnız tarih sözü sayılır.
             {G, "dünya market'ten 500 lira tahsilat",
              R"({"cari":"cu:0190a","hesap":null,"sonuc":"niyet","tur":"tahsilat","tutar":"500.00"})"},
