@@ -6,10 +6,12 @@ namespace lorbek {
 
 namespace {
 
-// Bir adın sözcükleri: kesmeler atılmış, boş sözcük yok.
+// Bir adın sözcükleri: kesmeler atılmış, boş sözcük yok. Düz kesme bölmeden önce atılır ki
+// "6'lı" adı, "6lı" yazılan komut gibi "6", "lı" diye bölünsün; öbür kesme biçimleri bölmede
+// "'" olur ve sözcükten atılır.
 QStringList adSozcukleri(const QString& ad) {
     QStringList s;
-    for (const QString& w : sozcukler(ad)) {
+    for (const QString& w : sozcukler(kesmesiz(ad))) {
         QString k = kesmesiz(w);
         if (!k.isEmpty()) s << k;
     }

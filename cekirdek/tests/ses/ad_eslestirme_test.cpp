@@ -62,6 +62,9 @@ TEST(AdEsle, SkorlarVeSonuclar) {
         {{}, "kasa", "AdYok"},
         {{"Kasa"}, "", "AdYok"},
         {{"'''", "₺"}, "₺", "TekAd(₺, 1.000, 1)"},
+        // Kesme adın sözcüklerine ayrılmadan önce atılır: "6'lı" yazılan "6 lı" gibi bölünür.
+        {{"6'lı Yumurta"}, "6lı yumurta", "TekAd(6'lı Yumurta, 1.000, 3)"},
+        {{"6'lı Yumurta"}, "6'lı", "TekAd(6'lı Yumurta, 0.912, 1)"},
     };
     for (const Durum& d : durumlar)
         EXPECT_EQ(esle(d.sozler, liste(d.adlar)), u8(d.beklenen)) << d.sozler;
