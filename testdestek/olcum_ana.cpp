@@ -1,21 +1,10 @@
 // Bütün ölçüm programlarının ortak main'i: Qt uygulama nesnesi ölçümlerden önce kurulur.
 #include <benchmark/benchmark.h>
 
-#ifdef QT_WIDGETS_LIB
-#include <QApplication>
-using QtUygulamasi = QApplication;
-#else
-#include <QCoreApplication>
-using QtUygulamasi = QCoreApplication;
-#endif
-
-namespace {
-// Bilerek yok edilmez (bkz. test main'i).
-QtUygulamasi* uygulama = nullptr;
-}  // namespace
+#include "qt_uygulamasi.h"
 
 int main(int argc, char** argv) {
-    uygulama = new QtUygulamasi(argc, argv);
+    qtUygulamasiKur(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
