@@ -2,6 +2,8 @@
 
 namespace lorbek {
 
-void bulutCekirdegiKaydet(EklentiKaydedici& kaydedici) { kaydedici.eklentiEkle(QStringLiteral("bulut_cekirdegi")); }
+void bulutCekirdegiKaydet(EklentiKaydedici& kaydedici) {
+    kaydedici.eklentiEkle(QStringLiteral("bulut_cekirdegi"));
+}
 
 }  // namespace lorbek

@@ -2,6 +2,8 @@
 
 namespace lorbek {
 
-void konusmaTanimaKaydet(EklentiKaydedici& kaydedici) { kaydedici.eklentiEkle(QStringLiteral("konusma_tanima")); }
+void konusmaTanimaKaydet(EklentiKaydedici& kaydedici) {
+    kaydedici.eklentiEkle(QStringLiteral("konusma_tanima"));
+}
 
 }  // namespace lorbek

@@ -53,9 +53,7 @@ class BellekSaklayici : public AnahtarSaklayici {
 
 class GuvenliDepoTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(klasor_.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(klasor_.isValid()); }
 
     QString yol() const { return klasor_.filePath("depo"); }
     QString dosya() const { return yol() + "/" + DosyaGuvenliDeposu::kDosyaAdi; }
