@@ -1,5 +1,6 @@
 #include "pencere_olcusu.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace lorbek {
@@ -8,6 +9,18 @@ QRect pencereDikdortgeni(QPoint koken, QSize boyut, unsigned dpi) {
     const double olcek = dpi / 96.0;
     auto kes = [olcek](int deger) { return static_cast<int>(deger * olcek); };
     return QRect(kes(koken.x()), kes(koken.y()), kes(boyut.width()), kes(boyut.height()));
+}
+
+QRect ilkPencereAlani(QPoint koken, QSize boyut, unsigned dpi, const QRect& kullanilabilir) {
+    const QRect istenen = pencereDikdortgeni(koken, boyut, dpi);
+    if (kullanilabilir.isEmpty()) return istenen;
+    const int genislik = std::min(istenen.width(), kullanilabilir.width());
+    const int yukseklik = std::min(istenen.height(), kullanilabilir.height());
+    const int x = std::clamp(istenen.x(), kullanilabilir.x(),
+                             kullanilabilir.x() + kullanilabilir.width() - genislik);
+    const int y = std::clamp(istenen.y(), kullanilabilir.y(),
+                             kullanilabilir.y() + kullanilabilir.height() - yukseklik);
+    return QRect(x, y, genislik, yukseklik);
 }
 
 std::optional<bool> koyuBaslikCubugu(std::optional<std::uint32_t> acikTemaDegeri) {

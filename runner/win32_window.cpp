@@ -46,17 +46,34 @@ bool Win32Window::Create(const QString& baslik, QPoint koken, QSize boyut) {
     setWindowIcon(lorbekSimgeSeti());
 
     QScreen* ekran = kokeneEnYakinEkran(koken);
-    const QRect fiziksel = pencereDikdortgeni(koken, boyut, EngineDpiForMonitor(ekran));
+    const unsigned dpi = EngineDpiForMonitor(ekran);
 #ifdef _WIN32
-    // Windows'ta boyut çerçeve ve başlık çubuğu dahil dış boyuttur.
+    // Windows'ta boyut çerçeve ve başlık çubuğu dahil dış boyuttur; kullanılabilir alan
+    // kökene en yakın monitörün görev çubuğu dışındaki alanı (fiziksel piksel).
+    QRect alan;
+    MONITORINFO bilgi{};
+    bilgi.cbSize = sizeof(bilgi);
+    const POINT nokta{koken.x(), koken.y()};
+    if (GetMonitorInfoW(MonitorFromPoint(nokta, MONITOR_DEFAULTTONEAREST), &bilgi)) {
+        alan = QRect(bilgi.rcWork.left, bilgi.rcWork.top, bilgi.rcWork.right - bilgi.rcWork.left,
+                     bilgi.rcWork.bottom - bilgi.rcWork.top);
+    }
+    const QRect fiziksel = ilkPencereAlani(koken, boyut, dpi, alan);
     const auto hwnd = reinterpret_cast<HWND>(winId());
     if (!hwnd) return false;
     SetWindowPos(hwnd, nullptr, fiziksel.x(), fiziksel.y(), fiziksel.width(), fiziksel.height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 #else
-    // Qt kendi ölçeğiyle çalışır: fiziksel pikseller ekranın oranına bölünür. Çerçeveyi pencere
-    // yöneticisi ekler.
+    // Qt kendi ölçeğiyle çalışır: ekranın mantıksal alanı fiziksele çevrilir, sonuç ekranın
+    // oranına bölünür. Çerçeveyi pencere yöneticisi ekler.
     const qreal oran = ekran ? ekran->devicePixelRatio() : 1.0;
+    QRect alan;
+    if (ekran) {
+        const QRect a = ekran->availableGeometry();
+        alan = QRect(static_cast<int>(a.x() * oran), static_cast<int>(a.y() * oran),
+                     static_cast<int>(a.width() * oran), static_cast<int>(a.height() * oran));
+    }
+    const QRect fiziksel = ilkPencereAlani(koken, boyut, dpi, alan);
     move(static_cast<int>(fiziksel.x() / oran), static_cast<int>(fiziksel.y() / oran));
     resize(static_cast<int>(fiziksel.width() / oran), static_cast<int>(fiziksel.height() / oran));
     winId();

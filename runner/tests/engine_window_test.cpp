@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QScreen>
 #include <QThread>
 
 #include "eklenti_kaydedici.h"
@@ -59,7 +60,8 @@ TEST_F(EngineWindowTest, IlkKareyleGosterilirMotorIsledigiOlayTabanaUlasmaz) {
     pencere.installEventFilter(&sayac);
     ASSERT_TRUE(pencere.Create(QStringLiteral("lorbek"), QPoint(10, 10), QSize(1280, 720)));
     EXPECT_FALSE(pencere.isVisible());
-    EXPECT_EQ(pencere.size(), QSize(1280, 720));
+    // 1280x720, ekranın kullanılabilir alanına sığdığı kadar.
+    EXPECT_EQ(pencere.size(), QSize(1280, 720).boundedTo(pencere.screen()->availableSize()));
     EXPECT_EQ(pencere.windowTitle(), QStringLiteral("lorbek"));
     EXPECT_EQ(EklentiKaydedici::ortak().eklentiler().size(), 11);
     ASSERT_TRUE(test::kosulBekle([&] { return pencere.isVisible(); }));
