@@ -51,6 +51,9 @@ void simgeCiz(QPainter& p, Simge s, const QRectF& alan, const QColor& renk) {
             p.drawLine(QPointF(12, 5), QPointF(12, 19));
             p.drawPolyline(QPolygonF({QPointF(6, 13), QPointF(12, 19), QPointF(18, 13)}));
             break;
+        case Simge::acilir:
+            p.drawPolyline(QPolygonF({QPointF(6, 9.5), QPointF(12, 15.5), QPointF(18, 9.5)}));
+            break;
     }
     p.restore();
 }

@@ -19,6 +19,7 @@ enum class Simge {
     kartListesi,  // kart listesi
     yukari,       // artan sıralama
     asagi,        // azalan sıralama
+    acilir,       // açılır kutunun oku (aşağı bakan köşeli)
 };
 
 // Simgeyi verilen dikdörtgene verilen renkte çizer.

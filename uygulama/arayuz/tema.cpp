@@ -1,11 +1,19 @@
 #include "arayuz/tema.h"
 
+#include <QEvent>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "arayuz/kapsam.h"
+#include "arayuz/simgeler.h"
 
 namespace lorbek {
 
@@ -99,6 +107,37 @@ QColor saydam(QColor c, double oran) {
     return c;
 }
 
+// Stil sayfası resmi yalnız dosyadan okur: onay işareti ve açılır ok çizilip sürecin kendi geçici
+// klasörüne (yalnız sahibi erişir) bir kez yazılır. Yazılamazsa boş: işaretsiz kalınır, seçili
+// kutu yine dolu rengiyle ayrılır.
+QString simgeDosyasi(Simge simge, const QColor& renk) {
+    static std::unique_ptr<QTemporaryDir> klasor;
+    static QHash<QString, QString> yazilan;
+    const QString ad =
+        QStringLiteral("simge-%1-%2.png").arg(int(simge)).arg(renk.name(QColor::HexArgb).mid(1));
+    if (const auto it = yazilan.constFind(ad); it != yazilan.constEnd()) return *it;
+    if (!klasor) klasor = std::make_unique<QTemporaryDir>();
+    if (!klasor->isValid()) return {};
+    // Büyük çizilir; stil sayfası göstergenin boyuna küçültür.
+    constexpr int kBoy = 96;
+    QImage resim(kBoy, kBoy, QImage::Format_ARGB32_Premultiplied);
+    resim.fill(Qt::transparent);
+    {
+        QPainter p(&resim);
+        simgeCiz(p, simge, QRectF(0, 0, kBoy, kBoy), renk);
+    }
+    const QString yol = klasor->filePath(ad);
+    if (!resim.save(yol, "PNG")) return {};
+    yazilan.insert(ad, yol);
+    return yol;
+}
+
+// Stil sayfasında resim: url("..."); dosya yoksa "none".
+QString resim(Simge simge, const QColor& renk) {
+    const QString yol = simgeDosyasi(simge, renk);
+    return yol.isEmpty() ? QStringLiteral("none") : QStringLiteral("url(\"%1\")").arg(yol);
+}
+
 }  // namespace
 
 RenkSemasi RenkSemasi::tohumdan(QColor tohum, bool koyu) {
@@ -186,11 +225,23 @@ QPalette Tema::palet() const {
     return p;
 }
 
+int Tema::olcu(double taban) const {
+    return int(std::lround(taban * boyutOlcegi()));
+}
+
+QSize Tema::olcu(QSize taban) const {
+    return {olcu(taban.width()), olcu(taban.height())};
+}
+
 QString Tema::stilSayfasi() const {
     const RenkSemasi& s = sema;
     const double k = yaziOlcegi;
     const int w = odakKalinligi;
     auto r = [](const QColor& c) { return qssRenk(c); };
+    // Dolgu ve boyutlar: yazı ölçeğiyle büyür (küçülmez).
+    auto o = [this](double v) { return QString::number(olcu(v)) + QStringLiteral("px"); };
+    const QColor soluk = saydam(s.yuzeyUzeri, 0.38);
+    const QColor silik = saydam(s.yuzeyUzeri, 0.12);
     QString q;
     q += QStringLiteral("* { font-size: %1; }\n").arg(px(14 * k));
     q += QStringLiteral("QWidget { color: %1; }\n").arg(r(s.yuzeyUzeri));
@@ -206,10 +257,10 @@ QString Tema::stilSayfasi() const {
 
     // Düğmeler: odak çerçevesi w kalınlığında; odak yokken ek çerçeve görünmez.
     q += QStringLiteral(
-             "QPushButton { border-radius: 10px; padding: 6px 16px; font-weight: 600;"
+             "QPushButton { border-radius: 10px; padding: %3 %4; font-weight: 600;"
              " border: %1px solid transparent; background: transparent; color: %2; }\n")
              .arg(w)
-             .arg(r(s.birincil));
+             .arg(r(s.birincil), o(6), o(16));
     q += QStringLiteral("QPushButton[dolu=\"true\"] { background: %1; color: %2; }\n")
              .arg(r(s.birincil), r(s.birincilUzeri));
     q += QStringLiteral("QPushButton[dolu=\"false\"] { border: 1px solid %1; margin: %2px; }\n")
@@ -218,19 +269,18 @@ QString Tema::stilSayfasi() const {
     q += QStringLiteral("QPushButton:focus { border: %1px solid %2; margin: 0px; }\n")
              .arg(w)
              .arg(r(odakRengi));
-    q += QStringLiteral("QPushButton:disabled { color: %1; }\n").arg(r(saydam(s.yuzeyUzeri, 0.38)));
-    q += QStringLiteral("QPushButton[dolu=\"true\"]:disabled { background: %1; }\n")
-             .arg(r(saydam(s.yuzeyUzeri, 0.12)));
+    q += QStringLiteral("QPushButton:disabled { color: %1; }\n").arg(r(soluk));
+    q += QStringLiteral("QPushButton[dolu=\"true\"]:disabled { background: %1; }\n").arg(r(silik));
     q += QStringLiteral("QPushButton[dolu=\"false\"]:disabled { border-color: %1; }\n")
-             .arg(r(saydam(s.yuzeyUzeri, 0.12)));
-    q += QStringLiteral("QPushButton[siki=\"true\"] { padding: 4px 8px; }\n");
+             .arg(r(silik));
+    q += QStringLiteral("QPushButton[siki=\"true\"] { padding: %1 %2; }\n").arg(o(4), o(8));
 
     // Seçim çipi: 48'lik kutunun ortasında 32 yüksekliğinde.
     q += QStringLiteral(
              "QPushButton[secenek=\"true\"] { border-radius: 8px; border: 1px solid %1;"
-             " margin: 8px 0px; padding: 2px 12px; background: transparent; color: %2;"
+             " margin: %3 0px; padding: %4 %5; background: transparent; color: %2;"
              " font-weight: 500; }\n")
-             .arg(r(s.cizgi), r(s.yuzeyVaryantUzeri));
+             .arg(r(s.cizgi), r(s.yuzeyVaryantUzeri), o(8), o(2), o(12));
     q += QStringLiteral(
              "QPushButton[secenek=\"true\"][secili=\"true\"] { background: %1; color: %2;"
              " border-color: %1; }\n")
@@ -238,38 +288,169 @@ QString Tema::stilSayfasi() const {
     q += QStringLiteral("QPushButton[secenek=\"true\"]:focus { border: %1px solid %2; }\n")
              .arg(w)
              .arg(r(odakRengi));
-    q += QStringLiteral("QPushButton[secenek=\"true\"][siki=\"true\"] { padding: 0px 6px; }\n");
+    q += QStringLiteral("QPushButton[secenek=\"true\"][siki=\"true\"] { padding: 0px %1; }\n")
+             .arg(o(6));
 
     // Menü öğeleri.
     q += QStringLiteral(
              "QPushButton[menuOgesi=\"true\"] { border-radius: 0px; text-align: left;"
-             " padding: 0px 16px; color: %1; font-weight: 400; margin: 0px; }\n")
-             .arg(r(s.yuzeyUzeri));
+             " padding: 0px %2; color: %1; font-weight: 400; margin: 0px; min-height: %3px; }\n")
+             .arg(r(s.yuzeyUzeri), o(16))
+             .arg(olcu(48) - 2 * w);  // çerçeve dahil 48 (ölçekli)
     q += QStringLiteral("QPushButton[menuOgesi=\"true\"]:focus { background: %1; }\n")
              .arg(r(saydam(s.birincil, 0.25)));
-    q += QStringLiteral("QPushButton[menuOgesi=\"true\"]:disabled { color: %1; }\n")
-             .arg(r(saydam(s.yuzeyUzeri, 0.38)));
+    q += QStringLiteral("QPushButton[menuOgesi=\"true\"]:disabled { color: %1; }\n").arg(r(soluk));
 
     // Simge düğmeleri.
     q += QStringLiteral(
              "QToolButton { border-radius: 10px; border: %1px solid transparent;"
-             " background: transparent; padding: 4px; }\n")
-             .arg(w);
+             " background: transparent; padding: %2; }\n")
+             .arg(w)
+             .arg(o(4));
     q += QStringLiteral("QToolButton:focus { border-color: %1; }\n").arg(r(odakRengi));
     q += QStringLiteral("QToolButton:checked { background: %1; }\n").arg(r(s.ikincilKap));
 
     // Metin alanları: odakta birincil renkte w + 1 kalınlık.
     q += QStringLiteral(
-             "QLineEdit { border: 1px solid %1; border-radius: 10px; padding: 8px 12px;"
+             "QLineEdit { border: 1px solid %1; border-radius: 10px; padding: %7 %8;"
              " margin: %2px; background: %3; color: %4; selection-background-color: %5;"
              " selection-color: %6; }\n")
              .arg(r(s.cizgi))
              .arg(w)
-             .arg(r(s.yuzey), r(s.yuzeyUzeri), r(s.birincil), r(s.birincilUzeri));
+             .arg(r(s.yuzey), r(s.yuzeyUzeri), r(s.birincil), r(s.birincilUzeri), o(8), o(12));
     q += QStringLiteral("QLineEdit:focus { border: %1px solid %2; margin: 0px; }\n")
              .arg(w + 1)
              .arg(r(s.birincil));
     q += QStringLiteral("QLineEdit[hata=\"true\"] { border-color: %1; }\n").arg(r(s.hata));
+    q += QStringLiteral("QLineEdit:disabled { color: %1; border-color: %2; }\n")
+             .arg(r(soluk), r(silik));
+
+    // Çok satırlı metin alanları: tek satırlı alan gibi.
+    q += QStringLiteral(
+             "QTextEdit, QPlainTextEdit { border: 1px solid %1; border-radius: 10px;"
+             " padding: %7; margin: %2px; background: %3; color: %4;"
+             " selection-background-color: %5; selection-color: %6; }\n")
+             .arg(r(s.cizgi))
+             .arg(w)
+             .arg(r(s.yuzey), r(s.yuzeyUzeri), r(s.birincil), r(s.birincilUzeri), o(4));
+    q += QStringLiteral(
+             "QTextEdit:focus, QPlainTextEdit:focus { border: %1px solid %2; margin: 0px; }\n")
+             .arg(w + 1)
+             .arg(r(s.birincil));
+
+    // Açılır kutu: çerçeveli düğme gibi; odakta temanın odak çerçevesi.
+    q += QStringLiteral(
+             "QComboBox { border: 1px solid %1; border-radius: 10px; margin: %2px;"
+             " padding: %5 %6; min-height: %7; background: %3; color: %4; }\n")
+             .arg(r(s.cizgi))
+             .arg(w - 1)
+             .arg(r(s.yuzey), r(s.yuzeyUzeri), o(6), o(12), o(24));
+    q += QStringLiteral("QComboBox:focus { border: %1px solid %2; margin: 0px; }\n")
+             .arg(w)
+             .arg(r(odakRengi));
+    q += QStringLiteral("QComboBox:disabled { color: %1; border-color: %2; }\n")
+             .arg(r(soluk), r(silik));
+    q += QStringLiteral("QComboBox::drop-down { border: none; width: %1; }\n").arg(o(28));
+    q += QStringLiteral("QComboBox::down-arrow { image: %1; width: %2; height: %2; }\n")
+             .arg(resim(Simge::acilir, s.yuzeyUzeri), o(18));
+    q += QStringLiteral("QComboBox::down-arrow:disabled { image: %1; }\n")
+             .arg(resim(Simge::acilir, soluk));
+    q += QStringLiteral(
+             "QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %3;"
+             " selection-background-color: %4; selection-color: %2; outline: none; }\n")
+             .arg(r(s.yuzeyKap), r(s.yuzeyUzeri), r(s.cizgiVaryant), r(saydam(s.birincil, 0.25)));
+
+    // Onay kutusu ve seçenek düğmesi: 48'lik satır, odakta çerçeve. Gösterge temanın
+    // çizgi renginde çerçeveli; seçiliyken birincil renkte.
+    q += QStringLiteral(
+             "QCheckBox, QRadioButton { spacing: %2; padding: %3 %4; min-height: %5;"
+             " border: %1px solid transparent; border-radius: 10px; }\n")
+             .arg(w)
+             .arg(o(12), o(4), o(8), o(32));
+    q += QStringLiteral("QCheckBox:focus, QRadioButton:focus { border-color: %1; }\n")
+             .arg(r(odakRengi));
+    q += QStringLiteral("QCheckBox:disabled, QRadioButton:disabled { color: %1; }\n").arg(r(soluk));
+    const int gosterge = olcu(18);
+    q += QStringLiteral(
+             "QCheckBox::indicator, QRadioButton::indicator { width: %1px; height: %1px;"
+             " border: 2px solid %2; background: %3; }\n")
+             .arg(gosterge)
+             .arg(r(s.cizgi), r(s.yuzey));
+    q += QStringLiteral("QCheckBox::indicator { border-radius: %1px; }\n").arg(olcu(3));
+    q += QStringLiteral("QRadioButton::indicator { border-radius: %1px; }\n").arg(gosterge / 2 + 2);
+    q += QStringLiteral(
+             "QCheckBox::indicator:checked { background: %1; border-color: %1; image: %2; }\n")
+             .arg(r(s.birincil), resim(Simge::onay, s.birincilUzeri));
+    q += QStringLiteral(
+             "QRadioButton::indicator:checked { border-color: %1; background: qradialgradient("
+             "cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %1, stop: 0.55 %1,"
+             " stop: 0.6 %2, stop: 1 %2); }\n")
+             .arg(r(s.birincil), r(s.yuzey));
+    q += QStringLiteral(
+             "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {"
+             " border-color: %1; }\n"
+             "QCheckBox::indicator:checked:disabled { background: %1; image: %2; }\n")
+             .arg(r(silik), resim(Simge::onay, soluk));
+
+    // Kaydırma çubukları: ince iz, yuvarlak tutamak, ok düğmesi yok.
+    q += QStringLiteral(
+             "QScrollBar:vertical { background: %1; width: %2; margin: 0px; border: none; }\n"
+             "QScrollBar:horizontal { background: %1; height: %2; margin: 0px; border: none; "
+             "}\n")
+             .arg(r(s.yuzeyKapDusuk), o(12));
+    q += QStringLiteral(
+             "QScrollBar::handle { background: %1; border-radius: %2; margin: %3; }\n"
+             "QScrollBar::handle:vertical { min-height: %4; }\n"
+             "QScrollBar::handle:horizontal { min-width: %4; }\n")
+             .arg(r(s.cizgi), o(4), o(2), o(32));
+    q +=
+        QStringLiteral("QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %1; }\n")
+            .arg(r(s.yuzeyVaryantUzeri));
+    q += QStringLiteral(
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none;"
+        " background: none; }\n"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n");
+    q += QStringLiteral("QScrollBar:focus { border: %1px solid %2; }\n").arg(w).arg(r(odakRengi));
+
+    // Sekme çubuğu: seçili sekmenin altı birincil renkte; odakta seçili sekmede çerçeve.
+    q += QStringLiteral(
+             "QTabBar::tab { background: transparent; color: %1; padding: %2 %3;"
+             " min-height: %4; border: %5px solid transparent; border-radius: 10px;"
+             " font-weight: 600; }\n")
+             .arg(r(s.yuzeyVaryantUzeri), o(8), o(16), o(28))
+             .arg(w);
+    q += QStringLiteral(
+             "QTabBar::tab:selected { color: %1; border-bottom: %2px solid %1;"
+             " border-bottom-left-radius: 0px; border-bottom-right-radius: 0px; }\n")
+             .arg(r(s.birincil))
+             .arg(std::max(w, 3));
+    q += QStringLiteral("QTabBar::tab:focus { border: %1px solid %2; border-radius: 10px; }\n")
+             .arg(w)
+             .arg(r(odakRengi));
+    q += QStringLiteral("QTabBar::tab:disabled { color: %1; }\n").arg(r(soluk));
+    q += QStringLiteral("QTabBar { qproperty-drawBase: 0; }\n");
+    q += QStringLiteral("QTabWidget::pane { border: none; border-top: 1px solid %1; }\n")
+             .arg(r(s.cizgiVaryant));
+
+    // Liste görünümü: satırlar en az 48; odakta temanın odak çerçevesi.
+    q += QStringLiteral(
+             "QListView { background: %1; color: %2; border: 1px solid %3; border-radius: 10px;"
+             " margin: %4px; outline: none; }\n")
+             .arg(r(s.yuzey), r(s.yuzeyUzeri), r(s.cizgiVaryant))
+             .arg(w - 1);
+    q += QStringLiteral("QListView:focus { border: %1px solid %2; margin: 0px; }\n")
+             .arg(w)
+             .arg(r(odakRengi));
+    q += QStringLiteral(
+             "QListView::item { min-height: %1; padding: 0px %2; color: %3;"
+             " background: transparent; }\n"
+             "QListView::item:selected { background: %4; color: %3; }\n"
+             "QListView::item:hover { background: %5; }\n")
+             .arg(o(48), o(12), r(s.yuzeyUzeri), r(saydam(s.birincil, 0.25)),
+                  r(saydam(s.yuzeyUzeri, 0.08)));
+    q += QStringLiteral("QListView::item:focus { border: %1px solid %2; }\n")
+             .arg(w)
+             .arg(r(odakRengi));
 
     // Yüzeyler.
     q += QStringLiteral("QWidget[sayfa=\"true\"] { background: %1; }\n").arg(r(s.yuzey));
@@ -288,10 +469,10 @@ QString Tema::stilSayfasi() const {
              .arg(r(s.yuzeyKapDusuk), r(s.cizgiVaryant));
     q += QStringLiteral(
              "QLabel#bildirimCubugu { background: %1; color: %2; border-radius: 4px;"
-             " padding: 14px 16px; }\n")
-             .arg(r(s.tersYuzey), r(s.tersYuzeyUzeri));
-    q += QStringLiteral("QToolTip { background: %1; color: %2; border: none; padding: 4px; }\n")
-             .arg(r(s.tersYuzey), r(s.tersYuzeyUzeri));
+             " padding: %3 %4; }\n")
+             .arg(r(s.tersYuzey), r(s.tersYuzeyUzeri), o(14), o(16));
+    q += QStringLiteral("QToolTip { background: %1; color: %2; border: none; padding: %3; }\n")
+             .arg(r(s.tersYuzey), r(s.tersYuzeyUzeri), o(4));
     q += QStringLiteral("QScrollArea { background: transparent; border: none; }\n");
     return q;
 }
@@ -302,17 +483,82 @@ Tema Tema::of(const QWidget* baglam) {
 }
 
 void temaUygula(QWidget* kok, const Tema& tema) {
+    // Kapsam önce: stil sayfasının gönderdiği stil değişikliğinde denetimler yeni temayı okur.
+    auto* kapsam = kok->findChild<TemaKapsami*>(QString(), Qt::FindDirectChildrenOnly);
+    const bool degisti = !kapsam || !(kapsam->tema_ == tema);
+    if (kapsam) {
+        kapsam->tema_ = tema;
+    } else {
+        kapsam = new TemaKapsami(tema, kok);
+    }
     kok->setPalette(tema.palet());
     QFont yazi = kok->font();
     yazi.setPixelSize(int(std::lround(14 * tema.yaziOlcegi)));
     kok->setFont(yazi);
     kok->setAutoFillBackground(true);
     kok->setStyleSheet(tema.stilSayfasi());
-    if (auto* k = kok->findChild<TemaKapsami*>(QString(), Qt::FindDirectChildrenOnly)) {
-        k->degistir(tema);
-    } else {
-        new TemaKapsami(tema, kok);
+    // Stil değişikliğini görmeyenler (henüz cilalanmamış ya da stil sayfası aynı) için.
+    if (degisti) emit kapsam->degisti();
+}
+
+namespace {
+
+// temayiIzle'nin nesnesi: denetimin çocuğu, denetimin olaylarını süzer.
+class TemaIzleyici : public QObject {
+  public:
+    TemaIzleyici(QWidget* w, std::function<void(const Tema&)> yenile)
+        : QObject(w), w_(w), yenile_(std::move(yenile)) {
+        w->installEventFilter(this);
+        bak(true);
     }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == w_) {
+            switch (e->type()) {
+                case QEvent::ParentChange:
+                case QEvent::StyleChange:
+                case QEvent::Show:
+                    bak(false);
+                    break;
+                default:
+                    break;
+            }
+        }
+        return false;
+    }
+
+  private:
+    void bak(bool ilk) {
+        auto* k = kapsamBul<TemaKapsami>(w_);
+        if (k != kapsam_) {
+            disconnect(baglanti_);
+            kapsam_ = k;
+            if (k) baglanti_ = connect(k, &TemaKapsami::degisti, this, [this] { bak(false); });
+        }
+        Tema t = k ? k->tema() : Tema{};
+        if (!ilk && t == son_) return;
+        son_ = std::move(t);
+        // Qt'nin çağırdığı yerden istisna kaçmaz.
+        try {
+            yenile_(son_);
+        } catch (const std::exception& h) {
+            qWarning("Tema yenilenemedi: %s", h.what());
+        } catch (...) {
+            qWarning("Tema yenilenemedi");
+        }
+    }
+
+    QWidget* w_;
+    std::function<void(const Tema&)> yenile_;
+    QPointer<TemaKapsami> kapsam_;
+    QMetaObject::Connection baglanti_;
+    Tema son_;
+};
+
+}  // namespace
+
+void temayiIzle(QWidget* w, std::function<void(const Tema&)> yenile) {
+    new TemaIzleyici(w, std::move(yenile));
 }
 
 void stiliYenile(QWidget* w) {

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QObject>
 #include <QPalette>
+#include <QSize>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -26,6 +28,8 @@ struct RenkSemasi {
     // Tohum renginden tonlu palet şeması (birincil, ikincil, üçüncül, nötr, nötr varyant ve hata
     // paletleri; ton = L*).
     static RenkSemasi tohumdan(QColor tohum, bool koyu);
+
+    bool operator==(const RenkSemasi&) const = default;
 };
 
 // İki rengin WCAG karşıtlık oranı (1..21).
@@ -41,33 +45,53 @@ struct Tema {
     double yaziOlcegi = 1.0;    // 0.9 .. 2.0
 
     bool koyu() const { return sema.koyu; }
+    // Dolgular, simge boyutları ve en küçük boyutlar yazıyla birlikte büyür; yazı küçüldüğünde
+    // küçülmez (dokunma hedefi 48'in altına inmez).
+    double boyutOlcegi() const { return yaziOlcegi > 1.0 ? yaziOlcegi : 1.0; }
+    int olcu(double taban) const;
+    QSize olcu(QSize taban) const;
+
     QPalette palet() const;
     QString stilSayfasi() const;
 
     // Bağlamın üstünde uygulanmış tema; yoksa varsayılan (açık) tema.
     static Tema of(const QWidget* baglam);
+
+    bool operator==(const Tema&) const = default;
 };
 
-// Temayı kök widget'a uygular (palet, yazı tipi, stil sayfası) ve altındakilerin Tema::of ile
-// bulacağı kapsamı günceller; kapsam değişince bildirir.
+// Temayı kök widget'a uygular. Önce altındakilerin Tema::of ile bulacağı kapsam güncellenir,
+// sonra palet, yazı tipi ve stil sayfası uygulanır: stil değişikliğinde temaya bakan denetim
+// yeni temayı görür. Tema değiştiyse kapsam en sonda bildirir.
 void temaUygula(QWidget* kok, const Tema& tema);
 
-// Temayı taşıyan kapsam (temaUygula kurar). Kendi boyayan denetimler degisti()'ye bağlanır.
+// Temayı taşıyan kapsam (temaUygula kurar). Kendi simgesini çizen ya da kendini boyayan
+// denetimler ona temayiIzle ile bağlanır.
 class TemaKapsami : public QObject {
     Q_OBJECT
   public:
     explicit TemaKapsami(const Tema& t, QObject* ust = nullptr) : QObject(ust), tema_(t) {}
     const Tema& tema() const { return tema_; }
+    // Temayı değiştirir; farklıysa bildirir.
     void degistir(const Tema& t) {
+        if (t == tema_) return;
         tema_ = t;
         emit degisti();
     }
+
   signals:
     void degisti();
 
   private:
+    friend void temaUygula(QWidget*, const Tema&);
     Tema tema_;
 };
+
+// Denetimin temasını izler: `yenile` hemen, sonra denetimin üstündeki tema her değiştiğinde
+// çalışır (kapsam bildirince; denetim başka bir ağaca taşınınca, stili değişince ya da
+// gösterilince tema farklıysa). Simge rengi, simge boyu ve en küçük boyut buradan yenilenir.
+// İzleyici denetimle birlikte gider.
+void temayiIzle(QWidget* w, std::function<void(const Tema&)> yenile);
 
 // Dinamik özellik değişince stil sayfası seçicilerinin yeniden uygulanması.
 void stiliYenile(QWidget* w);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 #include "arayuz/erisim.h"
 
@@ -18,6 +19,16 @@ DurumEtiketi::DurumEtiketi(const QString& metin, Simge simge, RenkSecici zemin, 
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(metin);
     tekDugum(this, QAccessible::StaticText);
+    // Kendini boyar: renkler ve ölçüler temadan.
+    temayiIzle(this, [this](const Tema& t) {
+        olcek_ = t.boyutOlcegi();
+        updateGeometry();
+        update();
+    });
+}
+
+int DurumEtiketi::olcu(int taban) const {
+    return int(std::lround(taban * olcek_));
 }
 
 QFont DurumEtiketi::yazi() const {
@@ -28,8 +39,9 @@ QFont DurumEtiketi::yazi() const {
 
 QSize DurumEtiketi::sizeHint() const {
     const QFontMetrics fm(yazi());
-    const int h = std::max(kSimge, fm.height()) + 2 * kDikey;
-    return {kYatay + kSimge + kAra + fm.horizontalAdvance(metin_) + kYatay, h};
+    const int simge = olcu(kSimge);
+    const int h = std::max(simge, fm.height()) + 2 * olcu(kDikey);
+    return {2 * olcu(kYatay) + simge + olcu(kAra) + fm.horizontalAdvance(metin_), h};
 }
 
 void DurumEtiketi::paintEvent(QPaintEvent*) {
@@ -42,19 +54,19 @@ void DurumEtiketi::paintEvent(QPaintEvent*) {
     const qreal yaricap = std::min<qreal>(16, height() / 2.0);
     yol.addRoundedRect(QRectF(rect()), yaricap, yaricap);
     p.fillPath(yol, zemin);
-    const QRectF simgeAlani(kYatay, (height() - kSimge) / 2.0, kSimge, kSimge);
+    const int yatay = olcu(kYatay), simge = olcu(kSimge), metinBasi = yatay + simge + olcu(kAra);
+    const QRectF simgeAlani(yatay, (height() - simge) / 2.0, simge, simge);
     simgeCiz(p, simge_, simgeAlani, renk);
     p.setPen(renk);
     p.setFont(yazi());
-    const QRect metinAlani(kYatay + kSimge + kAra, 0,
-                           width() - (kYatay + kSimge + kAra) - kYatay / 2, height());
+    const QRect metinAlani(metinBasi, 0, width() - metinBasi - yatay / 2, height());
     p.drawText(metinAlani, Qt::AlignVCenter | Qt::AlignLeft,
                p.fontMetrics().elidedText(metin_, Qt::ElideRight, metinAlani.width()));
 }
 
 void DurumEtiketi::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+    if (e->type() == QEvent::FontChange) {
         updateGeometry();
         update();
     }

@@ -9,8 +9,8 @@
 namespace lorbek {
 
 // Durum hapı: simge (16), 4 boşluk ve yarı kalın metin, 16 yarıçaplı zeminde; içeriği kadar
-// geniş. Renkler temanın renk şemasından seçilir, tema değişince yeniden çizilir. Tek
-// erişilebilirlik düğümü (metin).
+// geniş. Simge ve boşluklar yazı ölçeğiyle büyür. Renkler temanın renk şemasından seçilir, tema
+// değişince yeniden çizilir. Tek erişilebilirlik düğümü (metin).
 class DurumEtiketi : public QWidget {
     Q_OBJECT
   public:
@@ -49,10 +49,12 @@ class DurumEtiketi : public QWidget {
 
   private:
     QFont yazi() const;
+    int olcu(int taban) const;
 
     QString metin_;
     Simge simge_;
     RenkSecici zemin_, renk_;
+    double olcek_ = 1.0;
 };
 
 }  // namespace lorbek

@@ -11,16 +11,21 @@ namespace lorbek {
 EtiketliDugme::EtiketliDugme(Ayar ayar, QWidget* ust) : QPushButton(ust) {
     setProperty("dolu", ayar.dolu);
     setProperty("siki", ayar.siki);
-    setMinimumSize(ayar.siki ? QSize(48, 48) : QSize(64, 48));
     setFocusPolicy(Qt::StrongFocus);
     tekDugum(this, QAccessible::Button, [this] { click(); });
+    QHBoxLayout* icerikDuzeni = nullptr;
     if (ayar.icerik) {
         icerikli_ = true;
-        auto* l = new QHBoxLayout(this);
-        l->setContentsMargins(12, 4, 12, 4);
-        l->addWidget(ayar.icerik);
+        icerikDuzeni = new QHBoxLayout(this);
+        icerikDuzeni->addWidget(ayar.icerik);
         ayar.icerik->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    // En küçük boy ve iç boşluk yazı ölçeğiyle büyür.
+    temayiIzle(this, [this, siki = ayar.siki, icerikDuzeni](const Tema& t) {
+        setMinimumSize(t.olcu(siki ? QSize(48, 48) : QSize(64, 48)));
+        if (icerikDuzeni)
+            icerikDuzeni->setContentsMargins(t.olcu(12), t.olcu(4), t.olcu(12), t.olcu(4));
+    });
     setEtiket(ayar.etiket);
     connect(this, &QPushButton::clicked, this, [this] {
         if (basinca_) basinca_();

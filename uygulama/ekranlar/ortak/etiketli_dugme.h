@@ -7,7 +7,7 @@ namespace lorbek {
 
 // Uygulamanın etiketli düğmesi: dolu ya da çerçeveli. Etiket aynı zamanda konuşulan addır; basma
 // işi yoksa düğme etkisizdir. Tek erişilebilirlik düğümü (iç parçalar gizli), en az 64x48
-// (sıkı biçimde 48x48).
+// (sıkı biçimde 48x48); en küçük boy yazı ölçeğiyle büyür.
 class EtiketliDugme : public QPushButton {
     Q_OBJECT
   public:

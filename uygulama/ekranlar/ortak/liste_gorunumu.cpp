@@ -13,8 +13,6 @@ namespace lorbek {
 
 GorunumDugmesi::GorunumDugmesi(bool tablo, std::function<void()> basinca, QWidget* ust)
     : QToolButton(ust), tablo_(tablo) {
-    setMinimumSize(48, 48);
-    setIconSize(QSize(24, 24));
     setFocusPolicy(Qt::StrongFocus);
     setToolTip(tablo ? QStringLiteral("Kart görünümüne geç")
                      : QStringLiteral("Tablo görünümüne geç"));
@@ -26,17 +24,14 @@ GorunumDugmesi::GorunumDugmesi(bool tablo, std::function<void()> basinca, QWidge
             s.checked = tablo_;
         });
     if (basinca) connect(this, &QToolButton::clicked, this, std::move(basinca));
-    simgeyiKur();
-}
-
-void GorunumDugmesi::simgeyiKur() {
-    setIcon(simgeIkonu(tablo_ ? Simge::kartListesi : Simge::tablo,
-                       Tema::of(this).sema.yuzeyVaryantUzeri));
-}
-
-void GorunumDugmesi::changeEvent(QEvent* e) {
-    QToolButton::changeEvent(e);
-    if (e->type() == QEvent::StyleChange || e->type() == QEvent::ParentChange) simgeyiKur();
+    // Simge kendi çizilir: rengi ve boyu temayla değişir.
+    temayiIzle(this, [this](const Tema& t) {
+        const int boy = t.olcu(24);
+        setMinimumSize(t.olcu(QSize(48, 48)));
+        setIconSize(QSize(boy, boy));
+        setIcon(
+            simgeIkonu(tablo_ ? Simge::kartListesi : Simge::tablo, t.sema.yuzeyVaryantUzeri, boy));
+    });
 }
 
 BaslikVeGorunum::BaslikVeGorunum(QWidget* baslik, GorunumDugmesi* dugme, QWidget* ust)

@@ -12,18 +12,15 @@ namespace lorbek {
 
 // Görünüm düğmesi: tablo gösterilirken kart listesi simgesi ve "Kart görünümüne geç", kartlar
 // gösterilirken tablo simgesi ve "Tablo görünümüne geç". Erişilebilir düğüm: "Tablo görünümü"
-// adlı, tablo gösterilirken açık bir aç/kapa düğmesi. En az 48x48.
+// adlı, tablo gösterilirken açık bir aç/kapa düğmesi. En az 48x48; simge ve en küçük boy yazı
+// ölçeğiyle büyür.
 class GorunumDugmesi : public QToolButton {
     Q_OBJECT
   public:
     GorunumDugmesi(bool tablo, std::function<void()> basinca, QWidget* ust = nullptr);
     bool tablo() const { return tablo_; }
 
-  protected:
-    void changeEvent(QEvent* e) override;
-
   private:
-    void simgeyiKur();
     bool tablo_;
 };
 

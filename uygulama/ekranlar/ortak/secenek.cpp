@@ -1,7 +1,5 @@
 #include "ekranlar/ortak/secenek.h"
 
-#include <QEvent>
-
 #include "arayuz/erisim.h"
 #include "arayuz/simgeler.h"
 #include "arayuz/tema.h"
@@ -14,7 +12,6 @@ Secenek::Secenek(Ayar ayar, QWidget* ust)
       secince_(std::move(ayar.secince)) {
     setProperty("secenek", true);
     setProperty("siki", ayar.siki);
-    setMinimumSize(48, 48);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(etiket_);
@@ -29,6 +26,11 @@ Secenek::Secenek(Ayar ayar, QWidget* ust)
     });
     secili_ = !ayar.secili;  // setSecili değişiklik görsün
     setSecili(ayar.secili);
+    // Onay işareti kendi çizilir: rengi ve boyu temayla değişir.
+    temayiIzle(this, [this](const Tema& t) {
+        setMinimumSize(t.olcu(QSize(48, 48)));
+        simgeyiYenile(t);
+    });
 }
 
 void Secenek::setSecili(bool secili) {
@@ -36,28 +38,18 @@ void Secenek::setSecili(bool secili) {
     secili_ = secili;
     setProperty("secili", secili);
     stiliYenile(this);
-    simgeyiYenile();
+    simgeyiYenile(Tema::of(this));
     QAccessible::State degisen;
     degisen.selected = true;
     QAccessibleStateChangeEvent olay(this, degisen);
     QAccessible::updateAccessibility(&olay);
 }
 
-void Secenek::simgeyiYenile() {
-    // Seçili çipin onay işareti; rengi temadan (renk körlüğünde de seçim görünsün).
-    const QColor renk = Tema::of(this).sema.ikincilKapUzeri;
-    setIcon(secili_ ? simgeIkonu(Simge::onay, renk, 18) : QIcon());
-    setIconSize(QSize(18, 18));
-}
-
-void Secenek::changeEvent(QEvent* e) {
-    QPushButton::changeEvent(e);
-    if (e->type() == QEvent::StyleChange || e->type() == QEvent::ParentChange) simgeyiYenile();
-}
-
-void Secenek::showEvent(QShowEvent* e) {
-    QPushButton::showEvent(e);
-    simgeyiYenile();
+void Secenek::simgeyiYenile(const Tema& t) {
+    // Seçili çipin onay işareti; renk körlüğünde de seçim görünsün.
+    const int boy = t.olcu(18);
+    setIcon(secili_ ? simgeIkonu(Simge::onay, t.sema.ikincilKapUzeri, boy) : QIcon());
+    setIconSize(QSize(boy, boy));
 }
 
 }  // namespace lorbek

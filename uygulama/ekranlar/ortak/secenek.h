@@ -6,9 +6,11 @@
 
 namespace lorbek {
 
+struct Tema;
+
 // Seçim çipi. Seçilince (seçili olsa da) `secince` çalışır; seçili durumu yalnız kuran belirler.
-// 48x48'lik kutunun ortasında kendi genişliğinde durur. Tek erişilebilirlik düğümü: her zaman
-// etkin bir düğme, seçili durumu ve etiketiyle.
+// 48x48'lik kutunun (yazı ölçeğiyle büyür) ortasında kendi genişliğinde durur. Tek erişilebilirlik
+// düğümü: her zaman etkin bir düğme, seçili durumu ve etiketiyle.
 class Secenek : public QPushButton {
     Q_OBJECT
   public:
@@ -25,12 +27,8 @@ class Secenek : public QPushButton {
     void setSecili(bool secili);
     const QString& etiket() const { return etiket_; }
 
-  protected:
-    void changeEvent(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-
   private:
-    void simgeyiYenile();
+    void simgeyiYenile(const Tema& t);
 
     QString etiket_;
     bool secili_ = false;

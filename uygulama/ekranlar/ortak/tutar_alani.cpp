@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "arayuz/erisim.h"
 #include "arayuz/odak.h"
@@ -29,19 +30,32 @@ bool noktaliBicim(const QString& s, int tamEnAz, int tamEnCok, int ondalikEnAz, 
            ond.size() <= ondalikEnCok && yalnizRakam(tam) && yalnizRakam(ond);
 }
 
-// Yazının sonunda "₺" çizen alan.
+// Yazının sonunda "₺" çizen alan. Yükseklik, sağ boşluk ve simgenin yeri yazı ölçeğiyle büyür.
 class TlAlani : public QLineEdit {
   public:
-    using QLineEdit::QLineEdit;
+    explicit TlAlani(QWidget* ust) : QLineEdit(ust) {
+        temayiIzle(this, [this](const Tema& t) {
+            setMinimumHeight(t.olcu(48));
+            // Stil sayfasının iç boşluğu ve çerçevesi kadar içeride.
+            sag_ = t.olcu(12) + t.odakKalinligi + 1;
+            QFont f = font();
+            f.setPixelSize(int(std::lround(14 * t.yaziOlcegi)));
+            setTextMargins(0, 0, QFontMetrics(f).horizontalAdvance(kTl) + t.olcu(8), 0);
+            update();
+        });
+    }
 
   protected:
     void paintEvent(QPaintEvent* e) override {
         QLineEdit::paintEvent(e);
         QPainter p(this);
-        const QRect ic = rect().adjusted(0, 0, -12 - textMargins().right() / 2, 0);
         p.setPen(Tema::of(this).sema.yuzeyVaryantUzeri);
-        p.drawText(ic, Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("₺"));
+        p.drawText(rect().adjusted(0, 0, -sag_, 0), Qt::AlignVCenter | Qt::AlignRight, kTl);
     }
+
+  private:
+    static inline const QString kTl = QStringLiteral("₺");
+    int sag_ = 15;
 };
 
 }  // namespace
@@ -117,8 +131,6 @@ TutarAlani::TutarAlani(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(
     etiket_->setProperty("ikincil", true);
     alan_ = new TlAlani(this);
     alan_->setAccessibleName(ayar_.etiket);
-    alan_->setTextMargins(0, 0, 20, 0);
-    alan_->setMinimumHeight(48);
     alan_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     alan_->setValidator(new KarakterSuzgeci(
         [](QChar c) { return rakam(c) || c == QLatin1Char('.') || c == QLatin1Char(','); }, 0,

@@ -148,8 +148,9 @@ class BaslikHucresi : public QWidget {
         f.setWeight(QFont::Bold);
         p.setFont(f);
         p.setPen(t.sema.yuzeyUzeri);
-        const int ok = artan_ ? 16 + 4 : 0;
-        QRect alan = rect().adjusted(kHucreBoslugu, 0, -kHucreBoslugu, 0);
+        const int okBoyu = t.olcu(16), ara = t.olcu(4), bosluk = t.olcu(kHucreBoslugu);
+        const int ok = artan_ ? okBoyu + ara : 0;
+        QRect alan = rect().adjusted(bosluk, 0, -bosluk, 0);
         const QString metin =
             p.fontMetrics().elidedText(baslik_, Qt::ElideRight, std::max(0, alan.width() - ok));
         const int mg = p.fontMetrics().horizontalAdvance(metin);
@@ -157,7 +158,8 @@ class BaslikHucresi : public QWidget {
         p.drawText(QRect(x, 0, mg + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, metin);
         if (artan_) {
             simgeCiz(p, *artan_ ? Simge::yukari : Simge::asagi,
-                     QRectF(x + mg + 4, (height() - 16) / 2.0, 16, 16), t.sema.yuzeyUzeri);
+                     QRectF(x + mg + ara, (height() - okBoyu) / 2.0, okBoyu, okBoyu),
+                     t.sema.yuzeyUzeri);
         }
         if (imlec) {
             p.setPen(QPen(t.odakRengi, t.odakKalinligi));
@@ -194,6 +196,13 @@ VeriTablosuTabani::VeriTablosuTabani(const QString& ad, double yanBosluk, QWidge
         if (auto it = gorunen_.find(satirSayisi()); it != gorunen_.end()) it->second->update();
     });
     connect(durum_, &VeriTablosuDurumu::siralamaDegisti, this, [this] { yeniden(); });
+    // Satır yükseklikleri, boşluklar ve sütun genişlikleri yazı ölçeğiyle; renkler temadan.
+    temayiIzle(this, [this](const Tema&) {
+        if (!kuruldu_) return;  // ilk kurulum türetilmiş sınıfın kurucusunda
+        yeniden();
+        update();
+        for (auto* w : findChildren<QWidget*>()) w->update();
+    });
 }
 
 double VeriTablosuTabani::kullanilabilir() const {
@@ -249,9 +258,12 @@ void VeriTablosuTabani::yeniden() {
     sonOlcek_ = yaziOlcegi();
     duzen_ = Duzen::hesapla(genislikler, W, sonOlcek_);
     toplam_ = toplamIcerigi(gosterilen_);
+    kuruldu_ = true;
+    const Tema t = Tema::of(this);
     const int satir = fontMetrics().height();
-    satirYuksekligi_ = std::max(48, 16 + int(std::ceil(satir * (altMetinVar() ? 1.9 : 1.0))));
-    baslikYuksekligi_ = std::max(48, 16 + satir);
+    satirYuksekligi_ =
+        std::max(t.olcu(48), t.olcu(16) + int(std::ceil(satir * (altMetinVar() ? 1.9 : 1.0))));
+    baslikYuksekligi_ = std::max(t.olcu(48), t.olcu(16) + satir);
     satirlariBosalt();
     baslik_->kur();
     yerlestir();
@@ -452,6 +464,7 @@ void VeriSatiri::paintEvent(QPaintEvent*) {
         p.drawLine(0, 0, width(), 0);
     }
     const double kayma = std::clamp(tablo_->durum()->kayma(), 0.0, d.tasma);
+    const int bosluk = t.olcu(kHucreBoslugu);
     QFont temel = font();
     if (icerik_.kalin) temel.setWeight(QFont::Bold);
     QFont kucuk = temel;
@@ -469,7 +482,7 @@ void VeriSatiri::paintEvent(QPaintEvent*) {
             renk = s.hata;
             f.setWeight(icerik_.kalin ? QFont::Bold : QFont::DemiBold);
         }
-        const QRectF alan(hx + kHucreBoslugu, 0, std::max(0.0, g - 2 * kHucreBoslugu), height());
+        const QRectF alan(hx + bosluk, 0, std::max(0.0, g - 2.0 * bosluk), height());
         const Qt::Alignment yatay = h.sonaYasli ? Qt::AlignRight : Qt::AlignLeft;
         p.setFont(f);
         p.setPen(renk);
@@ -580,7 +593,7 @@ void BaslikSatiri::kur() {
         if (sirali == k) artan = tablo_->durum()->artan();
         auto* h = new BaslikHucresi(basliklar[k], sonaYasli, artan, k == 0 ? this : serit_);
         h->setObjectName(tablo_->ad() + QStringLiteral("-sutun-") + basliklar[k]);
-        h->setMinimumHeight(48);
+        h->setMinimumHeight(Tema::of(this).olcu(48));
         h->show();
         hucreler_.push_back(h);
         const QString baslik = basliklar[k];

@@ -259,6 +259,7 @@ class VeriTablosuTabani : public QWidget {
     int satirYuksekligi_ = 48;
     int baslikYuksekligi_ = 48;
     double sonOlcek_ = 0;
+    bool kuruldu_ = false;
 };
 
 // Satırda ve başlıkta sürükleyerek yatay kaydırma; kısa dokunmayı sürüklemeden ayırır.

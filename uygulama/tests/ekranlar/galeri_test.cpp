@@ -1,12 +1,22 @@
-// Denetimlerin ve tablonun açık, koyu ve yüksek karşıtlıklı temalarda, yüzde 100 ve 200 yazı
-// ölçeğinde görüntüleri: derleme klasöründe galeri/ altına PNG olarak yazılır (gözle bakmak için).
+// Denetimlerin ve tablonun açık, koyu ve yüksek karşıtlıklı temalarda, yüzde 100, 150 ve 200 yazı
+// ölçeğinde, 1366x768 ve 1024x600 pencerelerde görüntüleri: derleme klasöründe galeri/ altına PNG
+// olarak yazılır (gözle bakmak için). Pencereden taşan ya da sıkışan denetim testi düşürür.
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "../arayuz/girdi.h"
@@ -104,6 +114,46 @@ QWidget* baslik(const QString& metin, int seviye = 2) {
     return l;
 }
 
+// Sonradan gelecek ekranların kullanacağı Qt denetimleri.
+QWidget* qtDenetimleri() {
+    auto* kutu = new QWidget;
+    auto* l = new QVBoxLayout(kutu);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* sekmeler = new QTabBar;
+    sekmeler->addTab(QStringLiteral("Bekleyen"));
+    sekmeler->addTab(QStringLiteral("Gönderilen"));
+    sekmeler->addTab(QStringLiteral("Reddedilen"));
+    l->addWidget(sekmeler, 0, Qt::AlignLeft);
+    auto* satir = new QHBoxLayout;
+    auto* secim = new QComboBox;
+    secim->addItems({QStringLiteral("Merkez kasa"), QStringLiteral("Şube kasası")});
+    satir->addWidget(secim);
+    auto* onay = new QCheckBox(QStringLiteral("Fişi otomatik yazdır"));
+    onay->setChecked(true);
+    satir->addWidget(onay);
+    satir->addWidget(new QCheckBox(QStringLiteral("Sesli onay")));
+    satir->addStretch();
+    l->addLayout(satir);
+    auto* secenekler = new QHBoxLayout;
+    auto* nakit = new QRadioButton(QStringLiteral("Nakit"));
+    nakit->setChecked(true);
+    secenekler->addWidget(nakit);
+    secenekler->addWidget(new QRadioButton(QStringLiteral("Kart")));
+    secenekler->addStretch();
+    l->addLayout(secenekler);
+    auto* alt = new QHBoxLayout;
+    auto* not_ = new QPlainTextEdit(QStringLiteral("Açıklama: İğdır Gıda'ya teslim edildi."));
+    alt->addWidget(not_, 1);
+    auto* liste = new QListWidget;
+    for (const char* ad : {"Şükrü Çağlayan", "İğdır Gıda Ltd. Şti.", "Özgür Işık", "Ayşe Ünal",
+                           "Çiğdem Öztürk", "Ümit Gökçe", "Işıl Ilgaz"})
+        liste->addItem(QString::fromUtf8(ad));
+    liste->setCurrentRow(1);
+    alt->addWidget(liste, 1);
+    l->addLayout(alt);
+    return kutu;
+}
+
 // Bütün denetimlerin sayfası.
 QWidget* sayfa(const QString& tema, int olcek) {
     auto* kok = new QWidget;
@@ -113,8 +163,10 @@ QWidget* sayfa(const QString& tema, int olcek) {
     auto* l = new QVBoxLayout(kok);
     l->setContentsMargins(16, 16, 16, 16);
     l->setSpacing(12);
-    l->addWidget(
-        baslik(QStringLiteral("Galeri: %1, yazı %%2 — ğüşıöç İĞ").arg(tema).arg(olcek), 1));
+    auto* ana = new QLabel(QStringLiteral("Galeri: %1, yazı %%2 — ğüşıöç İĞ").arg(tema).arg(olcek));
+    baslikYap(ana, 1);
+    ana->setWordWrap(true);
+    l->addWidget(ana);
 
     l->addWidget(baslik(QStringLiteral("Düğmeler")));
     auto* dugmeler = new QHBoxLayout;
@@ -133,12 +185,14 @@ QWidget* sayfa(const QString& tema, int olcek) {
     cipler->addWidget(
         new Secenek({QStringLiteral("Kredi kartı"), QStringLiteral("Kart"), false, [] {}, false}));
     cipler->addWidget(new Secenek({QStringLiteral("Veresiye"), std::nullopt, false, [] {}, true}));
-    cipler->addSpacing(24);
-    cipler->addWidget(DurumEtiketi::kayit(Durum::bekliyor));
-    cipler->addWidget(DurumEtiketi::kayit(Durum::kabul));
-    cipler->addWidget(DurumEtiketi::kayit(Durum::ret));
     cipler->addStretch();
     l->addLayout(cipler);
+    auto* haplar = new QHBoxLayout;
+    haplar->addWidget(DurumEtiketi::kayit(Durum::bekliyor));
+    haplar->addWidget(DurumEtiketi::kayit(Durum::kabul));
+    haplar->addWidget(DurumEtiketi::kayit(Durum::ret));
+    haplar->addStretch();
+    l->addLayout(haplar);
 
     l->addWidget(baslik(QStringLiteral("Form")));
     auto* form = new QWidget;
@@ -169,13 +223,19 @@ QWidget* sayfa(const QString& tema, int olcek) {
     fl->addWidget(new KaydetDugmesi({QStringLiteral("Kaydet"), [] {}}));
     l->addWidget(new FormGovdesi(form));
 
+    l->addWidget(baslik(QStringLiteral("Seçimler, metin, sekmeler ve liste")));
+    l->addWidget(qtDenetimleri());
+
     auto* gorunumBasligi = new QLabel(QStringLiteral("Kayıtlar"));
     baslikYap(gorunumBasligi, 2);
     l->addWidget(new BaslikVeGorunum(gorunumBasligi, new GorunumDugmesi(true, [] {})));
     auto* genis = tablo(QStringLiteral("kayitlar"));
     l->addWidget(genis);
-    l->addWidget(
-        baslik(QStringLiteral("Dar tablo (ilk sütun sabit, ötekiler sona kaydırılmış)"), 3));
+    auto* darBaslik =
+        new QLabel(QStringLiteral("Dar tablo (ilk sütun sabit, ötekiler sona kaydırılmış)"));
+    baslikYap(darBaslik, 3);
+    darBaslik->setWordWrap(true);
+    l->addWidget(darBaslik);
     auto* dar = tablo(QStringLiteral("dar"));
     dar->setFixedWidth(420);
     l->addWidget(dar);
@@ -201,32 +261,72 @@ const std::vector<TemaSecimi> kTemalar = {
     {"yuksek-acik", R"({"contrast":"high_light","strong_focus":true})"},
 };
 
+const std::vector<QSize> kPencereler = {{1366, 768}, {1024, 600}};
+const std::vector<int> kOlcekler = {100, 150, 200};
+
+Tema temasi(const TemaSecimi& t, int olcek) {
+    auto tercih = Tercihler::metin(t.json);
+    tercih.yaziOlcegi = olcek;
+    return lorbekTema(tercih, Parlaklik::acik);
+}
+
+QString durumAdi(const TemaSecimi& t, int olcek, QSize pencere) {
+    return QStringLiteral("%1-%2-%3x%4")
+        .arg(t.ad)
+        .arg(olcek)
+        .arg(pencere.width())
+        .arg(pencere.height());
+}
+
 }  // namespace
 
-TEST(Galeri, DenetimlerVeTabloTemalardaVeOlceklerde) {
+TEST(Galeri, DenetimlerVeTabloTemalardaOlceklerdeVePencerelerde) {
     const QString klasor = galeriKlasoru();
     for (const auto& t : kTemalar) {
-        for (int olcek : {100, 200}) {
-            auto tercih = Tercihler::metin(t.json);
-            tercih.yaziOlcegi = olcek;
-            std::unique_ptr<QWidget> s(sayfa(t.ad, olcek));
-            temaUygula(s.get(), lorbekTema(tercih, Parlaklik::acik));
-            s->setFixedWidth(olcek == 100 ? 900 : 1100);
-            etkinlestir(s.get());
-            s->findChild<QWidget*>(QStringLiteral("odakli"))->setFocus(Qt::TabFocusReason);
-            // Tablolar bütün satırlarını göstersin; dar tablo biraz kaydırılmış.
-            for (auto* tb : s->findChildren<VeriTablosu<Kayit>*>())
-                tb->setFixedHeight(tb->satirYuksekligi() * 7 + 8);
-            auto* dar = s->findChildren<VeriTablosu<Kayit>*>().last();
-            olaylar();
-            dar->kaydir(-dar->duzen().tasma);
-            s->resize(s->width(), s->sizeHint().height());
-            olaylar();
-            const QImage resim = s->grab().toImage();
-            const QString dosya =
-                QStringLiteral("%1/denetimler-%2-%3.png").arg(klasor, t.ad).arg(olcek);
-            ASSERT_TRUE(resim.save(dosya)) << dosya.toStdString();
-            EXPECT_GT(resim.height(), 600);
+        for (int olcek : kOlcekler) {
+            for (const QSize boyut : kPencereler) {
+                const QString ad = durumAdi(t, olcek, boyut);
+                SCOPED_TRACE(ad.toStdString());
+                // Pencere: dikey kaydırılan sayfa; yatayda pencereye sığmalı.
+                QScrollArea pencere;
+                pencere.setWidgetResizable(true);
+                pencere.setFrameShape(QFrame::NoFrame);
+                auto* s = sayfa(t.ad, olcek);
+                pencere.setWidget(s);
+                temaUygula(&pencere, temasi(t, olcek));
+                pencere.resize(boyut);
+                etkinlestir(&pencere);
+                s->findChild<QWidget*>(QStringLiteral("odakli"))->setFocus(Qt::TabFocusReason);
+                // Tablolar bütün satırlarını göstersin; dar tablo biraz kaydırılmış.
+                for (auto* tb : s->findChildren<VeriTablosu<Kayit>*>())
+                    tb->setFixedHeight(tb->satirYuksekligi() * 7 + 8);
+                auto* dar = s->findChildren<VeriTablosu<Kayit>*>().last();
+                olaylar();
+                dar->kaydir(-dar->duzen().tasma);
+                olaylar();
+
+                EXPECT_EQ(pencere.horizontalScrollBar()->maximum(), 0)
+                    << "sayfa pencereden geniş: " << s->minimumSizeHint().width();
+                // Hiçbir denetim en küçük boyunun altına sıkışmaz (kırpılan metin, simge).
+                for (auto* w : s->findChildren<QWidget*>()) {
+                    const bool denetim = qobject_cast<QAbstractButton*>(w) ||
+                                         qobject_cast<QLineEdit*>(w) ||
+                                         qobject_cast<QComboBox*>(w) || qobject_cast<QTabBar*>(w) ||
+                                         qobject_cast<DurumEtiketi*>(w);
+                    if (!denetim || !w->isVisibleTo(s)) continue;
+                    const QSize en = w->minimumSizeHint().expandedTo(w->minimumSize());
+                    EXPECT_GE(w->width(), en.width())
+                        << w->metaObject()->className() << " " << w->accessibleName().toStdString();
+                    EXPECT_GE(w->height(), en.height())
+                        << w->metaObject()->className() << " " << w->accessibleName().toStdString();
+                }
+
+                ASSERT_TRUE(pencere.grab().toImage().save(
+                    QStringLiteral("%1/denetimler-%2.png").arg(klasor, ad)));
+                const QImage tam = s->grab().toImage();
+                ASSERT_TRUE(tam.save(QStringLiteral("%1/denetimler-%2-tam.png").arg(klasor, ad)));
+                EXPECT_GT(tam.height(), boyut.height());
+            }
         }
     }
 }
@@ -235,49 +335,68 @@ TEST(Galeri, KatmanlarVeBildirimCubugu) {
     const QString klasor = galeriKlasoru();
     auto zaman = SanalZaman::yeni();
     for (const auto& t : kTemalar) {
-        Gezgin g;
-        temaUygula(&g, lorbekTema(Tercihler::metin(t.json), Parlaklik::acik));
-        g.resize(900, 600);
-        auto* ana = new QWidget;
-        auto* l = new QVBoxLayout(ana);
-        l->addWidget(baslik(QStringLiteral("Satış"), 1));
-        auto* capa = new EtiketliDugme(
-            QStringLiteral("Diğer işlemler"), [] {}, false);
-        l->addWidget(capa, 0, Qt::AlignLeft);
-        l->addStretch();
-        g.it(ana);
-        new BildirimCubugu(&g, zaman->bekle());
-        etkinlestir(&g);
-        auto* icerik = new QWidget;
-        auto* dl = new QVBoxLayout(icerik);
-        auto* soru = new QLabel(QStringLiteral("Şükrü Çağlayan cihazdan çıkarılsın mı?"));
-        baslikYap(soru, 2);
-        dl->addWidget(soru);
-        dl->addWidget(
-            new QLabel(QStringLiteral("Bu kullanıcının bekleyen kayıtları gönderilince silinir.")));
-        auto* dugmeler = new QHBoxLayout;
-        dugmeler->addStretch();
-        dugmeler->addWidget(new EtiketliDugme(
-            QStringLiteral("Vazgeç"), [] {}, false));
-        dugmeler->addWidget(new EtiketliDugme(QStringLiteral("Çıkar"), [] {}));
-        dl->addLayout(dugmeler);
-        KatmanAyari a;
-        a.etiket = QStringLiteral("Kullanıcıyı çıkar");
-        g.diyalog(icerik, a);
-        BildirimCubugu::bildir(ana, QStringLiteral("İğdır Gıda uygulamaya eklendi."));
-        olaylar();
-        ASSERT_TRUE(
-            g.grab().toImage().save(QStringLiteral("%1/katman-diyalog-%2.png").arg(klasor, t.ad)));
-        g.cik();
-        g.menu({{QStringLiteral("Satırı düzenle"), 1, true, {}},
-                {QStringLiteral("İndirim uygula"), 2, true, {}},
-                {QStringLiteral("Satırı sil"), 3, false, {}}},
-               capa);
-        olaylar();
-        ASSERT_TRUE(
-            g.grab().toImage().save(QStringLiteral("%1/katman-menu-%2.png").arg(klasor, t.ad)));
-        g.cik();
-        olaylar();
+        for (int olcek : kOlcekler) {
+            for (const QSize boyut : kPencereler) {
+                const QString ad = durumAdi(t, olcek, boyut);
+                SCOPED_TRACE(ad.toStdString());
+                Gezgin g;
+                temaUygula(&g, temasi(t, olcek));
+                g.resize(boyut);
+                auto* ana = new QWidget;
+                auto* l = new QVBoxLayout(ana);
+                l->addWidget(baslik(QStringLiteral("Satış"), 1));
+                auto* capa = new EtiketliDugme(
+                    QStringLiteral("Diğer işlemler"), [] {}, false);
+                l->addWidget(capa, 0, Qt::AlignLeft);
+                l->addStretch();
+                g.it(ana);
+                new BildirimCubugu(&g, zaman->bekle());
+                etkinlestir(&g);
+                auto* icerik = new QWidget;
+                auto* dl = new QVBoxLayout(icerik);
+                auto* soru = new QLabel(QStringLiteral("Şükrü Çağlayan cihazdan çıkarılsın mı?"));
+                soru->setWordWrap(true);
+                baslikYap(soru, 2);
+                dl->addWidget(soru);
+                auto* aciklama = new QLabel(
+                    QStringLiteral("Bu kullanıcının bekleyen kayıtları gönderilince silinir."));
+                aciklama->setWordWrap(true);
+                dl->addWidget(aciklama);
+                auto* dugmeler = new QHBoxLayout;
+                dugmeler->addStretch();
+                dugmeler->addWidget(new EtiketliDugme(
+                    QStringLiteral("Vazgeç"), [] {}, false));
+                dugmeler->addWidget(new EtiketliDugme(QStringLiteral("Çıkar"), [] {}));
+                dl->addLayout(dugmeler);
+                KatmanAyari a;
+                a.etiket = QStringLiteral("Kullanıcıyı çıkar");
+                g.diyalog(icerik, a);
+                BildirimCubugu::bildir(ana, QStringLiteral("İğdır Gıda uygulamaya eklendi."));
+                olaylar();
+                // Diyalog pencerenin içinde ve içeriği sıkışmadan.
+                auto* kart = g.findChild<QFrame*>(QStringLiteral("diyalogKarti"));
+                ASSERT_NE(kart, nullptr);
+                EXPECT_TRUE(g.rect().contains(kart->geometry()));
+                EXPECT_GE(kart->height(), kart->minimumSizeHint().height());
+                EXPECT_GE(icerik->width(), icerik->minimumSizeHint().width());
+                ASSERT_TRUE(g.grab().toImage().save(
+                    QStringLiteral("%1/katman-diyalog-%2.png").arg(klasor, ad)));
+                g.cik();
+                g.menu({{QStringLiteral("Satırı düzenle"), 1, true, {}},
+                        {QStringLiteral("İndirim uygula"), 2, true, {}},
+                        {QStringLiteral("Satırı sil"), 3, false, {}}},
+                       capa);
+                olaylar();
+                auto* menu = g.findChild<QFrame*>(QStringLiteral("menuKarti"));
+                ASSERT_NE(menu, nullptr);
+                EXPECT_TRUE(g.rect().contains(menu->geometry()));
+                EXPECT_GE(menu->height(), menu->minimumSizeHint().height());
+                ASSERT_TRUE(g.grab().toImage().save(
+                    QStringLiteral("%1/katman-menu-%2.png").arg(klasor, ad)));
+                g.cik();
+                olaylar();
+            }
+        }
     }
     zaman->hepsiniBitir();
 }
