@@ -436,7 +436,7 @@ QString Tema::stilSayfasi() const {
     q += QStringLiteral(
              "QListView { background: %1; color: %2; border: 1px solid %3; border-radius: 10px;"
              " margin: %4px; outline: none; }\n")
-             .arg(r(s.yuzey), r(s.yuzeyUzeri), r(s.cizgiVaryant))
+             .arg(r(s.yuzey), r(s.yuzeyUzeri), r(s.cizgi))
              .arg(w - 1);
     q += QStringLiteral("QListView:focus { border: %1px solid %2; margin: 0px; }\n")
              .arg(w)

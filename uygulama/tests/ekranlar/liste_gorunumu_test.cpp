@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include "../arayuz/girdi.h"
+#include "arayuz/tema.h"
+#include "ekranlar/tercihler.h"
 #include "hatalar.h"
 
 using namespace lorbek;
@@ -154,4 +156,58 @@ TEST(ListeGorunumu, YazmaHatasiYokSayilirGorunumYineDegisir) {
     olaylar();
     EXPECT_EQ(gorunen(pencere), "tablo");
     EXPECT_TRUE(meta.degerler.isEmpty());
+}
+
+namespace {
+
+// Simgenin çizildiği renk: tam opak pikseli.
+std::optional<QColor> simgeRengi(const GorunumDugmesi* d) {
+    const QImage r = d->icon().pixmap(d->iconSize()).toImage();
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x)
+            if (r.pixelColor(x, y).alpha() == 255) return r.pixelColor(x, y);
+    return std::nullopt;
+}
+
+Tema tema(const char* json) {
+    return lorbekTema(Tercihler::metin(QString::fromUtf8(json)), Parlaklik::acik);
+}
+
+}  // namespace
+
+TEST(ListeGorunumu, GorunumDugmesininSimgesiHerTemadaZeminindenAyrilir) {
+    // Tema, liste kurulmadan önce ya da sonra uygulanır ya da sonradan değişir; simge her
+    // durumda temanın renginde ve zemine karşı en az 3:1 karşıtlıkta (metin dışı öğe eşiği).
+    enum class Sira { temaOnce, temaSonra, temaDegisir };
+    const std::pair<const char*, const char*> temalar[] = {
+        {"koyu", R"({"theme":"dark"})"},
+        {"yuksek-koyu", R"({"contrast":"high_dark"})"},
+        {"yuksek-acik", R"({"contrast":"high_light"})"},
+        {"acik", R"({"theme":"light"})"},
+    };
+    for (const auto& [ad, json] : temalar) {
+        for (Sira sira : {Sira::temaOnce, Sira::temaSonra, Sira::temaDegisir}) {
+            SCOPED_TRACE(std::string(ad) + " " + std::to_string(int(sira)));
+            const Tema hedef = tema(json);
+            QWidget kok;
+            auto* l = new QVBoxLayout(&kok);
+            if (sira == Sira::temaOnce) temaUygula(&kok, hedef);
+            if (sira == Sira::temaDegisir) temaUygula(&kok, tema(R"({"theme":"light"})"));
+            SahteMeta meta;
+            Kurulum k;
+            l->addWidget(
+                new ListeGorunumu(meta.oku(), meta.yaz(), QStringLiteral("kasa"), k.kurucu()));
+            kok.resize(800, 400);
+            kok.show();
+            olaylar();
+            if (sira != Sira::temaOnce) temaUygula(&kok, hedef);
+            olaylar();
+            auto* d = kok.findChild<GorunumDugmesi*>(QStringLiteral("gorunum-kasa"));
+            ASSERT_NE(d, nullptr);
+            const auto renk = simgeRengi(d);
+            ASSERT_TRUE(renk.has_value());
+            EXPECT_EQ(renk->rgb(), hedef.sema.yuzeyVaryantUzeri.rgb());
+            EXPECT_GE(karsitlik(*renk, hedef.sema.yuzey), 3.0);
+        }
+    }
 }

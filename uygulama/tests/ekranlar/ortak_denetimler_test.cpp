@@ -16,8 +16,12 @@
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
+#include "ekranlar/ortak/liste_gorunumu.h"
 #include "ekranlar/ortak/mesaj_satiri.h"
 #include "ekranlar/ortak/secenek.h"
+#include "ekranlar/ortak/tutar_alani.h"
+#include "ekranlar/ortak/veri_tablosu.h"
+#include "ekranlar/tercihler.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -221,4 +225,97 @@ TEST(MesajSatiri, GosterirVeDuyurur) {
     satir->bildir(QString());
     EXPECT_FALSE(satir->isVisible());
     EXPECT_EQ(kayit.metinler, QStringList{"Tutar girin."});
+}
+
+TEST(OrtakDenetimler, OlculerYaziOlcegiyleBuyurKuculmez) {
+    // Yazı ölçeği %200 olunca en küçük boylar, simgeler ve boşluklar da iki katına çıkar;
+    // %90'da yazı küçülür ama dokunma hedefleri 48'in altına inmez. Tema kurulduktan sonra
+    // değişir: denetimler değişikliği izler.
+    struct Olcum {
+        const char* ad;
+        std::function<QWidget*()> kur;
+        std::function<QSize(QWidget*)> olc;
+        bool yazidanBagimsiz;  // yalnız ölçekle (tam iki kat; %90'da aynı)
+    };
+    using S = VeriSutunu<QString>;
+    const std::vector<Olcum> olcumler = {
+        {"düğmenin en küçük boyu",
+         [] { return new EtiketliDugme(QStringLiteral("Kaydet"), [] {}); },
+         [](QWidget* w) { return w->minimumSize(); }, true},
+        {"sıkı düğmenin en küçük boyu",
+         [] {
+             return new EtiketliDugme(
+                 EtiketliDugme::Ayar{QStringLiteral("+"), [] {}, nullptr, true, false, true});
+         },
+         [](QWidget* w) { return w->minimumSize(); }, true},
+        {"çipin en küçük boyu",
+         [] {
+             return new Secenek({QStringLiteral("Nakit"), std::nullopt, true, [] {}, false});
+         },
+         [](QWidget* w) { return w->minimumSize(); }, true},
+        {"çipin onay simgesi",
+         [] {
+             return new Secenek({QStringLiteral("Nakit"), std::nullopt, true, [] {}, false});
+         },
+         [](QWidget* w) { return static_cast<QPushButton*>(w)->iconSize(); }, true},
+        {"görünüm düğmesinin en küçük boyu", [] { return new GorunumDugmesi(true, {}); },
+         [](QWidget* w) { return w->minimumSize(); }, true},
+        {"görünüm düğmesinin simgesi", [] { return new GorunumDugmesi(false, {}); },
+         [](QWidget* w) { return static_cast<QToolButton*>(w)->iconSize(); }, true},
+        {"tutar alanının yüksekliği",
+         [] {
+             return new TutarAlani({QStringLiteral("Tutar"), false, 2, {}, false, {}});
+         },
+         [](QWidget* w) { return QSize(0, static_cast<TutarAlani*>(w)->alan()->minimumHeight()); },
+         true},
+        {"tablo satırı",
+         [] {
+             VeriTablosu<QString>::Ayar a;
+             S ad;
+             ad.baslik = QStringLiteral("Ad");
+             ad.deger = [](const QString& s) { return std::optional<QString>(s); };
+             a.sutunlar = {ad};
+             a.satirlar = {QStringLiteral("Şeker")};
+             a.ad = QStringLiteral("olcu");
+             return new VeriTablosu<QString>(a);
+         },
+         [](QWidget* w) { return QSize(0, static_cast<VeriTablosuTabani*>(w)->satirYuksekligi()); },
+         true},
+        {"durum hapı", [] { return DurumEtiketi::kayit(OrnekDurum::kabul); },
+         [](QWidget* w) { return w->sizeHint(); }, false},
+        {"düğmenin doğal boyu (dolgu)",
+         [] { return new EtiketliDugme(QStringLiteral("Kaydet"), [] {}); },
+         [](QWidget* w) { return w->sizeHint(); }, false},
+    };
+    auto temasi = [](int olcek) {
+        Tercihler t;
+        t.yaziOlcegi = olcek;
+        return lorbekTema(t, Parlaklik::acik);
+    };
+    for (const auto& o : olcumler) {
+        SCOPED_TRACE(o.ad);
+        QWidget kok;
+        auto* l = new QVBoxLayout(&kok);
+        temaUygula(&kok, temasi(100));
+        QWidget* w = o.kur();
+        l->addWidget(w);
+        kok.show();
+        olaylar();
+        const QSize yuz = o.olc(w);
+        temaUygula(&kok, temasi(200));
+        olaylar();
+        const QSize iki = o.olc(w);
+        temaUygula(&kok, temasi(90));
+        olaylar();
+        const QSize doksan = o.olc(w);
+        if (o.yazidanBagimsiz) {
+            EXPECT_EQ(iki, yuz * 2);
+            EXPECT_EQ(doksan, yuz);
+        } else {
+            // Yazı da iki kat; odak çerçevesinin kalınlığı ve metin ölçüsünün yuvarlaması
+            // kadar pay.
+            EXPECT_GE(iki.width(), yuz.width() * 2 * 0.9);
+            EXPECT_GE(iki.height(), yuz.height() * 2 * 0.9);
+        }
+    }
 }

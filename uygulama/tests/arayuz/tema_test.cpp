@@ -1,0 +1,272 @@
+#include "arayuz/tema.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "arayuz/kapsam.h"
+#include "ekranlar/tercihler.h"
+#include "girdi.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+
+namespace {
+
+Tema tema(const char* json) {
+    return lorbekTema(Tercihler::metin(QString::fromUtf8(json)), Parlaklik::acik);
+}
+
+// Stil değişikliğinde gördüğü temayı kaydeden denetim.
+class Yoklayici : public QWidget {
+  public:
+    using QWidget::QWidget;
+    QList<bool> gorulenKoyu;
+
+  protected:
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::StyleChange) gorulenKoyu << Tema::of(this).koyu();
+        QWidget::changeEvent(e);
+    }
+};
+
+// Resimde renge (kanal başına en çok `fark` ayrımla) uyan piksellerin sayısı.
+int pikselSayisi(const QImage& resim, const QColor& renk, int fark = 6) {
+    int n = 0;
+    for (int y = 0; y < resim.height(); ++y) {
+        for (int x = 0; x < resim.width(); ++x) {
+            const QColor c = resim.pixelColor(x, y);
+            if (std::abs(c.red() - renk.red()) <= fark &&
+                std::abs(c.green() - renk.green()) <= fark &&
+                std::abs(c.blue() - renk.blue()) <= fark)
+                ++n;
+        }
+    }
+    return n;
+}
+
+// Temalı pencerede tek denetim.
+struct Sahne {
+    QWidget kok;
+    QWidget* w;
+    Sahne(QWidget* denetim, const Tema& t) : w(denetim) {
+        auto* l = new QVBoxLayout(&kok);
+        l->addWidget(new QPushButton(QStringLiteral("önce")));
+        l->addWidget(w);
+        l->addStretch();
+        temaUygula(&kok, t);
+        kok.resize(420, 320);
+        etkinlestir(&kok);
+    }
+    QImage resim() {
+        olaylar();
+        return w->grab().toImage();
+    }
+};
+
+}  // namespace
+
+TEST(Tema, KapsamStilSayfasindanOnceGuncellenir) {
+    // Stil değişikliğinde temaya bakan denetim eskisini değil yeni temayı görür.
+    QWidget kok;
+    auto* y = new Yoklayici(&kok);
+    temaUygula(&kok, tema(R"({"theme":"light"})"));
+    kok.show();
+    olaylar();
+    y->gorulenKoyu.clear();
+    temaUygula(&kok, tema(R"({"theme":"dark"})"));
+    ASSERT_FALSE(y->gorulenKoyu.isEmpty());
+    EXPECT_FALSE(y->gorulenKoyu.contains(false));
+    EXPECT_TRUE(Tema::of(y).koyu());
+}
+
+TEST(Tema, IzleyiciTemaDegisinceVeBaskaAgacaTasininca) {
+    const Tema acik = tema(R"({"theme":"light"})");
+    const Tema koyu = tema(R"({"theme":"dark"})");
+    const Tema yuksek = tema(R"({"contrast":"high_dark","font_scale":150})");
+    QWidget a, b;
+    temaUygula(&a, acik);
+    temaUygula(&b, yuksek);
+    auto* w = new QWidget(&a);
+    QList<Tema> gorulen;
+    temayiIzle(w, [&](const Tema& t) { gorulen << t; });
+
+    struct Adim {
+        const char* ad;
+        std::function<void()> yap;
+        std::optional<Tema> beklenen;  // yoksa çağrılmaz
+    };
+    const std::vector<Adim> adimlar = {
+        {"aynı tema yeniden", [&] { temaUygula(&a, acik); }, std::nullopt},
+        {"tema değişir", [&] { temaUygula(&a, koyu); }, koyu},
+        {"gösterilir (tema aynı)", [&] { a.show(); }, std::nullopt},
+        {"başka ağaca taşınır", [&] { w->setParent(&b); }, yuksek},
+        {"kapsam doğrudan değişir", [&] { kapsamBul<TemaKapsami>(w)->degistir(acik); }, acik},
+        {"ağaçtan çıkar", [&] { w->setParent(nullptr); }, Tema{}},
+    };
+    ASSERT_EQ(gorulen.size(), 1);
+    EXPECT_EQ(gorulen.last(), acik);
+    for (const auto& adim : adimlar) {
+        SCOPED_TRACE(adim.ad);
+        const qsizetype once = gorulen.size();
+        adim.yap();
+        olaylar();
+        if (adim.beklenen) {
+            ASSERT_EQ(gorulen.size(), once + 1);
+            EXPECT_EQ(gorulen.last(), *adim.beklenen);
+        } else {
+            EXPECT_EQ(gorulen.size(), once);
+        }
+    }
+    // Ata sonradan ağaca girer: gösterilince tema bulunur.
+    auto* ara = new QWidget;
+    w->setParent(ara);
+    const qsizetype once = gorulen.size();
+    ara->setParent(&a);
+    ara->show();
+    olaylar();
+    ASSERT_GT(gorulen.size(), once);
+    EXPECT_EQ(gorulen.last(), koyu);
+    delete w;
+    temaUygula(&a, koyu);  // izleyici denetimle gitti
+}
+
+TEST(Tema, OdakCercevesiHerDenetimTurunde) {
+    // Güçlü odak: 4 piksellik çerçeve. Düğme benzerleri temanın odak renginde, metin alanları
+    // birincil renkte; odak yokken o renkte çerçeve yok.
+    const Tema t = tema(R"({"theme":"dark","strong_focus":true})");
+    struct Tur {
+        const char* ad;
+        std::function<QWidget*()> kur;
+        bool metinAlani;
+    };
+    const std::vector<Tur> turler = {
+        {"düğme", [] { return new QPushButton(QStringLiteral("Kaydet")); }, false},
+        {"simge düğmesi",
+         [] {
+             auto* b = new QToolButton;
+             b->setText(QStringLiteral("T"));
+             b->setFocusPolicy(Qt::StrongFocus);
+             return b;
+         },
+         false},
+        {"açılır kutu",
+         [] {
+             auto* c = new QComboBox;
+             c->addItems({QStringLiteral("Merkez kasa"), QStringLiteral("Şube")});
+             return c;
+         },
+         false},
+        {"onay kutusu", [] { return new QCheckBox(QStringLiteral("Fişi yazdır")); }, false},
+        {"seçenek düğmesi", [] { return new QRadioButton(QStringLiteral("Nakit")); }, false},
+        {"sekme çubuğu",
+         [] {
+             auto* s = new QTabBar;
+             s->addTab(QStringLiteral("Bekleyen"));
+             s->addTab(QStringLiteral("Gönderilen"));
+             return s;
+         },
+         false},
+        {"liste",
+         [] {
+             auto* l = new QListWidget;
+             l->addItems({QStringLiteral("Şükrü"), QStringLiteral("Ayşe")});
+             l->setCurrentRow(0);
+             return l;
+         },
+         false},
+        {"metin alanı", [] { return new QLineEdit(QStringLiteral("1.250,50")); }, true},
+        {"çok satırlı metin", [] { return new QTextEdit(QStringLiteral("Açıklama")); }, true},
+        {"düz metin", [] { return new QPlainTextEdit(QStringLiteral("Açıklama")); }, true},
+    };
+    for (const auto& tur : turler) {
+        SCOPED_TRACE(tur.ad);
+        Sahne s(tur.kur(), t);
+        const QColor renk = tur.metinAlani ? t.sema.birincil : t.odakRengi;
+        const int kalinlik = tur.metinAlani ? t.odakKalinligi + 1 : t.odakKalinligi;
+        const int odaksiz = pikselSayisi(s.resim(), renk);
+        s.w->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(s.w->hasFocus());
+        const int odakli = pikselSayisi(s.resim(), renk);
+        EXPECT_EQ(odaksiz, 0);
+        EXPECT_GE(odakli - odaksiz, 2 * kalinlik * std::min(s.w->width(), s.w->height()));
+    }
+}
+
+TEST(Tema, GostergelerVeKaydirmaCubuguTemaninRenginde) {
+    // Yerleşik stilin çizdiği gösterge koyu temada zemine karışıyordu: gösterge, işaret, ok ve
+    // tutamak temanın rolleriyle çizilir.
+    for (const char* json : {R"({"theme":"dark"})", R"({"contrast":"high_light"})"}) {
+        SCOPED_TRACE(json);
+        const Tema t = tema(json);
+        const RenkSemasi& r = t.sema;
+        struct Durum {
+            const char* ad;
+            std::function<QWidget*()> kur;
+            std::vector<QColor> bulunur;
+            std::vector<QColor> bulunmaz;
+        };
+        const std::vector<Durum> durumlar = {
+            {"işaretsiz onay kutusu",
+             [] { return new QCheckBox(QStringLiteral("Sesli onay")); },
+             {r.cizgi},
+             {r.birincil}},
+            {"işaretli onay kutusu",
+             [] {
+                 auto* c = new QCheckBox(QStringLiteral("Fişi yazdır"));
+                 c->setChecked(true);
+                 return c;
+             },
+             {r.birincil, r.birincilUzeri},
+             {}},
+            {"seçili seçenek düğmesi",
+             [] {
+                 auto* c = new QRadioButton(QStringLiteral("Nakit"));
+                 c->setChecked(true);
+                 return c;
+             },
+             {r.birincil},
+             {}},
+            {"açılır kutunun oku",
+             [] {
+                 auto* c = new QComboBox;
+                 c->addItem(QStringLiteral("  "));
+                 return c;
+             },
+             {r.yuzeyUzeri, r.cizgi},
+             {}},
+            {"kaydırma çubuğu",
+             [] {
+                 auto* k = new QScrollBar(Qt::Vertical);
+                 k->setRange(0, 100);
+                 k->setFixedHeight(200);
+                 return k;
+             },
+             {r.cizgi, r.yuzeyKapDusuk},
+             {}},
+        };
+        for (const auto& d : durumlar) {
+            SCOPED_TRACE(d.ad);
+            Sahne s(d.kur(), t);
+            const QImage resim = s.resim();
+            // İnce çizgiler yumuşatılır: bulunacak renkte biraz pay.
+            for (const QColor& c : d.bulunur)
+                EXPECT_GT(pikselSayisi(resim, c, 24), 8) << c.name().toStdString();
+            for (const QColor& c : d.bulunmaz)
+                EXPECT_EQ(pikselSayisi(resim, c), 0) << c.name().toStdString();
+        }
+    }
+}
