@@ -180,11 +180,12 @@ std::chrono::milliseconds ApiIstemcisi::istekSuresi() const {
 }
 
 QCoro::Task<ApiYaniti> ApiIstemcisi::gonder(std::shared_ptr<const Ic> d, Istek istek) {
-    // Adres: kök yolundan sondaki tek "/" atılır, ardına yol eklenir.
+    // Adres: kök yolundan sondaki tek "/" atılır, ardına yol eklenir. Yol kodlanmış biçimde
+    // okunur: kodlanmış "/" ("%2F") bir parçanın içinde kalır, yeni parça açmaz.
     QUrl adres = d->taban;
-    QString yol = adres.path();
+    QString yol = adres.path(QUrl::FullyEncoded);
     if (yol.endsWith(u'/')) yol.chop(1);
-    adres.setPath(yol + istek.yol);
+    adres.setPath(yol + istek.yol, QUrl::TolerantMode);
     if (!istek.sorgu.isEmpty()) {
         // Değerler tümüyle kodlanır: "+" sunucuda boşluk değil "+" olarak okunur.
         QByteArray sorgu;

@@ -51,6 +51,8 @@ class ApiIstemcisi {
     // https; düz http yalnız yerel döngü makinelerine (127.0.0.0/8, ::1, localhost).
     static bool guvenliAdres(const QUrl& adres);
 
+    // `yol` kodlanmış biçimdedir: dışarıdan gelen bir parça (kimlik, ad) yola
+    // QUrl::toPercentEncoding ile kodlanıp eklenir.
     QCoro::Task<ApiYaniti> get(const QString& yol, const Sorgu& sorgu = {}) const;
     QCoro::Task<ApiYaniti> post(const QString& yol, const SiraliJson& govde) const;
     QCoro::Task<ApiYaniti> put(const QString& yol, const SiraliJson& govde) const;
