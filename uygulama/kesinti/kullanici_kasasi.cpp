@@ -99,9 +99,9 @@ const X25519AnahtarCifti& AcikKasa::profilCifti() const {
     return *profil_;
 }
 
-const QString& AcikKasa::belirtec() const {
+QString AcikKasa::belirtec() const {
     acikMi();
-    return belirtec_;
+    return QString(belirtec_.constData(), belirtec_.size());
 }
 
 void AcikKasa::kapat() {

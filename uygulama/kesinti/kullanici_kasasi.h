@@ -50,7 +50,8 @@ class AcikKasa {
     bool kapali() const { return !imza_.has_value(); }
     const Ed25519AnahtarCifti& imzaAnahtari() const;
     const X25519AnahtarCifti& profilCifti() const;
-    const QString& belirtec() const;
+    // Ayrı bir kopya: kasanın kendi tamponu kapanışta silinebilsin diye paylaşılmaz.
+    QString belirtec() const;
     void kapat();
 
   private:
