@@ -111,7 +111,8 @@ QCoro::Task<PinSonucu> PinDeposu::dogrula(QString pin) const {
     auto pinOkuma = depo.oku(kPin);
     const auto k = kayit(co_await pinOkuma);
     if (!k) co_return PinSonucu{};
-    if (esit(turet(pin, k->tuz, k->tur), k->hash)) {
+    GizliTampon girilen{turet(pin, k->tuz, k->tur)};
+    if (esit(girilen.b, k->hash)) {
         auto yazma = depo.yaz(kSayac, Sayac{0, std::nullopt, simdi}.metin());
         co_await yazma;
         co_return PinSonucu{true, std::nullopt};

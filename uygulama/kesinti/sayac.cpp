@@ -1,5 +1,8 @@
 #include "kesinti/sayac.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "json.h"
 #include "kesinti/json_okuma.h"
 
@@ -36,7 +39,8 @@ Sayac Sayac::oku(const std::optional<QString>& metin) {
     if (!y->is_null()) {
         const auto n = jsonTamsayi(*y);
         if (!n) return {};
-        s.yanlis = *n;
+        // Bozuk büyük değer bir sonraki artırmada taşmasın; sınır çizelgeyi etkilemez.
+        s.yanlis = std::min<qint64>(*n, std::numeric_limits<qint32>::max());
     }
     s.kilitBitis = anOku(j, "kilit_bitis");
     s.sonAn = anOku(j, "son_an");

@@ -191,6 +191,8 @@ TEST(PinDeposu, SayacOkumasiHosgorulu) {
         {QStringLiteral(R"({"yanlis":null,"kilit_bitis":"2024-05-01T12:00:00+03:00"})"),
          {0, an, std::nullopt}},
         {QStringLiteral(R"({"yanlis":2.7,"kilit_bitis":"dün","son_an":5})"), {2, {}, {}}},
+        // Bozuk büyük sayaç sonraki artırmada taşmasın diye sınırlanır.
+        {QStringLiteral(R"({"yanlis":9223372036854775807})"), {2147483647, {}, {}}},
         {QStringLiteral(R"({"yanlis":6,"kilit_bitis":null,"son_an":"2024-05-01T09:00:00.000Z"})"),
          {6, std::nullopt, an}},
     };
