@@ -140,6 +140,20 @@ void sifirla(QByteArray& gizli) {
     gizli.clear();
 }
 
+void sifirla(QString& gizli) {
+    if (gizli.isEmpty()) return;
+    if (gizli.isDetached()) {
+        OPENSSL_cleanse(gizli.data(), static_cast<size_t>(gizli.size()) * sizeof(QChar));
+    }
+    gizli.clear();
+}
+
+void sifirla(std::string& gizli) {
+    // Kısa metin iyileştirmesinde veri nesnenin içindedir; ikisinde de data() yazılabilir.
+    if (!gizli.empty()) OPENSSL_cleanse(gizli.data(), gizli.size());
+    gizli.clear();
+}
+
 Ed25519AnahtarCifti Ed25519AnahtarCifti::tohumdan(const QByteArray& tohum) {
     if (tohum.size() != 32) {
         throw ArgumanHatasi(QStringLiteral("tohum"), tohum.size(),

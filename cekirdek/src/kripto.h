@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "hatalar.h"
 
@@ -27,6 +28,9 @@ std::optional<QByteArray> base64UrlCoz(const QString& metin);
 
 // Gizli tamponu sıfırlar (OPENSSL_cleanse); paylaşılan QByteArray kopyasını ayırmadan yazar.
 void sifirla(QByteArray& gizli);
+// Metin biçimindeki sırlar (belirteç, JSON'dan okunan base64) için aynısı.
+void sifirla(QString& gizli);
+void sifirla(std::string& gizli);
 
 // 32 baytlık tohumdan Ed25519 anahtar çifti (RFC 8032, saf Ed25519).
 class Ed25519AnahtarCifti {
@@ -38,6 +42,8 @@ class Ed25519AnahtarCifti {
     Ed25519AnahtarCifti& operator=(const Ed25519AnahtarCifti&);
 
     const QByteArray& acikAnahtar() const { return acik_; }
+    // Kasaya yazmak için 32 baytlık tohumun kopyası; kullanan sifirla() ile siler.
+    QByteArray tohum() const { return QByteArray(tohum_.constData(), tohum_.size()); }
     // 64 baytlık imza.
     QByteArray imzala(const QByteArray& mesaj) const;
     static bool dogrula(const QByteArray& acikAnahtar, const QByteArray& mesaj,

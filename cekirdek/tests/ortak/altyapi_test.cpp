@@ -50,6 +50,8 @@ TEST(Kripto, Ed25519Rfc8032Ornegi) {
     const auto k = Ed25519AnahtarCifti::tohumdan(tohum);
     EXPECT_EQ(k.acikAnahtar().toHex(),
               "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");
+    EXPECT_EQ(k.tohum(), tohum);
+    EXPECT_EQ(Ed25519AnahtarCifti::tohumdan(k.tohum()).acikAnahtar(), k.acikAnahtar());
     const QByteArray imza = k.imzala({});
     EXPECT_EQ(imza.toHex(),
               "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e"
@@ -57,6 +59,24 @@ TEST(Kripto, Ed25519Rfc8032Ornegi) {
     EXPECT_TRUE(Ed25519AnahtarCifti::dogrula(k.acikAnahtar(), {}, imza));
     EXPECT_FALSE(Ed25519AnahtarCifti::dogrula(k.acikAnahtar(), "x", imza));
     EXPECT_THROW(Ed25519AnahtarCifti::tohumdan(QByteArray(31, 'a')), ArgumanHatasi);
+}
+
+TEST(Kripto, SifirlaKendiTamponunuSilerPaylasilanKopyayaDokunmaz) {
+    std::string uzun(40, 'x');  // kısa metin iyileştirmesinin dışında, clear() belleği bırakmaz
+    const char* veri = uzun.data();
+    sifirla(uzun);
+    EXPECT_TRUE(uzun.empty());
+    EXPECT_EQ(std::string(veri, 40), std::string(40, '\0'));
+
+    const QString asil = QStringLiteral("belirtec-123");
+    QString kopya = asil;
+    sifirla(kopya);
+    EXPECT_TRUE(kopya.isEmpty());
+    EXPECT_EQ(asil, QStringLiteral("belirtec-123"));
+    QByteArray bayt = QByteArrayLiteral("gizli");
+    QByteArray baytKopya = bayt;
+    sifirla(baytKopya);
+    EXPECT_EQ(bayt, "gizli");
 }
 
 TEST(Kripto, RastgeleSinirlar) {
