@@ -24,11 +24,11 @@ class YaziciAyari {
   public:
     // kopya'ya verilenler; verilmeyen alan olduğu gibi kalır.
     struct Degisiklik {
-        std::optional<YaziciTuru> tur;
-        std::optional<QString> adres;
-        std::optional<KodSayfasi> kodSayfasi;
-        std::optional<FisBoyutu> boyut;
-        std::optional<bool> otomatik;
+        std::optional<YaziciTuru> tur = std::nullopt;
+        std::optional<QString> adres = std::nullopt;
+        std::optional<KodSayfasi> kodSayfasi = std::nullopt;
+        std::optional<FisBoyutu> boyut = std::nullopt;
+        std::optional<bool> otomatik = std::nullopt;
     };
 
     YaziciAyari() = default;

@@ -114,6 +114,7 @@ struct YazmaOrtami : EsitlemeOrtami {
     std::shared_ptr<SahteIptalKurali> iptal = std::make_shared<SahteIptalKurali>();
     std::shared_ptr<SahteOturum> oturum;
     std::shared_ptr<KesintiServisi> hizmet;
+    int beklemeSayisi = 0;  // hizmetin kurduğu gecikmeli yeniden denemeler
 
     YazmaOrtami() : YazmaOrtami(Ayar{}) {}
     explicit YazmaOrtami(Ayar ayar) {
@@ -129,7 +130,11 @@ struct YazmaOrtami : EsitlemeOrtami {
         }
         if (!ayar.cevrimici) cevrimdisiOl();
         hizmet = KesintiServisi::yeni(vt, gonderici, goruntu, ekYukleyici, izleyici, iptal, oturum,
-                                      {ayar.saat ? ayar.saat : zaman->saat(), zaman->bekle(),
+                                      {ayar.saat ? ayar.saat : zaman->saat(),
+                                       [this, b = zaman->bekle()](std::chrono::milliseconds sure) {
+                                           ++beklemeSayisi;
+                                           return b(sure);
+                                       },
                                        zaman->zamanlayici(), std::chrono::seconds{300}});
     }
 
@@ -138,8 +143,9 @@ struct YazmaOrtami : EsitlemeOrtami {
         servis.davranislariTemizle();
         servis.serbestBirak();
         auto bekleme = baslat(hizmet->gonderimiBekle());
-        // Önce gerçek zamanda: süren HTTP istekleri sanal süre aşımına düşürülmesin.
-        if (!kosulBekle([&] { return bekleme->bitti; }, 5000)) {
+        // Önce gerçek zamanda: süren HTTP istekleri sanal süre aşımına düşürülmesin; sonra
+        // bekleyen yeniden denemeler için sanal zaman ilerletilir.
+        if (!kosulBekle([&] { return bekleme->bitti; }, 500)) {
             kosulBekle(
                 [&] {
                     zaman->hepsiniBitir();
