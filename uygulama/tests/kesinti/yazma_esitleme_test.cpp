@@ -39,6 +39,27 @@ TEST(YazmaEsitleme, CevrimiciYazmaGonderir_KabuldenSonraGoruntuIner) {
     EXPECT_EQ(o.hizmet->bekleyen(), 0);
 }
 
+TEST(YazmaEsitleme, TemizGonderimdenSonraEkYuklenir) {
+    YazmaOrtami o;
+    const QByteArray fis = "fiş görüntüsü";
+    const QString ek = gorevBekle(o.ekDeposu->kaydet(fis, QStringLiteral("jpg")));
+    GiderGirdisi g;
+    g.tutar = QStringLiteral("18.00");
+    g.hesapId = 1;
+    g.kategoriId = 2;
+    g.ekClientUuid = ek;
+    g.ekSha256 = EkDeposu::ozet(fis);
+    const YazmaSonucu s = o.yaz(o.hizmet->giderKaydet(g));
+    ASSERT_TRUE(s.ok);
+    o.islerBitsin();
+    const auto yuklemeler = o.uclar.yuklemeler();
+    ASSERT_EQ(yuklemeler.size(), 1);
+    EXPECT_EQ(yuklemeler[0].clientUuid, ek);
+    EXPECT_EQ(yuklemeler[0].icerik, fis);
+    EXPECT_EQ(o.uclar.olay(*s.clientUuid)->zarf["payload"]["attachment_sha256"],
+              utf8(EkDeposu::ozet(fis)));
+}
+
 TEST(YazmaEsitleme, KesintideYalnizSayilar_DonuncGonderim_CevrimiciBildirimGondermez) {
     YazmaOrtami o({QStringLiteral("ticari"), false, false});
     ASSERT_TRUE(o.yaz(o.hizmet->hizliCariEkle(cari())).ok);
