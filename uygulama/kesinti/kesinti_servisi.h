@@ -139,7 +139,7 @@ class KesintiServisi : public Gozlenebilir, public std::enable_shared_from_this<
     bool cevrimici() const;
     bool silindi() const;
 
-    // Olayı imza metnine göre kuran işlev: cihaz sırası ve geçici numara ile.
+    // Olayı verilen cihaz sırası ve geçici numarayla kurar; kimlik, zaman ve yük sabittir.
     using OlayKurucu = std::function<Olay(std::int64_t, const std::optional<QString>&)>;
     QCoro::Task<YazmaSonucu> imzaliYaz(QString kisaKod, QString clientUuid, OlayTuru tur,
                                        OlayKurucu kurucu, std::optional<QString> fis,
@@ -162,9 +162,11 @@ class KesintiServisi : public Gozlenebilir, public std::enable_shared_from_this<
     std::optional<QString> hizliCariVkn(const QString& clientUuid);
     static bool faturaAlicisi(const QString& vkn);
 
-    // Eşitleme.
+    // Olay kaydı.
     std::optional<QString> lisansKimligi();
     std::int64_t sayac(const QString& anahtar);
+
+    // Eşitleme.
     // İşi çalışanlar kümesinde tutar: gonderimiBekle onu da bekler.
     QCoro::Task<> izle(std::function<QCoro::Task<>()> is);
     QCoro::Task<> gonder();
