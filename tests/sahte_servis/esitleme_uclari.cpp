@@ -39,6 +39,7 @@ struct EsitlemeUclari::Durum {
 
     std::optional<qint64> sirket;
     KararVerici kararVerici;
+    OlayDenetleyici olayDenetleyici;
     bool ardisik = true;
     std::optional<QString> cihazUuid, sirketId, kiraciUuid;
     QMap<qint64, QByteArray> anahtarlar;
@@ -310,7 +311,13 @@ Yanit EsitlemeUclari::paketIsle(const Istek& i) {
             continue;
         }
         std::optional<Karar> karar;
-        if (o.contains("user_sig") || o.contains("user_id")) {
+        if (d->olayDenetleyici) {
+            if (const auto sorun = d->olayDenetleyici(o)) {
+                d->ihlaller << QStringLiteral("batch: ") + *sorun;
+                karar = Karar::reddet(QStringLiteral("invalid_event"), *sorun);
+            }
+        }
+        if (!karar && (o.contains("user_sig") || o.contains("user_id"))) {
             if (!d->imzaGecerli(o))
                 karar = Karar::reddet(QStringLiteral("invalid_signature"),
                                       QStringLiteral("İmza doğrulanamadı."));
@@ -356,6 +363,11 @@ void EsitlemeUclari::setSirket(std::optional<qint64> sirket) {
 void EsitlemeUclari::setKararVerici(KararVerici kv) {
     std::lock_guard k(d_->kilit);
     d_->kararVerici = std::move(kv);
+}
+
+void EsitlemeUclari::setOlayDenetleyici(OlayDenetleyici od) {
+    std::lock_guard k(d_->kilit);
+    d_->olayDenetleyici = std::move(od);
 }
 
 void EsitlemeUclari::setArdisikSira(bool ardisik) {

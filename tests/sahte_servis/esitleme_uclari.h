@@ -38,6 +38,9 @@ class EsitlemeUclari {
     // Yeni bir olay için karar; boş dönerse kabul. Bir olay ertelenince paketteki sonraki yeni
     // olaylar da ertelenir (sıra korunur). Kilit altında çağrılır: uçlara geri çağrı yapmamalı.
     using KararVerici = std::function<std::optional<Karar>(const SiraliJson& olay)>;
+    // Yeni olayın zarfını ve yükünü denetler: sorun varsa tarifi. Sorunlu olay ihlal sayılır ve
+    // "invalid_event" ile reddedilir (ör. olay_denetimi.h'deki olayDenetle).
+    using OlayDenetleyici = std::function<std::optional<QString>(const SiraliJson& olay)>;
 
     // Hizmetin bildiği bir olay.
     struct Olay {
@@ -63,6 +66,7 @@ class EsitlemeUclari {
     // Verilirse paket, anlık görüntü ve ek isteklerinin company_id'si bununla denetlenir.
     void setSirket(std::optional<qint64> sirket);
     void setKararVerici(KararVerici k);
+    void setOlayDenetleyici(OlayDenetleyici d);
     // Yeni olayın device_seq'i bir öncekinin bir fazlası olmalı mı (varsayılan evet).
     void setArdisikSira(bool ardisik);
 

@@ -1,0 +1,591 @@
+#include "kesinti/kesinti_servisi.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <exception>
+
+#include "ag/ag_hatasi.h"
+#include "ag/api_hatasi.h"
+#include "esitleme/anlik_goruntu.h"
+#include "esitleme/ek_yukleyici.h"
+#include "esitleme/imza.h"
+#include "hesap/dec.h"
+#include "hesap/hesap_hatasi.h"
+#include "kesinti/oturum_kaynagi.h"
+#include "veri/veritabani.h"
+
+namespace lorbek {
+
+namespace {
+
+const QString kGirisGerekli = QStringLiteral("Kayıt için kullanıcı girişi gerekli.");
+const QString kPaketYok = QStringLiteral("Bu pakette kesinti ekranları henüz yok.");
+const QString kTurYok = QStringLiteral("Bu işlem bu pakette kesintide yapılamaz.");
+const QString kEslenmemis = QStringLiteral("Cihaz henüz eşlenmemiş.");
+const QString kYazilamadi = QStringLiteral("Kayıt yazılamadı; yeniden deneyin.");
+const QString kTutarHatasi =
+    QStringLiteral("Tutar sıfırdan büyük olmalı ve en çok 2 ondalık içermeli.");
+const QString kAciklamaHatasi = QStringLiteral("Açıklama en çok 500 karakter olabilir.");
+
+const QString kCihazSirasi = QStringLiteral("next_device_seq");
+const QString kGeciciSira = QStringLiteral("next_offline_seq");
+
+constexpr qsizetype kEnCokAciklama = 500;
+constexpr qsizetype kEnCokSesKarakteri = 500;
+
+// Paketlerin çevrimdışı yazabileceği olay türleri.
+const std::vector<OlayTuru>* izinliTurler(const QString& paket) {
+    static const std::vector<OlayTuru> isletme = {
+        OlayTuru::saleCreate,    OlayTuru::saleCancel,    OlayTuru::paymentCreate,
+        OlayTuru::expenseCreate, OlayTuru::contactCreate, OlayTuru::recordCancel,
+        OlayTuru::shiftHandover,
+    };
+    static const std::vector<OlayTuru> apartman = {
+        OlayTuru::aidatCollect,
+        OlayTuru::expenseCreate,
+        OlayTuru::recordCancel,
+        OlayTuru::shiftHandover,
+    };
+    static const std::vector<OlayTuru> kisisel = {
+        OlayTuru::incomeCreate,
+        OlayTuru::expenseCreate,
+        OlayTuru::recordCancel,
+        OlayTuru::shiftHandover,
+    };
+    if (paket == u"ticari" || paket == u"esnaf" || paket == u"seyyar") return &isletme;
+    if (paket == u"apartman") return &apartman;
+    if (paket == u"kisisel") return &kisisel;
+    return nullptr;
+}
+
+// Metnin ilk `n` kod noktası; vekil çifti bölünmez.
+QString ilkKodNoktalari(const QString& m, qsizetype n) {
+    qsizetype i = 0;
+    for (qsizetype sayilan = 0; i < m.size() && sayilan < n; ++sayilan) {
+        i += (m[i].isHighSurrogate() && i + 1 < m.size() && m[i + 1].isLowSurrogate()) ? 2 : 1;
+    }
+    return m.left(i);
+}
+
+// Ateşle-unut: arka plan işinin hatası düşürülür, bir sonraki tetik yeniden dener.
+QCoro::Task<> yut(QCoro::Task<> gorev) {
+    try {
+        co_await gorev;
+    } catch (...) {
+    }
+}
+
+void arkaPlanda(QCoro::Task<> gorev) {
+    yut(std::move(gorev));
+}
+
+int utcYili(An an) {
+    const std::chrono::year_month_day gun{std::chrono::floor<std::chrono::days>(an)};
+    return int(gun.year());
+}
+
+}  // namespace
+
+// --- kuruluş ve yaşam -----------------------------------------------------------------
+
+std::shared_ptr<KesintiServisi> KesintiServisi::yeni(
+    std::shared_ptr<Veritabani> vt, std::shared_ptr<Gonderici> gonderici,
+    std::shared_ptr<AnlikGoruntu> goruntu, std::shared_ptr<EkYukleyici> ekYukleyici,
+    std::shared_ptr<BaglantiIzleyici> izleyici, std::shared_ptr<IptalKurali> iptalKurali,
+    std::shared_ptr<OturumKaynagi> oturum, Zamanlama zamanlama) {
+    std::shared_ptr<KesintiServisi> s(new KesintiServisi(
+        std::move(vt), std::move(gonderici), std::move(goruntu), std::move(ekYukleyici),
+        std::move(izleyici), std::move(iptalKurali), std::move(oturum), std::move(zamanlama)));
+    s->baglan();
+    return s;
+}
+
+KesintiServisi::KesintiServisi(std::shared_ptr<Veritabani> vt, std::shared_ptr<Gonderici> gonderici,
+                               std::shared_ptr<AnlikGoruntu> goruntu,
+                               std::shared_ptr<EkYukleyici> ekYukleyici,
+                               std::shared_ptr<BaglantiIzleyici> izleyici,
+                               std::shared_ptr<IptalKurali> iptalKurali,
+                               std::shared_ptr<OturumKaynagi> oturum, Zamanlama zamanlama)
+    : vt_(std::move(vt)),
+      gonderici_(std::move(gonderici)),
+      goruntu_(std::move(goruntu)),
+      ekYukleyici_(std::move(ekYukleyici)),
+      izleyici_(std::move(izleyici)),
+      iptalKurali_(std::move(iptalKurali)),
+      oturum_(std::move(oturum)),
+      zamanlama_(std::move(zamanlama)),
+      sonBaglanti_(izleyici_->durum()) {
+    if (!iptalKurali_)
+        throw ArgumanHatasi(QStringLiteral("iptalKurali"), QVariant(),
+                            QStringLiteral("İptal kuralı verilmeli."));
+}
+
+KesintiServisi::~KesintiServisi() = default;
+
+void KesintiServisi::baglan() {
+    // Qt'nin çağırdığı yerler: hata dışarı sızmamalı.
+    izleyici_->dinle(this, [this] {
+        try {
+            baglantiDegisti();
+        } catch (...) {
+        }
+    });
+    gonderici_->dinle(this, [this] {
+        try {
+            bildir();
+        } catch (...) {
+        }
+    });
+    std::weak_ptr<KesintiServisi> zayif = weak_from_this();
+    izleyici_->setSunucuSaati([zayif](An an) {
+        if (auto s = zayif.lock()) {
+            try {
+                s->sunucuSaatiGordu(an);
+            } catch (...) {
+            }
+        }
+    });
+}
+
+QCoro::Task<> KesintiServisi::baslat() {
+    auto self = shared_from_this();
+    auto yenile = durumuYenile();
+    co_await yenile;
+    zamanlayici_.reset();
+    std::weak_ptr<KesintiServisi> zayif = self;
+    zamanlayici_ = zamanlama_.zamanlayici(zamanlama_.tur, [zayif] {
+        try {
+            if (auto s = zayif.lock()) arkaPlanda(s->anlikGoruntuTurunu());
+        } catch (...) {
+        }
+    });
+    if (cevrimici()) arkaPlanda(gonder());
+}
+
+void KesintiServisi::dispose() {
+    kapandi_ = true;
+    zamanlayici_.reset();
+    QObject::disconnect(izleyici_.get(), nullptr, this, nullptr);
+    izleyici_->setSunucuSaati({});
+    QObject::disconnect(gonderici_.get(), nullptr, this, nullptr);
+    disconnect(this, &Gozlenebilir::degisti, nullptr, nullptr);
+}
+
+// --- yazma kapısı ve olay kaydı --------------------------------------------------------
+
+QCoro::Task<YazmaSonucu> KesintiServisi::yaz(OlayTuru tur, Islem islem) {
+    auto self = shared_from_this();
+    if (paylasimliCihaz() && !girisVar()) co_return YazmaSonucu::red(kGirisGerekli);
+    if (!kesintiEkranlariAcik()) co_return YazmaSonucu::red(kPaketYok);
+    if (!turIzinli(tur)) co_return YazmaSonucu::red(kTurYok);
+    auto yenile = durumuYenile();
+    co_await yenile;
+    if (!esli_) co_return YazmaSonucu::red(kEslenmemis);
+    if (paylasimliCihaz()) {
+        // Kullanıcı durum yenilenirken çıkmış olabilir.
+        if (!girisVar()) co_return YazmaSonucu::red(kGirisGerekli);
+        if (auto engel = oturum_->yazmaEngeli()) co_return YazmaSonucu::red(*engel);
+    }
+
+    std::optional<YazmaSonucu> sonuc;
+    try {
+        auto gorev = islem();
+        sonuc = co_await gorev;
+    } catch (const HesapHatasi& h) {
+        sonuc = YazmaSonucu::red(h.mesaj());
+    } catch (const ArgumanHatasi& h) {
+        sonuc = YazmaSonucu::red(h.mesaj());
+    } catch (const BicimHatasi& h) {
+        // Okunamayan sayı ("1,5", "abc") da bir ret: hiçbir şey yazılmadı.
+        sonuc = YazmaSonucu::red(h.mesaj());
+    }
+    if (sonuc->ok) {
+        gonderici_->sayaclariYenile();
+        bildir();
+        if (cevrimici()) arkaPlanda(gonder());
+    }
+    co_return *sonuc;
+}
+
+QCoro::Task<YazmaSonucu> KesintiServisi::olayYaz(OlayTuru tur, SiraliJson yuk,
+                                                 std::optional<QString> fis, bool numarali,
+                                                 Basvurular refs, std::optional<SesKaydi> ses) {
+    auto self = shared_from_this();
+    const auto kisaKod = vt_->meta(QStringLiteral("short_code"));
+    if (!kisaKod) co_return YazmaSonucu::red(kEslenmemis);
+    const QString clientUuid = uuid7();
+    // Tek saat okuması: gece yarısındaki bir yazma iki güne bölünmesin.
+    const An simdi = zamanlama_.saat();
+    const QString gun = gunMetni(yerelTarih(simdi));
+    const auto lisans = lisansKimligi();
+    const bool sesli = ses.has_value();
+    std::optional<QString> sesMetni;
+    if (ses) {
+        const QString kirpilmis = ses->metin.trimmed();
+        if (!kirpilmis.isEmpty()) sesMetni = ilkKodNoktalari(kirpilmis, kEnCokSesKarakteri);
+    }
+    auto yukPay = std::make_shared<const SiraliJson>(std::move(yuk));
+    OlayKurucu kurucu = [=](std::int64_t sira, const std::optional<QString>& numara) {
+        return Olay(clientUuid, tur, sira, simdi, gun, numara, refs, *yukPay, lisans, sesli,
+                    sesMetni);
+    };
+
+    if (paylasimliCihaz()) {
+        const QString kod = *kisaKod;
+        auto gorev = yazmaZinciri_.sirala<YazmaSonucu>(
+            [self, kod, clientUuid, tur, kurucu, fis, numarali]() {
+                return self->imzaliYaz(kod, clientUuid, tur, kurucu, fis, numarali);
+            });
+        co_return co_await gorev;
+    }
+
+    std::optional<QString> numara;
+    // Kurucu kuyruğun işlemi içinde çalışır: kurarken çıkan hata sayaçları da geri alır.
+    vt_->olayEkle(
+        [&](std::int64_t sira) {
+            numara.reset();
+            if (numarali) numara = geciciNumara(*kisaKod, vt_->sonrakiGeciciSira());
+            return kurucu(sira, numara).toJson();
+        },
+        fis);
+    co_return YazmaSonucu::tamam(clientUuid, numara);
+}
+
+QCoro::Task<YazmaSonucu> KesintiServisi::imzaliYaz(QString kisaKod, QString clientUuid,
+                                                   OlayTuru tur, OlayKurucu kurucu,
+                                                   std::optional<QString> fis, bool numarali) {
+    auto self = shared_from_this();
+    const auto cihaz = vt_->meta(QStringLiteral("device_uuid"));
+    const auto kiraci = vt_->meta(QStringLiteral("tenant_uuid"));
+    const auto sirket = vt_->meta(QStringLiteral("company_id"));
+    if (!cihaz || !kiraci || !sirket) co_return YazmaSonucu::red(kEslenmemis);
+    const auto kullanici = oturum_ ? oturum_->kullaniciId() : std::nullopt;
+    if (!kullanici) co_return YazmaSonucu::red(kGirisGerekli);
+
+    for (int deneme = 0; deneme < kEnCokImzaDenemesi; ++deneme) {
+        const std::int64_t sira = sayac(kCihazSirasi);
+        std::optional<std::int64_t> geciciSira;
+        std::optional<QString> numara;
+        if (numarali) {
+            geciciSira = sayac(kGeciciSira);
+            numara = geciciNumara(kisaKod, *geciciSira);
+        }
+        SiraliJson zarf = kurucu(sira, numara).toJson();
+        zarf["user_id"] = *kullanici;
+        const QString metin = olayImzaMetni(zarf, *cihaz, *sirket, *kiraci);
+        std::optional<QString> imza;
+        try {
+            auto gorev = oturum_->imzala(*kullanici, metin);
+            imza = co_await gorev;
+        } catch (const DurumHatasi&) {
+            // İmzalanırken kullanıcı değişti ya da kasası kapandı.
+        }
+        if (!imza) co_return YazmaSonucu::red(kGirisGerekli);
+        zarf["user_sig"] = utf8(*imza);
+        bool yazildi = false;
+        try {
+            vt_->imzaliOlayEkle(clientUuid, sira, fis, geciciSira, *kullanici, wireName(tur), zarf);
+            yazildi = true;
+        } catch (const SiraDegisti&) {
+            // İmza beklenirken sayaçlar ilerledi: yeni numaralarla yeniden kurulur.
+        }
+        if (yazildi) co_return YazmaSonucu::tamam(clientUuid, numara);
+    }
+    co_return YazmaSonucu::red(kYazilamadi);
+}
+
+std::int64_t KesintiServisi::sayac(const QString& anahtar) {
+    const auto metin = vt_->meta(anahtar);
+    if (!metin) return 1;
+    bool tamam = false;
+    const qlonglong n = metin->trimmed().toLongLong(&tamam);
+    if (!tamam) throw BicimHatasi::sayi(metin->trimmed());
+    return n;
+}
+
+std::optional<QString> KesintiServisi::lisansKimligi() {
+    const auto sirket = json(QStringLiteral("company"));
+    if (!sirket) return std::nullopt;
+    const auto it = sirket->find("license_id");
+    if (it == sirket->end() || !it->is_string()) return std::nullopt;
+    return qmetin(it->get<std::string>());
+}
+
+// --- durum ------------------------------------------------------------------------------
+
+QCoro::Task<> KesintiServisi::durumuYenile() {
+    esli_ = vt_->meta(QStringLiteral("tenant_uuid")).has_value() &&
+            vt_->meta(QStringLiteral("device_uuid")).has_value();
+    if (!kapandi_) bildir();
+    co_return;
+}
+
+std::optional<QString> KesintiServisi::paket() {
+    const auto sirket = json(QStringLiteral("company"));
+    if (!sirket) return std::nullopt;
+    const auto it = sirket->find("edition");
+    if (it == sirket->end() || !it->is_string()) return std::nullopt;
+    return qmetin(it->get<std::string>());
+}
+
+bool KesintiServisi::kesintiEkranlariAcik() {
+    const auto p = paket();
+    return p && izinliTurler(*p) != nullptr;
+}
+
+bool KesintiServisi::turIzinli(OlayTuru tur) {
+    const auto p = paket();
+    const auto* turler = p ? izinliTurler(*p) : nullptr;
+    return turler && std::find(turler->begin(), turler->end(), tur) != turler->end();
+}
+
+std::optional<QString> KesintiServisi::yazmaEngeli() const {
+    if (!esli_) return kEslenmemis;
+    if (paylasimliCihaz()) {
+        if (!girisVar()) return kGirisGerekli;
+        return oturum_->yazmaEngeli();
+    }
+    return std::nullopt;
+}
+
+SeritDurumu KesintiServisi::seritDurumu() const {
+    if (const auto& il = gonderici_->ilerleme()) {
+        return {SeritTuru::esitleniyor,
+                QStringLiteral("Eşitleniyor (%1/%2)").arg(il->first).arg(il->second)};
+    }
+    if (izleyici_->durum() == BaglantiDurumu::kesinti) {
+        const qint64 n = bekleyen();
+        return {SeritTuru::kesinti, n < 1
+                                        ? QStringLiteral("Çevrimdışı")
+                                        : QStringLiteral("Çevrimdışı – %1 kayıt bekliyor").arg(n)};
+    }
+    const qint64 r = reddedilen();
+    if (r < 1) return {SeritTuru::yok, std::nullopt};
+    return {SeritTuru::ret, QStringLiteral("%1 kayıt reddedildi – bak").arg(r)};
+}
+
+qint64 KesintiServisi::bekleyen() const {
+    return gonderici_->bekleyen();
+}
+
+qint64 KesintiServisi::reddedilen() const {
+    return gonderici_->reddedilen();
+}
+
+bool KesintiServisi::paylasimliCihaz() const {
+    return oturum_ && oturum_->paylasimli();
+}
+
+bool KesintiServisi::girisVar() const {
+    return oturum_ && oturum_->kullaniciId().has_value();
+}
+
+bool KesintiServisi::cevrimici() const {
+    return izleyici_->durum() == BaglantiDurumu::cevrimici;
+}
+
+bool KesintiServisi::silindi() const {
+    return gonderici_->silindi();
+}
+
+// --- ortak denetimler --------------------------------------------------------------------
+
+std::optional<QString> KesintiServisi::tutarDenetle(const QString& tutar) {
+    // Yalnız ASCII rakam ve nokta; virgül, işaret, boşluk ve üç ondalık reddedilir.
+    static const QRegularExpression desen(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+([.][0-9]{1,2})?")));
+    if (!desen.match(tutar).hasMatch() || !Dec(tutar).isPositive()) return kTutarHatasi;
+    return std::nullopt;
+}
+
+std::optional<QString> KesintiServisi::aciklamaDenetle(const std::optional<QString>& aciklama) {
+    if (aciklama && aciklama->trimmed().size() > kEnCokAciklama) return kAciklamaHatasi;
+    return std::nullopt;
+}
+
+std::optional<QString> KesintiServisi::dolu(const QString& metin) {
+    QString k = metin.trimmed();
+    if (k.isEmpty()) return std::nullopt;
+    return k;
+}
+
+std::optional<SiraliJson> KesintiServisi::json(const QString& metaAnahtari) {
+    return jsonMetin(vt_->meta(metaAnahtari));
+}
+
+std::optional<SiraliJson> KesintiServisi::jsonMetin(const std::optional<QString>& metin) {
+    if (!metin) return std::nullopt;
+    SiraliJson j = SiraliJson::parse(utf8(*metin), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    return j;
+}
+
+std::optional<QString> KesintiServisi::aidatHesapDenetle(std::int64_t hesapId) {
+    const auto satir =
+        vt_->db().ilkSatir(QStringLiteral("SELECT veri FROM hesap WHERE id = ?"), {hesapId});
+    if (!satir) return std::nullopt;
+    const SiraliJson veri = jsonMetin(satir->metin(u"veri")).value_or(SiraliJson::object());
+    const auto tur = veri.find("type");
+    const bool turUygun = tur == veri.end() || tur->is_null() ||
+                          (tur->is_string() && (*tur == "cash" || *tur == "bank"));
+    const auto para = veri.find("currency_code");
+    const bool paraUygun = para == veri.end() || para->is_null() || *para == "TRY";
+    if (turUygun && paraUygun) return std::nullopt;
+    return QStringLiteral("Tahsilat için TL cinsinden bir kasa ya da banka hesabı seçin.");
+}
+
+// --- eşitleme -------------------------------------------------------------------------
+
+QCoro::Task<> KesintiServisi::izle(std::function<QCoro::Task<>()> is) {
+    auto self = shared_from_this();
+    const std::uint64_t no = sonrakiIs_++;
+    Tamamlayici<> bitti;
+    calisanlar_.emplace(no, bitti);
+    std::exception_ptr hata;
+    try {
+        auto gorev = is();
+        co_await gorev;
+    } catch (...) {
+        hata = std::current_exception();
+    }
+    calisanlar_.erase(no);
+    bitti.tamamla();
+    if (hata) std::rethrow_exception(hata);
+}
+
+QCoro::Task<> KesintiServisi::gonder() {
+    auto self = shared_from_this();
+    return izle([self] { return self->gonderim(); });
+}
+
+QCoro::Task<> KesintiServisi::gonderim() {
+    auto self = shared_from_this();
+    Gonderici::Ozet ozet;
+    try {
+        auto gorev = gonderici_->bosalt();
+        ozet = co_await gorev;
+    } catch (...) {
+        // Bir sonraki tetik yeniden dener.
+    }
+    // Aynı özet: zaten işlenmiş bir gönderime katılındı.
+    if (!ozet || ozet == sonOzet_) co_return;
+    sonOzet_ = ozet;
+    if (kapandi_ || silindi()) co_return;
+    auto yenile = durumuYenile();
+    co_await yenile;
+    if (ozet->temiz() && ekYukleyici_->isVar()) {
+        try {
+            auto gorev = ekYukleyici_->yukle();
+            co_await gorev;
+        } catch (...) {
+        }
+        if (kapandi_ || silindi()) co_return;
+    }
+    if (ozet->temiz() && (ozet->kabul > 0 || ozet->ret > 0)) {
+        auto gorev = anlikGoruntuTazele();
+        co_await gorev;
+    }
+    if (ozet->tekrarSaniye && !tekrarPlanli_) {
+        tekrarPlanli_ = true;
+        const std::chrono::seconds sure{*ozet->tekrarSaniye};
+        arkaPlanda(izle([self, sure] { return self->yenidenDene(sure); }));
+    }
+}
+
+QCoro::Task<> KesintiServisi::yenidenDene(std::chrono::seconds sure) {
+    auto self = shared_from_this();
+    std::exception_ptr hata;
+    try {
+        auto bekleme = zamanlama_.bekle(sure);
+        co_await bekleme;
+    } catch (...) {
+        hata = std::current_exception();
+    }
+    tekrarPlanli_ = false;
+    if (hata) std::rethrow_exception(hata);
+    if (kapandi_ || silindi()) co_return;
+    if (cevrimici()) {
+        auto gorev = gonder();
+        co_await gorev;
+    }
+}
+
+QCoro::Task<> KesintiServisi::anlikGoruntuTazele() {
+    auto self = shared_from_this();
+    return goruntuZinciri_.sirala([self] { return self->goruntuIndir(); });
+}
+
+QCoro::Task<> KesintiServisi::goruntuIndir() {
+    auto self = shared_from_this();
+    if (kapandi_) co_return;
+    if (paylasimliCihaz() && !girisVar()) co_return;
+    std::optional<ApiHatasi> apiHatasi;
+    try {
+        auto gorev = goruntu_->indir();
+        const AnlikGoruntuSonucu sonuc = co_await gorev;
+        ++goruntuSayaci_;
+        sunucuSaatiGordu(sonuc.sunucuSaati);
+    } catch (const AgHatasi&) {
+        // Bağlantı yok: bir sonraki tur yeniden dener.
+    } catch (const ApiHatasi& h) {
+        apiHatasi = h;
+    }
+    if (apiHatasi) {
+        // İptal edilen ya da yeniden eşlenmesi gereken cihazı gönderici ele alır.
+        auto gorev = gonderici_->kimlikHatasiniIsle(*apiHatasi);
+        co_await gorev;
+    }
+    if (!kapandi_) bildir();
+}
+
+QCoro::Task<> KesintiServisi::anlikGoruntuTurunu() {
+    auto self = shared_from_this();
+    return izle([self] { return self->goruntuTuru(); });
+}
+
+QCoro::Task<> KesintiServisi::goruntuTuru() {
+    auto self = shared_from_this();
+    if (kapandi_ || silindi() || !cevrimici() || !esli_) co_return;
+    const std::uint64_t sayac = goruntuSayaci_;
+    if (gonderici_->bekleyen() > 0) {
+        auto gorev = gonder();
+        co_await gorev;
+    }
+    if (kapandi_ || silindi()) co_return;
+    // Gönderim zaten bir görüntü indirdiyse ikincisi gereksiz.
+    if (goruntuSayaci_ != sayac) co_return;
+    auto gorev = anlikGoruntuTazele();
+    co_await gorev;
+}
+
+QCoro::Task<> KesintiServisi::simdiEsitle() {
+    auto self = shared_from_this();
+    auto gonderim = gonder();
+    co_await gonderim;
+    auto tur = anlikGoruntuTurunu();
+    co_await tur;
+}
+
+QCoro::Task<> KesintiServisi::gonderimiBekle() {
+    auto self = shared_from_this();
+    // Biten bir gönderim yeni bir yeniden deneme ya da tur başlatmış olabilir: yeniden bakılır.
+    while (!calisanlar_.empty()) {
+        const auto anlik = calisanlar_;
+        for (const auto& [no, bitti] : anlik) co_await bitti;
+    }
+}
+
+void KesintiServisi::sunucuSaatiGordu(An an) {
+    if (kapandi_ || silindi() || utcYili(an) <= 2019) return;
+    vt_->sunucuSaatiniIsle(an);
+}
+
+void KesintiServisi::baglantiDegisti() {
+    const BaglantiDurumu onceki = sonBaglanti_;
+    sonBaglanti_ = izleyici_->durum();
+    bildir();
+    if (onceki == BaglantiDurumu::kesinti && sonBaglanti_ == BaglantiDurumu::cevrimici)
+        arkaPlanda(gonder());
+}
+
+}  // namespace lorbek

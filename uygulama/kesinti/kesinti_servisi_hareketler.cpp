@@ -1,0 +1,214 @@
+// Satış dışındaki yazmalar: tahsilat ve ödeme, gider, gelir, aidat tahsilatı (numaralı);
+// hızlı cari, kayıt iptali ve kasa devri (numarasız).
+#include <QRegularExpression>
+
+#include "hesap/dec.h"
+#include "kesinti/iptal_kurali.h"
+#include "kesinti/kesinti_servisi.h"
+#include "veri/veritabani.h"
+
+namespace lorbek {
+
+namespace {
+
+QRegularExpression tamDesen(const QString& desen) {
+    return QRegularExpression(QRegularExpression::anchoredPattern(desen));
+}
+
+}  // namespace
+
+// --- kapıdan geçen işlemler ---------------------------------------------------------------
+
+QCoro::Task<YazmaSonucu> KesintiServisi::tahsilatKaydet(OdemeGirdisi girdi) {
+    auto self = shared_from_this();
+    return yaz(OlayTuru::paymentCreate, [self, girdi] { return self->tahsilatIslemi(girdi); });
+}
+
+QCoro::Task<YazmaSonucu> KesintiServisi::giderKaydet(GiderGirdisi girdi) {
+    auto self = shared_from_this();
+    return yaz(OlayTuru::expenseCreate, [self, girdi] { return self->giderIslemi(girdi); });
+}
+
+QCoro::Task<YazmaSonucu> KesintiServisi::gelirKaydet(GelirGirdisi girdi) {
+    auto self = shared_from_this();
+    return yaz(OlayTuru::incomeCreate, [self, girdi] { return self->gelirIslemi(girdi); });
+}
+
+QCoro::Task<YazmaSonucu> KesintiServisi::aidatTahsilatKaydet(AidatTahsilatGirdisi girdi) {
+    auto self = shared_from_this();
+    return yaz(OlayTuru::aidatCollect, [self, girdi] { return self->aidatIslemi(girdi); });
+}
+
+QCoro::Task<YazmaSonucu> KesintiServisi::hizliCariEkle(HizliCariGirdisi girdi) {
+    auto self = shared_from_this();
+    return yaz(OlayTuru::contactCreate, [self, girdi] { return self->hizliCariIslemi(girdi); });
+}
+
+QCoro::Task<YazmaSonucu> KesintiServisi::kaydiIptalEt(QString hedefClientUuid, QString gerekce) {
+    auto self = shared_from_this();
+    return yaz(OlayTuru::recordCancel, [self, hedefClientUuid, gerekce] {
+        return self->iptalIslemi(hedefClientUuid, gerekce);
+    });
+}
+
+QCoro::Task<YazmaSonucu> KesintiServisi::kasaDevriKaydet(KasaDevriGirdisi girdi) {
+    auto self = shared_from_this();
+    return yaz(OlayTuru::shiftHandover, [self, girdi] { return self->kasaDevriIslemi(girdi); });
+}
+
+// --- para hareketleri ----------------------------------------------------------------------
+
+QCoro::Task<YazmaSonucu> KesintiServisi::tahsilatIslemi(OdemeGirdisi g) {
+    auto self = shared_from_this();
+    if (!g.cariId && !g.cariClientUuid)
+        co_return YazmaSonucu::red(QStringLiteral("Cari seçilmeli."));
+    if (auto h = tutarDenetle(g.tutar)) co_return YazmaSonucu::red(*h);
+    if (auto h = aciklamaDenetle(g.aciklama)) co_return YazmaSonucu::red(*h);
+    SiraliJson yuk = SiraliJson::object();
+    yuk["type"] = g.tahsilat ? "collection" : "payment";
+    yuk["amount"] = utf8(g.tutar);
+    yuk["account_id"] = g.hesapId;
+    if (g.cariId) yuk["contact_id"] = *g.cariId;
+    if (const auto a = dolu(g.aciklama)) yuk["description"] = utf8(*a);
+    Basvurular refs;
+    if (g.cariClientUuid)
+        refs.emplace_back(QStringLiteral("contact_client_uuid"), *g.cariClientUuid);
+    auto gorev = olayYaz(OlayTuru::paymentCreate, std::move(yuk), std::nullopt, true,
+                         std::move(refs), g.sesKaydi);
+    co_return co_await gorev;
+}
+
+QCoro::Task<YazmaSonucu> KesintiServisi::giderIslemi(GiderGirdisi g) {
+    auto self = shared_from_this();
+    if (auto h = tutarDenetle(g.tutar)) co_return YazmaSonucu::red(*h);
+    if (auto h = aciklamaDenetle(g.aciklama)) co_return YazmaSonucu::red(*h);
+    SiraliJson yuk = SiraliJson::object();
+    yuk["amount"] = utf8(g.tutar);
+    yuk["account_id"] = g.hesapId;
+    yuk["category_id"] = g.kategoriId;
+    if (g.cariId) yuk["contact_id"] = *g.cariId;
+    if (const auto a = dolu(g.aciklama)) yuk["description"] = utf8(*a);
+    if (g.ekClientUuid && g.ekSha256) yuk["attachment_sha256"] = utf8(*g.ekSha256);
+    Basvurular refs;
+    if (g.ekClientUuid)
+        refs.emplace_back(QStringLiteral("attachment_client_uuid"), *g.ekClientUuid);
+    auto gorev = olayYaz(OlayTuru::expenseCreate, std::move(yuk), std::nullopt, true,
+                         std::move(refs), g.sesKaydi);
+    co_return co_await gorev;
+}
+
+QCoro::Task<YazmaSonucu> KesintiServisi::gelirIslemi(GelirGirdisi g) {
+    auto self = shared_from_this();
+    if (auto h = tutarDenetle(g.tutar)) co_return YazmaSonucu::red(*h);
+    if (auto h = aciklamaDenetle(g.aciklama)) co_return YazmaSonucu::red(*h);
+    const bool kategoriVar =
+        vt_->db()
+            .ilkSatir(QStringLiteral("SELECT 1 FROM gelir_kategori WHERE id = ?"), {g.kategoriId})
+            .has_value();
+    if (!kategoriVar) co_return YazmaSonucu::red(QStringLiteral("Gelir kategorisi seçilmeli."));
+    SiraliJson yuk = SiraliJson::object();
+    yuk["amount"] = utf8(g.tutar);
+    yuk["account_id"] = g.hesapId;
+    yuk["category_id"] = g.kategoriId;
+    if (const auto a = dolu(g.aciklama)) yuk["description"] = utf8(*a);
+    auto gorev = olayYaz(OlayTuru::incomeCreate, std::move(yuk), std::nullopt, true);
+    co_return co_await gorev;
+}
+
+QCoro::Task<YazmaSonucu> KesintiServisi::aidatIslemi(AidatTahsilatGirdisi g) {
+    auto self = shared_from_this();
+    if (auto h = tutarDenetle(g.tutar)) co_return YazmaSonucu::red(*h);
+    if (auto h = aciklamaDenetle(g.aciklama)) co_return YazmaSonucu::red(*h);
+    if (auto h = aidatHesapDenetle(g.hesapId)) co_return YazmaSonucu::red(*h);
+    SiraliJson yuk = SiraliJson::object();
+    yuk["amount"] = utf8(g.tutar);
+    yuk["account_id"] = g.hesapId;
+    yuk["contact_id"] = g.cariId;
+    if (g.bolumId) yuk["unit_id"] = *g.bolumId;
+    if (g.beklenenAcik) yuk["expected_open"] = utf8(Dec::money(Dec(*g.beklenenAcik)));
+    if (const auto a = dolu(g.aciklama)) yuk["description"] = utf8(*a);
+    auto gorev = olayYaz(OlayTuru::aidatCollect, std::move(yuk), std::nullopt, true);
+    co_return co_await gorev;
+}
+
+// --- cari, iptal, kasa devri ------------------------------------------------------------------
+
+QCoro::Task<YazmaSonucu> KesintiServisi::hizliCariIslemi(HizliCariGirdisi g) {
+    auto self = shared_from_this();
+    const QString ad = g.ad.trimmed();
+    if (ad.size() < 2)
+        co_return YazmaSonucu::red(QStringLiteral("Cari adı en az 2 karakter olmalı."));
+    if (ad.size() > 255)
+        co_return YazmaSonucu::red(QStringLiteral("Cari adı en çok 255 karakter olabilir."));
+    const QString vergiNo = g.vergiNo.trimmed();
+    if (vergiNo.size() > 11)
+        co_return YazmaSonucu::red(QStringLiteral("VKN/TCKN en çok 11 karakter olabilir."));
+    const QString telefon = g.telefon.trimmed();
+    if (telefon.size() > 30)
+        co_return YazmaSonucu::red(QStringLiteral("Telefon en çok 30 karakter olabilir."));
+    SiraliJson yuk = SiraliJson::object();
+    yuk["name"] = utf8(ad);
+    if (!telefon.isEmpty()) yuk["phone"] = utf8(telefon);
+    if (!vergiNo.isEmpty()) yuk["tax_number"] = utf8(vergiNo);
+    auto gorev =
+        olayYaz(OlayTuru::contactCreate, std::move(yuk), std::nullopt, false, {}, g.sesKaydi);
+    co_return co_await gorev;
+}
+
+QCoro::Task<YazmaSonucu> KesintiServisi::iptalIslemi(QString hedef, QString gerekce) {
+    auto self = shared_from_this();
+    const auto neden = dolu(gerekce);
+    if (!neden) co_return YazmaSonucu::red(QStringLiteral("İptal gerekçesi zorunludur."));
+    // Cihazın bildiği bir kayıt, kayıtlar listesi izin verdiğinde iptal edilir (başkasının
+    // kaydı, dünkü kabul, zaten iptali bekleyen kayıt...). Bilinmeyen hedefi hizmet karara bağlar.
+    const bool biliniyor =
+        vt_->db()
+            .ilkSatir(QStringLiteral("SELECT 1 FROM giden WHERE client_uuid = ?"), {hedef})
+            .has_value();
+    if (biliniyor && !iptalKurali_->iptalEdilebilir(hedef))
+        co_return YazmaSonucu::red(QStringLiteral("Bu kayıt iptal edilemez."));
+    SiraliJson yuk = SiraliJson::object();
+    yuk["reason"] = utf8(*neden);
+    Basvurular refs{{QStringLiteral("target_client_uuid"), hedef}};
+    auto gorev =
+        olayYaz(OlayTuru::recordCancel, std::move(yuk), std::nullopt, false, std::move(refs));
+    co_return co_await gorev;
+}
+
+QCoro::Task<YazmaSonucu> KesintiServisi::kasaDevriIslemi(KasaDevriGirdisi g) {
+    auto self = shared_from_this();
+    static const QRegularExpression beklenenBicimi =
+        tamDesen(QStringLiteral("-?[0-9]+(\\.[0-9]{1,2})?"));
+    static const QRegularExpression sayilanBicimi =
+        tamDesen(QStringLiteral("[0-9]+(\\.[0-9]{1,2})?"));
+    if (!beklenenBicimi.match(g.beklenen).hasMatch() || !sayilanBicimi.match(g.sayilan).hasMatch())
+        co_return YazmaSonucu::red(QStringLiteral("Geçerli bir tutar girin."));
+    if (auto h = aciklamaDenetle(g.not_)) co_return YazmaSonucu::red(*h);
+
+    const auto satir =
+        vt_->db().ilkSatir(QStringLiteral("SELECT veri FROM hesap WHERE id = ?"), {g.hesapId});
+    const auto veri = satir ? jsonMetin(satir->metin(u"veri")) : std::nullopt;
+    bool nakit = false;
+    if (veri) {
+        const auto tur = veri->find("type");
+        const auto para = veri->find("currency_code");
+        nakit = tur != veri->end() && *tur == "cash" &&
+                (para == veri->end() || para->is_null() || *para == "TRY");
+    }
+    if (!nakit) {
+        co_return YazmaSonucu::red(
+            QStringLiteral("Kasa devri yalnız kasa (nakit) hesabı için yapılır."));
+    }
+
+    SiraliJson yuk = SiraliJson::object();
+    yuk["account_id"] = g.hesapId;
+    yuk["started_at"] = utf8(isoMetni(g.vardiyaBasi));
+    yuk["ended_at"] = utf8(isoMetni(g.vardiyaSonu));
+    yuk["expected"] = utf8(Dec::money(Dec(g.beklenen)));
+    yuk["counted"] = utf8(Dec::money(Dec(g.sayilan)));
+    if (const auto n = dolu(g.not_)) yuk["note"] = utf8(*n);
+    auto gorev = olayYaz(OlayTuru::shiftHandover, std::move(yuk));
+    co_return co_await gorev;
+}
+
+}  // namespace lorbek
