@@ -89,6 +89,8 @@ InAppWebGorunumuDurumu::InAppWebGorunumuDurumu(QObject* ust) : QObject(ust) {}
 InAppWebGorunumuDurumu::~InAppWebGorunumuDurumu() = default;
 
 void InAppWebGorunumuDurumu::yukle(const QUrl& adres) {
+    // Görünüm "javascript:" adresini gezinme kararı sormadan sayfada çalıştırır: hiç verilmez.
+    if (adres.scheme().compare(QLatin1String("javascript"), Qt::CaseInsensitive) == 0) return;
     if (platform_) platform_->yukle(adres);
 }
 

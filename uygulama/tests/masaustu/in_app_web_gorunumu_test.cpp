@@ -90,8 +90,10 @@ TEST_F(GorunumTest, PlatformGorunumuUygulamaAyarlariylaKurulurVeHazirBildirilir)
     EXPECT_EQ(p->isleyiciler.size(), 3u);
     EXPECT_EQ(kanal->ortamIstekleri, 1);
 
-    // Durumun işleri platform görünümüne gider.
+    // Durumun işleri platform görünümüne gider; "javascript:" adresi hiç verilmez (platform onu
+    // gezinme kararı sormadan çalıştırır).
     g->durum()->yukle(QUrl(kPanel + "/app/x"));
+    g->durum()->yukle(QUrl("JavaScript:alert(1)"));
     g->durum()->yenile();
     g->durum()->geri();
     p->gecmisVar = true;
