@@ -118,7 +118,7 @@ QtWebGorunumu::QtWebGorunumu(std::shared_ptr<QtWebOrtami> ortam, const WebGorunu
         betik.setName(QStringLiteral("lorbek-betik-%1").arg(i));
         betik.setInjectionPoint(QWebEngineScript::DocumentCreation);
         betik.setWorldId(QWebEngineScript::MainWorld);
-        betik.setRunsOnSubFrames(true);
+        betik.setRunsOnSubFrames(ayarlar.betiklerAltCercevelerde);
         betik.setSourceCode(ayarlar.belgeBasiBetikleri.at(i));
         sayfa_->scripts().insert(betik);
     }
@@ -173,6 +173,9 @@ void QtWebGorunumu::geri() {
 }
 bool QtWebGorunumu::geriGidebilir() const {
     return sayfa_->history()->canGoBack();
+}
+QUrl QtWebGorunumu::adres() const {
+    return sayfa_->url();
 }
 
 QCoro::Task<QVariant> QtWebGorunumu::betikCalistir(QString betik) {

@@ -55,6 +55,7 @@ class QtWebGorunumu : public QObject, public WebGorunumu {
     void yenile() override;
     void geri() override;
     bool geriGidebilir() const override;
+    QUrl adres() const override;
     QCoro::Task<QVariant> betikCalistir(QString betik) override;
     void isleyiciEkle(QString ad, std::function<void(const QVariantList&)> isleyici) override;
 

@@ -55,8 +55,10 @@ struct WebGorunumuAyarlari {
     // Kullanıcı ajanının sonuna bir boşlukla eklenir (gizli olmayan görünümler ortamın ortak
     // kullanıcı ajanını değiştirir).
     QString kullaniciAjaniEki;
-    // Her belge oluşturulurken, sayfanın kendi betiklerinden önce (bütün çerçevelerde) çalışır.
+    // Her belge oluşturulurken, sayfanın kendi betiklerinden önce çalışır.
     QStringList belgeBasiBetikleri;
+    // Belge başı betikleri alt çerçevelerde de çalışsın mı (yanlışsa yalnız ana çerçevede).
+    bool betiklerAltCercevelerde = true;
     // İndirilen dosyaların klasörü; boşsa kullanıcının İndirilenler klasörü.
     QString indirmeKlasoru;
 };
@@ -83,6 +85,8 @@ class WebGorunumu {
     virtual void yenile() = 0;
     virtual void geri() = 0;
     virtual bool geriGidebilir() const = 0;
+    // Ana çerçevenin şu anki adresi: işleyici çağrıları bu sayfadan gelir.
+    virtual QUrl adres() const = 0;
     // Betiği sayfada çalıştırır; sonucu (yoksa geçersiz QVariant) döner.
     virtual QCoro::Task<QVariant> betikCalistir(QString betik) = 0;
     // Adlı işleyici; sayfanın gönderdiği bağımsız değişkenlerle çağrılır. Aynı ad yenisiyle

@@ -20,6 +20,18 @@ enum class Simge {
     yukari,       // artan sıralama
     asagi,        // azalan sıralama
     acilir,       // açılır kutunun oku (aşağı bakan köşeli)
+    // Masaüstü kabuğunun çubukları.
+    kure,         // web paneli
+    kasa,         // uygulama ekranları (satış noktası)
+    geriOk,       // geri
+    yenile,       // yenile
+    yazici,       // yazdır
+    mikrofon,     // sesli asistan
+    bulutTamam,   // çevrimiçi
+    bulutYok,     // çevrimdışı
+    bilgi,        // bilgi bandı
+    kapat,        // kapat
+    yeniPencere,  // tarayıcıda aç
 };
 
 // Simgeyi verilen dikdörtgene verilen renkte çizer.

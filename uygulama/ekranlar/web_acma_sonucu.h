@@ -16,4 +16,8 @@ enum class WebAcmaSonucu {
 // Adresi açan işlev: açıldıysa true.
 using UrlAcici = std::function<QCoro::Task<bool>(QUrl)>;
 
+// Adresi sistemin adres açıcısıyla (varsayılan tarayıcı ya da dosyanın varsayılan uygulaması)
+// açar. Eklenti yoksa ya da hata verirse false.
+QCoro::Task<bool> gercekUrlAc(QUrl adres);
+
 }  // namespace lorbek

@@ -1,0 +1,162 @@
+#include "masaustu/masaustu_web_hazirligi.h"
+
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include "altyapi/sinirla.h"
+#include "altyapi/tamamlayici.h"
+#include "eklenti_kaydedici.h"
+#include "kanallar/web_gorunumu_kanali.h"
+#include "veri/dosya.h"
+
+namespace lorbek {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kYoklamaSiniri = 5s;
+constexpr auto kOrtamSiniri = 20s;
+
+struct SurecDurumu {
+    bool calismaZamaniEksik = false;
+    std::optional<Tamamlayici<std::shared_ptr<WebOrtami>>> ortam;
+    quint64 ortamSirasi = 0;
+};
+
+SurecDurumu& surec() {
+    static SurecDurumu d;
+    return d;
+}
+
+QString sonAyiraciAt(const QString& metin) {
+    static const QRegularExpression sondakiler(QStringLiteral("[\\\\/]+$"));
+    QString s = metin.trimmed();
+    s.remove(sondakiler);
+    return s;
+}
+
+QCoro::Task<std::shared_ptr<WebOrtami>> windowsOrtamiKur(Bekle bekle) {
+    QString klasor;
+#ifdef _WIN32
+    QMap<QString, QString> degiskenler;
+    const auto sistem = QProcessEnvironment::systemEnvironment();
+    for (const QString& ad : sistem.keys()) degiskenler.insert(ad, sistem.value(ad));
+    if (const auto k = webView2VeriKlasoru(degiskenler)) {
+        klasor = *k;
+    } else {
+        klasor = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                 QStringLiteral("\\WebView2");
+    }
+#else
+    const QString destek = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (destek.isEmpty()) {
+        throw DosyaHatasi(QStringLiteral("Uygulama veri klasörü bilinmiyor."), QString());
+    }
+    klasor = QDir::toNativeSeparators(QDir(destek).filePath(QStringLiteral("WebView2")));
+#endif
+    klasorOlustur(klasor);
+    auto kanal = EklentiKaydedici::ortak().kanal<WebGorunumuKanali>();
+    auto gorev = sinirla(kanal->ortamKur(klasor), kOrtamSiniri, std::move(bekle));
+    co_return co_await gorev;
+}
+
+QCoro::Task<> ortamiKur(Tamamlayici<std::shared_ptr<WebOrtami>> t, quint64 sira, Bekle bekle) {
+    try {
+        auto gorev = windowsOrtamiKur(std::move(bekle));
+        auto ortam = co_await gorev;
+        t.tamamla(std::move(ortam));
+    } catch (...) {
+        // Başarısız kurulum unutulur: sonraki görünüm yeniden dener.
+        auto& d = surec();
+        if (d.ortam && d.ortamSirasi == sira) d.ortam.reset();
+        t.hataIle(std::current_exception());
+    }
+}
+
+}  // namespace
+
+bool masaustuWebDestekleniyor() {
+    if (qEnvironmentVariableIsSet(kArayuzTestiDegiskeni)) return false;
+    return EklentiKaydedici::ortak().kanalVar<WebGorunumuKanali>();
+}
+
+std::optional<WebGorunumuKurucu> varsayilanWebGorunumu() {
+    if (!masaustuWebDestekleniyor()) return std::nullopt;
+    return WebGorunumuKurucu(&inAppWebGorunumu);
+}
+
+QCoro::Task<> masaustuWebHazirla(Bekle bekle) {
+    if (!masaustuWebDestekleniyor()) co_return;
+    bool eksik = true;
+    try {
+        auto kanal = EklentiKaydedici::ortak().kanal<WebGorunumuKanali>();
+        auto gorev = sinirla(kanal->surum(), kYoklamaSiniri, std::move(bekle));
+        const std::optional<QString> surum = co_await gorev;
+        eksik = !surum || surum->isEmpty();
+    } catch (...) {
+        eksik = true;
+    }
+    surec().calismaZamaniEksik = eksik;
+}
+
+bool webCalismaZamaniEksik() {
+    return surec().calismaZamaniEksik;
+}
+
+QCoro::Task<std::shared_ptr<WebOrtami>> windowsWebOrtami(Bekle bekle) {
+    auto& d = surec();
+    std::optional<Tamamlayici<std::shared_ptr<WebOrtami>>> kayitli;
+    if (d.ortam) {
+        kayitli = *d.ortam;
+    } else {
+        Tamamlayici<std::shared_ptr<WebOrtami>> t;
+        d.ortam = t;
+        const quint64 sira = ++d.ortamSirasi;
+        kayitli = t;
+        ortamiKur(t, sira, std::move(bekle));
+    }
+    auto t = *kayitli;
+    co_return co_await t;
+}
+
+std::optional<QString> webView2VeriKlasoru(const QMap<QString, QString>& ortam) {
+    const QString yerel = ortam.value(QStringLiteral("LOCALAPPDATA"));
+    if (!yerel.trimmed().isEmpty()) {
+        return sonAyiraciAt(yerel) + QStringLiteral("\\Lorbek\\WebView2");
+    }
+    const QString profil = ortam.value(QStringLiteral("USERPROFILE"));
+    if (!profil.trimmed().isEmpty()) {
+        return sonAyiraciAt(sonAyiraciAt(profil) + QStringLiteral("\\AppData\\Local")) +
+               QStringLiteral("\\Lorbek\\WebView2");
+    }
+    return std::nullopt;
+}
+
+QString kurulamamaAyrintisi(std::exception_ptr hata) {
+    try {
+        if (hata) std::rethrow_exception(hata);
+    } catch (const PlatformHatasi& h) {
+        return h.mesaj().isEmpty() ? h.kod() : h.mesaj();
+    } catch (const ZamanAsimiHatasi&) {
+        return QStringLiteral("zaman aşımı");
+    } catch (const DosyaHatasi& h) {
+        return (h.mesaj() + QLatin1Char(' ') + h.yol()).trimmed();
+    } catch (const Hata& h) {
+        return h.mesaj();
+    } catch (const std::exception& h) {
+        return QString::fromUtf8(h.what());
+    } catch (...) {
+    }
+    return QStringLiteral("bilinmeyen hata");
+}
+
+void masaustuWebSifirla() {
+    auto& d = surec();
+    d.calismaZamaniEksik = false;
+    d.ortam.reset();
+}
+
+}  // namespace lorbek

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QToolButton>
+#include <QWidget>
+#include <functional>
+
+#include "arayuz/simgeler.h"
+#include "arayuz/tema.h"
+
+namespace lorbek {
+
+// Simgenin rengi: temanın renk şemasından, düğme seçiliyse ona göre.
+using SimgeRengi = std::function<QColor(const RenkSemasi&, bool secili)>;
+
+// Simgesi her çizimde o anki temanın rengiyle çizilen araç düğmesi (tema sonradan değişse de).
+class SimgeDugmesi : public QToolButton {
+    Q_OBJECT
+  public:
+    SimgeDugmesi(Simge simge, SimgeRengi renk, QWidget* ust = nullptr);
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+
+  private:
+    QIcon guncelSimge() const;
+
+    Simge simge_;
+    SimgeRengi renk_;
+    mutable QColor sonRenk_;
+    mutable QIcon sonSimge_;
+};
+
+// Yalnız simge gösteren, o anki temanın rengiyle çizilen kutu.
+class SimgeEtiketi : public QWidget {
+    Q_OBJECT
+  public:
+    SimgeEtiketi(Simge simge, int boyut, SimgeRengi renk, QWidget* ust = nullptr);
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+
+  private:
+    Simge simge_;
+    SimgeRengi renk_;
+};
+
+}  // namespace lorbek

@@ -1,0 +1,141 @@
+#include "masaustu/ust_cubuk.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "arayuz/erisim.h"
+#include "arayuz/tema.h"
+#include "masaustu/baglanti_durumu.h"
+#include "masaustu/simge_dugmesi.h"
+
+namespace lorbek {
+
+namespace {
+
+// Bölümlü seçimin çerçevesi: iki bölümün çevresinde yuvarlak kenar.
+class BolumluSecim : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Tema::of(this).sema.cizgi, 1));
+        p.setBrush(Qt::NoBrush);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    }
+};
+
+}  // namespace
+
+UstCubuk::UstCubuk(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(ayar)) {
+    setObjectName(QStringLiteral("masaustu-ust-cubuk"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(8, 4, 8, 4);
+    l->setSpacing(4);
+    if (ayar_.secici) {
+        l->addWidget(ayar_.secici, 1);
+    } else {
+        l->addStretch(1);
+    }
+    l->addWidget(new masaustu_kabugu::BaglantiDurumu(ayar_.cevrimici, ayar_.genis));
+    l->addSpacing(4);
+    l->addWidget(gorunumSecimi());
+    if (ayar_.gorunum == MasaustuGorunumu::web) {
+        l->addSpacing(4);
+        l->addWidget(islemDugmesi(QStringLiteral("Geri"), Simge::geriOk, ayar_.geri));
+        l->addWidget(islemDugmesi(QStringLiteral("Yenile"), Simge::yenile, ayar_.yenile));
+        l->addWidget(islemDugmesi(QStringLiteral("Yazdır"), Simge::yazici, ayar_.yazdir));
+        l->addWidget(islemDugmesi(QStringLiteral("Sesli asistan"), Simge::mikrofon, ayar_.asistan));
+    }
+}
+
+QWidget* UstCubuk::gorunumSecimi() {
+    auto* kutu = new BolumluSecim;
+    kutu->setObjectName(QStringLiteral("masaustu-gorunum"));
+    kutu->setAccessibleName(QStringLiteral("Görünüm: web paneli ya da uygulama ekranları"));
+    ErisimAyari a;
+    a.rol = QAccessible::Grouping;
+    erisimAyarla(kutu, std::move(a));
+    auto* l = new QHBoxLayout(kutu);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->setSpacing(0);
+    auto* grup = new QButtonGroup(kutu);
+    grup->setExclusive(true);
+
+    struct Bolum {
+        MasaustuGorunumu gorunum;
+        Simge simge;
+        QString metin;
+        QString anahtar;
+    };
+    const Bolum bolumler[] = {
+        {MasaustuGorunumu::web, Simge::kure, QStringLiteral("Web paneli"),
+         QStringLiteral("masaustu-gorunum-web")},
+        {MasaustuGorunumu::uygulama, Simge::kasa, QStringLiteral("Uygulama ekranları"),
+         QStringLiteral("masaustu-gorunum-uygulama")},
+    };
+    for (const Bolum& b : bolumler) {
+        auto* d = new SimgeDugmesi(b.simge, [](const RenkSemasi& s, bool secili) {
+            return secili ? s.ikincilKapUzeri : s.yuzeyUzeri;
+        });
+        d->setObjectName(b.anahtar);
+        d->setCheckable(true);
+        d->setChecked(b.gorunum == ayar_.gorunum);
+        d->setToolTip(b.metin);
+        d->setAccessibleName(b.metin);
+        d->setMinimumSize(48, 40);
+        if (ayar_.genis) {
+            d->setText(b.metin);
+            d->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        } else {
+            d->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
+        tekDugum(
+            d, QAccessible::Button, [d] { d->click(); },
+            [d](QAccessible::State& s) {
+                s.checkable = true;
+                s.checked = d->isChecked();
+            });
+        grup->addButton(d);
+        const MasaustuGorunumu gorunum = b.gorunum;
+        connect(d, &QToolButton::clicked, this, [this, gorunum] {
+            try {
+                if (gorunum != ayar_.gorunum && ayar_.secince) ayar_.secince(gorunum);
+            } catch (...) {
+            }
+        });
+        l->addWidget(d);
+    }
+    return kutu;
+}
+
+QToolButton* UstCubuk::islemDugmesi(const QString& ipucu, Simge simge, std::function<void()> is) {
+    auto* d =
+        new SimgeDugmesi(simge, [](const RenkSemasi& s, bool) { return s.yuzeyVaryantUzeri; });
+    d->setObjectName(QStringLiteral("masaustu-") + ipucu);
+    d->setToolTip(ipucu);
+    d->setAccessibleName(ipucu);
+    d->setMinimumSize(48, 48);
+    tekDugum(d, QAccessible::Button, [d] { d->click(); });
+    connect(d, &QToolButton::clicked, this, [is = std::move(is)] {
+        try {
+            if (is) is();
+        } catch (...) {
+        }
+    });
+    return d;
+}
+
+void UstCubuk::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Tema::of(this).sema.yuzeyKap);
+}
+
+}  // namespace lorbek

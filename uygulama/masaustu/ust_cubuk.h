@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QToolButton>
+#include <QWidget>
+#include <functional>
+
+#include "arayuz/simgeler.h"
+#include "masaustu/masaustu_gorunumu.h"
+
+namespace lorbek {
+
+// Masaüstü kabuğunun üst çubuğu: seçici (ya da boşluk), bağlantı göstergesi, web paneli ile
+// uygulama ekranları arasındaki seçim ve web panelindeyken geri, yenile, yazdır ve sesli asistan
+// düğmeleri. Durum tutmaz; kabuk her kuruluşta değerleri ve işleri verir.
+class UstCubuk : public QWidget {
+    Q_OBJECT
+  public:
+    struct Ayar {
+        bool genis = true;
+        MasaustuGorunumu gorunum = MasaustuGorunumu::web;
+        bool cevrimici = true;
+        QWidget* secici = nullptr;  // çubuk sahiplenir
+        std::function<void(MasaustuGorunumu)> secince;
+        std::function<void()> geri;
+        std::function<void()> yenile;
+        std::function<void()> yazdir;
+        std::function<void()> asistan;
+    };
+    explicit UstCubuk(Ayar ayar, QWidget* ust = nullptr);
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+
+  private:
+    QWidget* gorunumSecimi();
+    QToolButton* islemDugmesi(const QString& ipucu, Simge simge, std::function<void()> is);
+
+    Ayar ayar_;
+};
+
+}  // namespace lorbek
