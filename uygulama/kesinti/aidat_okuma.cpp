@@ -133,12 +133,14 @@ KesintiOkuma::Tahsilatlar KesintiOkuma::cihazTahsilatlari() {
     const auto veriSaati = saatMetni ? isoOku(*saatMetni) : std::nullopt;
     const QSet<QString> iptaller = iptalHedefleri();
     const QString bugunMetni = bugun();
-    const auto satirlar = db().sorgu(
+    Ifade satirlar = okuma::sorgula(
+        db(),
         QStringLiteral("SELECT g.client_uuid, g.zarf, g.durum, s.islenme FROM giden g LEFT JOIN "
                        "sonuc s ON s.client_uuid = g.client_uuid WHERE g.tur = 'aidat.collect' AND "
                        "g.durum != ? ORDER BY g.device_seq"),
         {QStringLiteral("ret")});
-    for (const Satir& s : satirlar) {
+    while (satirlar.adim()) {
+        const Satir s = satirlar.satir();
         if (iptaller.contains(okuma::metin(s, u"client_uuid").value_or(QString()))) continue;
         const auto zarf = json(okuma::metin(s, u"zarf"));
         const Json* yuk = zarf ? okuma::nesne(*zarf, "payload") : nullptr;

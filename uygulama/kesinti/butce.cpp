@@ -44,13 +44,15 @@ std::vector<ButceSatiri> KesintiOkuma::butceDurumu(An an) {
 
     std::map<std::int64_t, Dec> yerel;
     const QSet<QString> iptaller = iptalHedefleri();
-    const auto satirlar = db().sorgu(
+    Ifade satirlar = okuma::sorgula(
+        db(),
         QStringLiteral(
             "SELECT g.client_uuid, g.zarf, g.durum, s.islenme FROM giden g LEFT JOIN "
             "sonuc s ON s.client_uuid = g.client_uuid WHERE g.tur = 'expense.create' AND "
             "g.durum != ?"),
         {QStringLiteral("ret")});
-    for (const Satir& s : satirlar) {
+    while (satirlar.adim()) {
+        const Satir s = satirlar.satir();
         if (iptaller.contains(okuma::metin(s, u"client_uuid").value_or(QString()))) continue;
         const auto zarf = json(okuma::metin(s, u"zarf"));
         const Json* yuk = zarf ? okuma::nesne(*zarf, "payload") : nullptr;

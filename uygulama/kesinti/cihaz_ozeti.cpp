@@ -29,17 +29,25 @@ constexpr std::array<Rakam, 6> kRakamlar = {{{"sales_today", true},
                                              {"dues_month", false}}};
 enum { kSatis, kTahsilat, kGiderGun, kGelirAy, kGiderAy, kAidatAy };
 
+const QSet<QString> kOzetTurleri = {QStringLiteral("sale.create"), QStringLiteral("payment.create"),
+                                    QStringLiteral("expense.create"),
+                                    QStringLiteral("income.create"),
+                                    QStringLiteral("aidat.collect")};
+
 // Olayın sayıldığı rakamlar.
-std::vector<int> sayildigiRakamlar(const QString& tur, const Json& yuk) {
+std::vector<int> sayildigiRakamlar(const QString& tur, bool tahsilat) {
     if (tur == u"sale.create") return {kSatis};
-    if (tur == u"payment.create") {
-        return okuma::metinIse(yuk, "type") == u"collection" ? std::vector<int>{kTahsilat}
-                                                             : std::vector<int>{};
-    }
+    if (tur == u"payment.create")
+        return tahsilat ? std::vector<int>{kTahsilat} : std::vector<int>{};
     if (tur == u"expense.create") return {kGiderGun, kGiderAy};
     if (tur == u"income.create") return {kGelirAy};
     if (tur == u"aidat.collect") return {kAidatAy};
     return {};
+}
+
+// TL nakit hesabı.
+bool nakitMi(const HesapOzeti& h) {
+    return h.tur == u"cash" && (!h.paraBirimi || h.paraBirimi == u"TRY");
 }
 
 }  // namespace
@@ -73,45 +81,34 @@ CihazOzeti KesintiOkuma::cihazOzeti(An gunAni) {
         }
     }
 
-    // Yerel olaylar.
+    // Yerel olaylar. Kasa hareketleriyle aynı satırlar bir kez okunur; TL nakit hesabı varsa
+    // günlük kasa da bunlardan hesaplanır.
+    const std::vector<HesapOzeti> hesapListesi = hesaplar();
+    const bool nakitVar = std::any_of(hesapListesi.begin(), hesapListesi.end(), nakitMi);
+    const KasaHesaplari kasalar = nakitVar ? kasaHesaplari() : KasaHesaplari{};
+    const HareketOlaylari hareketler = hareketleriOku(nakitVar ? &kasalar : nullptr);
+    QSet<QString> iptaller;
+    for (const HareketOlayi& i : hareketler.iptaller) {
+        if (i.hedef) iptaller.insert(*i.hedef);
+    }
     std::array<Dec, 6> yerelToplam{};
     std::array<std::int64_t, 6> yerelAdet{};
-    const QSet<QString> iptaller = iptalHedefleri();
-    const auto satirlar = db().sorgu(
-        QStringLiteral("SELECT g.client_uuid, g.tur, g.zarf, g.durum, s.islenme FROM giden g "
-                       "LEFT JOIN sonuc s ON s.client_uuid = g.client_uuid WHERE g.durum != ? AND "
-                       "g.tur IN ('sale.create', 'payment.create', 'expense.create', "
-                       "'income.create', 'aidat.collect')"),
-        {QStringLiteral("ret")});
-    for (const Satir& s : satirlar) {
-        if (iptaller.contains(okuma::metin(s, u"client_uuid").value_or(QString()))) continue;
-        const auto zarf = json(okuma::metin(s, u"zarf"));
-        const Json* yuk = zarf ? okuma::nesne(*zarf, "payload") : nullptr;
-        if (!yuk) continue;
-        const QString tur = okuma::metin(s, u"tur").value_or(QString());
-        const QString isGunu = okuma::metin(*zarf, "business_date").value_or(QString());
-        const auto miktar = tutar(tur, *yuk);
-        if (!miktar) continue;
-
-        bool yansidi = false;
-        if (okuma::metin(s, u"durum") == u"kabul" && ozetZamaniVar) {
-            const auto islenmeMetni = okuma::metin(s, u"islenme");
-            std::optional<An> islenme = islenmeMetni ? isoOku(*islenmeMetni) : std::nullopt;
-            if (!islenme) {
-                const auto olusma = okuma::metinIse(*zarf, "occurred_at");
-                islenme = olusma ? isoOku(*olusma) : std::nullopt;
-            }
-            yansidi = islenme && *islenme <= ozetZamani;
+    for (const HareketOlayi& h : hareketler.olaylar) {
+        const KasaOlayi& o = h.olay;
+        if (!kOzetTurleri.contains(o.tur) || iptaller.contains(o.clientUuid) || !h.yukVar) {
+            continue;
         }
-        for (int i : sayildigiRakamlar(tur, *yuk)) {
-            const bool eslesir = kRakamlar[static_cast<std::size_t>(i)].gunluk
-                                     ? isGunu == gunMetni
-                                     : isGunu.left(7) == ay && isGunu.size() >= 7;
-            if (!eslesir) continue;
-            if (yansidi && sunucu[static_cast<std::size_t>(i)]) continue;
-            yerelToplam[static_cast<std::size_t>(i)] =
-                yerelToplam[static_cast<std::size_t>(i)].plus(Dec(*miktar));
-            ++yerelAdet[static_cast<std::size_t>(i)];
+        if (!h.tutar) continue;
+        const QString isGunu = o.isGunu.value_or(QString());
+        // Kabul edilmiş olay, hizmet onu özetten önce işlediyse özete yansımıştır.
+        const auto islenme = o.islenme ? o.islenme : o.olusma;
+        const bool yansidi = o.kabul && ozetZamaniVar && islenme && *islenme <= ozetZamani;
+        for (int i : sayildigiRakamlar(o.tur, h.tahsilat)) {
+            const auto k = static_cast<std::size_t>(i);
+            const bool eslesir = kRakamlar[k].gunluk ? isGunu == gunMetni : isGunu.left(7) == ay;
+            if (!eslesir || (yansidi && sunucu[k])) continue;
+            yerelToplam[k] = yerelToplam[k].plus(Dec(*h.tutar));
+            ++yerelAdet[k];
         }
     }
 
@@ -144,17 +141,12 @@ CihazOzeti KesintiOkuma::cihazOzeti(An gunAni) {
     o.sunucuOzetiKullanildi = sunucuKullanildi;
 
     // TL nakit: yerel kasa hesapları varsa günlük kasadan, yoksa özetin rakamı.
-    std::vector<std::int64_t> nakitHesaplar;
-    for (const HesapOzeti& h : hesaplar()) {
-        if (h.tur == u"cash" && (!h.paraBirimi || h.paraBirimi == u"TRY")) {
-            nakitHesaplar.push_back(h.id);
-        }
-    }
-    if (!nakitHesaplar.empty()) {
-        const GunlukKasa kasa = gunlukKasa(gunAni);
+    if (nakitVar) {
+        const GunlukKasa kasa = gunlukKasa(gunAni, hesapListesi, hareketler);
         std::optional<Dec> toplam;
-        for (std::int64_t id : nakitHesaplar) {
-            const auto satir = kasa.hesap(id);
+        for (const HesapOzeti& h : hesapListesi) {
+            if (!nakitMi(h)) continue;
+            const auto satir = kasa.hesap(h.id);
             if (!satir || !satir->guncel) continue;
             toplam = toplam.value_or(Dec()).plus(Dec(*satir->guncel));
         }

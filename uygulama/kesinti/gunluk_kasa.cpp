@@ -46,12 +46,6 @@ KesintiOkuma::KasaOlayi kasaOlayi(const Satir& s, Json zarf) {
     return o;
 }
 
-// Olaylar giriş sırasıyla; iptaller ayrı listede.
-struct OlayListesi {
-    std::vector<KesintiOkuma::KasaOlayi> olaylar;
-    std::vector<KesintiOkuma::KasaOlayi> iptaller;
-};
-
 }  // namespace
 
 KesintiOkuma::KasaHesaplari KesintiOkuma::kasaHesaplari() {
@@ -114,30 +108,57 @@ std::vector<KesintiOkuma::Etki> KesintiOkuma::etkiler(const KasaOlayi& olay,
     return sonuc;
 }
 
-GunlukKasa KesintiOkuma::gunlukKasa(An an) {
-    const QString gunMetni = gun(an);
-    const std::vector<HesapOzeti> hesapListesi = hesaplar();
-    std::map<std::int64_t, std::optional<An>> bakiyeSaatleri;
-    for (const HesapOzeti& h : hesapListesi) bakiyeSaatleri[h.id] = anOku(h.bakiyeSaati);
-    const KasaHesaplari kasalar = kasaHesaplari();
-
-    // client_uuid tekildir: olaylar listesi kimliğe göre bir haritadır.
-    OlayListesi liste;
-    for (const Satir& s : db().sorgu(kOlaySorgusu + QStringLiteral(" ORDER BY g.device_seq"),
-                                     {QStringLiteral("ret")})) {
+KesintiOkuma::HareketOlaylari KesintiOkuma::hareketleriOku(const KasaHesaplari* kasalar,
+                                                           std::optional<std::int64_t> kullanici,
+                                                           std::optional<An> baslangic) {
+    HareketOlaylari sonuc;
+    Degerler parametreler{QStringLiteral("ret")};
+    QString sql = kOlaySorgusu;
+    if (kullanici) {
+        sql += QStringLiteral(" AND g.kullanici_id = ?");
+        parametreler.push_back(*kullanici);
+    }
+    Ifade satirlar =
+        okuma::sorgula(db(), sql + QStringLiteral(" ORDER BY g.device_seq"), parametreler);
+    while (satirlar.adim()) {
+        const Satir s = satirlar.satir();
         auto zarf = json(okuma::metin(s, u"zarf"));
         if (!zarf) continue;
-        KasaOlayi o = kasaOlayi(s, std::move(*zarf));
-        if (iptalMi(o.tur)) {
-            liste.iptaller.push_back(std::move(o));
+        HareketOlayi h;
+        h.olay = kasaOlayi(s, std::move(*zarf));
+        if (baslangic && (!h.olay.olusma || *h.olay.olusma < *baslangic)) continue;
+        if (iptalMi(h.olay.tur)) {
+            h.hedef = hedef(h.olay);
         } else {
-            liste.olaylar.push_back(std::move(o));
+            if (const Json* yuk = okuma::nesne(h.olay.zarf, "payload")) {
+                h.yukVar = true;
+                h.tutar = tutar(h.olay.tur, *yuk);
+                h.tahsilat = okuma::metinIse(*yuk, "type") == u"collection";
+            }
+            if (kasalar) h.etkiler = etkiler(h.olay, *kasalar);
         }
+        h.olay.zarf = Json();
+        (iptalMi(h.olay.tur) ? sonuc.iptaller : sonuc.olaylar).push_back(std::move(h));
     }
+    return sonuc;
+}
+
+GunlukKasa KesintiOkuma::gunlukKasa(An an) {
+    const std::vector<HesapOzeti> hesapListesi = hesaplar();
+    const KasaHesaplari kasalar = kasaHesaplari();
+    return gunlukKasa(an, hesapListesi, hareketleriOku(&kasalar));
+}
+
+GunlukKasa KesintiOkuma::gunlukKasa(An an, const std::vector<HesapOzeti>& hesapListesi,
+                                    const HareketOlaylari& hareketler) {
+    const QString gunMetni = gun(an);
+    std::map<std::int64_t, std::optional<An>> bakiyeSaatleri;
+    for (const HesapOzeti& h : hesapListesi) bakiyeSaatleri[h.id] = anOku(h.bakiyeSaati);
+
     // İptal edilen olay → onu hedefleyen ilk iptal.
     std::map<QString, const KasaOlayi*> iptalEden;
-    for (const KasaOlayi& i : liste.iptaller) {
-        if (const auto h = hedef(i)) iptalEden.try_emplace(*h, &i);
+    for (const HareketOlayi& i : hareketler.iptaller) {
+        if (i.hedef) iptalEden.try_emplace(*i.hedef, &i.olay);
     }
 
     // Olay, hesabın sunucu bakiyesine henüz yansımamışsa o günün kasasında sayılır.
@@ -156,9 +177,10 @@ GunlukKasa KesintiOkuma::gunlukKasa(An an) {
         Dec& toplam = girisYonu ? giris[hesapId] : cikis[hesapId];
         toplam = toplam.plus(tutar);
     };
-    for (const KasaOlayi& o : liste.olaylar) {
+    for (const HareketOlayi& okunan : hareketler.olaylar) {
+        const KasaOlayi& o = okunan.olay;
         const auto iptal = iptalEden.find(o.clientUuid);
-        for (const Etki& e : etkiler(o, kasalar)) {
+        for (const Etki& e : okunan.etkiler) {
             const bool sayildi = sayilir(o, e.hesapId);
             if (iptal == iptalEden.end()) {
                 if (sayildi) ekle(e.hesapId, e.tutar, e.giris);
@@ -206,28 +228,15 @@ OturumKasasi KesintiOkuma::oturumKasasi(std::int64_t kullaniciId, An baslangic) 
     const KasaHesaplari kasalar = kasaHesaplari();
 
     // Kullanıcının vardiya başından beri yazdığı olaylar.
-    OlayListesi liste;
+    const HareketOlaylari liste = hareketleriOku(&kasalar, kullaniciId, baslangic);
     QSet<QString> olayKimlikleri;
-    for (const Satir& s :
-         db().sorgu(kOlaySorgusu + QStringLiteral(" AND g.kullanici_id = ? ORDER BY g.device_seq"),
-                    {QStringLiteral("ret"), kullaniciId})) {
-        auto zarf = json(okuma::metin(s, u"zarf"));
-        if (!zarf) continue;
-        KasaOlayi o = kasaOlayi(s, std::move(*zarf));
-        if (!o.olusma || *o.olusma < baslangic) continue;
-        if (iptalMi(o.tur)) {
-            liste.iptaller.push_back(std::move(o));
-        } else {
-            olayKimlikleri.insert(o.clientUuid);
-            liste.olaylar.push_back(std::move(o));
-        }
-    }
+    for (const HareketOlayi& h : liste.olaylar) olayKimlikleri.insert(h.olay.clientUuid);
 
     std::map<std::int64_t, Dec> giris;
     std::map<std::int64_t, Dec> cikis;
     std::map<std::int64_t, std::int64_t> hareket;
-    auto etkile = [&](const KasaOlayi& o, bool ters, bool say) {
-        for (const Etki& e : etkiler(o, kasalar)) {
+    auto etkile = [&](const std::vector<Etki>& olayEtkileri, bool ters, bool say) {
+        for (const Etki& e : olayEtkileri) {
             if (!nakitKimlikleri.contains(e.hesapId)) continue;
             if (say) ++hareket[e.hesapId];
             Dec& toplam = e.giris != ters ? giris[e.hesapId] : cikis[e.hesapId];
@@ -237,8 +246,8 @@ OturumKasasi KesintiOkuma::oturumKasasi(std::int64_t kullaniciId, An baslangic) 
 
     QSet<QString> iptalEdilen;
     QSet<QString> disaridaTersine;  // vardiya dışındaki bir olay yalnız bir kez tersine çevrilir
-    for (const KasaOlayi& i : liste.iptaller) {
-        const auto h = hedef(i);
+    for (const HareketOlayi& i : liste.iptaller) {
+        const auto& h = i.hedef;
         if (!h) continue;
         if (olayKimlikleri.contains(*h)) {
             iptalEdilen.insert(*h);
@@ -258,14 +267,14 @@ OturumKasasi KesintiOkuma::oturumKasasi(std::int64_t kullaniciId, An baslangic) 
         hedefOlay.tur = okuma::metin(*s, u"tur").value_or(QString());
         hedefOlay.zarf = std::move(*zarf);
         disaridaTersine.insert(*h);
-        etkile(hedefOlay, true, true);
+        etkile(etkiler(hedefOlay, kasalar), true, true);
     }
-    for (const KasaOlayi& o : liste.olaylar) {
-        if (!iptalEdilen.contains(o.clientUuid)) {
-            etkile(o, false, true);
+    for (const HareketOlayi& o : liste.olaylar) {
+        if (!iptalEdilen.contains(o.olay.clientUuid)) {
+            etkile(o.etkiler, false, true);
             continue;
         }
-        for (const Etki& e : etkiler(o, kasalar)) {
+        for (const Etki& e : o.etkiler) {
             if (nakitKimlikleri.contains(e.hesapId)) ++hareket[e.hesapId];
         }
     }

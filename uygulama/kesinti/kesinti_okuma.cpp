@@ -82,12 +82,21 @@ std::vector<UrunOzeti> KesintiOkuma::donustur(const std::vector<Satir>& satirlar
 std::vector<UrunOzeti> KesintiOkuma::urunAra(const QString& metin, int limit) {
     const QString aranan = metin.trimmed();
     if (aranan.isEmpty() || limit <= 0) return {};
-    // Birim barkodları bir kez seçilir (IN), satır başına alt sorgu çalışmaz.
+    // Sonuç "ORDER BY tam DESC, ad_arama LIMIT ?3" ile aynıdır, ama tek bir tam tarama yerine iki
+    // kol: barkod isabetleri barkod indeksleriyle, ad eşleşmeleri ad_arama indeksi sırayla
+    // yürünerek bulunur ve sınır dolunca durulur. Tablonun tamamı her aramada okunmaz.
+    // Barkod isabeti; NOT içinde NULL kalmasın diye ana barkod karşılaştırması COALESCE'lidir
+    // (WHERE'de COALESCE'siz yazılır ki barkod indeksi kullanılsın).
+    const QString birimBarkodu =
+        QStringLiteral("u.id IN (SELECT b.urun_id FROM urun_birim_barkod b WHERE b.barkod = ?1)");
     const auto satirlar = db().sorgu(
-        QStringLiteral("SELECT u.*, (COALESCE(u.barkod = ?1, 0) OR u.id IN (SELECT b.urun_id "
-                       "FROM urun_birim_barkod b WHERE b.barkod = ?1)) AS tam FROM urun u "
-                       "WHERE (tam OR u.ad_arama LIKE ?2 ESCAPE '\\') AND ") +
-            kEtkin + QStringLiteral(" ORDER BY tam DESC, u.ad_arama LIMIT ?3"),
+        QStringLiteral("SELECT * FROM (SELECT u.*, 1 AS tam FROM urun u WHERE (u.barkod = ?1 OR ") +
+            birimBarkodu + QStringLiteral(") AND ") + kEtkin +
+            QStringLiteral(
+                " UNION ALL SELECT * FROM (SELECT u.*, 0 AS tam FROM urun u WHERE "
+                "u.ad_arama LIKE ?2 ESCAPE '\\' AND NOT (COALESCE(u.barkod = ?1, 0) OR ") +
+            birimBarkodu + QStringLiteral(") AND ") + kEtkin +
+            QStringLiteral(" ORDER BY u.ad_arama LIMIT ?3)) ORDER BY tam DESC, ad_arama LIMIT ?3"),
         {aranan, likeKalibi(aramaMetni(aranan)), limit});
     return donustur(satirlar);
 }
@@ -189,11 +198,13 @@ std::vector<CariOzeti> KesintiOkuma::cariAra(const QString& metin, int limit) {
     std::vector<CariOzeti> sonuc;
 
     // Henüz gönderilmemiş hızlı cariler, yeniden eskiye; sınırı aşsalar da hepsi.
-    const auto bekleyenler = db().sorgu(
+    Ifade bekleyenler = okuma::sorgula(
+        db(),
         QStringLiteral("SELECT client_uuid, zarf FROM giden WHERE tur = 'contact.create' AND "
                        "durum = ? ORDER BY device_seq DESC"),
         {kBekliyor});
-    for (const Satir& s : bekleyenler) {
+    while (bekleyenler.adim()) {
+        const Satir s = bekleyenler.satir();
         const auto zarf = json(okuma::metin(s, u"zarf"));
         const Json* yuk = zarf ? okuma::nesne(*zarf, "payload") : nullptr;
         if (!yuk) continue;
@@ -334,11 +345,13 @@ std::optional<QString> iptalHedefi(const Json& zarf) {
 
 QSet<QString> KesintiOkuma::iptalHedefleri() {
     QSet<QString> hedefler;
-    const auto satirlar = db().sorgu(
+    Ifade satirlar = okuma::sorgula(
+        db(),
         QStringLiteral("SELECT zarf FROM giden WHERE tur IN ('record.cancel', 'sale.cancel') AND "
                        "durum != ?"),
         {kRet});
-    for (const Satir& s : satirlar) {
+    while (satirlar.adim()) {
+        const Satir s = satirlar.satir();
         const auto zarf = json(okuma::metin(s, u"zarf"));
         if (!zarf) continue;
         if (auto h = iptalHedefi(*zarf)) hedefler.insert(*h);

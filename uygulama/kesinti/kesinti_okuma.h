@@ -168,6 +168,29 @@ class KesintiOkuma {
     static QStringList parcalar(const std::optional<QString>& deger);
 
   private:
+    // Para hareketi sorgularının bir kez okunmuş giden satırı: zarf, gereken parçaları çıkarılınca
+    // bırakılır (binlerce zarf bellekte tutulmaz).
+    struct HareketOlayi {
+        KasaOlayi olay;
+        bool yukVar = false;           // "payload" bir nesne
+        std::optional<QString> tutar;  // tutar(tur, payload)
+        bool tahsilat = false;         // payload "type" = "collection"
+        std::vector<Etki> etkiler;     // yalnız kasa hesapları istendiyse
+        std::optional<QString> hedef;  // iptal olayının hedefi
+    };
+    struct HareketOlaylari {
+        std::vector<HareketOlayi> olaylar;   // iptal dışındakiler, cihaz sırasıyla
+        std::vector<HareketOlayi> iptaller;  // record.cancel ve sale.cancel
+    };
+    // Reddedilmemiş yedi hareket türünün satırları. Kullanıcı verilirse yalnız onunkiler;
+    // başlangıç verilirse yalnız oluşma anı ondan önce olmayanlar. kasalar boşsa etkiler
+    // hesaplanmaz.
+    HareketOlaylari hareketleriOku(const KasaHesaplari* kasalar,
+                                   std::optional<std::int64_t> kullanici = std::nullopt,
+                                   std::optional<An> baslangic = std::nullopt);
+    GunlukKasa gunlukKasa(An an, const std::vector<HesapOzeti>& hesapListesi,
+                          const HareketOlaylari& hareketler);
+
     Baglanti& db();
     std::optional<Json> metaJson(const QString& anahtar);
     QString bugun();

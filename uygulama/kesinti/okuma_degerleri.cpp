@@ -124,6 +124,12 @@ std::optional<Dec> tutar(const Json& n, const char* anahtar) {
     }
 }
 
+Ifade sorgula(Baglanti& db, const QString& sql, const Degerler& parametreler) {
+    Ifade ifade = db.hazirla(sql);
+    ifade.baglaHepsi(parametreler);
+    return ifade;
+}
+
 }  // namespace okuma
 
 }  // namespace lorbek

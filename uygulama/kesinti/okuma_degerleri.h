@@ -62,6 +62,9 @@ const Json* liste(const Json& nesne, const char* anahtar);
 // Tutar: metin biçimi Dec olarak okunabiliyorsa değeri; yok, null ya da okunamazsa boş.
 std::optional<Dec> tutar(const Json& nesne, const char* anahtar);
 
+// Parametreleri bağlanmış ifade: satırlar adim() ile tek tek okunur, sonuç bellekte toplanmaz.
+Ifade sorgula(Baglanti& db, const QString& sql, const Degerler& parametreler = {});
+
 }  // namespace okuma
 
 }  // namespace lorbek
