@@ -61,9 +61,15 @@ TEST_F(UrunAramaTesti, BarkodIsabetiAdEslesmesindenOnceGelir) {
     urunEkle(2, QStringLiteral("Ayçiçek Yağı"), std::nullopt,
              {{"units", {{{"unit", "Koli"}, {"barcode", "123456"}}}}});
     urunEkle(3, QStringLiteral("Bal"), QStringLiteral("123456"));
+    // Hem barkodu hem adı tutan ürün bir kez, barkod isabetleri arasında gelir.
+    urunEkle(4, QStringLiteral("Kutu 123456"), QStringLiteral("123456"));
+    urunEkle(5, QStringLiteral("Pasif 123456"), QStringLiteral("123456"), {{"is_active", false}});
     // Ana barkod ve birim barkodu isabetleri önce (ad sırasıyla), sonra ad eşleşmesi.
     EXPECT_EQ(kimlikler(okuma.urunAra(QStringLiteral("123456"), 8)),
-              (std::vector<std::int64_t>{2, 3, 1}));
+              (std::vector<std::int64_t>{2, 3, 4, 1}));
+    // Sınır bütün sonuca uygulanır.
+    EXPECT_EQ(kimlikler(okuma.urunAra(QStringLiteral("123456"), 2)),
+              (std::vector<std::int64_t>{2, 3}));
 }
 
 TEST_F(UrunAramaTesti, BarkodBulAnaBarkodOnceSonraEnKucukKimlik) {
