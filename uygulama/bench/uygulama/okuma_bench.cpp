@@ -1,0 +1,261 @@
+// Okuma modeli ölçümleri, üretilmiş veriyle: 100.000 ürün içinde arama (ad ve barkod, en çok 8
+// sonuç), 20.000 cari içinde arama, 5.000 yerel olayla günlük kasa ve cihaz özeti.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <QtGlobal>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <random>
+
+#include "gorev_bekle.h"
+#include "kesinti/kesinti_okuma.h"
+#include "veri/veritabani.h"
+
+using namespace lorbek;
+
+namespace {
+
+constexpr int kUrunSayisi = 100000;
+constexpr int kCariSayisi = 20000;
+constexpr int kOlaySayisi = 5000;
+const QString kAnahtar = QStringLiteral("Zm9vYmFyYmF6cXV4cXV1eGZvb2JhcmJhenF1eHF1dXg=");
+
+// 2024-05-01 09:00 UTC, İstanbul'da öğle.
+An simdi() {
+    return *isoOku(u"2024-05-01T09:00:00.000Z");
+}
+
+const char* const kUrunAdlari[] = {"Çay",      "Şeker",        "Un",      "Süt",      "Peynir",
+                                   "Zeytin",   "Ayçiçek Yağı", "Makarna", "Pirinç",   "Mercimek",
+                                   "Deterjan", "Sabun",        "Şampuan", "Kalem",    "Defter",
+                                   "Pil",      "Ampul",        "Bisküvi", "Çikolata", "Gofret"};
+const char* const kMarkalar[] = {"Anadolu", "Ege",    "Karadeniz", "Marmara", "Toros",
+                                 "Uludağ",  "Kaçkar", "Erciyes",   "Munzur",  "Nemrut"};
+const char* const kAdlar[] = {"Ahmet", "Ayşe",   "Mehmet",  "Fatma",  "Mustafa", "Emine",
+                              "Ali",   "Hatice", "Hüseyin", "Zeynep", "İsmail",  "Elif"};
+const char* const kSoyadlar[] = {"Yılmaz", "Kaya",   "Demir",  "Şahin", "Çelik", "Yıldız",
+                                 "Aydın",  "Öztürk", "Arslan", "Doğan", "Kılıç", "Aslan"};
+
+QString barkod(int i) {
+    return QStringLiteral("869%1").arg(i, 10, 10, QLatin1Char('0'));
+}
+
+SiraliJson urunVerisi(int i, const QString& ad) {
+    SiraliJson v = {{"id", i},
+                    {"name", utf8(ad)},
+                    {"barcode", utf8(barkod(i))},
+                    {"unit", "adet"},
+                    {"vat_rate", "0.20"},
+                    {"sale_price", "24.90"},
+                    {"sale_price_includes_vat", true},
+                    {"currency_code", "TRY"},
+                    {"is_active", i % 50 != 0},
+                    {"track_stock", true}};
+    if (i % 4 == 0) {
+        v["units"] = {{{"unit", "Koli"},
+                       {"factor", 12},
+                       {"barcode", utf8(QStringLiteral("2%1").arg(i, 12, 10, QLatin1Char('0')))}}};
+        v["prices"] = {{{"price_list_id", 1}, {"price", "22.00"}}};
+    }
+    return v;
+}
+
+SiraliJson zarf(std::int64_t sira, const char* tur, const SiraliJson& yuk, const QString& gun) {
+    return {
+        {"client_uuid",
+         utf8(QStringLiteral("01900000-0000-7000-8000-%1").arg(sira, 12, 10, QLatin1Char('0')))},
+        {"kind", tur},
+        {"device_seq", sira},
+        {"occurred_at", "2024-05-01T08:00:00.000Z"},
+        {"business_date", utf8(gun)},
+        {"offline_number", nullptr},
+        {"refs", SiraliJson::object()},
+        {"payload", yuk},
+        {"license_id", nullptr}};
+}
+
+// Ölçümlerin paylaştığı veritabanı: bir kez kurulur.
+struct Veri {
+    QTemporaryDir klasor;
+    std::shared_ptr<Veritabani> vt;
+    std::unique_ptr<KesintiOkuma> okuma;
+
+    Veri() {
+        setenv("TZ", "Europe/Istanbul", 1);
+        tzset();
+        vt = gorevBekle(Veritabani::ac(kAnahtar, klasor.filePath(QStringLiteral("olcum.db"))));
+        std::mt19937 rastgele(7);
+        auto sec = [&](const auto& dizi) {
+            return QString::fromUtf8(dizi[rastgele() % std::size(dizi)]);
+        };
+        Baglanti& db = vt->db();
+        db.islem([&] {
+            for (int i = 1; i <= kUrunSayisi; ++i) {
+                const QString ad = sec(kMarkalar) + u' ' + sec(kUrunAdlari) +
+                                   QStringLiteral(" %1 g").arg(50 * (1 + rastgele() % 20));
+                vt->urunYaz(i, ad, barkod(i), QStringLiteral("adet"), QStringLiteral("0.20"),
+                            QStringLiteral("10"), jsonMetni(urunVerisi(i, ad)));
+            }
+            Ifade cari = db.hazirla(QStringLiteral(
+                "INSERT INTO cari(id, ad, ad_arama, vkn, telefon, bakiye, bakiye_saati, veri) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+            for (int i = 1; i <= kCariSayisi; ++i) {
+                const QString ad =
+                    sec(kAdlar) + u' ' + sec(kSoyadlar) + QStringLiteral(" %1").arg(i);
+                const QString vkn = QStringLiteral("%1").arg(1000000000LL + i * 7919LL);
+                const QString telefon = QStringLiteral("0532%1").arg(i, 7, 10, QLatin1Char('0'));
+                cari.sifirla();
+                cari.baglaHepsi(
+                    {i, ad, aramaMetni(ad), vkn, telefon, QStringLiteral("120.00"),
+                     QStringLiteral("2024-05-01T06:00:00.000Z"),
+                     jsonMetni(SiraliJson{{"id", i}, {"name", utf8(ad)}, {"price_list_id", 1}})});
+                cari.adim();
+            }
+            db.calistir(QStringLiteral(
+                "INSERT INTO hesap(id, ad, veri, bakiye, bakiye_saati) VALUES "
+                "(1, 'Kasa', '{\"type\":\"cash\"}', '1000.00', '2024-05-01T06:00:00.000Z'), "
+                "(2, 'POS', '{\"type\":\"pos\"}', '0.00', '2024-05-01T06:00:00.000Z'), "
+                "(3, 'Banka', '{\"type\":\"bank\"}', '5000.00', '2024-05-01T06:00:00.000Z')"));
+            vt->metaYaz(QStringLiteral("pos_registers"),
+                        QStringLiteral(R"([{"id":1,"cash_account_id":1,"card_account_id":2}])"));
+            vt->metaYaz(QStringLiteral("summary"),
+                        QStringLiteral(
+                            R"({"at":"2024-05-01T07:00:00.000Z","date":"2024-05-01",)"
+                            R"("sales_today":{"count":40,"total":"4000.00"},)"
+                            R"("expenses_month":{"count":5,"total":"500.00"},"cash":"1000.00"})"));
+        });
+        // Yerel olaylar: satışlar, tahsilatlar, giderler, hızlı cariler ve birkaç iptal; bir
+        // kısmı kabul edilmiş.
+        for (int i = 1; i <= kOlaySayisi; ++i) {
+            const QString gun = QStringLiteral("2024-%1-%2")
+                                    .arg(4 + (i % 2), 2, 10, QLatin1Char('0'))
+                                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+            vt->olayEkle(
+                [&](std::int64_t n) -> SiraliJson {
+                    switch (i % 10) {
+                        case 0:
+                            return zarf(n, "contact.create",
+                                        {{"name", utf8(QStringLiteral("Hızlı Cari %1").arg(i))},
+                                         {"phone", "05550000000"}},
+                                        gun);
+                        case 1:
+                        case 2:
+                            return zarf(
+                                n, "expense.create",
+                                {{"amount", "12.50"}, {"account_id", 1}, {"category_id", 3}}, gun);
+                        case 3:
+                            return zarf(n, "payment.create",
+                                        {{"type", "collection"},
+                                         {"amount", "100"},
+                                         {"account_id", 1},
+                                         {"contact_id", 1 + i}},
+                                        gun);
+                        case 4: {
+                            SiraliJson z = zarf(n, "record.cancel", {{"reason", "yanlış"}}, gun);
+                            z["refs"] = {{"target_client_uuid",
+                                          utf8(QStringLiteral("01900000-0000-7000-8000-%1")
+                                                   .arg(n - 3, 12, 10, QLatin1Char('0')))}};
+                            return z;
+                        }
+                        default: {
+                            SiraliJson satirlar = SiraliJson::array();
+                            for (int k = 0; k < 3; ++k) {
+                                satirlar.push_back({{"product_id", 1 + (i * 7 + k) % kUrunSayisi},
+                                                    {"quantity", "2"},
+                                                    {"unit_price", "24.90"}});
+                            }
+                            return zarf(n, "sale.create",
+                                        {{"register_id", 1},
+                                         {"lines", satirlar},
+                                         {"payments",
+                                          {{{"method", "cash"}, {"amount", "40.00"}},
+                                           {{"method", "card"}, {"amount", "9.80"}}}}},
+                                        gun);
+                        }
+                    }
+                },
+                std::nullopt);
+        }
+        db.islem([&] {
+            db.calistir(QStringLiteral(
+                "INSERT INTO sonuc(client_uuid, durum, islenme) SELECT client_uuid, 'kabul', "
+                "'2024-05-01T06:30:00.000Z' FROM giden WHERE device_seq % 3 = 0"));
+            db.calistir(
+                QStringLiteral("UPDATE giden SET durum = 'kabul' WHERE device_seq % 3 = 0"));
+        });
+        // Sayfa önbelleği önerisini ölçmek için: OLCUM_ONBELLEK=-65536 (KiB, SQLite'ın biçimi).
+        // Varsayılan önbellek (2 MiB) taramalarda sayfaları her seferinde yeniden çözer.
+        bool sayi = false;
+        const int onbellek = qEnvironmentVariableIntValue("OLCUM_ONBELLEK", &sayi);
+        if (sayi) db.calistir(QStringLiteral("PRAGMA cache_size = %1").arg(onbellek));
+        okuma = std::make_unique<KesintiOkuma>(vt, [] { return simdi(); });
+    }
+};
+
+Veri& veri() {
+    static Veri* v = new Veri;  // süreç sonuna dek yaşar
+    return *v;
+}
+
+void UrunAra(benchmark::State& durum, QString metin) {
+    KesintiOkuma& o = *veri().okuma;
+    std::size_t bulunan = 0;
+    for (auto _ : durum) {
+        auto sonuc = o.urunAra(metin, 8);
+        bulunan = sonuc.size();
+        benchmark::DoNotOptimize(sonuc);
+    }
+    durum.counters["bulunan"] = static_cast<double>(bulunan);
+}
+BENCHMARK_CAPTURE(UrunAra, ad_cok_eslesen, QStringLiteral("çikolata"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UrunAra, ad_eslesmeyen, QStringLiteral("kahve"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UrunAra, ana_barkod, barkod(54321))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UrunAra, birim_barkodu, QStringLiteral("2000000054320"))
+    ->Unit(benchmark::kMillisecond);
+
+void BarkodBul(benchmark::State& durum) {
+    KesintiOkuma& o = *veri().okuma;
+    for (auto _ : durum) {
+        auto u = o.barkodBul(barkod(77777));
+        benchmark::DoNotOptimize(u);
+    }
+}
+BENCHMARK(BarkodBul)->Unit(benchmark::kMillisecond);
+
+void CariAra(benchmark::State& durum, QString metin) {
+    KesintiOkuma& o = *veri().okuma;
+    std::size_t bulunan = 0;
+    for (auto _ : durum) {
+        auto sonuc = o.cariAra(metin, 8);
+        bulunan = sonuc.size();
+        benchmark::DoNotOptimize(sonuc);
+    }
+    durum.counters["bulunan"] = static_cast<double>(bulunan);
+}
+BENCHMARK_CAPTURE(CariAra, ad, QStringLiteral("yılmaz"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CariAra, vergi_no, QStringLiteral("1000791900"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CariAra, telefon, QStringLiteral("05320012345"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CariAra, eslesmeyen, QStringLiteral("xyz"))->Unit(benchmark::kMillisecond);
+
+void GunlukKasa_5000Olay(benchmark::State& durum) {
+    KesintiOkuma& o = *veri().okuma;
+    for (auto _ : durum) {
+        auto k = o.gunlukKasa(simdi());
+        benchmark::DoNotOptimize(k);
+    }
+}
+BENCHMARK(GunlukKasa_5000Olay)->Unit(benchmark::kMillisecond);
+
+void CihazOzeti_5000Olay(benchmark::State& durum) {
+    KesintiOkuma& o = *veri().okuma;
+    for (auto _ : durum) {
+        auto k = o.cihazOzeti(simdi());
+        benchmark::DoNotOptimize(k);
+    }
+}
+BENCHMARK(CihazOzeti_5000Olay)->Unit(benchmark::kMillisecond);
+
+}  // namespace

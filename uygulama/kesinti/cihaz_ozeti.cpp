@@ -1,0 +1,203 @@
+// Özet rakamları: sunucunun özeti ve üstüne henüz yansımamış yerel olaylar; vadesi gelenler.
+#include "kesinti/cihaz_ozeti.h"
+
+#include <algorithm>
+#include <array>
+
+#include "kesinti/kesinti_okuma.h"
+#include "veri/veritabani.h"
+
+namespace lorbek {
+
+bool TurToplami::varMi() const {
+    return adet > 0 || (adetYok && !Dec(toplam).isZero());
+}
+
+namespace {
+
+// Rakamın sunucu özetindeki anahtarı ve gün mü ay mı eşleştiği.
+struct Rakam {
+    const char* anahtar;
+    bool gunluk;
+};
+// Sıra: satış, tahsilat, gider (gün); gelir, gider, aidat (ay).
+constexpr std::array<Rakam, 6> kRakamlar = {{{"sales_today", true},
+                                             {"collections_today", true},
+                                             {"expenses_today", true},
+                                             {"income_month", false},
+                                             {"expenses_month", false},
+                                             {"dues_month", false}}};
+enum { kSatis, kTahsilat, kGiderGun, kGelirAy, kGiderAy, kAidatAy };
+
+const QSet<QString> kOzetTurleri = {QStringLiteral("sale.create"), QStringLiteral("payment.create"),
+                                    QStringLiteral("expense.create"),
+                                    QStringLiteral("income.create"),
+                                    QStringLiteral("aidat.collect")};
+
+// Olayın sayıldığı rakamlar.
+std::vector<int> sayildigiRakamlar(const QString& tur, bool tahsilat) {
+    if (tur == u"sale.create") return {kSatis};
+    if (tur == u"payment.create")
+        return tahsilat ? std::vector<int>{kTahsilat} : std::vector<int>{};
+    if (tur == u"expense.create") return {kGiderGun, kGiderAy};
+    if (tur == u"income.create") return {kGelirAy};
+    if (tur == u"aidat.collect") return {kAidatAy};
+    return {};
+}
+
+// TL nakit hesabı.
+bool nakitMi(const HesapOzeti& h) {
+    return h.tur == u"cash" && (!h.paraBirimi || h.paraBirimi == u"TRY");
+}
+
+}  // namespace
+
+CihazOzeti KesintiOkuma::cihazOzeti(An gunAni) {
+    const QString gunMetni = gun(gunAni);
+    const QString ay = gunMetni.left(7);
+
+    // Sunucunun rakamları: özet, okunabilir zamanı ve en az yedi karakterlik tarihi varsa.
+    const auto ozet = metaJson(QStringLiteral("summary"));
+    // Özetin zamanı; okunamıyorsa ya da tarih kısaysa hiçbir olay yansımış sayılmaz.
+    bool ozetZamaniVar = false;
+    An ozetZamani{};
+    std::array<const Json*, 6> sunucu{};
+    bool sunucuKullanildi = false;
+    if (ozet) {
+        const auto at = okuma::metinIse(*ozet, "at");
+        const auto zaman = at ? isoOku(*at) : std::nullopt;
+        const QString tarih = okuma::metin(*ozet, "date").value_or(QString());
+        if (zaman && tarih.size() >= 7) {
+            ozetZamaniVar = true;
+            ozetZamani = *zaman;
+            for (std::size_t i = 0; i < kRakamlar.size(); ++i) {
+                const Json* g = okuma::nesne(*ozet, kRakamlar[i].anahtar);
+                const bool eslesir = kRakamlar[i].gunluk ? tarih == gunMetni : tarih.left(7) == ay;
+                if (g && eslesir) {
+                    sunucu[i] = g;
+                    sunucuKullanildi = true;
+                }
+            }
+        }
+    }
+
+    // Yerel olaylar. Kasa hareketleriyle aynı satırlar bir kez okunur; TL nakit hesabı varsa
+    // günlük kasa da bunlardan hesaplanır.
+    const std::vector<HesapOzeti> hesapListesi = hesaplar();
+    const bool nakitVar = std::any_of(hesapListesi.begin(), hesapListesi.end(), nakitMi);
+    const KasaHesaplari kasalar = nakitVar ? kasaHesaplari() : KasaHesaplari{};
+    const HareketOlaylari hareketler = hareketleriOku(nakitVar ? &kasalar : nullptr);
+    QSet<QString> iptaller;
+    for (const HareketOlayi& i : hareketler.iptaller) {
+        if (i.hedef) iptaller.insert(*i.hedef);
+    }
+    std::array<Dec, 6> yerelToplam{};
+    std::array<std::int64_t, 6> yerelAdet{};
+    for (const HareketOlayi& h : hareketler.olaylar) {
+        const KasaOlayi& o = h.olay;
+        if (!kOzetTurleri.contains(o.tur) || iptaller.contains(o.clientUuid) || !h.yukVar) {
+            continue;
+        }
+        if (!h.tutar) continue;
+        const QString isGunu = o.isGunu.value_or(QString());
+        // Kabul edilmiş olay, hizmet onu özetten önce işlediyse özete yansımıştır.
+        const auto islenme = o.islenme ? o.islenme : o.olusma;
+        const bool yansidi = o.kabul && ozetZamaniVar && islenme && *islenme <= ozetZamani;
+        for (int i : sayildigiRakamlar(o.tur, h.tahsilat)) {
+            const auto k = static_cast<std::size_t>(i);
+            const bool eslesir = kRakamlar[k].gunluk ? isGunu == gunMetni : isGunu.left(7) == ay;
+            if (!eslesir || (yansidi && sunucu[k])) continue;
+            yerelToplam[k] = yerelToplam[k].plus(Dec(*h.tutar));
+            ++yerelAdet[k];
+        }
+    }
+
+    auto rakam = [&](std::size_t i) {
+        TurToplami t;
+        t.toplam = Dec::money(yerelToplam[i]);
+        t.adet = yerelAdet[i];
+        const Json* g = sunucu[i];
+        if (!g) return t;
+        Dec sunucuToplami;
+        try {
+            sunucuToplami = Dec::of(okuma::metinBicimi(*g, "total").value_or(QStringLiteral("0")));
+        } catch (const BicimHatasi&) {
+            return t;  // okunamayan toplam: yalnız yerel kısım
+        }
+        t.toplam = Dec::money(sunucuToplami.plus(yerelToplam[i]));
+        const auto adet = okuma::tamsayi(*g, "count");
+        t.adet = yerelAdet[i] + adet.value_or(0);
+        t.adetYok = !adet;
+        return t;
+    };
+
+    CihazOzeti o;
+    o.satisBugun = rakam(kSatis);
+    o.tahsilatBugun = rakam(kTahsilat);
+    o.giderBugun = rakam(kGiderGun);
+    o.gelirAy = rakam(kGelirAy);
+    o.giderAy = rakam(kGiderAy);
+    o.aidatAy = rakam(kAidatAy);
+    o.sunucuOzetiKullanildi = sunucuKullanildi;
+
+    // TL nakit: yerel kasa hesapları varsa günlük kasadan, yoksa özetin rakamı.
+    if (nakitVar) {
+        const GunlukKasa kasa = gunlukKasa(gunAni, hesapListesi, hareketler);
+        std::optional<Dec> toplam;
+        for (const HesapOzeti& h : hesapListesi) {
+            if (!nakitMi(h)) continue;
+            const auto satir = kasa.hesap(h.id);
+            if (!satir || !satir->guncel) continue;
+            toplam = toplam.value_or(Dec()).plus(Dec(*satir->guncel));
+        }
+        if (toplam) o.kasa = Dec::money(*toplam);
+    } else if (ozet) {
+        o.kasa = okuma::metinIse(*ozet, "cash");
+    }
+
+    // Açık aidat: cihazda aidat verisi varsa bölümlerden, yoksa özetten.
+    if (aidatBilgisiVar()) {
+        Dec acik;
+        for (const BolumOzeti& b : bolumAra(QString(), 1 << 30)) {
+            const Dec kalan(b.kalan);
+            acik = acik.plus(kalan);
+            if (kalan.isPositive()) ++o.borcluBolum;
+        }
+        o.acikAidat = Dec::money(acik);
+    } else if (const auto acik = ozet ? okuma::metinIse(*ozet, "open_dues") : std::nullopt) {
+        o.acikAidat = acik;
+        o.borcluBolum = okuma::tamsayi(*ozet, "debtor_units").value_or(0);
+    }
+    return o;
+}
+
+std::vector<VadeSatiri> KesintiOkuma::vadesiGelenler(An baslangic, An bitis) {
+    std::vector<VadeSatiri> sonuc;
+    const auto vadeler = metaJson(QStringLiteral("upcoming_due"));
+    const Json* satirlar = vadeler ? okuma::liste(*vadeler, "rows") : nullptr;
+    if (!satirlar) return sonuc;
+    const QString ilk = gun(baslangic);
+    const QString son = gun(bitis);
+    for (const Json& r : *satirlar) {
+        if (!r.is_object()) continue;
+        okuma::metin(r, "contact");  // türü denetlenir: metin olmayan kişi adı hatadır
+        const QString tarih = okuma::metin(r, "date").value_or(QString());
+        const auto an = isoOku(tarih);
+        if (!an || tarih < ilk || tarih > son) continue;
+        sonuc.push_back({*an, okuma::metinBicimi(r, "amount").value_or(QStringLiteral("0"))});
+    }
+    std::stable_sort(sonuc.begin(), sonuc.end(),
+                     [](const VadeSatiri& a, const VadeSatiri& b) { return a.tarih < b.tarih; });
+    return sonuc;
+}
+
+std::optional<QString> KesintiOkuma::vadelerSaati() {
+    const auto vadeler = metaJson(QStringLiteral("upcoming_due"));
+    return vadeler ? okuma::metinIse(*vadeler, "at") : std::nullopt;
+}
+
+bool KesintiOkuma::vadeBilgisiVar() {
+    return metaJson(QStringLiteral("upcoming_due")).has_value();
+}
+
+}  // namespace lorbek

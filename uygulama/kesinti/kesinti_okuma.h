@@ -1,0 +1,205 @@
+#pragma once
+// Çevrim dışı katmanın okuma modeli: açık şirket veritabanı üzerinde yalnız okuyan, eşzamanlı
+// sorgular. Görüntünün getirdiği rakamların üstüne cihazın henüz yansımamış olayları eklenir.
+// Hiçbir şey önbelleğe alınmaz, hiçbir şey yazılmaz.
+//
+// Hatalar: veritabanı hataları (SqliteHatasi, kapalı bağlantıda DurumHatasi) ve yerel veride
+// beklenmeyen türde bir değer (DegerTuruHatasi, bir BicimHatasi) çağırana aynen ulaşır.
+
+#include <QSet>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "hesap/dec.h"
+#include "json.h"
+#include "kesinti/aidat_okuma.h"
+#include "kesinti/butce.h"
+#include "kesinti/cari_ozeti.h"
+#include "kesinti/cihaz_ozeti.h"
+#include "kesinti/fiyat_cozumu.h"
+#include "kesinti/gunluk_kasa.h"
+#include "kesinti/kayit_ozeti.h"
+#include "kesinti/okuma_degerleri.h"
+#include "kesinti/urun_ozeti.h"
+#include "saat.h"
+
+namespace lorbek {
+
+class Veritabani;
+
+class KesintiOkuma {
+  public:
+    // Paylaşımlı cihazda oturumu açık kullanıcının kimliği; kimse yoksa boş.
+    using KullaniciIslevi = std::function<std::optional<std::int64_t>()>;
+
+    KesintiOkuma(std::shared_ptr<Veritabani> vt, Saat saat = gercekSaat,
+                 KullaniciIslevi kullanici = {});
+
+    // --- ortak yordamlar -----------------------------------------------------
+    // Metin bir JSON nesnesiyse onu verir; boş girdi, okunamayan JSON ve nesne olmayan değer boş.
+    static std::optional<Json> json(const std::optional<QString>& metin);
+    // Anın yerel takvim günü, "YYYY-AA-GG".
+    static QString gun(An an);
+
+    // --- satış noktası ayarları ------------------------------------------------
+    bool cokluBirimAcik();
+    bool fiyatListeleriAcik();
+
+    // --- ürünler ---------------------------------------------------------------
+    std::vector<UrunOzeti> urunAra(const QString& metin, int limit);
+    std::optional<UrunOzeti> barkodBul(const QString& metin);
+    std::optional<QString> barkodBirimi(const UrunOzeti& urun, const QString& metin) const;
+    std::vector<UrunOzeti> urunListesi(const QString& q = {}, int limit = 500);
+    std::optional<UrunOzeti> urun(std::int64_t id);
+
+    // --- fiyatlar ----------------------------------------------------------------
+    std::map<std::int64_t, FiyatListesi> fiyatListeleri();
+    std::optional<UrunFiyati> fiyatCoz(const UrunOzeti& urun,
+                                       const std::optional<QString>& birim = std::nullopt,
+                                       std::optional<std::int64_t> fiyatListesiId = std::nullopt);
+
+    // --- cariler, hesaplar, kategoriler, kasa, kayıtlar ----------------------------
+    std::vector<CariOzeti> cariAra(const QString& metin, int limit);
+    std::optional<CariOzeti> cari(const QString& anahtar);
+    std::vector<HesapOzeti> hesaplar();
+    std::vector<KategoriOzeti> kategoriler();
+    std::vector<KategoriOzeti> gelirKategorileri();
+    std::optional<KasaNoktasi> etkinKasa();
+    std::vector<KayitOzeti> kayitlar(KayitDurumu durum);
+    QSet<QString> iptalHedefleri();
+    std::optional<QString> karsiTaraf(const QString& tur, const Json& zarf);
+    std::optional<QString> ekRedMesaji(const Json& zarf);
+    static std::optional<QString> tutar(const QString& tur, const Json& yuk);
+
+    // İptal kuralının bu anki girdileri (hedefler, rol, bugün, paylaşımlı cihaz, kullanıcı).
+    IptalBaglami iptalBaglami();
+    // Giden kuyruğundaki bir kayıt şimdi iptal edilebilir mi; satır yoksa false.
+    bool iptalEdilebilir(const QString& clientUuid);
+
+    // --- özet ve vadeler ---------------------------------------------------------
+    CihazOzeti cihazOzeti(An gun);
+    std::vector<VadeSatiri> vadesiGelenler(An baslangic, An bitis);
+    std::optional<QString> vadelerSaati();
+    bool vadeBilgisiVar();
+
+    // --- kasa ---------------------------------------------------------------------
+    GunlukKasa gunlukKasa(An an);
+    OturumKasasi oturumKasasi(std::int64_t kullaniciId, An baslangic);
+
+    // --- aidat ---------------------------------------------------------------------
+    std::vector<BolumOzeti> bolumAra(const QString& metin, int limit = 30);
+    std::optional<BolumDurumu> bolumDurumu(std::int64_t bolumId);
+    std::vector<BorcDurumuSatiri> borcDurumu();
+    std::pair<std::vector<AcikBorc>, QString> odenecekBorclar(std::int64_t bolumId,
+                                                              std::int64_t odeyenCariId);
+    std::optional<QSet<QString>> aidatIzinleri();
+    bool aidatBilgisiVar();
+
+    // --- bütçe ------------------------------------------------------------------------
+    std::vector<ButceSatiri> butceDurumu(An an);
+    std::optional<QString> butceSaati();
+
+    // Kasa hesabında bir olay (giden satırı).
+    struct KasaOlayi {
+        QString clientUuid;
+        QString tur;
+        std::optional<QString> isGunu;
+        bool kabul = false;
+        std::optional<An> olusma;
+        std::optional<An> islenme;
+        Json zarf;
+    };
+    // Bir olayın bir hesaba etkisi.
+    struct Etki {
+        std::int64_t hesapId = 0;
+        Dec tutar;
+        bool giris = true;
+    };
+    // Kasa kimliği → ödeme yöntemi ("cash", "card", "transfer") → hesap kimliği.
+    using KasaHesaplari = std::map<std::int64_t, std::map<QString, std::optional<std::int64_t>>>;
+
+    // Olayın hesaplara etkileri. Okunamayan bir tutarda durur: öncekiler kalır, kalanı düşer.
+    static std::vector<Etki> etkiler(const KasaOlayi& olay, const KasaHesaplari& kasalar);
+    KasaHesaplari kasaHesaplari();
+    // İptal olayının hedefi.
+    static std::optional<QString> hedef(const KasaOlayi& olay);
+
+    // Aidat dağıtımının iç kayıtları.
+    struct Tahsilat {
+        std::int64_t odeyen = 0;
+        Dec tutar;
+        QString isGunu;
+    };
+    struct Borc {
+        std::int64_t id = 0;
+        std::int64_t cariId = -1;
+        QString aciklama;
+        std::optional<QString> vade;
+        std::optional<QString> duzenleme;
+        Dec acik;
+        Dec kalan;
+    };
+    struct Sakinlik {
+        std::optional<std::int64_t> cariId;
+        QString rol;
+        QString baslangic;
+        std::optional<QString> bitis;
+    };
+    using Tahsilatlar = std::map<std::int64_t, std::vector<Tahsilat>>;
+    using EtkinSakinler = std::map<std::int64_t, std::pair<QStringList, QStringList>>;
+
+    Tahsilatlar cihazTahsilatlari();
+    std::pair<std::vector<Borc>, std::vector<Sakinlik>> kalanBorclar(
+        std::int64_t bolumId, const std::vector<Tahsilat>& tahsilatlar);
+    // Ödeyenin tahsilatının borçları kapatma sırası (borçlar listesindeki konumlar).
+    static std::vector<std::size_t> odemeSirasi(const std::vector<Borc>& borclar,
+                                                const std::vector<Sakinlik>& sakinliklar,
+                                                std::int64_t odeyen, const QString& tarih);
+    BolumOzeti bolum(const Satir& satir, const Tahsilatlar& tahsilatlar,
+                     const EtkinSakinler* etkin = nullptr);
+    EtkinSakinler etkinSakinler(std::optional<std::int64_t> bolumId = std::nullopt);
+    static QStringList parcalar(const std::optional<QString>& deger);
+
+  private:
+    // Para hareketi sorgularının bir kez okunmuş giden satırı: zarf, gereken parçaları çıkarılınca
+    // bırakılır (binlerce zarf bellekte tutulmaz).
+    struct HareketOlayi {
+        KasaOlayi olay;
+        bool yukVar = false;           // "payload" bir nesne
+        std::optional<QString> tutar;  // tutar(tur, payload)
+        bool tahsilat = false;         // payload "type" = "collection"
+        std::vector<Etki> etkiler;     // yalnız kasa hesapları istendiyse
+        std::optional<QString> hedef;  // iptal olayının hedefi
+    };
+    struct HareketOlaylari {
+        std::vector<HareketOlayi> olaylar;   // iptal dışındakiler, cihaz sırasıyla
+        std::vector<HareketOlayi> iptaller;  // record.cancel ve sale.cancel
+    };
+    // Reddedilmemiş yedi hareket türünün satırları. Kullanıcı verilirse yalnız onunkiler;
+    // başlangıç verilirse yalnız oluşma anı ondan önce olmayanlar. kasalar boşsa etkiler
+    // hesaplanmaz.
+    HareketOlaylari hareketleriOku(const KasaHesaplari* kasalar,
+                                   std::optional<std::int64_t> kullanici = std::nullopt,
+                                   std::optional<An> baslangic = std::nullopt);
+    GunlukKasa gunlukKasa(An an, const std::vector<HesapOzeti>& hesapListesi,
+                          const HareketOlaylari& hareketler);
+
+    Baglanti& db();
+    std::optional<Json> metaJson(const QString& anahtar);
+    QString bugun();
+    UrunOzeti donustur(const Satir& satir, bool cokluBirim) const;
+    std::vector<UrunOzeti> donustur(const std::vector<Satir>& satirlar);
+
+    std::shared_ptr<Veritabani> vt_;
+    Saat saat_;
+    KullaniciIslevi kullanici_;
+};
+
+}  // namespace lorbek

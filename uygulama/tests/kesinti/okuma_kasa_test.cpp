@@ -1,0 +1,261 @@
+// Günlük kasa (kasa hesapları, iptal birleşimleri, gün sınırı) ve vardiya kasası.
+#include "okuma_destegi.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+
+namespace {
+
+constexpr const char* kBakiyeAni = "2024-05-01T08:00:00.000Z";
+constexpr const char* kOnce = "2024-05-01T07:00:00.000Z";
+constexpr const char* kSonra = "2024-05-01T08:30:00.000Z";
+
+class KasaTesti : public OkumaTesti {
+  protected:
+    KasaTesti() {
+        hesapEkle(1, QStringLiteral("Kasa"), "cash", QStringLiteral("100.00"), kBakiyeAni);
+        hesapEkle(2, QStringLiteral("POS"), "pos", QStringLiteral("0"), kBakiyeAni);
+        hesapEkle(3, QStringLiteral("Yeni hesap"), "bank");
+    }
+    KasaHesabi satir(std::int64_t id, An an) { return *okuma.gunlukKasa(an).hesap(id); }
+    KasaHesabi satir(std::int64_t id) { return satir(id, zaman->simdi()); }
+    QString nakitSatis(int no, const char* tutar, const OlayBilgisi& b = {}) {
+        return olay(no, "sale.create",
+                    {{"payments", {{{"method", "cash"}, {"amount", tutar}, {"account_id", 1}}}}},
+                    b);
+    }
+};
+
+void satirEsit(const KasaHesabi& k, const char* giris, const char* cikis,
+               std::optional<QString> guncel) {
+    EXPECT_EQ(k.giris, QString::fromLatin1(giris));
+    EXPECT_EQ(k.cikis, QString::fromLatin1(cikis));
+    EXPECT_EQ(k.guncel, guncel);
+}
+
+}  // namespace
+
+TEST_F(KasaTesti, KasaNoktasiOdemeleriHesaplaraDagilir) {
+    metaJson("pos_registers",
+             SiraliJson::parse(R"([{"id": 4, "cash_account_id": 1, "card_account_id": 3}])"));
+    const QString s = olay(1, "sale.create", SiraliJson::parse(R"({"register_id": 4, "payments": [
+        {"method": "cash", "amount": "30.00"},
+        {"method": "card", "amount": "20.00", "account_id": 2},
+        {"method": "credit", "amount": "50.00", "account_id": 1},
+        {"method": "transfer", "amount": "5.00"}]})"));
+    const GunlukKasa k = okuma.gunlukKasa(zaman->simdi());
+    satirEsit(*k.hesap(1), "30.00", "0.00", QStringLiteral("130.00"));
+    satirEsit(*k.hesap(2), "20.00", "0.00", QStringLiteral("20.00"));
+    satirEsit(*k.hesap(3), "0.00", "0.00", std::nullopt);  // kasanın havale hesabı yok
+    EXPECT_FALSE(k.hesap(99).has_value());
+    // Veresiye kısmı kasaya girmez ama olay tutarına girer.
+    EXPECT_EQ(okuma.kayitlar(KayitDurumu::bekliyor).at(0).tutar, QStringLiteral("105.00"));
+
+    // Okunamayan kasa ayarı: hesabı olmayan ödemelerin etkisi yok.
+    meta("pos_registers", QStringLiteral("bozuk"));
+    satirEsit(satir(1), "0.00", "0.00", QStringLiteral("100.00"));
+    satirEsit(satir(2), "20.00", "0.00", QStringLiteral("20.00"));
+}
+
+TEST_F(KasaTesti, HareketTurleriVeYonleri) {
+    olay(1, "payment.create", {{"type", "collection"}, {"amount", "10"}, {"account_id", 1}});
+    olay(2, "payment.create", {{"type", "payment"}, {"amount", "4"}, {"account_id", 1}});
+    olay(3, "expense.create", {{"amount", "3"}, {"account_id", 1}});
+    olay(4, "income.create", {{"amount", "2"}, {"account_id", 1}});
+    olay(5, "aidat.collect", {{"amount", "1"}, {"account_id", 1}, {"contact_id", 9}});
+    olay(6, "shift.handover", {{"counted", "500"}, {"account_id", 1}});
+    olay(7, "expense.create", {{"amount", "99"}});  // hesapsız
+    satirEsit(satir(1), "13.00", "7.00", QStringLiteral("106.00"));
+}
+
+TEST_F(KasaTesti, OkunamayanTutarOlayinKalaniniDusurur) {
+    olay(1, "sale.create", SiraliJson::parse(R"({"payments": [
+        {"method": "cash", "amount": "5", "account_id": 1},
+        {"method": "cash", "amount": "beş", "account_id": 1},
+        {"method": "cash", "amount": "7", "account_id": 1}]})"));
+    olay(2, "sale.create", SiraliJson::parse(R"({"payments": [
+        {"method": "cash", "amount": "0.005", "account_id": 1},
+        {"method": "cash", "amount": "0.005", "account_id": 1}]})"));
+    // Toplamlar yuvarlanmadan tutulur, sonda bir kez yuvarlanır.
+    satirEsit(satir(1), "5.01", "0.00", QStringLiteral("105.01"));
+}
+
+TEST_F(KasaTesti, GunSiniri) {
+    OlayBilgisi yarin;
+    yarin.isGunu = QStringLiteral("2024-05-02");
+    nakitSatis(1, "10", yarin);
+    nakitSatis(2, "1");
+    satirEsit(satir(1), "1.00", "0.00", QStringLiteral("101.00"));
+    satirEsit(satir(1, utc("2024-05-01T21:00:00.000Z")), "11.00", "0.00",
+              QStringLiteral("111.00"));  // İstanbul'da 2 Mayıs
+}
+
+TEST_F(KasaTesti, KabulEdilmisOlayBakiyeZamaninaGoreSayilir) {
+    const struct {
+        const char* ad;
+        const char* bakiyeSaati;  // hesabın bakiye zamanı
+        const char* islenme;
+        const char* olusma;
+        bool sayilir;
+    } durumlar[] = {
+        {"bakiyeden sonra işlendi", kBakiyeAni, kSonra, kOnce, true},
+        {"bakiyeden önce işlendi", kBakiyeAni, kOnce, kSonra, false},
+        {"işlenme yok, oluşma sonra", kBakiyeAni, nullptr, kSonra, true},
+        {"işlenme okunamıyor, oluşma önce", kBakiyeAni, "dün", kOnce, false},
+        {"hiç zaman yok", kBakiyeAni, nullptr, nullptr, false},
+        {"bakiye zamanı yok", nullptr, kOnce, kOnce, true},
+        {"bakiye zamanı okunamıyor", "bozuk", kOnce, kOnce, true},
+    };
+    int no = 0;
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        sql(QStringLiteral("DELETE FROM giden"));
+        sql(QStringLiteral("DELETE FROM sonuc"));
+        sql(QStringLiteral("UPDATE hesap SET bakiye_saati = ? WHERE id = 1"),
+            {d.bakiyeSaati ? Deger(d.bakiyeSaati) : Deger()});
+        OlayBilgisi b;
+        b.olusma = d.olusma ? std::optional<QString>(d.olusma) : std::nullopt;
+        const QString s = nakitSatis(++no, "10", b);
+        yanit(s, "kabul", d.islenme ? std::optional<QString>(d.islenme) : std::nullopt);
+        satirEsit(satir(1), d.sayilir ? "10.00" : "0.00", "0.00",
+                  d.sayilir ? QStringLiteral("110.00") : QStringLiteral("100.00"));
+    }
+}
+
+TEST_F(KasaTesti, IptalBirlesimleri) {
+    struct Olay {
+        const char* yanit;  // boş: bekliyor
+        const char* islenme;
+        const char* isGunu;
+    };
+    const struct {
+        const char* ad;
+        Olay satis;
+        Olay iptal;
+        const char* giris;
+        const char* cikis;
+    } durumlar[] = {
+        // Satış sayılır, iptal sayılır: ikisi de görünmez.
+        {"bekleyen satış, bekleyen iptal", {}, {}, "0.00", "0.00"},
+        // Satış bakiyede, iptal değil: para çıkışı.
+        {"bakiyedeki satış, bekleyen iptal", {"kabul", kOnce, nullptr}, {}, "0.00", "10.00"},
+        {"ikisi de bakiyede", {"kabul", kOnce, nullptr}, {"kabul", kOnce, nullptr}, "0.00", "0.00"},
+        // Satış sayılır, iptal o gün sayılmaz (yarının iptali): satış görünür.
+        {"bekleyen satış, yarına tarihli iptal",
+         {},
+         {nullptr, nullptr, "2024-05-02"},
+         "10.00",
+         "0.00"},
+        {"reddedilen iptal", {}, {"ret", kSonra, nullptr}, "10.00", "0.00"},
+    };
+    int no = 0;
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        sql(QStringLiteral("DELETE FROM giden"));
+        sql(QStringLiteral("DELETE FROM sonuc"));
+        const QString s = nakitSatis(++no, "10");
+        if (d.satis.yanit) yanit(s, d.satis.yanit, QString::fromLatin1(d.satis.islenme));
+        OlayBilgisi b;
+        if (d.iptal.isGunu) b.isGunu = QString::fromLatin1(d.iptal.isGunu);
+        const QString i = iptal(++no, s, b);
+        if (d.iptal.yanit) yanit(i, d.iptal.yanit, QString::fromLatin1(d.iptal.islenme));
+        const KasaHesabi k = satir(1);
+        EXPECT_EQ(k.giris, QString::fromLatin1(d.giris));
+        EXPECT_EQ(k.cikis, QString::fromLatin1(d.cikis));
+    }
+}
+
+TEST_F(KasaTesti, HesapAlanlari) {
+    const GunlukKasa k = okuma.gunlukKasa(zaman->simdi());
+    ASSERT_EQ(k.hesaplar.size(), 3u);
+    const KasaHesabi& kasa = k.hesaplar[0];
+    EXPECT_EQ(kasa.ad, QStringLiteral("Kasa"));
+    EXPECT_EQ(kasa.tur, QStringLiteral("cash"));
+    EXPECT_EQ(kasa.sunucuBakiyesi, QStringLiteral("100.00"));
+    EXPECT_EQ(kasa.bakiyeSaati, QString::fromLatin1(kBakiyeAni));
+    EXPECT_TRUE(kasa.tl());
+    KasaHesabi doviz;
+    doviz.paraBirimi = QStringLiteral("EUR");
+    EXPECT_FALSE(doviz.tl());
+    doviz.paraBirimi = QStringLiteral("TRY");
+    EXPECT_TRUE(doviz.tl());
+}
+
+// --- vardiya kasası ------------------------------------------------------------------------
+
+namespace {
+
+class VardiyaTesti : public KasaTesti {
+  protected:
+    const An baslangic = utc("2024-05-01T08:00:00.000Z");
+    static OlayBilgisi kullanici(std::int64_t id, const char* olusma = "2024-05-01T09:00:00.000Z") {
+        OlayBilgisi b;
+        b.kullanici = id;
+        b.olusma = QString::fromLatin1(olusma);
+        return b;
+    }
+};
+
+}  // namespace
+
+TEST_F(VardiyaTesti, TlNakitHesabiYoksaBos) {
+    sql(QStringLiteral("DELETE FROM hesap"));
+    hesapEkle(1, QStringLiteral("Döviz kasası"), "cash", QStringLiteral("5"), std::nullopt, "USD");
+    nakitSatis(1, "10", kullanici(7));
+    const OturumKasasi o = okuma.oturumKasasi(7, baslangic);
+    EXPECT_FALSE(o.hareketVar());
+    EXPECT_EQ(o.baslangic, baslangic);
+}
+
+TEST_F(VardiyaTesti, KullanicininVardiyaHareketleri) {
+    hesapEkle(4, QStringLiteral("Kasa 2"), "cash", std::nullopt, std::nullopt, "TRY");
+    nakitSatis(1, "10", kullanici(7));
+    olay(2, "expense.create", {{"amount", "3"}, {"account_id", 1}}, kullanici(7));
+    nakitSatis(3, "50", kullanici(8));                              // başka kullanıcı
+    nakitSatis(4, "20", kullanici(7, "2024-05-01T07:59:59.000Z"));  // vardiyadan önce
+    olay(5, "income.create", {{"amount", "2"}, {"account_id", 4}}, kullanici(7));
+    olay(6, "expense.create", {{"amount", "1"}, {"account_id", 2}}, kullanici(7));  // nakit değil
+
+    const OturumKasasi o = okuma.oturumKasasi(7, baslangic);
+    ASSERT_EQ(o.hesaplar.size(), 2u);
+    const DevirHesabi& kasa = o.hesaplar[0];
+    EXPECT_EQ(kasa.hesapId, 1);
+    EXPECT_EQ(kasa.ad, QStringLiteral("Kasa"));
+    EXPECT_EQ(kasa.giris, QStringLiteral("10.00"));
+    EXPECT_EQ(kasa.cikis, QStringLiteral("3.00"));
+    // Beklenen: bütün kullanıcıların şimdiki günlük kasası (100 + 10 − 3 + 50 + 20).
+    EXPECT_EQ(kasa.beklenen, QStringLiteral("177.00"));
+    EXPECT_EQ(kasa.acilis, QStringLiteral("170.00"));
+    EXPECT_TRUE(kasa.sunucuBakiyesiVar);
+    const DevirHesabi& kasa2 = o.hesaplar[1];
+    EXPECT_EQ(kasa2.hesapId, 4);
+    EXPECT_EQ(kasa2.beklenen, QStringLiteral("2.00"));
+    EXPECT_EQ(kasa2.acilis, QStringLiteral("0.00"));
+    EXPECT_FALSE(kasa2.sunucuBakiyesiVar);
+    EXPECT_TRUE(o.hareketVar());
+}
+
+TEST_F(VardiyaTesti, VardiyadaIptaller) {
+    // Vardiyadan önceki nakit satış vardiyada iptal edildi: satış tutarı vardiyanın çıkışı.
+    const QString once = nakitSatis(1, "40", kullanici(7, "2024-05-01T07:00:00.000Z"));
+    iptal(2, once, kullanici(7));
+    // Aynı hedefe ikinci iptal tutarı yeniden düşmez.
+    iptal(3, once, kullanici(7));
+    // Vardiyada yapılıp iptal edilen satış: hareket var, para yok.
+    const QString ici = nakitSatis(4, "15", kullanici(7));
+    iptal(5, ici, kullanici(7));
+
+    const OturumKasasi o = okuma.oturumKasasi(7, baslangic);
+    ASSERT_EQ(o.hesaplar.size(), 1u);
+    EXPECT_EQ(o.hesaplar[0].giris, QStringLiteral("0.00"));
+    EXPECT_EQ(o.hesaplar[0].cikis, QStringLiteral("40.00"));
+    EXPECT_EQ(o.hesaplar[0].beklenen, QStringLiteral("100.00"));
+    EXPECT_EQ(o.hesaplar[0].acilis, QStringLiteral("140.00"));
+
+    sql(QStringLiteral("DELETE FROM giden WHERE client_uuid = ?"), {once});
+    sql(QStringLiteral("DELETE FROM giden WHERE tur = 'record.cancel' AND device_seq < 4"));
+    const auto yalnizIci = okuma.oturumKasasi(7, baslangic);
+    ASSERT_EQ(yalnizIci.hesaplar.size(), 1u);
+    EXPECT_EQ(yalnizIci.hesaplar[0].giris, QStringLiteral("0.00"));
+    EXPECT_EQ(yalnizIci.hesaplar[0].cikis, QStringLiteral("0.00"));
+}
