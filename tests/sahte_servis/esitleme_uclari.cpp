@@ -52,7 +52,8 @@ struct EsitlemeUclari::Durum {
 
     QList<Olay> olaylar;
     QMap<QString, qsizetype> olayYeri;
-    qint64 sonSira = 0;
+    // Şirketin son kararlanmış cihaz sırası: her şirket veritabanı kendi sırasını sayar.
+    QMap<qint64, qint64> sonSiralar;
     qint64 sonNumara = 0;
     QList<QList<qint64>> paketler;
     QList<Yukleme> yuklemeler;
@@ -273,7 +274,8 @@ Yanit EsitlemeUclari::paketIsle(const Istek& i) {
     d->paketler << siralar;
 
     // Sıra: paket içinde artan; yeni olaylar kararlanmış son olaydan sonra (ardışık) gelmeli.
-    qint64 beklenen = d->sonSira;
+    const qint64 sirketAnahtari = tamsayi(g, "company_id").value_or(-1);
+    qint64 beklenen = d->sonSiralar.value(sirketAnahtari, 0);
     QSet<QString> paketteki;
     for (qsizetype n = 0; n < siralar.size(); ++n) {
         const SiraliJson& o = (*olaylar)[size_t(n)];
@@ -347,9 +349,10 @@ Yanit EsitlemeUclari::paketIsle(const Istek& i) {
             s["result_id"] = no;
             s["warnings"] = karar->uyarilar;
         }
-        d->sonSira = *tamsayi(o, "device_seq");
+        const qint64 sira = *tamsayi(o, "device_seq");
+        d->sonSiralar[sirketAnahtari] = sira;
         d->olayYeri.insert(id, d->olaylar.size());
-        d->olaylar.append({id, d->sonSira, durum, s, o, 1, 0});
+        d->olaylar.append({id, sira, durum, s, o, 1, 0});
         sonuclar.push_back(s);
     }
     return Yanit::json({{"results", sonuclar}});

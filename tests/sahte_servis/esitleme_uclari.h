@@ -67,7 +67,8 @@ class EsitlemeUclari {
     void setSirket(std::optional<qint64> sirket);
     void setKararVerici(KararVerici k);
     void setOlayDenetleyici(OlayDenetleyici d);
-    // Yeni olayın device_seq'i bir öncekinin bir fazlası olmalı mı (varsayılan evet).
+    // Yeni olayın device_seq'i aynı şirketin bir öncekinin bir fazlası olmalı mı (varsayılan
+    // evet). Sıra şirket başınadır (paketin company_id'si; yoksa ayrı bir sıra).
     void setArdisikSira(bool ardisik);
 
     // Paylaşımlı cihaz imzaları: imza metninin cihaz, şirket, kiracı alanları ve kullanıcıların

@@ -17,6 +17,7 @@ struct KullaniciUclari::Durum {
     QList<CihazKullanicisi> kullanicilar;
     QStringList ihlaller;
     qint64 sonrakiKayit = 100;
+    std::function<void(SiraliJson&)> cihazAlanlari;
 
     Yanit ihlal(const QString& sorun, std::optional<Yanit> yanit = std::nullopt) {
         {
@@ -132,14 +133,19 @@ KullaniciUclari::KullaniciUclari(SahteServis& servis) : d_(std::make_shared<Duru
                [d, cihazDenetle](const Istek& i) {
                    if (auto y = cihazDenetle(i)) return *y;
                    const auto firma = sirket(i.sorguDegeri(QStringLiteral("company_id")));
-                   std::lock_guard k(d->kilit);
                    SiraliJson y = SiraliJson::object();
-                   y["companies"] = SiraliJson::array();
-                   y["available_companies"] = SiraliJson::array();
-                   y["shared"] = d->paylasimli;
-                   y["users"] = SiraliJson::array();
-                   for (const auto& u : d->kullanicilar)
-                       y["users"].push_back(cihazKullanicisiJson(u, firma));
+                   std::function<void(SiraliJson&)> doldur;
+                   {
+                       std::lock_guard k(d->kilit);
+                       y["companies"] = SiraliJson::array();
+                       y["available_companies"] = SiraliJson::array();
+                       y["shared"] = d->paylasimli;
+                       y["users"] = SiraliJson::array();
+                       for (const auto& u : d->kullanicilar)
+                           y["users"].push_back(cihazKullanicisiJson(u, firma));
+                       doldur = d->cihazAlanlari;
+                   }
+                   if (doldur) doldur(y);
                    return Yanit::json(y);
                });
 
@@ -284,6 +290,11 @@ void KullaniciUclari::setProfil(qint64 kullaniciId, qint64 firma, QString kod) {
     for (auto& u : d_->kullanicilar) {
         if (u.kisi.kullaniciId == kullaniciId) u.kisi.profil.insert(firma, kod);
     }
+}
+
+void KullaniciUclari::setCihazAlanlari(std::function<void(SiraliJson&)> doldur) {
+    std::lock_guard k(d_->kilit);
+    d_->cihazAlanlari = std::move(doldur);
 }
 
 QList<KullaniciUclari::CihazKullanicisi> KullaniciUclari::kullanicilar() const {

@@ -11,9 +11,11 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "json.h"
 #include "sahte_servis.h"
 
 namespace lorbek::test {
@@ -49,6 +51,9 @@ class KullaniciUclari {
     void cihazdanSil(qint64 kullaniciId);
     void setOfflineUntil(qint64 kullaniciId, std::optional<QString> an);
     void setProfil(qint64 kullaniciId, qint64 firma, QString kod);
+
+    // GET /devices/me yanıtına başka uçların alanları (şirket listeleri): kilit dışında çağrılır.
+    void setCihazAlanlari(std::function<void(SiraliJson& yanit)> doldur);
 
     QList<CihazKullanicisi> kullanicilar() const;
     std::optional<CihazKullanicisi> kullanici(qint64 kullaniciId) const;

@@ -538,6 +538,19 @@ QCoro::Task<> KesintiServisi::goruntuIndir() {
     if (!kapandi_) bildir();
 }
 
+QCoro::Task<> KesintiServisi::anlikGoruntuIndir() {
+    auto self = shared_from_this();
+    return goruntuZinciri_.sirala([self] { return self->istenenGoruntu(); });
+}
+
+QCoro::Task<> KesintiServisi::istenenGoruntu() {
+    auto self = shared_from_this();
+    auto gorev = goruntu_->indir();
+    const AnlikGoruntuSonucu sonuc = co_await gorev;
+    ++goruntuSayaci_;
+    sunucuSaatiGordu(sonuc.sunucuSaati);
+}
+
 QCoro::Task<> KesintiServisi::anlikGoruntuTurunu() {
     auto self = shared_from_this();
     return izle([self] { return self->goruntuTuru(); });

@@ -112,6 +112,9 @@ class KesintiServisi : public Gozlenebilir, public std::enable_shared_from_this<
     // Gönderim, ardından anlık görüntü turu.
     QCoro::Task<> simdiEsitle();
     QCoro::Task<> anlikGoruntuTurunu();
+    // Ekranın istediği indirme: hizmetin kendi indirmeleriyle sıraya girer (yükleyici iki
+    // indirmeye birden dayanmaz); ApiHatasi ve AgHatasi çağırana ulaşır.
+    QCoro::Task<> anlikGoruntuIndir();
     // Hizmetin başlattığı bütün gönderim, tur ve yeniden denemeler bitene dek.
     QCoro::Task<> gonderimiBekle();
 
@@ -175,6 +178,7 @@ class KesintiServisi : public Gozlenebilir, public std::enable_shared_from_this<
     QCoro::Task<> anlikGoruntuTazele();
     QCoro::Task<> goruntuIndir();
     QCoro::Task<> goruntuTuru();
+    QCoro::Task<> istenenGoruntu();
     void sunucuSaatiGordu(An an);
     void baglantiDegisti();
 

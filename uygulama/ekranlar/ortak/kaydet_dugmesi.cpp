@@ -7,8 +7,38 @@
 #include "arayuz/kapsam.h"
 #include "arayuz/yenileyici.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "kesinti/kesinti_kurulumu.h"
+#include "kesinti/kesinti_servisi.h"
+#include "kesinti/oturum_yoneticisi.h"
 
 namespace lorbek {
+
+KurulumYazmaEngeli::KurulumYazmaEngeli(std::shared_ptr<KesintiKurulumu> kurulum, QObject* ust)
+    : YazmaEngeliKaynagi(ust), kurulum_(kurulum) {
+    // Qt'den çağrılan dinleyiciler hata sızdırmaz.
+    kurulum->dinle(this, [this] {
+        try {
+            hizmetiIzle();
+            emit degisti();
+        } catch (...) {
+        }
+    });
+    kurulum->oturumYoneticisi()->dinle(this, [this] { emit degisti(); });
+    hizmetiIzle();
+}
+
+void KurulumYazmaEngeli::hizmetiIzle() {
+    const auto k = kurulum_.lock();
+    const auto hizmet = k ? k->kesintiServisi() : nullptr;
+    disconnect(hizmetBaglantisi_);
+    if (hizmet) hizmetBaglantisi_ = hizmet->dinle(this, [this] { emit degisti(); });
+}
+
+std::optional<QString> KurulumYazmaEngeli::yazmaEngeli() const {
+    const auto k = kurulum_.lock();
+    const auto hizmet = k ? k->kesintiServisi() : nullptr;
+    return hizmet ? hizmet->yazmaEngeli() : std::nullopt;
+}
 
 KaydetDugmesi::KaydetDugmesi(Ayar ayar, QWidget* ust) : QWidget(ust) {
     auto* l = new QVBoxLayout(this);

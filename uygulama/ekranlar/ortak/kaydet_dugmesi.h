@@ -3,11 +3,13 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace lorbek {
 
 class CanliEtiket;
+class KesintiKurulumu;
 class EtiketliDugme;
 class Yenileyici;
 
@@ -23,6 +25,21 @@ class YazmaEngeliKaynagi : public QObject {
 
   signals:
     void degisti();
+};
+
+// Hesabın kurulum kökünden yazma engeli: açık şirketin yazma hizmetinin engeli. Kök (şirket
+// değişimi, eşleme), cihaz kullanıcıları ve o anki yazma hizmeti bildirdikçe degisti() yayar.
+class KurulumYazmaEngeli : public YazmaEngeliKaynagi {
+    Q_OBJECT
+  public:
+    explicit KurulumYazmaEngeli(std::shared_ptr<KesintiKurulumu> kurulum, QObject* ust = nullptr);
+    std::optional<QString> yazmaEngeli() const override;
+
+  private:
+    void hizmetiIzle();
+
+    std::weak_ptr<KesintiKurulumu> kurulum_;
+    QMetaObject::Connection hizmetBaglantisi_;
 };
 
 // Kaydet düğmesi: formun bütün genişliğinde dolu bir EtiketliDugme. Engel varken düğme

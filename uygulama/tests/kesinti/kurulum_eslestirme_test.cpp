@@ -1,0 +1,303 @@
+// Kurulum kökünün cihazı değiştiren işleri: eşleme ve sonrası, yeniden eşleme, cihazı çıkarma,
+// paylaşımlı cihaza geçiş ve hizmetin cihazı iptal etmesinden sonraki temizlik.
+#include "ekranlar/ortak/kaydet_dugmesi.h"
+#include "kurulum_destegi.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kPin = QStringLiteral("482916");
+
+QList<qint64> idler(const QList<FirmaOzeti>& l) {
+    QList<qint64> s;
+    for (const FirmaOzeti& f : l) s << f.id;
+    return s;
+}
+
+EslesmeSonucu esle(KurulumOrtami& o) {
+    return bekle(
+        o.kurulum->eslestir(o.servis.adres(), QStringLiteral("Kasa 1"), kEslemeKodu, std::nullopt));
+}
+
+// Hesabın anahtar deposundaki adlar (önek atılmış).
+QStringList hesapAnahtarlari(KurulumOrtami& o) {
+    QStringList l;
+    for (const QString& a : o.platform->veri.keys()) {
+        if (a.startsWith(QStringLiteral("h1:"))) l << a.mid(3);
+    }
+    return l;
+}
+
+}  // namespace
+
+TEST(KurulumEslestirme, EslemeYeniVeritabanindanSirkete) {
+    KurulumOrtami o;
+    o.firmalar.setFirmalar({firma(7), firma(8)});
+    o.firmalar.setEklenebilir({firma(9)});
+    o.ac();
+    const QString yeni = o.yol(std::nullopt);
+    ASSERT_TRUE(o.var(yeni));
+
+    const EslesmeSonucu s = esle(o);
+    EXPECT_EQ(s.kisaKod, QStringLiteral("K9"));
+    EXPECT_EQ(s.aboneAdresi, o.servis.adres());
+    const SiraliJson kayit = o.kayit();
+    EXPECT_EQ(kayit["device_uuid"], utf8(s.cihazKimligi));
+    EXPECT_EQ(kayit["short_code"], "K9");
+    EXPECT_EQ(kayit["tenant_uuid"], "kiraci-0001");
+    EXPECT_EQ(kayit["abone_adresi"], utf8(o.servis.adres()));
+    EXPECT_EQ(kayit["etkin_firma"], 7);
+    EXPECT_EQ(idler(KesintiKurulumu::firmaListesi(kayit)), (QList<qint64>{7, 8}));
+    EXPECT_FALSE(kayit.contains("paylasimli"));
+    EXPECT_EQ(idler(o.kurulum->eklenebilirFirmalar()), (QList<qint64>{9}));
+
+    // Şirket veritabanı açık, eşleme bilgisi ona kayıttan geçti; yeni cihaz dosyası gitti.
+    EXPECT_EQ(o.kurulum->firmaVeritabani()->yol(), o.yol(7));
+    EXPECT_EQ(o.meta(7, QStringLiteral("device_uuid")), s.cihazKimligi);
+    EXPECT_EQ(o.meta(7, QStringLiteral("company_id")), QStringLiteral("7"));
+    for (const char* ek : {"", "-wal", "-shm", "-journal"}) {
+        EXPECT_FALSE(o.var(yeni + QLatin1String(ek))) << ek;
+    }
+    ASSERT_TRUE(o.kurulum->kesintiServisi());
+    EXPECT_EQ(o.kurulum->kesintiServisi()->yazmaEngeli(), std::nullopt);
+    EXPECT_GE(o.bildirim, 1);
+    // Cihaz yanıtı eşlemenin yeni belirteciyle istendi.
+    const auto cihazim = o.servis.istekler(kCihazim);
+    ASSERT_FALSE(cihazim.isEmpty());
+    EXPECT_EQ(cihazim[0].belirtec(), o.temel.eslenenler().last().belirtec);
+}
+
+TEST(KurulumEslestirme, SirketListelenmezseYeniVeritabaniAcikKalir) {
+    struct Durum {
+        const char* ad;
+        std::optional<Yanit> cihazYaniti;
+    };
+    const Durum durumlar[] = {
+        {"liste boş", std::nullopt},
+        {"cihaz yanıtı hata",
+         Yanit::hata(500, QStringLiteral("server_error"), QStringLiteral("Hata."))},
+        {"bağlantı kopuk", Yanit::baglantiKapat()},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        KurulumOrtami o;
+        o.ac();
+        if (d.cihazYaniti) o.servis.herZaman(kCihazim, *d.cihazYaniti);
+        esle(o);
+        EXPECT_EQ(o.kurulum->firmaVeritabani()->yol(), o.yol(std::nullopt));
+        EXPECT_FALSE(o.kurulum->etkinFirmaId());
+        const SiraliJson kayit = o.kayit();
+        EXPECT_EQ(kayit["firmalar"], SiraliJson::array());
+        EXPECT_TRUE(kayit["etkin_firma"].is_null());
+        EXPECT_TRUE(o.kurulum->kesintiServisi());
+        o.servis.davranislariTemizle();
+    }
+}
+
+TEST(KurulumEslestirme, EslemeHatasiHicbirSeyiDegistirmez) {
+    KurulumOrtami o;
+    o.ac();
+    const auto h = hataYakala<ApiHatasi>(o.kurulum->eslestir(
+        o.servis.adres(), QStringLiteral("Kasa"), QStringLiteral("000000"), std::nullopt));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->kod(), QStringLiteral("invalid_code"));
+    EXPECT_EQ(o.kayit(), SiraliJson::object());
+    EXPECT_FALSE(o.kurulum->kesintiServisi());
+    EXPECT_EQ(o.servis.istekSayisi(kCihazim), 0);
+    EXPECT_EQ(o.bildirim, 0);
+}
+
+TEST(KurulumEslestirme, PaylasimliyaGecisVeYenidenEsleme) {
+    KurulumOrtami o;
+    o.firmalar.setFirmalar({firma(7), firma(8), firma(9)});
+    o.kullanicilar.setHesapKullanicisi(
+        {5, QStringLiteral("Ayşe"), QStringLiteral("yonetici"), {{7, QStringLiteral("ab")}}});
+    o.ac();
+    esle(o);
+    // Şirket 8'in dosyası var (paylaşımlı biçimde bırakılmış), 9'unki yok.
+    o.vtIle(8, [](Veritabani& vt) {
+        vt.paylasimliyaDonustur();
+        return 0;
+    });
+    o.islerBitsin();
+    KurulumYazmaEngeli engel(o.kurulum);
+    const auto oturum = o.kurulum->oturumYoneticisi();
+    const int once = o.bildirim;
+
+    bekle(oturum->paylasimliYap(kPin));
+    // Paylaşımlı cihazda anlık görüntü kullanıcının belirteciyle istenir.
+    o.esitleme.setKullaniciGerekli(true);
+    EXPECT_TRUE(o.kurulum->paylasimli());
+    EXPECT_EQ(o.kayit()["paylasimli"], true);
+    EXPECT_GT(o.bildirim, once);
+    EXPECT_TRUE(o.kurulum->firmaVeritabani()->paylasimli());
+    const QString profil = KesintiKurulumu::profilYolu(o.klasor, 7, QStringLiteral("ab"));
+    EXPECT_EQ(o.kurulum->firmaVeritabani()->profilYolu(), profil);
+    EXPECT_TRUE(o.var(profil));
+    EXPECT_EQ(o.vtIle(8, [](Veritabani& vt) { return vt.paylasimli(); }), true);
+    EXPECT_FALSE(o.var(o.yol(9)));
+    // Hizmetler kullanıcının belirteciyle yeniden kuruldu.
+    EXPECT_EQ(engel.yazmaEngeli(), std::nullopt);
+    o.servis.kayitlariTemizle();
+    bekle(o.kurulum->firmaVerisiniIndir());
+    const auto goruntu = o.servis.istekler(QStringLiteral("/api/v1/snapshot"));
+    ASSERT_FALSE(goruntu.isEmpty());
+    EXPECT_EQ(goruntu[0].belirtec(), o.kullanicilar.kullanici(5)->belirtec);
+
+    // Çıkış yapılınca kaydet düğmeleri kullanıcı girişi ister.
+    int degisim = 0;
+    QObject::connect(&engel, &YazmaEngeliKaynagi::degisti, [&] { ++degisim; });
+    bekle(oturum->cik());
+    EXPECT_GE(degisim, 1);
+    EXPECT_EQ(engel.yazmaEngeli(), QStringLiteral("Kayıt için kullanıcı girişi gerekli."));
+
+    // Yeniden eşleme paylaşımlı cihazı tek kullanıcılıya döndürür: kasalar, profil anahtarları
+    // ve profil dosyaları gider.
+    bekle(oturum->gir(5, kPin));
+    o.esitleme.setKullaniciGerekli(false);
+    esle(o);
+    EXPECT_FALSE(o.kurulum->paylasimli());
+    EXPECT_FALSE(o.kayit().contains("paylasimli"));
+    EXPECT_FALSE(oturum->acikKasa());
+    EXPECT_TRUE(bekle(oturum->kullanicilar()).isEmpty());
+    EXPECT_FALSE(o.kurulum->firmaVeritabani()->paylasimli());
+    EXPECT_FALSE(o.var(profil));
+    for (const QString& a : hesapAnahtarlari(o)) {
+        EXPECT_FALSE(a.startsWith(QStringLiteral("profil_anahtari:"))) << a.toStdString();
+        EXPECT_FALSE(a.startsWith(QStringLiteral("kullanici:"))) << a.toStdString();
+    }
+    // Öbür şirket sonraki açılışında tek kullanıcılıya döner.
+    bekle(o.kurulum->firmaDegistir(8));
+    EXPECT_FALSE(o.kurulum->firmaVeritabani()->paylasimli());
+}
+
+TEST(KurulumEslestirme, GonderilmemisKayitVarkenCikarmaReddedilir) {
+    struct Durum {
+        const char* ad;
+        std::function<void(KurulumOrtami&)> bekleyen;
+    };
+    const Durum durumlar[] = {
+        {"açık olmayan şirkette bekleyen ek", [](KurulumOrtami& o) { o.ekEkle(8); }},
+        {"açık şirkette bekleyen olay", [](KurulumOrtami& o) { o.olayEkle(7, 1); }},
+        {"yeni cihaz veritabanında bekleyen olay",
+         [](KurulumOrtami& o) { o.olayEkle(std::nullopt, 1); }},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        KurulumOrtami o;
+        o.eslenmisKayit({7, 8}, 7);
+        o.servis.herZaman(kPaket, Yanit::baglantiKapat());
+        o.servis.herZaman(QStringLiteral("/api/v1/attachments"), Yanit::baglantiKapat());
+        o.ac();
+        d.bekleyen(o);
+        const QStringList once = o.dosyalar();
+        EXPECT_EQ(hataMesaji<DurumHatasi>([&] { bekle(o.kurulum->cihaziCikar()); }),
+                  QStringLiteral("Gönderilmemiş kayıtlar var."));
+        EXPECT_EQ(o.dosyalar(), once);
+        EXPECT_TRUE(o.kayit().contains("device_uuid"));
+        EXPECT_TRUE(o.kurulum->firmaVeritabani()->acik());
+        o.servis.davranislariTemizle();
+    }
+}
+
+TEST(KurulumEslestirme, CihaziCikarmaHerSeyiSiler) {
+    KurulumOrtami o;
+    o.firmalar.setFirmalar({firma(7), firma(8)});
+    o.ac();
+    esle(o);
+    bekle(o.kurulum->firmaDegistir(8));
+    bekle(o.kurulum->firmaDegistir(7));
+    // Listeden düşmüş bir şirketin dosyası, bir profil dosyası ve bir ek dosyası.
+    o.vtIle(3, [](Veritabani&) { return 0; });
+    QFile(QDir(o.klasor).filePath(QStringLiteral("lorbek-7-p0a.db"))).open(QIODevice::WriteOnly);
+    const QString ek =
+        bekle(o.kurulum->ekDeposu()->kaydet(QByteArray("fis"), QStringLiteral("jpg")));
+    o.vtIle(7, [&](Veritabani& vt) {
+        vt.db().calistir(QStringLiteral("UPDATE ek SET yuklendi = 'x' WHERE client_uuid = ?"),
+                         {ek});
+        return 0;
+    });
+    ASSERT_TRUE(QDir(o.klasor).exists(QStringLiteral("ekler")));
+    const QString eskiAnahtar = o.anahtar();
+    bool kancaCalisti = false;
+    o.kurulum->setCikarilmaKancasi([&]() -> QCoro::Task<> {
+        kancaCalisti = true;
+        co_return;
+    });
+    const int once = o.bildirim;
+
+    bekle(o.kurulum->cihaziCikar());
+    EXPECT_TRUE(kancaCalisti);
+    EXPECT_GT(o.bildirim, once);
+    EXPECT_EQ(o.kayit(), SiraliJson::object());
+    EXPECT_TRUE(o.kurulum->firmalar().isEmpty());
+    EXPECT_FALSE(o.kurulum->etkinFirmaId());
+    EXPECT_FALSE(o.kurulum->kesintiServisi());
+    // Yalnız yeni, boş bir yeni cihaz veritabanı kalır; anahtarı yenidir.
+    QStringList dosyalar = o.dosyalar();
+    dosyalar.removeAll(QStringLiteral("lorbek-yeni.db-wal"));
+    dosyalar.removeAll(QStringLiteral("lorbek-yeni.db-shm"));
+    EXPECT_EQ(dosyalar, QStringList{QStringLiteral("lorbek-yeni.db")});
+    EXPECT_EQ(o.kurulum->firmaVeritabani()->yol(), o.yol(std::nullopt));
+    EXPECT_EQ(hesapAnahtarlari(o), QStringList{QStringLiteral("vt_anahtari")});
+    EXPECT_NE(o.anahtar(), eskiAnahtar);
+    // Hizmete hiçbir şey gitmez.
+    EXPECT_EQ(o.servis.istekSayisi(QStringLiteral("/api/v1/devices/me/companies")), 0);
+}
+
+TEST(KurulumEslestirme, YeniCihazVeritabanindakiKayitSilinmez_OburleriyleGider) {
+    KurulumOrtami o;
+    o.firmalar.setFirmalar({firma(7), firma(8)});
+    o.ac();
+    const QStringList bekleyen = o.olayEkle(std::nullopt, 2);
+    esle(o);
+    EXPECT_EQ(o.kurulum->firmaVeritabani()->yol(), o.yol(7));
+    EXPECT_TRUE(o.var(o.yol(std::nullopt)));
+    EXPECT_EQ(bekle(o.kurulum->bekleyenToplam()), 2);
+
+    bekle(o.kurulum->tumFirmalariBosalt());
+    for (const QString& u : bekleyen) EXPECT_TRUE(o.esitleme.olay(u));
+    const auto paket = o.servis.istekler(kPaket).last();
+    EXPECT_FALSE(paket.json->contains("company_id"));
+    EXPECT_EQ(bekle(o.kurulum->bekleyenToplam()), 0);
+    bekle(o.kurulum->cihaziCikar());
+}
+
+TEST(KurulumEslestirme, IptalEdilenCihazinDosyalariSilinir) {
+    KurulumOrtami o;
+    o.eslenmisKayit({7, 8}, 7);
+    o.vtIle(8, [](Veritabani&) { return 0; });
+    o.ac();
+    o.islerBitsin();
+    ASSERT_TRUE(SahteServis::bekle([&] { return o.servis.istekSayisi(kCihazim) == 1; }));
+    o.esitleme.cihaziIptalEt(kKurulumBelirteci);
+    // Anlık görüntünün 401'i: hiçbir yerde bekleyen yok, hesap silinir.
+    bekle(o.kurulum->kesintiServisi()->anlikGoruntuTurunu());
+    o.islerBitsin();
+    ASSERT_TRUE(o.kurulum->gonderici()->silindi());
+    EXPECT_FALSE(o.var(o.yol(7)));
+    EXPECT_FALSE(o.var(o.yol(8)));
+    EXPECT_FALSE(hesapAnahtarlari(o).contains(QStringLiteral("belirtec")));
+    EXPECT_FALSE(o.kurulum->firmaVeritabani()->acik());
+    // Şirket turu durdu.
+    o.zaman->ilerlet(600s);
+    EXPECT_EQ(o.servis.istekSayisi(kCihazim), 1);
+}
+
+TEST(KurulumEslestirme, IptalEdilenCihazdaOburSirketBekliyorsaSilinmez) {
+    KurulumOrtami o;
+    o.eslenmisKayit({7, 8}, 7);
+    o.olayEkle(8, 1);
+    o.ac();
+    o.islerBitsin();
+    o.esitleme.cihaziIptalEt(kKurulumBelirteci);
+    bekle(o.kurulum->kesintiServisi()->anlikGoruntuTurunu());
+    o.islerBitsin();
+    EXPECT_FALSE(o.kurulum->gonderici()->silindi());
+    EXPECT_TRUE(o.kurulum->gonderici()->iptalEdildi());
+    EXPECT_TRUE(o.var(o.yol(7)));
+    EXPECT_EQ(o.bekleyenOlay(8), 1);
+}

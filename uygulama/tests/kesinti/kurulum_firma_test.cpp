@@ -1,0 +1,302 @@
+// Kurulum kökünün şirketleri: liste yanıtının uygulanması, şirket ekleme, sıralı değişim ve
+// başarısız değişimden dönüş, öbür şirketlerin boşaltılması, istenen anlık görüntü.
+#include "kurulum_destegi.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+QList<qint64> idler(const QList<FirmaOzeti>& l) {
+    QList<qint64> s;
+    for (const FirmaOzeti& f : l) s << f.id;
+    return s;
+}
+
+}  // namespace
+
+TEST(KurulumFirma, FirmaOzetiJsonu) {
+    struct Durum {
+        const char* girdi;
+        const char* beklenen;  // toJson; boşsa kabul edilmez
+    };
+    const Durum durumlar[] = {
+        {R"({"id":7,"name":"Dükkan","slug":"dukkan","edition":"esnaf","x":1})",
+         R"({"id":7,"name":"Dükkan","slug":"dukkan","edition":"esnaf"})"},
+        {R"({"id":7.9,"name":null,"slug":"","edition":5})", R"({"id":7,"name":""})"},
+        {R"({"id":8,"name":12})", R"({"id":8,"name":"12"})"},
+        {R"({"id":"8","name":"x"})", ""},
+        {R"([1])", ""},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.girdi);
+        const auto f = FirmaOzeti::json(SiraliJson::parse(d.girdi));
+        if (*d.beklenen) {
+            ASSERT_TRUE(f);
+            EXPECT_EQ(jsonMetni(f->toJson()), QString::fromUtf8(d.beklenen));
+        } else {
+            EXPECT_FALSE(f);
+        }
+    }
+    EXPECT_EQ(idler(KesintiKurulumu::firmaListesi(
+                  SiraliJson::parse(R"({"firmalar":[{"id":1},"x",{"id":2}]})"))),
+              (QList<qint64>{1, 2}));
+    EXPECT_TRUE(KesintiKurulumu::firmaListesi(SiraliJson::parse(R"({"firmalar":{}})")).isEmpty());
+}
+
+TEST(KurulumFirma, ListeYanitininUygulanmasi) {
+    KurulumOrtami o;
+    o.eslenmisKayit({7, 8}, 7);
+    o.ac();
+    o.islerBitsin();
+    ASSERT_TRUE(SahteServis::bekle([&] { return o.servis.istekSayisi(kCihazim) == 1; }));
+    o.bildirim = 0;
+
+    // Boş şirket listesi: liste ve etkin şirket kalır, yalnız eklenebilirler değişir.
+    o.firmalar.setFirmalar({});
+    o.firmalar.setEklenebilir({firma(11)});
+    bekle(o.kurulum->firmalariYenile());
+    EXPECT_EQ(idler(o.kurulum->firmalar()), (QList<qint64>{7, 8}));
+    EXPECT_EQ(idler(o.kurulum->eklenebilirFirmalar()), (QList<qint64>{11}));
+    EXPECT_EQ(o.bildirim, 1);
+    // Aynı yanıt yeniden: bildirim yok.
+    bekle(o.kurulum->firmalariYenile());
+    EXPECT_EQ(o.bildirim, 1);
+
+    // Yeni sıra ve ad kayda da gider.
+    o.firmalar.setFirmalar({firma(8), firma(7), firma(9)});
+    bekle(o.kurulum->firmalariYenile());
+    EXPECT_EQ(idler(o.kurulum->firmalar()), (QList<qint64>{8, 7, 9}));
+    EXPECT_EQ(idler(KesintiKurulumu::firmaListesi(o.kayit())), (QList<qint64>{8, 7, 9}));
+    EXPECT_EQ(o.kurulum->etkinFirmaId(), 7);
+    EXPECT_EQ(o.bildirim, 2);
+
+    // Etkin şirket listeden çıktı ama bekleyen kaydı var: listede ve etkin kalır.
+    o.olayEkle(7, 1);
+    o.servis.herZaman(kPaket, Yanit::baglantiKapat());
+    o.firmalar.setFirmalar({firma(9)});
+    bekle(o.kurulum->firmalariYenile());
+    EXPECT_EQ(idler(o.kurulum->firmalar()), (QList<qint64>{9, 7}));
+    EXPECT_EQ(o.kurulum->etkinFirmaId(), 7);
+
+    // Kuyruk boşalınca sonraki yanıt onu düşürür ve listenin ilkine geçilir.
+    o.servis.davranislariTemizle();
+    bekle(o.kurulum->kesintiServisi()->simdiEsitle());
+    ASSERT_EQ(o.bekleyenOlay(7), 0);
+    bekle(o.kurulum->firmalariYenile());
+    EXPECT_EQ(idler(o.kurulum->firmalar()), (QList<qint64>{9}));
+    EXPECT_EQ(o.kurulum->etkinFirmaId(), 9);
+    EXPECT_EQ(o.kurulum->firmaVeritabani()->yol(), o.yol(9));
+    EXPECT_EQ(o.kayit()["etkin_firma"], 9);
+    EXPECT_TRUE(o.var(o.yol(7)));  // dosya diskte kalır
+}
+
+TEST(KurulumFirma, SirketsizCihazIlkListedeSirketeGecer) {
+    KurulumOrtami o;
+    // Eşlenmiş ama hizmet hiç şirket listelememişti: yeni cihaz veritabanı açık.
+    o.eslenmisKayit({}, std::nullopt);
+    o.ac();
+    EXPECT_EQ(o.kurulum->firmaVeritabani()->yol(), o.yol(std::nullopt));
+    ASSERT_TRUE(o.kurulum->kesintiServisi());
+    ASSERT_TRUE(SahteServis::bekle([&] { return o.servis.istekSayisi(kCihazim) == 1; }));
+    o.firmalar.setFirmalar({firma(5), firma(6)});
+    bekle(o.kurulum->firmalariYenile());
+    EXPECT_EQ(o.kurulum->etkinFirmaId(), 5);
+    EXPECT_EQ(o.kurulum->firmaVeritabani()->yol(), o.yol(5));
+    EXPECT_TRUE(o.kurulum->kesintiServisi());
+    EXPECT_EQ(o.meta(5, QStringLiteral("company_id")), QStringLiteral("5"));
+}
+
+TEST(KurulumFirma, BirdenIkiyeBuyuyenListeBirKezBosaltir) {
+    KurulumOrtami o;
+    o.eslenmisKayit({7}, 7);
+    o.olayEkle(8, 2);  // şirket 8'in dosyası önceden kalmış, bekleyen kayıtlı
+    o.ac();
+    o.islerBitsin();
+    ASSERT_TRUE(SahteServis::bekle([&] { return o.servis.istekSayisi(kCihazim) == 1; }));
+    o.firmalar.setFirmalar({firma(7), firma(8)});
+    bekle(o.kurulum->firmalariYenile());
+    ASSERT_TRUE(SahteServis::bekle([&] { return o.esitleme.olaylar().size() == 2; }));
+    bekle(o.kurulum->tumFirmalariBosalt());  // süren boşaltmaya katılır
+    EXPECT_EQ(o.bekleyenOlay(8), 0);
+    const int paketler = o.servis.istekSayisi(kPaket);
+    // Zaten iki şirketli liste yeniden gelince boşaltma başlamaz.
+    o.olayEkle(8, 1);
+    o.firmalar.setFirmalar({firma(7), firma(8), firma(9)});
+    bekle(o.kurulum->firmalariYenile());
+    o.islerBitsin();
+    EXPECT_EQ(o.servis.istekSayisi(kPaket), paketler);
+    EXPECT_EQ(o.bekleyenOlay(8), 1);
+}
+
+TEST(KurulumFirma, SirketEkleme) {
+    KurulumOrtami o;
+    o.ac();
+    EXPECT_EQ(hataMesaji<DurumHatasi>([&] { bekle(o.kurulum->firmaEkle(3)); }),
+              QStringLiteral("Cihaz henüz eşlenmemiş."));
+    o.kapat();
+
+    o.eslenmisKayit({7}, 7);
+    o.firmalar.setEklenebilir({firma(8), firma(9)});
+    o.ac();
+    ASSERT_TRUE(SahteServis::bekle([&] { return o.servis.istekSayisi(kCihazim) == 1; }));
+    EXPECT_EQ(idler(o.kurulum->eklenebilirFirmalar()), (QList<qint64>{8, 9}));
+    const auto eklenen = bekle(o.kurulum->firmaEkle(8));
+    ASSERT_TRUE(eklenen);
+    EXPECT_EQ(eklenen->id, 8);
+    EXPECT_EQ(idler(o.kurulum->firmalar()), (QList<qint64>{7, 8}));
+    EXPECT_EQ(idler(o.kurulum->eklenebilirFirmalar()), (QList<qint64>{9}));
+    EXPECT_EQ(o.firmalar.eklenenler(), (QList<qint64>{8}));
+    EXPECT_EQ(o.servis.istekler(QStringLiteral("/api/v1/devices/me/companies"))[0].govde,
+              QByteArray(R"({"company_id":8})"));
+
+    // Yanıt şirketi listelemezse boş; hizmetin hatası çağırana ulaşır.
+    o.servis.birKez(QStringLiteral("/api/v1/devices/me/companies"),
+                    Yanit::json({{"companies", {firma(7).json(), firma(8).json()}}}));
+    EXPECT_EQ(bekle(o.kurulum->firmaEkle(9)), std::nullopt);
+    EXPECT_EQ(hataMesaji<ApiHatasi>([&] { bekle(o.kurulum->firmaEkle(42)); }),
+              QStringLiteral("Şirket bulunamadı."));
+}
+
+TEST(KurulumFirma, DegisimlerSiraylaCalisir) {
+    KurulumOrtami o;
+    o.eslenmisKayit({7, 8, 9}, 7);
+    o.ac();
+    o.islerBitsin();
+    EXPECT_EQ(hataMesaji<ArgumanHatasi>([&] { bekle(o.kurulum->firmaDegistir(42)); }),
+              QStringLiteral("Bilinmeyen firma."));
+    EXPECT_FALSE(o.kurulum->surenDegisim());
+
+    // İki değişim art arda: ikincisi birincinin bitmesini bekler; birincinin bitişi ikincinin
+    // süren değişimini temizlemez.
+    o.depoYavas();
+    QList<std::optional<qint64>> gorulen;
+    o.kurulum->dinle(&o.baglam, [&] {
+        if (!o.kurulum->surenDegisim()) gorulen << o.kurulum->etkinFirmaId();
+    });
+    auto birinci = baslat(o.kurulum->firmaDegistir(8));
+    auto ikinci = baslat(o.kurulum->firmaDegistir(9));
+    ASSERT_TRUE(SahteServis::bekle([&] { return birinci->bitti; }));
+    EXPECT_TRUE(o.kurulum->surenDegisim() || ikinci->bitti);
+    ASSERT_TRUE(SahteServis::bekle([&] { return ikinci->bitti; }));
+    EXPECT_FALSE(birinci->hata);
+    EXPECT_FALSE(ikinci->hata);
+    EXPECT_FALSE(o.kurulum->surenDegisim());
+    EXPECT_EQ(o.kurulum->etkinFirmaId(), 9);
+    EXPECT_EQ(o.kurulum->firmaVeritabani()->yol(), o.yol(9));
+    EXPECT_EQ(o.kayit()["etkin_firma"], 9);
+    EXPECT_EQ(gorulen.last(), 9);
+    EXPECT_FALSE(gorulen.contains(std::optional<qint64>(8)));
+    // Değişim sürerken liste yenilenmez (istek bile gitmez) ve boşaltma başlamaz.
+    const int istek = o.servis.istekSayisi(kCihazim);
+    auto ucuncu = baslat(o.kurulum->firmaDegistir(7));
+    bekle(o.kurulum->firmalariYenile());
+    bekle(o.kurulum->tumFirmalariBosalt());
+    EXPECT_EQ(o.servis.istekSayisi(kCihazim), istek);
+    ASSERT_TRUE(SahteServis::bekle([&] { return ucuncu->bitti; }));
+}
+
+TEST(KurulumFirma, BasarisizDegisimOncekiSirketiCalisirBirakir) {
+    KurulumOrtami o;
+    o.eslenmisKayit({7, 8}, 7);
+    // Şirket 8'in dosyası açılamaz.
+    {
+        QFile f(o.yol(8));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    o.ac();
+    o.islerBitsin();
+    const auto eskiHizmet = o.kurulum->kesintiServisi();
+    EXPECT_THROW(bekle(o.kurulum->firmaDegistir(8)), SqliteHatasi);
+    EXPECT_EQ(o.kurulum->etkinFirmaId(), 7);
+    EXPECT_EQ(o.kayit()["etkin_firma"], 7);
+    ASSERT_TRUE(o.kurulum->firmaVeritabani()->acik());
+    EXPECT_EQ(o.kurulum->firmaVeritabani()->yol(), o.yol(7));
+    EXPECT_FALSE(o.kurulum->surenDegisim());
+    ASSERT_TRUE(o.kurulum->kesintiServisi());
+    EXPECT_NE(o.kurulum->kesintiServisi(), eskiHizmet);
+    // Önceki şirkete yazılır ve gönderilir.
+    const QStringList olay = o.olayEkle(7, 1);
+    bekle(o.kurulum->kesintiServisi()->simdiEsitle());
+    EXPECT_TRUE(o.esitleme.olay(olay[0]));
+    EXPECT_EQ(o.bekleyenOlay(7), 0);
+}
+
+TEST(KurulumFirma, DegisimAskidakiGonderimiBesSaniyeBekler) {
+    KurulumOrtami o;
+    o.eslenmisKayit({7, 8}, 7);
+    o.ac();
+    o.islerBitsin();
+    o.servis.herZaman(kPaket, Yanit::json({}).bekletilsin());
+    o.olayEkle(7, 1);
+    const auto eskiGonderici = o.kurulum->gonderici();
+    auto esitle = baslat(o.kurulum->kesintiServisi()->simdiEsitle());
+    ASSERT_TRUE(SahteServis::bekle([&] { return o.servis.istekSayisi(kPaket) == 1; }));
+
+    auto degisim = baslat(o.kurulum->firmaDegistir(8));
+    o.zaman->ilerlet(4s);
+    SanalZaman::olaylariIsle();
+    EXPECT_FALSE(degisim->bitti);
+    o.zaman->ilerlet(1s);
+    ASSERT_TRUE(SahteServis::bekle([&] { return degisim->bitti; }));
+    EXPECT_FALSE(degisim->hata);
+    EXPECT_EQ(o.kurulum->etkinFirmaId(), 8);
+
+    // Eski gönderici sonra biter: eski veritabanı kapalı, hata temiz, satır bekliyor.
+    o.servis.davranislariTemizle();
+    o.servis.serbestBirak();
+    ASSERT_TRUE(SahteServis::bekle([&] { return esitle->bitti && !eskiGonderici->gonderiyor(); }));
+    EXPECT_EQ(o.bekleyenOlay(7), 1);
+}
+
+TEST(KurulumFirma, BosaltmaEtkinVeDosyasizSirketleriAtlar) {
+    KurulumOrtami o;
+    o.eslenmisKayit({7, 8, 9, 10}, 7);
+    o.olayEkle(7, 1);
+    const QStringList sekiz = o.olayEkle(8, 2);
+    o.vtIle(9, [](Veritabani&) { return 0; });  // dosyası var, bekleyeni yok
+    o.servis.herZaman(kPaket, Yanit::baglantiKapat());
+    o.ac();
+    o.islerBitsin();
+    o.servis.davranislariTemizle();
+    o.servis.kayitlariTemizle();
+    bekle(o.kurulum->tumFirmalariBosalt());
+    const auto paketler = o.servis.istekler(kPaket);
+    ASSERT_EQ(paketler.size(), 1);
+    EXPECT_EQ((*paketler[0].json)["company_id"], 8);
+    for (const QString& u : sekiz) EXPECT_TRUE(o.esitleme.olay(u));
+    EXPECT_EQ(o.bekleyenOlay(7), 1);
+    EXPECT_FALSE(o.var(o.yol(10)));
+    // Öbür veritabanları kapandı: son bağlantı kapanınca WAL dosyası kalmaz.
+    for (qint64 id : {8, 9}) EXPECT_FALSE(o.var(o.yol(id) + QStringLiteral("-wal"))) << id;
+}
+
+TEST(KurulumFirma, IstenenAnlikGoruntu) {
+    KurulumOrtami o;
+    o.ac();
+    EXPECT_EQ(bekle(o.kurulum->firmaVerisiniIndir()), QStringLiteral("Cihaz henüz eşlenmemiş."));
+    EXPECT_EQ(o.bildirim, 0);
+    o.kapat();
+
+    o.eslenmisKayit({7}, 7);
+    o.ac();
+    o.islerBitsin();
+    o.bildirim = 0;
+    o.esitleme.setSayfalar({SiraliJson{
+        {"data", {{"company", {{"id", 7}, {"name", "Dükkan"}, {"edition", "esnaf"}}}}}}});
+    EXPECT_EQ(bekle(o.kurulum->firmaVerisiniIndir()), std::nullopt);
+    EXPECT_EQ(o.kurulum->kesintiServisi()->paket(), QStringLiteral("esnaf"));
+    EXPECT_EQ(o.bildirim, 1);
+
+    o.servis.birKez(QStringLiteral("/api/v1/snapshot"),
+                    Yanit::hata(422, QStringLiteral("x"), QStringLiteral("Görüntü hazır değil.")));
+    EXPECT_EQ(bekle(o.kurulum->firmaVerisiniIndir()), QStringLiteral("Görüntü hazır değil."));
+    o.servis.herZaman(QStringLiteral("/api/v1/snapshot"), Yanit::baglantiKapat());
+    const auto ag = bekle(o.kurulum->firmaVerisiniIndir());
+    EXPECT_TRUE(ag == agNedeniMetni(AgNedeni::internetYok) ||
+                ag == agNedeniMetni(AgNedeni::sunucuyaUlasilamiyor))
+        << ag.value_or(QString()).toStdString();
+    EXPECT_EQ(o.bildirim, 3);
+}
