@@ -204,7 +204,6 @@ struct KurulumOrtami {
         ASSERT_EQ(kurulum->izleyici()->durum(), BaglantiDurumu::kesinti);
     }
     void cevrimiciOl() {
-        servis.davranislariTemizle();
         for (int i = 0; i < 2; ++i) bekle(kurulum->izleyici()->yokla());
         ASSERT_EQ(kurulum->izleyici()->durum(), BaglantiDurumu::cevrimici);
     }
