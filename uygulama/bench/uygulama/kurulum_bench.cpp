@@ -1,0 +1,119 @@
+// Kurulum kökü ölçümleri: diskteki iki şirket arasında geçiş (hizmetlerin durması, veritabanının
+// kapanması, öbürünün anahtar türetmesiyle açılması, hizmetlerin kurulması) ve beş şirketli
+// hesapta bekleyen toplamı (dört şirket dosyası açılıp kapanır). Karşılaştırma için tek bir
+// veritabanı açılışı da ölçülür: anahtar türetmesi açılışın çoğudur.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "esitleme/olay.h"
+#include "firma_uclari.h"
+#include "gorev_bekle.h"
+#include "kesinti/kesinti_kurulumu.h"
+#include "kesinti/kesinti_servisi.h"
+#include "sahte_guvenli_depo.h"
+#include "sahte_servis.h"
+#include "temel_uclar.h"
+#include "veri/veritabani.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+
+namespace {
+
+// Eşlenmiş, `firmalar` şirketli bir hesap; her şirketin dosyası diskte, `bekleyen` kadar
+// gönderilmemiş olayla. Hesap ilk şirketle açılır.
+struct Hesap {
+    QTemporaryDir gecici;
+    QString klasor = gecici.filePath(QStringLiteral("hesap"));
+    SahteServis servis;
+    TemelUclar temel{servis};
+    FirmaUclari firmaUclari{servis};
+    std::shared_ptr<SahteGuvenliDepo> platform = std::make_shared<SahteGuvenliDepo>();
+    AnahtarDeposu depo{platform, QStringLiteral("h1:")};
+    std::shared_ptr<KesintiKurulumu> kurulum;
+
+    Hesap(const QList<qint64>& firmalar, int bekleyen) {
+        QDir().mkpath(klasor);
+        gorevBekle(depo.belirteciYaz(QStringLiteral("cihaz-olcum")));
+        servis.cihazBelirteciEkle(QStringLiteral("cihaz-olcum"));
+        SiraliJson kayit = {{"device_uuid", "0190a000-0000-7000-8000-00000000c1a9"},
+                            {"short_code", "K9"},
+                            {"tenant_uuid", "kiraci-0001"},
+                            {"abone_adresi", utf8(servis.adres())},
+                            {"firmalar", SiraliJson::array()},
+                            {"etkin_firma", firmalar.first()}};
+        QList<FirmaUclari::Firma> liste;
+        for (qint64 id : firmalar) {
+            liste.append(
+                {id, QStringLiteral("Şirket %1").arg(id), std::nullopt, QStringLiteral("ticari")});
+            kayit["firmalar"].push_back(liste.last().json());
+        }
+        firmaUclari.setFirmalar(liste);
+        gorevBekle(depo.cihazYaz(kayit));
+        const QString anahtar = gorevBekle(depo.veritabaniAnahtari());
+        for (qint64 id : firmalar) {
+            auto vt = gorevBekle(Veritabani::ac(anahtar, KesintiKurulumu::dosyaYolu(klasor, id)));
+            for (int i = 0; i < bekleyen; ++i) {
+                const QString u = uuid7();
+                vt->olayEkle(
+                    [&](std::int64_t sira) {
+                        return SiraliJson{{"client_uuid", utf8(u)},
+                                          {"kind", "sale.create"},
+                                          {"device_seq", sira},
+                                          {"payload", SiraliJson::object()}};
+                    },
+                    std::nullopt);
+            }
+            vt->kapat();
+        }
+        // Gönderim olmasın: bekleyenler ölçülen sayımda kalsın.
+        servis.herZaman(QStringLiteral("/api/v1/sync/batch"), Yanit::baglantiKapat());
+        kurulum = gorevBekle(KesintiKurulumu::ac(depo, klasor));
+        gorevBekle(kurulum->firmalariYenile());
+    }
+    ~Hesap() {
+        if (const auto h = kurulum->kesintiServisi()) gorevBekle(h->gonderimiBekle());
+        gorevBekle(kurulum->kapat());
+    }
+};
+
+void BM_SirketDegisimi(benchmark::State& durum) {
+    Hesap h({7, 8}, 0);
+    qint64 n = 0;
+    for (auto _ : durum) {
+        const qint64 hedef = (n++ % 2 == 0) ? 8 : 7;
+        gorevBekle(h.kurulum->firmaDegistir(hedef));
+        // Değişimin ardından başlayan öbür şirket boşaltması ölçüme girmez.
+        durum.PauseTiming();
+        gorevBekle(h.kurulum->tumFirmalariBosalt());
+        gorevBekle(h.kurulum->kesintiServisi()->gonderimiBekle());
+        durum.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SirketDegisimi)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void BM_BekleyenToplamBesSirket(benchmark::State& durum) {
+    Hesap h({7, 8, 9, 10, 11}, 20);
+    for (auto _ : durum) {
+        const qint64 n = gorevBekle(h.kurulum->bekleyenToplam());
+        if (n != 100) durum.SkipWithError("bekleyen toplamı yanlış");
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_BekleyenToplamBesSirket)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void BM_VeritabaniAcma(benchmark::State& durum) {
+    QTemporaryDir gecici;
+    const QString yol = gecici.filePath(QStringLiteral("lorbek-7.db"));
+    const QString anahtar = QStringLiteral("Zm9vYmFyYmF6cXV4cXV1eGZvb2JhcmJhenF1eHF1dXg=");
+    gorevBekle(Veritabani::ac(anahtar, yol))->kapat();
+    for (auto _ : durum) {
+        auto vt = gorevBekle(Veritabani::ac(anahtar, yol));
+        vt->kapat();
+    }
+}
+BENCHMARK(BM_VeritabaniAcma)->Unit(benchmark::kMillisecond);
+
+}  // namespace
