@@ -188,7 +188,6 @@ class KesintiKurulumu : public Gozlenebilir,
     void zamanlayiciKur();
     void firmaTuru();
     bool cevrimici() const;
-    ApiIstemcisi geciciApi(const QString& adres, ApiIstemcisi::BekleyenSayisi bekleyen = {}) const;
     // Yeni cihaz veritabanı açık değilse ve dosyası varsa yolu.
     std::optional<QString> ayriYeniVeritabani() const;
     QCoro::Task<> cihazKaydiniYaz(SiraliJson kayit);
