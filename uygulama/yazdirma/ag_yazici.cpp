@@ -92,7 +92,9 @@ QCoro::Task<> gonder(std::shared_ptr<Yaris> y, QByteArray veri, AgYazici::Baglay
                      QString makine, quint16 kapi) {
     auto acilis = baglayici(makine, kapi);
     std::unique_ptr<QTcpSocket> soket = co_await acilis;
-    if (y->bitti || !soket) co_return;  // süre dolmuş: bağlantı burada yok edilir
+    if (y->bitti) co_return;  // süre dolmuş: bağlantı burada yok edilir
+    if (!soket)
+        throw SoketHatasi(QAbstractSocket::UnknownSocketError, QStringLiteral("Bağlantı yok."));
     QPointer<QTcpSocket> s = soket.get();
     y->baglanti = std::move(soket);
     auto yazim = yazVeKapat(s, std::move(veri));
@@ -120,6 +122,10 @@ AgYazici AgYazici::adresten(const QString& adres, KodSayfasi kodSayfasi) {
         for (QChar c : son) rakam = rakam && c >= u'0' && c <= u'9';
         if (rakam) {
             makine = adres.left(iki);
+            // Ayraçsız IPv6 adresi kapıdan ayrılamaz: bağlanmadan, adresin tamamıyla başarısız.
+            const QString m = makine.trimmed();
+            if (m.contains(u':') && !(m.startsWith(u'[') && m.endsWith(u']')))
+                return AgYazici(adres.trimmed(), 0, kodSayfasi);
             bool tamam = false;
             const int k = son.toInt(&tamam);
             kapi = tamam && k >= 1 && k <= 65535 ? k : 0;

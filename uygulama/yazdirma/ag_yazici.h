@@ -33,7 +33,7 @@ class AgYazici : public Yazici {
              Bekle bekle = gercekBekle, std::chrono::milliseconds sure = kSure);
 
     // "makine", "makine:kapı", "[IPv6]" ya da "[IPv6]:kapı". Kapı 1-65535 arası rakamlardır;
-    // son ":"den sonrası rakam değilse bütün metin makine adıdır.
+    // son ":"den sonrası rakam değilse bütün metin makine adıdır. Ayraçsız IPv6 adresi geçersizdir.
     static AgYazici adresten(const QString& adres, KodSayfasi kodSayfasi);
 
     const QString& makine() const { return makine_; }

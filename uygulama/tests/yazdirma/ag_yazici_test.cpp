@@ -67,6 +67,9 @@ TEST(AgYazici, AdresCozumu) {
         {"yazici:0", "yazici", 0},
         {"yazici:70000", "yazici", 0},
         {"yazici:99999999999", "yazici", 0},
+        // IPv6 adresi köşeli ayraçla yazılır; ayraçsızı kapıdan ayrılamaz.
+        {"fe80::1", "fe80::1", 0},
+        {" fe80::1:9100", "fe80::1:9100", 0},
     };
     for (const auto& d : durumlar) {
         const AgYazici y = AgYazici::adresten(QString::fromLatin1(d.adres), KodSayfasi::cp857);
