@@ -19,7 +19,7 @@ paketler=(
   qt6-connectivity-dev qt6-pdf-dev qcoro-qt6-dev
   libssl-dev nlohmann-json3-dev libboost-dev libcurl4-openssl-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  fonts-dejavu-core xvfb xauth dbus gnome-keyring
+  fonts-dejavu-core poppler-utils xvfb xauth dbus gnome-keyring
 )
 if [ "$kip" = fuzz ]; then
   paketler+=(clang libclang-rt-14-dev)

@@ -1,0 +1,309 @@
+#include "yazdirma/fis_esc_pos.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "metin/tutar_metni.h"
+
+namespace lorbek {
+
+namespace {
+
+// Karakterler UTF-16 birimleriyle değil kod noktalarıyla sayılır: vekil çifti tek karakterdir ve
+// tek "?" basılır.
+using Metin32 = std::u32string;
+
+Metin32 u32(const QString& s) {
+    const auto v = s.toUcs4();
+    Metin32 m;
+    m.reserve(static_cast<std::size_t>(v.size()));
+    for (auto c : v) m.push_back(static_cast<char32_t>(c));
+    return m;
+}
+
+QString qs(const Metin32& m) {
+    return QString::fromUcs4(m.data(), static_cast<qsizetype>(m.size()));
+}
+
+bool bosluk(char32_t c) {
+    return QChar::isSpace(c);
+}
+
+// Metni satırlara kırar. Yalnız ilk satırın önüne `girinti` boşluk konur; bu boşluklar o satırın
+// genişliğine sayılır.
+std::vector<Metin32> kir(const Metin32& metin, int genislik, int girinti) {
+    genislik = std::max(genislik, 1);
+    std::vector<Metin32> satirlar;
+    bool ilk = true;
+    auto sinir = [&]() -> std::size_t {
+        return static_cast<std::size_t>(ilk ? std::max(genislik - girinti, 1) : genislik);
+    };
+    auto ver = [&](Metin32 s) {
+        if (ilk) {
+            s.insert(0, static_cast<std::size_t>(girinti), U' ');
+            ilk = false;
+        }
+        satirlar.push_back(std::move(s));
+    };
+
+    std::size_t bas = 0;
+    while (true) {
+        const std::size_t son = metin.find(U'\n', bas);
+        const Metin32 paragraf =
+            metin.substr(bas, son == Metin32::npos ? Metin32::npos : son - bas);
+        Metin32 satir;
+        bool sozcukVar = false;
+        std::size_t i = 0;
+        while (i < paragraf.size()) {
+            while (i < paragraf.size() && bosluk(paragraf[i])) ++i;
+            std::size_t j = i;
+            while (j < paragraf.size() && !bosluk(paragraf[j])) ++j;
+            if (j == i) break;
+            Metin32 sozcuk = paragraf.substr(i, j - i);
+            i = j;
+            sozcukVar = true;
+            while (sozcuk.size() > sinir()) {
+                if (!satir.empty()) {
+                    ver(std::move(satir));
+                    satir.clear();
+                }
+                const std::size_t n = sinir();
+                ver(sozcuk.substr(0, n));
+                sozcuk.erase(0, n);
+            }
+            if (!satir.empty() && satir.size() + 1 + sozcuk.size() <= sinir()) {
+                satir += U' ';
+                satir += sozcuk;
+                continue;
+            }
+            if (!satir.empty()) ver(std::move(satir));
+            satir = std::move(sozcuk);
+        }
+        if (!satir.empty()) {
+            ver(std::move(satir));
+        } else if (!sozcukVar) {
+            ver(Metin32());
+        }
+        if (son == Metin32::npos) break;
+        bas = son + 1;
+    }
+    return satirlar;
+}
+
+std::vector<Metin32> solSag32(const QString& sol, const QString& sag) {
+    const Metin32 s = u32(sol);
+    const Metin32 r = u32(sag);
+    const int w = kFisSutunu - static_cast<int>(r.size());
+    std::vector<Metin32> parcalar;
+    if (w - 1 >= 8) {
+        // Baştaki boşluklar kalem ve KDV satırlarını içeri alır.
+        std::size_t girinti = 0;
+        while (girinti < s.size() && s[girinti] == U' ') ++girinti;
+        parcalar = kir(s.substr(girinti), w - 1, static_cast<int>(girinti));
+    } else {
+        parcalar = {s};
+    }
+    Metin32& son = parcalar.back();
+    if (son.size() < static_cast<std::size_t>(w)) son.resize(static_cast<std::size_t>(w), U' ');
+    son += r;
+    return parcalar;
+}
+
+QStringList qListe(const std::vector<Metin32>& satirlar) {
+    QStringList l;
+    l.reserve(static_cast<qsizetype>(satirlar.size()));
+    for (const Metin32& s : satirlar) l << qs(s);
+    return l;
+}
+
+char cp857(char32_t c) {
+    switch (c) {
+        case U'Ç':
+            return '\x80';
+        case U'ü':
+            return '\x81';
+        case U'ç':
+            return '\x87';
+        case U'ı':
+            return '\x8D';
+        case U'ö':
+            return '\x94';
+        case U'Ğ':
+            return '\xA6';
+        case U'ğ':
+            return '\xA7';
+        case U'İ':
+            return '\x98';
+        case U'Ö':
+            return '\x99';
+        case U'Ü':
+            return '\x9A';
+        case U'Ş':
+            return '\x9E';
+        case U'ş':
+            return '\x9F';
+        default:
+            return '?';
+    }
+}
+
+char sade(char32_t c) {
+    switch (c) {
+        case U'ç':
+            return 'c';
+        case U'Ç':
+            return 'C';
+        case U'ğ':
+            return 'g';
+        case U'Ğ':
+            return 'G';
+        case U'ı':
+            return 'i';
+        case U'İ':
+            return 'I';
+        case U'ö':
+            return 'o';
+        case U'Ö':
+            return 'O';
+        case U'ş':
+            return 's';
+        case U'Ş':
+            return 'S';
+        case U'ü':
+            return 'u';
+        case U'Ü':
+            return 'U';
+        default:
+            return '?';
+    }
+}
+
+class Akis {
+  public:
+    explicit Akis(KodSayfasi k) : k_(k) { b_.reserve(4096); }
+
+    void komut(std::initializer_list<unsigned char> baytlar) {
+        for (unsigned char c : baytlar) b_.append(static_cast<char>(c));
+    }
+    void ortala(bool evet) { komut({0x1B, 0x61, static_cast<unsigned char>(evet ? 1 : 0)}); }
+    void kalin(bool evet) { komut({0x1B, 0x45, static_cast<unsigned char>(evet ? 1 : 0)}); }
+
+    // Bir satır ve satır sonu. Denetim karakterleri (veriden gelen ESC, GS, CR, sekme, ...)
+    // yazıcıya komut olarak ulaşmasın: "?" basılır.
+    void satir(const Metin32& m) {
+        for (char32_t c : m) {
+            if (c < 0x20 || c == 0x7F) {
+                b_.append('?');
+            } else if (c < 0x80) {
+                b_.append(static_cast<char>(c));
+            } else {
+                b_.append(k_ == KodSayfasi::cp857 ? cp857(c) : sade(c));
+            }
+        }
+        b_.append('\n');
+    }
+    void yaz(const QString& metin) {
+        for (const Metin32& s : kir(u32(metin), kFisSutunu, 0)) satir(s);
+    }
+    void tekSatir(const QString& metin) { satir(u32(metin)); }
+    void cift(const QString& sol, const QString& sag) {
+        for (const Metin32& s : solSag32(sol, sag)) satir(s);
+    }
+    void ayirici() { satir(Metin32(kFisSutunu, U'-')); }
+
+    QByteArray bitir() { return std::move(b_); }
+
+  private:
+    KodSayfasi k_;
+    QByteArray b_;
+};
+
+QString tutar(const QString& para) {
+    return tutarGoster(Dec(para));
+}
+
+}  // namespace
+
+QStringList satirKir(const QString& metin, int genislik) {
+    return qListe(kir(u32(metin), genislik, 0));
+}
+
+QStringList solSag(const QString& sol, const QString& sag) {
+    return qListe(solSag32(sol, sag));
+}
+
+QByteArray fisEscPos(const FisBelgesi& b, KodSayfasi kodSayfasi) {
+    Akis a(kodSayfasi);
+    a.komut({0x1B, 0x40});
+    a.komut({0x1B, 0x74, static_cast<unsigned char>(kodSayfasi == KodSayfasi::cp857 ? 13 : 0)});
+
+    a.ortala(true);
+    a.kalin(true);
+    a.yaz(b.firmaAdi);
+    a.kalin(false);
+    if (b.unvan && *b.unvan != b.firmaAdi) a.yaz(*b.unvan);
+    if (b.adres) a.yaz(*b.adres);
+    if (const auto vergi = b.vergiMetni()) a.yaz(*vergi);
+    if (b.telefon) a.tekSatir(QStringLiteral("Tel ") + *b.telefon);
+    a.ayirici();
+
+    a.kalin(true);
+    a.yaz(b.baslik);
+    a.kalin(false);
+    a.ortala(false);
+
+    if (b.anahtarDegerli) {
+        a.ayirici();
+        a.cift(QStringLiteral("Geçici no"), b.geciciNo);
+        if (b.kesinNo) a.cift(QStringLiteral("Makbuz no"), *b.kesinNo);
+        a.cift(QStringLiteral("Tarih"), b.tarihMetni());
+        for (const auto& [etiket, deger] : b.anahtarDegerSatirlari)
+            a.yaz(etiket + QStringLiteral(": ") + deger);
+        a.ayirici();
+        a.kalin(true);
+        a.cift(QStringLiteral("TUTAR"), tutar(b.toplam));
+        a.kalin(false);
+        if (b.tutarYazisi) a.yaz(QStringLiteral("Yazıyla: ") + *b.tutarYazisi);
+        a.ayirici();
+        a.yaz(b.ibare);
+    } else {
+        a.yaz(b.ibare);
+        a.ayirici();
+        a.cift(QStringLiteral("Geçici no"), b.geciciNo);
+        if (b.kesinNo) a.cift(QStringLiteral("Belge no"), *b.kesinNo);
+        a.cift(QStringLiteral("Tarih"), b.tarihMetni());
+        if (b.cariAdi) a.yaz(QStringLiteral("Cari: ") + *b.cariAdi);
+        a.ayirici();
+        for (const FisSatiri& s : b.satirlar) {
+            a.yaz(s.ad);
+            a.cift(FisBelgesi::miktarMetni(s), tutar(s.net));
+        }
+        a.ayirici();
+        if (!FisBelgesi::sifirMi(b.belgeIskontosu))
+            a.cift(QStringLiteral("Genel iskonto"), u'-' + tutar(b.belgeIskontosu));
+        if (!FisBelgesi::sifirMi(b.yuvarlama))
+            a.cift(QStringLiteral("Yuvarlama"), tutar(b.yuvarlama));
+        a.kalin(true);
+        a.cift(QStringLiteral("TOPLAM"), tutar(b.toplam));
+        a.kalin(false);
+        for (const FisKdv& k : b.kdvSatirlari)
+            a.cift(QStringLiteral("  KDV ") + k.oranEtiketi, tutar(k.tutar));
+        for (const FisOdemesi& o : b.odemeler) a.cift(o.yontem, tutar(o.tutar));
+        if (!FisBelgesi::sifirMi(b.paraUstu))
+            a.cift(QStringLiteral("Para üstü"), tutar(b.paraUstu));
+        a.ayirici();
+        a.yaz(b.ibare);
+    }
+
+    if (b.altBilgi) {
+        a.satir(Metin32());
+        a.ortala(true);
+        a.yaz(*b.altBilgi);
+    }
+    a.komut({0x1B, 0x64, 0x04});
+    a.komut({0x1D, 0x56, 0x42, 0x00});
+    return a.bitir();
+}
+
+}  // namespace lorbek
