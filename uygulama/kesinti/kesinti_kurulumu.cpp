@@ -674,6 +674,12 @@ bool KesintiKurulumu::paylasimli() const {
     return paylasimliKayit(cihaz_);
 }
 
+YazdirmaServisi KesintiKurulumu::yazdirma() const {
+    const auto kanal = bluetoothKanal_;
+    return YazdirmaServisi(
+        vt_, [kanal](const YaziciAyari& ayar) { return gercekYaziciKur(ayar, kanal); }, gercekSaat);
+}
+
 QCoro::Task<> KesintiKurulumu::yaziciAyariniYaz(YaziciAyari ayar) {
     auto self = shared_from_this();
     ayar.yaz(*vt_);

@@ -32,6 +32,7 @@
 #include "kesinti/oturum_sahibi.h"
 #include "saat.h"
 #include "veri/anahtar_deposu.h"
+#include "yazdirma/yazdirma_servisi.h"
 
 namespace lorbek {
 
@@ -45,7 +46,6 @@ class KesintiOkuma;
 class KesintiServisi;
 class OturumYoneticisi;
 class Veritabani;
-class YaziciAyari;
 
 // Saat, bekleme ve zamanlayıcılar testlerde sanal zamanla değiştirilir.
 struct KurulumZamanlamasi {
@@ -90,6 +90,9 @@ class KesintiKurulumu : public Gozlenebilir,
 
     // --- ekranlar için ----------------------------------------------------------------
     bool paylasimli() const override;
+    // Her çağrıda açık şirket veritabanı üzerinde yeni bir yazdırma hizmeti; Bluetooth kanalı
+    // bir şey yazdırılana dek donanıma dokunmaz.
+    YazdirmaServisi yazdirma() const;
     QCoro::Task<> yaziciAyariniYaz(YaziciAyari ayar);
     // Bütün şirketlerde gönderilmemiş olay ve ek sayısı (yeni cihaz veritabanı dahil).
     QCoro::Task<qint64> bekleyenToplam() override;
@@ -223,6 +226,7 @@ class KesintiKurulumu : public Gozlenebilir,
     Ayarlar ayar_;
     QString surum_;
     std::shared_ptr<Veritabani> vt_;
+    std::shared_ptr<BluetoothKanal> bluetoothKanal_ = GercekBluetoothKanal::ornek();
     std::optional<qint64> etkinFirma_;
     QList<FirmaOzeti> firmalar_;
     QList<FirmaOzeti> eklenebilir_;

@@ -98,6 +98,9 @@ TEST(KurulumAcilis, YaziciAyariCihazKaydindaAsilKopya) {
     EXPECT_EQ(o.vtIle(7, [](Veritabani& vt) { return YaziciAyari::oku(vt); }), ag);
     bekle(o.kurulum->firmaDegistir(7));
     EXPECT_EQ(YaziciAyari::oku(*o.kurulum->firmaVeritabani()), sistem);
+    // Yazdırma hizmeti her çağrıda o an açık şirketin ayarını okur.
+    EXPECT_EQ(o.kurulum->yazdirma().ayar(), sistem);
+    EXPECT_TRUE(o.kurulum->yazdirma().yaziciVar());
 }
 
 TEST(KurulumAcilis, ApiKokuAboneAdresindenYolsuz) {
