@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "ag/api_hatasi.h"
+#include "altyapi/sinirla.h"
 #include "altyapi/tamamlayici.h"
 
 namespace lorbek {
@@ -78,6 +79,24 @@ QCoro::Task<> webGirisAgBildir(ApiIstemcisi api, qint64 belirtecId, AileyeBagliK
     tekBildirim(api, belirtecId, AdresAilesi::ipv6, kur, alti);
     co_await dort;
     co_await alti;
+}
+
+QCoro::Task<std::optional<QUrl>> tekKullanimlikGiris(ApiIstemcisi api, QUrl panel, qint64 firmaId,
+                                                     QString yol, Bekle bekle) {
+    std::optional<WebGecisi> gecis;
+    try {
+        auto istek =
+            sinirla<WebGecisi>(webGirisAdresi(api, panel, firmaId, yol), kWebGirisSuresi, bekle);
+        gecis = co_await istek;
+    } catch (...) {
+        co_return std::nullopt;
+    }
+    if (gecis->belirtecId) {
+        auto bildirim =
+            sessizceBekle(webGirisAgBildir(api, *gecis->belirtecId), kWebGirisAgSuresi, bekle);
+        co_await bildirim;
+    }
+    co_return gecis->adres;
 }
 
 }  // namespace lorbek

@@ -7,6 +7,7 @@
 
 #include "ag/aileye_bagli_istemci.h"
 #include "ag/api_istemcisi.h"
+#include "saat.h"
 
 namespace lorbek {
 
@@ -24,5 +25,13 @@ QCoro::Task<WebGecisi> webGirisAdresi(ApiIstemcisi api, QUrl panel, qint64 firma
 // /web-giris/ag, her biri en çok 2.5 sn). İkisi de bitince tamamlanır; hiç hata vermez.
 QCoro::Task<> webGirisAgBildir(ApiIstemcisi api, qint64 belirtecId,
                                AileyeBagliKur kur = aileyeBagliIstemci);
+
+// Panel sayfası için tek kullanımlık giriş adresi: istek en çok 8 sn beklenir; yanıt belirteç
+// kimliği taşıyorsa ağ bildirimi en çok 3 sn (hatası yok sayılır). Adres gelmezse boş; hiç hata
+// vermez.
+inline constexpr std::chrono::milliseconds kWebGirisSuresi{8000};
+inline constexpr std::chrono::milliseconds kWebGirisAgSuresi{3000};
+QCoro::Task<std::optional<QUrl>> tekKullanimlikGiris(ApiIstemcisi api, QUrl panel, qint64 firmaId,
+                                                     QString yol, Bekle bekle = gercekBekle);
 
 }  // namespace lorbek

@@ -298,24 +298,16 @@ QCoro::Task<WebAcmaSonucu> webAcIc(IcPtr d, SakinFirma firma, QString sayfa, Url
     if (!sayfa.isEmpty() && sayfa != QStringLiteral("ozet")) yol += u'/' + sayfa;
     panel.setPath(yol);
 
-    std::optional<WebGecisi> gecis;
+    std::optional<QUrl> gecis;
     try {
-        const ApiIstemcisi api = d->istemci();
-        auto istek = sinirla<WebGecisi>(webGirisAdresi(api, panel, firma.id, sayfa),
-                                        SakinOturumu::kKisaSure, d->bekle);
+        auto istek = tekKullanimlikGiris(d->istemci(), panel, firma.id, sayfa, d->bekle);
         gecis = co_await istek;
-        if (gecis->belirtecId) {
-            auto bildirim = sessizceBekle(webGirisAgBildir(api, *gecis->belirtecId),
-                                          SakinOturumu::kAgBildirimSuresi, d->bekle);
-            co_await bildirim;
-        }
     } catch (...) {
-        gecis.reset();
     }
     if (gecis) {
         std::optional<bool> acildi;
         try {
-            auto acma = acici(gecis->adres);
+            auto acma = acici(*gecis);
             acildi = co_await acma;
         } catch (...) {
         }

@@ -32,10 +32,8 @@ class SakinOturumu : public Gozlenebilir {
     static constexpr const char* kOnbellek = "sakin_onbellek";
     static constexpr const char* kBildirimSoruldu = "sakin_bildirim_soruldu";
 
-    // Cihazı bildirimlerden çıkarma, çıkış ve tek kullanımlık giriş adresinin süresi.
+    // Cihazı bildirimlerden çıkarma ve çıkışın süresi.
     static constexpr std::chrono::milliseconds kKisaSure{8000};
-    // Tek kullanımlık girişin ağ bildirimi (2.5 sn + 0.5 sn).
-    static constexpr std::chrono::milliseconds kAgBildirimSuresi{3000};
 
     SakinOturumu(QString aboneAdresi, SakinApi api, AnahtarDeposu depo, Bekle bekle = gercekBekle,
                  QObject* ust = nullptr);

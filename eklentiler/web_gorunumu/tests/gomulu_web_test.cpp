@@ -44,8 +44,13 @@ class PanelKaynagi : public MasaustuWebKaynagi {
         co_return acildi ? WebAcmaSonucu::girisGerekebilir : WebAcmaSonucu::acilamadi;
     }
     bool cevrimici() const override { return true; }
+    QString kimlik() const override { return adres_; }
     std::optional<WebAlani> alan() const override { return WebAlani::adresten(adres_); }
+    qint64 bekleyen() const override { return 0; }
     void slugGoruldu(const QString& slug) override { gorulenler << slug; }
+    std::optional<QString> etkinSlug() const override { return std::nullopt; }
+    bool hazir() const override { return true; }
+    QList<QPointer<Gozlenebilir>> degisim() const override { return {}; }
 
     QStringList gorulenler;
 

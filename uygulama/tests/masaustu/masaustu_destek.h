@@ -101,8 +101,13 @@ class SahteKaynak : public MasaustuWebKaynagi {
         co_return y == Yanit::girisli ? WebAcmaSonucu::girisli : WebAcmaSonucu::girisGerekebilir;
     }
     bool cevrimici() const override { return cevrimici_; }
+    QString kimlik() const override { return kPanel; }
     std::optional<WebAlani> alan() const override { return alan_; }
+    qint64 bekleyen() const override { return 0; }
     void slugGoruldu(const QString& slug) override { gorulenler << slug; }
+    std::optional<QString> etkinSlug() const override { return std::nullopt; }
+    bool hazir() const override { return true; }
+    QList<QPointer<Gozlenebilir>> degisim() const override { return {}; }
 };
 
 // Gömülü görünümün durumu: yüklenen adresleri ve yenilemeleri kaydeder.
