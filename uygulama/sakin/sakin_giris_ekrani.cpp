@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -66,6 +67,32 @@ QWidget* etiketliAlan(const QString& etiket, QLineEdit* alan) {
     l->addWidget(alan);
     return kutu;
 }
+
+// Düğmenin içinde satır satır kırılan yazı, düğmenin yazı renginde: uzun site adları büyük yazıda
+// da düğmeye sığar.
+class DugmeYazisi : public QLabel {
+  public:
+    explicit DugmeYazisi(const QString& metin) : QLabel(metin) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setAlignment(Qt::AlignCenter);
+        QFont f = font();
+        f.setWeight(QFont::DemiBold);
+        setFont(f);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QWidget* dugme = parentWidget();
+        const QPalette::ColorGroup grup =
+            dugme && dugme->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        p.setPen(dugme ? dugme->palette().color(grup, QPalette::ButtonText)
+                       : palette().color(QPalette::WindowText));
+        p.setFont(font());
+        p.drawText(contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, text());
+    }
+};
 
 QWidget* adimKutusu() {
     auto* w = new QWidget;
@@ -214,6 +241,7 @@ SakinGirisEkrani::SakinGirisEkrani(std::shared_ptr<SakinGirisIstemcisi> istemci,
     kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     kok->addWidget(kaydirma, 1);
     auto* kap = new QWidget;
+    kap->setProperty("sayfa", true);
     auto* yatay = new QHBoxLayout(kap);
     yatay->setContentsMargins(0, 0, 0, 0);
     auto* sutun = new QWidget;
@@ -349,12 +377,15 @@ void SakinGirisEkrani::hesaplariKur() {
     hesapDugmeleri_.clear();
     for (const HesapSecenegi& h : hesaplar) {
         const QString abone = h.abone;
-        auto* d = new EtiketliDugme(
-            h.ad + QStringLiteral(" (") + h.abone + u')',
-            [this, abone] {
-                if (!durum_->mesgul()) sakinBaslat([this, abone] { return durum_->giris(abone); });
-            },
-            false);
+        const QString etiket = h.ad + QStringLiteral(" (") + h.abone + u')';
+        EtiketliDugme::Ayar a;
+        a.etiket = etiket;
+        a.basinca = [this, abone] {
+            if (!durum_->mesgul()) sakinBaslat([this, abone] { return durum_->giris(abone); });
+        };
+        a.icerik = new DugmeYazisi(etiket);
+        a.dolu = false;
+        auto* d = new EtiketliDugme(a);
         d->setObjectName(QStringLiteral("sakin-hesap-") + h.abone);
         hesapDuzeni_->addWidget(d);
         hesapDugmeleri_.append(d);

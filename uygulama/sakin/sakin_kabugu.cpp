@@ -60,6 +60,7 @@ QScrollArea* ortaSutun(QWidget* icerik, int enGenis, bool dikeyOrtala) {
     alan->setFrameShape(QFrame::NoFrame);
     alan->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* kap = new QWidget;
+    kap->setProperty("sayfa", true);
     auto* dikey = new QVBoxLayout(kap);
     dikey->setContentsMargins(0, 0, 0, 0);
     if (dikeyOrtala) dikey->addStretch(1);

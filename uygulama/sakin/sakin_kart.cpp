@@ -154,19 +154,25 @@ SakinKart::SakinKart(Ayar ayar, QWidget* ust) : DokunulanKutu(true, ust), ayar_(
     if (!ayar_.anahtar.isEmpty()) setObjectName(ayar_.anahtar);
     auto* yatay = new QHBoxLayout(this);
     const bool siki = ayar_.siki;
-    yatay->setContentsMargins(siki ? 12 : 16, siki ? 10 : 14, siki ? 8 : 12, siki ? 10 : 14);
-    yatay->setSpacing(8);
+    yatay->setContentsMargins(siki ? 12 : 16, siki ? 10 : 14, siki ? 4 : 12, siki ? 10 : 14);
+    yatay->setSpacing(siki ? 4 : 8);
     auto* dikey = new QVBoxLayout;
     dikey->setSpacing(2);
 
     auto* baslik = kartEtiketi(ayar_.baslik, siki);
     baslik->setObjectName(QStringLiteral("sakin-kart-baslik"));
     baslik->setProperty("ikincil", true);
+    baslik->setProperty("kucuk", siki);
     dikey->addWidget(baslik);
 
     auto* deger = kartEtiketi(ayar_.deger, siki);
     deger->setObjectName(QStringLiteral("sakin-kart-deger"));
-    deger->setProperty("baslik", siki ? 2 : 1);
+    if (siki) {
+        // Dörtlü ızgaranın dar hücresinde tutar kısaltılmadan sığsın: olağan boyda, kalın.
+        static_cast<TekSatirEtiket*>(deger)->setKalin(true);
+    } else {
+        deger->setProperty("baslik", 1);
+    }
     deger->setProperty("hata", ayar_.uyari);
     dikey->addWidget(deger);
 
@@ -180,9 +186,10 @@ SakinKart::SakinKart(Ayar ayar, QWidget* ust) : DokunulanKutu(true, ust), ayar_(
     yatay->addLayout(dikey, 1);
 
     if (ayar_.dokununca) {
-        auto* ok = new SimgeEtiketi(Simge::sagaOk, 24,
+        const int boy = siki ? 18 : 24;
+        auto* ok = new SimgeEtiketi(Simge::sagaOk, boy,
                                     [](const RenkSemasi& s, bool) { return s.yuzeyVaryantUzeri; });
-        temayiIzle(ok, [ok](const Tema& t) { ok->setFixedSize(t.olcu(QSize(24, 24))); });
+        temayiIzle(ok, [ok, boy](const Tema& t) { ok->setFixedSize(t.olcu(QSize(boy, boy))); });
         yatay->addWidget(ok, 0, Qt::AlignVCenter);
     }
     setSesli(ayar_.sesli);

@@ -145,6 +145,8 @@ SakinListe::SakinListe(Yenileme yenileme, QList<QWidget*> cocuklar, QWidget* ust
     setFocusPolicy(Qt::StrongFocus);
 
     auto* kap = new QWidget;
+    // Kaydırma alanı içeriğini kendi paletiyle doldurur: zemin temanın sayfa zemini olsun.
+    kap->setProperty("sayfa", true);
     auto* yatay = new QHBoxLayout(kap);
     yatay->setContentsMargins(0, 0, 0, 0);
     yatay->setSpacing(0);

@@ -5,6 +5,7 @@
 
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
+#include "arayuz/tema.h"
 #include "arayuz/yenileyici.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
@@ -56,9 +57,15 @@ class IkiSutun : public QWidget {
         setSizePolicy(p);
         sol_->installEventFilter(this);
         sag_->installEventFilter(this);
+        temayiIzle(this, [this](const Tema& t) {
+            olcek_ = t.boyutOlcegi();
+            updateGeometry();
+            diz(width(), true);
+        });
     }
 
-    bool yanYana() const { return width() >= kEsik; }
+    // Yan yana durmanın eşiği yazıyla büyür: büyük yazıda kategori adları kısalıp okunmaz olmasın.
+    int esik() const { return int(kEsik * olcek_); }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int g) const override { return diz(g, false); }
     QSize sizeHint() const override { return {kEsik, heightForWidth(kEsik)}; }
@@ -82,7 +89,7 @@ class IkiSutun : public QWidget {
                         w->minimumSizeHint().height());
     }
     int diz(int g, bool yerlestir) const {
-        if (g >= kEsik) {
+        if (g >= esik()) {
             const int yarim = (g - kAra) / 2;
             const int h = std::max(yukseklik(sol_, yarim), yukseklik(sag_, g - kAra - yarim));
             if (yerlestir) {
@@ -102,6 +109,7 @@ class IkiSutun : public QWidget {
 
     QWidget* sol_;
     QWidget* sag_;
+    double olcek_ = 1.0;
 };
 
 QWidget* kategoriListesi(const QString& anahtar, const QString& baslik,

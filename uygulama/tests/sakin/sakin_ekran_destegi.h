@@ -57,11 +57,13 @@ struct SakinEkranOrtami {
     DuyuruKaydi duyurular;
     std::unique_ptr<Gezgin> gezgin = std::make_unique<Gezgin>();
 
-    SakinEkranOrtami() {
+    // Tema kök gösterilmeden önce bir kez uygulanır (ikinci bir stil sayfası, gösterilmemiş kökte
+    // sonradan eklenen denetimlere ulaşmıyor).
+    explicit SakinEkranOrtami(const Tema& tema = Tema{}) {
         platform->veri.insert(QStringLiteral("h1:sakin_belirtec"), belirtec);
         uclar.setFirmalar(jsonu(R"([{"id":4,"slug":"acme-a","name":"A Blok"}])"));
         oturum = std::make_unique<SakinOturumu>(servis.adres(), api, depo, zaman->bekle());
-        temaUygula(gezgin.get(), Tema{});
+        temaUygula(gezgin.get(), tema);
         gezgin->resize(720, 900);
     }
     ~SakinEkranOrtami() {
