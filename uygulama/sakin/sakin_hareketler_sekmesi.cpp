@@ -241,7 +241,9 @@ void SakinHareketlerSekmesi::kur() {
             QMetaObject::invokeMethod(
                 yazi,
                 [p] {
-                    if (p && takiliMi(p)) canliBolgeBildir(p);
+                    sakinSiniri([&] {
+                        if (p && takiliMi(p)) canliBolgeBildir(p);
+                    });
                 },
                 Qt::QueuedConnection);
         }

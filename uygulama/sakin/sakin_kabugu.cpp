@@ -237,10 +237,12 @@ void SakinKabuguDurumu::suzgeciKaldir() {
 void SakinKabuguDurumu::ozetYuklendi(const SakinOzet& ozet) {
     // Kabuk bu karenin ardından alır (sekme kurulurken durumunu değiştirmemek için).
     QTimer::singleShot(0, this, [this, bolumler = ozet.bolumler, sayi = ozet.okunmamisDuyuru] {
-        if (!takiliMi(ekran_)) return;
-        bolumler_ = bolumler;
-        okunmamis_ = sayi;
-        bildir();
+        sakinSiniri([&] {
+            if (!takiliMi(ekran_)) return;
+            bolumler_ = bolumler;
+            okunmamis_ = sayi;
+            bildir();
+        });
     });
 }
 
@@ -520,7 +522,7 @@ QWidget* SakinKabuguDurumu::kapandi() {
               : QStringLiteral("Oturumunuz kapandı. Yeniden sakin girişi yapın.");
     // Canlı bölge: görünüm yerleşince metin konur, ekran okuyucu okur.
     QMetaObject::invokeMethod(
-        metin, [metin, yazi] { metin->goster(yazi); }, Qt::QueuedConnection);
+        metin, [metin, yazi] { sakinSiniri([&] { metin->goster(yazi); }); }, Qt::QueuedConnection);
     const auto kok = kok_;
     auto* giris = new EtiketliDugme(QStringLiteral("Yeniden giriş yap"), [kok] {
         if (kok) kok->yenidenGiris();

@@ -168,7 +168,7 @@ SakinListe::SakinListe(Yenileme yenileme, QList<QWidget*> cocuklar, QWidget* ust
     auto* gl = new QHBoxLayout(gosterge);
     gl->setContentsMargins(8, 8, 8, 8);
     auto* cember = new IlerlemeCemberi(28);
-    cember->setAccessibleName(QStringLiteral("Yenileniyor"));
+    cember->setAccessibleName(QStringLiteral("Yükleniyor"));
     gl->addWidget(cember);
     gosterge->hide();
     gosterge_ = gosterge;
@@ -212,19 +212,27 @@ void SakinListe::setCocuklar(QList<QWidget*> cocuklar) {
     duzen_->addStretch(1);
 
     // Odak yeni içerikteki aynı adlı denetime, yoksa listenin kendisine geçer; eskiler ancak
-    // ondan sonra kalkar (yoksa odak pencerede başka bir yere atlardı).
-    if (odakIceride) {
-        QWidget* hedef = nullptr;
-        if (!odakAdi.isEmpty()) {
-            for (QWidget* c : cocuklar_) {
-                QWidget* aday = c->objectName() == odakAdi ? c : c->findChild<QWidget*>(odakAdi);
-                if (odaklanabilir(aday) && aday->isVisibleTo(this)) {
-                    hedef = aday;
-                    break;
-                }
-            }
+    // ondan sonra kalkar (yoksa odak pencerede başka bir yere atlardı). Denetim şimdilik etkisizse
+    // (yükleme süren "Daha fazla göster") odak, liste odakta kaldıkça sonraki içerikte ona döner.
+    auto bul = [this](const QString& ad) -> QWidget* {
+        if (ad.isEmpty()) return nullptr;
+        for (QWidget* c : cocuklar_) {
+            QWidget* aday = c->objectName() == ad ? c : c->findChild<QWidget*>(ad);
+            if (odaklanabilir(aday) && aday->isVisibleTo(this)) return aday;
         }
+        return nullptr;
+    };
+    if (odakIceride) {
+        QWidget* hedef = bul(odakAdi);
+        bekleyenOdak_ = hedef ? QString() : odakAdi;
         (hedef ? hedef : static_cast<QWidget*>(this))->setFocus(Qt::OtherFocusReason);
+    } else if (hasFocus() && !bekleyenOdak_.isEmpty()) {
+        if (QWidget* hedef = bul(bekleyenOdak_)) {
+            bekleyenOdak_.clear();
+            hedef->setFocus(Qt::OtherFocusReason);
+        }
+    } else {
+        bekleyenOdak_.clear();
     }
     for (const auto& e : eskiler) {
         if (!e) continue;

@@ -100,6 +100,7 @@ class SakinListe : public QScrollArea {
     QWidget* sutun_;
     QVBoxLayout* duzen_;
     QList<QPointer<QWidget>> cocuklar_;
+    QString bekleyenOdak_;
     bool yenileniyor_ = false;
     // Çekiş izi: basıldığı yer ve tekerlekte biriken açı.
     std::optional<int> basilanY_;

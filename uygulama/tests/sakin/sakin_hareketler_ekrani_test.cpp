@@ -135,13 +135,15 @@ TEST(SakinHareketlerSekmesi, SayfaSayfaYuklenirVeDuyurulur) {
     ASSERT_NE(o.dahaFazla(), nullptr);
     EXPECT_TRUE(o.duyurular.metinler.isEmpty());
 
-    tikla(o.dahaFazla());
+    // Klavyeyle: yükleme sürerken etkisiz kalan düğme, yükleme bitince odağı geri alır.
+    o.dahaFazla()->setFocus();
+    tus(o.dahaFazla(), Qt::Key_Space);
     o.yuklenince();
     EXPECT_EQ(o.satirSayisi(), 40);
     EXPECT_EQ(o.duyurular.metinler, QStringList{"20 hareket daha yüklendi."});
-    // Klavyeyle: odaktaki düğme yeni içerikte de odakta kalır.
-    o.dahaFazla()->setFocus();
-    tus(o.dahaFazla(), Qt::Key_Space);
+    ASSERT_NE(o.dahaFazla(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), o.dahaFazla());
+    tikla(o.dahaFazla());
     o.yuklenince();
     EXPECT_EQ(o.satirSayisi(), 45);
     EXPECT_EQ(o.duyurular.metinler.last(), "5 hareket daha yüklendi.");
