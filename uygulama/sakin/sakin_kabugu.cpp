@@ -335,12 +335,12 @@ QCoro::Task<> SakinKabuguDurumu::cikis() {
     dugmeler->addStretch(1);
     auto* vazgec = metinDugmesi(QStringLiteral("Vazgeç"), {}, QStringLiteral("sakin-cikis-vazgec"));
     QObject::connect(vazgec, &QPushButton::clicked, vazgec,
-                     [vazgec] { Gezgin::kapat(vazgec, false); });
+                     [vazgec] { sakinSiniri([&] { Gezgin::kapat(vazgec, false); }); });
     vazgec->setEnabled(true);
     dugmeler->addWidget(vazgec);
     auto* onay = new EtiketliDugme(QStringLiteral("Çıkış"), {});
     onay->setObjectName(QStringLiteral("sakin-cikis-onay"));
-    onay->setBasinca([onay] { Gezgin::kapat(onay, true); });
+    onay->setBasinca([onay] { sakinSiniri([&] { Gezgin::kapat(onay, true); }); });
     dugmeler->addWidget(onay);
     l->addLayout(dugmeler);
     KatmanAyari ayar;
@@ -525,7 +525,9 @@ QWidget* SakinKabuguDurumu::kapandi() {
         metin, [metin, yazi] { sakinSiniri([&] { metin->goster(yazi); }); }, Qt::QueuedConnection);
     const auto kok = kok_;
     auto* giris = new EtiketliDugme(QStringLiteral("Yeniden giriş yap"), [kok] {
-        if (kok) kok->yenidenGiris();
+        sakinSiniri([&] {
+            if (kok) kok->yenidenGiris();
+        });
     });
     giris->setObjectName(QStringLiteral("sakin-yeniden-giris"));
     l->addWidget(giris);

@@ -212,7 +212,10 @@ QList<QWidget*> SakinOzetSekmesi::ozetParcalari(const SakinOzet& ozet) {
     const bool hareketli = ayar_.firma.hareketler;
     auto goster = [this](SakinHareketSuzgeci s) {
         return [this, s] {
-            if (ayar_.hareketleriGoster) ayar_.hareketleriGoster(s);
+            // Kartlar da düğme de aynı işi kullanır; düğme işi sarmaz.
+            sakinSiniri([&] {
+                if (ayar_.hareketleriGoster) ayar_.hareketleriGoster(s);
+            });
         };
     };
     QList<QWidget*> parcalar;
