@@ -32,6 +32,26 @@ enum class Simge {
     bilgi,        // bilgi bandı
     kapat,        // kapat
     yeniPencere,  // tarayıcıda aç
+    // Sakin portalı.
+    ev,          // özet sekmesi
+    liste,       // hareketler sekmesi
+    megafon,     // duyurular sekmesi
+    dahaCok,     // "Daha çok" sekmesi (üç nokta)
+    bina,        // site, sakin hesabı
+    dukkan,      // işletme hesabı
+    odemeKarti,  // ödeme
+    klasor,      // belgeler
+    banka,       // işletme projesi
+    grafik,      // gelir-gider
+    kisi,        // profil
+    zil,         // bildirimler
+    ekle,        // hesap ekle
+    sagaOk,      // satırın sonundaki ok (köşeli)
+    fis,         // borç hareketi (uzun fiş)
+    banknot,     // ödeme hareketi
+    zarfAcik,    // okunmuş duyuru
+    zarf,        // okunmamış duyuru
+    belge,       // belge
 };
 
 // Simgeyi verilen dikdörtgene verilen renkte çizer.

@@ -1,0 +1,370 @@
+#include "sakin/sakin_hareketler_sekmesi.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "arayuz/canli_etiket.h"
+#include "arayuz/ekran.h"
+#include "arayuz/erisim.h"
+#include "arayuz/tema.h"
+#include "arayuz/yenileyici.h"
+#include "ekranlar/ortak/duyur.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
+#include "hatalar.h"
+#include "masaustu/simge_dugmesi.h"
+#include "metin/tutar_metni.h"
+#include "sakin/sakin_liste.h"
+#include "sakin/sakin_metinleri.h"
+#include "sakin/sakin_ozet_sekmesi.h"
+#include "sakin/sakin_siniri.h"
+
+namespace lorbek {
+
+namespace {
+
+QString tl(const QString& tutar) {
+    return tlGoster(Dec(tutar));
+}
+
+QLabel* metin(const QString& m) {
+    auto* l = new QLabel(m);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    return l;
+}
+
+// Metin ve düğme: sığarsa iki uca yayılır, sığmazsa düğme metnin altına iner.
+class SarilanSatir : public QWidget {
+  public:
+    static constexpr int kAra = 8;
+
+    SarilanSatir(QWidget* sol, QWidget* sag) : sol_(sol), sag_(sag) {
+        sol_->setParent(this);
+        sag_->setParent(this);
+        QSizePolicy p(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        p.setHeightForWidth(true);
+        setSizePolicy(p);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int g) const override { return diz(g, false); }
+    QSize sizeHint() const override {
+        return {sol_->sizeHint().width() + kAra + sag_->sizeHint().width(),
+                std::max(sol_->sizeHint().height(), sag_->sizeHint().height())};
+    }
+    QSize minimumSizeHint() const override {
+        return {std::max(sol_->minimumSizeHint().width(), sag_->minimumSizeHint().width()), 0};
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent*) override { diz(width(), true); }
+
+  private:
+    int diz(int g, bool yerlestir) const {
+        const QSize d = sag_->sizeHint();
+        const int solG = sol_->sizeHint().width();
+        if (solG + kAra + d.width() <= g) {
+            const int h = std::max(sol_->heightForWidth(g - kAra - d.width()), d.height());
+            if (yerlestir) {
+                sol_->setGeometry(0, 0, g - kAra - d.width(), h);
+                sag_->setGeometry(g - d.width(), (h - d.height()) / 2, d.width(), d.height());
+            }
+            return h;
+        }
+        const int h1 = std::max(sol_->heightForWidth(g), sol_->sizeHint().height());
+        if (yerlestir) {
+            sol_->setGeometry(0, 0, g, h1);
+            sag_->setGeometry(0, h1 + kAra, std::min(d.width(), g), d.height());
+        }
+        return h1 + kAra + d.height();
+    }
+
+    QWidget* sol_;
+    QWidget* sag_;
+};
+
+SimgeEtiketi* hareketSimgesi(bool borc) {
+    auto* s = new SimgeEtiketi(borc ? Simge::fis : Simge::banknot, 24,
+                               [](const RenkSemasi& r, bool) { return r.birincil; });
+    temayiIzle(s, [s](const Tema& t) { s->setFixedSize(t.olcu(QSize(24, 24))); });
+    return s;
+}
+
+}  // namespace
+
+// --- SakinHareketlerSekmesiDurumu ------------------------------------------------------
+
+SakinHareketlerSekmesiDurumu::SakinHareketlerSekmesiDurumu(QWidget* ekran, SakinOturumu* oturum,
+                                                           SakinFirma firma)
+    : Gozlenebilir(ekran), ekran_(ekran), oturum_(oturum), firma_(std::move(firma)) {}
+
+QCoro::Task<> SakinHareketlerSekmesiDurumu::bos() {
+    co_return;
+}
+
+void SakinHareketlerSekmesiDurumu::bolumSec(std::optional<qint64> bolum) {
+    if (bolum == seciliBolum_) return;
+    seciliBolum_ = bolum;
+    ++secim_;
+    hareketler_.clear();
+    sayfa_ = 0;
+    dahaVar_ = false;
+    cevrimdisi_ = false;
+    bildir();
+    if (yukleniyor_) {
+        bastanBekliyor_ = true;
+        return;
+    }
+    sakinBaslat([this] { return yukle(true); });
+}
+
+void SakinHareketlerSekmesiDurumu::bekleyeniBaslat() {
+    if (!bastanBekliyor_) return;
+    bastanBekliyor_ = false;
+    sakinBaslat([this] { return yukle(true); });
+}
+
+QCoro::Task<> SakinHareketlerSekmesiDurumu::yukle(bool bastan) {
+    if (yukleniyor_) co_return;
+    yukleniyor_ = true;
+    bildir();
+    const quint64 secim = secim_;
+    const std::optional<qint64> bolum = seciliBolum_;
+    const qint64 istenen = bastan ? 1 : sayfa_ + 1;
+    EkranBekcisi bekci(ekran_);
+    std::optional<SakinHareketSayfasi> cevap;
+    bool hataVar = false;
+    try {
+        if (!oturum_) throw DurumHatasi(QStringLiteral("Oturum yok."));
+        auto istek = oturum_->hareketler(firma_, bolum, istenen);
+        cevap = co_await istek;
+    } catch (...) {
+        hataVar = true;
+    }
+    if (bekci.gitti()) co_return;
+    yukleniyor_ = false;
+    // Hata ya da arada seçilen başka bölüm: satırlara dokunulmaz.
+    if (hataVar || secim != secim_) {
+        bildir();
+        bekleyeniBaslat();
+        co_return;
+    }
+    cevrimdisi_ = !cevap && (bastan || hareketler_.isEmpty());
+    if (cevap) {
+        if (bastan) hareketler_.clear();
+        hareketler_.append(cevap->kayitlar);
+        sayfa_ = cevap->sayfa;
+        dahaVar_ = cevap->dahaVar;
+    }
+    bildir();
+    if (!bastan && cevap) duyur(ekran_, SakinMetinleri::dahaYuklendi(cevap->kayitlar.size()));
+    bekleyeniBaslat();
+}
+
+// --- SakinHareketlerSekmesi ------------------------------------------------------------
+
+SakinHareketlerSekmesi::SakinHareketlerSekmesi(Ayar ayar, QWidget* ust)
+    : QWidget(ust), ayar_(std::move(ayar)) {
+    durum_ = new SakinHareketlerSekmesiDurumu(this, ayar_.oturum, ayar_.firma);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    if (ayar_.firma.hareketler) {
+        liste_ = new SakinListe([this] { return durum_->yukle(true); });
+    } else {
+        liste_ = new SakinListe([this] { return durum_->bos(); });
+    }
+    l->addWidget(liste_);
+    auto* yenileyici = new Yenileyici(this, [this] { sakinSiniri([this] { kur(); }); });
+    yenileyici->izle(durum_);
+    kur();
+    if (ayar_.firma.hareketler) sakinBaslat([this] { return durum_->yukle(true); });
+}
+
+void SakinHareketlerSekmesi::setSuzgec(SakinHareketSuzgeci suzgec) {
+    if (suzgec == ayar_.suzgec) return;
+    ayar_.suzgec = suzgec;
+    kur();
+}
+
+void SakinHareketlerSekmesi::setBolumler(QList<SakinBolum> bolumler) {
+    bool ayni = bolumler.size() == ayar_.bolumler.size();
+    for (qsizetype i = 0; ayni && i < bolumler.size(); ++i)
+        ayni = bolumler[i].id == ayar_.bolumler[i].id &&
+               bolumler[i].etiket == ayar_.bolumler[i].etiket;
+    if (ayni) return;
+    ayar_.bolumler = std::move(bolumler);
+    kur();
+}
+
+void SakinHareketlerSekmesi::kur() {
+    if (!ayar_.firma.hareketler) {
+        liste_->setCocuklar({new SakinDurumSatiri(
+            QStringLiteral("Site yönetimi hesap hareketlerini uygulamada göstermiyor."), false)});
+        return;
+    }
+    const SakinHareketlerSekmesiDurumu& d = *durum_;
+    const QDateTime simdi = anDateTime(ayar_.saat());
+    QList<SakinHareket> suzulen;
+    for (const SakinHareket& h : d.hareketler())
+        if (ayar_.suzgec.uyar(h, simdi)) suzulen.append(h);
+
+    QList<QWidget*> parcalar;
+    if (ayar_.suzgec != SakinHareketSuzgeci::tumu) {
+        auto* kart = new QFrame;
+        kart->setObjectName(QStringLiteral("sakin-suzgec"));
+        kart->setProperty("kart", true);
+        auto* kl = new QVBoxLayout(kart);
+        kl->setContentsMargins(16, 8, 8, 8);
+        auto* yazi = new CanliEtiket;
+        const QString suzgecMetni =
+            QStringLiteral("Süzgeç: ") + (ayar_.suzgec == SakinHareketSuzgeci::odemeler
+                                              ? QStringLiteral("Yalnız ödemeler")
+                                              : QStringLiteral("Yalnız vadesi geçen borçlar"));
+        yazi->setText(suzgecMetni);
+        yazi->setAccessibleName(suzgecMetni);
+        yazi->show();
+        auto kaldir = ayar_.suzgeciKaldir;
+        kl->addWidget(new SarilanSatir(yazi, metinDugmesi(
+                                                 QStringLiteral("Süzgeci kaldır"),
+                                                 [kaldir] {
+                                                     if (kaldir) kaldir();
+                                                 },
+                                                 QStringLiteral("sakin-suzgeci-kaldir"))));
+        parcalar.append(kart);
+        // Süzgeç kartı canlı bölgedir: yalnız süzgeç değişince okunur, her kuruluşta değil.
+        if (!(duyurulanSuzgec_ == ayar_.suzgec)) {
+            duyurulanSuzgec_ = ayar_.suzgec;
+            QPointer<CanliEtiket> p(yazi);
+            QMetaObject::invokeMethod(
+                yazi,
+                [p] {
+                    sakinSiniri([&] {
+                        if (p && takiliMi(p)) canliBolgeBildir(p);
+                    });
+                },
+                Qt::QueuedConnection);
+        }
+    } else {
+        duyurulanSuzgec_ = SakinHareketSuzgeci::tumu;
+    }
+
+    if (ayar_.bolumler.size() > 1) {
+        auto* kutu = new QWidget;
+        auto* bl = new QVBoxLayout(kutu);
+        bl->setContentsMargins(0, 0, 0, 0);
+        bl->setSpacing(4);
+        auto* etiket = new QLabel(QStringLiteral("Bölüm"));
+        etiket->setProperty("ikincil", true);
+        auto* secici = new QComboBox;
+        secici->setObjectName(QStringLiteral("sakin-bolum-secici"));
+        secici->setAccessibleName(QStringLiteral("Bölüm"));
+        etiket->setBuddy(secici);
+        secici->addItem(QStringLiteral("Tüm bölümler"));
+        for (const SakinBolum& b : ayar_.bolumler) {
+            secici->addItem(b.etiket, b.id);
+            if (d.seciliBolum() == b.id) secici->setCurrentIndex(secici->count() - 1);
+        }
+        connect(secici, &QComboBox::activated, this, [this, secici](int i) {
+            sakinSiniri([&] {
+                const QVariant v = secici->itemData(i);
+                durum_->bolumSec(v.isValid() ? std::optional<qint64>(v.toLongLong())
+                                             : std::nullopt);
+            });
+        });
+        bl->addWidget(etiket);
+        bl->addWidget(secici);
+        parcalar.append(kutu);
+    }
+
+    if (suzulen.isEmpty()) {
+        if (d.yukleniyor()) {
+            parcalar.append(new SakinDurumSatiri(QStringLiteral("Yükleniyor"), true));
+        } else if (d.cevrimdisi()) {
+            parcalar.append(new SakinDurumSatiri(sakinCevrimdisiMetni(), false));
+        } else if (ayar_.suzgec == SakinHareketSuzgeci::tumu) {
+            parcalar.append(new SakinDurumSatiri(QStringLiteral("Hareket yok."), false));
+        } else {
+            parcalar.append(
+                new SakinDurumSatiri(QStringLiteral("Bu süzgece uyan hareket yok."), false));
+        }
+    }
+    for (const SakinHareket& h : suzulen) parcalar.append(new HareketSatiri(h));
+
+    if (d.dahaVar()) {
+        auto* daha = new EtiketliDugme(QStringLiteral("Daha fazla göster"), {}, false);
+        daha->setObjectName(QStringLiteral("sakin-daha-fazla"));
+        if (!d.yukleniyor())
+            daha->setBasinca([this] { sakinBaslat([this] { return durum_->yukle(false); }); });
+        parcalar.append(daha);
+    }
+    liste_->setCocuklar(parcalar);
+}
+
+// --- HareketSatiri ---------------------------------------------------------------------
+
+HareketSatiri::HareketSatiri(const SakinHareket& h, QWidget* ust) : DokunulanKutu(true, ust) {
+    setObjectName(QStringLiteral("sakin-hareket-") + h.uuid);
+    auto* yatay = new QHBoxLayout(this);
+    yatay->setContentsMargins(16, 12, 16, 12);
+    yatay->setSpacing(16);
+    yatay->addWidget(hareketSimgesi(h.borc), 0, Qt::AlignTop);
+
+    auto* dikey = new QVBoxLayout;
+    dikey->setSpacing(2);
+    auto* baslik = metin(h.borc ? h.baslik : QStringLiteral("Ödeme"));
+    QFont f = baslik->font();
+    f.setWeight(QFont::DemiBold);
+    baslik->setFont(f);
+    dikey->addWidget(baslik);
+    icTutar_ = metin(tl(h.tutar));
+    icTutar_->setObjectName(QStringLiteral("sakin-hareket-tutar-ic"));
+    icTutar_->setProperty("baslik", 3);
+    dikey->addWidget(icTutar_);
+    QString tarih = tarihEkran(h.tarih);
+    if (h.bolumEtiketi) tarih += QStringLiteral(" · ") + *h.bolumEtiketi;
+    auto* tarihSatiri = metin(tarih);
+    tarihSatiri->setProperty("ikincil", true);
+    dikey->addWidget(tarihSatiri);
+    if (h.vade) {
+        auto* vade = metin(QStringLiteral("Vade: ") + tarihEkran(h.vade));
+        vade->setProperty("ikincil", true);
+        dikey->addWidget(vade);
+    }
+    std::optional<QString> durum;
+    if (h.borc) {
+        if (h.durumEtiketi) {
+            durum = *h.durumEtiketi;
+        } else if (h.acik && tutarPozitif(*h.acik)) {
+            durum = QStringLiteral("Kalan: ") + tl(*h.acik);
+        } else {
+            durum = QStringLiteral("Ödendi");
+        }
+    } else if (h.makbuzNo) {
+        durum = QStringLiteral("Makbuz ") + *h.makbuzNo;
+    }
+    if (durum) {
+        auto* d = metin(*durum);
+        d->setObjectName(QStringLiteral("sakin-hareket-durum"));
+        d->setProperty("ikincil", true);
+        dikey->addWidget(d);
+    }
+    yatay->addLayout(dikey, 1);
+    sagTutar_ = new QLabel(tl(h.tutar));
+    sagTutar_->setObjectName(QStringLiteral("sakin-hareket-tutar"));
+    sagTutar_->setTextFormat(Qt::PlainText);
+    sagTutar_->setProperty("baslik", 3);
+    yatay->addWidget(sagTutar_, 0, Qt::AlignTop);
+
+    // 10 puntoluk yazı 15 puntoyu geçiyorsa (ölçek 150 %'ün üstünde) tutar sütunun içine iner.
+    temayiIzle(this, [this](const Tema& t) {
+        const bool buyuk = std::lround(t.yaziOlcegi * 100) > 150;
+        icTutar_->setVisible(buyuk);
+        sagTutar_->setVisible(!buyuk);
+    });
+    setSesli(h.okunus());
+}
+
+}  // namespace lorbek
