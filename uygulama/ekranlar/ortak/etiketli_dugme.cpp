@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "altyapi/koruma.h"
 #include "arayuz/erisim.h"
 #include "arayuz/odak.h"
 #include "arayuz/tema.h"
@@ -22,9 +23,9 @@ EtiketliDugme::EtiketliDugme(Ayar ayar, QWidget* ust) : QPushButton(ust) {
         ayar.icerik->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     setEtiket(ayar.etiket);
-    connect(this, &QPushButton::clicked, this, [this] {
-        if (basinca_) basinca_();
-    });
+    connect(this, &QPushButton::clicked, this, korumali("düğme", [this] {
+                if (basinca_) basinca_();
+            }));
     setBasinca(std::move(ayar.basinca));
     if (ayar.otomatikOdak) gosterilinceOdakla(this);
 }
