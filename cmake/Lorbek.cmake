@@ -51,6 +51,8 @@ function(lorbek_testler)
     target_compile_options(${T_AD} PRIVATE -include ${PROJECT_SOURCE_DIR}/testdestek/qt_yazdirma.h)
   endif()
   target_include_directories(${T_AD} PRIVATE ${PROJECT_SOURCE_DIR}/testdestek)
+  # Testlerin kaynak ağacındaki yardımcı dosyaları için (__FILE__ derleme klasörüne göre göreli olabilir).
+  target_compile_definitions(${T_AD} PRIVATE LORBEK_KAYNAK_KOKU="${PROJECT_SOURCE_DIR}")
   # Testler iyileştirmesiz derlenir: derleme süresi çalışma süresinden çok daha pahalı.
   target_compile_options(${T_AD} PRIVATE -O0)
   target_link_libraries(${T_AD} PRIVATE ${T_KITAPLIKLAR} GTest::gtest GTest::gmock)

@@ -393,8 +393,8 @@ TEST_F(VeritabaniTesti, TekKullaniciliBicimdeBasarisizProfilBaglamaGBirakmaz) {
 TEST_F(VeritabaniTesti, DosyaBaskaBirSqlcipherUygulamasiylaAcilir) {
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     ASSERT_FALSE(node.isEmpty()) << "node bulunamadı";
-    const QString betik = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
-                          QStringLiteral("/baska_uygulamayla_ac.js");
+    const QString betik = QStringLiteral(LORBEK_KAYNAK_KOKU) +
+                          QStringLiteral("/uygulama/tests/veri/baska_uygulamayla_ac.js");
     {
         auto vt = vtAc(yol);
         vt->metaYaz(QStringLiteral("company_id"), QStringLiteral("7"));
