@@ -56,10 +56,16 @@ function(lorbek_testler)
   # Testler iyileştirmesiz derlenir: derleme süresi çalışma süresinden çok daha pahalı.
   target_compile_options(${T_AD} PRIVATE -O0)
   target_link_libraries(${T_AD} PRIVATE ${T_KITAPLIKLAR} GTest::gtest GTest::gmock)
+  # Özellikler ad-değer çiftleri olarak yazılır: değerde ';' olursa çiftler kayar (ENVIRONMENT'ın
+  # ikinci değişkeni ve ondan sonrakiler yitiyordu). Etiket test programının adıdır: sanitizer
+  # yapısı yalnız derlediği programları çalıştırır.
   gtest_discover_tests(${T_AD}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
+               ENVIRONMENT_MODIFICATION QTWEBENGINE_DISABLE_SANDBOX=set:1
+               TIMEOUT 300
+               LABELS ${T_AD})
 endfunction()
 
 # Bir klasördeki *_bench.cpp dosyalarından tek bir ölçüm programı yapar.

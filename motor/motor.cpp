@@ -8,6 +8,7 @@
 #include <exception>
 #include <map>
 
+#include "altyapi/koruma.h"
 #include "eklenti_kaydedici.h"
 #include "motor_gorunumu.h"
 
@@ -104,7 +105,10 @@ std::optional<bool> Motor::ustPencereOlayi(QWidget* pencere, QEvent* olay) {
     // Bir dinleyici başka bir dinleyici ekleyebilir: kopya üzerinde dolaşılır.
     const auto dinleyiciler = dinleyiciler_;
     for (const auto& d : dinleyiciler) {
-        if (auto sonuc = d(pencere, olay)) return sonuc;
+        // Hata veren dinleyici olayı işlememiş sayılır.
+        const auto sonuc = koruDegerle("üst pencere dinleyicisi", std::optional<bool>(),
+                                       [&] { return d(pencere, olay); });
+        if (sonuc) return sonuc;
     }
     return std::nullopt;
 }
@@ -114,6 +118,10 @@ void Motor::baslatmaHatasiBildirimi(std::function<void(const QString&)> bildirim
 }
 
 void Motor::calistir() {
+    koru("uygulama girişi", [this] { girisiCalistir(); });
+}
+
+void Motor::girisiCalistir() {
     if (basladi_) return;
     basladi_ = true;
     std::vector<const char*> argumanlar;
@@ -149,7 +157,9 @@ void Motor::calistir() {
 
 void Motor::basarisiz(const QString& neden) {
     hataYaz(neden);
-    if (auto bildirim = std::exchange(hataBildirimi_, nullptr)) bildirim(neden);
+    if (auto bildirim = std::exchange(hataBildirimi_, nullptr)) {
+        koru("başlatma hatası bildirimi", [&] { bildirim(neden); });
+    }
 }
 
 void Motor::kokKurKopru(void* motor, QWidget* kok) {

@@ -50,6 +50,7 @@ class Motor : public QObject {
   private:
     Motor(const EngineProject& proje, std::unique_ptr<QLibrary> kitaplik, LorbekGirisIslevi giris);
     void calistir();
+    void girisiCalistir();
     void basarisiz(const QString& neden);
     static void kokKurKopru(void* motor, QWidget* kok);
 

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QTimer>
 
+#include "altyapi/koruma.h"
+
 namespace lorbek {
 
 MotorGorunumu::MotorGorunumu(QSize boyut, QWidget* ust) : QWidget(ust) {
@@ -45,6 +47,10 @@ void MotorGorunumu::kareIste() {
 }
 
 void MotorGorunumu::ekranDisiCiz() {
+    koru("ekran dışı çizim", [this] { ekranDisiCizim(); });
+}
+
+void MotorGorunumu::ekranDisiCizim() {
     ekranDisiBekliyor_ = false;
     if (!kok_) return;
     if (isVisible()) {
@@ -83,7 +89,8 @@ bool MotorGorunumu::eventFilter(QObject* nesne, QEvent* olay) {
 
 void MotorGorunumu::kareBitti() {
     bildirimKuyrukta_ = false;
-    if (auto bildirim = std::exchange(kareBildirimi_, nullptr)) bildirim();
+    if (auto bildirim = std::exchange(kareBildirimi_, nullptr))
+        koru("ilk kare bildirimi", bildirim);
 }
 
 }  // namespace lorbek

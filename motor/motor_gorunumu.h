@@ -30,6 +30,7 @@ class MotorGorunumu : public QWidget {
 
   private:
     void ekranDisiCiz();
+    void ekranDisiCizim();
     void kareBitti();
 
     QPointer<QWidget> kok_;

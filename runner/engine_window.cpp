@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QTimer>
 
+#include "altyapi/koruma.h"
 #include "bluetooth_yazici_eklentisi.h"
 #include "bulut_cekirdegi_eklentisi.h"
 #include "dosya_secici_eklentisi.h"
@@ -51,7 +52,7 @@ bool EngineWindow::OnCreate() {
 
 void EngineWindow::uygulamaBaslatilamadi() {
     baslatilamadi_ = true;
-    Destroy();
+    koru("pencere kapanışı", [this] { Destroy(); });
     QCoreApplication::quit();
 }
 

@@ -2,7 +2,8 @@
 # lorbek'in tek kurulum ve derleme betiği.
 #   scripts/build.sh run       derler ve programı çalıştırır
 #   scripts/build.sh test      derler ve bütün testleri çalıştırır
-#   scripts/build.sh sanitize  çekirdek testlerini ASan+UBSan ile derleyip çalıştırır
+#   scripts/build.sh sanitize  çekirdek, depolama, motor ve arayüz kitaplığı testlerini ASan+UBSan
+#                              ile derleyip çalıştırır
 #   scripts/build.sh fuzz [sn] fuzz hedeflerini clang ile derleyip her birini kısa süre çalıştırır
 #   scripts/build.sh build     yalnız derler
 # Eksik Debian paketlerini (root olarak, bir kez apt-get update ile) ve npm bağımlılıklarını kurar.
@@ -49,13 +50,14 @@ if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modu
 fi
 
 jobs=$(nproc)
+hedefler=""
 
 yapilandir() { # klasör, cmake seçenekleri...
   local klasor=$1; shift
   if [ ! -f "$klasor/build.ninja" ]; then
     cmake -S . -B "$klasor" -G Ninja "$@"
   fi
-  cmake --build "$klasor" -j "$jobs"
+  cmake --build "$klasor" -j "$jobs" ${hedefler:+--target $hedefler}
 }
 
 test_ortami() {
@@ -83,11 +85,17 @@ case "$kip" in
     ctest --test-dir build --output-on-failure -j "$jobs"
     ;;
   sanitize)
-    yapilandir build-asan -DCMAKE_BUILD_TYPE=Debug -DLORBEK_CORE_ONLY=ON -DLORBEK_SANITIZE=ON
+    # Yalnız bu test programları (ve kitaplıkları) derlenir; eklentiler ve program derlenmez.
+    hedefler="cekirdek_testleri depolama_testleri motor_testleri uygulama_testleri"
+    if [ -f build-asan/CMakeCache.txt ] && grep -q '^LORBEK_CORE_ONLY:BOOL=ON' build-asan/CMakeCache.txt; then
+      cmake -S . -B build-asan -DLORBEK_CORE_ONLY=OFF  # eski, yalnız çekirdekli yapı klasörü
+    fi
+    yapilandir build-asan -DCMAKE_BUILD_TYPE=Debug -DLORBEK_SANITIZE=ON -DLORBEK_BENCH=OFF
     test_ortami
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    export LSAN_OPTIONS=suppressions=$kok/scripts/lsan.supp:print_suppressions=0
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -L "^(${hedefler// /|})\$"
     ;;
   fuzz)
     sure=${2:-20}

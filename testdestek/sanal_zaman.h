@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -47,8 +48,11 @@ class SanalZaman : public std::enable_shared_from_this<SanalZaman> {
         };
     }
 
-    // Bekleyen işlerin sayısı (beklemeler ve zamanlayıcılar).
-    size_t bekleyenSayisi() const { return kuyruk_.size(); }
+    // Bekleyen işlerin sayısı (beklemeler ve çalışan zamanlayıcılar; durdurulanlar sayılmaz).
+    size_t bekleyenSayisi() const {
+        return std::count_if(kuyruk_.begin(), kuyruk_.end(),
+                             [](const auto& k) { return !k.second.canli || *k.second.canli; });
+    }
 
     // Sanal zamanı `sure` kadar ilerletir; vakti gelen her iş sırayla çalışır, aralarında
     // olay döngüsü boşaltılır.

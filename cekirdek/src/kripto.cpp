@@ -272,11 +272,11 @@ QByteArray pbkdf2Sha256(const QByteArray& parola, const QByteArray& tuz, int tur
 
 namespace {
 
-constexpr int kGcmNonce = 12;
-constexpr int kGcmEtiket = 16;
+constexpr int kGcmNonce = kAesGcmNonceBoyu;
+constexpr int kGcmEtiket = kAesGcmEtiketBoyu;
 
 void gcmDenetle(const QByteArray& anahtar, const QByteArray& nonce) {
-    uzunlukDenetle("anahtar", anahtar, 32, "AES-256 anahtarı 32 bayt olmalı.");
+    uzunlukDenetle("anahtar", anahtar, kAesGcmAnahtarBoyu, "AES-256 anahtarı 32 bayt olmalı.");
     uzunlukDenetle("nonce", nonce, kGcmNonce, "Nonce 12 bayt olmalı.");
 }
 

@@ -68,7 +68,11 @@ QByteArray hkdfSha256(const QByteArray& girdiAnahtari, const QByteArray& tuz,
 QByteArray pbkdf2Sha256(const QByteArray& parola, const QByteArray& tuz, int tur, int uzunluk);
 
 // AES-256-GCM: 32 baytlık anahtar, 12 baytlık nonce, 16 baytlık etiket. Şifreli metin düz
-// metinle aynı uzunluktadır; sonuç şifreli metin + etikettir.
+// metinle aynı uzunluktadır; sonuç şifreli metin + etikettir. Anahtar ya da nonce boyu yanlışsa
+// ArgumanHatasi.
+inline constexpr int kAesGcmAnahtarBoyu = 32;
+inline constexpr int kAesGcmNonceBoyu = 12;
+inline constexpr int kAesGcmEtiketBoyu = 16;
 QByteArray aesGcmSifrele(const QByteArray& anahtar, const QByteArray& nonce,
                          const QByteArray& duzMetin, const QByteArray& ekVeri = {});
 // Şifreli metin + etiketi çözer; etiket tutmazsa SifreCozmeHatasi.

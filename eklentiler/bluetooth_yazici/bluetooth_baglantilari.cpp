@@ -9,25 +9,28 @@
 #include <QPointer>
 #include <optional>
 
-#include "ortak/soz.h"
+#include "altyapi/koruma.h"
+#include "altyapi/tamamlayici.h"
 
 namespace lorbek {
 
 namespace {
 
-// Birkaç sinyalden ilki gelince verilen söz. Bağlantılar bekleyişle birlikte kopar; kapat()
-// bekleyen sözü false ile bitirir.
+// Birkaç sinyalden ilki gelince tamamlanan sonuç. Bağlantılar beklemeyle birlikte kopar; kapat()
+// bekleyen sonucu false ile bitirir.
 class Bekleme {
   public:
     template <class N, class S>
     Bekleme& olursa(N* nesne, S sinyal, bool sonuc) {
-        QObject::connect(nesne, sinyal, baglam_.get(), [s = soz_, sonuc] { s.ver(sonuc); });
+        QObject::connect(nesne, sinyal, baglam_.get(), [s = sonuc_, sonuc] {
+            koru("Bluetooth bekleme", [&] { s.tamamla(sonuc); });
+        });
         return *this;
     }
-    Soz<bool> soz() const { return soz_; }
+    Tamamlayici<bool> sonuc() const { return sonuc_; }
 
   private:
-    Soz<bool> soz_;
+    Tamamlayici<bool> sonuc_;
     std::shared_ptr<QObject> baglam_ = std::make_shared<QObject>();
 };
 
@@ -43,10 +46,10 @@ class RfcommBaglantisi : public BluetoothBaglantisi {
             .olursa(soket_.data(), &QBluetoothSocket::errorOccurred, false)
             .olursa(soket_.data(), &QBluetoothSocket::disconnected, false)
             .olursa(soket_.data(), &QObject::destroyed, false);
-        bekleyen_ = b.soz();
+        bekleyen_ = b.sonuc();
         soket_->connectToService(QBluetoothAddress(adres),
                                  QBluetoothUuid(QBluetoothUuid::ServiceClassUuid::SerialPort));
-        auto bekleyis = b.soz().bekle();
+        auto bekleyis = b.sonuc();
         const bool acildi = co_await bekleyis;
         co_return acildi&& soket_ &&
             soket_->state() == QBluetoothSocket::SocketState::ConnectedState;
@@ -61,19 +64,21 @@ class RfcommBaglantisi : public BluetoothBaglantisi {
         Bekleme b;
         QPointer<QBluetoothSocket> soket = soket_;
         QObject::connect(soket_.data(), &QBluetoothSocket::bytesWritten, soket_.data(),
-                         [soket, s = b.soz()] {
-                             if (soket && soket->bytesToWrite() == 0) s.ver(true);
+                         [soket, s = b.sonuc()] {
+                             koru("Bluetooth yazma", [&] {
+                                 if (soket && soket->bytesToWrite() == 0) s.tamamla(true);
+                             });
                          });
         b.olursa(soket_.data(), &QBluetoothSocket::errorOccurred, false)
             .olursa(soket_.data(), &QBluetoothSocket::disconnected, false)
             .olursa(soket_.data(), &QObject::destroyed, false);
-        bekleyen_ = b.soz();
-        auto bekleyis = b.soz().bekle();
+        bekleyen_ = b.sonuc();
+        auto bekleyis = b.sonuc();
         co_return co_await bekleyis;
     }
 
     void kapat() override {
-        if (bekleyen_) std::exchange(bekleyen_, std::nullopt)->ver(false);
+        if (bekleyen_) std::exchange(bekleyen_, std::nullopt)->tamamla(false);
         if (soket_) {
             soket_->abort();
             soket_->deleteLater();
@@ -83,7 +88,7 @@ class RfcommBaglantisi : public BluetoothBaglantisi {
 
   private:
     QPointer<QBluetoothSocket> soket_;
-    std::optional<Soz<bool>> bekleyen_;
+    std::optional<Tamamlayici<bool>> bekleyen_;
 };
 
 class BleBaglantisi : public BluetoothBaglantisi {
@@ -120,9 +125,11 @@ class BleBaglantisi : public BluetoothBaglantisi {
             QPointer<QLowEnergyService> hp = h;
             Bekleme b;
             QObject::connect(h, &QLowEnergyService::stateChanged, h,
-                             [s = b.soz()](QLowEnergyService::ServiceState durum) {
-                                 if (durum == QLowEnergyService::RemoteServiceDiscovered)
-                                     s.ver(true);
+                             [s = b.sonuc()](QLowEnergyService::ServiceState durum) {
+                                 koru("Bluetooth hizmet keşfi", [&] {
+                                     if (durum == QLowEnergyService::RemoteServiceDiscovered)
+                                         s.tamamla(true);
+                                 });
                              });
             b.olursa(h, &QLowEnergyService::errorOccurred, false)
                 .olursa(d.data(), &QLowEnergyController::disconnected, false);
@@ -171,7 +178,7 @@ class BleBaglantisi : public BluetoothBaglantisi {
     }
 
     void kapat() override {
-        if (bekleyen_) std::exchange(bekleyen_, std::nullopt)->ver(false);
+        if (bekleyen_) std::exchange(bekleyen_, std::nullopt)->tamamla(false);
         hizmet_ = nullptr;
         if (denetci_) {
             denetci_->disconnectFromDevice();
@@ -184,9 +191,9 @@ class BleBaglantisi : public BluetoothBaglantisi {
     // İşi başlatır ve sonucunu bekler; kapat() beklemeyi false ile bitirir.
     template <class Baslat>
     QCoro::Task<bool> bekle(Bekleme b, Baslat baslat) {
-        bekleyen_ = b.soz();
+        bekleyen_ = b.sonuc();
         baslat();
-        auto bekleyis = b.soz().bekle();
+        auto bekleyis = b.sonuc();
         co_return co_await bekleyis;
     }
 
@@ -194,7 +201,7 @@ class BleBaglantisi : public BluetoothBaglantisi {
     QPointer<QLowEnergyService> hizmet_;
     QLowEnergyCharacteristic ozellik_;
     bool yanitsiz_ = false;
-    std::optional<Soz<bool>> bekleyen_;
+    std::optional<Tamamlayici<bool>> bekleyen_;
 };
 
 }  // namespace

@@ -10,9 +10,10 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
+#include "altyapi/koruma.h"
+#include "altyapi/tamamlayici.h"
 #include "bluetooth_baglantilari.h"
 #include "kanallar/kanal_hatalari.h"
-#include "ortak/soz.h"
 
 Q_DECLARE_METATYPE(lorbek::BluezNesneleri)
 
@@ -32,14 +33,14 @@ QCoro::Task<QList<BluetoothCihazi>> bluezEslesmis() {
     const QDBusMessage istek = QDBusMessage::createMethodCall(
         QStringLiteral("org.bluez"), QStringLiteral("/"),
         QStringLiteral("org.freedesktop.DBus.ObjectManager"), QStringLiteral("GetManagedObjects"));
-    Soz<QDBusMessage> soz;
+    Tamamlayici<QDBusMessage> cevap;
     auto* izleyici = new QDBusPendingCallWatcher(sistem.asyncCall(istek, 10000));
     QObject::connect(izleyici, &QDBusPendingCallWatcher::finished, izleyici,
-                     [soz](QDBusPendingCallWatcher* w) {
-                         soz.ver(w->reply());
+                     [cevap](QDBusPendingCallWatcher* w) {
                          w->deleteLater();
+                         koru("BlueZ yanıtı", [&] { cevap.tamamla(w->reply()); });
                      });
-    auto bekleyis = soz.bekle();
+    auto bekleyis = cevap;
     const QDBusMessage yanit = co_await bekleyis;
     if (yanit.type() == QDBusMessage::ErrorMessage) {
         const QString ad = yanit.errorName();

@@ -6,7 +6,8 @@
 #include <QPointer>
 #include <QStandardPaths>
 
-#include "ortak/soz.h"
+#include "altyapi/ilk_sinyal.h"
+#include "altyapi/koruma.h"
 
 namespace lorbek {
 
@@ -52,14 +53,18 @@ QCoro::Task<std::optional<SecilenDosya>> DosyaSeciciEklentisi::resimSec() {
     auto bitis = std::make_unique<SecimBitisi>();
     SecimBitisi* b = bitis.get();
     QObject::connect(pencere, &QDialog::finished, b, [b, pencere](int sonuc) {
-        b->bitir(sonuc == QDialog::Accepted && pencere ? pencere->selectedFiles() : QStringList());
+        koru("dosya seçme penceresi", [&] {
+            b->bitir(sonuc == QDialog::Accepted && pencere ? pencere->selectedFiles()
+                                                           : QStringList());
+        });
     });
-    QObject::connect(pencere, &QObject::destroyed, b, [b] { b->bitir({}); });
-    // qCoro(nesne, sinyal) bir görev döndürür; g++ 12'de co_await'in geçicisi olmasın diye söz.
-    const auto bitti = ilkSinyal<bool>(b, &SecimBitisi::oldu, true);
+    QObject::connect(pencere, &QObject::destroyed, b,
+                     [b] { koru("dosya seçme penceresi", [&] { b->bitir({}); }); });
+    // qCoro(nesne, sinyal) bir görev döndürür; g++ 12'de co_await'in geçicisi olmasın diye
+    // adlı bir tamamlayıcı beklenir.
+    auto bitti = ilkSinyal<bool>(b, &SecimBitisi::oldu, true);
     pencere->open();
-    auto bekleyis = bitti.bekle();
-    co_await bekleyis;
+    co_await bitti;
     acik_ = false;
 
     if (bitis->dosyalar.isEmpty()) co_return std::nullopt;

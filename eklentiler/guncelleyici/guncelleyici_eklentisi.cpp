@@ -1,28 +1,15 @@
 #include "guncelleyici_eklentisi.h"
 
-#include <QHostAddress>
 #include <QUrl>
+
+#include "guvenli_adres.h"
 
 namespace lorbek {
 
-namespace {
-
-bool yerelMakine(const QString& ana) {
-    if (ana.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) return true;
-    const QHostAddress adres(ana);
-    return !adres.isNull() && adres.isLoopback();
-}
-
-}  // namespace
-
 QCoro::Task<> GuncelleyiciEklentisi::adresAyarla(QString adres) {
     const QUrl url(adres.trimmed(), QUrl::StrictMode);
-    const QString sema = url.scheme().toLower();
     // Güncellemeler indirilip kurulur: besleme yalnız şifreli bağlantıdan okunur.
-    const bool gecerli = url.isValid() && !url.host().isEmpty() &&
-                         (sema == QLatin1String("https") ||
-                          (sema == QLatin1String("http") && yerelMakine(url.host())));
-    if (!gecerli) {
+    if (!guvenliAdres(url)) {
         throw PlatformHatasi(QStringLiteral("gecersiz_adres"),
                              QStringLiteral("Güncelleme adresi geçersiz: ") + adres);
     }

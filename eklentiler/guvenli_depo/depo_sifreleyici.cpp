@@ -1,12 +1,11 @@
 #include "depo_sifreleyici.h"
 
+#include "atomik_dosya.h"
 #include "guvenli_dosya.h"
 #include "kanallar/kanal_hatalari.h"
 #include "kripto.h"
 
-#ifndef _WIN32
-#include "aes_gcm.h"
-#else
+#ifdef _WIN32
 // dpapi.h windows.h türlerine dayanır: önce windows.h.
 #include <windows.h>
 
@@ -57,7 +56,7 @@ AesGcmSifreleyici::~AesGcmSifreleyici() {
 std::optional<QByteArray> AesGcmSifreleyici::dosyaAnahtari() const {
     auto okunan = guvenli_dosya::oku(anahtarDosyasi_);
     if (!okunan) return std::nullopt;
-    if (okunan->size() != aes_gcm::kAnahtarBoyu) {
+    if (okunan->size() != kAesGcmAnahtarBoyu) {
         sifirla(*okunan);
         return std::nullopt;
     }
@@ -75,7 +74,7 @@ void AesGcmSifreleyici::anahtarHazirla() {
         return;
     }
     if (okunan.durum == AnahtarSaklayici::Durum::yok) {
-        QByteArray yeni = rastgeleBaytlar(aes_gcm::kAnahtarBoyu);
+        QByteArray yeni = rastgeleBaytlar(kAesGcmAnahtarBoyu);
         if (saklayici_->yaz(yeni, nullptr)) {
             anahtar_ = yeni;
             yer_ = AnahtarYeri::secretService;
@@ -87,8 +86,8 @@ void AesGcmSifreleyici::anahtarHazirla() {
     if (auto mevcut = dosyaAnahtari()) {
         anahtar_ = *mevcut;
     } else {
-        anahtar_ = rastgeleBaytlar(aes_gcm::kAnahtarBoyu);
-        guvenli_dosya::atomikYaz(anahtarDosyasi_, anahtar_);
+        anahtar_ = rastgeleBaytlar(kAesGcmAnahtarBoyu);
+        atomikYaz(anahtarDosyasi_, anahtar_, DosyaIzni::yalnizSahibi);
     }
     yer_ = AnahtarYeri::dosya;
 }
@@ -96,14 +95,14 @@ void AesGcmSifreleyici::anahtarHazirla() {
 QByteArray AesGcmSifreleyici::sifrele(const QByteArray& duz) {
     anahtarHazirla();
     const QByteArray ek = baslik(yer_);
-    const QByteArray nonce = rastgeleBaytlar(aes_gcm::kNonceBoyu);
-    return ek + nonce + aes_gcm::sifrele(anahtar_, nonce, ek, duz);
+    const QByteArray nonce = rastgeleBaytlar(kAesGcmNonceBoyu);
+    return ek + nonce + aesGcmSifrele(anahtar_, nonce, duz, ek);
 }
 
 std::optional<QByteArray> AesGcmSifreleyici::coz(const QByteArray& dosya) {
     const auto yer = baslikOku(dosya);
     if (!yer || *yer == AnahtarYeri::dpapi ||
-        dosya.size() < kBaslikBoyu + aes_gcm::kNonceBoyu + aes_gcm::kEtiketBoyu) {
+        dosya.size() < kBaslikBoyu + kAesGcmNonceBoyu + kAesGcmEtiketBoyu) {
         return std::nullopt;
     }
     QByteArray anahtar;
@@ -127,9 +126,14 @@ std::optional<QByteArray> AesGcmSifreleyici::coz(const QByteArray& dosya) {
         anahtar = *mevcut;
     }
     const QByteArray ek = dosya.left(kBaslikBoyu);
-    auto duz = aes_gcm::coz(anahtar, dosya.mid(kBaslikBoyu, aes_gcm::kNonceBoyu), ek,
-                            dosya.mid(kBaslikBoyu + aes_gcm::kNonceBoyu));
-    if (duz && anahtar_.isEmpty()) {
+    QByteArray duz;
+    try {
+        duz = aesGcmCoz(anahtar, dosya.mid(kBaslikBoyu, kAesGcmNonceBoyu),
+                        dosya.mid(kBaslikBoyu + kAesGcmNonceBoyu), ek);
+    } catch (const SifreCozmeHatasi&) {
+        return std::nullopt;  // başka anahtar ya da bozulmuş dosya
+    }
+    if (anahtar_.isEmpty()) {
         anahtar_ = anahtar;
         yer_ = *yer;
     }

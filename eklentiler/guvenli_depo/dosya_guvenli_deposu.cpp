@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "atomik_dosya.h"
 #include "guvenli_dosya.h"
 #include "json.h"
 #include "kanallar/kanal_hatalari.h"
@@ -73,7 +74,7 @@ struct DosyaGuvenliDeposu::Ic {
         OPENSSL_cleanse(metin.data(), metin.size());
         const QByteArray sifreli = sifreleyici->sifrele(duz);
         sifirla(duz);
-        guvenli_dosya::atomikYaz(dosyaYolu(), sifreli);
+        atomikYaz(dosyaYolu(), sifreli, DosyaIzni::yalnizSahibi);
     }
 };
 
@@ -98,10 +99,16 @@ auto isle(const std::shared_ptr<DosyaGuvenliDeposu::Ic>& ic, F f) -> IsCiktisi<d
         return {f(*ic), {}, {}};
     } catch (const PlatformHatasi& h) {
         return {std::nullopt, h.kod(), h.mesaj()};
+    } catch (const DosyaHatasi& h) {
+        return {std::nullopt, QStringLiteral("guvenli_depo_dosyasi"), h.mesaj()};
     } catch (const Hata& h) {
         return {std::nullopt, QStringLiteral("guvenli_depo"), h.mesaj()};
     } catch (const std::exception& e) {
         return {std::nullopt, QStringLiteral("guvenli_depo"), QString::fromUtf8(e.what())};
+    } catch (...) {
+        // İşçi iş parçacığından hiçbir hata kaçmaz (QtConcurrent onu taşıyamaz).
+        return {std::nullopt, QStringLiteral("guvenli_depo"),
+                QStringLiteral("Güvenli depo işlemi bilinmeyen bir hatayla bitti.")};
     }
 }
 

@@ -6,14 +6,9 @@
 #include <QFileInfo>
 
 #include "kanallar/kanal_hatalari.h"
-#include "kripto.h"
 
-#ifdef _WIN32
-#include <QSaveFile>
-#else
-#include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #endif
@@ -31,21 +26,6 @@ const QString kKod = QStringLiteral("guvenli_depo_dosyasi");
 #ifndef _WIN32
 QString sistemHatasi() {
     return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-bool tumunuYaz(int fd, const QByteArray& veri) {
-    const char* p = veri.constData();
-    qsizetype kalan = veri.size();
-    while (kalan > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(kalan));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        kalan -= n;
-    }
-    return true;
 }
 #endif
 
@@ -69,40 +49,6 @@ std::optional<QByteArray> oku(const QString& yol) {
         hata(QStringLiteral("Dosya okunamadı"), yol, f.errorString());
     }
     return veri;
-}
-
-void atomikYaz(const QString& yol, const QByteArray& veri) {
-#ifdef _WIN32
-    QSaveFile f(yol);
-    if (!f.open(QIODevice::WriteOnly) || f.write(veri) != veri.size() || !f.commit()) {
-        hata(QStringLiteral("Dosya yazılamadı"), yol, f.errorString());
-    }
-#else
-    const QString gecici =
-        yol + QStringLiteral(".yaziliyor-") + QString::fromLatin1(rastgeleBaytlar(6).toHex());
-    const QByteArray geciciAd = QFile::encodeName(gecici);
-    const int fd = ::open(geciciAd.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) hata(QStringLiteral("Geçici dosya açılamadı"), gecici, sistemHatasi());
-    const bool yazildi = tumunuYaz(fd, veri) && ::fsync(fd) == 0;
-    const QString yazmaHatasi = yazildi ? QString() : sistemHatasi();
-    const bool kapandi = ::close(fd) == 0;
-    if (!yazildi || !kapandi) {
-        ::unlink(geciciAd.constData());
-        hata(QStringLiteral("Dosya yazılamadı"), gecici, yazildi ? sistemHatasi() : yazmaHatasi);
-    }
-    if (::rename(geciciAd.constData(), QFile::encodeName(yol).constData()) != 0) {
-        const QString ayrinti = sistemHatasi();
-        ::unlink(geciciAd.constData());
-        hata(QStringLiteral("Dosya yerine taşınamadı"), yol, ayrinti);
-    }
-    // Yeniden adlandırma da kalıcı olsun diye klasör de diske indirilir.
-    const QByteArray klasor = QFile::encodeName(QFileInfo(yol).absolutePath());
-    const int kfd = ::open(klasor.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (kfd >= 0) {
-        ::fsync(kfd);
-        ::close(kfd);
-    }
-#endif
 }
 
 QString kenaraAl(const QString& yol) {

@@ -1,5 +1,7 @@
 #include "konusma_motoru.h"
 
+#include "altyapi/koruma.h"
+
 #include <QTextToSpeech>
 
 namespace lorbek {
@@ -29,8 +31,9 @@ std::unique_ptr<KonusmaMotoru> QtKonusmaMotoru::kur() {
 
 QtKonusmaMotoru::QtKonusmaMotoru(const QString& motorAdi)
     : tts_(new QTextToSpeech(motorAdi, this)) {
-    connect(tts_, &QTextToSpeech::stateChanged, this,
-            [this](QTextToSpeech::State s) { emit durumDegisti(cevir(s)); });
+    connect(tts_, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State s) {
+        koru("konuşma motoru durumu", [&] { emit durumDegisti(cevir(s)); });
+    });
 }
 
 QtKonusmaMotoru::~QtKonusmaMotoru() = default;

@@ -1,5 +1,6 @@
 #include "qt_metin_okuma_kanali.h"
 
+#include "altyapi/koruma.h"
 #include "kanallar/kanal_hatalari.h"
 
 namespace lorbek {
@@ -8,7 +9,7 @@ QtMetinOkumaKanali::QtMetinOkumaKanali(MotorKurucu kurucu) : kurucu_(std::move(k
 
 QtMetinOkumaKanali::~QtMetinOkumaKanali() {
     // Bekleyen söyleyiş yarıda kalmış sayılır; bekleyen görev takılı kalmaz.
-    if (simdiki_) simdiki_->sonuc.ver(false);
+    if (simdiki_) simdiki_->sonuc.tamamla(false);
 }
 
 KonusmaMotoru& QtMetinOkumaKanali::motor() {
@@ -66,7 +67,7 @@ QCoro::Task<> QtMetinOkumaKanali::tamamlanmayiBekle(bool bekle) {
 
 QCoro::Task<bool> QtMetinOkumaKanali::konus(QString metin) {
     KonusmaMotoru& m = motor();
-    if (simdiki_) simdiki_->sonuc.ver(false);
+    if (simdiki_) simdiki_->sonuc.tamamla(false);
     if (metin.trimmed().isEmpty()) {
         // Motor boş metinde durum değiştirmez; söylenecek bir şey yok.
         simdiki_.reset();
@@ -75,14 +76,14 @@ QCoro::Task<bool> QtMetinOkumaKanali::konus(QString metin) {
     auto soyleyis = std::make_shared<Soyleyis>();
     simdiki_ = soyleyis;
     m.soyle(metin);
-    if (m.durum() == KonusmaMotoru::Durum::hata) soyleyis->sonuc.ver(false);
-    if (!bekle_ && !soyleyis->sonuc.verildi()) co_return true;
-    auto bekleyis = soyleyis->sonuc.bekle();
+    if (m.durum() == KonusmaMotoru::Durum::hata) soyleyis->sonuc.tamamla(false);
+    if (!bekle_ && !soyleyis->sonuc.tamamlandi()) co_return true;
+    auto bekleyis = soyleyis->sonuc;
     co_return co_await bekleyis;
 }
 
 QCoro::Task<> QtMetinOkumaKanali::dur() {
-    if (simdiki_) simdiki_->sonuc.ver(false);
+    if (simdiki_) simdiki_->sonuc.tamamla(false);
     simdiki_.reset();
     motor().durdur();
     co_return;
@@ -93,8 +94,12 @@ void QtMetinOkumaKanali::iptalBildirimi(std::function<void()> dinleyici) {
 }
 
 void QtMetinOkumaKanali::durumDegisti(KonusmaMotoru::Durum durum) {
+    koru("metin okuma durumu", [&] { durumIsle(durum); });
+}
+
+void QtMetinOkumaKanali::durumIsle(KonusmaMotoru::Durum durum) {
     const auto s = simdiki_;
-    if (!s || s->sonuc.verildi()) return;
+    if (!s || s->sonuc.tamamlandi()) return;
     switch (durum) {
         case KonusmaMotoru::Durum::konusuyor:
             s->basladi = true;
@@ -103,14 +108,14 @@ void QtMetinOkumaKanali::durumDegisti(KonusmaMotoru::Durum durum) {
             // Başlamadan gelen "hazır", önceki söyleyişin kesilişidir.
             if (s->basladi) {
                 simdiki_.reset();
-                s->sonuc.ver(true);
+                s->sonuc.tamamla(true);
             }
             break;
         case KonusmaMotoru::Durum::hata: {
             simdiki_.reset();
-            s->sonuc.ver(false);
+            s->sonuc.tamamla(false);
             const auto dinleyiciler = iptalDinleyicileri_;
-            for (const auto& d : dinleyiciler) d();
+            for (const auto& d : dinleyiciler) koru("metin okuma iptal dinleyicisi", d);
             break;
         }
     }

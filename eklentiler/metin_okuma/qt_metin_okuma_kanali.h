@@ -5,16 +5,16 @@
 #include <memory>
 #include <vector>
 
+#include "altyapi/tamamlayici.h"
 #include "kanallar/metin_okuma_kanali.h"
 #include "konusma_motoru.h"
-#include "ortak/soz.h"
 
 namespace lorbek {
 
 // Bir söyleyişin bekleyişi: sonuç bir kez verilir.
 struct Soyleyis {
     bool basladi = false;
-    Soz<bool> sonuc;
+    Tamamlayici<bool> sonuc;
 };
 
 // Metin okuma kanalı bir konuşma motoru üzerinde. Motor ilk işlemde kurulur; kurucu boş dönerse
@@ -41,6 +41,7 @@ class QtMetinOkumaKanali : public QObject, public MetinOkumaKanali {
   private:
     KonusmaMotoru& motor();
     void durumDegisti(KonusmaMotoru::Durum durum);
+    void durumIsle(KonusmaMotoru::Durum durum);
 
     MotorKurucu kurucu_;
     std::unique_ptr<KonusmaMotoru> motor_;

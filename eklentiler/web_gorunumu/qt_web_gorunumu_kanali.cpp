@@ -20,6 +20,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
+#include "altyapi/koruma.h"
 #include "kanallar/kanal_hatalari.h"
 
 namespace lorbek {
@@ -47,7 +48,10 @@ class QtWebSayfasi : public QWebEnginePage {
   protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool anaCerceve) override {
         if (url.isEmpty() || !dinleyiciler_->gezinme) return true;
-        return dinleyiciler_->gezinme({url, anaCerceve, false}) != WebGezinmeYaniti::iptal;
+        // Karar verilemezse gezinilmez.
+        return koruDegerle("gezinme kararı", WebGezinmeYaniti::iptal, [&] {
+                   return dinleyiciler_->gezinme({url, anaCerceve, false});
+               }) != WebGezinmeYaniti::iptal;
     }
 
   private:
@@ -75,7 +79,9 @@ QWebEngineProfile* QtWebOrtami::kaliciProfil() {
 
 void WebKoprusu::cagir(const QString& ad, const QVariantList& argumanlar) {
     const auto it = isleyiciler.find(ad);
-    if (it != isleyiciler.end() && it->second) it->second(argumanlar);
+    if (it == isleyiciler.end() || !it->second) return;
+    const auto isleyici = it->second;  // işleyici kendini değiştirebilir
+    koru("web köprüsü işleyicisi", [&] { isleyici(argumanlar); });
 }
 
 // --- görünüm ---
@@ -123,28 +129,30 @@ QtWebGorunumu::QtWebGorunumu(std::shared_ptr<QtWebOrtami> ortam, const WebGorunu
         sayfa_->scripts().insert(betik);
     }
 
-    connect(sayfa_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& b) {
-        if (b.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
-            if (dinleyiciler_.yuklemeBitti && !b.url().isEmpty())
-                dinleyiciler_.yuklemeBitti(b.url());
-        } else if (b.status() == QWebEngineLoadingInfo::LoadFailedStatus ||
-                   b.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
-            if (!dinleyiciler_.yuklemeHatasi) return;
-            const bool iptal = b.status() == QWebEngineLoadingInfo::LoadStoppedStatus ||
-                               b.errorCode() == kIptalKodu;
-            dinleyiciler_.yuklemeHatasi({b.url(), iptal, b.errorString()});
-        }
-    });
-    connect(sayfa_, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
-        if (dinleyiciler_.gecmisDegisti && !url.isEmpty()) dinleyiciler_.gecmisDegisti(url);
-    });
+    connect(sayfa_, &QWebEnginePage::loadingChanged, this,
+            korumali("web yükleme dinleyicisi", [this](const QWebEngineLoadingInfo& b) {
+                if (b.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
+                    if (dinleyiciler_.yuklemeBitti && !b.url().isEmpty())
+                        dinleyiciler_.yuklemeBitti(b.url());
+                } else if (b.status() == QWebEngineLoadingInfo::LoadFailedStatus ||
+                           b.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
+                    if (!dinleyiciler_.yuklemeHatasi) return;
+                    const bool iptal = b.status() == QWebEngineLoadingInfo::LoadStoppedStatus ||
+                                       b.errorCode() == kIptalKodu;
+                    dinleyiciler_.yuklemeHatasi({b.url(), iptal, b.errorString()});
+                }
+            }));
+    connect(sayfa_, &QWebEnginePage::urlChanged, this,
+            korumali("web geçmiş dinleyicisi", [this](const QUrl& url) {
+                if (dinleyiciler_.gecmisDegisti && !url.isEmpty()) dinleyiciler_.gecmisDegisti(url);
+            }));
     connect(sayfa_, &QWebEnginePage::newWindowRequested, this,
-            [this](QWebEngineNewWindowRequest& istek) {
+            korumali("web yeni pencere dinleyicisi", [this](QWebEngineNewWindowRequest& istek) {
                 // Pencere açılmaz (openIn çağrılmaz); adres denetçiye bildirilir.
                 if (dinleyiciler_.yeniPencere && !istek.requestedUrl().isEmpty()) {
                     dinleyiciler_.yeniPencere(istek.requestedUrl());
                 }
-            });
+            }));
     connect(sayfa_, &QWebEnginePage::printRequested, this, &QtWebGorunumu::yazdirmaIstendi);
 
     gorunum_ = new QWebEngineView();
@@ -152,7 +160,7 @@ QtWebGorunumu::QtWebGorunumu(std::shared_ptr<QtWebOrtami> ortam, const WebGorunu
 }
 
 QtWebGorunumu::~QtWebGorunumu() {
-    for (const auto& s : bekleyenBetikler_) s.ver(QVariant());
+    for (const auto& b : bekleyenBetikler_) b.tamamla(QVariant());
     // Sıra önemli: görünüm, sayfa, sonra sayfanın profili.
     delete gorunum_.data();
     delete sayfa_;
@@ -179,12 +187,12 @@ QUrl QtWebGorunumu::adres() const {
 }
 
 QCoro::Task<QVariant> QtWebGorunumu::betikCalistir(QString betik) {
-    Soz<QVariant> soz;
-    bekleyenBetikler_.push_back(soz);
-    sayfa_->runJavaScript(betik, QWebEngineScript::MainWorld,
-                          [soz](const QVariant& sonuc) { soz.ver(sonuc); });
-    auto bekleyis = soz.bekle();
-    QVariant sonuc = co_await bekleyis;
+    Tamamlayici<QVariant> bitis;
+    bekleyenBetikler_.push_back(bitis);
+    sayfa_->runJavaScript(betik, QWebEngineScript::MainWorld, [bitis](const QVariant& sonuc) {
+        koru("betik sonucu", [&] { bitis.tamamla(sonuc); });
+    });
+    QVariant sonuc = co_await bitis;
     co_return sonuc;
 }
 
@@ -195,41 +203,52 @@ void QtWebGorunumu::isleyiciEkle(QString ad, std::function<void(const QVariantLi
 void QtWebGorunumu::indirmeIstendi(QWebEngineDownloadRequest* indirme) {
     if (indirme->page() != sayfa_) return;  // ortak profilde başka bir görünümün indirmesi
     const QUrl url = indirme->url();
-    const WebGezinmeYaniti karar =
-        dinleyiciler_.gezinme ? dinleyiciler_.gezinme({url, true, true}) : WebGezinmeYaniti::indir;
+    // Karar verilemeyen indirme yapılmaz.
+    const WebGezinmeYaniti karar = koruDegerle("indirme kararı", WebGezinmeYaniti::iptal, [&] {
+        return dinleyiciler_.gezinme ? dinleyiciler_.gezinme({url, true, true})
+                                     : WebGezinmeYaniti::indir;
+    });
     if (karar != WebGezinmeYaniti::indir) {
         indirme->cancel();
         return;
     }
-    if (dinleyiciler_.indirmeBasladi)
-        dinleyiciler_.indirmeBasladi(url, indirme->suggestedFileName());
-    connect(indirme, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, indirme, url] {
-        if (!indirme->isFinished() || !dinleyiciler_.indirmeBitti) return;
-        const QString yol =
-            QDir(indirme->downloadDirectory()).filePath(indirme->downloadFileName());
-        dinleyiciler_.indirmeBitti(
-            url, yol, indirme->state() == QWebEngineDownloadRequest::DownloadCompleted);
-    });
+    if (dinleyiciler_.indirmeBasladi) {
+        koru("indirme dinleyicisi",
+             [&] { dinleyiciler_.indirmeBasladi(url, indirme->suggestedFileName()); });
+    }
+    connect(indirme, &QWebEngineDownloadRequest::isFinishedChanged, this,
+            korumali("indirme dinleyicisi", [this, indirme, url] {
+                if (!indirme->isFinished() || !dinleyiciler_.indirmeBitti) return;
+                const QString yol =
+                    QDir(indirme->downloadDirectory()).filePath(indirme->downloadFileName());
+                dinleyiciler_.indirmeBitti(
+                    url, yol, indirme->state() == QWebEngineDownloadRequest::DownloadCompleted);
+            }));
     indirme->accept();
 }
 
 void QtWebGorunumu::yazdirmaIstendi() {
+    koru("sayfa yazdırma isteği", [this] { yazdirmaPenceresiAc(); });
+}
+
+void QtWebGorunumu::yazdirmaPenceresiAc() {
     // Sayfanın window.print() isteği: sistemin yazdırma penceresi, olay döngüsünü durdurmadan.
     if (!gorunum_) return;
     auto* yazici = new QPrinter(QPrinter::HighResolution);
     auto* pencere = new QPrintDialog(yazici, gorunum_->window());
     pencere->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWebEngineView> gorunum = gorunum_;
-    connect(pencere, &QDialog::finished, this, [gorunum, yazici](int sonuc) {
-        if (sonuc != QDialog::Accepted || !gorunum) {
-            delete yazici;
-            return;
-        }
-        connect(
-            gorunum, &QWebEngineView::printFinished, gorunum, [yazici](bool) { delete yazici; },
-            Qt::SingleShotConnection);
-        gorunum->print(yazici);
-    });
+    connect(pencere, &QDialog::finished, this,
+            korumali("yazdırma penceresi", [gorunum, yazici](int sonuc) {
+                if (sonuc != QDialog::Accepted || !gorunum) {
+                    delete yazici;
+                    return;
+                }
+                connect(
+                    gorunum, &QWebEngineView::printFinished, gorunum,
+                    [yazici](bool) { delete yazici; }, Qt::SingleShotConnection);
+                gorunum->print(yazici);
+            }));
     pencere->open();
 }
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "altyapi/tamamlayici.h"
 #include "kanallar/web_gorunumu_kanali.h"
-#include "ortak/soz.h"
 
 QT_BEGIN_NAMESPACE
 class QWebChannel;
@@ -62,6 +62,7 @@ class QtWebGorunumu : public QObject, public WebGorunumu {
   private:
     void indirmeIstendi(QWebEngineDownloadRequest* indirme);
     void yazdirmaIstendi();
+    void yazdirmaPenceresiAc();
 
     std::shared_ptr<QtWebOrtami> ortam_;
     WebGorunumuDinleyicileri dinleyiciler_;
@@ -70,7 +71,7 @@ class QtWebGorunumu : public QObject, public WebGorunumu {
     QWebChannel* kanal_ = nullptr;
     WebKoprusu kopru_;
     QPointer<QWebEngineView> gorunum_;
-    std::vector<Soz<QVariant>> bekleyenBetikler_;
+    std::vector<Tamamlayici<QVariant>> bekleyenBetikler_;
 };
 
 class QtWebGorunumuKanali : public WebGorunumuKanali {

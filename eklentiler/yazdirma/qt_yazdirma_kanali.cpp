@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "altyapi/ilk_sinyal.h"
 #include "kanallar/kanal_hatalari.h"
-#include "ortak/soz.h"
 
 namespace lorbek {
 
@@ -47,10 +47,9 @@ QtYazdirmaKanali::QtYazdirmaKanali(Pencere pencere)
 QCoro::Task<bool> QtYazdirmaKanali::sistemPenceresi(QPrinter& yazici) {
     QPointer<QPrintDialog> pencere = new QPrintDialog(&yazici, QApplication::activeWindow());
     pencere->setAttribute(Qt::WA_DeleteOnClose);
-    const auto bitis = ilkSinyal(pencere.data(), &QDialog::finished, int(QDialog::Rejected));
+    auto bitis = ilkSinyal(pencere.data(), &QDialog::finished, int(QDialog::Rejected));
     pencere->open();
-    auto bekleyis = bitis.bekle();
-    const int kod = co_await bekleyis;
+    const int kod = co_await bitis;
     co_return kod == QDialog::Accepted;
 }
 
@@ -81,10 +80,9 @@ QCoro::Task<bool> QtYazdirmaKanali::pdfYazdir(PdfOlusturucu olusturucu, SayfaBic
     QPdfDocument belge;
     belge.load(&tampon);
     if (belge.status() == QPdfDocument::Status::Loading) {
-        const auto yuklendi =
+        auto yuklendi =
             ilkSinyal(&belge, &QPdfDocument::statusChanged, QPdfDocument::Status::Error);
-        auto bekleyis = yuklendi.bekle();
-        co_await bekleyis;
+        co_await yuklendi;
     }
     if (belge.status() != QPdfDocument::Status::Ready || belge.pageCount() < 1) pdfOkunamadi();
 

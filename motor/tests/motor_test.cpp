@@ -193,10 +193,10 @@ TEST_F(MotorTest, MotorGittiktenSonraKurulanKokSessizceSilinir) {
         EngineViewControllerCreate(800, 600, proje(QStringLiteral(LORBEK_TEST_UYGULAMASI)));
     ASSERT_TRUE(test::kosulBekle([&] { return satirlar().size() >= 2; }));
     denetci.reset();
-    // Uygulamanın zamanlayıcısı ölü motora kök kurmaya çalışır.
-    QDeadlineTimer son(300);
-    while (!son.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    SUCCEED();
+    // Uygulamanın zamanlayıcısı ölü motora kök kurmaya çalışır: kök sahipsiz kalmaz, silinir.
+    EXPECT_FALSE(satirlar().contains("kok silindi"));
+    ASSERT_TRUE(test::kosulBekle([&] { return satirlar().contains("kok silindi"); }));
+    EXPECT_FALSE(satirlar().contains("boyandi gorunur=1"));
 }
 
 TEST_F(MotorTest, UstPencereOlayiniIlkIsleyenDinleyiciAlir) {

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "ag/ag_hatasi.h"
+#include "altyapi/koruma.h"
 #include "altyapi/tamamlayici.h"
 
 namespace lorbek {
@@ -142,13 +143,20 @@ class CurlIstemcisi : public HttpIstemcisi, public std::enable_shared_from_this<
         Tamamlayici<Sonuc> bitti;
         // Sonuç olay döngüsüne kuyrukla döner; bekleyen coroutine orada sürer.
         QObject* baglam = QCoreApplication::instance();
-        QThreadPool::globalInstance()->start(
-            [istek, aile = aile_, baglanma = baglanma_, bitti, baglam]() mutable {
-                Sonuc sonuc = calistir(istek, aile, baglanma);
-                QMetaObject::invokeMethod(
-                    baglam, [bitti, sonuc = std::move(sonuc)]() mutable { bitti.tamamla(sonuc); },
-                    Qt::QueuedConnection);
-            });
+        QThreadPool::globalInstance()->start([istek, aile = aile_, baglanma = baglanma_, bitti,
+                                              baglam]() mutable {
+            // İş parçacığından hata kaçarsa süreç biter, bekleyen de hiç sürmezdi.
+            Sonuc sonuc =
+                koruDegerle("IP ailesine bağlı istek",
+                            Sonuc(Hatali{AgNedeni::sunucuyaUlasilamiyor,
+                                         QStringLiteral("İstek beklenmeyen bir hatayla kesildi.")}),
+                            [&] { return calistir(istek, aile, baglanma); });
+            QMetaObject::invokeMethod(
+                baglam,
+                korumali("IP ailesine bağlı istek",
+                         [bitti, sonuc = std::move(sonuc)] { bitti.tamamla(sonuc); }),
+                Qt::QueuedConnection);
+        });
         Sonuc sonuc = co_await bitti;
         if (auto* h = std::get_if<Hatali>(&sonuc)) throw AgHatasi(h->neden, h->metin);
         co_return std::get<HttpCevabi>(std::move(sonuc));

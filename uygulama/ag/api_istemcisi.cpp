@@ -1,8 +1,8 @@
 #include "ag/api_istemcisi.h"
 
-#include <QHostAddress>
-
 #include "ag/api_hatasi.h"
+#include "guvenli_adres.h"
+#include "json_alanlari.h"
 #include "kripto.h"
 
 namespace lorbek {
@@ -118,17 +118,6 @@ bool ApiIstemcisi::kullaniciYolu(const QString& yol) {
         QStringLiteral("/web-giris"),     QStringLiteral("/web-giris/ag"),
     };
     return tam.contains(yol) || yol.startsWith(QStringLiteral("/devices/users/"));
-}
-
-bool ApiIstemcisi::guvenliAdres(const QUrl& adres) {
-    if (!adres.isValid() || adres.host().isEmpty()) return false;
-    const QString sema = adres.scheme().toLower();
-    if (sema == QStringLiteral("https")) return true;
-    if (sema != QStringLiteral("http")) return false;
-    const QString makine = adres.host();
-    if (makine.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) return true;
-    const QHostAddress ip(makine);
-    return !ip.isNull() && ip.isLoopback();
 }
 
 QCoro::Task<ApiYaniti> ApiIstemcisi::get(const QString& yol, const Sorgu& sorgu) const {
@@ -278,12 +267,9 @@ QCoro::Task<ApiYaniti> ApiIstemcisi::gonder(std::shared_ptr<const Ic> d, Istek i
     QString kod = QStringLiteral("server_error");
     QString mesaj = sunucuHatasiMetni(cevap.durum);
     if (govde) {
-        if (auto k = govde->find("code"); k != govde->end() && k->is_string())
-            kod = qmetin(k->get<std::string>());
-        if (auto m = govde->find("message"); m != govde->end() && m->is_string())
-            mesaj = qmetin(m->get<std::string>());
-        if (auto e = govde->find("errors"); e != govde->end() && e->is_object())
-            ayrinti.alanHatalari = *e;
+        if (auto k = metinDegeri(*govde, "code")) kod = *k;
+        if (auto m = metinDegeri(*govde, "message")) mesaj = *m;
+        if (const SiraliJson* e = nesneDegeri(*govde, "errors")) ayrinti.alanHatalari = *e;
     }
     ayrinti.tekrarSaniye = tekrarSaniyesi(cevap.baslik("retry-after"));
     ayrinti.govde = std::move(govde);

@@ -48,8 +48,6 @@ class ApiIstemcisi {
     static CihazBelirteci belirtecYok();
     // Paylaşımlı cihazda giriş yapmış kullanıcının belirtecini isteyen yollar.
     static bool kullaniciYolu(const QString& yol);
-    // https; düz http yalnız yerel döngü makinelerine (127.0.0.0/8, ::1, localhost).
-    static bool guvenliAdres(const QUrl& adres);
 
     // `yol` kodlanmış biçimdedir: dışarıdan gelen bir parça (kimlik, ad) yola
     // QUrl::toPercentEncoding ile kodlanıp eklenir.

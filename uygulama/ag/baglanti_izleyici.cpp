@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "ag/api_hatasi.h"
+#include "json_alanlari.h"
 
 namespace lorbek {
 
@@ -55,8 +56,8 @@ QCoro::Task<> BaglantiIzleyici::tekYoklama() {
         auto gorev = api.get(QStringLiteral("/ping"));
         const ApiYaniti yanit = co_await gorev;
         if (!self) co_return;
-        if (auto s = yanit.govde.find("server_time"); s != yanit.govde.end()) {
-            const QString metin = s->is_string() ? qmetin(s->get<std::string>()) : jsonMetni(*s);
+        if (const SiraliJson* s = alanDegeri(yanit.govde, "server_time")) {
+            const QString metin = metinBicimi(*s).value_or(QStringLiteral("null"));
             if (const auto an = isoOku(metin); an && self->sunucuSaati_) self->sunucuSaati_(*an);
         }
         if (self) self->basarili();

@@ -4,6 +4,7 @@
 
 #include "ag/api_hatasi.h"
 #include "ag/api_istemcisi.h"
+#include "json_alanlari.h"
 #include "kripto.h"
 
 namespace lorbek {
@@ -40,25 +41,14 @@ QString cihazKimligi(const EslesmeDeposu& depo) {
     return yeniCihazKimligi();
 }
 
-std::optional<QString> metinAl(const SiraliJson& j, const char* anahtar) {
-    if (!j.is_object()) return std::nullopt;
-    const auto it = j.find(anahtar);
-    if (it == j.end() || !it->is_string()) return std::nullopt;
-    return qmetin(it->get<std::string>());
-}
-
 QList<HesapSecenegi> hesaplariOku(const std::optional<SiraliJson>& govde) {
     QList<HesapSecenegi> hesaplar;
-    if (!govde) return hesaplar;
-    const auto liste = govde->find("accounts");
-    if (liste == govde->end() || !liste->is_array()) return hesaplar;
+    const SiraliJson* liste = govde ? listeDegeri(*govde, "accounts") : nullptr;
+    if (!liste) return hesaplar;
     for (const auto& e : *liste) {
-        const auto abone = metinAl(e, "abone");
+        const auto abone = metinDegeri(e, "abone");
         if (!abone) continue;
-        QString ad = *abone;
-        if (const auto n = e.find("name"); n != e.end() && !n->is_null())
-            ad = n->is_string() ? qmetin(n->get<std::string>()) : jsonMetni(*n);
-        hesaplar.append({*abone, ad});
+        hesaplar.append({*abone, metinBicimi(e, "name").value_or(*abone)});
     }
     return hesaplar;
 }
@@ -66,10 +56,9 @@ QList<HesapSecenegi> hesaplariOku(const std::optional<SiraliJson>& govde) {
 // Eşleme ya da giriş yanıtını saklar; belirteç ya da kısa kod yoksa hiçbir şey yazılmaz.
 QCoro::Task<EslesmeSonucu> kaydet(EslesmeDeposu depo, ApiYaniti yanit, QString kimlik,
                                   QString aboneAdresi) {
-    const auto belirtec = metinAl(yanit.govde, "token");
-    const auto cihaz = yanit.govde.find("device");
-    std::optional<QString> kisaKod;
-    if (cihaz != yanit.govde.end()) kisaKod = metinAl(*cihaz, "short_code");
+    const auto belirtec = metinDegeri(yanit.govde, "token");
+    const SiraliJson* cihaz = alanDegeri(yanit.govde, "device");
+    const auto kisaKod = cihaz ? metinDegeri(*cihaz, "short_code") : std::nullopt;
     if (!belirtec || belirtec->isEmpty() || !kisaKod) throw ApiHatasi::gecersizYanit(yanit.durum);
 
     QString kiraci;

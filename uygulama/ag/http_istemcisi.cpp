@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "ag/ag_hatasi.h"
+#include "altyapi/koruma.h"
 #include "altyapi/tamamlayici.h"
 
 namespace lorbek {
@@ -74,7 +75,7 @@ class QtHttpIstemcisi : public HttpIstemcisi, public std::enable_shared_from_thi
 
         Tamamlayici<> bitti;
         QObject::connect(ham, &QNetworkReply::finished, ham,
-                         [bitti]() mutable { bitti.tamamla(); });
+                         korumali("HTTP yanıtı", [bitti] { bitti.tamamla(); }));
         // Süre dolunca kesme bir sonraki döngü turunda yapılır: zamanlayıcı kendi çağrısı
         // içinde yok edilmesin.
         auto doldu = std::make_shared<bool>(false);
@@ -82,12 +83,12 @@ class QtHttpIstemcisi : public HttpIstemcisi, public std::enable_shared_from_thi
         auto zamanlayici = zamanlayici_(istek.sure, [doldu, izle] {
             if (*doldu || !izle) return;
             *doldu = true;
-            QMetaObject::invokeMethod(
-                izle,
-                [izle] {
-                    if (izle && !izle->isFinished()) izle->abort();
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(izle,
+                                      korumali("HTTP süre sınırı",
+                                               [izle] {
+                                                   if (izle && !izle->isFinished()) izle->abort();
+                                               }),
+                                      Qt::QueuedConnection);
         });
         if (!ham->isFinished()) co_await bitti;
         zamanlayici.reset();

@@ -16,11 +16,15 @@ namespace lorbek {
 using HttpBasliklari = QList<QPair<QByteArray, QByteArray>>;
 
 struct HttpIstegi {
+    // Hizmetin istek sınırı; süresi verilmeyen istek de sonsuza dek beklemez.
+    static constexpr std::chrono::milliseconds kVarsayilanSure{30000};
+
     QByteArray yontem;  // "GET", "POST", "PUT", "DELETE"
     QUrl adres;
     HttpBasliklari basliklar;
-    QByteArray govde;                // yalnız POST ve PUT ile gider
-    std::chrono::milliseconds sure;  // bütün alışverişin sınırı: son gövde baytına dek
+    QByteArray govde;  // yalnız POST ve PUT ile gider
+    std::chrono::milliseconds sure =
+        kVarsayilanSure;  // bütün alışverişin sınırı: son gövde baytına dek
 };
 
 struct HttpCevabi {

@@ -5,6 +5,7 @@
 #include "ag/api_hatasi.h"
 #include "altyapi/sinirla.h"
 #include "altyapi/tamamlayici.h"
+#include "json_alanlari.h"
 
 namespace lorbek {
 
@@ -19,9 +20,9 @@ int varsayilanKapi(const QString& sema) {
 }
 
 std::optional<QUrl> girisAdresi(const SiraliJson& govde, const QUrl& panel) {
-    const auto it = govde.find("url");
-    if (it == govde.end() || !it->is_string()) return std::nullopt;
-    const QUrl u(qmetin(it->get<std::string>()), QUrl::StrictMode);
+    const auto metin = metinDegeri(govde, "url");
+    if (!metin) return std::nullopt;
+    const QUrl u(*metin, QUrl::StrictMode);
     if (!u.isValid() || u.host().isEmpty()) return std::nullopt;
     if (u.scheme() != panel.scheme() || u.host() != panel.host()) return std::nullopt;
     if (u.port(varsayilanKapi(u.scheme())) != panel.port(varsayilanKapi(panel.scheme())))
@@ -33,15 +34,8 @@ std::optional<QUrl> girisAdresi(const SiraliJson& govde, const QUrl& panel) {
 }
 
 std::optional<qint64> belirtecKimligi(const SiraliJson& govde) {
-    const auto it = govde.find("token_id");
-    if (it == govde.end() || !it->is_number_integer()) return std::nullopt;
-    if (it->is_number_unsigned()) {
-        const auto n = it->get<std::uint64_t>();
-        if (n == 0 || n > std::uint64_t(std::numeric_limits<qint64>::max())) return std::nullopt;
-        return qint64(n);
-    }
-    const auto n = it->get<std::int64_t>();
-    return n > 0 ? std::optional<qint64>(n) : std::nullopt;
+    const auto n = tamsayiDegeri(govde, "token_id");
+    return n && *n > 0 ? std::optional<qint64>(*n) : std::nullopt;
 }
 
 QCoro::Task<> tekBildirim(ApiIstemcisi api, qint64 id, AdresAilesi aile, AileyeBagliKur kur,

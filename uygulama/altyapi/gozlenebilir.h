@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <utility>
+
+#include "altyapi/koruma.h"
 
 namespace lorbek {
 
 // Dinleyicilerine değiştiğini bildiren nesne. Dinleyiciler bir bağlam nesnesiyle bağlanır;
-// bağlam yok olunca bağlantı da kopar.
+// bağlam yok olunca bağlantı da kopar. Dinleyicinin hatası bildirene ve Qt'ye geçmez.
 class Gozlenebilir : public QObject {
     Q_OBJECT
   public:
@@ -13,7 +16,8 @@ class Gozlenebilir : public QObject {
 
     template <class F>
     QMetaObject::Connection dinle(const QObject* baglam, F&& dinleyici) {
-        return connect(this, &Gozlenebilir::degisti, baglam, std::forward<F>(dinleyici));
+        return connect(this, &Gozlenebilir::degisti, baglam,
+                       korumali("değişiklik dinleyicisi", std::forward<F>(dinleyici)));
     }
 
     void bildir() { emit degisti(); }

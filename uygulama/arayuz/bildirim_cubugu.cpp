@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPointer>
 
+#include "altyapi/koruma.h"
 #include "arayuz/erisim.h"
 #include "arayuz/kapsam.h"
 
@@ -39,7 +40,8 @@ void BildirimCubugu::goster(const QString& metin, std::chrono::milliseconds sure
     raise();
     yerlestir();
     // Sıra numarası çubukla yaşar; çubuk giderse QPointer boşalır ve işaretçiye bakılmaz.
-    zamanla(QPointer<BildirimCubugu>(this), bekle_, sure, sira_, &sira_);
+    korumaliBaslat("bildirim çubuğu",
+                   zamanla(QPointer<BildirimCubugu>(this), bekle_, sure, sira_, &sira_));
 }
 
 void BildirimCubugu::gizle() {

@@ -6,6 +6,8 @@
 #include <exception>
 #include <functional>
 
+#include "altyapi/koruma.h"
+
 namespace lorbek {
 
 // Bir ekran (widget) takılı mı: nesne yaşıyor ve ne kendisi ne bir atası kaldırılmış olarak
@@ -32,6 +34,7 @@ class EkranBekcisi {
 
 // İşi bekler; bittiğinde ekran hâlâ takılıysa `sonra` sonuçla (ya da hata verildiyse `hata`
 // istisnayla) çağrılır. Ekran gittiyse sonuç da hata da düşer. `hata` verilmezse hata düşer.
+// Görev çoğunlukla bir sinyalden başlatılıp bırakılır: `sonra` ve `hata`nın hatası raporlanır.
 template <class T, class F>
 QCoro::Task<> ekranIcin(QWidget* ekran, QCoro::Task<T> is, F sonra,
                         std::function<void(std::exception_ptr)> hata = {}) {
@@ -45,9 +48,9 @@ QCoro::Task<> ekranIcin(QWidget* ekran, QCoro::Task<T> is, F sonra,
         }
         if (bekci.gitti()) co_return;
         if (h) {
-            if (hata) hata(h);
+            if (hata) koru("ekran hatası", [&] { hata(h); });
         } else {
-            sonra();
+            koru("ekran sonucu", sonra);
         }
     } else {
         std::optional<T> sonuc;
@@ -58,9 +61,9 @@ QCoro::Task<> ekranIcin(QWidget* ekran, QCoro::Task<T> is, F sonra,
         }
         if (bekci.gitti()) co_return;
         if (h) {
-            if (hata) hata(h);
+            if (hata) koru("ekran hatası", [&] { hata(h); });
         } else {
-            sonra(std::move(*sonuc));
+            koru("ekran sonucu", [&] { sonra(std::move(*sonuc)); });
         }
     }
 }

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "altyapi/koruma.h"
+#include "altyapi/tekiller.h"
 #include "arayuz/tema.h"
 
 namespace lorbek {
@@ -62,7 +64,7 @@ class Dugum : public QAccessibleWidget {
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        if (auto* a = ayar(); a && a->durum) a->durum(s);
+        if (auto* a = ayar(); a && a->durum) koru("erişilebilirlik durumu", [&] { a->durum(s); });
         return s;
     }
 
@@ -80,7 +82,7 @@ class Dugum : public QAccessibleWidget {
                 if (e.first == ad) {
                     // Kopya: iş, ayarı (ve bu listeyi) yenileyebilir.
                     const auto is = e.second;
-                    if (widget()->isEnabled() && is) is();
+                    if (widget()->isEnabled() && is) koru("erişilebilirlik eylemi", is);
                     return;
                 }
             }
@@ -149,8 +151,8 @@ void canliBolgeBildir(QWidget* w) {
 }
 
 CanliBolgeYayini& CanliBolgeYayini::ortak() {
-    static CanliBolgeYayini* y = new CanliBolgeYayini();  // süreç boyunca
-    return *y;
+    return *UygulamaTekilleri::ortak().al<CanliBolgeYayini>(
+        [] { return std::make_shared<CanliBolgeYayini>(); });
 }
 
 }  // namespace lorbek

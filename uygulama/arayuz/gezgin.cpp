@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "altyapi/koruma.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
 #include "arayuz/odak.h"
@@ -175,7 +176,7 @@ Gezgin::~Gezgin() {
         r->acik_ = false;
         auto t = r->sonuc_;
         if (auto* app = QCoreApplication::instance()) {
-            QTimer::singleShot(0, app, [t]() mutable { t.tamamla(QVariant()); });
+            QTimer::singleShot(0, app, korumali("gezgin kapanışı", [t] { t.tamamla(QVariant()); }));
         }
     }
 }
@@ -262,9 +263,9 @@ QCoro::Task<QVariant> Gezgin::menu(const QList<MenuOgesi>& ogeler, QWidget* capa
     for (int i = 0; i < dugmeler.size(); ++i) {
         QPointer<Rota> r(rota);
         const QVariant deger = ogeler[i].deger;
-        connect(dugmeler[i], &QPushButton::clicked, rota, [r, deger] {
-            if (r) r->kapat(deger);
-        });
+        connect(dugmeler[i], &QPushButton::clicked, rota, korumali("menü öğesi", [r, deger] {
+                    if (r) r->kapat(deger);
+                }));
     }
     rotalar_.append(rota);
     duzenle();

@@ -6,6 +6,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "altyapi/koruma.h"
 #include "arayuz/olay_dinleyicileri.h"
 
 namespace lorbek {
@@ -45,9 +46,9 @@ class OdakGosterimi : public QObject {
 
 void sonraOdakla(QWidget* w, Qt::FocusReason neden) {
     QPointer<QWidget> p(w);
-    QTimer::singleShot(0, w, [p, neden] {
-        if (p && p->isVisible() && p->isEnabled()) p->setFocus(neden);
-    });
+    QTimer::singleShot(0, w, korumali("sonra odakla", [p, neden] {
+                           if (p && p->isVisible() && p->isEnabled()) p->setFocus(neden);
+                       }));
 }
 
 void gosterilinceOdakla(QWidget* w) {
@@ -110,14 +111,14 @@ void OdakKutusu::odakGirdi(QWidget* alan, Qt::FocusReason neden) {
     }
     QPointer<OdakKutusu> self(this);
     const bool geri = neden == Qt::BacktabFocusReason;
-    QTimer::singleShot(0, this, [self, geri] {
-        if (!self || !self->kapan_ || !self->isVisible()) return;
-        QWidget* hedef = self->sonIcOdak_ && self->sonIcOdak_->isVisible()
-                             ? self->sonIcOdak_.data()
-                             : ilkOdaklanabilir(self, geri);
-        if (!hedef) hedef = self;
-        hedef->setFocus(geri ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-    });
+    QTimer::singleShot(0, this, korumali("odak kapanı", [self, geri] {
+                           if (!self || !self->kapan_ || !self->isVisible()) return;
+                           QWidget* hedef = self->sonIcOdak_ && self->sonIcOdak_->isVisible()
+                                                ? self->sonIcOdak_.data()
+                                                : ilkOdaklanabilir(self, geri);
+                           if (!hedef) hedef = self;
+                           hedef->setFocus(geri ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                       }));
 }
 
 }  // namespace lorbek

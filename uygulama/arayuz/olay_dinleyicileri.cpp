@@ -2,13 +2,16 @@
 
 #include <QCoreApplication>
 
+#include "altyapi/koruma.h"
+#include "altyapi/tekiller.h"
+
 namespace lorbek {
 
 OlayDinleyicileri::OlayDinleyicileri() = default;
 
 OlayDinleyicileri& OlayDinleyicileri::ortak() {
-    static OlayDinleyicileri* o = new OlayDinleyicileri();  // süreç boyunca
-    return *o;
+    return *UygulamaTekilleri::ortak().al<OlayDinleyicileri>(
+        [] { return std::shared_ptr<OlayDinleyicileri>(new OlayDinleyicileri()); });
 }
 
 int OlayDinleyicileri::ekle(const QObject* baglam, Dinleyici dinleyici) {
@@ -70,7 +73,7 @@ bool OlayDinleyicileri::eventFilter(QObject* alici, QEvent* olay) {
             continue;
         }
         auto f = it->dinleyici;  // dinleyici kendini kaldırabilir
-        f(alici, olay);
+        koru("olay dinleyicisi", [&] { f(alici, olay); });
     }
     return false;
 }

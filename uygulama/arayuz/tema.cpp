@@ -1,4 +1,5 @@
 #include "arayuz/tema.h"
+#include "altyapi/koruma.h"
 
 #include <QEvent>
 #include <QHash>
@@ -538,14 +539,7 @@ class TemaIzleyici : public QObject {
         Tema t = k ? k->tema() : Tema{};
         if (!ilk && t == son_) return;
         son_ = std::move(t);
-        // Qt'nin çağırdığı yerden istisna kaçmaz.
-        try {
-            yenile_(son_);
-        } catch (const std::exception& h) {
-            qWarning("Tema yenilenemedi: %s", h.what());
-        } catch (...) {
-            qWarning("Tema yenilenemedi");
-        }
+        koru("tema yenileme", [this] { yenile_(son_); });
     }
 
     QWidget* w_;

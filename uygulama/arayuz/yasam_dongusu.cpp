@@ -3,19 +3,21 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "altyapi/koruma.h"
+#include "altyapi/tekiller.h"
 #include "arayuz/olay_dinleyicileri.h"
 
 namespace lorbek {
 
 YasamDongusu& YasamDongusu::ortak() {
-    static YasamDongusu* o = new YasamDongusu();  // süreç boyunca
-    return *o;
+    return *UygulamaTekilleri::ortak().al<YasamDongusu>(
+        [] { return std::shared_ptr<YasamDongusu>(new YasamDongusu()); });
 }
 
 YasamDongusu::YasamDongusu() {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this,
-                [this](Qt::ApplicationState) { qtDurumunuOku(); });
+                korumali("uygulama durumu", [this] { qtDurumunuOku(); }));
         durum_ = YasamDurumu::devam;
     }
     OlayDinleyicileri::ortak().ekle(this, [this](QObject* alici, QEvent* olay) {

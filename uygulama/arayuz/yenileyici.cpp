@@ -1,5 +1,7 @@
 #include "arayuz/yenileyici.h"
 
+#include "altyapi/koruma.h"
+
 namespace lorbek {
 
 Yenileyici::Yenileyici(QObject* sahip, std::function<void()> yenile)
@@ -23,7 +25,7 @@ void Yenileyici::simdi() {
 void Yenileyici::calis() {
     if (!bekliyor_) return;
     bekliyor_ = false;
-    if (yenile_) yenile_();
+    if (yenile_) koru("yenileyici", yenile_);
 }
 
 }  // namespace lorbek

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "json_alanlari.h"
+
 namespace lorbek {
 
 namespace {
@@ -53,19 +55,12 @@ int yaziOlcegiOku(const Json& j) {
 
 QString secenekOku(const Json& nesne, const char* anahtar,
                    std::initializer_list<const char*> izinli, const char* varsayilan) {
-    const auto it = nesne.find(anahtar);
-    if (it != nesne.end() && it->is_string()) {
-        const std::string& s = it->get_ref<const std::string&>();
+    if (const auto s = metinDegeri(nesne, anahtar)) {
         for (const char* i : izinli) {
-            if (s == i) return QString::fromLatin1(i);
+            if (*s == QLatin1String(i)) return *s;
         }
     }
     return QString::fromLatin1(varsayilan);
-}
-
-bool dogruMu(const Json& nesne, const char* anahtar) {
-    const auto it = nesne.find(anahtar);
-    return it != nesne.end() && it->is_boolean() && it->get<bool>();
 }
 
 }  // namespace
@@ -85,12 +80,9 @@ Tercihler Tercihler::json(const Json& deger) {
     t.temaSecimi = secenekOku(deger, "theme", {"system", "light", "dark"}, "system");
     t.kontrast = secenekOku(deger, "contrast", {"normal", "high_dark", "high_light"}, "normal");
     t.renkKorlugu = dogruMu(deger, "colorblind");
-    if (const auto it = deger.find("reduce_motion"); it != deger.end() && it->is_boolean()) {
-        t.hareketAzalt = it->get<bool>();
-    }
+    if (const auto azalt = mantiksalDegeri(deger, "reduce_motion")) t.hareketAzalt = *azalt;
     t.gucluOdak = dogruMu(deger, "strong_focus");
-    const auto kisayol = deger.find("shortcuts");
-    t.kisayolAcik = !(kisayol != deger.end() && kisayol->is_boolean() && !kisayol->get<bool>());
+    t.kisayolAcik = mantiksalDegeri(deger, "shortcuts").value_or(true);
     return t;
 }
 

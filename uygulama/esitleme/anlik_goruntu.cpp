@@ -24,8 +24,8 @@ ApiHatasi beklenmeyenYanit(int durum) {
 
 const SiraliJson& liste(const SiraliJson& nesne, const char* anahtar) {
     static const SiraliJson bos = SiraliJson::array();
-    const auto it = nesne.find(anahtar);
-    return it != nesne.end() && it->is_array() ? *it : bos;
+    const SiraliJson* l = listeDegeri(nesne, anahtar);
+    return l ? *l : bos;
 }
 
 // Kimlikler JSON sayısı olmalı; kesirli sayının kesri atılır.
@@ -50,8 +50,7 @@ Deger istegeBagliKimlik(const SiraliJson& nesne, const char* anahtar) {
 }
 
 bool silinmis(const SiraliJson& e) {
-    const auto it = e.find("deleted");
-    return it != e.end() && it->is_boolean() && it->get<bool>();
+    return dogruMu(e, "deleted");
 }
 
 // Ad: yoksa boş metin, metin değilse metin biçimi.
@@ -112,8 +111,7 @@ void aidatYaz(Veritabani& vt, const SiraliJson& aidat) {
                      jsonDegeri(o, "issued_on")});
     }
     vt.metaYaz(QStringLiteral("aidat_saati"), metinDegeri(aidat, "at"));
-    const auto kisa = aidat.find("truncated");
-    const bool kisaltilmis = kisa != aidat.end() && kisa->is_boolean() && kisa->get<bool>();
+    const bool kisaltilmis = dogruMu(aidat, "truncated");
     vt.metaYaz(QStringLiteral("aidat_kisaltilmis"),
                kisaltilmis ? std::optional<QString>(QStringLiteral("1")) : std::nullopt);
 }

@@ -228,7 +228,7 @@ QCoro::Task<bool> Gonderici::tur(std::shared_ptr<GonderimOzeti> ozet) {
         const qint64 yeniden = self->donemKontrol(*yanit);
         ozet->yenidenKuyrukta += yeniden;
         qint64 karar = 0;
-        if (const auto r = yanit->govde.find("results"); r != yanit->govde.end() && r->is_array()) {
+        if (const SiraliJson* r = listeDegeri(yanit->govde, "results")) {
             karar = self->sonuclariIsle(paket, *r, *ozet);
         }
         gonderilen += karar;
@@ -344,7 +344,7 @@ qint64 Gonderici::sonuclariIsle(const QStringList& paket, const SiraliJson& sonu
     Baglanti& db = vt_->db();
     const auto sonucYaz = [&](const QString& id, const QString& durum, const SiraliJson& s) {
         std::optional<QString> uyarilar;
-        if (const auto u = s.find("warnings"); u != s.end() && u->is_array() && !u->empty())
+        if (const SiraliJson* u = listeDegeri(s, "warnings"); u && !u->empty())
             uyarilar = jsonMetni(*u);
         db.calistir(
             QStringLiteral(

@@ -1,10 +1,12 @@
 #pragma once
-// Sunucunun JSON değerlerini SQL'e bağlama: "geldiği gibi" ve "metin biçimiyle".
+// Sunucunun JSON değerlerini SQL'e bağlama: "geldiği gibi" ve "metin biçimiyle". Alan okuyucuları
+// (metinDegeri, metinBicimi, ...) çekirdeğindir.
 
 #include <QString>
 #include <optional>
 
 #include "json.h"
+#include "json_alanlari.h"
 #include "veri/baglanti.h"
 
 namespace lorbek {
@@ -38,21 +40,6 @@ inline Deger jsonDegeri(const SiraliJson& j) {
 inline Deger jsonDegeri(const SiraliJson& nesne, const char* anahtar) {
     const auto it = nesne.find(anahtar);
     return it == nesne.end() ? Deger() : jsonDegeri(*it);
-}
-
-// Metin biçimi: metin kendisi, öbür değerler JSON yazımı; yok ya da null boş.
-inline std::optional<QString> metinBicimi(const SiraliJson& nesne, const char* anahtar) {
-    const auto it = nesne.find(anahtar);
-    if (it == nesne.end() || it->is_null()) return std::nullopt;
-    if (it->is_string()) return qmetin(it->get<std::string>());
-    return jsonMetni(*it);
-}
-
-// Metinse kendisi, değilse boş.
-inline std::optional<QString> metinDegeri(const SiraliJson& nesne, const char* anahtar) {
-    const auto it = nesne.find(anahtar);
-    if (it == nesne.end() || !it->is_string()) return std::nullopt;
-    return qmetin(it->get<std::string>());
 }
 
 }  // namespace lorbek

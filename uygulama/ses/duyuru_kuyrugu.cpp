@@ -1,44 +1,34 @@
 #include "ses/duyuru_kuyrugu.h"
 
+#include "altyapi/tekiller.h"
 #include "arayuz/ekran.h"
 #include "ekranlar/kilit_durumu.h"
 
 namespace lorbek {
-
-namespace {
-std::shared_ptr<DuyuruKuyrugu>& ortakYuva() {
-    static std::shared_ptr<DuyuruKuyrugu> k;
-    return k;
-}
-}  // namespace
 
 bool DuyuruKuyrugu::Duyuru::kilitli() const {
     if (takiliMi(baglam.data())) return KilitDurumu::kilitliMi(baglam.data());
     return KilitDurumu::herhangiKilitli();
 }
 
-DuyuruKuyrugu::DuyuruKuyrugu(DuyuruIslevi duyur, Bekle bekle, Saat saat)
-    : duyur_(std::move(duyur)), bekle_(std::move(bekle)), saat_(std::move(saat)) {}
+DuyuruKuyrugu::DuyuruKuyrugu(DuyuruIslevi duyur, ZamanlayiciKur zamanlayici, Saat saat)
+    : duyur_(std::move(duyur)),
+      zamanlayici_(zamanlayici),
+      saat_(std::move(saat)),
+      kilit_(kEnUzunBekleme, std::move(zamanlayici)) {}
 
-Tamamlayici<> DuyuruKuyrugu::tamam() {
-    Tamamlayici<> t;
-    t.tamamla();
-    return t;
-}
-
-std::shared_ptr<DuyuruKuyrugu> DuyuruKuyrugu::yeni(DuyuruIslevi duyur, Bekle bekle, Saat saat) {
+std::shared_ptr<DuyuruKuyrugu> DuyuruKuyrugu::yeni(DuyuruIslevi duyur, ZamanlayiciKur zamanlayici,
+                                                   Saat saat) {
     return std::shared_ptr<DuyuruKuyrugu>(
-        new DuyuruKuyrugu(std::move(duyur), std::move(bekle), std::move(saat)));
+        new DuyuruKuyrugu(std::move(duyur), std::move(zamanlayici), std::move(saat)));
 }
 
-std::shared_ptr<DuyuruKuyrugu> DuyuruKuyrugu::of(const QObject*) {
-    auto& k = ortakYuva();
-    if (!k) k = yeni();
-    return k;
+std::shared_ptr<DuyuruKuyrugu> DuyuruKuyrugu::of() {
+    return UygulamaTekilleri::ortak().al<DuyuruKuyrugu>([] { return yeni(); });
 }
 
 void DuyuruKuyrugu::ortagiDegistir(std::shared_ptr<DuyuruKuyrugu> yeni) {
-    ortakYuva() = std::move(yeni);
+    UygulamaTekilleri::ortak().degistir<DuyuruKuyrugu>(std::move(yeni));
 }
 
 void DuyuruKuyrugu::duyur(QWidget* baglam, const QString& metin) {
@@ -63,7 +53,8 @@ QCoro::Task<> DuyuruKuyrugu::bosalt(std::shared_ptr<DuyuruKuyrugu> self) {
     self->bosaltiliyor_ = true;
     try {
         while (!self->kuyruk_.empty() && self->etkin_ == 0) {
-            auto aralik = self->bekle_(kAralik);  // g++ 12: co_await'te geçici olmasın
+            // g++ 12: co_await'te geçici olmasın
+            auto aralik = zamanlayiciylaBekle(self->zamanlayici_, kAralik);
             co_await aralik;
             if (self->etkin_ > 0 || self->kuyruk_.empty()) break;
             Duyuru d = std::move(self->kuyruk_.front());
@@ -78,7 +69,8 @@ QCoro::Task<> DuyuruKuyrugu::bosalt(std::shared_ptr<DuyuruKuyrugu> self) {
 
 QCoro::Task<> DuyuruKuyrugu::sessizlik() {
     auto self = shared_from_this();
-    auto bekleme = sessizceBekle(self->kilitUcu_.bekle(), kEnUzunBekleme, self->bekle_);
+    auto bekleme =
+        sessizceBekle(self->kilit_.bosalmasiniBekle(), kEnUzunBekleme, self->zamanlayici_);
     co_await bekleme;
 }
 

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "altyapi/sinirla.h"
-#include "altyapi/tamamlayici.h"
+#include "altyapi/zincir.h"
 #include "saat.h"
 #include "ses/ekran_okuyucu.h"
 
@@ -38,12 +38,15 @@ class DuyuruKuyrugu : public std::enable_shared_from_this<DuyuruKuyrugu> {
         bool kilitli() const;
     };
 
-    // Sürecin kuyruğu (ilk kullanımda kurulur; bağlam başka işe yaramaz).
-    static std::shared_ptr<DuyuruKuyrugu> of(const QObject* baglam = nullptr);
+    // Sürecin kuyruğu: ilk kullanımda kurulur, uygulama nesnesiyle birlikte gider.
+    static std::shared_ptr<DuyuruKuyrugu> of();
     // Sürecin kuyruğunu değiştirir (testler sahte duyuru işlevi ve sanal zamanla kurar).
     static void ortagiDegistir(std::shared_ptr<DuyuruKuyrugu> yeni);
+    // Zamanlayıcı hem 300 ms aralıkları hem 30 sn sınırlarını sayar; sınırın zamanlayıcısı beklenen
+    // iş önce bitince durur.
     static std::shared_ptr<DuyuruKuyrugu> yeni(DuyuruIslevi duyur = ekranOkuyucuyaDuyur,
-                                               Bekle bekle = gercekBekle, Saat saat = gercekSaat);
+                                               ZamanlayiciKur zamanlayici = gercekZamanlayici,
+                                               Saat saat = gercekSaat);
 
     // Bağlam takılı değilse hiçbir şey; konuşma ya da boşaltma sürüyorsa kuyruğa, değilse
     // (kilitli değilse) hemen duyurur.
@@ -66,47 +69,41 @@ class DuyuruKuyrugu : public std::enable_shared_from_this<DuyuruKuyrugu> {
     size_t kuyruktaki() const { return kuyruk_.size(); }
 
   private:
-    DuyuruKuyrugu(DuyuruIslevi duyur, Bekle bekle, Saat saat);
+    DuyuruKuyrugu(DuyuruIslevi duyur, ZamanlayiciKur zamanlayici, Saat saat);
     static QCoro::Task<> bosalt(std::shared_ptr<DuyuruKuyrugu> self);
     void kilidiBirak();
-    static Tamamlayici<> tamam();
 
     DuyuruIslevi duyur_;
-    Bekle bekle_;
+    ZamanlayiciKur zamanlayici_;
     Saat saat_;
     std::deque<Duyuru> kuyruk_;
     int etkin_ = 0;
     bool bosaltiliyor_ = false;
-    Tamamlayici<> kilitUcu_ = tamam();
+    // Konuşma kilidi: her sahip öncekini en çok 30 sn bekler.
+    Zincir kilit_;
     std::optional<An> sonKonusmaSonu_;
 };
 
 template <class T>
 QCoro::Task<T> DuyuruKuyrugu::konusurken(std::function<QCoro::Task<T>()> is) {
     auto self = shared_from_this();
-    ++self->etkin_;
-    Tamamlayici<> onceki = self->kilitUcu_;
-    Tamamlayici<> benim;
-    self->kilitUcu_ = benim;
+    ++self->etkin_;  // sırasını bekleyen de konuşan sayılır
     std::exception_ptr hata;
     using Deger = std::conditional_t<std::is_void_v<T>, bool, T>;
     std::optional<Deger> sonuc;
     try {
         // g++ 12: co_await ifadesinde geçici nesne bırakma (görevler adlı değişkenlerde).
-        auto sira = sessizceBekle(onceki.bekle(), kEnUzunBekleme, self->bekle_);
-        co_await sira;
-        auto gorev = is();
+        auto sira = self->kilit_.template sirala<T>(std::move(is));
         if constexpr (std::is_void_v<T>) {
-            co_await gorev;
+            co_await sira;
         } else {
-            T deger = co_await gorev;
+            T deger = co_await sira;
             sonuc.emplace(std::move(deger));
         }
     } catch (...) {
         hata = std::current_exception();
     }
     self->sonKonusmaSonu_ = self->saat_();
-    benim.tamamla();
     self->kilidiBirak();
     if (hata) std::rethrow_exception(hata);
     if constexpr (!std::is_void_v<T>) co_return std::move(*sonuc);

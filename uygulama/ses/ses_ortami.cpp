@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include "altyapi/tekiller.h"
+
 namespace lorbek {
 
 QCoro::Task<TanimaDurumu> YaziliGiris::hazirla() {
@@ -40,8 +42,8 @@ SesDurumu SesKapisi::durum(const MetaOku& metaOku, std::optional<TanimaDurumu>) 
 }
 
 SesOrtami& SesOrtami::varsayilan() {
-    static SesOrtami* o = new SesOrtami(tanimaSec());  // süreç boyunca
-    return *o;
+    return *UygulamaTekilleri::ortak().al<SesOrtami>(
+        [] { return std::make_shared<SesOrtami>(tanimaSec()); });
 }
 
 SesOrtami::SesOrtami(std::shared_ptr<KonusmaTanima> tanima, QObject* ust)

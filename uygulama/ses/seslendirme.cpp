@@ -1,5 +1,6 @@
 #include "ses/seslendirme.h"
 
+#include "altyapi/tekiller.h"
 #include "eklenti_kaydedici.h"
 #include "kanallar/kanal_hatalari.h"
 #include "kanallar/metin_okuma_kanali.h"
@@ -17,8 +18,7 @@ std::shared_ptr<TtsSeslendirici> TtsSeslendirici::yeni(KanalKaynagi kaynak) {
 }
 
 std::shared_ptr<TtsSeslendirici> TtsSeslendirici::ortak() {
-    static std::shared_ptr<TtsSeslendirici> o = yeni();
-    return o;
+    return UygulamaTekilleri::ortak().al<TtsSeslendirici>([] { return yeni(); });
 }
 
 QCoro::Task<bool> TtsSeslendirici::hazir() {

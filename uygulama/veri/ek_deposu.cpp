@@ -15,8 +15,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kNonce = 12;
-constexpr int kEtiket = 16;
+constexpr int kNonce = kAesGcmNonceBoyu;
+constexpr int kEtiket = kAesGcmEtiketBoyu;
 // Ek dosyası anahtarının HKDF etiketi; saklanan dosyalar okunabilsin diye hiç değişmez.
 constexpr char kAnahtarEtiketi[] = "lorbek-ek-v1";
 static_assert(sizeof(kAnahtarEtiketi) - 1 == 12);
@@ -80,7 +80,7 @@ QCoro::Task<QString> EkDeposu::kaydet(QByteArray baytlar, QString uzanti) {
     const QString id = self->kimlik_();
     const QString yol = QDir(self->klasor_).filePath(id + u'.' + uzanti + QStringLiteral(".enc"));
     klasorOlustur(self->klasor_);
-    dosyaYaz(yol, icerik);
+    atomikYaz(yol, icerik);
     try {
         self->vt_->db().calistir(
             QStringLiteral("INSERT INTO ek(client_uuid, yol, yuklendi) VALUES (?, ?, NULL)"),

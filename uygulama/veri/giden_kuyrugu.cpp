@@ -1,4 +1,5 @@
 // Veritabani'nın giden kuyruğu: olay satırları ve onları numaralayan iki sayaç.
+#include "json_alanlari.h"
 #include "veri/veritabani.h"
 
 namespace lorbek {
@@ -10,10 +11,7 @@ const QString kGeciciSira = QStringLiteral("next_offline_seq");
 const QString kBekliyor = QStringLiteral("bekliyor");
 
 QString zarfMetni(const SiraliJson& zarf, const char* anahtar) {
-    if (!zarf.is_object()) return {};
-    const auto it = zarf.find(anahtar);
-    if (it == zarf.end() || !it->is_string()) return {};
-    return qmetin(it->get<std::string>());
+    return metinDegeri(zarf, anahtar).value_or(QString());
 }
 
 // Zarftaki değer ile verilen değer aynı mı (JSON değer eşitliği).

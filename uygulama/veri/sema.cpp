@@ -1,6 +1,7 @@
 #include "veri/sema.h"
 
 #include "json.h"
+#include "json_alanlari.h"
 #include "veri/baglanti.h"
 
 namespace lorbek {
@@ -89,14 +90,11 @@ QStringList birimBarkodlari(const QString& veri) {
     QStringList barkodlar;
     const Json j = Json::parse(utf8(veri), nullptr, false);
     if (j.is_discarded() || !j.is_object()) return barkodlar;
-    const auto birimler = j.find("units");
-    if (birimler == j.end() || !birimler->is_array()) return barkodlar;
+    const Json* birimler = listeDegeri(j, "units");
+    if (!birimler) return barkodlar;
     for (const Json& birim : *birimler) {
-        if (!birim.is_object()) continue;
-        const auto barkod = birim.find("barcode");
-        if (barkod == birim.end() || !barkod->is_string()) continue;
-        const std::string& b = barkod->get_ref<const std::string&>();
-        if (!b.empty()) barkodlar << qmetin(b);
+        const auto barkod = metinDegeri(birim, "barcode");
+        if (barkod && !barkod->isEmpty()) barkodlar << *barkod;
     }
     return barkodlar;
 }

@@ -237,9 +237,13 @@ QString Uuid7Uretici::uret(std::int64_t saatMikrosaniye) {
            u'-' + hex.mid(20);
 }
 
-QString uuid7() {
+Uuid7Uretici& Uuid7Uretici::ortak() {
     static Uuid7Uretici uretici;
-    return uretici.uret();
+    return uretici;
+}
+
+QString uuid7() {
+    return Uuid7Uretici::ortak().uret();
 }
 
 QString geciciNumara(const QString& kisaKod, std::int64_t sira) {

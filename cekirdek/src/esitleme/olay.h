@@ -91,6 +91,9 @@ class Uuid7Uretici {
     // Verilen saat okumasıyla (Unix başlangıcından beri mikrosaniye).
     QString uret(std::int64_t saatMikrosaniye);
 
+    // Sürecin tek üreticisi: uygulama da eklentiler de aynı sayacı sürdürür.
+    static Uuid7Uretici& ortak();
+
   private:
     std::mutex kilit_;
     std::int64_t sonMilisaniye_ = INT64_MIN;

@@ -146,17 +146,29 @@ TEST(MetinOkuma, KanalGiderkenBekleyenSoyleyisBiter) {
     EXPECT_EQ(sonuc, false);
 }
 
-// Bu makinedeki gerçek motor: başlatılamıyorsa türlü hata verir, asla takılmaz.
-TEST(MetinOkuma, GercekMotorYanitVerirYaDaTurluHata) {
+// Bu makinedeki gerçek motor, aynı motorun ayrı bir örneğiyle karşılaştırılır: motor yoksa
+// EklentiYokHatasi, motor hata durumundaysa nedenini taşıyan PlatformHatasi, çalışıyorsa Türkçe
+// sesin varlığı. Hiçbir durumda takılmaz.
+TEST(MetinOkuma, GercekMotorDurumunaGoreYanitVerir) {
     QtMetinOkumaKanali kanal;
-    try {
-        const bool tr = gorevBekle(kanal.dilVarMi("tr-TR"));
-        SUCCEED() << "tr-TR: " << tr;
-    } catch (const EklentiYokHatasi&) {
-        EXPECT_TRUE(QTextToSpeech::availableEngines().isEmpty());
-    } catch (const PlatformHatasi& h) {
-        EXPECT_FALSE(h.mesaj().isEmpty());
+    const QStringList motorlar = QTextToSpeech::availableEngines();
+    if (motorlar.isEmpty()) {
+        EXPECT_THROW(gorevBekle(kanal.dilVarMi("tr-TR")), EklentiYokHatasi);
+        return;
     }
+    QTextToSpeech ayni(motorlar.first());
+    if (ayni.state() == QTextToSpeech::Error) {
+        try {
+            gorevBekle(kanal.dilVarMi("tr-TR"));
+            ADD_FAILURE() << "hata durumundaki motor yanıt verdi";
+        } catch (const PlatformHatasi& h) {
+            EXPECT_EQ(h.kod(), "metin_okuma");
+            EXPECT_TRUE(h.mesaj().endsWith(ayni.errorString())) << h.mesaj().toStdString();
+        }
+        return;
+    }
+    EXPECT_EQ(gorevBekle(kanal.dilVarMi("tr-TR")),
+              QtMetinOkumaKanali::dilBul(ayni.availableLocales(), "tr-TR").has_value());
 }
 
 TEST(MetinOkumaKaydi, AdiniVeKanaliniKaydeder) {

@@ -44,6 +44,7 @@ class Kok : public QWidget {
         auto* d = new QVBoxLayout(this);
         d->addWidget(new QLabel(QStringLiteral("deneme")));
     }
+    ~Kok() override { yaz("kok silindi"); }
 
   protected:
     void paintEvent(QPaintEvent*) override {

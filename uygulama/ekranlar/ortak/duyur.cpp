@@ -9,7 +9,7 @@ namespace lorbek {
 void duyur(QWidget* baglam, const QString& metin) {
     if (!takiliMi(baglam)) return;
     if (KilitDurumu::kilitliMi(baglam)) return;
-    DuyuruKuyrugu::of(baglam)->duyur(baglam, metin);
+    DuyuruKuyrugu::of()->duyur(baglam, metin);
 }
 
 }  // namespace lorbek

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "altyapi/koruma.h"
 #include "arayuz/erisim.h"
 #include "arayuz/odak.h"
 #include "arayuz/tema.h"
@@ -27,9 +28,9 @@ EtiketliDugme::EtiketliDugme(Ayar ayar, QWidget* ust) : QPushButton(ust) {
             icerikDuzeni->setContentsMargins(t.olcu(12), t.olcu(4), t.olcu(12), t.olcu(4));
     });
     setEtiket(ayar.etiket);
-    connect(this, &QPushButton::clicked, this, [this] {
-        if (basinca_) basinca_();
-    });
+    connect(this, &QPushButton::clicked, this, korumali("düğme", [this] {
+                if (basinca_) basinca_();
+            }));
     setBasinca(std::move(ayar.basinca));
     if (ayar.otomatikOdak) gosterilinceOdakla(this);
 }

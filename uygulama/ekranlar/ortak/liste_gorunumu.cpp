@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "altyapi/koruma.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
 #include "arayuz/simgeler.h"
@@ -23,7 +24,10 @@ GorunumDugmesi::GorunumDugmesi(bool tablo, std::function<void()> basinca, QWidge
             s.checkable = true;
             s.checked = tablo_;
         });
-    if (basinca) connect(this, &QToolButton::clicked, this, std::move(basinca));
+    if (basinca) {
+        connect(this, &QToolButton::clicked, this,
+                korumali("görünüm düğmesi", [basinca = std::move(basinca)] { basinca(); }));
+    }
     // Simge kendi çizilir: rengi ve boyu temayla değişir.
     temayiIzle(this, [this](const Tema& t) {
         const int boy = t.olcu(24);

@@ -1,5 +1,6 @@
 #include "ekranlar/ortak/secenek.h"
 
+#include "altyapi/koruma.h"
 #include "arayuz/erisim.h"
 #include "arayuz/simgeler.h"
 #include "arayuz/tema.h"
@@ -21,9 +22,9 @@ Secenek::Secenek(Ayar ayar, QWidget* ust)
             s.selectable = true;
             s.selected = secili_;
         });
-    connect(this, &QPushButton::clicked, this, [this] {
-        if (secince_) secince_();
-    });
+    connect(this, &QPushButton::clicked, this, korumali("seçenek", [this] {
+                if (secince_) secince_();
+            }));
     secili_ = !ayar.secili;  // setSecili değişiklik görsün
     setSecili(ayar.secili);
     // Onay işareti kendi çizilir: rengi ve boyu temayla değişir.

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "altyapi/koruma.h"
 #include "arayuz/erisim.h"
 #include "arayuz/odak.h"
 #include "arayuz/rakam_alani.h"
@@ -143,12 +144,13 @@ TutarAlani::TutarAlani(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(
     l->addWidget(etiket_);
     l->addWidget(alan_);
     l->addWidget(ileti_);
-    connect(alan_, &QLineEdit::textEdited, this, [this](const QString& yeni) {
-        if (ayar_.degisince) ayar_.degisince(girisTutari(yeni, ayar_.ondalik));
-    });
-    connect(alan_, &QLineEdit::returnPressed, this, [this] {
-        if (ayar_.gonderince) ayar_.gonderince(alan_->text());
-    });
+    connect(alan_, &QLineEdit::textEdited, this,
+            korumali("tutar alanı", [this](const QString& yeni) {
+                if (ayar_.degisince) ayar_.degisince(girisTutari(yeni, ayar_.ondalik));
+            }));
+    connect(alan_, &QLineEdit::returnPressed, this, korumali("tutar alanı", [this] {
+                if (ayar_.gonderince) ayar_.gonderince(alan_->text());
+            }));
     if (ayar_.otomatikOdak) gosterilinceOdakla(alan_);
 }
 

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "altyapi/koruma.h"
 #include "arayuz/erisim.h"
 #include "arayuz/simgeler.h"
 #include "arayuz/tema.h"
@@ -189,13 +190,16 @@ VeriTablosuTabani::VeriTablosuTabani(const QString& ad, double yanBosluk, QWidge
     baslik_ = new BaslikSatiri(this);
     dikey_ = new QScrollBar(Qt::Vertical, this);
     dikey_->hide();
-    connect(dikey_, &QScrollBar::valueChanged, this, [this] { satirlariYerlestir(); });
-    connect(durum_, &VeriTablosuDurumu::kaymaDegisti, this, [this] {
-        baslik_->hucreleriYerlestir();
-        for (auto& [_, s] : gorunen_) s->update();
-        if (auto it = gorunen_.find(satirSayisi()); it != gorunen_.end()) it->second->update();
-    });
-    connect(durum_, &VeriTablosuDurumu::siralamaDegisti, this, [this] { yeniden(); });
+    connect(dikey_, &QScrollBar::valueChanged, this,
+            korumali("tablo kaydırma", [this] { satirlariYerlestir(); }));
+    connect(durum_, &VeriTablosuDurumu::kaymaDegisti, this, korumali("tablo kaydırma", [this] {
+                baslik_->hucreleriYerlestir();
+                for (auto& [_, s] : gorunen_) s->update();
+                if (auto it = gorunen_.find(satirSayisi()); it != gorunen_.end())
+                    it->second->update();
+            }));
+    connect(durum_, &VeriTablosuDurumu::siralamaDegisti, this,
+            korumali("tablo sıralaması", [this] { yeniden(); }));
     // Satır yükseklikleri, boşluklar ve sütun genişlikleri yazı ölçeğiyle; renkler temadan.
     temayiIzle(this, [this](const Tema&) {
         if (!kuruldu_) return;  // ilk kurulum türetilmiş sınıfın kurucusunda

@@ -408,27 +408,7 @@ TEST(ApiIstemcisi, SureSiniriButunAlisverisiKapsar) {
     o.servis.serbestBirak();
 }
 
-TEST(ApiIstemcisi, GuvenliAdresler) {
-    const std::pair<const char*, bool> durumlar[] = {
-        {"https://a.ornek.com/api/v1", true},
-        {"https://1.2.3.4", true},
-        {"http://127.0.0.1:8080", true},
-        {"http://127.45.6.7", true},
-        {"http://[::1]:9", true},
-        {"http://localhost:1", true},
-        {"http://LocalHost", true},
-        {"http://a.ornek.com", false},
-        {"http://10.0.0.1", false},
-        {"http://localhost.ornek.com", false},
-        {"http://127.0.0.1.nip.io", false},
-        {"http://[::2]", false},
-        {"ftp://127.0.0.1", false},
-        {"https://", false},
-        {"a.ornek.com", false},
-    };
-    for (const auto& [adres, beklenen] : durumlar)
-        EXPECT_EQ(ApiIstemcisi::guvenliAdres(QUrl(QString::fromLatin1(adres))), beklenen) << adres;
-
+TEST(ApiIstemcisi, GuvenliOlmayanAdreseIstekGitmez) {
     ApiOrtami o;
     const ApiIstemcisi api(ApiIstemcisi::tabanAdresi("http://a.ornek.com"), o.http,
                            sabitBelirtec("d1"));

@@ -6,6 +6,7 @@
 #include "altyapi/gozlenebilir.h"
 #include "altyapi/sinirla.h"
 #include "altyapi/tek_ucus.h"
+#include "altyapi/zamanlayici.h"
 #include "altyapi/zincir.h"
 #include "sanal_zaman.h"
 
@@ -88,6 +89,39 @@ TEST(Altyapi, ZincirIsleriSiraylaCalistirirHataZinciriKirmaz) {
     EXPECT_EQ(iz, QStringList({"a:bas", "a:son", "b:bas", "b:son"}));
 }
 
+TEST(Altyapi, ZincirEnUzunBeklemedenSonraOncekiniBeklemedenBaslar) {
+    auto zaman = test::SanalZaman::yeni();
+    Zincir zincir(30s, zaman->zamanlayici());
+    QStringList iz;
+    Tamamlayici<> hicBitmez;
+    auto g1 = zincir.sirala([&]() -> QCoro::Task<> {
+        iz << "a";
+        co_await hicBitmez;
+    });
+    auto g2 = zincir.sirala([&]() -> QCoro::Task<> {
+        iz << "b";
+        co_return;
+    });
+    zaman->ilerlet(29s);
+    EXPECT_EQ(iz, QStringList{"a"});
+    zaman->ilerlet(1s);
+    EXPECT_EQ(iz, QStringList({"a", "b"}));
+    // Önceki zamanında biterse sayaç durur: bekleyen zamanlayıcı kalmaz.
+    auto g3 = zincir.sirala([&]() -> QCoro::Task<> {
+        iz << "c";
+        auto b = zaman->bekle()(1s);
+        co_await b;
+    });
+    auto g4 = zincir.sirala([&]() -> QCoro::Task<> {
+        iz << "d";
+        co_return;
+    });
+    zaman->ilerlet(1s);
+    EXPECT_EQ(iz, QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(zaman->bekleyenSayisi(), 0u);
+    hicBitmez.tamamla();
+}
+
 TEST(Altyapi, SinirlaSureAsilincaHataGecSonucYokSayilir) {
     auto zaman = test::SanalZaman::yeni();
     auto yavas = [&]() -> QCoro::Task<int> {
@@ -97,19 +131,63 @@ TEST(Altyapi, SinirlaSureAsilincaHataGecSonucYokSayilir) {
     };
     std::optional<int> s;
     QString h;
-    topla(sinirla<int>(yavas(), 5s, zaman->bekle()), s, h);
+    topla(sinirla<int>(yavas(), 5s, zaman->zamanlayici()), s, h);
     zaman->ilerlet(5s);
     EXPECT_EQ(h, "İşlem zaman aşımına uğradı.");
     zaman->ilerlet(10s);  // geç sonuç hiçbir yere yazılmaz
     EXPECT_FALSE(s);
 
+    // İş önce biterse sınırın zamanlayıcısı hemen durur.
     std::optional<int> s2;
     QString h2;
-    topla(sinirla<int>(yavas(), 20s, zaman->bekle()), s2, h2);
+    topla(sinirla<int>(yavas(), 20s, zaman->zamanlayici()), s2, h2);
     zaman->ilerlet(10s);
     EXPECT_EQ(s2, 1);
     EXPECT_TRUE(h2.isEmpty());
-    zaman->hepsiniBitir();  // 20 sn sınırının beklemesi de bitsin
+    EXPECT_EQ(zaman->bekleyenSayisi(), 0u);
+
+    // Durdurulamayan beklemeyle de süre sınırı aynı işler.
+    std::optional<int> s3;
+    QString h3;
+    topla(sinirla<int>(yavas(), 5s, zaman->bekle()), s3, h3);
+    zaman->ilerlet(5s);
+    EXPECT_EQ(h3, "İşlem zaman aşımına uğradı.");
+    zaman->hepsiniBitir();
+}
+
+TEST(Altyapi, SinirlaIsOnceBitinceGercekZamanlayiciyiBirakir) {
+    struct Izlenen : Zamanlayici {
+        std::unique_ptr<Zamanlayici> ic;
+        std::shared_ptr<bool> birakildi;
+        ~Izlenen() override { *birakildi = true; }
+        void durdur() override { ic->durdur(); }
+    };
+    auto birakildi = std::make_shared<bool>(false);
+    int kurulan = 0;
+    ZamanlayiciKur kur = [&](std::chrono::milliseconds aralik, std::function<void()> is) {
+        ++kurulan;
+        auto z = std::make_unique<Izlenen>();
+        z->ic = gercekZamanlayici(aralik, std::move(is));
+        z->birakildi = birakildi;
+        return z;
+    };
+    Tamamlayici<int> is;
+    std::optional<int> s;
+    QString h;
+    topla(sinirla<int>(is.bekle(), 1h, kur), s, h);
+    EXPECT_EQ(kurulan, 1);
+    EXPECT_FALSE(*birakildi);
+    is.tamamla(3);
+    EXPECT_EQ(s, 3);
+    EXPECT_TRUE(*birakildi);
+
+    // Zaten bitmiş işe zamanlayıcı hiç kurulmaz.
+    Tamamlayici<int> bitmis;
+    bitmis.tamamla(4);
+    std::optional<int> s2;
+    topla(sinirla<int>(bitmis.bekle(), 1h, kur), s2, h);
+    EXPECT_EQ(s2, 4);
+    EXPECT_EQ(kurulan, 1);
 }
 
 TEST(Altyapi, SanalZamanlayiciYinelenirVeDurur) {

@@ -11,13 +11,13 @@ struct DuyuruKaydi {
     QStringList metinler;
     std::shared_ptr<DuyuruKuyrugu> kuyruk;
 
-    explicit DuyuruKaydi(Bekle bekle = gercekBekle, Saat saat = gercekSaat) {
+    explicit DuyuruKaydi(ZamanlayiciKur zamanlayici = gercekZamanlayici, Saat saat = gercekSaat) {
         kuyruk = DuyuruKuyrugu::yeni(
             [this](QPointer<QWidget>, QString metin, Qt::LayoutDirection) -> QCoro::Task<> {
                 metinler << metin;
                 co_return;
             },
-            std::move(bekle), std::move(saat));
+            std::move(zamanlayici), std::move(saat));
         DuyuruKuyrugu::ortagiDegistir(kuyruk);
     }
     ~DuyuruKaydi() { DuyuruKuyrugu::ortagiDegistir(nullptr); }

@@ -18,7 +18,7 @@ namespace {
 // Kuyruk, sanal zaman ve bir ekran.
 struct Ortam {
     std::shared_ptr<SanalZaman> zaman = SanalZaman::yeni();
-    DuyuruKaydi kayit{zaman->bekle(), zaman->saat()};
+    DuyuruKaydi kayit{zaman->zamanlayici(), zaman->saat()};
     QWidget kok;
     KilitDurumu* kilit = kapsamKoy(&kok, new KilitDurumu);
     QWidget* ekran = new QWidget(&kok);

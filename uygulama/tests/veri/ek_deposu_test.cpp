@@ -124,15 +124,15 @@ TEST_F(EkDeposuTesti, BozukEksikYaDaKisaDosyaOkunmaz) {
          [](const QString& yol) {
              QByteArray b = dosyaIcerigi(yol);
              b[20] = static_cast<char>(b[20] ^ 0x01);
-             dosyaYaz(yol, b);
+             atomikYaz(yol, b);
          }},
         {"etiket değişti",
          [](const QString& yol) {
              QByteArray b = dosyaIcerigi(yol);
              b[b.size() - 1] = static_cast<char>(b.back() ^ 0x80);
-             dosyaYaz(yol, b);
+             atomikYaz(yol, b);
          }},
-        {"kısa", [](const QString& yol) { dosyaYaz(yol, QByteArray(27, 'a')); }},
+        {"kısa", [](const QString& yol) { atomikYaz(yol, QByteArray(27, 'a')); }},
         {"yok", [](const QString& yol) { QFile::remove(yol); }},
     };
     for (const auto& d : durumlar) {

@@ -14,7 +14,8 @@ namespace lorbek {
 
 // Bir kez tamamlanan, birden çok kez beklenebilen sonuç. QCoro::Task yalnız bir kez beklenebilir;
 // tek uçuş, zincir ve zaman sınırı bunun üzerine kuruludur. Kopyaları aynı durumu paylaşır.
-// Tamamlanınca bekleyenler tamamlayanın çağrısı içinde, sırayla sürdürülür.
+// Tamamlanınca bekleyenler tamamlayanın çağrısı içinde, sırayla sürdürülür. Tamamlamak tutamağı
+// değil paylaşılan durumu değiştirir: const kopyadan (lambda yakalaması) da tamamlanır.
 template <class T = void>
 class Tamamlayici {
     using Deger = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
@@ -33,7 +34,7 @@ class Tamamlayici {
 
     // Zaten tamamlanmışsa hiçbir şey yapmaz ve false döner.
     template <class U = T>
-    requires(!std::is_void_v<U>) bool tamamla(U deger) {
+    requires(!std::is_void_v<U>) bool tamamla(U deger) const {
         if (d_->bitti()) return false;
         d_->deger.emplace(std::move(deger));
         uyandir();
@@ -41,13 +42,13 @@ class Tamamlayici {
     }
     template <class U = T>
     requires std::is_void_v<U>
-    bool tamamla() {
+    bool tamamla() const {
         if (d_->bitti()) return false;
         d_->deger.emplace();
         uyandir();
         return true;
     }
-    bool hataIle(std::exception_ptr hata) {
+    bool hataIle(std::exception_ptr hata) const {
         if (d_->bitti()) return false;
         d_->hata = std::move(hata);
         uyandir();
@@ -72,7 +73,7 @@ class Tamamlayici {
     }
 
   private:
-    void uyandir() {
+    void uyandir() const {
         auto liste = std::move(d_->bekleyenler);
         d_->bekleyenler.clear();
         auto tut = d_;  // sürdürülen bekleyen son kopyayı bıraksa bile durum yaşasın

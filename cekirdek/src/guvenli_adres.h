@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QUrl>
+
+namespace lorbek {
+
+// Hizmet ve güncelleme adresleri için tek kural: https; düz http yalnız yerel döngü makinelerine
+// (127.0.0.0/8, ::1 ve IPv4'e eşlenmiş biçimi ::ffff:127.x.x.x, localhost). Ana makinesi olmayan
+// ya da geçersiz adres güvenli değildir.
+bool guvenliAdres(const QUrl& adres);
+
+}  // namespace lorbek

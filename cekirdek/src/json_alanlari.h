@@ -1,0 +1,84 @@
+#pragma once
+// Hizmetin ve saklanan JSON'un alanlarını okuyan küçük yardımcılar; json ve ordered_json ile.
+// Hiçbiri hata vermez: nesne olmayan değerde, eksik alanda ya da beklenmeyen türde boş döner.
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "json.h"
+
+namespace lorbek {
+
+// Nesnenin alanı; nesne değilse ya da alan yoksa boş gösterici.
+template <class J>
+const J* alanDegeri(const J& nesne, const char* ad) {
+    if (!nesne.is_object()) return nullptr;
+    const auto it = nesne.find(ad);
+    return it == nesne.end() ? nullptr : &*it;
+}
+
+// Metinse kendisi, değilse boş.
+template <class J>
+std::optional<QString> metinDegeri(const J& nesne, const char* ad) {
+    const J* d = alanDegeri(nesne, ad);
+    if (!d || !d->is_string()) return std::nullopt;
+    return qmetin(d->template get_ref<const std::string&>());
+}
+
+// Metin biçimi: metin kendisi, öbür değerler boşluksuz JSON yazımı; null boş.
+template <class J>
+std::optional<QString> metinBicimi(const J& deger) {
+    if (deger.is_null()) return std::nullopt;
+    if (deger.is_string()) return qmetin(deger.template get_ref<const std::string&>());
+    return jsonMetni(deger);
+}
+
+// Alanın metin biçimi; alan yoksa ya da null ise boş.
+template <class J>
+std::optional<QString> metinBicimi(const J& nesne, const char* ad) {
+    const J* d = alanDegeri(nesne, ad);
+    return d ? metinBicimi(*d) : std::nullopt;
+}
+
+// Mantıksal değer; mantıksal değilse boş.
+template <class J>
+std::optional<bool> mantiksalDegeri(const J& nesne, const char* ad) {
+    const J* d = alanDegeri(nesne, ad);
+    if (!d || !d->is_boolean()) return std::nullopt;
+    return d->template get<bool>();
+}
+
+// Yalnız mantıksal true için true.
+template <class J>
+bool dogruMu(const J& nesne, const char* ad) {
+    return mantiksalDegeri(nesne, ad).value_or(false);
+}
+
+// 64 bite sığan JSON tamsayısı; kesirli sayı, metin ve sığmayan değer boş.
+template <class J>
+std::optional<std::int64_t> tamsayiDegeri(const J& nesne, const char* ad) {
+    const J* d = alanDegeri(nesne, ad);
+    if (!d || !d->is_number_integer()) return std::nullopt;
+    if (d->is_number_unsigned()) {
+        const auto n = d->template get<std::uint64_t>();
+        if (n > std::uint64_t(INT64_MAX)) return std::nullopt;
+        return std::int64_t(n);
+    }
+    return d->template get<std::int64_t>();
+}
+
+// Liste ya da nesne alanı; türü tutmuyorsa boş gösterici.
+template <class J>
+const J* listeDegeri(const J& nesne, const char* ad) {
+    const J* d = alanDegeri(nesne, ad);
+    return d && d->is_array() ? d : nullptr;
+}
+template <class J>
+const J* nesneDegeri(const J& nesne, const char* ad) {
+    const J* d = alanDegeri(nesne, ad);
+    return d && d->is_object() ? d : nullptr;
+}
+
+}  // namespace lorbek
