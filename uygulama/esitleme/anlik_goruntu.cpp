@@ -4,6 +4,7 @@
 
 #include "ag/api_hatasi.h"
 #include "esitleme/json_degeri.h"
+#include "veri/sema.h"
 #include "veri/veritabani.h"
 
 namespace lorbek {
@@ -167,8 +168,10 @@ void sayfaYaz(Veritabani& vt, const SiraliJson& veri, bool son, An sunucuSaati,
             db.calistir(QStringLiteral("DELETE FROM urun WHERE id = ?"), {id});
             db.calistir(QStringLiteral("DELETE FROM urun_birim_barkod WHERE urun_id = ?"), {id});
         } else {
+            // Birim barkodları elimizdeki öğeden: yazılan JSON metni yeniden çözülmez.
             vt.urunYaz(id, ad(e), metinYaDaBos(e, "barcode"), metinYaDaBos(e, "unit"),
-                       metinBicimi(e, "vat_rate"), metinBicimi(e, "stock"), jsonMetni(e));
+                       metinBicimi(e, "vat_rate"), metinBicimi(e, "stock"), jsonMetni(e),
+                       birimBarkodlari(e));
         }
     }
 

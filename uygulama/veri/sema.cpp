@@ -86,12 +86,16 @@ void v6ApartmanTemizligi(Baglanti& db) {
 }  // namespace
 
 QStringList birimBarkodlari(const QString& veri) {
+    const SiraliJson j = SiraliJson::parse(utf8(veri), nullptr, false);
+    return j.is_discarded() ? QStringList() : birimBarkodlari(j);
+}
+
+QStringList birimBarkodlari(const SiraliJson& j) {
     QStringList barkodlar;
-    const Json j = Json::parse(utf8(veri), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return barkodlar;
+    if (!j.is_object()) return barkodlar;
     const auto birimler = j.find("units");
     if (birimler == j.end() || !birimler->is_array()) return barkodlar;
-    for (const Json& birim : *birimler) {
+    for (const SiraliJson& birim : *birimler) {
         if (!birim.is_object()) continue;
         const auto barkod = birim.find("barcode");
         if (barkod == birim.end() || !barkod->is_string()) continue;

@@ -171,22 +171,29 @@ void Veritabani::urunYaz(std::int64_t id, const std::optional<QString>& ad,
                          const std::optional<QString>& barkod, const std::optional<QString>& birim,
                          const std::optional<QString>& kdv, const std::optional<QString>& stok,
                          const std::optional<QString>& veri) {
+    urunYaz(id, ad, barkod, birim, kdv, stok, veri, veri ? birimBarkodlari(*veri) : QStringList());
+}
+
+void Veritabani::urunYaz(std::int64_t id, const std::optional<QString>& ad,
+                         const std::optional<QString>& barkod, const std::optional<QString>& birim,
+                         const std::optional<QString>& kdv, const std::optional<QString>& stok,
+                         const std::optional<QString>& veri, const QStringList& barkodlar) {
+    static const QString kYaz = QStringLiteral(
+        "INSERT INTO urun(id, ad, ad_arama, barkod, birim, kdv, stok, veri) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET "
+        "ad = excluded.ad, ad_arama = excluded.ad_arama, barkod = excluded.barkod, "
+        "birim = excluded.birim, kdv = excluded.kdv, stok = excluded.stok, "
+        "veri = excluded.veri");
+    static const QString kBarkodSil =
+        QStringLiteral("DELETE FROM urun_birim_barkod WHERE urun_id = ?");
+    static const QString kBarkodYaz =
+        QStringLiteral("INSERT OR IGNORE INTO urun_birim_barkod(barkod, urun_id) VALUES (?, ?)");
     std::optional<QString> arama;
     if (ad) arama = aramaMetni(*ad);
-    db_->calistir(
-        QStringLiteral("INSERT INTO urun(id, ad, ad_arama, barkod, birim, kdv, stok, veri) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET "
-                       "ad = excluded.ad, ad_arama = excluded.ad_arama, barkod = excluded.barkod, "
-                       "birim = excluded.birim, kdv = excluded.kdv, stok = excluded.stok, "
-                       "veri = excluded.veri"),
-        {id, ad, arama, barkod, birim, kdv, stok, veri});
-    db_->calistir(QStringLiteral("DELETE FROM urun_birim_barkod WHERE urun_id = ?"), {id});
+    db_->calistir(kYaz, {id, ad, arama, barkod, birim, kdv, stok, veri});
+    db_->calistir(kBarkodSil, {id});
     if (!veri) return;
-    for (const QString& b : birimBarkodlari(*veri)) {
-        db_->calistir(QStringLiteral(
-                          "INSERT OR IGNORE INTO urun_birim_barkod(barkod, urun_id) VALUES (?, ?)"),
-                      {b, id});
-    }
+    for (const QString& b : barkodlar) db_->calistir(kBarkodYaz, {b, id});
 }
 
 // --- paylaşımlı cihaz biçimi -----------------------------------------------
@@ -253,6 +260,12 @@ void Veritabani::tekKullaniciliyaDon() {
 
 void Veritabani::profilBagla(const QString& profilYolu, const QString& profilAnahtari,
                              const QString& profilId) {
+    // Boş anahtarla SQLCipher profili şifresiz yazar: açılıştaki gibi hiç bağlanmaz, bağlı olan
+    // profil de yerinde kalır.
+    if (profilAnahtari.isEmpty()) {
+        throw ArgumanHatasi(QStringLiteral("profilAnahtari"), QVariant(),
+                            QStringLiteral("Profil anahtarı boş olamaz."));
+    }
     gAyir();
     try {
         db_->calistir(QStringLiteral("ATTACH DATABASE ? AS g KEY ?"), {profilYolu, profilAnahtari});

@@ -70,6 +70,11 @@ class Veritabani {
                  const std::optional<QString>& barkod, const std::optional<QString>& birim,
                  const std::optional<QString>& kdv, const std::optional<QString>& stok,
                  const std::optional<QString>& veri);
+    // Aynısı; `veri`nin birim barkodlarını (birimBarkodlari) çağıran zaten çıkarmış.
+    void urunYaz(std::int64_t id, const std::optional<QString>& ad,
+                 const std::optional<QString>& barkod, const std::optional<QString>& birim,
+                 const std::optional<QString>& kdv, const std::optional<QString>& stok,
+                 const std::optional<QString>& veri, const QStringList& birimBarkodlari);
 
     // --- paylaşımlı cihaz biçimi -------------------------------------------
     void paylasimliyaDonustur();
