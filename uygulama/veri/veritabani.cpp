@@ -171,29 +171,39 @@ void Veritabani::urunYaz(std::int64_t id, const std::optional<QString>& ad,
                          const std::optional<QString>& barkod, const std::optional<QString>& birim,
                          const std::optional<QString>& kdv, const std::optional<QString>& stok,
                          const std::optional<QString>& veri) {
-    urunYaz(id, ad, barkod, birim, kdv, stok, veri, veri ? birimBarkodlari(*veri) : QStringList());
+    UrunYazici(*db_).yaz(id, ad, barkod, birim, kdv, stok, veri,
+                         veri ? birimBarkodlari(*veri) : QStringList());
 }
 
-void Veritabani::urunYaz(std::int64_t id, const std::optional<QString>& ad,
-                         const std::optional<QString>& barkod, const std::optional<QString>& birim,
-                         const std::optional<QString>& kdv, const std::optional<QString>& stok,
-                         const std::optional<QString>& veri, const QStringList& barkodlar) {
-    static const QString kYaz = QStringLiteral(
-        "INSERT INTO urun(id, ad, ad_arama, barkod, birim, kdv, stok, veri) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET "
-        "ad = excluded.ad, ad_arama = excluded.ad_arama, barkod = excluded.barkod, "
-        "birim = excluded.birim, kdv = excluded.kdv, stok = excluded.stok, "
-        "veri = excluded.veri");
-    static const QString kBarkodSil =
-        QStringLiteral("DELETE FROM urun_birim_barkod WHERE urun_id = ?");
-    static const QString kBarkodYaz =
-        QStringLiteral("INSERT OR IGNORE INTO urun_birim_barkod(barkod, urun_id) VALUES (?, ?)");
+Veritabani::UrunYazici::UrunYazici(Baglanti& db)
+    : yaz_(db.hazirla(QStringLiteral(
+          "INSERT INTO urun(id, ad, ad_arama, barkod, birim, kdv, stok, veri) "
+          "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET "
+          "ad = excluded.ad, ad_arama = excluded.ad_arama, barkod = excluded.barkod, "
+          "birim = excluded.birim, kdv = excluded.kdv, stok = excluded.stok, "
+          "veri = excluded.veri"))),
+      barkodSil_(db.hazirla(QStringLiteral("DELETE FROM urun_birim_barkod WHERE urun_id = ?"))),
+      barkodYaz_(db.hazirla(QStringLiteral(
+          "INSERT OR IGNORE INTO urun_birim_barkod(barkod, urun_id) VALUES (?, ?)"))) {}
+
+void Veritabani::UrunYazici::yaz(std::int64_t id, const std::optional<QString>& ad,
+                                 const std::optional<QString>& barkod,
+                                 const std::optional<QString>& birim,
+                                 const std::optional<QString>& kdv,
+                                 const std::optional<QString>& stok,
+                                 const std::optional<QString>& veri, const QStringList& barkodlar) {
+    const auto calistir = [](Ifade& ifade, const Degerler& degerler) {
+        ifade.baglaHepsi(degerler);
+        while (ifade.adim()) {
+        }
+        ifade.sifirla();
+    };
     std::optional<QString> arama;
     if (ad) arama = aramaMetni(*ad);
-    db_->calistir(kYaz, {id, ad, arama, barkod, birim, kdv, stok, veri});
-    db_->calistir(kBarkodSil, {id});
+    calistir(yaz_, {id, ad, arama, barkod, birim, kdv, stok, veri});
+    calistir(barkodSil_, {id});
     if (!veri) return;
-    for (const QString& b : barkodlar) db_->calistir(kBarkodYaz, {b, id});
+    for (const QString& b : barkodlar) calistir(barkodYaz_, {b, id});
 }
 
 // --- paylaşımlı cihaz biçimi -----------------------------------------------
