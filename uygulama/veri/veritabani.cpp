@@ -91,6 +91,9 @@ QCoro::Task<std::shared_ptr<Veritabani>> Veritabani::ac(QString anahtar, QString
         // Yanlış anahtar burada ortaya çıkar.
         baglanti->calistir(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         baglanti->calistir(QStringLiteral("PRAGMA journal_mode = WAL"));
+        // Sayfa önbelleği 64 MiB'a dek büyüyebilir: şifreli sayfayı her okumada yeniden çözmek
+        // yerine çözülmüşü bellekte tutar (varsayılan 2 MiB büyük ürün listesine yetmez).
+        baglanti->calistir(QStringLiteral("PRAGMA cache_size = -65536"));
         semaKur(*baglanti);
     } catch (...) {
         baglanti->kapat();
