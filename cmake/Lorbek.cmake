@@ -11,20 +11,21 @@ if(LORBEK_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Kendi kodumuz: uyarılar hata sayılır. Ağır üçüncü taraf başlıkları önceden derlenir
-# (derleme süresinin çoğu bunlarda geçiyor).
-option(LORBEK_PCH "Önceden derlenmiş başlıklar" ON)
+# Kendi kodumuz: uyarılar hata sayılır.
+#
+# Önceden derlenmiş başlık varsayılan olarak kapalı. JSON ve Boost ağır başlıkları artık yalnız
+# onları kullanan kaynaklara giriyor; geriye kalan Qt/std/gtest başlığının .gch dosyası her
+# kaynakta yeniden yüklenirken kazandırdığından uzun sürüyor (bir test hedefinde başlıksız 257 sn,
+# Qt+gtest başlığıyla 338 sn, eski JSON+Boost'lu başlıkla 432 sn işlemci zamanı).
+option(LORBEK_PCH "Önceden derlenmiş başlıklar" OFF)
 function(lorbek_uyarilar hedef)
   target_compile_options(${hedef} PRIVATE -Wall -Wextra -Wpedantic -Werror)
-  # Önceden derlenmiş başlık yalnız çok kaynaklı hedeflere: birkaç dosyalık hedefte başlığın kendi
-  # derlenmesi kazandırdığından uzun sürüyor.
   get_target_property(_kaynaklar ${hedef} SOURCES)
   list(FILTER _kaynaklar INCLUDE REGEX "\\.cpp$")
   list(LENGTH _kaynaklar _kaynak_sayisi)
   if(LORBEK_PCH AND _kaynak_sayisi GREATER_EQUAL 6)
     target_precompile_headers(${hedef} PRIVATE
       <QString> <QStringList> <QByteArray> <QVariant>
-      <nlohmann/json.hpp> <boost/multiprecision/cpp_int.hpp>
       <functional> <memory> <optional> <string> <vector> <map>)
   endif()
 endfunction()

@@ -4,11 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-namespace lorbek {
+#include "json_turleri.h"
 
-// Anahtar sırası biçimin parçası olan her yerde (zarflar, yükler, istek gövdeleri) sıralı JSON.
-using SiraliJson = nlohmann::ordered_json;
-using Json = nlohmann::json;
+namespace lorbek {
 
 inline std::string utf8(const QString& s) {
     return s.toStdString();

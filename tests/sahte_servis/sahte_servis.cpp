@@ -65,6 +65,14 @@ Yanit Yanit::baglantiKapat() {
     return y;
 }
 
+Yanit Yanit::buyukGovde(qint64 bayt, bool parcali) {
+    Yanit y;
+    y.uretilen = bayt;
+    y.parcali = parcali;
+    y.gonderilen = std::make_shared<std::atomic<qint64>>(0);
+    return y;
+}
+
 Yanit& Yanit::baslik(QByteArray ad, QByteArray deger) {
     basliklar.append({std::move(ad), std::move(deger)});
     return *this;
@@ -297,8 +305,49 @@ struct SahteServis::Ic {
                     if (konum >= n) return false;
                     return sink.write(govde->data() + konum, std::min(uzunluk, n - konum));
                 });
+        } else if (y.uretilen) {
+            buyukGovdeGonder(cevap, *y.uretilen, y.parcali, y.gonderilen, tur);
         } else {
             cevap.set_content(*govde, tur);
+        }
+    }
+
+    // {"dolgu":"xxx...x"}: istenen boyda, 64 KB'lık parçalarla üretilir.
+    static void buyukGovdeGonder(httplib::Response& cevap, qint64 bayt, bool parcali,
+                                 std::shared_ptr<std::atomic<qint64>> gonderilen,
+                                 const std::string& tur) {
+        static const std::string bas = R"({"dolgu":")", son = R"("})";
+        const auto toplam = size_t(std::max<qint64>(bayt, qint64(bas.size() + son.size())));
+        auto yaz = [toplam, gonderilen](size_t konum, httplib::DataSink& sink) {
+            std::string parca;
+            const size_t n = std::min<size_t>(toplam - konum, 64 * 1024);
+            parca.reserve(n);
+            for (size_t i = konum; i < konum + n; ++i) {
+                if (i < bas.size()) {
+                    parca += bas[i];
+                } else if (i >= toplam - son.size()) {
+                    parca += son[i - (toplam - son.size())];
+                } else {
+                    parca += 'x';
+                }
+            }
+            if (!sink.write(parca.data(), parca.size())) return false;
+            if (gonderilen) *gonderilen += qint64(n);
+            return true;
+        };
+        if (parcali) {
+            cevap.set_chunked_content_provider(
+                tur, [toplam, yaz](size_t konum, httplib::DataSink& sink) {
+                    if (konum >= toplam) {
+                        sink.done();
+                        return true;
+                    }
+                    return yaz(konum, sink);
+                });
+        } else {
+            cevap.set_content_provider(
+                toplam, tur,
+                [yaz](size_t konum, size_t, httplib::DataSink& sink) { return yaz(konum, sink); });
         }
     }
 

@@ -21,6 +21,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -68,10 +69,18 @@ struct Yanit {
     std::optional<qsizetype> kesik;  // başlıklardan sonra gövdenin ilk n baytı, sonra kapanır
     std::chrono::milliseconds damla{0};  // gövde her aralıkta bir bayt
 
+    // Büyük gövde (buyukGovde): bellekte tutulmadan parça parça üretilen `uretilen` baytlık
+    // geçerli bir JSON nesnesi; `parcali` ise Content-Length'siz (chunked) gider. Gönderilen
+    // baytlar `gonderilen`e sayılır.
+    std::optional<qint64> uretilen;
+    bool parcali = false;
+    std::shared_ptr<std::atomic<qint64>> gonderilen;
+
     static Yanit json(const SiraliJson& govde, int durum = 200);
     static Yanit hata(int durum, const QString& kod, const QString& mesaj);
     static Yanit ham(int durum, QByteArray govde, QByteArray tur = "application/json");
     static Yanit baglantiKapat();
+    static Yanit buyukGovde(qint64 bayt, bool parcali);
 
     Yanit& baslik(QByteArray ad, QByteArray deger);
     Yanit& bekletilsin();

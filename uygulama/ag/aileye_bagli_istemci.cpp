@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "ag/ag_hatasi.h"
+#include "ag/api_hatasi.h"
 #include "altyapi/koruma.h"
 #include "altyapi/tamamlayici.h"
 
@@ -26,11 +27,19 @@ void curlHazirla() {
 struct Toplayici {
     HttpCevabi cevap;
     QByteArray sonDurumSatiri;
+    qint64 sinir = kJsonYanitSiniri;
+    bool asildi = false;
 };
 
+// Sınırı aşan gövde toplanmaz: 0 dönmek curl'e aktarımı kestirir.
 size_t govdeYaz(char* veri, size_t boyut, size_t adet, void* kullanici) {
     auto* t = static_cast<Toplayici*>(kullanici);
-    t->cevap.govde.append(veri, qsizetype(boyut * adet));
+    const qint64 n = qint64(boyut * adet);
+    if (t->cevap.govde.size() + n > t->sinir) {
+        t->asildi = true;
+        return 0;
+    }
+    t->cevap.govde.append(veri, qsizetype(n));
     return boyut * adet;
 }
 
@@ -63,6 +72,7 @@ AgNedeni nedenBul(CURLcode kod) {
 struct Hatali {
     AgNedeni neden;
     QString metin;
+    bool cokBuyuk = false;  // yanıt boy sınırını aştı
 };
 using Sonuc = std::variant<HttpCevabi, Hatali>;
 
@@ -79,6 +89,7 @@ Sonuc calistir(const HttpIstegi& istek, AdresAilesi aile, std::chrono::milliseco
     CURL* h = curl_easy_init();
     if (!h) return Hatali{AgNedeni::sunucuyaUlasilamiyor, QStringLiteral("curl başlatılamadı")};
     Toplayici t;
+    t.sinir = istek.enCokBoyut;
     curl_slist* basliklar = nullptr;
     for (const auto& [ad, deger] : istek.basliklar)
         basliklar = curl_slist_append(basliklar, (ad + ": " + deger).constData());
@@ -100,6 +111,8 @@ Sonuc calistir(const HttpIstegi& istek, AdresAilesi aile, std::chrono::milliseco
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, basliklar);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, hataMetni);
+    // Content-Length sınırı aşıyorsa gövde hiç okunmaz.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(istek.enCokBoyut));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, govdeYaz);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, baslikYaz);
@@ -120,6 +133,8 @@ Sonuc calistir(const HttpIstegi& istek, AdresAilesi aile, std::chrono::milliseco
     curl_slist_free_all(basliklar);
     curl_easy_cleanup(h);
 
+    if (t.asildi || kod == CURLE_FILESIZE_EXCEEDED)
+        return Hatali{AgNedeni::sunucuyaUlasilamiyor, QStringLiteral("Yanıt çok büyük"), true};
     if (kod == CURLE_COULDNT_RESOLVE_HOST)
         return Hatali{AgNedeni::internetYok, QStringLiteral("Adres bulunamadı (%1)").arg(aileAdi)};
     if (kod != CURLE_OK) {
@@ -158,7 +173,10 @@ class CurlIstemcisi : public HttpIstemcisi, public std::enable_shared_from_this<
                 Qt::QueuedConnection);
         });
         Sonuc sonuc = co_await bitti;
-        if (auto* h = std::get_if<Hatali>(&sonuc)) throw AgHatasi(h->neden, h->metin);
+        if (auto* h = std::get_if<Hatali>(&sonuc)) {
+            if (h->cokBuyuk) throw ApiHatasi::gecersizYanit(0);
+            throw AgHatasi(h->neden, h->metin);
+        }
         co_return std::get<HttpCevabi>(std::move(sonuc));
     }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "ag/ag_hatasi.h"
+#include "ag/api_hatasi.h"
 #include "altyapi/koruma.h"
 #include "altyapi/tamamlayici.h"
 
@@ -46,6 +47,8 @@ bool tasimaHatasi(QNetworkReply::NetworkError hata) {
     return hata != QNetworkReply::NoError && hata < QNetworkReply::ContentAccessDenied;
 }
 
+constexpr qint64 kOkumaTamponu = 1024 * 1024;
+
 struct ReplySilici {
     void operator()(QNetworkReply* r) const { r->deleteLater(); }
 };
@@ -72,14 +75,50 @@ class QtHttpIstemcisi : public HttpIstemcisi, public std::enable_shared_from_thi
             ham = nam_.post(istem, istek.govde);
         }
         std::unique_ptr<QNetworkReply, ReplySilici> yanit(ham);
+        // Ağ iş parçacığı okuduğunu biz almadıkça bu kadarından fazlasını ağdan çekmez: kesilen
+        // büyük bir yanıt arka planda sonuna dek indirilmesin.
+        ham->setReadBufferSize(kOkumaTamponu);
 
         Tamamlayici<> bitti;
         QObject::connect(ham, &QNetworkReply::finished, ham,
                          korumali("HTTP yanıtı", [bitti] { bitti.tamamla(); }));
+        QPointer<QNetworkReply> izle(ham);
+        // Gövde geldikçe toplanır ve boyu denetlenir: sınırı aşan yanıt belleğe bütünüyle
+        // alınmaz. Kesme, süre dolduğundaki gibi bir sonraki döngü turunda yapılır.
+        auto govde = std::make_shared<QByteArray>();
+        auto asildi = std::make_shared<bool>(false);
+        const qint64 sinir = istek.enCokBoyut;
+        const auto kes = [izle] {
+            QMetaObject::invokeMethod(izle,
+                                      korumali("HTTP boy sınırı",
+                                               [izle] {
+                                                   if (izle && !izle->isFinished()) izle->abort();
+                                               }),
+                                      Qt::QueuedConnection);
+        };
+        QObject::connect(ham, &QNetworkReply::metaDataChanged, ham,
+                         korumali("HTTP üst bilgisi", [ham, asildi, sinir, kes] {
+                             const QVariant boy = ham->header(QNetworkRequest::ContentLengthHeader);
+                             if (!*asildi && boy.isValid() && boy.toLongLong() > sinir) {
+                                 *asildi = true;
+                                 kes();
+                             }
+                         }));
+        QObject::connect(ham, &QNetworkReply::readyRead, ham,
+                         korumali("HTTP gövdesi", [ham, govde, asildi, sinir, kes] {
+                             const QByteArray parca = ham->readAll();
+                             if (*asildi) return;
+                             if (govde->size() + parca.size() > sinir) {
+                                 *asildi = true;
+                                 govde->clear();
+                                 kes();
+                                 return;
+                             }
+                             govde->append(parca);
+                         }));
         // Süre dolunca kesme bir sonraki döngü turunda yapılır: zamanlayıcı kendi çağrısı
         // içinde yok edilmesin.
         auto doldu = std::make_shared<bool>(false);
-        QPointer<QNetworkReply> izle(ham);
         auto zamanlayici = zamanlayici_(istek.sure, [doldu, izle] {
             if (*doldu || !izle) return;
             *doldu = true;
@@ -93,6 +132,12 @@ class QtHttpIstemcisi : public HttpIstemcisi, public std::enable_shared_from_thi
         if (!ham->isFinished()) co_await bitti;
         zamanlayici.reset();
 
+        // Bitişte kalan baytlar (readyRead'den sonra gelenler) de sayılır.
+        if (!*asildi) {
+            govde->append(ham->readAll());
+            if (govde->size() > sinir) *asildi = true;
+        }
+        if (*asildi) throw ApiHatasi::gecersizYanit(0);
         if (*doldu) {
             throw AgHatasi(AgNedeni::sunucuyaUlasilamiyor,
                            QStringLiteral("Süre doldu (%1 ms)").arg(istek.sure.count()));
@@ -106,7 +151,7 @@ class QtHttpIstemcisi : public HttpIstemcisi, public std::enable_shared_from_thi
         HttpCevabi cevap;
         cevap.durum = durum.toInt();
         for (const auto& [ad, deger] : ham->rawHeaderPairs()) cevap.basliklar.append({ad, deger});
-        cevap.govde = ham->readAll();
+        cevap.govde = std::move(*govde);
         co_return cevap;
     }
 

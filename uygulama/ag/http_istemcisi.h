@@ -15,6 +15,9 @@ namespace lorbek {
 
 using HttpBasliklari = QList<QPair<QByteArray, QByteArray>>;
 
+// JSON yanıtlarının varsayılan boy sınırı.
+inline constexpr qint64 kJsonYanitSiniri = 64LL * 1024 * 1024;
+
 struct HttpIstegi {
     // Hizmetin istek sınırı; süresi verilmeyen istek de sonsuza dek beklemez.
     static constexpr std::chrono::milliseconds kVarsayilanSure{30000};
@@ -23,8 +26,11 @@ struct HttpIstegi {
     QUrl adres;
     HttpBasliklari basliklar;
     QByteArray govde;  // yalnız POST ve PUT ile gider
-    std::chrono::milliseconds sure =
-        kVarsayilanSure;  // bütün alışverişin sınırı: son gövde baytına dek
+    // Bütün alışverişin sınırı: son gövde baytına dek.
+    std::chrono::milliseconds sure = kVarsayilanSure;
+    // Yanıt gövdesinin en çok boyu (bayt). Content-Length'i ya da gelen baytları bunu aşan yanıt
+    // bütünüyle okunmadan kesilir. İndirmeler kendi sınırlarını verir.
+    qint64 enCokBoyut = kJsonYanitSiniri;
 };
 
 struct HttpCevabi {
@@ -37,7 +43,8 @@ struct HttpCevabi {
 };
 
 // Bir hesabın bağlantı havuzu. Her durum kodlu yanıt HttpCevabi'dır; taşıma hataları (süre,
-// soket, TLS) AgHatasi olarak fırlatılır. Oluşturanındır; API istemcisi kapatmaz.
+// soket, TLS) AgHatasi olarak fırlatılır. Boy sınırını aşan yanıt, bozuk yanıt gibi
+// ApiHatasi "invalid_response" (durum 0) olur. Oluşturanındır; API istemcisi kapatmaz.
 class HttpIstemcisi {
   public:
     virtual ~HttpIstemcisi() = default;

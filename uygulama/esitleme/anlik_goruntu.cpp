@@ -4,6 +4,7 @@
 
 #include "ag/api_hatasi.h"
 #include "esitleme/json_degeri.h"
+#include "veri/sema.h"
 #include "veri/veritabani.h"
 
 namespace lorbek {
@@ -69,6 +70,25 @@ std::optional<QString> metinYaDaBos(const SiraliJson& e, const char* anahtar) {
     return qmetin(it->get<std::string>());
 }
 
+// Sayfa boyunca elde tutulan hazır ifade: ilk kullanımda bir kez hazırlanır, her satırda yalnız
+// bağlanıp çalıştırılır.
+class SayfaIfadesi {
+  public:
+    SayfaIfadesi(Baglanti& db, QString sql) : db_(db), sql_(std::move(sql)) {}
+    void calistir(const Degerler& degerler) {
+        if (!ifade_) ifade_.emplace(db_.hazirla(sql_));
+        ifade_->baglaHepsi(degerler);
+        while (ifade_->adim()) {
+        }
+        ifade_->sifirla();
+    }
+
+  private:
+    Baglanti& db_;
+    QString sql_;
+    std::optional<Ifade> ifade_;
+};
+
 void aidatTemizle(Veritabani& vt) {
     Baglanti& db = vt.db();
     for (const char* t : {"aidat_bolum", "aidat_sakin", "aidat_ozet", "aidat_borc"})
@@ -78,37 +98,39 @@ void aidatTemizle(Veritabani& vt) {
 void aidatYaz(Veritabani& vt, const SiraliJson& aidat) {
     Baglanti& db = vt.db();
     aidatTemizle(vt);
+    SayfaIfadesi bolumYaz(db, QStringLiteral("INSERT INTO aidat_bolum(id, etiket, blok, tur, sira) "
+                                             "VALUES (?, ?, ?, ?, ?)"));
+    SayfaIfadesi sakinYaz(db, QStringLiteral("INSERT INTO aidat_sakin(bolum_id, cari_id, rol, "
+                                             "baslangic, bitis) VALUES (?, ?, ?, ?, ?)"));
     std::int64_t sira = 0;
     for (const SiraliJson& b : liste(aidat, "units")) {
         if (!b.is_object()) continue;
         const std::int64_t id = kimlik(b, "id");
-        db.calistir(
-            QStringLiteral("INSERT INTO aidat_bolum(id, etiket, blok, tur, sira) "
-                           "VALUES (?, ?, ?, ?, ?)"),
+        bolumYaz.calistir(
             {id, jsonDegeri(b, "label"), jsonDegeri(b, "block"), jsonDegeri(b, "type"), sira++});
         for (const SiraliJson& s : liste(b, "residents")) {
             if (!s.is_object()) continue;
-            db.calistir(QStringLiteral("INSERT INTO aidat_sakin(bolum_id, cari_id, rol, "
-                                       "baslangic, bitis) VALUES (?, ?, ?, ?, ?)"),
-                        {id, kimlik(s, "contact_id"), jsonDegeri(s, "role"),
-                         jsonDegeri(s, "starts_on"), jsonDegeri(s, "ends_on")});
+            sakinYaz.calistir({id, kimlik(s, "contact_id"), jsonDegeri(s, "role"),
+                               jsonDegeri(s, "starts_on"), jsonDegeri(s, "ends_on")});
         }
     }
+    SayfaIfadesi ozetYaz(db, QStringLiteral("INSERT INTO aidat_ozet(bolum_id, cari_id, acik, "
+                                            "geciken, en_eski_vade, son_odeme) "
+                                            "VALUES (?, ?, ?, ?, ?, ?)"));
     for (const SiraliJson& d : liste(aidat, "debts")) {
         if (!d.is_object()) continue;
-        db.calistir(QStringLiteral("INSERT INTO aidat_ozet(bolum_id, cari_id, acik, geciken, "
-                                   "en_eski_vade, son_odeme) VALUES (?, ?, ?, ?, ?, ?)"),
-                    {kimlik(d, "unit_id"), istegeBagliKimlik(d, "contact_id"),
-                     metinBicimi(d, "open"), metinBicimi(d, "overdue"), jsonDegeri(d, "oldest_due"),
-                     jsonDegeri(d, "last_payment")});
+        ozetYaz.calistir({kimlik(d, "unit_id"), istegeBagliKimlik(d, "contact_id"),
+                          metinBicimi(d, "open"), metinBicimi(d, "overdue"),
+                          jsonDegeri(d, "oldest_due"), jsonDegeri(d, "last_payment")});
     }
+    SayfaIfadesi borcYaz(db, QStringLiteral("INSERT INTO aidat_borc(id, bolum_id, cari_id, "
+                                            "aciklama, vade, acik, duzenleme) "
+                                            "VALUES (?, ?, ?, ?, ?, ?, ?)"));
     for (const SiraliJson& o : liste(aidat, "open_charges")) {
         if (!o.is_object()) continue;
-        db.calistir(QStringLiteral("INSERT INTO aidat_borc(id, bolum_id, cari_id, aciklama, vade, "
-                                   "acik, duzenleme) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                    {kimlik(o, "id"), kimlik(o, "unit_id"), kimlik(o, "contact_id"),
-                     jsonDegeri(o, "description"), jsonDegeri(o, "due_on"), metinBicimi(o, "open"),
-                     jsonDegeri(o, "issued_on")});
+        borcYaz.calistir({kimlik(o, "id"), kimlik(o, "unit_id"), kimlik(o, "contact_id"),
+                          jsonDegeri(o, "description"), jsonDegeri(o, "due_on"),
+                          metinBicimi(o, "open"), jsonDegeri(o, "issued_on")});
     }
     vt.metaYaz(QStringLiteral("aidat_saati"), metinDegeri(aidat, "at"));
     const bool kisaltilmis = dogruMu(aidat, "truncated");
@@ -133,40 +155,46 @@ void sayfaYaz(Veritabani& vt, const SiraliJson& veri, bool son, An sunucuSaati,
     Baglanti& db = vt.db();
 
     {
-        Ifade sil = db.hazirla(QStringLiteral("DELETE FROM cari WHERE id = ?"));
-        Ifade yaz = db.hazirla(QStringLiteral(
-            "INSERT INTO cari(id, ad, ad_arama, vkn, telefon, bakiye, bakiye_saati, veri) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET ad = excluded.ad, "
-            "ad_arama = excluded.ad_arama, vkn = excluded.vkn, telefon = excluded.telefon, "
-            "bakiye = excluded.bakiye, bakiye_saati = excluded.bakiye_saati, "
-            "veri = excluded.veri"));
+        SayfaIfadesi sil(db, QStringLiteral("DELETE FROM cari WHERE id = ?"));
+        SayfaIfadesi yaz(
+            db, QStringLiteral("INSERT INTO cari(id, ad, ad_arama, vkn, telefon, bakiye, "
+                               "bakiye_saati, veri) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
+                               "ON CONFLICT(id) DO UPDATE SET ad = excluded.ad, "
+                               "ad_arama = excluded.ad_arama, vkn = excluded.vkn, "
+                               "telefon = excluded.telefon, bakiye = excluded.bakiye, "
+                               "bakiye_saati = excluded.bakiye_saati, veri = excluded.veri"));
         for (const SiraliJson& e : liste(veri, "contacts")) {
             if (!e.is_object()) continue;
             const std::int64_t id = kimlik(e, "id");
-            Ifade& ifade = silinmis(e) ? sil : yaz;
-            ifade.sifirla();
             if (silinmis(e)) {
-                sil.baglaHepsi({id});
+                sil.calistir({id});
             } else {
                 const QString a = ad(e);
-                yaz.baglaHepsi({id, a, aramaMetni(a), jsonDegeri(e, "tax_number"),
-                                jsonDegeri(e, "phone"), jsonDegeri(e, "balance"),
-                                jsonDegeri(e, "balance_at"), jsonMetni(e)});
-            }
-            while (ifade.adim()) {
+                yaz.calistir({id, a, aramaMetni(a), jsonDegeri(e, "tax_number"),
+                              jsonDegeri(e, "phone"), jsonDegeri(e, "balance"),
+                              jsonDegeri(e, "balance_at"), jsonMetni(e)});
             }
         }
     }
 
-    for (const SiraliJson& e : liste(veri, "items")) {
-        if (!e.is_object()) continue;
-        const std::int64_t id = kimlik(e, "id");
-        if (silinmis(e)) {
-            db.calistir(QStringLiteral("DELETE FROM urun WHERE id = ?"), {id});
-            db.calistir(QStringLiteral("DELETE FROM urun_birim_barkod WHERE urun_id = ?"), {id});
-        } else {
-            vt.urunYaz(id, ad(e), metinYaDaBos(e, "barcode"), metinYaDaBos(e, "unit"),
-                       metinBicimi(e, "vat_rate"), metinBicimi(e, "stock"), jsonMetni(e));
+    {
+        std::optional<Veritabani::UrunYazici> urunYazici;
+        SayfaIfadesi urunSil(db, QStringLiteral("DELETE FROM urun WHERE id = ?"));
+        SayfaIfadesi barkodSil(db,
+                               QStringLiteral("DELETE FROM urun_birim_barkod WHERE urun_id = ?"));
+        for (const SiraliJson& e : liste(veri, "items")) {
+            if (!e.is_object()) continue;
+            const std::int64_t id = kimlik(e, "id");
+            if (silinmis(e)) {
+                urunSil.calistir({id});
+                barkodSil.calistir({id});
+            } else {
+                if (!urunYazici) urunYazici.emplace(db);
+                // Birim barkodları elimizdeki öğeden: yazılan JSON metni yeniden çözülmez.
+                urunYazici->yaz(id, ad(e), metinYaDaBos(e, "barcode"), metinYaDaBos(e, "unit"),
+                                metinBicimi(e, "vat_rate"), metinBicimi(e, "stock"), jsonMetni(e),
+                                birimBarkodlari(e));
+            }
         }
     }
 
@@ -174,18 +202,18 @@ void sayfaYaz(Veritabani& vt, const SiraliJson& veri, bool son, An sunucuSaati,
          {std::pair("price_lists", "fiyat_listesi"), std::pair("accounts", "hesap"),
           std::pair("categories", "kategori")}) {
         const QString t = QLatin1String(tablo);
+        SayfaIfadesi sil(db, QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE id = ?"));
+        SayfaIfadesi yaz(db, QStringLiteral("INSERT INTO ") + t +
+                                 QStringLiteral("(id, ad, veri) VALUES (?, ?, ?) ON CONFLICT(id) "
+                                                "DO UPDATE SET ad = excluded.ad, "
+                                                "veri = excluded.veri"));
         for (const SiraliJson& e : liste(veri, anahtar)) {
             if (!e.is_object()) continue;
             const std::int64_t id = kimlik(e, "id");
             if (silinmis(e)) {
-                db.calistir(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE id = ?"),
-                            {id});
+                sil.calistir({id});
             } else {
-                db.calistir(QStringLiteral("INSERT INTO ") + t +
-                                QStringLiteral("(id, ad, veri) VALUES (?, ?, ?) ON CONFLICT(id) "
-                                               "DO UPDATE SET ad = excluded.ad, "
-                                               "veri = excluded.veri"),
-                            {id, jsonDegeri(e, "name"), jsonMetni(e)});
+                yaz.calistir({id, jsonDegeri(e, "name"), jsonMetni(e)});
             }
         }
     }
@@ -193,22 +221,24 @@ void sayfaYaz(Veritabani& vt, const SiraliJson& veri, bool son, An sunucuSaati,
     const QString sunucuSaatiMetni = isoMetni(sunucuSaati);
     for (const auto& [anahtar, tablo] :
          {std::pair("balances", "cari"), std::pair("account_balances", "hesap")}) {
+        SayfaIfadesi yaz(db, QStringLiteral("UPDATE ") + QLatin1String(tablo) +
+                                 QStringLiteral(" SET bakiye = ?, bakiye_saati = ? WHERE id = ?"));
         for (const SiraliJson& e : liste(veri, anahtar)) {
             if (!e.is_object()) continue;
             const std::int64_t id = kimlik(e, "id");
             const auto zaman = e.find("balance_at");
             const Deger saat =
                 zaman == e.end() || zaman->is_null() ? Deger(sunucuSaatiMetni) : jsonDegeri(*zaman);
-            db.calistir(QStringLiteral("UPDATE ") + QLatin1String(tablo) +
-                            QStringLiteral(" SET bakiye = ?, bakiye_saati = ? WHERE id = ?"),
-                        {jsonDegeri(e, "balance"), saat, id});
+            yaz.calistir({jsonDegeri(e, "balance"), saat, id});
         }
     }
-    for (const SiraliJson& e : liste(veri, "stock")) {
-        if (!e.is_object()) continue;
-        const std::int64_t id = kimlik(e, "id");
-        db.calistir(QStringLiteral("UPDATE urun SET stok = ? WHERE id = ?"),
-                    {jsonDegeri(e, "stock"), id});
+    {
+        SayfaIfadesi yaz(db, QStringLiteral("UPDATE urun SET stok = ? WHERE id = ?"));
+        for (const SiraliJson& e : liste(veri, "stock")) {
+            if (!e.is_object()) continue;
+            const std::int64_t id = kimlik(e, "id");
+            yaz.calistir({jsonDegeri(e, "stock"), id});
+        }
     }
 
     if (const auto sirket = veri.find("company"); sirket != veri.end() && sirket->is_object()) {
@@ -252,22 +282,22 @@ void sayfaYaz(Veritabani& vt, const SiraliJson& veri, bool son, An sunucuSaati,
     if (const auto gelir = veri.find("income_categories");
         gelir != veri.end() && gelir->is_array()) {
         db.calistir(QStringLiteral("DELETE FROM gelir_kategori"));
+        SayfaIfadesi yaz(
+            db, QStringLiteral("INSERT INTO gelir_kategori(id, ad, ust_id) VALUES (?, ?, ?)"));
         for (const SiraliJson& e : *gelir) {
             if (!e.is_object()) continue;
-            db.calistir(
-                QStringLiteral("INSERT INTO gelir_kategori(id, ad, ust_id) VALUES (?, ?, ?)"),
-                {kimlik(e, "id"), jsonDegeri(e, "name"), jsonDegeri(e, "parent_id")});
+            yaz.calistir({kimlik(e, "id"), jsonDegeri(e, "name"), jsonDegeri(e, "parent_id")});
         }
     }
 
     if (const auto butce = veri.find("budget_limits"); butce != veri.end() && butce->is_object()) {
         db.calistir(QStringLiteral("DELETE FROM butce_limit"));
+        SayfaIfadesi yaz(db, QStringLiteral("INSERT INTO butce_limit(kategori_id, ad, limit_tl, "
+                                            "harcanan) VALUES (?, ?, ?, ?)"));
         for (const SiraliJson& e : liste(*butce, "rows")) {
             if (!e.is_object()) continue;
-            db.calistir(QStringLiteral("INSERT INTO butce_limit(kategori_id, ad, limit_tl, "
-                                       "harcanan) VALUES (?, ?, ?, ?)"),
-                        {kimlik(e, "category_id"), jsonDegeri(e, "name"), metinBicimi(e, "limit"),
-                         metinBicimi(e, "spent")});
+            yaz.calistir({kimlik(e, "category_id"), jsonDegeri(e, "name"), metinBicimi(e, "limit"),
+                          metinBicimi(e, "spent")});
         }
         vt.metaYaz(QStringLiteral("butce_ayi"), metinDegeri(*butce, "month"));
         vt.metaYaz(QStringLiteral("butce_saati"), metinDegeri(*butce, "at"));
@@ -291,12 +321,20 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
     An sunucuSaati{};
     std::optional<QString> uyari;
 
-    for (int sayfa = 0; sayfa < AnlikGoruntu::kEnCokSayfa; ++sayfa) {
+    const auto sayfaIste = [&api, sirket](const std::optional<QString>& imlec) {
         ApiIstemcisi::Sorgu sorgu;
         if (sirket) sorgu.append({QStringLiteral("company_id"), QString::number(*sirket)});
         if (imlec) sorgu.append({QStringLiteral("cursor"), *imlec});
         sorgu.append({QStringLiteral("page_size"), QString::number(AnlikGoruntu::kSayfaBoyutu)});
-        auto istek = api.get(QStringLiteral("/snapshot"), sorgu);
+        return api.get(QStringLiteral("/snapshot"), sorgu);
+    };
+    // Bir sayfa yazılırken sıradaki istenmiş olur: hizmetin ve ağın beklemesi yerel yazımla
+    // örtüşür. Yazım başarısız olursa istenen sayfa bırakılır (sonucu kullanılmaz).
+    std::optional<QCoro::Task<ApiYaniti>> onceden;
+
+    for (int sayfa = 0; sayfa < AnlikGoruntu::kEnCokSayfa; ++sayfa) {
+        QCoro::Task<ApiYaniti> istek = onceden ? std::move(*onceden) : sayfaIste(imlec);
+        onceden.reset();
         const ApiYaniti yanit = co_await istek;
         const SiraliJson& g = yanit.govde;
 
@@ -335,9 +373,12 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
 
         const bool son = tamam->get<bool>();
         const QString sonrakiImlec = qmetin(sonraki->get<std::string>());
+        const bool ayniImlec = imlec && sonrakiImlec == *imlec;
+        if (!son && !ayniImlec && sayfa + 1 < AnlikGoruntu::kEnCokSayfa)
+            onceden.emplace(sayfaIste(sonrakiImlec));
         vt->db().islem([&] { sayfaYaz(*vt, *veri, son, sunucuSaati, sonrakiImlec, uyari); });
         if (son) co_return AnlikGoruntuSonucu{uyari, sunucuSaati};
-        if (imlec && sonrakiImlec == *imlec) {
+        if (ayniImlec) {
             throw ApiHatasi(QStringLiteral("invalid_response"),
                             QStringLiteral("Sunucu aynı imleci döndürdü."), 0);
         }

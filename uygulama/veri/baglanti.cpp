@@ -2,7 +2,50 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
+#include <list>
+
 namespace lorbek {
+
+// Kullanımda olmayan hazır ifadeler: SQL metnine göre, en son kullanılan sonda. Her metin için
+// en çok bir ifade durur; kapasite aşılınca en eskisi sonlandırılır.
+struct ic::IfadeOnbellegi {
+    struct Kayit {
+        QString sql;
+        sqlite3_stmt* st;
+    };
+    std::list<Kayit> sira;
+    QHash<QString, std::list<Kayit>::iterator> dizin;
+
+    sqlite3_stmt* al(const QString& sql) {
+        const auto it = dizin.find(sql);
+        if (it == dizin.end()) return nullptr;
+        sqlite3_stmt* st = it.value()->st;
+        sira.erase(it.value());
+        dizin.erase(it);
+        return st;
+    }
+
+    void koy(const QString& sql, sqlite3_stmt* st) {
+        if (dizin.contains(sql)) {
+            sqlite3_finalize(st);
+            return;
+        }
+        sira.push_back(Kayit{sql, st});
+        dizin.insert(sql, std::prev(sira.end()));
+        if (sira.size() > size_t(Baglanti::kOnbellekKapasitesi)) {
+            dizin.remove(sira.front().sql);
+            sqlite3_finalize(sira.front().st);
+            sira.pop_front();
+        }
+    }
+
+    void bosalt() noexcept {
+        for (const Kayit& k : sira) sqlite3_finalize(k.st);
+        sira.clear();
+        dizin.clear();
+    }
+};
 
 namespace {
 
@@ -78,32 +121,57 @@ const Deger& Satir::operator[](QStringView ad) const {
 
 // --- Ifade -----------------------------------------------------------------
 
+ic::BaglantiDurumu::BaglantiDurumu() : onbellek(std::make_unique<IfadeOnbellegi>()) {}
+
+ic::BaglantiDurumu::~BaglantiDurumu() {
+    onbellek->bosalt();
+}
+
 sqlite3* ic::BaglantiDurumu::kullan() const {
     if (!db) throw DurumHatasi(kapaliMesaji());
     return db;
 }
 
-Ifade::Ifade(std::shared_ptr<ic::BaglantiDurumu> durum, sqlite3_stmt* st)
-    : durum_(std::move(durum)), st_(st) {}
+Ifade::Ifade(std::shared_ptr<ic::BaglantiDurumu> durum, sqlite3_stmt* st, QString sql)
+    : durum_(std::move(durum)), st_(st), sql_(std::move(sql)) {}
 
 Ifade::Ifade(Ifade&& o) noexcept
     : durum_(std::move(o.durum_)),
       st_(std::exchange(o.st_, nullptr)),
+      sql_(std::move(o.sql_)),
       adlar_(std::move(o.adlar_)) {}
 
 Ifade& Ifade::operator=(Ifade&& o) noexcept {
     if (this != &o) {
-        if (st_) sqlite3_finalize(st_);
+        birak();
         durum_ = std::move(o.durum_);
         st_ = std::exchange(o.st_, nullptr);
+        sql_ = std::move(o.sql_);
         adlar_ = std::move(o.adlar_);
     }
     return *this;
 }
 
 Ifade::~Ifade() {
-    // Bağlantı kapatılmış olsa da sonlandırma güvenlidir (sqlite3_close_v2 bunu bekler).
-    if (st_) sqlite3_finalize(st_);
+    birak();
+}
+
+void Ifade::birak() noexcept {
+    sqlite3_stmt* st = std::exchange(st_, nullptr);
+    if (!st) return;
+    // Kapalı bağlantıda sonlandırma yine güvenlidir (sqlite3_close_v2 bunu bekler).
+    if (!durum_ || !durum_->db) {
+        sqlite3_finalize(st);
+        return;
+    }
+    // Yarıda bırakılan okuma da sıfırlanır: okuma kilidi ve bağlanan değerler kalmaz.
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    try {
+        durum_->onbellek->koy(sql_, st);
+    } catch (...) {
+        sqlite3_finalize(st);
+    }
 }
 
 sqlite3_stmt* Ifade::kullan() const {
@@ -218,6 +286,8 @@ Baglanti::Baglanti(const QString& yol) : durum_(std::make_shared<ic::BaglantiDur
         throw SqliteHatasi(genis, mesaj);
     }
     sqlite3_extended_result_codes(db, 1);
+    // Başka bir bağlantının yazma kilidi: hemen SQLITE_BUSY yerine bir süre beklenir.
+    sqlite3_busy_timeout(db, kMesgulBeklemesiMs);
     durum_->db = db;
 }
 
@@ -225,9 +295,14 @@ Baglanti::~Baglanti() {
     kapat();
 }
 
+void Baglanti::setMesgulBeklemesi(int ms) {
+    sqlite3_busy_timeout(durum_->kullan(), ms);
+}
+
 void Baglanti::kapat() {
     if (!durum_->db) return;
-    // Sonlandırılmamış ifadeler varsa bağlantı onlar bitince kapanır.
+    durum_->onbellek->bosalt();
+    // Elde tutulan ifadeler varsa bağlantı onlar sonlandırılınca kapanır.
     sqlite3_close_v2(durum_->db);
     durum_->db = nullptr;
 }
@@ -268,6 +343,7 @@ std::optional<Satir> Baglanti::ilkSatir(const QString& sql, const Degerler& para
 
 Ifade Baglanti::hazirla(const QString& sql) {
     sqlite3* db = durum_->kullan();
+    if (sqlite3_stmt* hazir = durum_->onbellek->al(sql)) return Ifade(durum_, hazir, sql);
     const QByteArray metin = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* kalan = nullptr;
@@ -275,7 +351,7 @@ Ifade Baglanti::hazirla(const QString& sql) {
         sqlite3_prepare_v2(db, metin.constData(), static_cast<int>(metin.size()), &st, &kalan);
     if (kod != SQLITE_OK) hataAt(db, kod);
     if (!st) throw ArgumanHatasi(QStringLiteral("sql"), sql, QStringLiteral("Boş SQL ifadesi."));
-    Ifade ifade(durum_, st);
+    Ifade ifade(durum_, st, sql);
     // Tek ifade beklenir: arkasında ikinci bir ifade, derlenemeyen bile olsa, sessizce yok
     // sayılmasın (boşluk ve yorum olabilir).
     if (kalan && *kalan) {
@@ -283,6 +359,8 @@ Ifade Baglanti::hazirla(const QString& sql) {
         const int ikinciKod = sqlite3_prepare_v2(db, kalan, -1, &ikinci, nullptr);
         if (ikinci) sqlite3_finalize(ikinci);
         if (ikinci || ikinciKod != SQLITE_OK) {
+            // Önbelleğe girmesin: aynı metin bir dahaki sefere de reddedilmeli.
+            sqlite3_finalize(std::exchange(ifade.st_, nullptr));
             throw ArgumanHatasi(QStringLiteral("sql"), sql,
                                 QStringLiteral("Tek bir SQL ifadesi bekleniyor."));
         }
@@ -294,13 +372,21 @@ bool Baglanti::islemde() const {
     return sqlite3_get_autocommit(durum_->kullan()) == 0;
 }
 
+void Baglanti::tekCalistir(const QString& sql) {
+    Ifade ifade = hazirla(sql);
+    while (ifade.adim()) {
+    }
+}
+
 void Baglanti::islemBasla() {
     if (islemde()) throw DurumHatasi(QStringLiteral("İç içe veritabanı işlemi açılamaz."));
-    calistir(QStringLiteral("BEGIN IMMEDIATE"));
+    static const QString kBasla = QStringLiteral("BEGIN IMMEDIATE");
+    tekCalistir(kBasla);
 }
 
 void Baglanti::islemBitir() {
-    calistir(QStringLiteral("COMMIT"));
+    static const QString kBitir = QStringLiteral("COMMIT");
+    tekCalistir(kBitir);
 }
 
 void Baglanti::geriAl() noexcept {

@@ -93,16 +93,23 @@ class Satir {
 };
 
 namespace ic {
+struct IfadeOnbellegi;
+
 // Bağlantının paylaşılan durumu: kapanınca tutamak boşalır, hazırlanmış ifadeler bunu görür.
 struct BaglantiDurumu {
+    BaglantiDurumu();
+    ~BaglantiDurumu();
     sqlite3* db = nullptr;
     QString yol;
+    // Kullanımda olmayan hazır ifadeler, SQL metnine göre; kapanışta sonlandırılır.
+    std::unique_ptr<IfadeOnbellegi> onbellek;
     sqlite3* kullan() const;  // kapalıysa DurumHatasi
 };
 }  // namespace ic
 
-// Hazırlanmış ifade. Yok edilince sonlandırılır; bağlantı kapandıktan sonra her kullanımı
-// DurumHatasi'dır.
+// Hazırlanmış ifade. Yok edilince sıfırlanır, bağları temizlenir ve bağlantının önbelleğine
+// döner (aynı SQL'i bir sonraki hazırlayan onu alır); bağlantı kapandıysa sonlandırılır.
+// Bağlantı kapandıktan sonra her kullanımı DurumHatasi'dır.
 class Ifade {
   public:
     Ifade(Ifade&&) noexcept;
@@ -125,17 +132,25 @@ class Ifade {
 
   private:
     friend class Baglanti;
-    Ifade(std::shared_ptr<ic::BaglantiDurumu> durum, sqlite3_stmt* st);
+    Ifade(std::shared_ptr<ic::BaglantiDurumu> durum, sqlite3_stmt* st, QString sql);
     sqlite3_stmt* kullan() const;
+    // Önbelleğe geri verir ya da sonlandırır.
+    void birak() noexcept;
 
     std::shared_ptr<ic::BaglantiDurumu> durum_;
     sqlite3_stmt* st_ = nullptr;
+    QString sql_;
     mutable std::shared_ptr<const QStringList> adlar_;
 };
 
 // Bir veritabanı bağlantısı. Kapandıktan sonra her çağrı "Veritabanı kapalı." DurumHatasi'dır.
+// Parametreli ifadeler SQL metnine göre önbellekte tutulur; aynı dosyayı yazan başka bir
+// bağlantı kilidi tutuyorsa çağrı hemen düşmez, kilit için kMesgulBeklemesiMs bekler.
 class Baglanti {
   public:
+    static constexpr int kMesgulBeklemesiMs = 5000;
+    static constexpr int kOnbellekKapasitesi = 100;
+
     // Dosyayı okuma-yazma açar (yoksa oluşturur); genişletilmiş sonuç kodları açıktır.
     explicit Baglanti(const QString& yol);
     ~Baglanti();
@@ -144,10 +159,12 @@ class Baglanti {
 
     const QString& yol() const { return durum_->yol; }
     bool acik() const { return durum_->db != nullptr; }
+    // Başka bağlantının kilidi için bekleme süresi; 0 beklemeden SQLITE_BUSY.
+    void setMesgulBeklemesi(int ms);
     // Bir kez kapatır; sonraki çağrılar bir şey yapmaz.
     void kapat();
 
-    // Parametresiz bir ya da birkaç ifade (exec).
+    // Parametresiz bir ya da birkaç ifade (exec); önbelleğe girmez (metin anahtar taşıyabilir).
     void calistir(const QString& sql);
     // Parametreli tek ifade; dönen satırlar atılır. Değişen satır sayısını verir.
     std::int64_t calistir(const QString& sql, const Degerler& parametreler);
@@ -184,6 +201,8 @@ class Baglanti {
     void islemBasla();
     void islemBitir();
     void geriAl() noexcept;
+    // Önbellekteki tek ifadeyi sonuna dek çalıştırır.
+    void tekCalistir(const QString& sql);
 
     std::shared_ptr<ic::BaglantiDurumu> durum_;
 };

@@ -87,12 +87,16 @@ void v6ApartmanTemizligi(Baglanti& db) {
 }  // namespace
 
 QStringList birimBarkodlari(const QString& veri) {
+    const SiraliJson j = SiraliJson::parse(utf8(veri), nullptr, false);
+    return j.is_discarded() ? QStringList() : birimBarkodlari(j);
+}
+
+QStringList birimBarkodlari(const SiraliJson& j) {
     QStringList barkodlar;
-    const Json j = Json::parse(utf8(veri), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return barkodlar;
-    const Json* birimler = listeDegeri(j, "units");
+    if (!j.is_object()) return barkodlar;
+    const SiraliJson* birimler = listeDegeri(j, "units");
     if (!birimler) return barkodlar;
-    for (const Json& birim : *birimler) {
+    for (const SiraliJson& birim : *birimler) {
         const auto barkod = metinDegeri(birim, "barcode");
         if (barkod && !barkod->isEmpty()) barkodlar << *barkod;
     }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "json_turleri.h"
+
 namespace lorbek {
 
 class Baglanti;
@@ -27,5 +29,7 @@ inline constexpr const char* kGoruntuTablolari[] = {
 // Ürünün `veri` JSON'undaki birim barkodları: "units" listesindeki nesnelerin boş olmayan metin
 // "barcode" değerleri, sırayla. Okunamayan JSON ve uymayan öğeler atlanır.
 QStringList birimBarkodlari(const QString& veri);
+// Aynısı, çözülmüş JSON üzerinde: anlık görüntü öğeyi bir daha çözmez.
+QStringList birimBarkodlari(const SiraliJson& veri);
 
 }  // namespace lorbek

@@ -91,6 +91,9 @@ QCoro::Task<std::shared_ptr<Veritabani>> Veritabani::ac(QString anahtar, QString
         // Yanlış anahtar burada ortaya çıkar.
         baglanti->calistir(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         baglanti->calistir(QStringLiteral("PRAGMA journal_mode = WAL"));
+        // Sayfa önbelleği 64 MiB'a dek büyüyebilir: şifreli sayfayı her okumada yeniden çözmek
+        // yerine çözülmüşü bellekte tutar (varsayılan 2 MiB büyük ürün listesine yetmez).
+        baglanti->calistir(QStringLiteral("PRAGMA cache_size = -65536"));
         semaKur(*baglanti);
     } catch (...) {
         baglanti->kapat();
@@ -171,22 +174,39 @@ void Veritabani::urunYaz(std::int64_t id, const std::optional<QString>& ad,
                          const std::optional<QString>& barkod, const std::optional<QString>& birim,
                          const std::optional<QString>& kdv, const std::optional<QString>& stok,
                          const std::optional<QString>& veri) {
+    UrunYazici(*db_).yaz(id, ad, barkod, birim, kdv, stok, veri,
+                         veri ? birimBarkodlari(*veri) : QStringList());
+}
+
+Veritabani::UrunYazici::UrunYazici(Baglanti& db)
+    : yaz_(db.hazirla(QStringLiteral(
+          "INSERT INTO urun(id, ad, ad_arama, barkod, birim, kdv, stok, veri) "
+          "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET "
+          "ad = excluded.ad, ad_arama = excluded.ad_arama, barkod = excluded.barkod, "
+          "birim = excluded.birim, kdv = excluded.kdv, stok = excluded.stok, "
+          "veri = excluded.veri"))),
+      barkodSil_(db.hazirla(QStringLiteral("DELETE FROM urun_birim_barkod WHERE urun_id = ?"))),
+      barkodYaz_(db.hazirla(QStringLiteral(
+          "INSERT OR IGNORE INTO urun_birim_barkod(barkod, urun_id) VALUES (?, ?)"))) {}
+
+void Veritabani::UrunYazici::yaz(std::int64_t id, const std::optional<QString>& ad,
+                                 const std::optional<QString>& barkod,
+                                 const std::optional<QString>& birim,
+                                 const std::optional<QString>& kdv,
+                                 const std::optional<QString>& stok,
+                                 const std::optional<QString>& veri, const QStringList& barkodlar) {
+    const auto calistir = [](Ifade& ifade, const Degerler& degerler) {
+        ifade.baglaHepsi(degerler);
+        while (ifade.adim()) {
+        }
+        ifade.sifirla();
+    };
     std::optional<QString> arama;
     if (ad) arama = aramaMetni(*ad);
-    db_->calistir(
-        QStringLiteral("INSERT INTO urun(id, ad, ad_arama, barkod, birim, kdv, stok, veri) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET "
-                       "ad = excluded.ad, ad_arama = excluded.ad_arama, barkod = excluded.barkod, "
-                       "birim = excluded.birim, kdv = excluded.kdv, stok = excluded.stok, "
-                       "veri = excluded.veri"),
-        {id, ad, arama, barkod, birim, kdv, stok, veri});
-    db_->calistir(QStringLiteral("DELETE FROM urun_birim_barkod WHERE urun_id = ?"), {id});
+    calistir(yaz_, {id, ad, arama, barkod, birim, kdv, stok, veri});
+    calistir(barkodSil_, {id});
     if (!veri) return;
-    for (const QString& b : birimBarkodlari(*veri)) {
-        db_->calistir(QStringLiteral(
-                          "INSERT OR IGNORE INTO urun_birim_barkod(barkod, urun_id) VALUES (?, ?)"),
-                      {b, id});
-    }
+    for (const QString& b : barkodlar) calistir(barkodYaz_, {b, id});
 }
 
 // --- paylaşımlı cihaz biçimi -----------------------------------------------
@@ -253,6 +273,12 @@ void Veritabani::tekKullaniciliyaDon() {
 
 void Veritabani::profilBagla(const QString& profilYolu, const QString& profilAnahtari,
                              const QString& profilId) {
+    // Boş anahtarla SQLCipher profili şifresiz yazar: açılıştaki gibi hiç bağlanmaz, bağlı olan
+    // profil de yerinde kalır.
+    if (profilAnahtari.isEmpty()) {
+        throw ArgumanHatasi(QStringLiteral("profilAnahtari"), QVariant(),
+                            QStringLiteral("Profil anahtarı boş olamaz."));
+    }
     gAyir();
     try {
         db_->calistir(QStringLiteral("ATTACH DATABASE ? AS g KEY ?"), {profilYolu, profilAnahtari});

@@ -71,6 +71,22 @@ class Veritabani {
                  const std::optional<QString>& kdv, const std::optional<QString>& stok,
                  const std::optional<QString>& veri);
 
+    // urunYaz'ın ifadelerini bir işlem boyunca (anlık görüntünün bir sayfası) elde tutar; `veri`nin
+    // birim barkodlarını (birimBarkodlari) çağıran zaten çıkarmıştır.
+    class UrunYazici {
+      public:
+        explicit UrunYazici(Baglanti& db);
+        void yaz(std::int64_t id, const std::optional<QString>& ad,
+                 const std::optional<QString>& barkod, const std::optional<QString>& birim,
+                 const std::optional<QString>& kdv, const std::optional<QString>& stok,
+                 const std::optional<QString>& veri, const QStringList& birimBarkodlari);
+
+      private:
+        Ifade yaz_;
+        Ifade barkodSil_;
+        Ifade barkodYaz_;
+    };
+
     // --- paylaşımlı cihaz biçimi -------------------------------------------
     void paylasimliyaDonustur();
     void tekKullaniciliyaDon();

@@ -2,12 +2,14 @@
 
 #include <QString>
 #include <QStringView>
-#include <boost/multiprecision/cpp_int.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <limits>
+#include <utility>
 #include <vector>
 
-#include "json.h"
+#include "json_turleri.h"
 
 namespace lorbek {
 
@@ -24,20 +26,26 @@ enum class Yuvarlama {
 //
 // "Bir değer" alan işlemler Dec, ondalık metin, tamsayı ya da "hiç" (nullptr) kabul eder;
 // metin ve tamsayıdan örtük dönüşüm bunun içindir. Okunamayan metin BicimHatasi verir.
+//
+// Ölçeksiz tamsayı 64 bite sığdıkça doğrudan tutulur (para hesabının hemen hepsi); sığmayan
+// değerler keyfi duyarlıklı tamsayıya geçer. O tamsayının türü ve ona erişim
+// hesap/buyuk_tamsayi.h'dedir: bu başlığı içeren her kaynak onu derlemek zorunda kalmasın.
 class Dec {
   public:
-    // İfade şablonları kapalı: auto ile tutulan ara sonuçlar tuzak olmasın.
-    using Tamsayi = boost::multiprecision::number<boost::multiprecision::cpp_int_backend<>,
-                                                  boost::multiprecision::et_off>;
-
     Dec() = default;  // sıfır, ölçek 0
     Dec(std::nullptr_t) {}
-    Dec(int v) : unscaled_(v) {}
-    Dec(long v) : unscaled_(v) {}
-    Dec(long long v) : unscaled_(v) {}
-    Dec(unsigned v) : unscaled_(v) {}
-    Dec(unsigned long v) : unscaled_(v) {}
-    Dec(unsigned long long v) : unscaled_(v) {}
+    Dec(int v) : kucuk_(v) {}
+    Dec(long v) : kucuk_(v) {}
+    Dec(long long v) : kucuk_(v) {}
+    Dec(unsigned v) : kucuk_(v) {}
+    Dec(unsigned long v) : Dec(static_cast<unsigned long long>(v)) {}
+    Dec(unsigned long long v) {
+        if (v <= static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max())) {
+            kucuk_ = static_cast<std::int64_t>(v);
+        } else {
+            buyukKur(v);
+        }
+    }
     Dec(const QString& metin);
     Dec(QStringView metin);
     Dec(const char* metin);
@@ -46,8 +54,27 @@ class Dec {
     explicit Dec(const Json& deger);
     explicit Dec(const SiraliJson& deger);
 
-    // Ölçeksiz tamsayı ve ölçekten; ölçek negatifse ArgumanHatasi.
-    static Dec parcalardan(Tamsayi unscaled, int scale);
+    Dec(const Dec& o)
+        : kucuk_(o.kucuk_), buyuk_(o.buyuk_ ? kopya(o.buyuk_) : nullptr), scale_(o.scale_) {}
+    Dec(Dec&& o) noexcept
+        : kucuk_(o.kucuk_), buyuk_(std::exchange(o.buyuk_, nullptr)), scale_(o.scale_) {}
+    Dec& operator=(const Dec& o) {
+        if (this != &o) *this = Dec(o);
+        return *this;
+    }
+    Dec& operator=(Dec&& o) noexcept {
+        std::swap(kucuk_, o.kucuk_);
+        std::swap(buyuk_, o.buyuk_);
+        std::swap(scale_, o.scale_);
+        return *this;
+    }
+    ~Dec() {
+        if (buyuk_) birak(buyuk_);
+    }
+
+    // Ölçeksiz tamsayı ve ölçekten; ölçek negatifse ArgumanHatasi. (64 biti aşan ölçeksiz değer
+    // için hesap/buyuk_tamsayi.h.)
+    static Dec parcalardan(std::int64_t unscaled, int scale);
 
     static Dec of(const Dec& d) { return d; }
     static Dec of(const QString& metin) { return Dec(metin); }
@@ -56,7 +83,6 @@ class Dec {
     static const Dec& zero();
     static const Dec& one();
 
-    const Tamsayi& unscaled() const { return unscaled_; }
     int scale() const { return scale_; }
 
     Dec plus(const Dec& b) const;
@@ -72,9 +98,10 @@ class Dec {
     bool isGreaterThan(const Dec& b) const { return compareTo(b) > 0; }
     bool isLessThan(const Dec& b) const { return compareTo(b) < 0; }
     bool isLessThanOrEqualTo(const Dec& b) const { return compareTo(b) <= 0; }
-    bool isZero() const { return unscaled_.is_zero(); }
-    bool isPositive() const { return unscaled_.sign() > 0; }
-    bool isNegative() const { return unscaled_.sign() < 0; }
+    // Büyük biçim yalnız 64 bite sığmayan değerleri tutar: sıfır hep küçük biçimdedir.
+    bool isZero() const { return !buyuk_ && kucuk_ == 0; }
+    bool isPositive() const { return buyuk_ ? buyukIsaret(buyuk_) > 0 : kucuk_ > 0; }
+    bool isNegative() const { return buyuk_ ? buyukIsaret(buyuk_) < 0 : kucuk_ < 0; }
     Dec abs() const;
 
     static Dec sum(const std::vector<Dec>& degerler);
@@ -83,14 +110,19 @@ class Dec {
 
     QString toString() const;
 
-    // Sıfıra doğru kesilen bölüm üzerinden, kipe göre yuvarlanmış tamsayı bölmesi.
-    static Tamsayi divRound(Tamsayi pay, Tamsayi payda, Yuvarlama kip);
-
   private:
-    static Dec metindenOku(QStringView metin);
-    Tamsayi olcekle(int hedefOlcek) const;  // hedefOlcek >= scale_
+    friend struct DecIc;
+    struct Buyuk;  // 64 bite sığmayan ölçeksiz değer; yalnız dec.cpp'de tanımlı
 
-    Tamsayi unscaled_;
+    static Buyuk* kopya(const Buyuk* b);
+    static void birak(Buyuk* b) noexcept;
+    static int buyukIsaret(const Buyuk* b) noexcept;
+    void buyukKur(unsigned long long v);
+
+    static Dec metindenOku(QStringView metin);
+
+    std::int64_t kucuk_ = 0;  // buyuk_ boşken ölçeksiz değer
+    Buyuk* buyuk_ = nullptr;  // sahip olunan; varsa değer budur
     int scale_ = 0;
 };
 

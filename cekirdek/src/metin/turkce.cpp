@@ -4,38 +4,69 @@
 
 namespace lorbek {
 
-QChar turkceKucukHarf(QChar c) {
-    switch (c.unicode()) {
-        case u'I':
-            return QChar(0x0131);
+char32_t turkceKucukHarf(char32_t c) {
+    switch (c) {
+        case U'I':
+            return 0x0131;
         case 0x0130:
-            return QChar(u'i');
+            return U'i';
         default:
-            return c.toLower();
+            return QChar::toLower(c);
     }
+}
+
+char32_t turkceBuyukHarf(char32_t c) {
+    switch (c) {
+        case U'i':
+            return 0x0130;
+        case 0x0131:
+            return U'I';
+        default:
+            return QChar::toUpper(c);
+    }
+}
+
+QChar turkceKucukHarf(QChar c) {
+    return QChar(static_cast<char16_t>(turkceKucukHarf(char32_t{c.unicode()})));
 }
 
 QChar turkceBuyukHarf(QChar c) {
-    switch (c.unicode()) {
-        case u'i':
-            return QChar(0x0130);
-        case 0x0131:
-            return QChar(u'I');
-        default:
-            return c.toUpper();
-    }
+    return QChar(static_cast<char16_t>(turkceBuyukHarf(char32_t{c.unicode()})));
 }
 
-QString turkceKucuk(QStringView metin) {
-    QString s(metin.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < metin.size(); ++i) s[i] = turkceKucukHarf(metin[i]);
+namespace {
+
+// Harf dönüşümü kod noktası başınadır: vekil çiftiyle yazılan (BMP dışı) harfler de çevrilir;
+// eşi olmayan vekil birimi olduğu gibi kalır.
+template <class Cevir>
+QString harfleriCevir(QStringView metin, Cevir cevir) {
+    QString s;
+    s.reserve(metin.size());
+    for (qsizetype i = 0; i < metin.size(); ++i) {
+        char32_t k = metin[i].unicode();
+        if (QChar::isHighSurrogate(k) && i + 1 < metin.size() && metin[i + 1].isLowSurrogate()) {
+            k = QChar::surrogateToUcs4(metin[i], metin[i + 1]);
+            ++i;
+        }
+        const char32_t c = cevir(k);
+        if (QChar::requiresSurrogates(c)) {
+            s += QChar(QChar::highSurrogate(c));
+            s += QChar(QChar::lowSurrogate(c));
+        } else {
+            s += QChar(static_cast<char16_t>(c));
+        }
+    }
     return s;
+}
+
+}  // namespace
+
+QString turkceKucuk(QStringView metin) {
+    return harfleriCevir(metin, [](char32_t c) { return turkceKucukHarf(c); });
 }
 
 QString turkceBuyuk(QStringView metin) {
-    QString s(metin.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < metin.size(); ++i) s[i] = turkceBuyukHarf(metin[i]);
-    return s;
+    return harfleriCevir(metin, [](char32_t c) { return turkceBuyukHarf(c); });
 }
 
 namespace {

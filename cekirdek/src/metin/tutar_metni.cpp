@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "hatalar.h"
+#include "hesap/buyuk_tamsayi.h"
 
 namespace lorbek {
 
@@ -43,13 +44,11 @@ QString ucHane(int n) {
     return s.join(u' ');
 }
 
-}  // namespace
-
-QString sayiOkunus(const Dec::Tamsayi& n) {
+QString tamsayiOkunus(const BuyukTamsayi& n) {
     if (n.is_zero()) return QStringLiteral("sıfır");
-    if (n.sign() < 0) return QStringLiteral("eksi ") + sayiOkunus(-n);
+    if (n.sign() < 0) return QStringLiteral("eksi ") + tamsayiOkunus(-n);
     std::vector<int> gruplar;  // en az anlamlıdan
-    Dec::Tamsayi k = n;
+    BuyukTamsayi k = n;
     while (!k.is_zero()) {
         gruplar.push_back(static_cast<int>(k % 1000));
         k /= 1000;
@@ -72,15 +71,21 @@ QString sayiOkunus(const Dec::Tamsayi& n) {
     return sozler.join(u' ');
 }
 
+}  // namespace
+
+QString sayiOkunus(const Dec& n) {
+    return tamsayiOkunus(olceksiz(n.toScale(0)));
+}
+
 QString tutarOkunus(const Dec& tutar, const QString& birim) {
     const Dec r = Dec::round2(tutar);
-    const Dec::Tamsayi mutlak = boost::multiprecision::abs(r.unscaled());  // kuruş cinsinden
-    const Dec::Tamsayi lira = mutlak / 100;
+    const BuyukTamsayi mutlak = boost::multiprecision::abs(olceksiz(r));  // kuruş cinsinden
+    const BuyukTamsayi lira = mutlak / 100;
     const int kurus = static_cast<int>(mutlak % 100);
     QStringList sozler;
     if (r.isNegative()) sozler << QStringLiteral("eksi");
-    sozler << sayiOkunus(lira) << birim;
-    if (kurus > 0) sozler << sayiOkunus(kurus) << QStringLiteral("kuruş");
+    sozler << tamsayiOkunus(lira) << birim;
+    if (kurus > 0) sozler << tamsayiOkunus(kurus) << QStringLiteral("kuruş");
     return sozler.join(u' ');
 }
 

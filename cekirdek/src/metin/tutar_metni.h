@@ -12,7 +12,8 @@ QString tutarGoster(const Dec& tutar);
 QString tlGoster(const Dec& tutar);
 // "bin iki yüz otuz dört lira elli kuruş". 10^21 lira ve üstü: ArgumanHatasi "Tutar çok büyük.".
 QString tutarOkunus(const Dec& tutar, const QString& birim = QStringLiteral("lira"));
-// Bir tam sayının Türkçe okunuşu (0 → "sıfır", -5 → "eksi beş"); aynı sınır.
-QString sayiOkunus(const Dec::Tamsayi& n);
+// Bir tam sayının Türkçe okunuşu (0 → "sıfır", -5 → "eksi beş"); aynı sınır. Sıfırdan farklı
+// kesirli kısmı olan değer ArgumanHatasi "Yuvarlama gerekiyor" verir.
+QString sayiOkunus(const Dec& n);
 
 }  // namespace lorbek

@@ -115,19 +115,18 @@ constexpr std::array<EkSatiri, 40> kEkler{{
 }  // namespace
 
 QString kucukHarf(QStringView metin) {
-    QString s = turkceKucuk(metin);
-    if (!s.contains(QChar(kUstNokta))) return s;
-    // turkceKucuk kod birimi kod birimine çevirir: s[i], metin[i]'nin küçüğüdür.
+    if (!metin.contains(QChar(kUstNokta))) return turkceKucuk(metin);
+    // Bileşik üst noktalar küçültmeden önce atılır; ayrışık yazılmış İ ("I" + U+0307) "i" olur.
     QString t;
-    t.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] != kUstNokta) {
-            t += s[i];
-        } else if (i > 0 && metin[i - 1] == u'I' && !t.isEmpty()) {
-            t.back() = u'i';  // ayrışık yazılmış İ
+    t.reserve(metin.size());
+    for (qsizetype i = 0; i < metin.size(); ++i) {
+        if (metin[i] != kUstNokta) {
+            t += metin[i];
+        } else if (i > 0 && metin[i - 1] == u'I' && !t.isEmpty() && t.back() == u'I') {
+            t.back() = u'i';
         }
     }
-    return t;
+    return turkceKucuk(t);
 }
 
 QString buyukHarf(QStringView metin) {
@@ -138,8 +137,11 @@ QString basHarfBuyuk(QStringView metin) {
     QString sonuc;
     for (const QStringView parca : metin.tokenize(u' ', Qt::SkipEmptyParts)) {
         if (!sonuc.isEmpty()) sonuc += u' ';
-        sonuc += buyukHarf(parca.left(1));
-        sonuc += kucukHarf(parca.mid(1));
+        // İlk harf vekil çiftiyse iki birimdir: çift bölünmesin.
+        const qsizetype ilk =
+            parca.size() > 1 && parca[0].isHighSurrogate() && parca[1].isLowSurrogate() ? 2 : 1;
+        sonuc += buyukHarf(parca.left(ilk));
+        sonuc += kucukHarf(parca.mid(ilk));
     }
     return sonuc;
 }

@@ -58,11 +58,8 @@ char16_t tamlayanUnlusu(char16_t sonUnlu) {
     }
 }
 
-Dec::Tamsayi tamsayi(const QString& rakamlar) {
-    // Baştaki sıfırlar cpp_int'te sekizlik sayılır.
-    qsizetype i = 0;
-    while (i + 1 < rakamlar.size() && rakamlar[i] == u'0') ++i;
-    return Dec::Tamsayi(rakamlar.mid(i).toStdString());
+Dec tamsayi(const QString& rakamlar) {
+    return Dec(rakamlar);
 }
 
 }  // namespace

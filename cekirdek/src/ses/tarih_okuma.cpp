@@ -110,7 +110,7 @@ std::optional<TarihOkumasi> gunVeAy(const QStringList& sozcukler, qsizetype konu
     if (ayKonumu >= sozcukler.size()) return std::nullopt;
     const auto ay = ayAdi(sozcukler[ayKonumu]);
     if (!ay || sayi->deger.isLessThan(1) || sayi->deger.isGreaterThan(31)) return std::nullopt;
-    const int g = sayi->deger.unscaled().convert_to<int>();
+    const int g = sayi->deger.toString().toInt();  // ölçek 0, 1..31
     QDate gun(bugun.year(), *ay, g);
     if (!gun.isValid()) return std::nullopt;  // 31 nisan, 29 şubat (artık olmayan yıl)
     if (gun > bugun) {

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "hatalar.h"
+#include "hesap/buyuk_tamsayi.h"
 #include "hesap/dec.h"
+#include "json.h"
 
 using namespace lorbek;
 
@@ -128,4 +130,114 @@ TEST(Dec, JsonDegerleri) {
     EXPECT_EQ(Dec(Json(nullptr)).toString(), "0");
     EXPECT_EQ(Dec(Json(2.5)).toString(), "2.5");
     EXPECT_THROW(Dec{Json::object()}, BicimHatasi);
+}
+
+namespace {
+
+// Sınır değerlerinde doğrudan büyük tamsayıyla hesaplanan karşılık: 64 bitlik hızlı yolun taşma
+// denetimi yanlışsa burada ortaya çıkar.
+BuyukTamsayi onKuvveti(int us) {
+    BuyukTamsayi s = 1;
+    for (int i = 0; i < us; ++i) s *= 10;
+    return s;
+}
+
+BuyukTamsayi olcekteDeger(const Dec& d, int olcek) {
+    return olceksiz(d) * onKuvveti(olcek - d.scale());
+}
+
+BuyukTamsayi yuvarlaBol(BuyukTamsayi n, BuyukTamsayi d, Yuvarlama kip) {
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    const BuyukTamsayi q = n / d, r = n % d;
+    if (r == 0) return q;
+    const bool uzaga = kip == Yuvarlama::up || (kip == Yuvarlama::halfUp && 2 * abs(r) >= d);
+    return uzaga ? (n < 0 ? q - 1 : q + 1) : q;
+}
+
+std::vector<Dec> sinirDegerleri() {
+    const char* ham[] = {"0",
+                         "1",
+                         "-1",
+                         "9223372036854775807",
+                         "-9223372036854775808",
+                         "-9223372036854775807",
+                         "9223372036854775808",
+                         "4611686018427387904",
+                         "-4611686018427387905",
+                         "3037000499",
+                         "3037000500",
+                         "-3037000500",
+                         "1000000000000000000",
+                         "999999999999999999",
+                         "-100000000000000000000",
+                         "922337203685477580.7",
+                         "-0.000000000000000001",
+                         "0.5",
+                         "-2.5",
+                         "12345678901234567890.12345",
+                         "1.00000000000000000000"};
+    std::vector<Dec> d;
+    for (const char* m : ham) d.emplace_back(m);
+    return d;
+}
+
+}  // namespace
+
+TEST(Dec, SinirlardaBuyukTamsayiIleAyniSonuc) {
+    const std::vector<Dec> degerler = sinirDegerleri();
+    for (const Dec& a : degerler) {
+        for (const Dec& b : degerler) {
+            const std::string ad = (a.toString() + u' ' + b.toString()).toStdString();
+            const int s = std::max(a.scale(), b.scale());
+            EXPECT_EQ(a.plus(b).toString(),
+                      decParcalardan(olcekteDeger(a, s) + olcekteDeger(b, s), s).toString())
+                << ad;
+            EXPECT_EQ(a.minus(b).toString(),
+                      decParcalardan(olcekteDeger(a, s) - olcekteDeger(b, s), s).toString())
+                << ad;
+            EXPECT_EQ(a.multipliedBy(b).toString(),
+                      decParcalardan(olceksiz(a) * olceksiz(b), a.scale() + b.scale()).toString())
+                << ad;
+            const BuyukTamsayi x = olcekteDeger(a, s), y = olcekteDeger(b, s);
+            EXPECT_EQ(a.compareTo(b), x < y ? -1 : (x > y ? 1 : 0)) << ad;
+            if (b.isZero()) continue;
+            for (const int olcek : {0, 2, 6}) {
+                for (const Yuvarlama kip : {Yuvarlama::halfUp, Yuvarlama::down, Yuvarlama::up}) {
+                    const int e = olcek + b.scale() - a.scale();
+                    const BuyukTamsayi pay = olceksiz(a) * (e >= 0 ? onKuvveti(e) : 1);
+                    const BuyukTamsayi payda = olceksiz(b) * (e < 0 ? onKuvveti(-e) : 1);
+                    EXPECT_EQ(a.dividedBy(b, olcek, kip).toString(),
+                              decParcalardan(yuvarlaBol(pay, payda, kip), olcek).toString())
+                        << ad << " " << olcek;
+                }
+            }
+        }
+        for (const int olcek : {0, 1, 2, 19, 25}) {
+            const BuyukTamsayi beklenen =
+                olcek >= a.scale()
+                    ? olcekteDeger(a, olcek)
+                    : yuvarlaBol(olceksiz(a), onKuvveti(a.scale() - olcek), Yuvarlama::halfUp);
+            EXPECT_EQ(a.toScale(olcek, Yuvarlama::halfUp).toString(),
+                      decParcalardan(beklenen, olcek).toString())
+                << a.toString().toStdString() << " " << olcek;
+        }
+        EXPECT_EQ(a.abs().toString(), decParcalardan(abs(olceksiz(a)), a.scale()).toString());
+        EXPECT_EQ(a.isNegative(), olceksiz(a) < 0);
+        EXPECT_EQ(a.isPositive(), olceksiz(a) > 0);
+        EXPECT_EQ(a.isZero(), olceksiz(a) == 0);
+    }
+    // Kopyalanan ve taşınan büyük değer kendi tamsayısını taşır.
+    Dec buyuk("-123456789012345678901234567890.5");
+    const Dec kopya = buyuk;
+    Dec tasinan = std::move(buyuk);
+    buyuk = kopya;
+    tasinan = tasinan.plus(1);
+    EXPECT_EQ(kopya.toString(), "-123456789012345678901234567890.5");
+    EXPECT_EQ(buyuk.toString(), "-123456789012345678901234567890.5");
+    EXPECT_EQ(tasinan.toString(), "-123456789012345678901234567889.5");
+    EXPECT_EQ(Dec(18446744073709551615ull).toString(), "18446744073709551615");
+    EXPECT_EQ(Dec(Json(18446744073709551615ull)).minus(1).toString(), "18446744073709551614");
 }

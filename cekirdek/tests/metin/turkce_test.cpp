@@ -34,3 +34,27 @@ TEST(TurkceHarf, NoktaliVeNoktasizI) {
     EXPECT_EQ(turkceKucuk(u"IĞDIR İZMİR Şişli"), QStringLiteral("ığdır izmir şişli"));
     EXPECT_EQ(turkceBuyuk(u"iki ılık çiğ"), QStringLiteral("İKİ ILIK ÇİĞ"));
 }
+
+// BMP dışındaki harfler vekil çiftiyle yazılır; dönüşüm kod noktası başına yapılmalı.
+TEST(TurkceHarf, KodNoktasiBasinaCevirir) {
+    struct Durum {
+        std::u16string girdi, kucuk, buyuk;
+    };
+    const Durum durumlar[] = {
+        // Deseret: U+10400 ↔ U+10428.
+        {u"\U00010400", u"\U00010428", u"\U00010400"},
+        {u"I\U00010428İ", u"ı\U00010428i", u"I\U00010400İ"},
+        // Adlam: U+1E900 ↔ U+1E922; harf olmayan BMP dışı karakter (emoji) değişmez.
+        {u"\U0001E900a\U0001F600", u"\U0001E922a\U0001F600", u"\U0001E900A\U0001F600"},
+        // Eşi olmayan vekil birimleri olduğu gibi kalır.
+        {u"\xD801I\xDC00", u"\xD801ı\xDC00", u"\xD801I\xDC00"},
+    };
+    for (const auto& d : durumlar) {
+        const QString girdi = QString::fromUtf16(d.girdi.data(), qsizetype(d.girdi.size()));
+        EXPECT_EQ(turkceKucuk(girdi), QString::fromUtf16(d.kucuk.data(), qsizetype(d.kucuk.size())))
+            << girdi.toStdString();
+        EXPECT_EQ(turkceBuyuk(girdi), QString::fromUtf16(d.buyuk.data(), qsizetype(d.buyuk.size())))
+            << girdi.toStdString();
+    }
+    EXPECT_EQ(turkceKucukHarf(char32_t{0x10400}), char32_t{0x10428});
+}

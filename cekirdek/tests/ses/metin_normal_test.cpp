@@ -21,6 +21,10 @@ TEST(MetinNormal, HarfDonusumleri) {
     EXPECT_EQ(basHarfBuyuk(u"  ıspanak   ilik "), u8("Ispanak İlik"));
     EXPECT_EQ(basHarfBuyuk(u"GÜNEŞ market"), u8("Güneş Market"));
     EXPECT_EQ(basHarfBuyuk(u""), QString());
+    // BMP dışındaki harf (Deseret U+10400 / U+10428) de çevrilir.
+    EXPECT_EQ(kucukHarf(u"I\U00010400\u0307"), QString::fromUtf16(u"ı\U00010428"));
+    EXPECT_EQ(basHarfBuyuk(u"\U00010428\U00010428 ilik"),
+              QString::fromUtf16(u"\U00010400\U00010428 İlik"));
     EXPECT_EQ(kesmesiz(u"kasa'dan'"), u8("kasadan"));
     EXPECT_EQ(katla(u"Güneş Dükkânı"), u8("gunes dukkani"));
     EXPECT_EQ(katla(u"ÇAĞRI Öz, 5 ₺"), u8("cagri oz, 5 ₺"));

@@ -1,5 +1,7 @@
 // Eşitlemenin yerel döngüdeki sahte hizmete karşı hızı: 10.000 bekleyen olayın gönderimi ve
-// 50.000 ürünlük anlık görüntünün sayfa sayfa aktarımı.
+// 50.000 ürünlük anlık görüntünün sayfa sayfa aktarımı. Her birinin yanında, aynı çalıştırmada ve
+// aynı biçimde kurulan veritabanında yalnız depolama işinin hızı ölçülür (ağ ve JSON yok): aynı
+// ifadelerle sayfa sayfa ham ürün yazımı ve gönderimin veritabanı adımları.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -13,6 +15,7 @@
 #include "gorev_bekle.h"
 #include "sahte_guvenli_depo.h"
 #include "sahte_servis.h"
+#include "veri/sema.h"
 #include "veri/veritabani.h"
 
 using namespace lorbek;
@@ -92,8 +95,64 @@ BENCHMARK(BM_KuyrukBosaltma)
     ->Iterations(3)
     ->UseRealTime();
 
-void BM_AnlikGoruntuAktarimi(benchmark::State& durum) {
+// Gönderimin veritabanı adımları, aynı ifadelerle: 100'lük paketin okunması, her olayın sonucu ve
+// durumu tek işlemde, sayaçların yeniden sayılması. Hizmetin her olayı kabul ettiği varsayılır.
+void BM_KuyrukBosaltmaDepolama(benchmark::State& durum) {
     const int adet = int(durum.range(0));
+    for (auto _ : durum) {
+        durum.PauseTiming();
+        auto o = std::make_unique<Ortam>();
+        o->olaylarEkle(adet);
+        Baglanti& db = o->vt->db();
+        durum.ResumeTiming();
+        int islenen = 0;
+        while (true) {
+            const std::vector<Satir> satirlar =
+                db.sorgu(QStringLiteral("SELECT client_uuid, zarf FROM giden WHERE durum = ? "
+                                        "ORDER BY device_seq LIMIT %1")
+                             .arg(Gonderici::kPaketBoyutu),
+                         {QStringLiteral("bekliyor")});
+            if (satirlar.empty()) break;
+            const QString zaman = isoMetni(gercekSaat());
+            db.islem([&] {
+                for (const Satir& s : satirlar) {
+                    const QString id = *s.metin(u"client_uuid");
+                    db.calistir(
+                        QStringLiteral(
+                            "INSERT INTO sonuc(client_uuid, durum, final_number, result_type, "
+                            "result_id, uyarilar, kod, mesaj, islenme, kullanici_id) VALUES (?, ?, "
+                            "?, ?, ?, ?, ?, ?, ?, (SELECT kullanici_id FROM giden WHERE "
+                            "client_uuid = ?)) ON CONFLICT(client_uuid) DO UPDATE SET durum = "
+                            "excluded.durum, final_number = excluded.final_number, result_type = "
+                            "excluded.result_type, result_id = excluded.result_id, uyarilar = "
+                            "excluded.uyarilar, kod = excluded.kod, mesaj = excluded.mesaj, "
+                            "islenme = excluded.islenme, kullanici_id = excluded.kullanici_id"),
+                        {id, QStringLiteral("kabul"), QStringLiteral("S-%1").arg(++islenen),
+                         QStringLiteral("sale"), islenen, Deger(), Deger(), Deger(), zaman, id});
+                    db.calistir(QStringLiteral("UPDATE giden SET durum = ? WHERE client_uuid = ?"),
+                                {QStringLiteral("kabul"), id});
+                }
+            });
+            for (const char* d : {"bekliyor", "ret"}) {
+                benchmark::DoNotOptimize(
+                    db.ilkSatir(QStringLiteral("SELECT count(*) AS n FROM giden WHERE durum = ?"),
+                                {QString::fromLatin1(d)}));
+            }
+        }
+        durum.PauseTiming();
+        if (islenen != adet) durum.SkipWithError("eksik işlem");
+        o.reset();
+        durum.ResumeTiming();
+    }
+    durum.SetItemsProcessed(durum.iterations() * adet);
+}
+BENCHMARK(BM_KuyrukBosaltmaDepolama)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+QList<SiraliJson> urunSayfalari(int adet) {
     QList<SiraliJson> sayfalar;
     for (int bas = 0; bas < adet; bas += AnlikGoruntu::kSayfaBoyutu) {
         SiraliJson urunler = SiraliJson::array();
@@ -112,6 +171,79 @@ void BM_AnlikGoruntuAktarimi(benchmark::State& durum) {
         }
         sayfalar.append(SiraliJson{{"data", {{"items", urunler}}}});
     }
+    return sayfalar;
+}
+
+// Aktarımın depolama payı: aynı ürünler, aktarımın ürün ifadeleriyle (Veritabani::urunYaz'ınkiler),
+// sayfa başına bir işlemde. Değerler önceden hazırdır.
+void BM_HamSayfaliUrunYazimi(benchmark::State& durum) {
+    const int adet = int(durum.range(0));
+    struct UrunSatiri {
+        Degerler urun;
+        std::int64_t id;
+        QStringList barkodlar;
+    };
+    std::vector<std::vector<UrunSatiri>> sayfalar;
+    for (const SiraliJson& sayfa : urunSayfalari(adet)) {
+        auto& satirlar = sayfalar.emplace_back();
+        for (const SiraliJson& e : sayfa["data"]["items"]) {
+            const QString ad = qmetin(e["name"].get<std::string>());
+            const std::int64_t id = e["id"].get<std::int64_t>();
+            satirlar.push_back(
+                {{id, ad, aramaMetni(ad), qmetin(e["barcode"].get<std::string>()),
+                  qmetin(e["unit"].get<std::string>()), qmetin(e["vat_rate"].get<std::string>()),
+                  qmetin(e["stock"].get<std::string>()), jsonMetni(e)},
+                 id,
+                 birimBarkodlari(e)});
+        }
+    }
+    for (auto _ : durum) {
+        durum.PauseTiming();
+        auto o = std::make_unique<Ortam>();
+        Baglanti& db = o->vt->db();
+        durum.ResumeTiming();
+        for (const auto& sayfa : sayfalar) {
+            db.islem([&] {
+                Ifade yaz = db.hazirla(QStringLiteral(
+                    "INSERT INTO urun(id, ad, ad_arama, barkod, birim, kdv, stok, veri) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET "
+                    "ad = excluded.ad, ad_arama = excluded.ad_arama, barkod = excluded.barkod, "
+                    "birim = excluded.birim, kdv = excluded.kdv, stok = excluded.stok, "
+                    "veri = excluded.veri"));
+                Ifade barkodSil =
+                    db.hazirla(QStringLiteral("DELETE FROM urun_birim_barkod WHERE urun_id = ?"));
+                Ifade barkodYaz = db.hazirla(QStringLiteral(
+                    "INSERT OR IGNORE INTO urun_birim_barkod(barkod, urun_id) VALUES (?, ?)"));
+                const auto calistir = [](Ifade& ifade, const Degerler& degerler) {
+                    ifade.baglaHepsi(degerler);
+                    while (ifade.adim()) {
+                    }
+                    ifade.sifirla();
+                };
+                for (const UrunSatiri& u : sayfa) {
+                    calistir(yaz, u.urun);
+                    calistir(barkodSil, {u.id});
+                    for (const QString& b : u.barkodlar) calistir(barkodYaz, {b, u.id});
+                }
+            });
+        }
+        durum.PauseTiming();
+        const auto n = db.ilkSatir(QStringLiteral("SELECT count(*) FROM urun"));
+        if ((*n)[0].tamsayi() != adet) durum.SkipWithError("eksik yazım");
+        o.reset();
+        durum.ResumeTiming();
+    }
+    durum.SetItemsProcessed(durum.iterations() * adet);
+}
+BENCHMARK(BM_HamSayfaliUrunYazimi)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+void BM_AnlikGoruntuAktarimi(benchmark::State& durum) {
+    const int adet = int(durum.range(0));
+    const QList<SiraliJson> sayfalar = urunSayfalari(adet);
     for (auto _ : durum) {
         durum.PauseTiming();
         auto o = std::make_unique<Ortam>();

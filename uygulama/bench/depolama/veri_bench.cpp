@@ -1,5 +1,6 @@
 // Yerel veritabanı ölçümleri: giden kuyruğuna 10.000 olay (her biri kendi işlemiyle ve hepsi tek
-// işlemde) ve var olan dosyanın açılışı (anahtar türetme dahil).
+// işlemde), var olan dosyanın açılışı (anahtar türetme dahil) ve 50.000 ürünlük dosyada art arda
+// ad aramaları (her arama bütün tabloyu tarar; sayfa önbelleğine sığan tablo yeniden çözülmez).
 #include <benchmark/benchmark.h>
 
 #include <qcoro/qcorotask.h>
@@ -114,8 +115,53 @@ void VarOlanVeritabaniniAc(benchmark::State& durum) {
     }
 }
 
+// Aynı bağlantıda 20 ad araması ("içinde geçen"; dizin kullanılamaz, tablo baştan sona okunur).
+void UrunAdiAramasi(benchmark::State& durum) {
+    constexpr int kUrunSayisi = 50000;
+    QTemporaryDir klasor;
+    const QString yol = klasor.filePath(QStringLiteral("olcum.db"));
+    {
+        auto vt = vtAc(yol);
+        vt->db().islem([&] {
+            for (int i = 0; i < kUrunSayisi; ++i) {
+                const QString ad = QStringLiteral("Ürün %1 Çay Şeker").arg(i);
+                const QString veri = QStringLiteral(
+                                         "{\"id\":%1,\"name\":\"%2\",\"sale_price\":\"19.90\","
+                                         "\"description\":\"%3\"}")
+                                         .arg(i)
+                                         .arg(ad, QString(200, QLatin1Char('x')));
+                vt->urunYaz(i + 1, ad, QStringLiteral("869%1").arg(1000000 + i),
+                            QStringLiteral("adet"), QStringLiteral("0.20"), QStringLiteral("12"),
+                            veri);
+            }
+        });
+    }
+    for (auto _ : durum) {
+        durum.PauseTiming();
+        auto vt = vtAc(yol);
+        durum.ResumeTiming();
+        std::int64_t bulunan = 0;
+        for (int i = 0; i < 20; ++i) {
+            const QString aranan = QStringLiteral("%") +
+                                   likeKacis(aramaMetni(QStringLiteral("%1 Çay").arg(i * 37))) +
+                                   QStringLiteral("%");
+            bulunan += std::int64_t(
+                vt->db()
+                    .sorgu(QStringLiteral("SELECT id, veri FROM urun WHERE ad_arama LIKE ? "
+                                          "ESCAPE '\\' ORDER BY ad LIMIT 50"),
+                           {aranan})
+                    .size());
+        }
+        benchmark::DoNotOptimize(bulunan);
+        durum.PauseTiming();
+        vt->kapat();
+        durum.ResumeTiming();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(OlayEkle_HerOlayKendiIsleminde)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(OlayEkle_TekIslemde)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(VarOlanVeritabaniniAc)->Unit(benchmark::kMillisecond);
+BENCHMARK(UrunAdiAramasi)->Unit(benchmark::kMillisecond);

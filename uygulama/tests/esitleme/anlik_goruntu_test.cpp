@@ -294,6 +294,14 @@ TEST(AnlikGoruntu, BozukSayfalar) {
                  {ilk, sayfa({{"contacts", {{{"id", 2}, {"name", "B"}}, {{"id", "üç"}}}}})});
          },
          QStringLiteral("Hata: Geçersiz sayı: \"üç\""), 1, EsitlemeUclari::imlec(1)},
+        // Üçüncü sayfa ikincisi yazılırken istenmiş olur; ikincinin yazımı düşünce yazılmaz.
+        {"kimlik sayı değil, ardında sayfa var",
+         [ilk](GoruntuOrtami& o) {
+             o.uclar.setSayfalar(
+                 {ilk, sayfa({{"contacts", {{{"id", 2}, {"name", "B"}}, {{"id", "üç"}}}}}),
+                  sayfa({{"contacts", {{{"id", 3}, {"name", "C"}}}}})});
+         },
+         QStringLiteral("Hata: Geçersiz sayı: \"üç\""), 1, EsitlemeUclari::imlec(1)},
         {"barkod sayı",
          [ilk](GoruntuOrtami& o) {
              o.uclar.setSayfalar({ilk, sayfa({{"items", {{{"id", 2}, {"barcode", 869}}}}})});

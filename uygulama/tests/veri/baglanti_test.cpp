@@ -1,8 +1,13 @@
-// SQLite sarmalayıcısı: değerlerin gidiş-dönüşü, işlemler, kapalı bağlantı, hatalar, LIKE kaçışı.
+// SQLite sarmalayıcısı: değerlerin gidiş-dönüşü, işlemler, kapalı bağlantı, hatalar, LIKE kaçışı,
+// ifade önbelleği ve iki bağlantının yazma kilidi.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QFile>
+#include <chrono>
+#include <future>
 #include <limits>
+#include <thread>
 
 #include "veri/baglanti.h"
 #include "veri_destegi.h"
@@ -172,4 +177,131 @@ TEST_F(BaglantiTesti, LikeKaciriliyor) {
     EXPECT_EQ(bul(QStringLiteral("0%")), QStringList({"50%"}));
     EXPECT_EQ(bul(QStringLiteral("_")), QStringList({"5_0"}));
     EXPECT_EQ(bul(QStringLiteral("\\")), QStringList({"a\\b"}));
+}
+
+// --- ifade önbelleği -------------------------------------------------------------
+
+TEST_F(BaglantiTesti, OnbellektenGelenIfadeEskiBagVeOkumaTasimaz) {
+    const QString ekle = QStringLiteral("INSERT INTO t(id, v) VALUES (?, ?)");
+    db->calistir(ekle, {1, QStringLiteral("bir")});
+    // Aynı metin önbellekten gelir: ilk kullanımın bağları temizlenmiş olmalı.
+    {
+        Ifade ifade = db->hazirla(ekle);
+        ifade.bagla(1, 2);
+        EXPECT_FALSE(ifade.adim());
+    }
+    EXPECT_EQ(db->ilkSatir(QStringLiteral("SELECT v FROM t WHERE id = 2"))->metin(u"v"),
+              std::nullopt);
+
+    // Yarıda bırakılan okuma sıfırlanır: tablo kilitli kalmaz, silinebilir.
+    db->calistir(QStringLiteral("INSERT INTO t(id, v) VALUES (3, 'üç')"));
+    const QString oku = QStringLiteral("SELECT id, v FROM t ORDER BY id");
+    {
+        Ifade ifade = db->hazirla(oku);
+        ASSERT_TRUE(ifade.adim());
+    }
+    db->calistir(QStringLiteral("DROP TABLE t"));
+    // Şema değişince önbellekteki ifade yeni tabloya göre derlenir; sütun adları da yenidir.
+    db->calistir(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, ad, v)"));
+    db->calistir(ekle, {5, QStringLiteral("beş")});
+    const auto satir = db->ilkSatir(QStringLiteral("SELECT * FROM t"));
+    ASSERT_TRUE(satir);
+    EXPECT_EQ(satir->adlar(), QStringList({"id", "ad", "v"}));
+    EXPECT_EQ(satir->metin(u"v"), "beş");
+}
+
+TEST_F(BaglantiTesti, AyniIfadeIcIceKullanilabilir) {
+    for (int i = 1; i <= 3; ++i) db->calistir(QStringLiteral("INSERT INTO t(id) VALUES (?)"), {i});
+    const QString oku = QStringLiteral("SELECT id FROM t WHERE id >= ? ORDER BY id");
+    Ifade dis = db->hazirla(oku);
+    dis.baglaHepsi({1});
+    QStringList ciftler;
+    while (dis.adim()) {
+        const std::int64_t a = *dis.satir().tamsayi(u"id");
+        for (const Satir& r : db->sorgu(oku, {a})) {
+            ciftler << QStringLiteral("%1-%2").arg(a).arg(*r.tamsayi(u"id"));
+        }
+    }
+    EXPECT_EQ(ciftler, QStringList({"1-1", "1-2", "1-3", "2-2", "2-3", "3-3"}));
+}
+
+TEST_F(BaglantiTesti, ReddedilenIfadeOnbellegeGirmez) {
+    const QString iki = QStringLiteral("DELETE FROM t; DROP TABLE t");
+    for (int deneme = 0; deneme < 2; ++deneme) {
+        EXPECT_THROW(db->calistir(iki, {}), ArgumanHatasi) << deneme;
+    }
+    EXPECT_EQ(sayi(*db, QStringLiteral("SELECT count(*) FROM t")), 0);
+}
+
+TEST_F(BaglantiTesti, KapanisOnbellektekiIfadeleriSonlandirir) {
+    // Kapanmayan (sonlandırılmamış ifadesi kalan) bağlantı WAL dosyasını silmez.
+    for (int i = 0; i < 3; ++i) {
+        db->calistir(QStringLiteral("INSERT INTO t(v) VALUES (?)"), {i});
+        db->sorgu(QStringLiteral("SELECT v FROM t WHERE v = ?"), {i});
+    }
+    db->islem([&] { db->calistir(QStringLiteral("DELETE FROM t WHERE v = ?"), {0}); });
+    const QString wal = klasor.filePath(QStringLiteral("t.db-wal"));
+    ASSERT_TRUE(QFile::exists(wal));
+    db->kapat();
+    EXPECT_FALSE(QFile::exists(wal));
+    // Yeniden açılan dosya yazılanları taşır.
+    db = hamAc(klasor.filePath(QStringLiteral("t.db")));
+    EXPECT_EQ(sayi(*db, QStringLiteral("SELECT count(*) FROM t")), 2);
+}
+
+// --- iki bağlantı, bir dosya ---------------------------------------------------------
+
+TEST_F(BaglantiTesti, IkinciBaglantiYazmaKilidiniBekler) {
+    struct Durum {
+        const char* ad;
+        std::optional<int> bekleme;  // boşsa varsayılan
+        bool yazar;
+    };
+    const Durum durumlar[] = {
+        {"varsayılan bekleme", std::nullopt, true},
+        {"beklemesiz", 0, false},
+    };
+    const QString yol = klasor.filePath(QStringLiteral("t.db"));
+    for (const auto& d : durumlar) {
+        auto ikinci = hamAc(yol);
+        if (d.bekleme) ikinci->setMesgulBeklemesi(*d.bekleme);
+        std::promise<void> kilitAlindi, denendi;
+        auto denendiGelecek = denendi.get_future();
+        // Öteki bağlantı kendi iş parçacığında kilidi alır; ikinci bağlantı denemeye başlayınca
+        // bir süre tutup bırakır (beklemesiz durumda ikinci deneme bitene dek tutar).
+        std::thread oteki([&] {
+            auto birinci = hamAc(yol);
+            birinci->calistir(QStringLiteral("BEGIN IMMEDIATE"));
+            birinci->calistir(QStringLiteral("INSERT INTO t(v) VALUES ('birinci')"));
+            kilitAlindi.set_value();
+            denendiGelecek.wait();
+            if (d.yazar) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            birinci->calistir(QStringLiteral("COMMIT"));
+        });
+        kilitAlindi.get_future().wait();
+        bool yazdi = false;
+        if (d.yazar) {
+            denendi.set_value();
+            ikinci->islem([&] {
+                ikinci->calistir(QStringLiteral("INSERT INTO t(v) VALUES (?)"), {"ikinci"});
+            });
+            yazdi = true;
+        } else {
+            try {
+                ikinci->islem([&] {
+                    ikinci->calistir(QStringLiteral("INSERT INTO t(v) VALUES (?)"), {"ikinci"});
+                });
+                yazdi = true;
+            } catch (const SqliteHatasi& h) {
+                EXPECT_EQ(h.birincilKod(), SQLITE_BUSY) << d.ad;
+            }
+            denendi.set_value();
+        }
+        oteki.join();
+        EXPECT_EQ(yazdi, d.yazar) << d.ad;
+        EXPECT_EQ(sayi(*ikinci, QStringLiteral("SELECT count(*) FROM t WHERE v = 'ikinci'")),
+                  d.yazar ? 1 : 0)
+            << d.ad;
+        ikinci->calistir(QStringLiteral("DELETE FROM t"));
+    }
 }

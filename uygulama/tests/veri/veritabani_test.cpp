@@ -99,6 +99,27 @@ TEST_F(VeritabaniTesti, BosAnahtarlaSifresizDosyaAcilmaz) {
     EXPECT_FALSE(QFile::exists(yol));
 }
 
+// Boş anahtarla bağlanan profil şifresiz yazılırdı: bağlanmaz, bağlı profil yerinde kalır.
+TEST_F(VeritabaniTesti, BosAnahtarlaProfilBaglanmaz) {
+    const QString profil = klasor.filePath(QStringLiteral("lorbek-7-p1.db"));
+    const QString bosProfil = klasor.filePath(QStringLiteral("lorbek-7-p2.db"));
+    auto vt = vtAc(yol);
+    vt->paylasimliyaDonustur();
+    vt->profilBagla(profil, QStringLiteral("profil-anahtari"), QStringLiteral("1"));
+    vt->metaYaz(QStringLiteral("company"), QStringLiteral("{}"));
+    const int nesil = vt->baglamaNesli();
+    try {
+        vt->profilBagla(bosProfil, QString(), QStringLiteral("2"));
+        ADD_FAILURE();
+    } catch (const ArgumanHatasi& h) {
+        EXPECT_EQ(h.mesaj(), "Profil anahtarı boş olamaz.");
+    }
+    EXPECT_FALSE(QFile::exists(bosProfil));
+    EXPECT_EQ(vt->baglamaNesli(), nesil);
+    EXPECT_EQ(vt->profilId(), "1");
+    EXPECT_EQ(vt->meta(QStringLiteral("company")), "{}");
+}
+
 TEST_F(VeritabaniTesti, DahaYeniSemaReddedilirDosyaDegismez) {
     hamAc(yol)->calistir(QStringLiteral("PRAGMA user_version = 8"));
     try {
@@ -333,7 +354,8 @@ TEST_F(VeritabaniTesti, PaylasimliBicimdenDonusBosGoruntuBirakir) {
 TEST_F(VeritabaniTesti, BasarisizBicimDegisimiKullanilabilirVeritabaniVeAyniBayrakBirakir) {
     auto vt = vtAc(yol);
     goruntuDoldur(*vt);
-    // Başka bir bağlantı yazma kilidini tutarken işlem başlayamaz.
+    // Başka bir bağlantı yazma kilidini tutarken işlem başlayamaz (beklemeden düşsün).
+    vt->db().setMesgulBeklemesi(0);
     auto kilit = vtAc(yol);
     kilit->db().calistir(QStringLiteral("BEGIN IMMEDIATE"));
 
