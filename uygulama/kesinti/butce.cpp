@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "hesap/buyuk_tamsayi.h"
 #include "kesinti/kesinti_okuma.h"
 #include "veri/veritabani.h"
 
@@ -18,7 +19,7 @@ std::int64_t butceYuzdesi(const QString& harcanan, const QString& limit) {
     if (!l.isPositive()) return s.isPositive() ? 100 : 0;
     const Dec yuzde = s.multipliedBy(Dec(100)).dividedBy(l, 0, Yuvarlama::down);
     if (yuzde.isNegative()) return 0;
-    const Dec::Tamsayi& t = yuzde.unscaled();
+    const BuyukTamsayi t = olceksiz(yuzde);
     if (t > std::numeric_limits<std::int64_t>::max())
         return std::numeric_limits<std::int64_t>::max();
     return t.convert_to<std::int64_t>();
