@@ -32,14 +32,6 @@ void arkaPlanda(QCoro::Task<> gorev) {
     yut(std::move(gorev));
 }
 
-std::optional<QString> doluMetin(const SiraliJson& nesne, const char* ad) {
-    const auto it = nesne.find(ad);
-    if (it == nesne.end() || !it->is_string()) return std::nullopt;
-    const QString m = qmetin(it->get<std::string>());
-    if (m.isEmpty()) return std::nullopt;
-    return m;
-}
-
 std::optional<qint64> kayittakiEtkin(const SiraliJson& cihaz) {
     const auto it = cihaz.find("etkin_firma");
     if (it == cihaz.end()) return std::nullopt;
@@ -285,7 +277,7 @@ QCoro::Task<> KesintiKurulumu::tumFirmalariBosalt() {
 
 QCoro::Task<> KesintiKurulumu::bosalt() {
     auto self = shared_from_this();
-    const auto adres = doluMetin(cihaz_, "abone_adresi");
+    const auto adres = jsonDoluMetin(cihaz_, "abone_adresi");
     if (!adres) co_return;
     QList<std::optional<qint64>> hedefler;
     for (const FirmaOzeti& f : QList<FirmaOzeti>(firmalar_)) hedefler << f.id;
