@@ -32,12 +32,6 @@ void arkaPlanda(QCoro::Task<> gorev) {
     yut(std::move(gorev));
 }
 
-std::optional<qint64> kayittakiEtkin(const SiraliJson& cihaz) {
-    const auto it = cihaz.find("etkin_firma");
-    if (it == cihaz.end()) return std::nullopt;
-    return jsonTamsayi(*it);
-}
-
 bool listede(const QList<FirmaOzeti>& liste, std::optional<qint64> id) {
     return id && std::any_of(liste.begin(), liste.end(),
                              [&](const FirmaOzeti& f) { return f.id == *id; });
@@ -49,6 +43,12 @@ QList<FirmaOzeti> KesintiKurulumu::firmaListesi(const SiraliJson& cihazKaydi) {
     const auto it = cihazKaydi.find("firmalar");
     if (it == cihazKaydi.end()) return {};
     return FirmaOzeti::liste(*it);
+}
+
+std::optional<qint64> KesintiKurulumu::kayittakiEtkin(const SiraliJson& cihazKaydi) {
+    const auto it = cihazKaydi.find("etkin_firma");
+    if (it == cihazKaydi.end()) return std::nullopt;
+    return jsonTamsayi(*it);
 }
 
 // --- liste ----------------------------------------------------------------------------------

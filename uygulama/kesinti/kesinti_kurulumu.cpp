@@ -11,7 +11,6 @@
 #include "esitleme/anlik_goruntu.h"
 #include "esitleme/ek_yukleyici.h"
 #include "kesinti/iptal_kurali.h"
-#include "kesinti/json_okuma.h"
 #include "kesinti/kesinti_okuma.h"
 #include "kesinti/kesinti_servisi.h"
 #include "kesinti/oturum_kaynagi.h"
@@ -56,12 +55,6 @@ QCoro::Task<> sinirliBekle(QCoro::Task<> is, std::chrono::milliseconds sure, Bek
         co_await sinirli;
     } catch (const ZamanAsimiHatasi&) {
     }
-}
-
-std::optional<qint64> etkinFirmaOku(const SiraliJson& cihaz) {
-    const auto it = cihaz.find("etkin_firma");
-    if (it == cihaz.end()) return std::nullopt;
-    return jsonTamsayi(*it);
 }
 
 bool paylasimliKayit(const SiraliJson& cihaz) {
@@ -193,7 +186,7 @@ QCoro::Task<std::shared_ptr<KesintiKurulumu>> KesintiKurulumu::ac(AnahtarDeposu 
     klasorOlustur(klasor);
     auto okuma = depo.cihaz();
     const SiraliJson cihaz = co_await okuma;
-    const auto etkin = etkinFirmaOku(cihaz);
+    const auto etkin = kayittakiEtkin(cihaz);
     auto acma = vtAc(klasor, depo, etkin, cihaz, ayar.zamanlama.saat);
     const std::shared_ptr<Veritabani> vt = co_await acma;
 

@@ -175,6 +175,8 @@ class KesintiKurulumu : public Gozlenebilir,
                                                          SiraliJson cihaz, Saat saat);
     static void cihazBilgisiniUygula(Veritabani& vt, const SiraliJson& cihaz,
                                      std::optional<qint64> firmaId);
+    // Cihaz kaydındaki etkin şirket; yoksa ya da sayı değilse boş.
+    static std::optional<qint64> kayittakiEtkin(const SiraliJson& cihazKaydi);
     QCoro::Task<std::shared_ptr<Veritabani>> firmaVeritabaniAc(std::optional<qint64> firmaId,
                                                                bool etkin = false);
     QCoro::Task<> yaziciGocu(std::shared_ptr<Veritabani> vt);
