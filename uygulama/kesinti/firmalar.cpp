@@ -8,6 +8,7 @@
 #include "ag/api_hatasi.h"
 #include "ag/baglanti_izleyici.h"
 #include "esitleme/ek_yukleyici.h"
+#include "kesinti/arka_plan.h"
 #include "kesinti/json_okuma.h"
 #include "kesinti/kesinti_kurulumu.h"
 #include "kesinti/kesinti_servisi.h"
@@ -20,17 +21,6 @@ namespace lorbek {
 namespace {
 
 const QString kEslenmemis = QStringLiteral("Cihaz henüz eşlenmemiş.");
-
-QCoro::Task<> yut(QCoro::Task<> gorev) {
-    try {
-        co_await gorev;
-    } catch (...) {
-    }
-}
-
-void arkaPlanda(QCoro::Task<> gorev) {
-    yut(std::move(gorev));
-}
 
 bool listede(const QList<FirmaOzeti>& liste, std::optional<qint64> id) {
     return id && std::any_of(liste.begin(), liste.end(),

@@ -10,6 +10,7 @@
 #include "altyapi/sinirla.h"
 #include "esitleme/anlik_goruntu.h"
 #include "esitleme/ek_yukleyici.h"
+#include "kesinti/arka_plan.h"
 #include "kesinti/iptal_kurali.h"
 #include "kesinti/kesinti_okuma.h"
 #include "kesinti/kesinti_servisi.h"
@@ -34,18 +35,6 @@ const QRegularExpression& profilDeseni() {
 const QRegularExpression& veritabaniDeseni() {
     static const QRegularExpression d(QStringLiteral("^lorbek-(\\d+|yeni)\\.db$"));
     return d;
-}
-
-// Ateşle-unut: arka plan işinin hatası düşer, bir sonraki tetik yeniden dener.
-QCoro::Task<> yut(QCoro::Task<> gorev) {
-    try {
-        co_await gorev;
-    } catch (...) {
-    }
-}
-
-void arkaPlanda(QCoro::Task<> gorev) {
-    yut(std::move(gorev));
 }
 
 // En çok `sure` bekler; süre dolması hata değildir, işin kendi hatası yükselir.
