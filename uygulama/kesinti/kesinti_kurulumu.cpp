@@ -487,6 +487,18 @@ qint64 KesintiKurulumu::bekleyenSay(Veritabani& vt) {
     return giden->tamsayi(u"n").value_or(0) + ek->tamsayi(u"n").value_or(0);
 }
 
+qint64 KesintiKurulumu::bekleyenSayVeKapat(Veritabani& vt) {
+    qint64 n = 0;
+    try {
+        n = bekleyenSay(vt);
+    } catch (...) {
+        vt.kapat();
+        throw;
+    }
+    vt.kapat();
+    return n;
+}
+
 std::optional<QString> KesintiKurulumu::ayriYeniVeritabani() const {
     const QString yol = dosyaYolu(klasor_, std::nullopt);
     if (vt_ && vt_->yol() == yol) return std::nullopt;
@@ -507,13 +519,7 @@ QCoro::Task<qint64> KesintiKurulumu::bekleyenToplam() {
     for (const auto& id : digerleri) {
         auto acma = firmaVeritabaniAc(id);
         const auto vt = co_await acma;
-        try {
-            toplam += bekleyenSay(*vt);
-        } catch (...) {
-            vt->kapat();
-            throw;
-        }
-        vt->kapat();
+        toplam += bekleyenSayVeKapat(*vt);
     }
     co_return toplam;
 }
@@ -539,13 +545,7 @@ QCoro::Task<qint64> KesintiKurulumu::dosyalardaBekleyen(AnahtarDeposu depo, QStr
         } catch (const SqliteHatasi&) {
             continue;  // bu anahtarla açılmayan dosya gönderilemez de
         }
-        try {
-            toplam += bekleyenSay(*vt);
-        } catch (...) {
-            vt->kapat();
-            throw;
-        }
-        vt->kapat();
+        toplam += bekleyenSayVeKapat(*vt);
     }
     co_return toplam;
 }

@@ -183,6 +183,8 @@ class KesintiKurulumu : public Gozlenebilir,
     QCoro::Task<> servisleriDurdur();
     void okumaKur(std::shared_ptr<Veritabani> vt);
     static qint64 bekleyenSay(Veritabani& vt);
+    // Sayar ve kapatır; sayım hatasında da kapatıp hatayı geçirir.
+    static qint64 bekleyenSayVeKapat(Veritabani& vt);
     QCoro::Task<qint64> digerBekleyen(std::shared_ptr<Veritabani> vt);
     void profilleriSil();
     QCoro::Task<> profilBagla(std::shared_ptr<Veritabani> vt, std::optional<qint64> firmaId,
