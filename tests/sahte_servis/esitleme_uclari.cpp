@@ -12,6 +12,8 @@
 
 namespace lorbek::test {
 
+using namespace uc;
+
 namespace {
 
 const QString kKok = QStringLiteral("/api/v1");

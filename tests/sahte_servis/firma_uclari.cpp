@@ -8,6 +8,8 @@
 
 namespace lorbek::test {
 
+using namespace uc;
+
 struct FirmaUclari::Durum {
     SahteServis* servis = nullptr;
     KullaniciUclari* kullanicilar = nullptr;

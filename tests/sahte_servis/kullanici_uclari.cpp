@@ -9,6 +9,8 @@
 
 namespace lorbek::test {
 
+using namespace uc;
+
 struct KullaniciUclari::Durum {
     SahteServis* servis = nullptr;
     mutable std::mutex kilit;

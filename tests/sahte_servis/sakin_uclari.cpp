@@ -9,6 +9,8 @@
 
 namespace lorbek::test {
 
+using namespace uc;
+
 struct SakinUclari::Durum {
     struct Sakin {
         QList<Site> siteler;

@@ -9,6 +9,8 @@
 
 namespace lorbek::test {
 
+using namespace uc;
+
 struct TemelUclar::Durum {
     struct Hesap {
         QString parola;

@@ -1,6 +1,7 @@
 #pragma once
 // Uç dosyalarının ortak küçük yardımcıları: istek gövdesinden alan okuma ve doğrulama yanıtı.
-// Yalnız uç dosyalarının .cpp'leri içerir; testlere açılmaz.
+// Yalnız uç dosyalarının .cpp'leri içerir. Adlar kendi ad alanındadır: testlerin aynı adlı
+// yardımcılarıyla (anahtarlar gibi) bağlayıcıda çakışmasınlar.
 
 #include <QString>
 #include <optional>
@@ -10,7 +11,7 @@
 #include "json.h"
 #include "sahte_servis.h"
 
-namespace lorbek::test {
+namespace lorbek::test::uc {
 
 // Nesnedeki anahtarın metni; nesne değilse, anahtar yoksa ya da metin değilse boş.
 inline std::optional<QString> metin(const SiraliJson& j, const char* anahtar) {
@@ -39,4 +40,4 @@ inline Yanit dogrulamaHatasi(const QString& mesaj) {
     return Yanit::hata(422, QStringLiteral("validation"), mesaj);
 }
 
-}  // namespace lorbek::test
+}  // namespace lorbek::test::uc
