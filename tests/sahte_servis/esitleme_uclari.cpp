@@ -8,28 +8,15 @@
 #include "esitleme/imza.h"
 #include "esitleme/olay.h"
 #include "kripto.h"
+#include "uc_yardimcilari.h"
 
 namespace lorbek::test {
+
+using namespace uc;
 
 namespace {
 
 const QString kKok = QStringLiteral("/api/v1");
-
-Yanit dogrulamaHatasi(const QString& mesaj) {
-    return Yanit::hata(422, QStringLiteral("validation"), mesaj);
-}
-
-std::optional<QString> metin(const SiraliJson& j, const char* anahtar) {
-    const auto it = j.find(anahtar);
-    if (it == j.end() || !it->is_string()) return std::nullopt;
-    return qmetin(it->get<std::string>());
-}
-
-std::optional<qint64> tamsayi(const SiraliJson& j, const char* anahtar) {
-    const auto it = j.find(anahtar);
-    if (it == j.end() || !it->is_number_integer()) return std::nullopt;
-    return it->get<qint64>();
-}
 
 }  // namespace
 
@@ -245,11 +232,9 @@ Yanit EsitlemeUclari::paketIsle(const Istek& i) {
     if (!i.json || !i.json->is_object())
         return d->ihlal(QStringLiteral("batch: gövde nesne değil"));
     const SiraliJson& g = *i.json;
-    std::vector<std::string> anahtarlar;
-    for (const auto& [a, v] : g.items()) anahtarlar.push_back(a);
     const bool sirketli = g.contains("company_id");
-    if (anahtarlar != (sirketli ? std::vector<std::string>{"company_id", "events"}
-                                : std::vector<std::string>{"events"}))
+    if (anahtarlar(g) != (sirketli ? std::vector<std::string>{"company_id", "events"}
+                                   : std::vector<std::string>{"events"}))
         return d->ihlal(QStringLiteral("batch: anahtarlar company_id, events olmalı"));
     const auto olaylar = g.find("events");
     if (!olaylar->is_array() || olaylar->empty() || olaylar->size() > 100)

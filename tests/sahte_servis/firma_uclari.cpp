@@ -4,8 +4,11 @@
 #include <mutex>
 
 #include "kullanici_uclari.h"
+#include "uc_yardimcilari.h"
 
 namespace lorbek::test {
+
+using namespace uc;
 
 struct FirmaUclari::Durum {
     SahteServis* servis = nullptr;
@@ -87,13 +90,13 @@ FirmaUclari::FirmaUclari(SahteServis& servis, KullaniciUclari* kullanicilar)
             if (!kimlikli) {
                 return d->ihlal(QStringLiteral("devices/me/companies: belirteç yok"), kimliksiz);
             }
-            if (!i.json || !i.json->is_object() || i.json->size() != 1 ||
-                !i.json->contains("company_id") || !(*i.json)["company_id"].is_number_integer()) {
+            const auto sirket =
+                i.json && i.json->size() == 1 ? tamsayi(*i.json, "company_id") : std::nullopt;
+            if (!sirket) {
                 return d->ihlal(QStringLiteral("devices/me/companies: gövde {company_id} değil"),
-                                Yanit::hata(422, QStringLiteral("validation"),
-                                            QStringLiteral("company_id gerekli.")));
+                                dogrulamaHatasi(QStringLiteral("company_id gerekli.")));
             }
-            const qint64 id = (*i.json)["company_id"].get<qint64>();
+            const qint64 id = *sirket;
             std::lock_guard k(d->kilit);
             const auto ayni = [id](const Firma& f) { return f.id == id; };
             if (std::none_of(d->firmalar.begin(), d->firmalar.end(), ayni)) {

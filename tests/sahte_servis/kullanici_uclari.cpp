@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "kripto.h"
+#include "uc_yardimcilari.h"
 
 namespace lorbek::test {
+
+using namespace uc;
 
 struct KullaniciUclari::Durum {
     SahteServis* servis = nullptr;
@@ -24,7 +27,7 @@ struct KullaniciUclari::Durum {
             std::lock_guard k(kilit);
             ihlaller << sorun;
         }
-        return yanit.value_or(Yanit::hata(422, QStringLiteral("validation"), sorun));
+        return yanit.value_or(dogrulamaHatasi(sorun));
     }
 
     // Kilit altında çağrılır.
@@ -46,12 +49,6 @@ struct KullaniciUclari::Durum {
 namespace {
 
 const QString kKok = QStringLiteral("/api/v1");
-
-std::vector<std::string> anahtarlar(const SiraliJson& j) {
-    std::vector<std::string> a;
-    for (const auto& [k, v] : j.items()) a.push_back(k);
-    return a;
-}
 
 SiraliJson metinYaDaNull(const std::optional<QString>& m) {
     return m ? SiraliJson(utf8(*m)) : SiraliJson();
@@ -156,10 +153,7 @@ KullaniciUclari::KullaniciUclari(SahteServis& servis) : d_(std::make_shared<Duru
                        return d->ihlal(QStringLiteral("devices/shared: ") + *sorun);
                    const auto acik = acikAnahtar(*i.json);
                    if (!acik) return d->ihlal(QStringLiteral("devices/shared: açık anahtar bozuk"));
-                   const auto firma =
-                       i.json->contains("company_id")
-                           ? std::optional<qint64>((*i.json)["company_id"].get<qint64>())
-                           : std::nullopt;
+                   const auto firma = tamsayi(*i.json, "company_id");
                    CihazKullanicisi k;
                    {
                        std::lock_guard kl(d->kilit);
@@ -205,10 +199,7 @@ KullaniciUclari::KullaniciUclari(SahteServis& servis) : d_(std::make_shared<Duru
                    const auto acik = acikAnahtar(*i.json);
                    if (!acik) return d->ihlal(QStringLiteral("devices/users: açık anahtar bozuk"));
                    const qint64 kullaniciId = (*i.json)["user_id"].get<qint64>();
-                   const auto firma =
-                       i.json->contains("company_id")
-                           ? std::optional<qint64>((*i.json)["company_id"].get<qint64>())
-                           : std::nullopt;
+                   const auto firma = tamsayi(*i.json, "company_id");
                    CihazKullanicisi k;
                    {
                        std::lock_guard kl(d->kilit);

@@ -5,8 +5,11 @@
 #include <mutex>
 
 #include "kripto.h"
+#include "uc_yardimcilari.h"
 
 namespace lorbek::test {
+
+using namespace uc;
 
 struct SakinUclari::Durum {
     struct Sakin {
@@ -50,23 +53,6 @@ struct SakinUclari::Durum {
 namespace {
 
 const QString kKok = QStringLiteral("/api/v1/sakin");
-
-std::optional<QString> metin(const SiraliJson& j, const char* anahtar) {
-    if (!j.is_object()) return std::nullopt;
-    const auto it = j.find(anahtar);
-    if (it == j.end() || !it->is_string()) return std::nullopt;
-    return qmetin(it->get<std::string>());
-}
-
-std::vector<std::string> anahtarlar(const SiraliJson& j) {
-    std::vector<std::string> a;
-    for (const auto& [k, v] : j.items()) a.push_back(k);
-    return a;
-}
-
-Yanit dogrulamaHatasi(const QString& mesaj) {
-    return Yanit::hata(422, QStringLiteral("validation"), mesaj);
-}
 
 QString rastgeleKod() {
     const QByteArray b = rastgeleBaytlar(6);

@@ -5,8 +5,11 @@
 
 #include "ag/eslesme.h"
 #include "kripto.h"
+#include "uc_yardimcilari.h"
 
 namespace lorbek::test {
+
+using namespace uc;
 
 struct TemelUclar::Durum {
     struct Hesap {
@@ -29,22 +32,6 @@ struct TemelUclar::Durum {
 namespace {
 
 const QString kKok = QStringLiteral("/api/v1");
-
-std::optional<QString> metin(const SiraliJson& j, const char* anahtar) {
-    const auto it = j.find(anahtar);
-    if (it == j.end() || !it->is_string()) return std::nullopt;
-    return qmetin(it->get<std::string>());
-}
-
-std::vector<std::string> anahtarlar(const SiraliJson& j) {
-    std::vector<std::string> a;
-    for (const auto& [k, v] : j.items()) a.push_back(k);
-    return a;
-}
-
-Yanit dogrulamaHatasi(const QString& mesaj) {
-    return Yanit::hata(422, QStringLiteral("validation"), mesaj);
-}
 
 // Eşleme ve giriş yanıtı: belirteç, cihaz ve kiracı kimliği ortak yerinde.
 SiraliJson eslemeYaniti(const QString& belirtec, int cihazNo, const QString& kisaKod,

@@ -129,41 +129,20 @@ std::vector<std::size_t> KesintiOkuma::odemeSirasi(const std::vector<Borc>& borc
 
 KesintiOkuma::Tahsilatlar KesintiOkuma::cihazTahsilatlari() {
     Tahsilatlar sonuc;
-    const auto saatMetni = vt_->meta(QStringLiteral("aidat_saati"));
-    const auto veriSaati = saatMetni ? isoOku(*saatMetni) : std::nullopt;
-    const QSet<QString> iptaller = iptalHedefleri();
+    const auto veriSaati = metaAni(QStringLiteral("aidat_saati"));
     const QString bugunMetni = bugun();
-    Ifade satirlar = okuma::sorgula(
-        db(),
-        QStringLiteral("SELECT g.client_uuid, g.zarf, g.durum, s.islenme FROM giden g LEFT JOIN "
-                       "sonuc s ON s.client_uuid = g.client_uuid WHERE g.tur = 'aidat.collect' AND "
-                       "g.durum != ? ORDER BY g.device_seq"),
-        {QStringLiteral("ret")});
-    while (satirlar.adim()) {
-        const Satir s = satirlar.satir();
-        if (iptaller.contains(okuma::metin(s, u"client_uuid").value_or(QString()))) continue;
-        const auto zarf = json(okuma::metin(s, u"zarf"));
-        const Json* yuk = zarf ? okuma::nesne(*zarf, "payload") : nullptr;
-        if (!yuk) continue;
-        const auto bolumId = okuma::tamsayi(*yuk, "unit_id");
-        const auto cariId = okuma::tamsayi(*yuk, "contact_id");
-        if (!bolumId || !cariId) continue;
+    yerelOlaylar(QStringLiteral("aidat.collect"), [&](const YerelOlay& o) {
+        const auto bolumId = okuma::tamsayi(o.yuk, "unit_id");
+        const auto cariId = okuma::tamsayi(o.yuk, "contact_id");
+        if (!bolumId || !cariId) return;
         // Kabul edilmiş tahsilat, hizmet onu aidat verisinden sonra işlediyse henüz yansımamıştır.
-        if (okuma::metin(s, u"durum") == u"kabul" && veriSaati) {
-            const auto islenme = okuma::metin(s, u"islenme");
-            auto zaman = islenme ? isoOku(*islenme) : std::nullopt;
-            if (!zaman) {
-                const auto olusma = okuma::metinIse(*zarf, "occurred_at");
-                zaman = olusma ? isoOku(*olusma) : std::nullopt;
-            }
-            if (!zaman || *zaman <= *veriSaati) continue;
-        }
+        if (o.yansidi(veriSaati)) return;
         auto& liste = sonuc[*bolumId];
-        const auto miktar = okuma::tutar(*yuk, "amount");
-        if (!miktar) continue;
-        const auto isGunu = okuma::metinIse(*zarf, "business_date");
+        const auto miktar = okuma::tutar(o.yuk, "amount");
+        if (!miktar) return;
+        const auto isGunu = okuma::metinIse(o.zarf, "business_date");
         liste.push_back({*cariId, *miktar, isGunu && !isGunu->isEmpty() ? *isGunu : bugunMetni});
-    }
+    });
     return sonuc;
 }
 

@@ -28,8 +28,7 @@ std::int64_t butceYuzdesi(const QString& harcanan, const QString& limit) {
 std::vector<ButceSatiri> KesintiOkuma::butceDurumu(An an) {
     const QString ay = gun(an).left(7);
     const bool eski = vt_->meta(QStringLiteral("butce_ayi")) != ay;
-    const auto saatMetni = vt_->meta(QStringLiteral("butce_saati"));
-    const auto veriSaati = saatMetni ? isoOku(*saatMetni) : std::nullopt;
+    const auto veriSaati = metaAni(QStringLiteral("butce_saati"));
 
     // Kategori → üst kategori; en çok on basamak yukarı çıkılır.
     std::map<std::int64_t, std::optional<std::int64_t>> ustler;
@@ -44,38 +43,17 @@ std::vector<ButceSatiri> KesintiOkuma::butceDurumu(An an) {
     };
 
     std::map<std::int64_t, Dec> yerel;
-    const QSet<QString> iptaller = iptalHedefleri();
-    Ifade satirlar = okuma::sorgula(
-        db(),
-        QStringLiteral(
-            "SELECT g.client_uuid, g.zarf, g.durum, s.islenme FROM giden g LEFT JOIN "
-            "sonuc s ON s.client_uuid = g.client_uuid WHERE g.tur = 'expense.create' AND "
-            "g.durum != ?"),
-        {QStringLiteral("ret")});
-    while (satirlar.adim()) {
-        const Satir s = satirlar.satir();
-        if (iptaller.contains(okuma::metin(s, u"client_uuid").value_or(QString()))) continue;
-        const auto zarf = json(okuma::metin(s, u"zarf"));
-        const Json* yuk = zarf ? okuma::nesne(*zarf, "payload") : nullptr;
-        if (!yuk) continue;
-        if (!okuma::metin(*zarf, "business_date").value_or(QString()).startsWith(ay)) continue;
+    yerelOlaylar(QStringLiteral("expense.create"), [&](const YerelOlay& o) {
+        if (!okuma::metin(o.zarf, "business_date").value_or(QString()).startsWith(ay)) return;
         // Ay güncelken hizmetin rakamına yansımış kabul edilmiş gider yeniden sayılmaz.
-        if (!eski && okuma::metin(s, u"durum") == u"kabul" && veriSaati) {
-            const auto islenme = okuma::metin(s, u"islenme");
-            auto zaman = islenme ? isoOku(*islenme) : std::nullopt;
-            if (!zaman) {
-                const auto olusma = okuma::metinIse(*zarf, "occurred_at");
-                zaman = olusma ? isoOku(*olusma) : std::nullopt;
-            }
-            if (!zaman || *zaman <= *veriSaati) continue;
-        }
-        const auto kategori = okuma::tamsayi(*yuk, "category_id");
-        if (!kategori) continue;
-        const auto tutar = okuma::tutar(*yuk, "amount");
-        if (!tutar) continue;
+        if (!eski && o.yansidi(veriSaati)) return;
+        const auto kategori = okuma::tamsayi(o.yuk, "category_id");
+        if (!kategori) return;
+        const auto tutar = okuma::tutar(o.yuk, "amount");
+        if (!tutar) return;
         Dec& toplam = yerel[ana(*kategori)];
         toplam = toplam.plus(*tutar);
-    }
+    });
 
     std::vector<ButceSatiri> sonuc;
     for (const Satir& s : db().sorgu(QStringLiteral("SELECT * FROM butce_limit ORDER BY ad"))) {

@@ -4,18 +4,6 @@
 
 namespace lorbek {
 
-namespace {
-
-std::optional<QString> doluMetin(const SiraliJson& nesne, const char* ad) {
-    const auto it = nesne.find(ad);
-    if (it == nesne.end() || !it->is_string()) return std::nullopt;
-    const QString m = qmetin(it->get<std::string>());
-    if (m.isEmpty()) return std::nullopt;
-    return m;
-}
-
-}  // namespace
-
 std::optional<FirmaOzeti> FirmaOzeti::json(const SiraliJson& deger) {
     if (!deger.is_object()) return std::nullopt;
     const auto id = deger.find("id");
@@ -27,8 +15,8 @@ std::optional<FirmaOzeti> FirmaOzeti::json(const SiraliJson& deger) {
     if (const auto ad = deger.find("name"); ad != deger.end() && !ad->is_null()) {
         f.name = jsonMetinBicimi(*ad);
     }
-    f.slug = doluMetin(deger, "slug");
-    f.edition = doluMetin(deger, "edition");
+    f.slug = jsonDoluMetin(deger, "slug");
+    f.edition = jsonDoluMetin(deger, "edition");
     return f;
 }
 

@@ -8,6 +8,7 @@
 #include "ag/api_hatasi.h"
 #include "ag/baglanti_izleyici.h"
 #include "esitleme/ek_yukleyici.h"
+#include "kesinti/arka_plan.h"
 #include "kesinti/json_okuma.h"
 #include "kesinti/kesinti_kurulumu.h"
 #include "kesinti/kesinti_servisi.h"
@@ -21,31 +22,6 @@ namespace {
 
 const QString kEslenmemis = QStringLiteral("Cihaz henüz eşlenmemiş.");
 
-QCoro::Task<> yut(QCoro::Task<> gorev) {
-    try {
-        co_await gorev;
-    } catch (...) {
-    }
-}
-
-void arkaPlanda(QCoro::Task<> gorev) {
-    yut(std::move(gorev));
-}
-
-std::optional<QString> doluMetin(const SiraliJson& nesne, const char* ad) {
-    const auto it = nesne.find(ad);
-    if (it == nesne.end() || !it->is_string()) return std::nullopt;
-    const QString m = qmetin(it->get<std::string>());
-    if (m.isEmpty()) return std::nullopt;
-    return m;
-}
-
-std::optional<qint64> kayittakiEtkin(const SiraliJson& cihaz) {
-    const auto it = cihaz.find("etkin_firma");
-    if (it == cihaz.end()) return std::nullopt;
-    return jsonTamsayi(*it);
-}
-
 bool listede(const QList<FirmaOzeti>& liste, std::optional<qint64> id) {
     return id && std::any_of(liste.begin(), liste.end(),
                              [&](const FirmaOzeti& f) { return f.id == *id; });
@@ -57,6 +33,12 @@ QList<FirmaOzeti> KesintiKurulumu::firmaListesi(const SiraliJson& cihazKaydi) {
     const auto it = cihazKaydi.find("firmalar");
     if (it == cihazKaydi.end()) return {};
     return FirmaOzeti::liste(*it);
+}
+
+std::optional<qint64> KesintiKurulumu::kayittakiEtkin(const SiraliJson& cihazKaydi) {
+    const auto it = cihazKaydi.find("etkin_firma");
+    if (it == cihazKaydi.end()) return std::nullopt;
+    return jsonTamsayi(*it);
 }
 
 // --- liste ----------------------------------------------------------------------------------
@@ -285,7 +267,7 @@ QCoro::Task<> KesintiKurulumu::tumFirmalariBosalt() {
 
 QCoro::Task<> KesintiKurulumu::bosalt() {
     auto self = shared_from_this();
-    const auto adres = doluMetin(cihaz_, "abone_adresi");
+    const auto adres = jsonDoluMetin(cihaz_, "abone_adresi");
     if (!adres) co_return;
     QList<std::optional<qint64>> hedefler;
     for (const FirmaOzeti& f : QList<FirmaOzeti>(firmalar_)) hedefler << f.id;

@@ -15,14 +15,6 @@ namespace lorbek {
 
 namespace {
 
-std::optional<QString> doluMetin(const SiraliJson& nesne, const char* ad) {
-    const auto it = nesne.find(ad);
-    if (it == nesne.end() || !it->is_string()) return std::nullopt;
-    const QString m = qmetin(it->get<std::string>());
-    if (m.isEmpty()) return std::nullopt;
-    return m;
-}
-
 QList<Hesap> varsayilanListe() {
     return {Hesap{}};
 }
@@ -57,9 +49,9 @@ std::optional<Hesap> Hesap::json(const SiraliJson& deger) {
     if (!no) return std::nullopt;
     Hesap h;
     h.id = *no;
-    h.ad = doluMetin(deger, "ad");
-    h.adres = doluMetin(deger, "adres");
-    if (const auto e = doluMetin(deger, "eklenme")) h.eklenme = isoOku(*e);
+    h.ad = jsonDoluMetin(deger, "ad");
+    h.adres = jsonDoluMetin(deger, "adres");
+    if (const auto e = jsonDoluMetin(deger, "eklenme")) h.eklenme = isoOku(*e);
     const auto tur = deger.find("tur");
     if (tur != deger.end() && *tur == "sakin") h.tur = hesaplar::HesapTuru::sakin;
     return h;

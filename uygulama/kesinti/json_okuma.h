@@ -27,6 +27,15 @@ inline std::optional<qint64> jsonTamsayi(const SiraliJson& j) {
     return std::nullopt;
 }
 
+// Nesnedeki anahtarın metni; yok, metin değil ya da boşsa boş.
+inline std::optional<QString> jsonDoluMetin(const SiraliJson& nesne, const char* ad) {
+    const auto it = nesne.find(ad);
+    if (it == nesne.end() || !it->is_string()) return std::nullopt;
+    QString m = qmetin(it->get<std::string>());
+    if (m.isEmpty()) return std::nullopt;
+    return m;
+}
+
 // Metin biçimi: metin kendisi, öbür değerler boşluksuz JSON yazımı.
 inline QString jsonMetinBicimi(const SiraliJson& j) {
     return j.is_string() ? qmetin(j.get<std::string>()) : jsonMetni(j);

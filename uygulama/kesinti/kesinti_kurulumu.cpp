@@ -10,8 +10,8 @@
 #include "altyapi/sinirla.h"
 #include "esitleme/anlik_goruntu.h"
 #include "esitleme/ek_yukleyici.h"
+#include "kesinti/arka_plan.h"
 #include "kesinti/iptal_kurali.h"
-#include "kesinti/json_okuma.h"
 #include "kesinti/kesinti_okuma.h"
 #include "kesinti/kesinti_servisi.h"
 #include "kesinti/oturum_kaynagi.h"
@@ -37,18 +37,6 @@ const QRegularExpression& veritabaniDeseni() {
     return d;
 }
 
-// Ateşle-unut: arka plan işinin hatası düşer, bir sonraki tetik yeniden dener.
-QCoro::Task<> yut(QCoro::Task<> gorev) {
-    try {
-        co_await gorev;
-    } catch (...) {
-    }
-}
-
-void arkaPlanda(QCoro::Task<> gorev) {
-    yut(std::move(gorev));
-}
-
 // En çok `sure` bekler; süre dolması hata değildir, işin kendi hatası yükselir.
 QCoro::Task<> sinirliBekle(QCoro::Task<> is, std::chrono::milliseconds sure, Bekle bekle) {
     try {
@@ -56,12 +44,6 @@ QCoro::Task<> sinirliBekle(QCoro::Task<> is, std::chrono::milliseconds sure, Bek
         co_await sinirli;
     } catch (const ZamanAsimiHatasi&) {
     }
-}
-
-std::optional<qint64> etkinFirmaOku(const SiraliJson& cihaz) {
-    const auto it = cihaz.find("etkin_firma");
-    if (it == cihaz.end()) return std::nullopt;
-    return jsonTamsayi(*it);
 }
 
 bool paylasimliKayit(const SiraliJson& cihaz) {
@@ -193,7 +175,7 @@ QCoro::Task<std::shared_ptr<KesintiKurulumu>> KesintiKurulumu::ac(AnahtarDeposu 
     klasorOlustur(klasor);
     auto okuma = depo.cihaz();
     const SiraliJson cihaz = co_await okuma;
-    const auto etkin = etkinFirmaOku(cihaz);
+    const auto etkin = kayittakiEtkin(cihaz);
     auto acma = vtAc(klasor, depo, etkin, cihaz, ayar.zamanlama.saat);
     const std::shared_ptr<Veritabani> vt = co_await acma;
 
@@ -505,6 +487,18 @@ qint64 KesintiKurulumu::bekleyenSay(Veritabani& vt) {
     return giden->tamsayi(u"n").value_or(0) + ek->tamsayi(u"n").value_or(0);
 }
 
+qint64 KesintiKurulumu::bekleyenSayVeKapat(Veritabani& vt) {
+    qint64 n = 0;
+    try {
+        n = bekleyenSay(vt);
+    } catch (...) {
+        vt.kapat();
+        throw;
+    }
+    vt.kapat();
+    return n;
+}
+
 std::optional<QString> KesintiKurulumu::ayriYeniVeritabani() const {
     const QString yol = dosyaYolu(klasor_, std::nullopt);
     if (vt_ && vt_->yol() == yol) return std::nullopt;
@@ -525,13 +519,7 @@ QCoro::Task<qint64> KesintiKurulumu::bekleyenToplam() {
     for (const auto& id : digerleri) {
         auto acma = firmaVeritabaniAc(id);
         const auto vt = co_await acma;
-        try {
-            toplam += bekleyenSay(*vt);
-        } catch (...) {
-            vt->kapat();
-            throw;
-        }
-        vt->kapat();
+        toplam += bekleyenSayVeKapat(*vt);
     }
     co_return toplam;
 }
@@ -557,13 +545,7 @@ QCoro::Task<qint64> KesintiKurulumu::dosyalardaBekleyen(AnahtarDeposu depo, QStr
         } catch (const SqliteHatasi&) {
             continue;  // bu anahtarla açılmayan dosya gönderilemez de
         }
-        try {
-            toplam += bekleyenSay(*vt);
-        } catch (...) {
-            vt->kapat();
-            throw;
-        }
-        vt->kapat();
+        toplam += bekleyenSayVeKapat(*vt);
     }
     co_return toplam;
 }

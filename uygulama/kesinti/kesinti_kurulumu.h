@@ -175,12 +175,16 @@ class KesintiKurulumu : public Gozlenebilir,
                                                          SiraliJson cihaz, Saat saat);
     static void cihazBilgisiniUygula(Veritabani& vt, const SiraliJson& cihaz,
                                      std::optional<qint64> firmaId);
+    // Cihaz kaydındaki etkin şirket; yoksa ya da sayı değilse boş.
+    static std::optional<qint64> kayittakiEtkin(const SiraliJson& cihazKaydi);
     QCoro::Task<std::shared_ptr<Veritabani>> firmaVeritabaniAc(std::optional<qint64> firmaId,
                                                                bool etkin = false);
     QCoro::Task<> yaziciGocu(std::shared_ptr<Veritabani> vt);
     QCoro::Task<> servisleriDurdur();
     void okumaKur(std::shared_ptr<Veritabani> vt);
     static qint64 bekleyenSay(Veritabani& vt);
+    // Sayar ve kapatır; sayım hatasında da kapatıp hatayı geçirir.
+    static qint64 bekleyenSayVeKapat(Veritabani& vt);
     QCoro::Task<qint64> digerBekleyen(std::shared_ptr<Veritabani> vt);
     void profilleriSil();
     QCoro::Task<> profilBagla(std::shared_ptr<Veritabani> vt, std::optional<qint64> firmaId,

@@ -45,6 +45,11 @@ std::optional<Json> KesintiOkuma::metaJson(const QString& anahtar) {
     return json(vt_->meta(anahtar));
 }
 
+std::optional<An> KesintiOkuma::metaAni(const QString& anahtar) {
+    const auto metin = vt_->meta(anahtar);
+    return metin ? isoOku(*metin) : std::nullopt;
+}
+
 QString KesintiOkuma::bugun() {
     return gun(saat_());
 }
@@ -357,6 +362,36 @@ QSet<QString> KesintiOkuma::iptalHedefleri() {
         if (auto h = iptalHedefi(*zarf)) hedefler.insert(*h);
     }
     return hedefler;
+}
+
+void KesintiOkuma::yerelOlaylar(const QString& tur,
+                                const std::function<void(const YerelOlay&)>& islev) {
+    const QSet<QString> iptaller = iptalHedefleri();
+    Ifade satirlar = okuma::sorgula(
+        db(),
+        QStringLiteral("SELECT g.client_uuid, g.zarf, g.durum, s.islenme FROM giden g LEFT JOIN "
+                       "sonuc s ON s.client_uuid = g.client_uuid WHERE g.tur = ? AND "
+                       "g.durum != ? ORDER BY g.device_seq"),
+        {tur, kRet});
+    while (satirlar.adim()) {
+        const Satir s = satirlar.satir();
+        if (iptaller.contains(okuma::metin(s, u"client_uuid").value_or(QString()))) continue;
+        const auto zarf = json(okuma::metin(s, u"zarf"));
+        const Json* yuk = zarf ? okuma::nesne(*zarf, "payload") : nullptr;
+        if (!yuk) continue;
+        islev(YerelOlay{s, *zarf, *yuk});
+    }
+}
+
+bool KesintiOkuma::YerelOlay::yansidi(const std::optional<An>& veriSaati) const {
+    if (okuma::metin(satir, u"durum") != kKabul || !veriSaati) return false;
+    const auto islenme = okuma::metin(satir, u"islenme");
+    auto zaman = islenme ? isoOku(*islenme) : std::nullopt;
+    if (!zaman) {
+        const auto olusma = okuma::metinIse(zarf, "occurred_at");
+        zaman = olusma ? isoOku(*olusma) : std::nullopt;
+    }
+    return !zaman || *zaman <= *veriSaati;
 }
 
 std::optional<QString> KesintiOkuma::hedef(const KasaOlayi& olay) {

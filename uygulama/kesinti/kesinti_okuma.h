@@ -191,8 +191,24 @@ class KesintiOkuma {
     GunlukKasa gunlukKasa(An an, const std::vector<HesapOzeti>& hesapListesi,
                           const HareketOlaylari& hareketler);
 
+    // Cihazın reddedilmemiş ve iptal edilmemiş bir yerel olayı: giden satırı (client_uuid, zarf,
+    // durum, islenme), zarfı ve zarfın "payload" nesnesi.
+    struct YerelOlay {
+        const Satir& satir;
+        const Json& zarf;
+        const Json& yuk;
+        // Hizmetin verisine yansımış mı: kabul edilmiş ve hizmetin işlediği an (yoksa oluşma
+        // anı) verinin saatinden sonra değil; an okunamıyorsa da yansımış sayılır. Veri saati
+        // yoksa hiçbir olay yansımış değildir.
+        bool yansidi(const std::optional<An>& veriSaati) const;
+    };
+    // Bu türdeki yerel olaylar cihaz sırasıyla; zarfı ya da yükü nesne olmayan atlanır.
+    void yerelOlaylar(const QString& tur, const std::function<void(const YerelOlay&)>& islev);
+
     Baglanti& db();
     std::optional<Json> metaJson(const QString& anahtar);
+    // Meta değeri ISO-8601 an olarak; yoksa ya da okunamazsa boş.
+    std::optional<An> metaAni(const QString& anahtar);
     QString bugun();
     UrunOzeti donustur(const Satir& satir, bool cokluBirim) const;
     std::vector<UrunOzeti> donustur(const std::vector<Satir>& satirlar);

@@ -11,6 +11,7 @@
 #include "esitleme/imza.h"
 #include "hesap/dec.h"
 #include "hesap/hesap_hatasi.h"
+#include "kesinti/arka_plan.h"
 #include "kesinti/oturum_kaynagi.h"
 #include "veri/veritabani.h"
 
@@ -65,18 +66,6 @@ QString ilkKodNoktalari(const QString& m, qsizetype n) {
         i += (m[i].isHighSurrogate() && i + 1 < m.size() && m[i + 1].isLowSurrogate()) ? 2 : 1;
     }
     return m.left(i);
-}
-
-// Ateşle-unut: arka plan işinin hatası düşürülür, bir sonraki tetik yeniden dener.
-QCoro::Task<> yut(QCoro::Task<> gorev) {
-    try {
-        co_await gorev;
-    } catch (...) {
-    }
-}
-
-void arkaPlanda(QCoro::Task<> gorev) {
-    yut(std::move(gorev));
 }
 
 int utcYili(An an) {

@@ -24,12 +24,8 @@ DevirBelgesi DevirBelgesi::devirden(Veritabani& vt, const QString& clientUuid,
     const QString sayilan = okuma::metinBicimi(yuk, "counted").value_or(QString());
     const QString fark = Dec::money(Dec(sayilan).minus(Dec(beklenen)));
 
-    FisBelgesi b;
-    b.firmaAdi = firma.ad;
-    b.unvan = firma.unvan;
-    b.vergiNo = firma.vergiNo;
-    b.vergiDairesi = firma.vergiDairesi;
-    b.telefon = firma.telefon;
+    // Kasa devrinde adres basılmaz.
+    FisBelgesi b = firmaliBelge(firma);
     b.geciciNo = kisaNo(clientUuid);
     // Fişin tarihi vardiyanın bitişidir, olayın kaydedildiği an değil.
     b.tarih = yerelSaat(okuma::metinBicimi(yuk, "ended_at").value_or(QString()));

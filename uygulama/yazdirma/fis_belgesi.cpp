@@ -229,13 +229,8 @@ FisBelgesi FisBelgesi::satistan(Veritabani& vt, const QString& clientUuid) {
     const SatisOzeti ozet = satisOzeti(sepet, belgeIskontosu, satisTuru == u"exempt",
                                        PosCartMath::allCash(parcalar), adim);
 
-    FisBelgesi b;
-    b.firmaAdi = firma.ad;
-    b.unvan = firma.unvan;
-    b.vergiNo = firma.vergiNo;
-    b.vergiDairesi = firma.vergiDairesi;
+    FisBelgesi b = firmaliBelge(firma);
     b.adres = firma.adres;
-    b.telefon = firma.telefon;
     b.altBilgi = firma.altBilgi;
 
     if (const auto sonuc = db.ilkSatir(
@@ -267,13 +262,9 @@ FisBelgesi FisBelgesi::satistan(Veritabani& vt, const QString& clientUuid) {
 
 FisBelgesi FisBelgesi::deneme(Veritabani& vt, const QDateTime& simdi) {
     const FirmaBilgisi firma = FirmaBilgisi::oku(vt);
-    FisBelgesi b;
-    b.firmaAdi = firma.ad.isEmpty() ? QStringLiteral("Lorbek") : firma.ad;
-    b.unvan = firma.unvan;
-    b.vergiNo = firma.vergiNo;
-    b.vergiDairesi = firma.vergiDairesi;
+    FisBelgesi b = firmaliBelge(firma);
+    if (b.firmaAdi.isEmpty()) b.firmaAdi = QStringLiteral("Lorbek");
     b.adres = firma.adres;
-    b.telefon = firma.telefon;
     b.altBilgi = firma.altBilgi;
     b.geciciNo = QStringLiteral("DENEME");
     b.tarih = simdi;
@@ -339,6 +330,16 @@ QString FisBelgesi::miktarMetni(const FisSatiri& satir) {
 
 bool FisBelgesi::sifirMi(const QString& tutar) {
     return Dec(tutar).isZero();
+}
+
+FisBelgesi firmaliBelge(const FirmaBilgisi& firma) {
+    FisBelgesi b;
+    b.firmaAdi = firma.ad;
+    b.unvan = firma.unvan;
+    b.vergiNo = firma.vergiNo;
+    b.vergiDairesi = firma.vergiDairesi;
+    b.telefon = firma.telefon;
+    return b;
 }
 
 QString tarihSaatMetni(const QDateTime& yerel) {

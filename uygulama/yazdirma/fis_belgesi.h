@@ -112,6 +112,10 @@ struct FisBelgesi {
     static bool sifirMi(const QString& tutar);
 };
 
+// Şirket bloğunun her belgede basılan alanları (ad, unvan, vergi no ve dairesi, telefon) dolu
+// belge; adresi ve alt bilgiyi belgeyi kuran ekler.
+FisBelgesi firmaliBelge(const FirmaBilgisi& firma);
+
 // Yerel tarih ve saat: gün.ay.yıl saat:dakika; gün, ay, saat ve dakika iki haneli, yıl olduğu gibi.
 QString tarihSaatMetni(const QDateTime& yerel);
 

@@ -39,13 +39,8 @@ MakbuzBelgesi MakbuzBelgesi::tahsilattan(Veritabani& vt, const QString& clientUu
     Baglanti& db = vt.db();
     const FirmaBilgisi firma = FirmaBilgisi::oku(vt);
 
-    FisBelgesi b;
-    b.firmaAdi = firma.ad;
-    b.unvan = firma.unvan;
-    b.vergiNo = firma.vergiNo;
-    b.vergiDairesi = firma.vergiDairesi;
+    FisBelgesi b = firmaliBelge(firma);
     b.adres = firma.adres;
-    b.telefon = firma.telefon;
 
     if (const auto sonuc = db.ilkSatir(
             QStringLiteral("SELECT final_number FROM sonuc WHERE client_uuid = ?"), {clientUuid})) {

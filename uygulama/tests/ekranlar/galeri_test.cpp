@@ -36,6 +36,7 @@
 #include "ekranlar/ortak/tutar_alani.h"
 #include "ekranlar/ortak/veri_tablosu.h"
 #include "ekranlar/tercihler.h"
+#include "galeri_destegi.h"
 #include "sanal_zaman.h"
 
 using namespace lorbek;
@@ -243,32 +244,8 @@ QWidget* sayfa(const QString& tema, int olcek) {
     return kok;
 }
 
-QString galeriKlasoru() {
-    const QString k = QCoreApplication::applicationDirPath() + QStringLiteral("/../galeri");
-    QDir().mkpath(k);
-    return QDir(k).absolutePath();
-}
-
-struct TemaSecimi {
-    QString ad;
-    QString json;
-};
-
-const std::vector<TemaSecimi> kTemalar = {
-    {"acik", R"({"theme":"light"})"},
-    {"koyu", R"({"theme":"dark"})"},
-    {"yuksek-koyu", R"({"contrast":"high_dark"})"},
-    {"yuksek-acik", R"({"contrast":"high_light","strong_focus":true})"},
-};
-
 const std::vector<QSize> kPencereler = {{1366, 768}, {1024, 600}};
 const std::vector<int> kOlcekler = {100, 150, 200};
-
-Tema temasi(const TemaSecimi& t, int olcek) {
-    auto tercih = Tercihler::metin(t.json);
-    tercih.yaziOlcegi = olcek;
-    return lorbekTema(tercih, Parlaklik::acik);
-}
 
 QString durumAdi(const TemaSecimi& t, int olcek, QSize pencere) {
     return QStringLiteral("%1-%2-%3x%4")
@@ -314,11 +291,7 @@ TEST(Galeri, DenetimlerVeTabloTemalardaOlceklerdeVePencerelerde) {
                                          qobject_cast<QComboBox*>(w) || qobject_cast<QTabBar*>(w) ||
                                          qobject_cast<DurumEtiketi*>(w);
                     if (!denetim || !w->isVisibleTo(s)) continue;
-                    const QSize en = w->minimumSizeHint().expandedTo(w->minimumSize());
-                    EXPECT_GE(w->width(), en.width())
-                        << w->metaObject()->className() << " " << w->accessibleName().toStdString();
-                    EXPECT_GE(w->height(), en.height())
-                        << w->metaObject()->className() << " " << w->accessibleName().toStdString();
+                    sikismamali(w);
                 }
 
                 ASSERT_TRUE(pencere.grab().toImage().save(

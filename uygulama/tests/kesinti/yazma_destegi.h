@@ -42,6 +42,16 @@ inline void PrintTo(const YazmaSonucu& s, std::ostream* os) {
 
 namespace lorbek::test {
 
+// Hızlı cari girdisi; telefon ve vergi numarası boş olabilir.
+inline HizliCariGirdisi hizliCari(const QString& ad = QStringLiteral("Ahmet Usta"),
+                                  const QString& telefon = {}, const QString& vergi = {}) {
+    HizliCariGirdisi g;
+    g.ad = ad;
+    g.telefon = telefon;
+    g.vergiNo = vergi;
+    return g;
+}
+
 inline const QString kCihazUuid = QStringLiteral("0190a000-0000-7000-8000-00000000c1a0");
 inline const QString kKiraciUuid = QStringLiteral("0190a000-0000-7000-8000-0000000071e0");
 inline const QString kYoklamaYolu = QStringLiteral("/api/v1/ping");

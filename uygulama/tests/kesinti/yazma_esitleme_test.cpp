@@ -9,12 +9,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-HizliCariGirdisi cari(const QString& ad = QStringLiteral("Ahmet Usta")) {
-    HizliCariGirdisi g;
-    g.ad = ad;
-    return g;
-}
-
 QString durum(YazmaOrtami& o, const QString& id) {
     return *o.vt->db()
                 .ilkSatir(QStringLiteral("SELECT durum FROM giden WHERE client_uuid = ?"), {id})
@@ -30,7 +24,7 @@ Yanit bekleDe(int saniye) {
 
 TEST(YazmaEsitleme, CevrimiciYazmaGonderir_KabuldenSonraGoruntuIner) {
     YazmaOrtami o;
-    const YazmaSonucu s = o.yaz(o.hizmet->hizliCariEkle(cari()));
+    const YazmaSonucu s = o.yaz(o.hizmet->hizliCariEkle(hizliCari()));
     ASSERT_TRUE(s.ok);
     o.islerBitsin();
     EXPECT_EQ(durum(o, *s.clientUuid), QStringLiteral("kabul"));
@@ -62,8 +56,8 @@ TEST(YazmaEsitleme, TemizGonderimdenSonraEkYuklenir) {
 
 TEST(YazmaEsitleme, KesintideYalnizSayilar_DonuncGonderim_CevrimiciBildirimGondermez) {
     YazmaOrtami o({QStringLiteral("ticari"), false, false});
-    ASSERT_TRUE(o.yaz(o.hizmet->hizliCariEkle(cari())).ok);
-    ASSERT_TRUE(o.yaz(o.hizmet->hizliCariEkle(cari())).ok);
+    ASSERT_TRUE(o.yaz(o.hizmet->hizliCariEkle(hizliCari())).ok);
+    ASSERT_TRUE(o.yaz(o.hizmet->hizliCariEkle(hizliCari())).ok);
     o.islerBitsin();
     EXPECT_EQ(o.servis.istekSayisi(kPaketYolu), 0);
     EXPECT_EQ(o.hizmet->seritDurumu(),
@@ -116,7 +110,7 @@ TEST(YazmaEsitleme, GoruntuYalnizKabulYaDaRettenSonra) {
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
         YazmaOrtami o({QStringLiteral("ticari"), false, false});
-        ASSERT_TRUE(o.yaz(o.hizmet->hizliCariEkle(cari())).ok);
+        ASSERT_TRUE(o.yaz(o.hizmet->hizliCariEkle(hizliCari())).ok);
         d.hazirla(o);
         gorevBekle(o.hizmet->simdiEsitle());
         EXPECT_EQ(o.servis.istekSayisi(kGoruntuYolu), d.goruntu);
@@ -133,7 +127,7 @@ TEST(YazmaEsitleme, GoruntuYalnizKabulYaDaRettenSonra) {
 TEST(YazmaEsitleme, BekleDenirseTekYenidenDeneme_YalnizCevrimiciyken) {
     YazmaOrtami o;
     o.servis.birKez(kPaketYolu, bekleDe(30));
-    const YazmaSonucu s = o.yaz(o.hizmet->hizliCariEkle(cari()));
+    const YazmaSonucu s = o.yaz(o.hizmet->hizliCariEkle(hizliCari()));
     ASSERT_TRUE(s.ok);
     ASSERT_TRUE(kosulBekle([&] { return o.beklemeSayisi == 1; }));
     auto tumu = baslat(o.hizmet->gonderimiBekle());
@@ -152,7 +146,7 @@ TEST(YazmaEsitleme, BekleDenirseTekYenidenDeneme_YalnizCevrimiciyken) {
 
     // Bekleme kesintide biterse gönderilmez.
     o.servis.birKez(kPaketYolu, bekleDe(30));
-    ASSERT_TRUE(o.yaz(o.hizmet->hizliCariEkle(cari())).ok);
+    ASSERT_TRUE(o.yaz(o.hizmet->hizliCariEkle(hizliCari())).ok);
     ASSERT_TRUE(kosulBekle([&] { return o.beklemeSayisi == 2; }));
     EXPECT_EQ(o.servis.istekSayisi(kPaketYolu), 3);
     o.cevrimdisiOl();
@@ -166,7 +160,7 @@ TEST(YazmaEsitleme, SeritDurumu) {
     YazmaOrtami o({QStringLiteral("ticari"), false, false});
     EXPECT_EQ(o.hizmet->seritDurumu(),
               (SeritDurumu{SeritTuru::kesinti, QStringLiteral("Çevrimdışı")}));
-    ASSERT_TRUE(o.yaz(o.hizmet->hizliCariEkle(cari())).ok);
+    ASSERT_TRUE(o.yaz(o.hizmet->hizliCariEkle(hizliCari())).ok);
 
     // Gönderim sürerken kesintide bile ilerleme gösterilir.
     o.servis.davranis(
@@ -188,8 +182,8 @@ TEST(YazmaEsitleme, SeritDurumu) {
         return EsitlemeUclari::Karar::reddet(QStringLiteral("bad"), QStringLiteral("Hayır."));
     });
     o.cevrimiciOl();
-    ASSERT_TRUE(o.yaz(o.hizmet->hizliCariEkle(cari())).ok);
-    ASSERT_TRUE(o.yaz(o.hizmet->hizliCariEkle(cari())).ok);
+    ASSERT_TRUE(o.yaz(o.hizmet->hizliCariEkle(hizliCari())).ok);
+    ASSERT_TRUE(o.yaz(o.hizmet->hizliCariEkle(hizliCari())).ok);
     o.islerBitsin();
     EXPECT_EQ(o.hizmet->reddedilen(), 2);
     EXPECT_EQ(o.hizmet->seritDurumu(),
@@ -205,7 +199,7 @@ TEST(YazmaEsitleme, TurdaBekleyenGonderilirGoruntuBirKezIner) {
 
     // Yazmanın gönderimi düşer; kayıt bekler.
     o.servis.birKez(kPaketYolu, Yanit::hata(500, QStringLiteral("x"), QStringLiteral("Hata.")));
-    ASSERT_TRUE(o.yaz(o.hizmet->hizliCariEkle(cari())).ok);
+    ASSERT_TRUE(o.yaz(o.hizmet->hizliCariEkle(hizliCari())).ok);
     o.islerBitsin();
     EXPECT_EQ(o.servis.istekSayisi(kPaketYolu), paket + 1);
     EXPECT_EQ(o.hizmet->bekleyen(), 1);

@@ -62,14 +62,6 @@ AidatTahsilatGirdisi aidat(std::int64_t hesap) {
     return g;
 }
 
-HizliCariGirdisi cari(const QString& ad, const QString& telefon = {}, const QString& vergi = {}) {
-    HizliCariGirdisi g;
-    g.ad = ad;
-    g.telefon = telefon;
-    g.vergiNo = vergi;
-    return g;
-}
-
 const An kBas = An{std::chrono::sys_days{std::chrono::year{2024} / 5 / 1}} + std::chrono::hours{6};
 const An kSon = kBas + std::chrono::hours{8} + std::chrono::microseconds{250};
 
@@ -157,20 +149,20 @@ TEST(ParaHareketleri, RetlerIletileriyle_HicbirSeyYazilmaz) {
          },
          "Geçersiz sayı: yüz"},
         {"cari adı tek karakter", "ticari",
-         [](KesintiServisi& h) { return h.hizliCariEkle(cari(QStringLiteral("  A  "))); },
+         [](KesintiServisi& h) { return h.hizliCariEkle(hizliCari(QStringLiteral("  A  "))); },
          "Cari adı en az 2 karakter olmalı."},
         {"cari adı 256", "ticari",
-         [](KesintiServisi& h) { return h.hizliCariEkle(cari(QString(256, u'ğ'))); },
+         [](KesintiServisi& h) { return h.hizliCariEkle(hizliCari(QString(256, u'ğ'))); },
          "Cari adı en çok 255 karakter olabilir."},
         {"VKN 12 karakter", "ticari",
          [](KesintiServisi& h) {
              return h.hizliCariEkle(
-                 cari(QStringLiteral("Ali"), {}, QStringLiteral("123456789012")));
+                 hizliCari(QStringLiteral("Ali"), {}, QStringLiteral("123456789012")));
          },
          "VKN/TCKN en çok 11 karakter olabilir."},
         {"telefon 31 karakter", "ticari",
          [](KesintiServisi& h) {
-             return h.hizliCariEkle(cari(QStringLiteral("Ali"), QString(31, u'5')));
+             return h.hizliCariEkle(hizliCari(QStringLiteral("Ali"), QString(31, u'5')));
          },
          "Telefon en çok 30 karakter olabilir."},
         {"iptal gerekçesi boşluk", "ticari",
@@ -326,14 +318,15 @@ TEST(ParaHareketleri, YuklerSirasiylaVeHizmetKabulEder) {
          R"({"amount":"750.00","account_id":6,"contact_id":21})"},
         {"hızlı cari, kırpılmış", "ticari",
          [](KesintiServisi& h) {
-             return h.hizliCariEkle(cari(QStringLiteral("  Ayşe Hanım "), QStringLiteral(" 0555 "),
-                                         QStringLiteral(" 10000000146 ")));
+             return h.hizliCariEkle(hizliCari(QStringLiteral("  Ayşe Hanım "),
+                                              QStringLiteral(" 0555 "),
+                                              QStringLiteral(" 10000000146 ")));
          },
          R"({"name":"Ayşe Hanım","phone":"0555","tax_number":"10000000146"})", SiraliJson::object(),
          false},
         {"hızlı cari, telefonsuz ve vergisiz, 255 karakter", "ticari",
          [](KesintiServisi& h) {
-             return h.hizliCariEkle(cari(QString(255, u'ş'), QStringLiteral(" ")));
+             return h.hizliCariEkle(hizliCari(QString(255, u'ş'), QStringLiteral(" ")));
          },
          nullptr, SiraliJson::object(), false},
         {"iptal, cihazın bilmediği hedef",

@@ -8,12 +8,6 @@ using namespace lorbek::test;
 
 namespace {
 
-HizliCariGirdisi cari(const QString& ad) {
-    HizliCariGirdisi g;
-    g.ad = ad;
-    return g;
-}
-
 GiderGirdisi gider() {
     GiderGirdisi g;
     g.tutar = QStringLiteral("7.25");
@@ -33,7 +27,7 @@ TEST(ImzaliYazma, EsZamanliYazmalarSiraylaArdisikNumaralarla_HizmetImzayiDogrula
     YazmaOrtami o({QStringLiteral("ticari"), true, false});
     // Üçü birden başlar; imza bir olay döngüsü turu bekler.
     auto birinci = baslat(o.hizmet->giderKaydet(gider()));
-    auto ikinci = baslat(o.hizmet->hizliCariEkle(cari(QStringLiteral("Ayşe"))));
+    auto ikinci = baslat(o.hizmet->hizliCariEkle(hizliCari(QStringLiteral("Ayşe"))));
     auto ucuncu = baslat(o.hizmet->giderKaydet(gider()));
     EXPECT_FALSE(birinci->bitti) << "imza beklenmeli";
     ASSERT_TRUE(ucuncu->bekle() && ikinci->bekle() && birinci->bekle());
@@ -74,7 +68,7 @@ TEST(ImzaliYazma, IlkYazmaninHatasiSonrakiniDurdurmaz) {
         QStringLiteral("CREATE TRIGGER giderYok BEFORE INSERT ON giden WHEN NEW.tur = "
                        "'expense.create' BEGIN SELECT RAISE(ABORT, 'disk dolu'); END"));
     auto birinci = baslat(o.hizmet->giderKaydet(gider()));
-    auto ikinci = baslat(o.hizmet->hizliCariEkle(cari(QStringLiteral("Ayşe"))));
+    auto ikinci = baslat(o.hizmet->hizliCariEkle(hizliCari(QStringLiteral("Ayşe"))));
     ASSERT_TRUE(birinci->bekle() && ikinci->bekle());
     EXPECT_TRUE(birinci->hataTuru<SqliteHatasi>());
     ASSERT_TRUE(ikinci->deger && ikinci->deger->ok);
@@ -99,9 +93,9 @@ TEST(ImzaliYazma, KayanSayacOlayiYenidenKurar_BesDenemedenSonraRet) {
         o.oturum->imzalarken = [&] {
             if (kalan-- > 0) sayaciKaydir(o, d.sayac);
         };
-        const YazmaSonucu s = d.numarali
-                                  ? o.yaz(o.hizmet->giderKaydet(gider()))
-                                  : o.yaz(o.hizmet->hizliCariEkle(cari(QStringLiteral("Ali"))));
+        const YazmaSonucu s =
+            d.numarali ? o.yaz(o.hizmet->giderKaydet(gider()))
+                       : o.yaz(o.hizmet->hizliCariEkle(hizliCari(QStringLiteral("Ali"))));
         if (d.kayma >= KesintiServisi::kEnCokImzaDenemesi) {
             EXPECT_EQ(s, YazmaSonucu::red(QStringLiteral("Kayıt yazılamadı; yeniden deneyin.")));
             EXPECT_EQ(o.oturum->imzaSayisi, 5);

@@ -8,12 +8,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-HizliCariGirdisi cari(const QString& ad = QStringLiteral("Ahmet Usta")) {
-    HizliCariGirdisi g;
-    g.ad = ad;
-    return g;
-}
-
 GiderGirdisi gider(const QString& tutar = QStringLiteral("12.50")) {
     GiderGirdisi g;
     g.tutar = tutar;
@@ -41,7 +35,7 @@ QString ilkKodNoktalari(const QString& m, int n) {
 TEST(YazmaKapisi, RetlerSirasiylaVeHicbirSeyYazilmaz) {
     using Hazirlik = std::function<void(YazmaOrtami&)>;
     using Yazma = std::function<QCoro::Task<YazmaSonucu>(KesintiServisi&)>;
-    const Yazma cariYaz = [](KesintiServisi& h) { return h.hizliCariEkle(cari()); };
+    const Yazma cariYaz = [](KesintiServisi& h) { return h.hizliCariEkle(hizliCari()); };
     struct Durum {
         const char* ad;
         YazmaOrtami::Ayar ayar;
@@ -192,7 +186,7 @@ TEST(YazmaKapisi, YazmaEngeli) {
 TEST(YazmaKapisi, NumaralarArdisikNumarasizYazmaGeciciSiraAlmaz) {
     YazmaOrtami o({QStringLiteral("ticari"), false, false});
     const YazmaSonucu ilk = o.yaz(o.hizmet->giderKaydet(gider()));
-    const YazmaSonucu cariSonucu = o.yaz(o.hizmet->hizliCariEkle(cari()));
+    const YazmaSonucu cariSonucu = o.yaz(o.hizmet->hizliCariEkle(hizliCari()));
     const YazmaSonucu ikinci = o.yaz(o.hizmet->giderKaydet(gider(QStringLiteral("3"))));
     ASSERT_TRUE(ilk.ok && cariSonucu.ok && ikinci.ok);
     EXPECT_EQ(ilk.geciciNumara, QStringLiteral("K-K7-000001"));
@@ -217,7 +211,7 @@ TEST(YazmaKapisi, NumaralarArdisikNumarasizYazmaGeciciSiraAlmaz) {
                            "offline_number", "refs", "payload", "license_id"}));
     EXPECT_EQ(o.zarf(*ilk.clientUuid)["license_id"], nullptr);
     o.metaYaz("company", QStringLiteral("{\"edition\":\"ticari\",\"license_id\":\"lis-9\"}"));
-    const YazmaSonucu lisansli = o.yaz(o.hizmet->hizliCariEkle(cari()));
+    const YazmaSonucu lisansli = o.yaz(o.hizmet->hizliCariEkle(hizliCari()));
     EXPECT_EQ(o.zarf(*lisansli.clientUuid)["license_id"], "lis-9");
 }
 
@@ -240,7 +234,7 @@ TEST(YazmaKapisi, SesKaydiKirpilirVeKesilir) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
-        HizliCariGirdisi g = cari();
+        HizliCariGirdisi g = hizliCari();
         g.sesKaydi = d.ses;
         const YazmaSonucu s = o.yaz(o.hizmet->hizliCariEkle(g));
         ASSERT_TRUE(s.ok) << s.mesaj->toStdString();
@@ -304,15 +298,15 @@ TEST(YazmaKapisi, BasariSayaclariYenilerVeBildirir_RetBildirmez) {
     o.hizmet->dinle(&baglam, [&] { ++bildirim; });
 
     o.paketYaz(QStringLiteral("kurumsal"));
-    EXPECT_FALSE(o.yaz(o.hizmet->hizliCariEkle(cari())).ok);
+    EXPECT_FALSE(o.yaz(o.hizmet->hizliCariEkle(hizliCari())).ok);
     EXPECT_EQ(bildirim, 0) << "kapının kendi reddi kimseye bildirilmez";
 
     o.paketYaz(QStringLiteral("ticari"));
-    EXPECT_FALSE(o.yaz(o.hizmet->hizliCariEkle(cari(QStringLiteral("A")))).ok);
+    EXPECT_FALSE(o.yaz(o.hizmet->hizliCariEkle(hizliCari(QStringLiteral("A")))).ok);
     EXPECT_EQ(bildirim, 1) << "yalnız durum yenilemesinin bildirimi";
 
     bildirim = 0;
-    EXPECT_TRUE(o.yaz(o.hizmet->hizliCariEkle(cari())).ok);
+    EXPECT_TRUE(o.yaz(o.hizmet->hizliCariEkle(hizliCari())).ok);
     EXPECT_GE(bildirim, 2);
     EXPECT_EQ(o.hizmet->bekleyen(), 1);
     o.islerBitsin();

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "../arayuz/girdi.h"
+#include "../ekranlar/galeri_destegi.h"
 #include "arayuz/erisim.h"
 #include "ekranlar/tercihler.h"
 #include "masaustu/bant.h"
@@ -20,12 +21,6 @@ using namespace lorbek;
 using namespace lorbek::test;
 
 namespace {
-
-QString galeriKlasoru() {
-    const QString k = QCoreApplication::applicationDirPath() + QStringLiteral("/../galeri");
-    QDir().mkpath(k);
-    return QDir(k).absolutePath();
-}
 
 QWidget* baslik(const QString& metin) {
     auto* l = new QLabel(metin);
@@ -78,18 +73,6 @@ QWidget* sayfa() {
     l->addStretch();
     return kok;
 }
-
-struct TemaSecimi {
-    QString ad;
-    QString json;
-};
-
-const std::vector<TemaSecimi> kTemalar = {
-    {"acik", R"({"theme":"light"})"},
-    {"koyu", R"({"theme":"dark"})"},
-    {"yuksek-koyu", R"({"contrast":"high_dark"})"},
-    {"yuksek-acik", R"({"contrast":"high_light","strong_focus":true})"},
-};
 
 }  // namespace
 

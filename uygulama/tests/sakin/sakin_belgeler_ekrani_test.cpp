@@ -16,20 +16,12 @@ using namespace lorbek::test;
 
 namespace {
 
-SakinFirma firma() {
-    SakinFirma f;
-    f.id = 4;
-    f.slug = QStringLiteral("acme-a");
-    f.ad = QStringLiteral("A Blok");
-    return f;
-}
-
 struct BelgeOrtami : SakinEkranOrtami {
     SakinBelgelerSayfasi* sayfa = nullptr;
     int web = 0;
 
     void ac() {
-        sayfa = new SakinBelgelerSayfasi(oturum.get(), firma(), [this]() -> QCoro::Task<> {
+        sayfa = new SakinBelgelerSayfasi(oturum.get(), ornekFirma(), [this]() -> QCoro::Task<> {
             ++web;
             co_return;
         });
@@ -105,7 +97,7 @@ TEST(SakinBelgelerSayfasi, SatirlarVeWebDugmesi) {
 TEST(SakinBelgelerSayfasi, GeriDugmesiSayfayiKapatir) {
     BelgeOrtami o;
     o.goster(new QLabel(QStringLiteral("kabuk")));
-    o.sayfa = new SakinBelgelerSayfasi(o.oturum.get(), firma(), {});
+    o.sayfa = new SakinBelgelerSayfasi(o.oturum.get(), ornekFirma(), {});
     auto kapanis = o.gezgin->it(o.sayfa);
     o.yuklenince();
     ASSERT_EQ(o.gezgin->rotalar().size(), 2);

@@ -16,14 +16,6 @@ using namespace lorbek::test;
 
 namespace {
 
-SakinFirma firma() {
-    SakinFirma f;
-    f.id = 4;
-    f.slug = QStringLiteral("acme-a");
-    f.ad = QStringLiteral("A Blok");
-    return f;
-}
-
 const char* kDuyurular = R"([
   {"uuid": "d1", "title": "Su kesintisi", "published_at": "2024-04-02T09:00:00Z", "pinned": true,
    "read": false, "excerpt": "Salı 10-14 arası", "body": "Salı günü 10.00-14.00 arası su kesilecek."},
@@ -37,7 +29,7 @@ struct DuyuruOrtami : SakinEkranOrtami {
     int kapanan = 0;
 
     void ac() {
-        sekme = new SakinDuyurularSekmesi(oturum.get(), firma(), [this] { ++kapanan; });
+        sekme = new SakinDuyurularSekmesi(oturum.get(), ornekFirma(), [this] { ++kapanan; });
         goster(sekme);
         yuklenince();
     }

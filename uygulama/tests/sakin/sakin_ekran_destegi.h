@@ -29,6 +29,16 @@ inline SiraliJson jsonu(const char* metin) {
     return SiraliJson::parse(metin);
 }
 
+// Ortamın hizmetinin listelediği site (4, "acme-a", "A Blok").
+inline SakinFirma ornekFirma(bool hareketler = true) {
+    SakinFirma f;
+    f.id = 4;
+    f.slug = QStringLiteral("acme-a");
+    f.ad = QStringLiteral("A Blok");
+    f.hareketler = hareketler;
+    return f;
+}
+
 // Kök bağlantısının sahtesi: çağrıları sayar.
 class SahteKok : public SakinKokBaglantisi {
   public:

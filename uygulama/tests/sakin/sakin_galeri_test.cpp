@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "../ekranlar/galeri_destegi.h"
 #include "arayuz/anahtarli_kutu.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/tercihler.h"
@@ -30,31 +31,8 @@ using namespace lorbek::test;
 
 namespace {
 
-QString galeriKlasoru() {
-    const QString k = QCoreApplication::applicationDirPath() + QStringLiteral("/../galeri");
-    QDir().mkpath(k);
-    return QDir(k).absolutePath();
-}
-
-struct TemaSecimi {
-    QString ad;
-    QString json;
-};
-
-const std::vector<TemaSecimi> kTemalar = {
-    {"acik", R"({"theme":"light"})"},
-    {"koyu", R"({"theme":"dark"})"},
-    {"yuksek-koyu", R"({"contrast":"high_dark"})"},
-    {"yuksek-acik", R"({"contrast":"high_light","strong_focus":true})"},
-};
 const std::vector<int> kOlcekler = {100, 200};
 const QSize kPencere(900, 760);
-
-Tema temasi(const TemaSecimi& t, int olcek) {
-    auto tercih = Tercihler::metin(t.json);
-    tercih.yaziOlcegi = olcek;
-    return lorbekTema(tercih, Parlaklik::acik);
-}
 
 const char* kFirmalar = R"J([
   {"id": 4, "slug": "caglayan-a", "name": "Çağlayan Sitesi A Blok",
@@ -146,11 +124,7 @@ struct GaleriOrtami : SakinEkranOrtami {
             const bool denetim = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
                                  qobject_cast<QComboBox*>(w);
             if (!denetim || !w->isVisibleTo(gezgin.get())) continue;
-            const QSize en = w->minimumSizeHint().expandedTo(w->minimumSize());
-            EXPECT_GE(w->width(), en.width())
-                << w->metaObject()->className() << " " << w->accessibleName().toStdString();
-            EXPECT_GE(w->height(), en.height())
-                << w->metaObject()->className() << " " << w->accessibleName().toStdString();
+            sikismamali(w);
             const QRect r(w->mapTo(gezgin.get(), QPoint(0, 0)), w->size());
             EXPECT_LE(r.right(), gezgin->width())
                 << w->metaObject()->className() << " " << w->accessibleName().toStdString();

@@ -20,15 +20,6 @@ using namespace lorbek::test;
 
 namespace {
 
-SakinFirma firma(bool hareketler = true) {
-    SakinFirma f;
-    f.id = 4;
-    f.slug = QStringLiteral("acme-a");
-    f.ad = QStringLiteral("A Blok");
-    f.hareketler = hareketler;
-    return f;
-}
-
 SakinBolum bolum(qint64 id, const QString& etiket) {
     SakinBolum b;
     b.id = id;
@@ -56,7 +47,7 @@ struct HareketOrtami : SakinEkranOrtami {
     int kaldirma = 0;
 
     void ac(SakinHareketSuzgeci suzgec = SakinHareketSuzgeci::tumu, QList<SakinBolum> bolumler = {},
-            SakinFirma f = firma()) {
+            SakinFirma f = ornekFirma()) {
         SakinHareketlerSekmesi::Ayar a;
         a.oturum = oturum.get();
         a.firma = f;
@@ -301,7 +292,7 @@ TEST(SakinHareketlerSekmesi, BolumSecimi) {
 TEST(SakinHareketlerSekmesi, HareketlerKapaliysaNot) {
     HareketOrtami o;
     o.uclar.setHareketler(4, hareketler(3));
-    o.ac(SakinHareketSuzgeci::tumu, {}, firma(false));
+    o.ac(SakinHareketSuzgeci::tumu, {}, ornekFirma(false));
     EXPECT_EQ(o.durumlar(),
               QStringList{"Site yönetimi hesap hareketlerini uygulamada göstermiyor."});
     o.sekme->liste()->yenile();

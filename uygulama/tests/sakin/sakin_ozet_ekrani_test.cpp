@@ -19,15 +19,6 @@ QString tl(const char* t) {
     return tlGoster(Dec(t));
 }
 
-SakinFirma firma(bool hareketler = true) {
-    SakinFirma f;
-    f.id = 4;
-    f.slug = QStringLiteral("acme-a");
-    f.ad = QStringLiteral("A Blok");
-    f.hareketler = hareketler;
-    return f;
-}
-
 const char* kTamOzet = R"({
   "balance": "1234.50", "overdue": "300.00", "unread_announcements": 3,
   "toplam_odenen": "9000.00",
@@ -52,7 +43,7 @@ struct OzetOrtami : SakinEkranOrtami {
     int ayrinti = 0;
     SakinOzetSekmesi* sekme = nullptr;
 
-    void ac(const char* ozet, SakinFirma f = firma(), bool odemeIsi = true,
+    void ac(const char* ozet, SakinFirma f = ornekFirma(), bool odemeIsi = true,
             bool ayrintiIsi = true) {
         if (ozet) uclar.setOzet(4, jsonu(ozet));
         SakinOzetSekmesi::Ayar a;
@@ -109,7 +100,7 @@ TEST(SakinOzetSekmesi, BakiyeKartiVeOdemeDugmesi) {
         SCOPED_TRACE(std::string(d.bakiye) + (d.hareketli ? " M" : ""));
         OzetOrtami o;
         const std::string ozet = std::string(R"({"balance":")") + d.bakiye + R"("})";
-        o.ac(ozet.c_str(), firma(d.hareketli));
+        o.ac(ozet.c_str(), ornekFirma(d.hareketli));
         auto* bakiye = o.kart("sakin-bakiye");
         ASSERT_NE(bakiye, nullptr);
         EXPECT_EQ(bakiye->ayar().deger, d.deger);
@@ -228,7 +219,7 @@ TEST(SakinOzetSekmesi, TamOzetinParcalari) {
 
 TEST(SakinOzetSekmesi, HareketlerKapaliVeEksikParcalar) {
     OzetOrtami o;
-    o.ac(kTamOzet, firma(false), false, false);
+    o.ac(kTamOzet, ornekFirma(false), false, false);
     for (const char* yok :
          {"sakin-gecikmis", "sakin-toplam-odenen", "sakin-son-odeme", "sakin-tum-hareketler",
           "sakin-son-h1", "sakin-yaklasan-y1", "sakin-odeme-yap", "sakin-site-ayrinti"})
@@ -319,7 +310,7 @@ TEST(SakinOzetSekmesi, YuklenirkenYukleniyor) {
                     Yanit::json({{"balance", "1.00"}}).bekletilsin());
     SakinOzetSekmesi::Ayar a;
     a.oturum = o.oturum.get();
-    a.firma = firma();
+    a.firma = ornekFirma();
     auto* sekme = new SakinOzetSekmesi(a);
     o.goster(sekme);
     EXPECT_EQ(o.durumlar(), QStringList{"Yükleniyor"});
