@@ -77,6 +77,14 @@ class WebGorunumuTest : public ::testing::Test {
     }
 
     QUrl adres(const QString& ad) const { return QUrl::fromLocalFile(klasor_.filePath(ad)); }
+    // Başarısız beklemede görülenler.
+    QString durum() const {
+        QStringList h;
+        for (const auto& e : hatalar_)
+            h << e.url.fileName() + (e.iptal ? "(iptal)" : "") + " " + e.aciklama;
+        return "gezinmeler: " + gezinmeler_.join(',') + " yüklenenler: " + yuklenenler_.join(',') +
+               " hatalar: " + h.join(',');
+    }
 
     QTemporaryDir klasor_;
     QtWebGorunumuKanali kanal_;
@@ -133,21 +141,24 @@ TEST_F(WebGorunumuTest, GezinmeKarariUygulanirYeniPencereAcilmaz) {
     auto g = kur();
     g->yukle(adres("ana.html"));
     ASSERT_TRUE(test::kosulBekle([&] { return yuklenenler_.contains("ana.html"); }, 20000));
+    g->yukle(adres("ikinci.html"));
+    ASSERT_TRUE(test::kosulBekle([&] { return yuklenenler_.contains("ikinci.html"); }, 20000))
+        << durum().toStdString();
+    EXPECT_TRUE(g->geriGidebilir());
+    yuklenenler_.clear();
+    g->geri();
+    ASSERT_TRUE(test::kosulBekle([&] { return yuklenenler_.contains("ana.html"); }, 20000))
+        << durum().toStdString();
+    EXPECT_EQ(gorevBekle(g->betikCalistir("document.title")).toString(), "Ana");
 
+    // Engellenen gezinme ve yeni pencere isteği hiçbir şey yüklemez; sayfa yerinde kalır.
     gorevBekle(g->betikCalistir("location.href = 'engelli.html'"));
     ASSERT_TRUE(test::kosulBekle([&] { return gezinmeler_.contains("engelli.html"); }, 20000));
     gorevBekle(g->betikCalistir("window.open('disari.html')"));
     ASSERT_TRUE(test::kosulBekle([&] { return yeniPencereler_.contains("disari.html"); }, 20000));
-
-    g->yukle(adres("ikinci.html"));
-    ASSERT_TRUE(test::kosulBekle([&] { return yuklenenler_.contains("ikinci.html"); }, 20000));
+    test::kosulBekle([] { return false; }, 300);
     EXPECT_FALSE(yuklenenler_.contains("engelli.html"));
     EXPECT_FALSE(yuklenenler_.contains("disari.html"));
-    EXPECT_TRUE(g->geriGidebilir());
-
-    yuklenenler_.clear();
-    g->geri();
-    ASSERT_TRUE(test::kosulBekle([&] { return yuklenenler_.contains("ana.html"); }, 20000));
     EXPECT_EQ(gorevBekle(g->betikCalistir("document.title")).toString(), "Ana");
 }
 
