@@ -244,8 +244,10 @@ TEST(KurulumFirma, DegisimAskidakiGonderimiBesSaniyeBekler) {
     EXPECT_FALSE(degisim->hata);
     EXPECT_EQ(o.kurulum->etkinFirmaId(), 8);
 
-    // Eski gönderici sonra biter: eski veritabanı kapalı, hata temiz, satır bekliyor.
+    // Eski gönderici sonra biter: eski veritabanı kapalı, hata temiz, satır bekliyor. Öbür
+    // şirketlerin boşaltması bu arada satırı gönderemez: yalnız eski göndericinin payı görülür.
     o.servis.davranislariTemizle();
+    o.servis.herZaman(kPaket, Yanit::baglantiKapat());
     o.servis.serbestBirak();
     ASSERT_TRUE(SahteServis::bekle([&] { return esitle->bitti && !eskiGonderici->gonderiyor(); }));
     EXPECT_EQ(o.bekleyenOlay(7), 1);
