@@ -24,4 +24,10 @@ bool guvenliAdres(const QUrl& adres) {
     return sema == QStringLiteral("http") && yerelDongu(adres.host());
 }
 
+int varsayilanKapi(const QString& sema) {
+    if (sema == QStringLiteral("https")) return 443;
+    if (sema == QStringLiteral("http")) return 80;
+    return -1;
+}
+
 }  // namespace lorbek

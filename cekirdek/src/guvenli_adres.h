@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 namespace lorbek {
@@ -8,5 +9,9 @@ namespace lorbek {
 // (127.0.0.0/8, ::1 ve IPv4'e eşlenmiş biçimi ::ffff:127.x.x.x, localhost). Ana makinesi olmayan
 // ya da geçersiz adres güvenli değildir.
 bool guvenliAdres(const QUrl& adres);
+
+// Şemanın yazılmadığında geçerli kapısı (https 443, http 80; başkası -1): iki adresin kapısı
+// QUrl::port(varsayilanKapi(şema)) ile karşılaştırılır, "x:443" ile "x" aynı köken sayılır.
+int varsayilanKapi(const QString& sema);
 
 }  // namespace lorbek

@@ -4,6 +4,7 @@
 
 #include "ag/api_hatasi.h"
 #include "ag/api_istemcisi.h"
+#include "guvenli_adres.h"
 #include "json_alanlari.h"
 #include "kripto.h"
 
@@ -18,12 +19,6 @@ struct Eslesme::Ic {
 };
 
 namespace {
-
-int varsayilanKapi(const QString& sema) {
-    if (sema == QStringLiteral("https")) return 443;
-    if (sema == QStringLiteral("http")) return 80;
-    return -1;
-}
 
 QString yeniCihazKimligi() {
     QByteArray b = rastgeleBaytlar(16);

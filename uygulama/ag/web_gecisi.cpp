@@ -5,6 +5,7 @@
 #include "ag/api_hatasi.h"
 #include "altyapi/sinirla.h"
 #include "altyapi/tamamlayici.h"
+#include "guvenli_adres.h"
 #include "json_alanlari.h"
 
 namespace lorbek {
@@ -12,12 +13,6 @@ namespace lorbek {
 using namespace std::chrono_literals;
 
 namespace {
-
-int varsayilanKapi(const QString& sema) {
-    if (sema == QStringLiteral("https")) return 443;
-    if (sema == QStringLiteral("http")) return 80;
-    return -1;
-}
 
 std::optional<QUrl> girisAdresi(const SiraliJson& govde, const QUrl& panel) {
     const auto metin = metinDegeri(govde, "url");

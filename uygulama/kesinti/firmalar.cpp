@@ -7,6 +7,7 @@
 #include "ag/ag_hatasi.h"
 #include "ag/api_hatasi.h"
 #include "ag/baglanti_izleyici.h"
+#include "altyapi/koruma.h"
 #include "esitleme/ek_yukleyici.h"
 #include "kesinti/arka_plan.h"
 #include "kesinti/json_okuma.h"
@@ -151,7 +152,8 @@ QCoro::Task<> KesintiKurulumu::firmaDegistir(qint64 firmaId) {
     const Degisim benim{sonrakiDegisim_++, Tamamlayici<>()};
     degisim_ = benim;
     bildir();
-    degisimGovdesi(onceki, benim, firmaId);
+    // Gövdenin hatası bitişe gider; yine de kaçan olursa raporlanır.
+    korumaliBaslat("şirket değişimi", degisimGovdesi(onceki, benim, firmaId));
     co_await benim.bitis;
 }
 

@@ -411,11 +411,7 @@ void KesintiKurulumu::zamanlayiciKur() {
     zamanlayici_.reset();
     std::weak_ptr<KesintiKurulumu> kok = weak_from_this();
     zamanlayici_ = ayar_.zamanlama.zamanlayici(ayar_.zamanlama.firmaTuru, [kok] {
-        // Zamanlayıcı Qt'den çağrılır: hata dışarı sızmaz.
-        try {
-            if (const auto k = kok.lock()) k->firmaTuru();
-        } catch (...) {
-        }
+        if (const auto k = kok.lock()) k->firmaTuru();
     });
 }
 
@@ -709,17 +705,14 @@ std::optional<Tamamlayici<>> KesintiKurulumu::surenDegisim() const {
 // --- iptal edilen cihaz ------------------------------------------------------------------
 
 void KesintiKurulumu::silindiMi() {
-    // Göndericinin bildirimi Qt'den gelir: hata dışarı sızmaz.
+    if (!gonderici_ || !gonderici_->silindi()) return;
+    zamanlayici_.reset();
+    // Oturum sıfırlanamasa da cihazın dosyaları silinir.
     try {
-        if (!gonderici_ || !gonderici_->silindi()) return;
-        zamanlayici_.reset();
-        try {
-            oturum_->sifirla();
-        } catch (...) {
-        }
-        dosyalariSil();
+        oturum_->sifirla();
     } catch (...) {
     }
+    dosyalariSil();
 }
 
 }  // namespace lorbek

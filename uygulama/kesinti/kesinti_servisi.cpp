@@ -6,6 +6,7 @@
 
 #include "ag/ag_hatasi.h"
 #include "ag/api_hatasi.h"
+#include "altyapi/koruma.h"
 #include "esitleme/anlik_goruntu.h"
 #include "esitleme/ek_yukleyici.h"
 #include "esitleme/imza.h"
@@ -112,27 +113,14 @@ KesintiServisi::KesintiServisi(std::shared_ptr<Veritabani> vt, std::shared_ptr<G
 KesintiServisi::~KesintiServisi() = default;
 
 void KesintiServisi::baglan() {
-    // Qt'nin çağırdığı yerler: hata dışarı sızmamalı.
-    izleyici_->dinle(this, [this] {
-        try {
-            baglantiDegisti();
-        } catch (...) {
-        }
-    });
-    gonderici_->dinle(this, [this] {
-        try {
-            bildir();
-        } catch (...) {
-        }
-    });
+    // Dinleyiciler korumalıdır; sunucu saati yoklamanın içinden gelir, hatası yoklamayı bozmaz.
+    izleyici_->dinle(this, [this] { baglantiDegisti(); });
+    gonderici_->dinle(this, [this] { bildir(); });
     std::weak_ptr<KesintiServisi> zayif = weak_from_this();
     izleyici_->setSunucuSaati([zayif](An an) {
-        if (auto s = zayif.lock()) {
-            try {
-                s->sunucuSaatiGordu(an);
-            } catch (...) {
-            }
-        }
+        koru("sunucu saati", [&] {
+            if (auto s = zayif.lock()) s->sunucuSaatiGordu(an);
+        });
     });
 }
 
@@ -143,10 +131,7 @@ QCoro::Task<> KesintiServisi::baslat() {
     zamanlayici_.reset();
     std::weak_ptr<KesintiServisi> zayif = self;
     zamanlayici_ = zamanlama_.zamanlayici(zamanlama_.tur, [zayif] {
-        try {
-            if (auto s = zayif.lock()) arkaPlanda(s->anlikGoruntuTurunu());
-        } catch (...) {
-        }
+        if (auto s = zayif.lock()) arkaPlanda(s->anlikGoruntuTurunu());
     });
     if (cevrimici()) arkaPlanda(gonder());
 }

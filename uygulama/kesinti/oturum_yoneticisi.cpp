@@ -5,6 +5,7 @@
 
 #include "ag/ag_hatasi.h"
 #include "ag/api_hatasi.h"
+#include "altyapi/koruma.h"
 #include "esitleme/imza.h"
 #include "kesinti/json_okuma.h"
 #include "kesinti/meta_anahtari.h"
@@ -333,32 +334,32 @@ void OturumYoneticisi::profilDegisti(std::optional<qint64> firmaId, QString prof
     if (!firmaId || !acikKasa_ || !kullanici_) return;
     // İş çağıranın içinde değil, olay döngüsünün sonraki turunda çalışır: görüntü yükleyicinin
     // adımı önce biter.
-    QTimer::singleShot(0, this, [w = weak_from_this(), eski = *kullanici_, firmaId, profilKodu]() {
-        if (auto self = w.lock()) self->profilDegisimi(eski, firmaId, profilKodu);
-    });
+    QTimer::singleShot(0, this,
+                       korumali("profil değişimi", [w = weak_from_this(), eski = *kullanici_,
+                                                    firmaId, profilKodu]() {
+                           if (auto self = w.lock())
+                               korumaliBaslat("profil değişimi",
+                                              self->profilDegisimi(eski, firmaId, profilKodu));
+                       }));
 }
 
 QCoro::Task<> OturumYoneticisi::profilDegisimi(KasaKaydi eski, std::optional<qint64> firmaId,
                                                QString kod) {
-    // Olay döngüsünden başlatılır: hata kimseye ulaşmaz, burada düşer.
-    try {
-        auto self = shared_from_this();
-        const auto ayniKullanici = [&] {
-            return acikKasa_ && !acikKasa_->kapali() && acikKasa_->kullaniciId() == eski.id;
-        };
-        if (!ayniKullanici()) co_return;
-        KasaKaydi yeni = eski;
-        yeni.profil.insert(*firmaId, kod);
-        auto guncelleme = kasalar_->bilgiGuncelle(yeni);
-        co_await guncelleme;
-        if (!ayniKullanici()) co_return;
-        kullanici_ = yeni;
-        auto baglama = kurulum_->profiliBagla();
-        co_await baglama;
-        bildir();
-        yeniProfildeIndir();
-    } catch (...) {
-    }
+    auto self = shared_from_this();
+    const auto ayniKullanici = [&] {
+        return acikKasa_ && !acikKasa_->kapali() && acikKasa_->kullaniciId() == eski.id;
+    };
+    if (!ayniKullanici()) co_return;
+    KasaKaydi yeni = eski;
+    yeni.profil.insert(*firmaId, kod);
+    auto guncelleme = kasalar_->bilgiGuncelle(yeni);
+    co_await guncelleme;
+    if (!ayniKullanici()) co_return;
+    kullanici_ = yeni;
+    auto baglama = kurulum_->profiliBagla();
+    co_await baglama;
+    bildir();
+    yeniProfildeIndir();
 }
 
 // --- kullanıcı ekleme, çıkarma, paylaşımlıya geçiş ----------------------------------------

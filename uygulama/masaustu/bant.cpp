@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "altyapi/koruma.h"
 #include "arayuz/canli_etiket.h"
 #include "arayuz/erisim.h"
 #include "arayuz/simgeler.h"
@@ -50,12 +51,8 @@ Bant::Bant(const QString& metin, std::function<void()> donus, std::function<void
         d->setMinimumHeight(48);
         d->setFocusPolicy(Qt::StrongFocus);
         tekDugum(d, QAccessible::Button, [d] { d->click(); });
-        connect(d, &QPushButton::clicked, this, [donus = std::move(donus)] {
-            try {
-                donus();
-            } catch (...) {
-            }
-        });
+        connect(d, &QPushButton::clicked, this,
+                korumali("web paneline dön düğmesi", [donus = std::move(donus)] { donus(); }));
         l->addWidget(d, 0, Qt::AlignVCenter);
     }
     if (kapat) {
@@ -66,12 +63,8 @@ Bant::Bant(const QString& metin, std::function<void()> donus, std::function<void
         d->setAccessibleName(QStringLiteral("Bildirimi kapat"));
         d->setMinimumSize(48, 48);
         tekDugum(d, QAccessible::Button, [d] { d->click(); });
-        connect(d, &QToolButton::clicked, this, [kapat = std::move(kapat)] {
-            try {
-                kapat();
-            } catch (...) {
-            }
-        });
+        connect(d, &QToolButton::clicked, this,
+                korumali("bant kapatma düğmesi", [kapat = std::move(kapat)] { kapat(); }));
         l->addWidget(d, 0, Qt::AlignVCenter);
     }
 }

@@ -92,12 +92,10 @@ class SaranDuzen : public QLayout {
     QList<QLayoutItem*> ogeler_;
 };
 
-std::function<void()> guvenli(std::function<void()> is) {
+// Düğme işi boş olsa da düğme etkin kalır; düğme işi korumalı çağırır.
+std::function<void()> hepEtkin(std::function<void()> is) {
     return [is = std::move(is)] {
-        try {
-            if (is) is();
-        } catch (...) {
-        }
+        if (is) is();
     };
 }
 
@@ -135,21 +133,21 @@ HataKatmani::HataKatmani(const QString& metin, std::function<void()> yenidenDene
     auto* dugmeler = new SaranDuzen(8);
     EtiketliDugme::Ayar yeniden;
     yeniden.etiket = QStringLiteral("Yeniden dene");
-    yeniden.basinca = guvenli(std::move(yenidenDene));
+    yeniden.basinca = hepEtkin(std::move(yenidenDene));
     yeniden.otomatikOdak = true;
     auto* yenidenDugmesi = new EtiketliDugme(yeniden);
     yenidenDugmesi->setObjectName(QStringLiteral("masaustu-yeniden-dene"));
     dugmeler->addWidget(yenidenDugmesi);
     if (tarayicidaAc) {
         auto* d = new EtiketliDugme(QStringLiteral("Tarayıcıda aç"),
-                                    guvenli(std::move(tarayicidaAc)), false);
+                                    hepEtkin(std::move(tarayicidaAc)), false);
         d->setObjectName(QStringLiteral("masaustu-tarayicida-ac"));
         d->setIconSize(QSize(18, 18));
         tarayiciDugmesi_ = d;
         dugmeler->addWidget(d);
     }
     auto* gec = new EtiketliDugme(QStringLiteral("Uygulama ekranlarına geç"),
-                                  guvenli(std::move(uygulamayaGec)), false);
+                                  hepEtkin(std::move(uygulamayaGec)), false);
     gec->setObjectName(QStringLiteral("masaustu-uygulamaya-gec"));
     dugmeler->addWidget(gec);
     l->addLayout(dugmeler);

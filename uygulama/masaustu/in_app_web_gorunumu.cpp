@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "altyapi/koruma.h"
 #include "arayuz/ekran.h"
 #include "eklenti_kaydedici.h"
 #include "kanallar/web_gorunumu_kanali.h"
@@ -133,7 +134,9 @@ InAppWebGorunumu::InAppWebGorunumu(WebGorunumOlaylari olaylar, Hazir hazir, bool
     l->setContentsMargins(0, 0, 0, 0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // Kurulum bir sonraki turda başlar: görünüm, kurucusu dönmeden denetçiye bağlanmasın.
-    QTimer::singleShot(0, this, [this] { baslat(); });
+    QTimer::singleShot(0, this, korumali("web görünümü", [this] {
+                           korumaliBaslat("web görünümü kurulumu", baslat());
+                       }));
 }
 
 InAppWebGorunumu::~InAppWebGorunumu() {
@@ -177,38 +180,34 @@ QCoro::Task<> InAppWebGorunumu::kur(std::shared_ptr<WebOrtami> ortam) {
         WebGorunumuDinleyicileri d;
         d.gezinme = [self](const WebGezinmeIstegi& istek) {
             if (istek.url.isEmpty()) return WebGezinmeYaniti::izin;
-            try {
+            // Karar verilemezse gezinme durur.
+            return koruDegerle("web gezinmesi", WebGezinmeYaniti::iptal, [&] {
                 if (!self || !self->olaylar_.gezinme) return WebGezinmeYaniti::iptal;
                 const GezinmeKarari karar = self->olaylar_.gezinme(istek.url, istek.anaCerceve);
                 if (karar != GezinmeKarari::izin) return WebGezinmeYaniti::iptal;
                 return istek.indirme ? WebGezinmeYaniti::indir : WebGezinmeYaniti::izin;
-            } catch (...) {
-                return WebGezinmeYaniti::iptal;
-            }
+            });
         };
         auto yuklendi = [self](const QUrl& adres) {
-            try {
+            koru("web yüklemesi", [&] {
                 if (self && self->olaylar_.yuklendi && !adres.isEmpty())
                     self->olaylar_.yuklendi(adres);
-            } catch (...) {
-            }
+            });
         };
         d.yuklemeBitti = yuklendi;
         d.gecmisDegisti = yuklendi;
         d.yuklemeHatasi = [self](const WebYuklemeHatasi& h) {
             // Durdurulan ya da yerine yenisi gelen yükleme hata değildir.
             if (h.iptal) return;
-            try {
+            koru("web yükleme hatası", [&] {
                 if (self && self->olaylar_.yuklenemedi) self->olaylar_.yuklenemedi(h.aciklama);
-            } catch (...) {
-            }
+            });
         };
         d.yeniPencere = [self](const QUrl& adres) {
-            try {
+            koru("web yeni penceresi", [&] {
                 if (self && self->olaylar_.yeniPencere && !adres.isEmpty())
                     self->olaylar_.yeniPencere(adres);
-            } catch (...) {
-            }
+            });
         };
         // İndirmenin başlangıcındaki karar gezinme ile verildi; burada kaydedilen bir şey yok.
         auto gorev = kanal->gorunumKur(ortam, ayar, std::move(d));
@@ -223,10 +222,9 @@ QCoro::Task<> InAppWebGorunumu::kur(std::shared_ptr<WebOrtami> ortam) {
     if (QWidget* w = platform->widget()) layout()->addWidget(w);
     isleyicileriEkle(*platform);
     durum_->platformuAl(std::move(platform));
-    try {
+    koru("web görünümü hazır", [this] {
         if (hazir_) hazir_(durum_);
-    } catch (...) {
-    }
+    });
 }
 
 bool InAppWebGorunumu::dosyaVerebilir() const {
@@ -236,40 +234,32 @@ bool InAppWebGorunumu::dosyaVerebilir() const {
 
 void InAppWebGorunumu::isleyicileriEkle(WebGorunumu& platform) {
     QPointer<InAppWebGorunumu> self(this);
-    platform.isleyiciEkle(kEtkinlikIsleyicisi, [self](const QVariantList&) {
-        try {
-            if (self && self->olaylar_.etkinlik) self->olaylar_.etkinlik();
-        } catch (...) {
-        }
-    });
+    platform.isleyiciEkle(kEtkinlikIsleyicisi, korumali("web etkinlik işleyicisi", [self] {
+                              if (self && self->olaylar_.etkinlik) self->olaylar_.etkinlik();
+                          }));
     // Dosya işleyicileri yalnız panelle aynı kökenden gelen sayfaya açıktır; başka sitenin
     // sayfası uygulamaya dosya bırakamaz.
-    platform.isleyiciEkle(kIndirIsleyicisi, [self](const QVariantList& argumanlar) {
-        try {
+    platform.isleyiciEkle(
+        kIndirIsleyicisi,
+        korumali("web indirme işleyicisi", [self](const QVariantList& argumanlar) {
             if (self && self->dosyaVerebilir()) indirmeGeldi(argumanlar, self->olaylar_);
-        } catch (...) {
-        }
-    });
-    platform.isleyiciEkle(kIndirHataIsleyicisi, [self](const QVariantList& argumanlar) {
-        try {
+        }));
+    platform.isleyiciEkle(
+        kIndirHataIsleyicisi,
+        korumali("web indirme hatası işleyicisi", [self](const QVariantList& argumanlar) {
             if (!self || !self->dosyaVerebilir() || !self->olaylar_.indirmeHatasi) return;
             self->olaylar_.indirmeHatasi(argumanlar.isEmpty() ? QString()
                                                               : argumanlar.first().toString());
-        } catch (...) {
-        }
-    });
+        }));
 }
 
 void InAppWebGorunumu::kurulamadi(const QString& metin) {
     // Karenin sonunda, görünüm hâlâ takılıysa bildirilir.
     QPointer<InAppWebGorunumu> self(this);
-    QTimer::singleShot(0, this, [self, metin] {
-        try {
-            if (self && takiliMi(self) && self->olaylar_.kurulamadi)
-                self->olaylar_.kurulamadi(metin);
-        } catch (...) {
-        }
-    });
+    QTimer::singleShot(0, this, korumali("web görünümü kurulamadı", [self, metin] {
+                           if (self && takiliMi(self) && self->olaylar_.kurulamadi)
+                               self->olaylar_.kurulamadi(metin);
+                       }));
 }
 
 InAppWebGorunumu* inAppWebGorunumu(const QString& anahtar, WebGorunumOlaylari olaylar,

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include "altyapi/koruma.h"
+
 namespace lorbek {
 
 namespace {
@@ -15,33 +17,11 @@ QCoro::Task<bool> siraliYukle(QPointer<MasaustuWebDenetcisi> denetci, QUrl adres
     co_return co_await gorev;
 }
 
-// Adres açıcıyı beklemeden çalıştırır; hatası düşer.
-QCoro::Task<> sessizAc(UrlAcici acici, QUrl adres) {
-    try {
-        if (!acici) co_return;
-        auto gorev = acici(std::move(adres));
-        co_await gorev;
-    } catch (...) {
-    }
-}
-
-QCoro::Task<> sessizYukle(QPointer<MasaustuWebDenetcisi> denetci, QUrl adres) {
-    try {
-        if (!denetci) co_return;
-        auto gorev = denetci->yukle(std::move(adres));
-        co_await gorev;
-    } catch (...) {
-    }
-}
-
-QCoro::Task<> sessizAcma(QPointer<MasaustuWebDenetcisi> denetci, std::optional<QString> slug,
-                         QString yol) {
-    try {
-        if (!denetci) co_return;
-        auto gorev = denetci->ac(std::move(slug), std::move(yol));
-        co_await gorev;
-    } catch (...) {
-    }
+// Adres açıcının görevi: açıcının kendi hatası da görevde kalır (beklemeden başlatılır).
+QCoro::Task<> disAc(UrlAcici acici, QUrl adres) {
+    if (!acici) co_return;
+    auto gorev = acici(std::move(adres));
+    co_await gorev;
 }
 
 }  // namespace
@@ -79,7 +59,7 @@ std::optional<PanelSayfasi> MasaustuWebDenetcisi::sonPanelSayfasi() const {
 }
 
 void MasaustuWebDenetcisi::acBeklemeden(std::optional<QString> slug, QString yol) {
-    sessizAcma(QPointer<MasaustuWebDenetcisi>(this), std::move(slug), std::move(yol));
+    korumaliBaslat("web paneli açılışı", ac(std::move(slug), std::move(yol)));
 }
 
 // --- zamanlayıcılar ---
@@ -88,15 +68,12 @@ void MasaustuWebDenetcisi::yuklemeBasladi() {
     yuklemeZamanlayicisi_.reset();
     QPointer<MasaustuWebDenetcisi> self(this);
     yuklemeZamanlayicisi_ = zamanlayiciKur_(kYuklemeSiniri, [self] {
-        try {
-            if (!self) return;
-            if (self->yuklemeZamanlayicisi_) self->yuklemeZamanlayicisi_->durdur();
-            if (!self->yukleniyor_) return;
-            self->yukleniyor_ = false;
-            self->hataMetni_ = kZamanindaYuklenmedi;
-            self->bildir();
-        } catch (...) {
-        }
+        if (!self) return;
+        if (self->yuklemeZamanlayicisi_) self->yuklemeZamanlayicisi_->durdur();
+        if (!self->yukleniyor_) return;
+        self->yukleniyor_ = false;
+        self->hataMetni_ = kZamanindaYuklenmedi;
+        self->bildir();
     });
 }
 
@@ -110,12 +87,9 @@ void MasaustuWebDenetcisi::kuruluyor() {
     if (!hataMetni_) yukleniyor_ = true;
     QPointer<MasaustuWebDenetcisi> self(this);
     baslamaZamanlayicisi_ = zamanlayiciKur_(kBaslamaSiniri, [self] {
-        try {
-            if (!self) return;
-            if (self->baslamaZamanlayicisi_) self->baslamaZamanlayicisi_->durdur();
-            if (!self->gorunum_) self->kurulamadiBildir(kGorunumBaslatilamadi);
-        } catch (...) {
-        }
+        if (!self) return;
+        if (self->baslamaZamanlayicisi_) self->baslamaZamanlayicisi_->durdur();
+        if (!self->gorunum_) self->kurulamadiBildir(kGorunumBaslatilamadi);
     });
 }
 
@@ -228,7 +202,7 @@ GezinmeKarari MasaustuWebDenetcisi::gezinme(const QUrl& adres, bool anaCerceve) 
     if (!a) return GezinmeKarari::engelle;
     const GezinmeKarari karar = a->karar(adres, anaCerceve);
     if (karar == GezinmeKarari::disTarayici) {
-        sessizAc(urlAcici_, adres);
+        korumaliBaslat("dış tarayıcı", disAc(urlAcici_, adres));
         return karar;
     }
     if (karar != GezinmeKarari::izin || !anaCerceve) return karar;
@@ -248,19 +222,16 @@ bool MasaustuWebDenetcisi::oturumuYenile() {
     sonAcma_ = saat_();
     QPointer<MasaustuWebDenetcisi> self(this);
     const quint64 sira = acmaSirasi_;
-    QTimer::singleShot(0, this, [self, sira, slug, yol] {
-        try {
-            if (!self || self->kapali_ || self->acmaSirasi_ != sira) return;
-            self->acBeklemeden(slug, yol);
-        } catch (...) {
-        }
-    });
+    QTimer::singleShot(0, this, korumali("web yeniden girişi", [self, sira, slug, yol] {
+                           if (!self || self->kapali_ || self->acmaSirasi_ != sira) return;
+                           self->acBeklemeden(slug, yol);
+                       }));
     return true;
 }
 
 void MasaustuWebDenetcisi::yeniPencere(const QUrl& adres) {
     if (gezinme(adres, true) == GezinmeKarari::izin) {
-        sessizYukle(QPointer<MasaustuWebDenetcisi>(this), adres);
+        korumaliBaslat("web yeni penceresi", yukle(adres));
     }
 }
 
@@ -279,10 +250,10 @@ void MasaustuWebDenetcisi::yuklendi(const QUrl& adres) {
         if (const auto sayfa = a->ayir(adres)) {
             sonPanelAdresi_ = adres;
             girisGerekli_ = false;
-            try {
+            // Kaydedilemeyen şirket adı yüklemeyi bozmaz.
+            koru("web şirket adı", [&] {
                 if (kaynak_) kaynak_->slugGoruldu(sayfa->slug);
-            } catch (...) {
-            }
+            });
         }
     }
     bildir();

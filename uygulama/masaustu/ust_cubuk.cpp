@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "altyapi/koruma.h"
 #include "arayuz/erisim.h"
 #include "arayuz/tema.h"
 #include "masaustu/baglanti_durumu.h"
@@ -105,12 +106,9 @@ QWidget* UstCubuk::gorunumSecimi() {
             });
         grup->addButton(d);
         const MasaustuGorunumu gorunum = b.gorunum;
-        connect(d, &QToolButton::clicked, this, [this, gorunum] {
-            try {
-                if (gorunum != ayar_.gorunum && ayar_.secince) ayar_.secince(gorunum);
-            } catch (...) {
-            }
-        });
+        connect(d, &QToolButton::clicked, this, korumali("görünüm seçici", [this, gorunum] {
+                    if (gorunum != ayar_.gorunum && ayar_.secince) ayar_.secince(gorunum);
+                }));
         l->addWidget(d);
     }
     return kutu;
@@ -124,12 +122,9 @@ QToolButton* UstCubuk::islemDugmesi(const QString& ipucu, Simge simge, std::func
     d->setAccessibleName(ipucu);
     d->setMinimumSize(48, 48);
     tekDugum(d, QAccessible::Button, [d] { d->click(); });
-    connect(d, &QToolButton::clicked, this, [is = std::move(is)] {
-        try {
-            if (is) is();
-        } catch (...) {
-        }
-    });
+    connect(d, &QToolButton::clicked, this, korumali("üst çubuk düğmesi", [is = std::move(is)] {
+                if (is) is();
+            }));
     return d;
 }
 

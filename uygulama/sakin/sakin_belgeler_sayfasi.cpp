@@ -1,5 +1,6 @@
 #include "sakin/sakin_belgeler_sayfasi.h"
 
+#include "altyapi/koruma.h"
 #include "arayuz/ekran.h"
 #include "arayuz/yenileyici.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
@@ -7,7 +8,6 @@
 #include "sakin/sakin_liste.h"
 #include "sakin/sakin_liste_satiri.h"
 #include "sakin/sakin_ozet_sekmesi.h"
-#include "sakin/sakin_siniri.h"
 
 namespace lorbek {
 
@@ -40,10 +40,10 @@ SakinBelgelerSayfasi::SakinBelgelerSayfasi(SakinOturumu* oturum, SakinFirma firm
     durum_ = new SakinBelgelerSayfasiDurumu(this, oturum, std::move(firma));
     liste_ = new SakinListe([this] { return durum_->yukle(); });
     setGovde(liste_);
-    auto* yenileyici = new Yenileyici(this, [this] { sakinSiniri([this] { kur(); }); });
+    auto* yenileyici = new Yenileyici(this, [this] { kur(); });
     yenileyici->izle(durum_);
     kur();
-    sakinBaslat([this] { return durum_->yukle(); });
+    korumaliBaslat("belgeler yüklemesi", durum_->yukle());
 }
 
 void SakinBelgelerSayfasi::kur() {
@@ -52,7 +52,7 @@ void SakinBelgelerSayfasi::kur() {
     auto* dugme = new EtiketliDugme(
         QStringLiteral("Web sakin panelinde açılır"),
         [web] {
-            if (web) sakinBaslat(web);
+            if (web) korumaliBaslat("belgeler web sayfası", web());
         },
         false);
     dugme->setObjectName(QStringLiteral("sakin-belgeler-web"));

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "altyapi/koruma.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
 #include "arayuz/tema.h"
@@ -14,7 +15,6 @@
 #include "ekranlar/ortak/duyur.h"
 #include "hatalar.h"
 #include "sakin/sakin_liste.h"
-#include "sakin/sakin_siniri.h"
 
 namespace lorbek {
 
@@ -109,7 +109,7 @@ void AnahtarSatiri::dokun() {
     if (!isEnabled() || !degisince_) return;
     const auto is = degisince_;
     const bool yeni = !acik_;
-    sakinSiniri([&] { is(yeni); });
+    koru("bildirim anahtarı", [&] { is(yeni); });
 }
 
 QRect AnahtarSatiri::anahtarAlani() const {
@@ -186,7 +186,7 @@ SakinBildirimAyarlari::SakinBildirimAyarlari(SakinOturumu* oturum, QWidget* ust)
             "Yeni borçlandırmada, ödemeniz kaydedildiğinde ve yeni duyuruda bildirim gelir."));
     anahtar_->setObjectName(QStringLiteral("sakin-bildirim-anahtari"));
     anahtar_->setDegisince(
-        [this](bool deger) { sakinBaslat([this, deger] { return durum_->degistir(deger); }); });
+        [this](bool deger) { korumaliBaslat("bildirim tercihi", durum_->degistir(deger)); });
     auto* not_ = new QLabel(
         QStringLiteral("Bu cihazda anında bildirim gösterilmez; tercih telefonlarınızdaki Lorbek "
                        "uygulamasında geçerlidir."));
@@ -196,7 +196,7 @@ SakinBildirimAyarlari::SakinBildirimAyarlari(SakinOturumu* oturum, QWidget* ust)
     not_->setProperty("ikincil", true);
     liste_ = new SakinListe({}, {anahtar_, not_});
     setGovde(liste_);
-    auto* yenileyici = new Yenileyici(this, [this] { sakinSiniri([this] { kur(); }); });
+    auto* yenileyici = new Yenileyici(this, [this] { kur(); });
     yenileyici->izle(durum_);
     yenileyici->izle(static_cast<Gozlenebilir*>(oturum));
     kur();

@@ -2,12 +2,12 @@
 
 #include <QLabel>
 
+#include "altyapi/koruma.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
 #include "arayuz/yenileyici.h"
 #include "hatalar.h"
 #include "sakin/sakin_liste.h"
-#include "sakin/sakin_siniri.h"
 
 namespace lorbek {
 
@@ -47,10 +47,10 @@ SakinDuyuruSayfasi::SakinDuyuruSayfasi(SakinOturumu* oturum, SakinFirma firma, S
     durum_ = new SakinDuyuruSayfasiDurumu(this, oturum, std::move(firma), std::move(duyuru));
     liste_ = new SakinListe({});
     setGovde(liste_);
-    auto* yenileyici = new Yenileyici(this, [this] { sakinSiniri([this] { kur(); }); });
+    auto* yenileyici = new Yenileyici(this, [this] { kur(); });
     yenileyici->izle(durum_);
     kur();
-    sakinBaslat([this] { return durum_->yukle(); });
+    korumaliBaslat("duyuru yüklemesi", durum_->yukle());
 }
 
 void SakinDuyuruSayfasi::kur() {

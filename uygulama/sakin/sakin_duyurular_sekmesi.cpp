@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "altyapi/koruma.h"
 #include "arayuz/ekran.h"
 #include "arayuz/gezgin.h"
 #include "arayuz/yenileyici.h"
@@ -10,7 +11,6 @@
 #include "sakin/sakin_liste.h"
 #include "sakin/sakin_liste_satiri.h"
 #include "sakin/sakin_ozet_sekmesi.h"
-#include "sakin/sakin_siniri.h"
 
 namespace lorbek {
 
@@ -50,7 +50,7 @@ QCoro::Task<> SakinDuyurularSekmesiDurumu::ac(SakinDuyuru duyuru) {
     auto* sayfa = new SakinDuyuruSayfasi(oturum_, firma_, std::move(duyuru));
     auto kapanis = gezgin->it(sayfa, QStringLiteral("sakin-duyuru"));
     co_await kapanis;
-    if (sonra) sakinSiniri(sonra);
+    if (sonra) koru("duyuru kapanışı", sonra);
     if (bekci.gitti()) co_return;
     auto yukleme = yukle();
     co_await yukleme;
@@ -65,10 +65,10 @@ SakinDuyurularSekmesi::SakinDuyurularSekmesi(SakinOturumu* oturum, SakinFirma fi
     l->setContentsMargins(0, 0, 0, 0);
     liste_ = new SakinListe([this] { return durum_->yukle(); });
     l->addWidget(liste_);
-    auto* yenileyici = new Yenileyici(this, [this] { sakinSiniri([this] { kur(); }); });
+    auto* yenileyici = new Yenileyici(this, [this] { kur(); });
     yenileyici->izle(durum_);
     kur();
-    sakinBaslat([this] { return durum_->yukle(); });
+    korumaliBaslat("duyurular yüklemesi", durum_->yukle());
 }
 
 void SakinDuyurularSekmesi::kur() {
@@ -96,7 +96,7 @@ void SakinDuyurularSekmesi::kur() {
             a.altBaslik = alt.join(QStringLiteral(" · "));
             a.sesli = d.okunus();
             a.kart = true;
-            a.dokununca = [this, d] { sakinBaslat([this, d] { return durum_->ac(d); }); };
+            a.dokununca = [this, d] { korumaliBaslat("duyuru açılışı", durum_->ac(d)); };
             parcalar.append(new SakinListeSatiri(a));
         }
     }

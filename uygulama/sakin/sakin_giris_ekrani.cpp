@@ -12,6 +12,7 @@
 
 #include "ag/ag_hatasi.h"
 #include "ag/api_hatasi.h"
+#include "altyapi/koruma.h"
 #include "arayuz/canli_etiket.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
@@ -21,7 +22,6 @@
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "sakin/sakin_liste.h"
 #include "sakin/sakin_metinleri.h"
-#include "sakin/sakin_siniri.h"
 #include "sakin/sakin_ust_cubugu.h"
 
 namespace lorbek {
@@ -267,7 +267,7 @@ SakinGirisEkrani::SakinGirisEkrani(std::shared_ptr<SakinGirisIstemcisi> istemci,
     };
     auto calistir = [this](auto is) {
         return [this, is] {
-            if (!durum_->mesgul()) sakinBaslat([this, is] { return is(durum_); });
+            if (!durum_->mesgul()) korumaliBaslat("sakin girişi", is(durum_));
         };
     };
     auto kodIsteIsi = calistir([](SakinGirisEkraniDurumu* d) { return d->kodIste(); });
@@ -335,17 +335,16 @@ SakinGirisEkrani::SakinGirisEkrani(std::shared_ptr<SakinGirisIstemcisi> istemci,
     l->addStretch(1);
 
     connect(epostaAlani_, &QLineEdit::textChanged, this,
-            [this](const QString& m) { durum_->setEposta(m); });
+            korumali("e-posta alanı", [this](const QString& m) { durum_->setEposta(m); }));
     connect(kodAlani_, &QLineEdit::textChanged, this,
-            [this](const QString& m) { durum_->setKod(m); });
-    connect(epostaAlani_, &QLineEdit::returnPressed, this, kodIsteIsi);
-    connect(kodAlani_, &QLineEdit::returnPressed, this, girisIsi);
-    connect(durum_, &Gozlenebilir::degisti, this, [this] { sakinSiniri([this] { guncelle(); }); });
-    connect(durum_, &SakinGirisEkraniDurumu::ilkAlanOdaklansin, this, [this] {
-        sakinSiniri([this] {
-            if (QWidget* w = ilkDenetim()) sonraOdakla(w);
-        });
-    });
+            korumali("giriş kodu alanı", [this](const QString& m) { durum_->setKod(m); }));
+    connect(epostaAlani_, &QLineEdit::returnPressed, this, korumali("e-posta alanı", kodIsteIsi));
+    connect(kodAlani_, &QLineEdit::returnPressed, this, korumali("giriş kodu alanı", girisIsi));
+    connect(durum_, &Gozlenebilir::degisti, this, korumali("sakin girişi", [this] { guncelle(); }));
+    connect(durum_, &SakinGirisEkraniDurumu::ilkAlanOdaklansin, this,
+            korumali("sakin girişi odağı", [this] {
+                if (QWidget* w = ilkDenetim()) sonraOdakla(w);
+            }));
     guncelle();
 }
 
@@ -381,7 +380,7 @@ void SakinGirisEkrani::hesaplariKur() {
         EtiketliDugme::Ayar a;
         a.etiket = etiket;
         a.basinca = [this, abone] {
-            if (!durum_->mesgul()) sakinBaslat([this, abone] { return durum_->giris(abone); });
+            if (!durum_->mesgul()) korumaliBaslat("sakin hesabı girişi", durum_->giris(abone));
         };
         a.icerik = new DugmeYazisi(etiket);
         a.dolu = false;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "altyapi/koruma.h"
 #include "arayuz/canli_etiket.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
@@ -20,7 +21,6 @@
 #include "sakin/sakin_liste.h"
 #include "sakin/sakin_metinleri.h"
 #include "sakin/sakin_ozet_sekmesi.h"
-#include "sakin/sakin_siniri.h"
 
 namespace lorbek {
 
@@ -118,13 +118,13 @@ void SakinHareketlerSekmesiDurumu::bolumSec(std::optional<qint64> bolum) {
         bastanBekliyor_ = true;
         return;
     }
-    sakinBaslat([this] { return yukle(true); });
+    korumaliBaslat("hareketler yüklemesi", yukle(true));
 }
 
 void SakinHareketlerSekmesiDurumu::bekleyeniBaslat() {
     if (!bastanBekliyor_) return;
     bastanBekliyor_ = false;
-    sakinBaslat([this] { return yukle(true); });
+    korumaliBaslat("hareketler yüklemesi", yukle(true));
 }
 
 QCoro::Task<> SakinHareketlerSekmesiDurumu::yukle(bool bastan) {
@@ -177,10 +177,10 @@ SakinHareketlerSekmesi::SakinHareketlerSekmesi(Ayar ayar, QWidget* ust)
         liste_ = new SakinListe([this] { return durum_->bos(); });
     }
     l->addWidget(liste_);
-    auto* yenileyici = new Yenileyici(this, [this] { sakinSiniri([this] { kur(); }); });
+    auto* yenileyici = new Yenileyici(this, [this] { kur(); });
     yenileyici->izle(durum_);
     kur();
-    if (ayar_.firma.hareketler) sakinBaslat([this] { return durum_->yukle(true); });
+    if (ayar_.firma.hareketler) korumaliBaslat("hareketler yüklemesi", durum_->yukle(true));
 }
 
 void SakinHareketlerSekmesi::setSuzgec(SakinHareketSuzgeci suzgec) {
@@ -238,14 +238,12 @@ void SakinHareketlerSekmesi::kur() {
         if (!(duyurulanSuzgec_ == ayar_.suzgec)) {
             duyurulanSuzgec_ = ayar_.suzgec;
             QPointer<CanliEtiket> p(yazi);
-            QMetaObject::invokeMethod(
-                yazi,
-                [p] {
-                    sakinSiniri([&] {
-                        if (p && takiliMi(p)) canliBolgeBildir(p);
-                    });
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(yazi,
+                                      korumali("süzgeç duyurusu",
+                                               [p] {
+                                                   if (p && takiliMi(p)) canliBolgeBildir(p);
+                                               }),
+                                      Qt::QueuedConnection);
         }
     } else {
         duyurulanSuzgec_ = SakinHareketSuzgeci::tumu;
@@ -267,13 +265,12 @@ void SakinHareketlerSekmesi::kur() {
             secici->addItem(b.etiket, b.id);
             if (d.seciliBolum() == b.id) secici->setCurrentIndex(secici->count() - 1);
         }
-        connect(secici, &QComboBox::activated, this, [this, secici](int i) {
-            sakinSiniri([&] {
-                const QVariant v = secici->itemData(i);
-                durum_->bolumSec(v.isValid() ? std::optional<qint64>(v.toLongLong())
-                                             : std::nullopt);
-            });
-        });
+        connect(secici, &QComboBox::activated, this,
+                korumali("bölüm seçici", [this, secici](int i) {
+                    const QVariant v = secici->itemData(i);
+                    durum_->bolumSec(v.isValid() ? std::optional<qint64>(v.toLongLong())
+                                                 : std::nullopt);
+                }));
         bl->addWidget(etiket);
         bl->addWidget(secici);
         parcalar.append(kutu);
@@ -297,7 +294,8 @@ void SakinHareketlerSekmesi::kur() {
         auto* daha = new EtiketliDugme(QStringLiteral("Daha fazla göster"), {}, false);
         daha->setObjectName(QStringLiteral("sakin-daha-fazla"));
         if (!d.yukleniyor())
-            daha->setBasinca([this] { sakinBaslat([this] { return durum_->yukle(false); }); });
+            daha->setBasinca(
+                [this] { korumaliBaslat("hareketler yüklemesi", durum_->yukle(false)); });
         parcalar.append(daha);
     }
     liste_->setCocuklar(parcalar);

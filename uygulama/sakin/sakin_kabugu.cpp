@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "altyapi/koruma.h"
 #include "arayuz/anahtarli_kutu.h"
 #include "arayuz/canli_etiket.h"
 #include "arayuz/ekran.h"
@@ -28,7 +29,6 @@
 #include "sakin/sakin_liste.h"
 #include "sakin/sakin_liste_satiri.h"
 #include "sakin/sakin_ozet_sekmesi.h"
-#include "sakin/sakin_siniri.h"
 #include "sakin/sakin_ust_cubugu.h"
 
 namespace lorbek {
@@ -236,14 +236,14 @@ void SakinKabuguDurumu::suzgeciKaldir() {
 
 void SakinKabuguDurumu::ozetYuklendi(const SakinOzet& ozet) {
     // Kabuk bu karenin ardından alır (sekme kurulurken durumunu değiştirmemek için).
-    QTimer::singleShot(0, this, [this, bolumler = ozet.bolumler, sayi = ozet.okunmamisDuyuru] {
-        sakinSiniri([&] {
+    QTimer::singleShot(
+        0, this,
+        korumali("sakin özeti", [this, bolumler = ozet.bolumler, sayi = ozet.okunmamisDuyuru] {
             if (!takiliMi(ekran_)) return;
             bolumler_ = bolumler;
             okunmamis_ = sayi;
             bildir();
-        });
-    });
+        }));
 }
 
 void SakinKabuguDurumu::duyuruKapandi() {
@@ -335,12 +335,12 @@ QCoro::Task<> SakinKabuguDurumu::cikis() {
     dugmeler->addStretch(1);
     auto* vazgec = metinDugmesi(QStringLiteral("Vazgeç"), {}, QStringLiteral("sakin-cikis-vazgec"));
     QObject::connect(vazgec, &QPushButton::clicked, vazgec,
-                     [vazgec] { sakinSiniri([&] { Gezgin::kapat(vazgec, false); }); });
+                     korumali("çıkış vazgeç düğmesi", [vazgec] { Gezgin::kapat(vazgec, false); }));
     vazgec->setEnabled(true);
     dugmeler->addWidget(vazgec);
     auto* onay = new EtiketliDugme(QStringLiteral("Çıkış"), {});
     onay->setObjectName(QStringLiteral("sakin-cikis-onay"));
-    onay->setBasinca([onay] { sakinSiniri([&] { Gezgin::kapat(onay, true); }); });
+    onay->setBasinca([onay] { Gezgin::kapat(onay, true); });
     dugmeler->addWidget(onay);
     l->addLayout(dugmeler);
     KatmanAyari ayar;
@@ -358,7 +358,7 @@ QCoro::Task<> SakinKabuguDurumu::cikis() {
         co_return;
     }
     if (!bekci.gitti()) duyur(bekci.ekran(), QStringLiteral("Sakin oturumu kapatıldı."));
-    if (kok) sakinSiniri([&] { kok->hesapCikarildi(); });
+    if (kok) koru("sakin hesabı çıkarma", [&] { kok->hesapCikarildi(); });
 }
 
 QCoro::Task<> SakinKabuguDurumu::siteSeciciAc(QWidget* capa) {
@@ -421,7 +421,7 @@ QList<QWidget*> SakinKabuguDurumu::dahaCokParcalari(const SakinFirma& firma) {
         a.sonSimge = Simge::yeniPencere;
         a.sesli = baslik + QStringLiteral(". ") + kWebAltBaslik;
         a.dokununca = [this, firma, sayfa] {
-            sakinBaslat([this, firma, sayfa] { return web(firma, sayfa); });
+            korumaliBaslat("sakin web sayfası", web(firma, sayfa));
         };
         return new SakinListeSatiri(a);
     };
@@ -435,7 +435,7 @@ QList<QWidget*> SakinKabuguDurumu::dahaCokParcalari(const SakinFirma& firma) {
         a.baslik = QStringLiteral("Belgeler");
         a.sonSimge = Simge::sagaOk;
         a.sesli = QStringLiteral("Belgeler");
-        a.dokununca = [this, firma] { sakinBaslat([this, firma] { return belgeler(firma); }); };
+        a.dokununca = [this, firma] { korumaliBaslat("sakin belgeleri", belgeler(firma)); };
         p.append(new SakinListeSatiri(a));
     }
     if (firma.butce)
@@ -457,13 +457,13 @@ QList<QWidget*> SakinKabuguDurumu::dahaCokParcalari(const SakinFirma& firma) {
         a.altBaslik = durum;
         a.sonSimge = Simge::sagaOk;
         a.sesli = QStringLiteral("Bildirimler. ") + durum;
-        a.dokununca = [this] { sakinBaslat([this] { return bildirimAyarlari(); }); };
+        a.dokununca = [this] { korumaliBaslat("bildirim ayarları", bildirimAyarlari()); };
         p.append(new SakinListeSatiri(a));
     }
     p.append(new Ayirici);
     p.append(hesapBolumu());
     auto* cikisDugmesi = new EtiketliDugme(
-        QStringLiteral("Çıkış"), [this] { sakinBaslat([this] { return cikis(); }); }, false);
+        QStringLiteral("Çıkış"), [this] { korumaliBaslat("sakin çıkışı", cikis()); }, false);
     cikisDugmesi->setObjectName(QStringLiteral("sakin-cikis"));
     p.append(cikisDugmesi);
     return p;
@@ -522,12 +522,11 @@ QWidget* SakinKabuguDurumu::kapandi() {
               : QStringLiteral("Oturumunuz kapandı. Yeniden sakin girişi yapın.");
     // Canlı bölge: görünüm yerleşince metin konur, ekran okuyucu okur.
     QMetaObject::invokeMethod(
-        metin, [metin, yazi] { sakinSiniri([&] { metin->goster(yazi); }); }, Qt::QueuedConnection);
+        metin, korumali("oturum süresi duyurusu", [metin, yazi] { metin->goster(yazi); }),
+        Qt::QueuedConnection);
     const auto kok = kok_;
     auto* giris = new EtiketliDugme(QStringLiteral("Yeniden giriş yap"), [kok] {
-        sakinSiniri([&] {
-            if (kok) kok->yenidenGiris();
-        });
+        if (kok) kok->yenidenGiris();
     });
     giris->setObjectName(QStringLiteral("sakin-yeniden-giris"));
     l->addWidget(giris);
@@ -548,11 +547,11 @@ SakinKabugu::SakinKabugu(SakinOturumu* oturum, UrlAcici acici,
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-    auto* yenileyici = new Yenileyici(this, [this] { sakinSiniri([this] { guncelle(); }); });
+    auto* yenileyici = new Yenileyici(this, [this] { guncelle(); });
     yenileyici->izle(durum_);
     yenileyici->izle(static_cast<Gozlenebilir*>(oturum));
     guncelle();
-    sakinBaslat([this] { return durum_->baslat(); });
+    korumaliBaslat("sakin kabuğu", durum_->baslat());
 }
 
 QWidget* SakinKabugu::icerik() const {
@@ -623,13 +622,13 @@ QWidget* SakinKabugu::anaGorunum() {
     siteSecici_ = sakinSimgeDugmesi(Simge::bina, QStringLiteral("Site"),
                                     QStringLiteral("sakin-site-secici"), {});
     QPointer<QToolButton> secici = siteSecici_;
-    connect(siteSecici_, &QToolButton::clicked, this, [this, secici] {
-        sakinBaslat([this, secici] { return durum_->siteSeciciAc(secici); });
-    });
+    connect(siteSecici_, &QToolButton::clicked, this, korumali("site seçici", [this, secici] {
+                korumaliBaslat("site seçici", durum_->siteSeciciAc(secici));
+            }));
     ustCubuk_->eylemEkle(siteSecici_);
     ustCubuk_->eylemEkle(
         sakinSimgeDugmesi(Simge::yenile, QStringLiteral("Yenile"), QStringLiteral("sakin-yenile"),
-                          [this] { sakinBaslat([this] { return durum_->yenile(); }); }));
+                          [this] { korumaliBaslat("sakin yenileme", durum_->yenile()); }));
     l->addWidget(ustCubuk_);
 
     auto* bant = new CevrimdisiBandi;
@@ -676,12 +675,10 @@ QWidget* SakinKabugu::anaGorunum() {
     for (int i = 0; i < 4; ++i) {
         auto* d = new SekmeDugmesi(sekmeler[i].simge, sekmeler[i].etiket);
         d->setObjectName(QStringLiteral("sakin-sekme-%1").arg(i));
-        connect(d, &QToolButton::clicked, this, [this, i] {
-            sakinSiniri([this, i] {
-                durum_->sekmeSec(i);
-                // Seçilen sekme kendi düğmesinde kalır (yeniden kuruluşta işaretlenir).
-            });
-        });
+        connect(d, &QToolButton::clicked, this, korumali("sakin sekmesi", [this, i] {
+                    // Seçilen sekme kendi düğmesinde kalır (yeniden kuruluşta işaretlenir).
+                    durum_->sekmeSec(i);
+                }));
         gl->addWidget(d);
         sekmeler_.append(d);
     }

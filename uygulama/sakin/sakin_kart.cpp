@@ -10,12 +10,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "altyapi/koruma.h"
 #include "arayuz/erisim.h"
 #include "arayuz/simgeler.h"
 #include "arayuz/tema.h"
 #include "masaustu/simge_dugmesi.h"
 #include "sakin/sakin_liste.h"
-#include "sakin/sakin_siniri.h"
 
 namespace lorbek {
 
@@ -69,7 +69,7 @@ void DokunulanKutu::dokun() {
     if (!is_ || !isEnabled()) return;
     // Kopya: iş bu kutuyu silebilir.
     const auto is = is_;
-    sakinSiniri(is);
+    koru("sakin kartı", is);
 }
 
 void DokunulanKutu::paintEvent(QPaintEvent* e) {

@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "altyapi/koruma.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
 #include "arayuz/tema.h"
-#include "sakin/sakin_siniri.h"
 
 namespace lorbek {
 
@@ -127,11 +127,10 @@ QPushButton* metinDugmesi(const QString& metin, std::function<void()> basinca,
     d->setEnabled(static_cast<bool>(basinca));
     temayiIzle(d, [d](const Tema& t) { d->setMinimumHeight(t.olcu(48)); });
     tekDugum(d, QAccessible::Button, [d] { d->click(); });
-    QObject::connect(d, &QPushButton::clicked, d, [basinca = std::move(basinca)] {
-        sakinSiniri([&] {
-            if (basinca) basinca();
-        });
-    });
+    QObject::connect(d, &QPushButton::clicked, d,
+                     korumali("metin düğmesi", [basinca = std::move(basinca)] {
+                         if (basinca) basinca();
+                     }));
     return d;
 }
 
@@ -247,7 +246,7 @@ bool SakinListe::enUstte() const {
 
 void SakinListe::yenile() {
     if (!yenileme_ || yenileniyor_) return;
-    sakinBaslat([this] { return yenilemeyiSur(); });
+    korumaliBaslat("liste yenileme", yenilemeyiSur());
 }
 
 QCoro::Task<> SakinListe::yenilemeyiSur() {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "altyapi/koruma.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
 #include "arayuz/tema.h"
@@ -15,7 +16,6 @@
 #include "sakin/sakin_liste_satiri.h"
 #include "sakin/sakin_metinleri.h"
 #include "sakin/sakin_siki_tablo.h"
-#include "sakin/sakin_siniri.h"
 
 namespace lorbek {
 
@@ -191,10 +191,10 @@ SakinOzetSekmesi::SakinOzetSekmesi(Ayar ayar, QWidget* ust) : QWidget(ust), ayar
     l->setContentsMargins(0, 0, 0, 0);
     liste_ = new SakinListe([this] { return durum_->yukle(true); });
     l->addWidget(liste_);
-    auto* yenileyici = new Yenileyici(this, [this] { sakinSiniri([this] { kur(); }); });
+    auto* yenileyici = new Yenileyici(this, [this] { kur(); });
     yenileyici->izle(durum_);
     kur();
-    sakinBaslat([this] { return durum_->yukle(false); });
+    korumaliBaslat("sakin özeti yüklemesi", durum_->yukle(false));
 }
 
 void SakinOzetSekmesi::kur() {
@@ -212,10 +212,8 @@ QList<QWidget*> SakinOzetSekmesi::ozetParcalari(const SakinOzet& ozet) {
     const bool hareketli = ayar_.firma.hareketler;
     auto goster = [this](SakinHareketSuzgeci s) {
         return [this, s] {
-            // Kartlar da düğme de aynı işi kullanır; düğme işi sarmaz.
-            sakinSiniri([&] {
-                if (ayar_.hareketleriGoster) ayar_.hareketleriGoster(s);
-            });
+            // Kartlar da düğme de aynı işi kullanır; ikisi de korumalı çağırır.
+            if (ayar_.hareketleriGoster) ayar_.hareketleriGoster(s);
         };
     };
     QList<QWidget*> parcalar;
@@ -295,7 +293,8 @@ QList<QWidget*> SakinOzetSekmesi::ozetParcalari(const SakinOzet& ozet) {
     // 2. Ödeme.
     if (ayar_.odemeYap && tutarPozitif(ozet.bakiye)) {
         auto is = ayar_.odemeYap;
-        auto* d = new EtiketliDugme(QStringLiteral("Ödeme yap"), [is] { sakinBaslat(is); });
+        auto* d = new EtiketliDugme(QStringLiteral("Ödeme yap"),
+                                    [is] { korumaliBaslat("ödeme sayfası", is()); });
         d->setObjectName(QStringLiteral("sakin-odeme-yap"));
         d->setAccessibleName(QStringLiteral("Ödeme yap. Web sakin panelinde açılır"));
         parcalar.append(d);
@@ -395,7 +394,7 @@ QWidget* SakinOzetSekmesi::siteBolumu(const SakinSiteGelirGider& site) {
     if (ayar_.siteAyrintisi) {
         auto is = ayar_.siteAyrintisi;
         auto* d = new EtiketliDugme(
-            QStringLiteral("Ayrıntı"), [is] { sakinBaslat(is); }, false);
+            QStringLiteral("Ayrıntı"), [is] { korumaliBaslat("site ayrıntısı", is()); }, false);
         d->setObjectName(QStringLiteral("sakin-site-ayrinti"));
         d->setAccessibleName(
             QStringLiteral("Site gelir-gider ayrıntısı. Web sakin panelinde açılır"));

@@ -6,11 +6,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "altyapi/koruma.h"
 #include "arayuz/erisim.h"
 #include "arayuz/gezgin.h"
 #include "arayuz/tema.h"
 #include "masaustu/simge_dugmesi.h"
-#include "sakin/sakin_siniri.h"
 
 namespace lorbek {
 
@@ -25,11 +25,9 @@ QToolButton* sakinSimgeDugmesi(Simge simge, const QString& ipucu, const QString&
         d->setMinimumSize(t.olcu(QSize(48, 48)));
     });
     tekDugum(d, QAccessible::Button, [d] { d->click(); });
-    QObject::connect(d, &QToolButton::clicked, d, [is = std::move(is)] {
-        sakinSiniri([&] {
-            if (is) is();
-        });
-    });
+    QObject::connect(d, &QToolButton::clicked, d, korumali("simge düğmesi", [is = std::move(is)] {
+                         if (is) is();
+                     }));
     return d;
 }
 
@@ -87,7 +85,7 @@ void SakinSayfasi::keyPressEvent(QKeyEvent* e) {
     // İçindeki denetimlerin kullanmadığı Escape geri gider.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         e->accept();
-        sakinSiniri([this] { Gezgin::kapat(this); });
+        koru("sayfa kapatma", [this] { Gezgin::kapat(this); });
         return;
     }
     QWidget::keyPressEvent(e);

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #endif
 
+#include "altyapi/koruma.h"
 #include "altyapi/sinirla.h"
 #include "altyapi/tamamlayici.h"
 #include "yazdirma/fis_esc_pos.h"
@@ -28,10 +29,11 @@ QString baglanamadi(const QString& makine) {
 // yok edebilir.
 QCoro::Task<> soketOlayi(QTcpSocket* s) {
     Tamamlayici<> t;
-    auto ertele = [t]() {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [t]() mutable { t.tamamla(); }, Qt::QueuedConnection);
-    };
+    auto ertele = korumali("yazıcı soketi", [t] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                  korumali("yazıcı soketi", [t] { t.tamamla(); }),
+                                  Qt::QueuedConnection);
+    });
     const std::vector<QMetaObject::Connection> baglar = {
         QObject::connect(s, &QTcpSocket::bytesWritten, s, ertele),
         QObject::connect(s, &QTcpSocket::readyRead, s, ertele),

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
+#include "altyapi/koruma.h"
 #include "arayuz/canli_etiket.h"
 #include "arayuz/kapsam.h"
 #include "arayuz/yenileyici.h"
@@ -15,13 +16,9 @@ namespace lorbek {
 
 KurulumYazmaEngeli::KurulumYazmaEngeli(std::shared_ptr<KesintiKurulumu> kurulum, QObject* ust)
     : YazmaEngeliKaynagi(ust), kurulum_(kurulum) {
-    // Qt'den çağrılan dinleyiciler hata sızdırmaz.
     kurulum->dinle(this, [this] {
-        try {
-            hizmetiIzle();
-            emit degisti();
-        } catch (...) {
-        }
+        hizmetiIzle();
+        emit degisti();
     });
     kurulum->oturumYoneticisi()->dinle(this, [this] { emit degisti(); });
     hizmetiIzle();
@@ -90,15 +87,19 @@ void KaydetDugmesi::kaynagiBul() {
 
 void KaydetDugmesi::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    kaynagiBul();
-    guncelle();
+    koru("kaydet düğmesi", [this] {
+        kaynagiBul();
+        guncelle();
+    });
 }
 
 void KaydetDugmesi::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ParentChange) {
-        kaynagiBul();
-        guncelle();
+        koru("kaydet düğmesi", [this] {
+            kaynagiBul();
+            guncelle();
+        });
     }
 }
 

@@ -22,6 +22,7 @@
 #include "ekranlar/ortak/tutar_alani.h"
 #include "ekranlar/ortak/veri_tablosu.h"
 #include "ekranlar/tercihler.h"
+#include "hatalar.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -104,6 +105,21 @@ TEST(EtiketliDugme, BasmaIsiYoksaEtkisizTekDugum) {
     EtiketliDugme siki(
         EtiketliDugme::Ayar{QStringLiteral("+"), [] {}, nullptr, false, false, true});
     EXPECT_EQ(siki.minimumSize(), QSize(48, 48));
+}
+
+// Basma işinin hatası Qt'ye geçmez (çağıranlar yakalamaz): tek satır raporlanır, düğme sonraki
+// basışta yine çalışır.
+TEST(EtiketliDugme, BasmaIsininHatasiRaporlanirDugmeCalismayaSurer) {
+    int basma = 0;
+    EtiketliDugme dugme(QStringLiteral("Kaydet"), [&] {
+        if (++basma == 1) throw DurumHatasi(QStringLiteral("kayıt bozuk"));
+    });
+    ::testing::internal::CaptureStderr();
+    tikla(&dugme);
+    dugum(&dugme)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "lorbek: düğme: beklenmeyen hata: kayıt bozuk\n");
+    EXPECT_EQ(basma, 2);
 }
 
 TEST(Secenek, SeciliyiSecmekDeIsiCalistirirDurumuKuranBelirler) {

@@ -314,9 +314,12 @@ TEST_F(DenetciTest, GezinmeVeYeniPencere) {
     EXPECT_EQ(d->gezinme(QUrl("https://example.com/a")), GezinmeKarari::disTarayici);
     EXPECT_EQ(d->gezinme(QUrl("https://example.com/b"), false), GezinmeKarari::izin);
     EXPECT_EQ(d->gezinme(QUrl("javascript:void(0)")), GezinmeKarari::engelle);
-    // Açıcının hatası düşer; karar yine dış tarayıcı.
+    // Açıcının hatası raporlanır; karar yine dış tarayıcı.
     tarayiciHatasi = true;
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(d->gezinme(QUrl("https://example.com/c")), GezinmeKarari::disTarayici);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "lorbek: dış tarayıcı: beklenmeyen hata: açıcı bozuk\n");
     tarayiciHatasi = false;
     EXPECT_EQ(tarayici,
               (QList<QUrl>{QUrl("https://example.com/a"), QUrl("https://example.com/c")}));

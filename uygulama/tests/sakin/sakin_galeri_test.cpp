@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "../ekranlar/galeri_destegi.h"
+#include "altyapi/koruma.h"
 #include "arayuz/anahtarli_kutu.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/tercihler.h"
@@ -23,7 +24,6 @@
 #include "sakin/sakin_kabugu.h"
 #include "sakin/sakin_liste_satiri.h"
 #include "sakin/sakin_ozet_sekmesi.h"
-#include "sakin/sakin_siniri.h"
 #include "sakin_ekran_destegi.h"
 
 using namespace lorbek;
@@ -213,7 +213,7 @@ TEST(SakinGaleri, KabukSekmelerVeSayfalar) {
 
             o.agiKes();
             kabuk->durum()->sekmeSec(SakinKabuguDurumu::kOzet);
-            sakinBaslat([&] { return kabuk->durum()->yenile(); });
+            korumaliBaslat("galeri yenilemesi", kabuk->durum()->yenile());
             o.bekleVeCek("cevrimdisi", [&] {
                 return o.bul(QStringLiteral("sakin-cevrimdisi")) && ozetYuklendi();
             });

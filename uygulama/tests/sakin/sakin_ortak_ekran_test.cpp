@@ -5,12 +5,16 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "altyapi/tamamlayici.h"
 #include "ekranlar/tercihler.h"
+#include "hatalar.h"
 #include "sakin/sakin_kart.h"
+#include "sakin/sakin_liste.h"
 #include "sakin/sakin_siki_tablo.h"
+#include "sakin/sakin_ust_cubugu.h"
 #include "sakin_ekran_destegi.h"
 
 using namespace lorbek;
@@ -141,6 +145,56 @@ TEST(SakinKart, TekErisimDugumuDokunmaVeAltSatir) {
     EXPECT_EQ(dokunma, 4);
     tikla(duz);  // işi olmayan kart hiçbir şey yapmaz
     EXPECT_EQ(dokunma, 4);
+}
+
+// Sakin ekranlarında dokunulan her şeyin işi korumalıdır: hata tek satır raporlanır, ekran
+// sürer ve sonraki dokunuş yine çalışır.
+TEST(SakinDokunma, IsinHatasiRaporlanirEkranSurer) {
+    struct Durum {
+        const char* ad;
+        std::function<QWidget*(std::function<void()>)> kur;
+        std::string rapor;
+    };
+    const Durum durumlar[] = {
+        {"kart",
+         [](std::function<void()> is) -> QWidget* {
+             SakinKart::Ayar a;
+             a.baslik = QStringLiteral("Bakiye");
+             a.deger = QStringLiteral("1");
+             a.sesli = QStringLiteral("Bakiye: 1");
+             a.dokununca = std::move(is);
+             return new SakinKart(a);
+         },
+         "lorbek: sakin kartı: beklenmeyen hata: bozuk\n"},
+        {"metin düğmesi",
+         [](std::function<void()> is) -> QWidget* {
+             return metinDugmesi(QStringLiteral("Vazgeç"), is);
+         },
+         "lorbek: metin düğmesi: beklenmeyen hata: bozuk\n"},
+        {"simge düğmesi",
+         [](std::function<void()> is) -> QWidget* {
+             return sakinSimgeDugmesi(Simge::yenile, QStringLiteral("Yenile"),
+                                      QStringLiteral("yenile"), is);
+         },
+         "lorbek: simge düğmesi: beklenmeyen hata: bozuk\n"},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        QWidget kok;
+        temaUygula(&kok, Tema{});
+        auto* l = new QVBoxLayout(&kok);
+        int dokunma = 0;
+        QWidget* w = d.kur([&] {
+            if (++dokunma == 1) throw DurumHatasi(QStringLiteral("bozuk"));
+        });
+        l->addWidget(w);
+        etkinlestir(&kok);
+        ::testing::internal::CaptureStderr();
+        tikla(w);
+        tikla(w);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), d.rapor);
+        EXPECT_EQ(dokunma, 2);
+    }
 }
 
 TEST(SakinSikiTablo, GolgeCizgiAnahtarVeAlacakRengi) {
