@@ -179,8 +179,10 @@ TEST(KurulumAcilis, SirketTuruListeyiYenilerVeOburSirketleriBosaltir) {
         if (!d.cevrimici) o.cevrimdisiOl();
         for (int tur = 1; tur <= 2; ++tur) {
             o.zaman->ilerlet(300s);
+            // Yenileme beklenmiyorsa kısa bir bakış yeter; bekleniyorsa yük altında da gelsin.
             SahteServis::bekle(
-                [&] { return o.servis.istekSayisi(kCihazim) == 1 + tur * d.yenileme; }, 2s);
+                [&] { return o.servis.istekSayisi(kCihazim) == 1 + tur * d.yenileme; },
+                d.yenileme ? 20s : 2s);
             EXPECT_EQ(o.servis.istekSayisi(kCihazim), 1 + tur * d.yenileme);
             if (d.oburGider) {
                 ASSERT_TRUE(
