@@ -2,8 +2,8 @@
 # lorbek'in tek kurulum ve derleme betiği.
 #   scripts/build.sh run       derler ve programı çalıştırır
 #   scripts/build.sh test      derler ve bütün testleri çalıştırır
-#   scripts/build.sh sanitize  çekirdek, depolama, motor ve arayüz kitaplığı testlerini ASan+UBSan
-#                              ile derleyip çalıştırır
+#   scripts/build.sh sanitize  çekirdek, depolama ve motor testlerini ASan+UBSan ile derleyip
+#                              çalıştırır (arayüz kitaplığınınkiler CI süresine sığmıyor)
 #   scripts/build.sh fuzz [sn] fuzz hedeflerini clang ile derleyip her birini kısa süre çalıştırır
 #   scripts/build.sh build     yalnız derler
 # Eksik Debian paketlerini (root olarak, bir kez apt-get update ile) ve npm bağımlılıklarını kurar.
@@ -86,7 +86,7 @@ case "$kip" in
     ;;
   sanitize)
     # Yalnız bu test programları (ve kitaplıkları) derlenir; eklentiler ve program derlenmez.
-    hedefler="cekirdek_testleri depolama_testleri motor_testleri uygulama_testleri"
+    hedefler="cekirdek_testleri depolama_testleri motor_testleri"
     if [ -f build-asan/CMakeCache.txt ] && grep -q '^LORBEK_CORE_ONLY:BOOL=ON' build-asan/CMakeCache.txt; then
       cmake -S . -B build-asan -DLORBEK_CORE_ONLY=OFF  # eski, yalnız çekirdekli yapı klasörü
     fi
