@@ -19,6 +19,26 @@ const J* alanDegeri(const J& nesne, const char* ad) {
     return it == nesne.end() ? nullptr : &*it;
 }
 
+// En az bir karakterli metin; değilse boş.
+template <class J>
+std::optional<QString> doluMetin(const J& deger) {
+    if (!deger.is_string() || deger.template get_ref<const std::string&>().empty())
+        return std::nullopt;
+    return qmetin(deger.template get_ref<const std::string&>());
+}
+
+// 64 bite sığan JSON tamsayısı; kesirli sayı, metin ve sığmayan değer boş.
+template <class J>
+std::optional<std::int64_t> tamsayiOku(const J& deger) {
+    if (!deger.is_number_integer()) return std::nullopt;
+    if (deger.is_number_unsigned()) {
+        const auto n = deger.template get<std::uint64_t>();
+        if (n > std::uint64_t(INT64_MAX)) return std::nullopt;
+        return std::int64_t(n);
+    }
+    return deger.template get<std::int64_t>();
+}
+
 // Metinse kendisi, değilse boş.
 template <class J>
 std::optional<QString> metinDegeri(const J& nesne, const char* ad) {
@@ -56,17 +76,11 @@ bool dogruMu(const J& nesne, const char* ad) {
     return mantiksalDegeri(nesne, ad).value_or(false);
 }
 
-// 64 bite sığan JSON tamsayısı; kesirli sayı, metin ve sığmayan değer boş.
+// Alanın 64 bite sığan tamsayısı; kesirli sayı, metin ve sığmayan değer boş.
 template <class J>
 std::optional<std::int64_t> tamsayiDegeri(const J& nesne, const char* ad) {
     const J* d = alanDegeri(nesne, ad);
-    if (!d || !d->is_number_integer()) return std::nullopt;
-    if (d->is_number_unsigned()) {
-        const auto n = d->template get<std::uint64_t>();
-        if (n > std::uint64_t(INT64_MAX)) return std::nullopt;
-        return std::int64_t(n);
-    }
-    return d->template get<std::int64_t>();
+    return d ? tamsayiOku(*d) : std::nullopt;
 }
 
 // Liste ya da nesne alanı; türü tutmuyorsa boş gösterici.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "json.h"
+#include "json_alanlari.h"
 
 namespace lorbek {
 
@@ -29,11 +30,8 @@ inline std::optional<qint64> jsonTamsayi(const SiraliJson& j) {
 
 // Nesnedeki anahtarın metni; yok, metin değil ya da boşsa boş.
 inline std::optional<QString> jsonDoluMetin(const SiraliJson& nesne, const char* ad) {
-    const auto it = nesne.find(ad);
-    if (it == nesne.end() || !it->is_string()) return std::nullopt;
-    QString m = qmetin(it->get<std::string>());
-    if (m.isEmpty()) return std::nullopt;
-    return m;
+    const SiraliJson* d = alanDegeri(nesne, ad);
+    return d ? doluMetin(*d) : std::nullopt;
 }
 
 // Metin biçimi: metin kendisi, öbür değerler boşluksuz JSON yazımı.

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "hesap/dec.h"
+#include "json_alanlari.h"
 #include "metin/tutar_metni.h"
 
 namespace lorbek {
@@ -20,10 +21,7 @@ const SiraliJson& alan(const SiraliJson& nesne, const char* anahtar) {
 }
 
 std::optional<QString> metin(const SiraliJson& deger) {
-    if (!deger.is_string()) return std::nullopt;
-    QString m = qmetin(deger.get<std::string>());
-    if (m.isEmpty()) return std::nullopt;
-    return m;
+    return doluMetin(deger);
 }
 
 std::optional<QDateTime> tarih(const SiraliJson& deger) {
@@ -66,19 +64,11 @@ QString tutar(const SiraliJson& deger) {
 }
 
 std::optional<qint64> tamsayi(const SiraliJson& deger) {
-    if (!deger.is_number_integer()) return std::nullopt;
-    if (deger.is_number_unsigned()) {
-        const auto n = deger.get<std::uint64_t>();
-        if (n > std::uint64_t(std::numeric_limits<qint64>::max())) return std::nullopt;
-        return qint64(n);
-    }
-    return qint64(deger.get<std::int64_t>());
+    return tamsayiOku(deger);
 }
 
 QString metinBicimi(const SiraliJson& deger) {
-    if (deger.is_null()) return QString();
-    if (deger.is_string()) return qmetin(deger.get<std::string>());
-    return jsonMetni(deger);
+    return lorbek::metinBicimi(deger).value_or(QString());
 }
 
 bool dogruMu(const SiraliJson& deger) {
