@@ -33,12 +33,26 @@ std::optional<qint64> tamsayiOku(const std::optional<QString>& metin) {
     return tamam ? std::optional<qint64>(n) : std::nullopt;
 }
 
-SiraliJson zarfOku(const QString& metin) {
-    auto j = SiraliJson::parse(utf8(metin), nullptr, false);
-    // Bozuk satır atlanmaz: olay kaybolmasın, gönderim hatayla durur.
-    if (j.is_discarded())
-        throw DurumHatasi(QStringLiteral("Giden kuyruğunda okunamayan olay zarfı."));
-    return j;
+// Paket gövdesi saklanan zarf metinlerinden doğrudan yazılır: olaylar ağaca çevrilip yeniden
+// yazılmaz. Her zarf yine de JSON olarak denetlenir; bozuk satır atlanmaz (olay kaybolmasın),
+// gönderim hatayla durur.
+QByteArray paketGovdesi(const std::optional<qint64>& sirket, const std::vector<Satir>& satirlar) {
+    QByteArray govde;
+    govde.reserve(64 + qsizetype(satirlar.size()) * 512);
+    govde += '{';
+    if (sirket) govde += "\"company_id\":" + QByteArray::number(*sirket) + ',';
+    govde += "\"events\":[";
+    bool ilk = true;
+    for (const Satir& s : satirlar) {
+        const QByteArray zarf = s.metin(u"zarf").value_or(QString()).toUtf8();
+        if (!SiraliJson::accept(zarf.cbegin(), zarf.cend()))
+            throw DurumHatasi(QStringLiteral("Giden kuyruğunda okunamayan olay zarfı."));
+        if (!ilk) govde += ',';
+        ilk = false;
+        govde += zarf;
+    }
+    govde += "]}";
+    return govde;
 }
 
 }  // namespace
@@ -167,22 +181,16 @@ QCoro::Task<bool> Gonderici::tur(std::shared_ptr<GonderimOzeti> ozet) {
         self->ilerleme_ = Ilerleme(gonderilen, std::max<qint64>(toplam, qint64(satirlar.size())));
         self->bildir();
 
-        SiraliJson govde = SiraliJson::object();
-        if (const auto sirket = tamsayiOku(self->vt_->meta(QStringLiteral("company_id")))) {
-            govde["company_id"] = *sirket;
-        }
-        SiraliJson olaylar = SiraliJson::array();
+        const QByteArray govde =
+            paketGovdesi(tamsayiOku(self->vt_->meta(QStringLiteral("company_id"))), satirlar);
         QStringList paket;
-        for (const Satir& s : satirlar) {
-            paket << s.metin(u"client_uuid").value_or(QString());
-            olaylar.push_back(zarfOku(s.metin(u"zarf").value_or(QString())));
-        }
-        govde["events"] = std::move(olaylar);
+        paket.reserve(qsizetype(satirlar.size()));
+        for (const Satir& s : satirlar) paket << s.metin(u"client_uuid").value_or(QString());
 
         std::optional<ApiYaniti> yanit;
         std::optional<ApiHatasi> apiHata;
         try {
-            auto istek = self->api_.post(QStringLiteral("/sync/batch"), govde);
+            auto istek = self->api_.postJsonMetni(QStringLiteral("/sync/batch"), govde);
             yanit = co_await istek;
         } catch (const AgHatasi&) {
             ozet->cevrimdisi = true;
