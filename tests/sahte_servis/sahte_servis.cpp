@@ -173,6 +173,7 @@ struct SahteServis::Ic {
 
     mutable std::mutex kilit;
     std::condition_variable uyandir;
+    std::atomic<std::int64_t> islemeNs{0};
     bool duruyor = false;
     quint64 serbestTuru = 0;
 
@@ -253,6 +254,16 @@ struct SahteServis::Ic {
     }
 
     void isle(const httplib::Request& r, httplib::Response& cevap) {
+        const auto bas = std::chrono::steady_clock::now();
+        struct Sayac {
+            std::atomic<std::int64_t>& toplam;
+            std::chrono::steady_clock::time_point bas;
+            ~Sayac() {
+                toplam += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::steady_clock::now() - bas)
+                              .count();
+            }
+        } sayac{islemeNs, bas};
         const Istek istek = istekYap(r);
         // Yanıt sıkıştırılmaz: kesilen ve damlatılan gövdeler bayt bayt istenen gibi gitsin, büyük
         // yanıtların süresi sıkıştırmaya gitmesin. (İstek httplib'indir; burada değiştirilebilir.)
@@ -544,6 +555,10 @@ An SahteServis::saat() const {
         s = d_->saat;
     }
     return s();
+}
+
+std::chrono::nanoseconds SahteServis::islemeSuresi() const {
+    return std::chrono::nanoseconds{d_->islemeNs.load()};
 }
 
 bool SahteServis::bekle(const std::function<bool()>& kosul, std::chrono::milliseconds sure) {

@@ -350,26 +350,35 @@ qint64 Gonderici::sonuclariIsle(const QStringList& paket, const SiraliJson& sonu
     qint64 ret = 0;
     bool ertelendi = false;
     Baglanti& db = vt_->db();
-    const auto sonucYaz = [&](const QString& id, const QString& durum, const SiraliJson& s) {
-        std::optional<QString> uyarilar;
-        if (const SiraliJson* u = listeDegeri(s, "warnings"); u && !u->empty())
-            uyarilar = jsonMetni(*u);
-        db.calistir(
-            QStringLiteral(
+    db.islem([&] {
+        // İfadeler paket boyunca bir kez hazırlanır; ilk kullanımda (yalnız ertelenen varsa hiç).
+        std::optional<Ifade> sonucIfadesi, durumIfadesi;
+        const auto calistir = [&](std::optional<Ifade>& ifade, const char* sql,
+                                  const Degerler& degerler) {
+            if (!ifade) ifade = db.hazirla(QString::fromLatin1(sql));
+            ifade->baglaHepsi(degerler);
+            while (ifade->adim()) {
+            }
+            ifade->sifirla();
+        };
+        const auto sonucYaz = [&](const QString& id, const QString& durum, const SiraliJson& s) {
+            std::optional<QString> uyarilar;
+            if (const SiraliJson* u = listeDegeri(s, "warnings"); u && !u->empty())
+                uyarilar = jsonMetni(*u);
+            calistir(
+                sonucIfadesi,
                 "INSERT INTO sonuc(client_uuid, durum, final_number, result_type, result_id, "
                 "uyarilar, kod, mesaj, islenme, kullanici_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
                 "(SELECT kullanici_id FROM giden WHERE client_uuid = ?)) ON CONFLICT(client_uuid) "
                 "DO UPDATE SET durum = excluded.durum, final_number = excluded.final_number, "
                 "result_type = excluded.result_type, result_id = excluded.result_id, "
                 "uyarilar = excluded.uyarilar, kod = excluded.kod, mesaj = excluded.mesaj, "
-                "islenme = excluded.islenme, kullanici_id = excluded.kullanici_id"),
-            {id, durum, jsonDegeri(s, "final_number"), jsonDegeri(s, "result_type"),
-             jsonDegeri(s, "result_id"), uyarilar, jsonDegeri(s, "code"), jsonDegeri(s, "message"),
-             zaman, id});
-        db.calistir(QStringLiteral("UPDATE giden SET durum = ? WHERE client_uuid = ?"),
-                    {durum, id});
-    };
-    db.islem([&] {
+                "islenme = excluded.islenme, kullanici_id = excluded.kullanici_id",
+                {id, durum, jsonDegeri(s, "final_number"), jsonDegeri(s, "result_type"),
+                 jsonDegeri(s, "result_id"), uyarilar, jsonDegeri(s, "code"),
+                 jsonDegeri(s, "message"), zaman, id});
+            calistir(durumIfadesi, "UPDATE giden SET durum = ? WHERE client_uuid = ?", {durum, id});
+        };
         for (const SiraliJson& s : sonuclar) {
             if (!s.is_object()) continue;
             const auto id = metinDegeri(s, "client_uuid");
@@ -402,6 +411,8 @@ qint64 Gonderici::sonuclariIsle(const QStringList& paket, const SiraliJson& sonu
 
 qint64 Gonderici::donemKontrol(const ApiYaniti& yanit) {
     qint64 yeniden = 0;
+    // Dönem başlığı yoksa yazılacak bir şey de yok: boş yazma işlemi açılmaz.
+    if (!yanit.sunucuDonemi && !yanit.veriDonemi) return 0;
     vt_->db().islem([&] {
         if (yanit.sunucuDonemi) {
             const auto kayitli = vt_->meta(QStringLiteral("sunucu_donemi"));
