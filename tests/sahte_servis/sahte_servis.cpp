@@ -295,9 +295,9 @@ struct SahteServis::Ic {
         cevap.status = y.durum;
         for (const auto& [ad, deger] : y.basliklar)
             cevap.set_header(ad.toStdString(), deger.toStdString());
-        auto govde = std::make_shared<std::string>(y.govde.toStdString());
         const std::string tur = y.tur.toStdString();
         if (y.damla.count() > 0) {
+            auto govde = std::make_shared<std::string>(y.govde.toStdString());
             const auto aralik = y.damla;
             cevap.set_content_provider(
                 govde->size(), tur,
@@ -309,6 +309,7 @@ struct SahteServis::Ic {
                     return sink.write(govde->data() + konum, 1);
                 });
         } else if (y.kesik) {
+            auto govde = std::make_shared<std::string>(y.govde.toStdString());
             const auto n = size_t(std::max<qsizetype>(0, *y.kesik));
             cevap.set_content_provider(
                 govde->size(), tur,
@@ -319,7 +320,7 @@ struct SahteServis::Ic {
         } else if (y.uretilen) {
             buyukGovdeGonder(cevap, *y.uretilen, y.parcali, y.gonderilen, tur);
         } else {
-            cevap.set_content(*govde, tur);
+            cevap.set_content(y.govde.constData(), size_t(y.govde.size()), tur);
         }
     }
 
