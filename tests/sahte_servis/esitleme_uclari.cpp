@@ -337,10 +337,13 @@ Yanit EsitlemeUclari::paketIsle(const Istek& i) {
         const qint64 sira = *tamsayi(o, "device_seq");
         d->sonSiralar[sirketAnahtari] = sira;
         d->olayYeri.insert(id, d->olaylar.size());
-        d->olaylar.append({id, sira, durum, s, o, 1, 0});
         sonuclar.push_back(s);
+        d->olaylar.append({id, sira, std::move(durum), std::move(s), o, 1, 0});
     }
-    return Yanit::json({{"results", sonuclar}});
+    // Sonuçlar taşınır: süslü ayraçlı kurulum bütün diziyi bir kez daha kopyalardı.
+    SiraliJson govde = SiraliJson::object();
+    govde["results"] = std::move(sonuclar);
+    return Yanit::json(govde);
 }
 
 void EsitlemeUclari::setSirket(std::optional<qint64> sirket) {

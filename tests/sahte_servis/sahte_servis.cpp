@@ -173,6 +173,7 @@ struct SahteServis::Ic {
 
     mutable std::mutex kilit;
     std::condition_variable uyandir;
+    std::atomic<std::int64_t> islemeNs{0};
     bool duruyor = false;
     quint64 serbestTuru = 0;
 
@@ -253,6 +254,16 @@ struct SahteServis::Ic {
     }
 
     void isle(const httplib::Request& r, httplib::Response& cevap) {
+        const auto bas = std::chrono::steady_clock::now();
+        struct Sayac {
+            std::atomic<std::int64_t>& toplam;
+            std::chrono::steady_clock::time_point bas;
+            ~Sayac() {
+                toplam += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::steady_clock::now() - bas)
+                              .count();
+            }
+        } sayac{islemeNs, bas};
         const Istek istek = istekYap(r);
         // Yanıt sıkıştırılmaz: kesilen ve damlatılan gövdeler bayt bayt istenen gibi gitsin, büyük
         // yanıtların süresi sıkıştırmaya gitmesin. (İstek httplib'indir; burada değiştirilebilir.)
@@ -284,9 +295,9 @@ struct SahteServis::Ic {
         cevap.status = y.durum;
         for (const auto& [ad, deger] : y.basliklar)
             cevap.set_header(ad.toStdString(), deger.toStdString());
-        auto govde = std::make_shared<std::string>(y.govde.toStdString());
         const std::string tur = y.tur.toStdString();
         if (y.damla.count() > 0) {
+            auto govde = std::make_shared<std::string>(y.govde.toStdString());
             const auto aralik = y.damla;
             cevap.set_content_provider(
                 govde->size(), tur,
@@ -298,6 +309,7 @@ struct SahteServis::Ic {
                     return sink.write(govde->data() + konum, 1);
                 });
         } else if (y.kesik) {
+            auto govde = std::make_shared<std::string>(y.govde.toStdString());
             const auto n = size_t(std::max<qsizetype>(0, *y.kesik));
             cevap.set_content_provider(
                 govde->size(), tur,
@@ -308,7 +320,7 @@ struct SahteServis::Ic {
         } else if (y.uretilen) {
             buyukGovdeGonder(cevap, *y.uretilen, y.parcali, y.gonderilen, tur);
         } else {
-            cevap.set_content(*govde, tur);
+            cevap.set_content(y.govde.constData(), size_t(y.govde.size()), tur);
         }
     }
 
@@ -544,6 +556,10 @@ An SahteServis::saat() const {
         s = d_->saat;
     }
     return s();
+}
+
+std::chrono::nanoseconds SahteServis::islemeSuresi() const {
+    return std::chrono::nanoseconds{d_->islemeNs.load()};
 }
 
 bool SahteServis::bekle(const std::function<bool()>& kosul, std::chrono::milliseconds sure) {

@@ -141,6 +141,10 @@ class SahteServis {
     void setSaat(std::function<An()> saat);
     An saat() const;
 
+    // İşleyicilerde (isteğin okunmuş hâlinden yanıtın hazırlanmasına dek) geçen toplam süre:
+    // ölçümler hizmetin kendi payını istemcininkinden ayırabilsin diye.
+    std::chrono::nanoseconds islemeSuresi() const;
+
     // Olay döngüsünü işleterek koşul tutana dek bekler (en çok `sure`); tuttuysa true.
     static bool bekle(const std::function<bool()>& kosul,
                       std::chrono::milliseconds sure = std::chrono::seconds{20});

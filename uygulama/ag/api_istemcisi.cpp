@@ -23,6 +23,7 @@ struct ApiIstemcisi::Istek {
     QByteArray yontem;
     QString yol;
     std::optional<SiraliJson> govde;
+    std::optional<QByteArray> jsonMetni;
     Sorgu sorgu;
     bool coklu = false;
     QList<Alan> alanlar;
@@ -132,6 +133,12 @@ QCoro::Task<ApiYaniti> ApiIstemcisi::post(const QString& yol, const SiraliJson& 
     return gonder(d_, std::move(istek));
 }
 
+QCoro::Task<ApiYaniti> ApiIstemcisi::postJsonMetni(const QString& yol, QByteArray govde) const {
+    Istek istek{"POST", yol};
+    istek.jsonMetni = std::move(govde);
+    return gonder(d_, std::move(istek));
+}
+
 QCoro::Task<ApiYaniti> ApiIstemcisi::put(const QString& yol, const SiraliJson& govde) const {
     Istek istek{"PUT", yol};
     istek.govde = govde;
@@ -230,11 +237,13 @@ QCoro::Task<ApiYaniti> ApiIstemcisi::gonder(std::shared_ptr<const Ic> d, Istek i
         http.basliklar.append(
             {QByteArray("Content-Type"), "multipart/form-data; boundary=" + sinir});
         http.govde = std::move(govde);
-    } else if (istek.govde) {
+    } else if (istek.govde || istek.jsonMetni) {
         http.basliklar.append(
             {QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")});
-        http.govde = QByteArray::fromStdString(
-            istek.govde->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        http.govde = istek.jsonMetni
+                         ? std::move(*istek.jsonMetni)
+                         : QByteArray::fromStdString(istek.govde->dump(
+                               -1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
     if (istek.yol == kPing) http.sure = kYoklamaSuresi;
 

@@ -53,6 +53,9 @@ class ApiIstemcisi {
     // QUrl::toPercentEncoding ile kodlanıp eklenir.
     QCoro::Task<ApiYaniti> get(const QString& yol, const Sorgu& sorgu = {}) const;
     QCoro::Task<ApiYaniti> post(const QString& yol, const SiraliJson& govde) const;
+    // Önceden yazılmış JSON metniyle: büyük gövde bir daha ağaca çevrilip yazılmasın. Metnin
+    // geçerliliği çağıranın işidir.
+    QCoro::Task<ApiYaniti> postJsonMetni(const QString& yol, QByteArray govde) const;
     QCoro::Task<ApiYaniti> put(const QString& yol, const SiraliJson& govde) const;
     QCoro::Task<ApiYaniti> sil(const QString& yol) const;  // DELETE
     // Metin alanları, ardından "file" alanında tek dosya (application/octet-stream).

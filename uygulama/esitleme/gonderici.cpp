@@ -33,12 +33,26 @@ std::optional<qint64> tamsayiOku(const std::optional<QString>& metin) {
     return tamam ? std::optional<qint64>(n) : std::nullopt;
 }
 
-SiraliJson zarfOku(const QString& metin) {
-    auto j = SiraliJson::parse(utf8(metin), nullptr, false);
-    // Bozuk satır atlanmaz: olay kaybolmasın, gönderim hatayla durur.
-    if (j.is_discarded())
-        throw DurumHatasi(QStringLiteral("Giden kuyruğunda okunamayan olay zarfı."));
-    return j;
+// Paket gövdesi saklanan zarf metinlerinden doğrudan yazılır: olaylar ağaca çevrilip yeniden
+// yazılmaz. Her zarf yine de JSON olarak denetlenir; bozuk satır atlanmaz (olay kaybolmasın),
+// gönderim hatayla durur.
+QByteArray paketGovdesi(const std::optional<qint64>& sirket, const std::vector<Satir>& satirlar) {
+    QByteArray govde;
+    govde.reserve(64 + qsizetype(satirlar.size()) * 512);
+    govde += '{';
+    if (sirket) govde += "\"company_id\":" + QByteArray::number(*sirket) + ',';
+    govde += "\"events\":[";
+    bool ilk = true;
+    for (const Satir& s : satirlar) {
+        const QByteArray zarf = s.metin(u"zarf").value_or(QString()).toUtf8();
+        if (!SiraliJson::accept(zarf.cbegin(), zarf.cend()))
+            throw DurumHatasi(QStringLiteral("Giden kuyruğunda okunamayan olay zarfı."));
+        if (!ilk) govde += ',';
+        ilk = false;
+        govde += zarf;
+    }
+    govde += "]}";
+    return govde;
 }
 
 }  // namespace
@@ -167,22 +181,16 @@ QCoro::Task<bool> Gonderici::tur(std::shared_ptr<GonderimOzeti> ozet) {
         self->ilerleme_ = Ilerleme(gonderilen, std::max<qint64>(toplam, qint64(satirlar.size())));
         self->bildir();
 
-        SiraliJson govde = SiraliJson::object();
-        if (const auto sirket = tamsayiOku(self->vt_->meta(QStringLiteral("company_id")))) {
-            govde["company_id"] = *sirket;
-        }
-        SiraliJson olaylar = SiraliJson::array();
+        const QByteArray govde =
+            paketGovdesi(tamsayiOku(self->vt_->meta(QStringLiteral("company_id"))), satirlar);
         QStringList paket;
-        for (const Satir& s : satirlar) {
-            paket << s.metin(u"client_uuid").value_or(QString());
-            olaylar.push_back(zarfOku(s.metin(u"zarf").value_or(QString())));
-        }
-        govde["events"] = std::move(olaylar);
+        paket.reserve(qsizetype(satirlar.size()));
+        for (const Satir& s : satirlar) paket << s.metin(u"client_uuid").value_or(QString());
 
         std::optional<ApiYaniti> yanit;
         std::optional<ApiHatasi> apiHata;
         try {
-            auto istek = self->api_.post(QStringLiteral("/sync/batch"), govde);
+            auto istek = self->api_.postJsonMetni(QStringLiteral("/sync/batch"), govde);
             yanit = co_await istek;
         } catch (const AgHatasi&) {
             ozet->cevrimdisi = true;
@@ -342,26 +350,35 @@ qint64 Gonderici::sonuclariIsle(const QStringList& paket, const SiraliJson& sonu
     qint64 ret = 0;
     bool ertelendi = false;
     Baglanti& db = vt_->db();
-    const auto sonucYaz = [&](const QString& id, const QString& durum, const SiraliJson& s) {
-        std::optional<QString> uyarilar;
-        if (const SiraliJson* u = listeDegeri(s, "warnings"); u && !u->empty())
-            uyarilar = jsonMetni(*u);
-        db.calistir(
-            QStringLiteral(
+    db.islem([&] {
+        // İfadeler paket boyunca bir kez hazırlanır; ilk kullanımda (yalnız ertelenen varsa hiç).
+        std::optional<Ifade> sonucIfadesi, durumIfadesi;
+        const auto calistir = [&](std::optional<Ifade>& ifade, const char* sql,
+                                  const Degerler& degerler) {
+            if (!ifade) ifade = db.hazirla(QString::fromLatin1(sql));
+            ifade->baglaHepsi(degerler);
+            while (ifade->adim()) {
+            }
+            ifade->sifirla();
+        };
+        const auto sonucYaz = [&](const QString& id, const QString& durum, const SiraliJson& s) {
+            std::optional<QString> uyarilar;
+            if (const SiraliJson* u = listeDegeri(s, "warnings"); u && !u->empty())
+                uyarilar = jsonMetni(*u);
+            calistir(
+                sonucIfadesi,
                 "INSERT INTO sonuc(client_uuid, durum, final_number, result_type, result_id, "
                 "uyarilar, kod, mesaj, islenme, kullanici_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
                 "(SELECT kullanici_id FROM giden WHERE client_uuid = ?)) ON CONFLICT(client_uuid) "
                 "DO UPDATE SET durum = excluded.durum, final_number = excluded.final_number, "
                 "result_type = excluded.result_type, result_id = excluded.result_id, "
                 "uyarilar = excluded.uyarilar, kod = excluded.kod, mesaj = excluded.mesaj, "
-                "islenme = excluded.islenme, kullanici_id = excluded.kullanici_id"),
-            {id, durum, jsonDegeri(s, "final_number"), jsonDegeri(s, "result_type"),
-             jsonDegeri(s, "result_id"), uyarilar, jsonDegeri(s, "code"), jsonDegeri(s, "message"),
-             zaman, id});
-        db.calistir(QStringLiteral("UPDATE giden SET durum = ? WHERE client_uuid = ?"),
-                    {durum, id});
-    };
-    db.islem([&] {
+                "islenme = excluded.islenme, kullanici_id = excluded.kullanici_id",
+                {id, durum, jsonDegeri(s, "final_number"), jsonDegeri(s, "result_type"),
+                 jsonDegeri(s, "result_id"), uyarilar, jsonDegeri(s, "code"),
+                 jsonDegeri(s, "message"), zaman, id});
+            calistir(durumIfadesi, "UPDATE giden SET durum = ? WHERE client_uuid = ?", {durum, id});
+        };
         for (const SiraliJson& s : sonuclar) {
             if (!s.is_object()) continue;
             const auto id = metinDegeri(s, "client_uuid");
@@ -394,6 +411,8 @@ qint64 Gonderici::sonuclariIsle(const QStringList& paket, const SiraliJson& sonu
 
 qint64 Gonderici::donemKontrol(const ApiYaniti& yanit) {
     qint64 yeniden = 0;
+    // Dönem başlığı yoksa yazılacak bir şey de yok: boş yazma işlemi açılmaz.
+    if (!yanit.sunucuDonemi && !yanit.veriDonemi) return 0;
     vt_->db().islem([&] {
         if (yanit.sunucuDonemi) {
             const auto kayitli = vt_->meta(QStringLiteral("sunucu_donemi"));

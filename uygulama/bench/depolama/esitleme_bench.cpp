@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <chrono>
 
 #include "ag/api_istemcisi.h"
 #include "esitleme/anlik_goruntu.h"
@@ -71,16 +72,25 @@ struct Ortam {
     }
 };
 
+// Sahte hizmet aynı süreçte ve istemciyle sırayla çalışır (her paket yanıtı beklenir): süresi
+// ölçülen zamanın içindedir. Payı ayrıca verilir (hizmet_payi: işleyicilerinde geçen sürenin
+// toplama oranı; istemci_olay/s: o süre çıkarılınca kalan hız). Hizmetin HTTP okuma ve yazması
+// bu paya girmez, istemcininkinde kalır.
 void BM_KuyrukBosaltma(benchmark::State& durum) {
     const int adet = int(durum.range(0));
+    std::chrono::nanoseconds toplam{0}, hizmet{0};
     for (auto _ : durum) {
         durum.PauseTiming();
         auto o = std::make_unique<Ortam>();
         o->olaylarEkle(adet);
         auto g = Gonderici::yeni(o->api, o->depo, o->vt);
+        const auto hizmetBas = o->servis.islemeSuresi();
+        const auto bas = std::chrono::steady_clock::now();
         durum.ResumeTiming();
         const auto ozet = gorevBekle(g->bosalt());
         durum.PauseTiming();
+        toplam += std::chrono::steady_clock::now() - bas;
+        hizmet += o->servis.islemeSuresi() - hizmetBas;
         if (ozet->kabul != adet || !o->uclar.ihlaller().isEmpty())
             durum.SkipWithError("eksik gönderim");
         g.reset();
@@ -88,6 +98,12 @@ void BM_KuyrukBosaltma(benchmark::State& durum) {
         durum.ResumeTiming();
     }
     durum.SetItemsProcessed(durum.iterations() * adet);
+    const double saniye = std::chrono::duration<double>(toplam).count();
+    const double hizmetSaniye = std::chrono::duration<double>(hizmet).count();
+    if (saniye > 0) durum.counters["hizmet_payi"] = hizmetSaniye / saniye;
+    if (saniye > hizmetSaniye)
+        durum.counters["istemci_olay/s"] =
+            double(durum.iterations() * adet) / (saniye - hizmetSaniye);
 }
 BENCHMARK(BM_KuyrukBosaltma)
     ->Arg(10000)
@@ -96,7 +112,8 @@ BENCHMARK(BM_KuyrukBosaltma)
     ->UseRealTime();
 
 // Gönderimin veritabanı adımları, aynı ifadelerle: 100'lük paketin okunması, her olayın sonucu ve
-// durumu tek işlemde, sayaçların yeniden sayılması. Hizmetin her olayı kabul ettiği varsayılır.
+// durumu tek işlemde (ifadeler paket başına bir kez hazırlanır), sayaçların yeniden sayılması.
+// Hizmetin her olayı kabul ettiği varsayılır.
 void BM_KuyrukBosaltmaDepolama(benchmark::State& durum) {
     const int adet = int(durum.range(0));
     for (auto _ : durum) {
@@ -115,22 +132,30 @@ void BM_KuyrukBosaltmaDepolama(benchmark::State& durum) {
             if (satirlar.empty()) break;
             const QString zaman = isoMetni(gercekSaat());
             db.islem([&] {
+                Ifade sonucYaz = db.hazirla(QStringLiteral(
+                    "INSERT INTO sonuc(client_uuid, durum, final_number, result_type, result_id, "
+                    "uyarilar, kod, mesaj, islenme, kullanici_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                    "?, (SELECT kullanici_id FROM giden WHERE client_uuid = ?)) ON "
+                    "CONFLICT(client_uuid) DO UPDATE SET durum = excluded.durum, final_number = "
+                    "excluded.final_number, result_type = excluded.result_type, result_id = "
+                    "excluded.result_id, uyarilar = excluded.uyarilar, kod = excluded.kod, mesaj "
+                    "= excluded.mesaj, islenme = excluded.islenme, kullanici_id = "
+                    "excluded.kullanici_id"));
+                Ifade durumYaz =
+                    db.hazirla(QStringLiteral("UPDATE giden SET durum = ? WHERE client_uuid = ?"));
+                const auto calistir = [](Ifade& ifade, const Degerler& degerler) {
+                    ifade.baglaHepsi(degerler);
+                    while (ifade.adim()) {
+                    }
+                    ifade.sifirla();
+                };
                 for (const Satir& s : satirlar) {
                     const QString id = *s.metin(u"client_uuid");
-                    db.calistir(
-                        QStringLiteral(
-                            "INSERT INTO sonuc(client_uuid, durum, final_number, result_type, "
-                            "result_id, uyarilar, kod, mesaj, islenme, kullanici_id) VALUES (?, ?, "
-                            "?, ?, ?, ?, ?, ?, ?, (SELECT kullanici_id FROM giden WHERE "
-                            "client_uuid = ?)) ON CONFLICT(client_uuid) DO UPDATE SET durum = "
-                            "excluded.durum, final_number = excluded.final_number, result_type = "
-                            "excluded.result_type, result_id = excluded.result_id, uyarilar = "
-                            "excluded.uyarilar, kod = excluded.kod, mesaj = excluded.mesaj, "
-                            "islenme = excluded.islenme, kullanici_id = excluded.kullanici_id"),
+                    calistir(
+                        sonucYaz,
                         {id, QStringLiteral("kabul"), QStringLiteral("S-%1").arg(++islenen),
                          QStringLiteral("sale"), islenen, Deger(), Deger(), Deger(), zaman, id});
-                    db.calistir(QStringLiteral("UPDATE giden SET durum = ? WHERE client_uuid = ?"),
-                                {QStringLiteral("kabul"), id});
+                    calistir(durumYaz, {QStringLiteral("kabul"), id});
                 }
             });
             for (const char* d : {"bekliyor", "ret"}) {

@@ -580,6 +580,9 @@ TEST(Gonderici, VeritabaniHatasiGonderimiBitirir_SatirlarBekler) {
         {"sonuç yazılamaz", "DROP TABLE sonuc", 1},
         // Bozuk zarf atlanmaz: olay kaybolmasın, gönderim hiçbir şey göndermeden durur.
         {"okunamayan zarf", "UPDATE giden SET zarf = '{bozuk' WHERE device_seq = 2", 0},
+        // Zarf metni pakete olduğu gibi eklenir: arkasında artık kalan metin de bozuktur.
+        {"artıklı zarf", "UPDATE giden SET zarf = zarf || ' {}' WHERE device_seq = 2", 0},
+        {"boş zarf", "UPDATE giden SET zarf = '' WHERE device_seq = 1", 0},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
