@@ -30,10 +30,15 @@ class Katman : public OdakKutusu {
                              : tur == RotaTuru::altSayfa ? QStringLiteral("altSayfaKarti")
                                                          : QStringLiteral("menuKarti"));
         auto* l = new QVBoxLayout(kart_);
-        const int bosluk = tur == RotaTuru::menu ? 4 : 24;
-        l->setContentsMargins(tur == RotaTuru::menu ? 0 : bosluk, bosluk,
-                              tur == RotaTuru::menu ? 0 : bosluk, bosluk);
         l->addWidget(icerik);
+        // Boşluklar ve genişlikler yazı ölçeğiyle büyür; tema değişince yeniden yerleşir.
+        temayiIzle(kart_, [this, l](const Tema& t) {
+            olcek_ = t;
+            const int bosluk = t.olcu(tur_ == RotaTuru::menu ? 4 : 24);
+            const int yan = tur_ == RotaTuru::menu ? 0 : bosluk;
+            l->setContentsMargins(yan, bosluk, yan, bosluk);
+            yerlestir();
+        });
         kart_->installEventFilter(this);
         ErisimAyari a;
         a.rol = tur == RotaTuru::menu ? QAccessible::PopupMenu : QAccessible::Dialog;
@@ -53,20 +58,22 @@ class Katman : public OdakKutusu {
         };
         switch (tur_) {
             case RotaTuru::diyalog: {
-                const int g = std::clamp(std::max(ipucu.width(), 280), std::min(280, W),
-                                         std::max(std::min(560, W - 48), std::min(280, W)));
+                const int enAz = std::min(olcek_.olcu(280), W);
+                const int g = std::clamp(std::max(ipucu.width(), enAz), enAz,
+                                         std::max(std::min(olcek_.olcu(560), W - 48), enAz));
                 const int h = yukseklik(g, std::max(H - 48, 0));
                 kart_->setGeometry((W - g) / 2, (H - h) / 2, g, h);
                 break;
             }
             case RotaTuru::altSayfa: {
-                const int g = std::min(640, W);
+                const int g = std::min(olcek_.olcu(640), W);
                 const int h = yukseklik(g, int(H * 0.9));
                 kart_->setGeometry((W - g) / 2, H - h, g, h);
                 break;
             }
             case RotaTuru::menu: {
-                const int g = std::clamp(std::max(ipucu.width(), 112), 0, std::max(W - 16, 0));
+                const int g =
+                    std::clamp(std::max(ipucu.width(), olcek_.olcu(112)), 0, std::max(W - 16, 0));
                 const int h = yukseklik(g, std::max(H - 16, 0));
                 QPoint yer((W - g) / 2, (H - h) / 2);
                 if (capa_ && capa_->isVisible()) {
@@ -116,6 +123,7 @@ class Katman : public OdakKutusu {
     RotaTuru tur_;
     KatmanAyari ayar_;
     QPointer<QWidget> capa_;
+    Tema olcek_;  // boşluk ve genişliklerin ölçeği
     QFrame* kart_;
 };
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "arayuz/ekran.h"
+#include "arayuz/tema.h"
 #include "girdi.h"
 
 using namespace lorbek;
@@ -265,4 +266,37 @@ TEST(Gezgin, EnYakinVeKokGezginVeRota) {
     QWidget serbest;
     EXPECT_EQ(Gezgin::of(&serbest), nullptr);
     EXPECT_FALSE(Gezgin::kapat(&serbest));
+}
+
+TEST(Gezgin, KatmanGenisligiVeBosluklariYaziOlcegiyleBuyur) {
+    // Küçük içerikli diyalog ve alt sayfa: en az genişlik, üst sınır ve boşluk ölçekle büyür;
+    // pencereye sığmayan genişlik pencereyle sınırlanır.
+    struct Durum {
+        double olcek;
+        int pencere;
+        RotaTuru tur;
+        int genislik;
+        int bosluk;
+    };
+    const Durum durumlar[] = {
+        {1.0, 1400, RotaTuru::diyalog, 280, 24},  {2.0, 1400, RotaTuru::diyalog, 560, 48},
+        {2.0, 500, RotaTuru::diyalog, 500, 48},   {1.0, 1400, RotaTuru::altSayfa, 640, 24},
+        {1.5, 1400, RotaTuru::altSayfa, 960, 36}, {0.9, 1400, RotaTuru::diyalog, 280, 24},
+    };
+    for (const Durum& d : durumlar) {
+        Gezgin g;
+        Tema tema;
+        tema.yaziOlcegi = d.olcek;
+        temaUygula(&g, tema);
+        g.resize(d.pencere, 900);
+        g.it(sayfa(QStringLiteral("ana")));
+        g.show();
+        Rota* r = g.ac(d.tur, sayfa(QStringLiteral("d")), KatmanAyari{});
+        olaylar();
+        const QWidget* kart = r->icerik()->parentWidget();
+        EXPECT_EQ(kart->width(), d.genislik) << d.olcek << " " << d.pencere;
+        EXPECT_EQ(kart->layout()->contentsMargins().top(), d.bosluk) << d.olcek;
+        Gezgin::kapat(r->icerik(), QVariant());
+        olaylar();
+    }
 }
