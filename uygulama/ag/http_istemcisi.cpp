@@ -1,5 +1,6 @@
 #include "ag/http_istemcisi.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -53,12 +54,24 @@ struct ReplySilici {
     void operator()(QNetworkReply* r) const { r->deleteLater(); }
 };
 
+// İstemcinin son sahibi süren istek olabilir. İstek, yanıtın kendi sinyali içinde (abort()
+// finished'ı eşzamanlı yayar) biter; istemci orada yok edilseydi QNAM çağrısı sürmekte olan
+// yanıtı da silerdi. Bu yüzden sahiplik bir sonraki döngü turunda bırakılır.
+template <class T>
+struct TurSonundaBirak {
+    std::shared_ptr<T> sahip;
+    ~TurSonundaBirak() {
+        if (auto* uygulama = QCoreApplication::instance())
+            QMetaObject::invokeMethod(uygulama, [s = std::move(sahip)] {}, Qt::QueuedConnection);
+    }
+};
+
 class QtHttpIstemcisi : public HttpIstemcisi, public std::enable_shared_from_this<QtHttpIstemcisi> {
   public:
     explicit QtHttpIstemcisi(ZamanlayiciKur zamanlayici) : zamanlayici_(std::move(zamanlayici)) {}
 
     QCoro::Task<HttpCevabi> gonder(HttpIstegi istek) override {
-        auto self = shared_from_this();
+        const TurSonundaBirak<QtHttpIstemcisi> self{shared_from_this()};
         QNetworkRequest istem(istek.adres);
         istem.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                            QNetworkRequest::SameOriginRedirectPolicy);
@@ -133,7 +146,7 @@ class QtHttpIstemcisi : public HttpIstemcisi, public std::enable_shared_from_thi
         zamanlayici.reset();
 
         // Bitişte kalan baytlar (readyRead'den sonra gelenler) de sayılır.
-        if (!*asildi) {
+        if (!*asildi && ham->isOpen()) {
             govde->append(ham->readAll());
             if (govde->size() > sinir) *asildi = true;
         }

@@ -387,7 +387,15 @@ TEST(ApiIstemcisi, SureSiniriButunAlisverisiKapsar) {
     auto bekleyen = baslat(api.get("/bekleyen"));
     auto damlayan = baslat(api.get("/damlayan"));
     auto ping = baslat(api.get("/ping"));
-    ASSERT_TRUE(SahteServis::bekle([&] { return o.servis.istekler().size() == 3; }));
+    // İstemcinin tek sahibi süren istek: kesilen yanıtın bitişi istemciyi yanıtın kendi
+    // çağrısı içinde yok etmemeli.
+    std::shared_ptr<Akis<ApiYaniti>> sahipsiz;
+    {
+        auto tek = ApiIstemcisi(ApiIstemcisi::tabanAdresi(o.servis.adres()),
+                                httpIstemcisiAc(zaman->zamanlayici()), sabitBelirtec({}));
+        sahipsiz = baslat(tek.get("/bekleyen"));
+    }
+    ASSERT_TRUE(SahteServis::bekle([&] { return o.servis.istekler().size() == 4; }));
 
     zaman->ilerlet(5s);  // ping'in sınırı 5 sn, ötekilerin 30 sn
     ASSERT_TRUE(ping->bekle());
@@ -400,7 +408,8 @@ TEST(ApiIstemcisi, SureSiniriButunAlisverisiKapsar) {
     zaman->ilerlet(25s);
     ASSERT_TRUE(bekleyen->bekle());
     ASSERT_TRUE(damlayan->bekle());
-    for (const auto& a : {bekleyen, damlayan}) {
+    ASSERT_TRUE(sahipsiz->bekle());
+    for (const auto& a : {bekleyen, damlayan, sahipsiz}) {
         const auto h = a->hataTuru<AgHatasi>();
         ASSERT_TRUE(h);
         EXPECT_EQ(h->neden(), AgNedeni::sunucuyaUlasilamiyor);

@@ -188,6 +188,8 @@ TEST(KurulumAcilis, SirketTuruListeyiYenilerVeOburSirketleriBosaltir) {
                 ASSERT_TRUE(
                     SahteServis::bekle([&] { return o.esitleme.olay(obur[0]).has_value(); }));
             }
+            // Turun yenilemesi bitmeden gelen sonraki tur ona katılır, yeni istek atmaz.
+            ASSERT_TRUE(o.istekBitsin());
         }
         if (!d.oburGider) {
             for (const QString& u : obur) EXPECT_FALSE(o.esitleme.olay(u)) << "gönderilmemeliydi";

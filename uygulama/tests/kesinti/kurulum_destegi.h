@@ -47,6 +47,28 @@ inline FirmaUclari::Firma firma(qint64 id, const QString& paket = QStringLiteral
     return {id, QStringLiteral("Şirket %1").arg(id), QStringLiteral("sirket-%1").arg(id), paket};
 }
 
+// Gerçek HTTP istemcisinin önünde uçuştaki istekleri sayar: bir turun isteği hizmete varmış ama
+// yanıtı henüz işlenmemiş olabilir; saati o bitmeden ilerleten test tek uçuşa takılır.
+class SayanHttp : public HttpIstemcisi {
+  public:
+    explicit SayanHttp(std::shared_ptr<int> suren)
+        : ic_(httpIstemcisiAc()), suren_(std::move(suren)) {}
+    QCoro::Task<HttpCevabi> gonder(HttpIstegi istek) override {
+        struct Azalt {
+            std::shared_ptr<int> n;
+            ~Azalt() { --*n; }
+        } azalt{suren_};
+        ++*suren_;
+        auto ic = ic_;
+        co_return co_await ic->gonder(std::move(istek));
+    }
+    void kapat() override { ic_->kapat(); }
+
+  private:
+    std::shared_ptr<HttpIstemcisi> ic_;
+    std::shared_ptr<int> suren_;
+};
+
 struct KurulumOrtami {
     QTemporaryDir gecici;
     QString klasor = gecici.filePath(QStringLiteral("hesap"));
@@ -62,6 +84,7 @@ struct KurulumOrtami {
     std::shared_ptr<KesintiKurulumu> kurulum;
     int bildirim = 0;
     QObject baglam;
+    std::shared_ptr<int> httpSuren = std::make_shared<int>(0);
 
     KurulumOrtami() {
         // Hizmetin saati sabit: HTTP iş parçacıklarından okunur.
@@ -88,6 +111,7 @@ struct KurulumOrtami {
         a.zamanlama.zamanlayici = zaman->zamanlayici();
         a.kasaTuru = 1;
         a.merkez = QUrl(servis.adres());
+        a.httpKur = [n = httpSuren] { return std::make_shared<SayanHttp>(n); };
         return a;
     }
 
@@ -206,6 +230,10 @@ struct KurulumOrtami {
     void cevrimiciOl() {
         for (int i = 0; i < 2; ++i) bekle(kurulum->izleyici()->yokla());
         ASSERT_EQ(kurulum->izleyici()->durum(), BaglantiDurumu::cevrimici);
+    }
+    // Uçuştaki HTTP istekleri ve onların ardından gelen işler biter.
+    bool istekBitsin() {
+        return kosulBekle([&] { return *httpSuren == 0; }, 20000);
     }
     void islerBitsin() {
         if (const auto h = kurulum->kesintiServisi()) {
