@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <QCoreApplication>
@@ -368,6 +369,13 @@ struct SahteServis::Ic {
         s->new_task_queue = [] { return new httplib::ThreadPool(16); };
         // Her istek kendi bağlantısında: durdururken boşta bekleyen bağlantı kalmaz.
         s->set_keep_alive_max_count(1);
+        // Yanıtın başlığı ile gövdesi ayrı yazılır: Nagle gövdeyi istemcinin gecikmeli onayına dek
+        // tutmasın (kabul edilen soketler dinleyenin seçeneğini alır).
+        s->set_socket_options([](socket_t sock) {
+            httplib::default_socket_options(sock);
+            int evet = 1;
+            setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &evet, sizeof evet);
+        });
         auto isleyici = [this](const httplib::Request& r, httplib::Response& c) { isle(r, c); };
         s->Get(".*", isleyici);
         s->Post(".*", isleyici);

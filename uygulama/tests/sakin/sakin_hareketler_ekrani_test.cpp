@@ -275,8 +275,9 @@ TEST(SakinHareketlerSekmesi, BolumSecimi) {
     o.servis.birKez(
         "/api/v1/sakin/firmalar/4/hareketler",
         Yanit::json({{"data", hareketler(20)}, {"page", 1}, {"has_more", true}}).bekletilsin());
-    o.sekme->liste()->yenile();
+    // Sayı istekten önce alınır: istek ağ iş parçacığından hemen gidebilir.
     const int onceki = o.sayfaSorgulari().size();
+    o.sekme->liste()->yenile();
     ASSERT_TRUE(o.bekle([&] { return o.sayfaSorgulari().size() == onceki + 1; }));
     o.sekme->durum()->bolumSec(7);
     EXPECT_TRUE(o.sekme->durum()->hareketler().isEmpty());
