@@ -6,6 +6,11 @@
 
 #include "json_turleri.h"
 
+// İki JSON türünün üyeleri bir kez, çekirdekte (json.cpp) üretilir: her kaynak yeniden
+// örneklemesin (derleme süresinin büyük payı buydu).
+extern template class nlohmann::basic_json<nlohmann::ordered_map>;
+extern template class nlohmann::basic_json<>;
+
 namespace lorbek {
 
 inline std::string utf8(const QString& s) {
