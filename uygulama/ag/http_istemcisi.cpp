@@ -57,12 +57,12 @@ struct ReplySilici {
 // İstemcinin son sahibi süren istek olabilir. İstek, yanıtın kendi sinyali içinde (abort()
 // finished'ı eşzamanlı yayar) biter; istemci orada yok edilseydi QNAM çağrısı sürmekte olan
 // yanıtı da silerdi. Bu yüzden sahiplik bir sonraki döngü turunda bırakılır.
-template <class T>
 struct TurSonundaBirak {
-    std::shared_ptr<T> sahip;
+    std::shared_ptr<HttpIstemcisi> sahip;
     ~TurSonundaBirak() {
         if (auto* uygulama = QCoreApplication::instance())
-            QMetaObject::invokeMethod(uygulama, [s = std::move(sahip)] {}, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                uygulama, [s = std::move(sahip)] {}, Qt::QueuedConnection);
     }
 };
 
@@ -71,7 +71,7 @@ class QtHttpIstemcisi : public HttpIstemcisi, public std::enable_shared_from_thi
     explicit QtHttpIstemcisi(ZamanlayiciKur zamanlayici) : zamanlayici_(std::move(zamanlayici)) {}
 
     QCoro::Task<HttpCevabi> gonder(HttpIstegi istek) override {
-        const TurSonundaBirak<QtHttpIstemcisi> self{shared_from_this()};
+        const TurSonundaBirak self{shared_from_this()};
         QNetworkRequest istem(istek.adres);
         istem.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                            QNetworkRequest::SameOriginRedirectPolicy);
