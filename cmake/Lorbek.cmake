@@ -18,8 +18,21 @@ endif()
 # kaynakta yeniden yüklenirken kazandırdığından uzun sürüyor (bir test hedefinde başlıksız 257 sn,
 # Qt+gtest başlığıyla 338 sn, eski JSON+Boost'lu başlıkla 432 sn işlemci zamanı).
 option(LORBEK_PCH "Önceden derlenmiş başlıklar" OFF)
+# Toplu derleme: bir hedefin kaynakları sekizer sekizer tek derleme biriminde derlenir. Qt, std,
+# JSON ve gtest başlıkları her kaynakta yeniden ayrıştırılmaz; test kaynaklarında işlemci zamanı
+# üçte birine iner. Bir kaynağın adsız ad alanındaki adlar aynı topluluktaki diğerleriyle
+# çakışmamalıdır.
+option(LORBEK_TOPLU "Toplu (unity) derleme" ON)
 function(lorbek_uyarilar hedef)
   target_compile_options(${hedef} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  if(LORBEK_TOPLU)
+    set_target_properties(${hedef} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # Adsız ad alanındaki bir türden türeyen gtest sınıfları, kaynak toplu birimin asıl dosyası
+    # olmadığında bu uyarıyı verir; tek birimde zararsızdır.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${hedef} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   get_target_property(_kaynaklar ${hedef} SOURCES)
   list(FILTER _kaynaklar INCLUDE REGEX "\\.cpp$")
   list(LENGTH _kaynaklar _kaynak_sayisi)

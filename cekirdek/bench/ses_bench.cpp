@@ -12,19 +12,19 @@ using namespace lorbek;
 
 namespace {
 
-struct Katalog {
+struct AdKatalogu {
     AdListesi cariler;
     AdListesi urunler;
 };
 
-Katalog katalogUret() {
+AdKatalogu adKatalogu() {
     const auto k = olcum::kayitlarUret();
     return {AdListesi(k.cariler), AdListesi(k.urunler)};
 }
 
-const Katalog& katalog() {
-    static const Katalog k = [] {
-        Katalog x = katalogUret();
+const AdKatalogu& katalog() {
+    static const AdKatalogu k = [] {
+        AdKatalogu x = adKatalogu();
         (void)x.cariler.dizin();
         (void)x.urunler.dizin();
         return x;
@@ -34,7 +34,7 @@ const Katalog& katalog() {
 
 // Ayrıştırıcının yaptığı gibi: her başlangıç konumunda carileri ve ürünleri ara.
 void komutuEsle(benchmark::State& durum, const QString& komut) {
-    const Katalog& k = katalog();
+    const AdKatalogu& k = katalog();
     const QStringList w = sozcukler(komut);
     durum.SetLabel((adEslesmesiMetni(adEsle(w, 0, k.cariler)) + u' ' +
                     adEslesmesiMetni(adEsle(w, 0, k.urunler)))
@@ -71,7 +71,7 @@ void BM_KomutEsleme_Eslesmeyen(benchmark::State& durum) {
 }
 
 void BM_DizinKurulumu(benchmark::State& durum) {
-    const Katalog ham = katalogUret();
+    const AdKatalogu ham = adKatalogu();
     for (auto _ : durum) {
         const AdListesi cariler(ham.cariler.kayitlar());
         const AdListesi urunler(ham.urunler.kayitlar());

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "metin/karakter.h"
+
 namespace lorbek {
 
 using namespace std::chrono;
@@ -36,17 +38,13 @@ QString isoMetni(An an) {
 
 namespace {
 
-bool rakam(QChar c) {
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-
 // metin[i..i+n) rakamlardan oluşuyorsa sayıyı verir.
 std::optional<int> sayiOku(QStringView m, qsizetype i, int n) {
     if (i + n > m.size()) return std::nullopt;
     int d = 0;
     for (int k = 0; k < n; ++k) {
         const QChar c = m[i + k];
-        if (!rakam(c)) return std::nullopt;
+        if (!asciiRakam(c)) return std::nullopt;
         d = d * 10 + (c.unicode() - u'0');
     }
     return d;
@@ -85,7 +83,7 @@ std::optional<An> isoOku(QStringView m) {
                 ++i;
                 int hane = 0;
                 long long kesir = 0;
-                while (i < m.size() && rakam(m[i])) {
+                while (i < m.size() && asciiRakam(m[i])) {
                     if (hane < 6) {
                         kesir = kesir * 10 + (m[i].unicode() - u'0');
                     }

@@ -14,12 +14,6 @@ namespace lorbek::test {
 
 using namespace uc;
 
-namespace {
-
-const QString kKok = QStringLiteral("/api/v1");
-
-}  // namespace
-
 struct EsitlemeUclari::Durum {
     SahteServis* servis = nullptr;
     mutable std::mutex kilit;

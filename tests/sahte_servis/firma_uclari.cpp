@@ -34,12 +34,6 @@ struct FirmaUclari::Durum {
     }
 };
 
-namespace {
-
-const QString kKok = QStringLiteral("/api/v1");
-
-}  // namespace
-
 SiraliJson FirmaUclari::Firma::json() const {
     SiraliJson j = SiraliJson::object();
     j["id"] = id;

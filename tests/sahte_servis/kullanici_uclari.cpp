@@ -48,8 +48,6 @@ struct KullaniciUclari::Durum {
 
 namespace {
 
-const QString kKok = QStringLiteral("/api/v1");
-
 SiraliJson metinYaDaNull(const std::optional<QString>& m) {
     return m ? SiraliJson(utf8(*m)) : SiraliJson();
 }

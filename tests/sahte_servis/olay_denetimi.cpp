@@ -34,7 +34,7 @@ bool desen(const SiraliJson& j, const char* d) {
     return r.match(qmetin(j.get<std::string>())).hasMatch();
 }
 
-const Uygun tamsayi = [](const SiraliJson& j) { return j.is_number_integer(); };
+const Uygun tamsayiMi = [](const SiraliJson& j) { return j.is_number_integer(); };
 const Uygun tamsayiYaDaNull = [](const SiraliJson& j) {
     return j.is_null() || j.is_number_integer();
 };
@@ -43,7 +43,7 @@ const Uygun doluMetin = [](const SiraliJson& j) {
     return j.is_string() && !qmetin(j.get<std::string>()).trimmed().isEmpty() &&
            qmetin(j.get<std::string>()).trimmed() == qmetin(j.get<std::string>());
 };
-const Uygun metinYaDaNull = [](const SiraliJson& j) { return j.is_null() || j.is_string(); };
+const Uygun metinYaDaNullMi = [](const SiraliJson& j) { return j.is_null() || j.is_string(); };
 const Uygun nesneYaDaNull = [](const SiraliJson& j) { return j.is_null() || j.is_object(); };
 // Yazıldığı gibi giden tutar: virgülsüz, en çok iki ondalık, sıfırdan büyük.
 const Uygun tutar = [](const SiraliJson& j) {
@@ -114,24 +114,24 @@ const std::vector<TurKurali>& kurallar() {
          {QStringLiteral("contact_client_uuid")},
          {},
          {
-             {"register_id", false, tamsayi},
-             {"contact_id", false, tamsayi},
+             {"register_id", false, tamsayiMi},
+             {"contact_id", false, tamsayiMi},
              {"sale_kind", true, secenek({"okc", "pending", "exempt"})},
              {"lines", true,
               dizisi({{"item_id", true, tamsayiYaDaNull},
-                      {"unit", true, metinYaDaNull},
+                      {"unit", true, metinYaDaNullMi},
                       {"quantity", true, miktar},
                       {"unit_gross", true, fiyat},
                       {"manual_price", true, mantiksal},
                       {"discount", true, nesneYaDaNull},
-                      {"description", true, metinYaDaNull},
+                      {"description", true, metinYaDaNullMi},
                       {"vat_rate", true, oran}},
                      false)},
              {"discount", true, nesneYaDaNull},
              {"payments", true,
               dizisi({{"method", true, secenek({"cash", "card", "transfer", "credit"})},
                       {"amount", true, tutar},
-                      {"tendered", true, metinYaDaNull},
+                      {"tendered", true, metinYaDaNullMi},
                       {"account_id", true, tamsayiYaDaNull}},
                      true)},
              {"invoice_requested", true, mantiksal},
@@ -145,8 +145,8 @@ const std::vector<TurKurali>& kurallar() {
          {
              {"type", true, secenek({"collection", "payment"})},
              {"amount", true, tutar},
-             {"account_id", true, tamsayi},
-             {"contact_id", false, tamsayi},
+             {"account_id", true, tamsayiMi},
+             {"contact_id", false, tamsayiMi},
              {"description", false, doluMetin},
          }},
         {"expense.create",
@@ -156,9 +156,9 @@ const std::vector<TurKurali>& kurallar() {
          {},
          {
              {"amount", true, tutar},
-             {"account_id", true, tamsayi},
-             {"category_id", true, tamsayi},
-             {"contact_id", false, tamsayi},
+             {"account_id", true, tamsayiMi},
+             {"category_id", true, tamsayiMi},
+             {"contact_id", false, tamsayiMi},
              {"description", false, doluMetin},
              {"attachment_sha256", false, sha256},
          }},
@@ -169,8 +169,8 @@ const std::vector<TurKurali>& kurallar() {
          {},
          {
              {"amount", true, tutar},
-             {"account_id", true, tamsayi},
-             {"category_id", true, tamsayi},
+             {"account_id", true, tamsayiMi},
+             {"category_id", true, tamsayiMi},
              {"description", false, doluMetin},
          }},
         {"aidat.collect",
@@ -180,9 +180,9 @@ const std::vector<TurKurali>& kurallar() {
          {},
          {
              {"amount", true, tutar},
-             {"account_id", true, tamsayi},
-             {"contact_id", true, tamsayi},
-             {"unit_id", false, tamsayi},
+             {"account_id", true, tamsayiMi},
+             {"contact_id", true, tamsayiMi},
+             {"unit_id", false, tamsayiMi},
              {"expected_open", false, paraMetni},
              {"description", false, doluMetin},
          }},
@@ -208,7 +208,7 @@ const std::vector<TurKurali>& kurallar() {
          {},
          {},
          {
-             {"account_id", true, tamsayi},
+             {"account_id", true, tamsayiMi},
              {"started_at", true, an},
              {"ended_at", true, an},
              {"expected", true, paraMetni},
@@ -250,10 +250,10 @@ std::optional<QString> olayDenetle(const SiraliJson& olay) {
          }},
         {"refs", true, [](const SiraliJson& j) { return j.is_object(); }},
         {"payload", true, [](const SiraliJson& j) { return j.is_object(); }},
-        {"license_id", true, metinYaDaNull},
+        {"license_id", true, metinYaDaNullMi},
         {"channel", false, [](const SiraliJson& j) { return j == "voice"; }},
         {"voice_text", false, doluMetin},
-        {"user_id", imzali, tamsayi},
+        {"user_id", imzali, tamsayiMi},
         {"user_sig", imzali, [](const SiraliJson& j) { return desen(j, "[A-Za-z0-9_-]{86}"); }},
     };
     if (auto sorun = nesneDenetle(olay, zarf, tur + QStringLiteral(" zarf"))) return sorun;

@@ -52,7 +52,7 @@ struct SakinUclari::Durum {
 
 namespace {
 
-const QString kKok = QStringLiteral("/api/v1/sakin");
+const QString kSakinKoku = QStringLiteral("/api/v1/sakin");
 
 QString rastgeleKod() {
     const QByteArray b = rastgeleBaytlar(6);
@@ -76,20 +76,22 @@ SakinUclari::SakinUclari(SahteServis& servis) : d_(std::make_shared<Durum>()) {
     auto d = d_;
 
     // --- merkez --------------------------------------------------------------
-    servis.yol(QStringLiteral("POST"), kKok + QStringLiteral("/giris/kod"), [d](const Istek& i) {
-        if (!i.json || !i.json->is_object() ||
-            anahtarlar(*i.json) != std::vector<std::string>{"email"} || !metin(*i.json, "email"))
-            return dogrulamaHatasi(QStringLiteral("email gerekli."));
-        const QString eposta = *metin(*i.json, "email");
-        std::lock_guard k(d->kilit);
-        if (auto s = d->sakinler.find(eposta); s != d->sakinler.end()) {
-            s->kod = s->sabitKod.value_or(rastgeleKod());
-            s->eski = false;
-        }
-        return Yanit::json({{"ok", true}});
-    });
+    servis.yol(QStringLiteral("POST"), kSakinKoku + QStringLiteral("/giris/kod"),
+               [d](const Istek& i) {
+                   if (!i.json || !i.json->is_object() ||
+                       anahtarlar(*i.json) != std::vector<std::string>{"email"} ||
+                       !metin(*i.json, "email"))
+                       return dogrulamaHatasi(QStringLiteral("email gerekli."));
+                   const QString eposta = *metin(*i.json, "email");
+                   std::lock_guard k(d->kilit);
+                   if (auto s = d->sakinler.find(eposta); s != d->sakinler.end()) {
+                       s->kod = s->sabitKod.value_or(rastgeleKod());
+                       s->eski = false;
+                   }
+                   return Yanit::json({{"ok", true}});
+               });
 
-    servis.yol(QStringLiteral("POST"), kKok + QStringLiteral("/giris"), [d](const Istek& i) {
+    servis.yol(QStringLiteral("POST"), kSakinKoku + QStringLiteral("/giris"), [d](const Istek& i) {
         if (!i.json || !i.json->is_object())
             return dogrulamaHatasi(QStringLiteral("Gövde JSON değil."));
         const SiraliJson& j = *i.json;
@@ -152,7 +154,8 @@ SakinUclari::SakinUclari(SahteServis& servis) : d_(std::make_shared<Durum>()) {
         };
     };
 
-    servis.yol(QStringLiteral("GET"), kKok + QStringLiteral("/me"), kimlikli([d](const Istek&) {
+    servis.yol(QStringLiteral("GET"), kSakinKoku + QStringLiteral("/me"),
+               kimlikli([d](const Istek&) {
                    SiraliJson g = SiraliJson::object();
                    g["user"] = d->kullanici;
                    g["companies"] = d->firmalar;
@@ -161,7 +164,7 @@ SakinUclari::SakinUclari(SahteServis& servis) : d_(std::make_shared<Durum>()) {
                    return Yanit::json(g);
                }));
 
-    servis.yol(QStringLiteral("POST"), kKok + QStringLiteral("/belirtec/yenile"),
+    servis.yol(QStringLiteral("POST"), kSakinKoku + QStringLiteral("/belirtec/yenile"),
                kimlikli([d](const Istek& i) {
                    d->belirtecler.remove(*i.belirtec());
                    const QString yeni = d->yeniBelirtec();
@@ -169,7 +172,7 @@ SakinUclari::SakinUclari(SahteServis& servis) : d_(std::make_shared<Durum>()) {
                    return Yanit::json({{"token", utf8(yeni)}});
                }));
 
-    servis.yol(QStringLiteral("GET"), kKok + QStringLiteral("/firmalar/[0-9]+/ozet"),
+    servis.yol(QStringLiteral("GET"), kSakinKoku + QStringLiteral("/firmalar/[0-9]+/ozet"),
                kimlikli([d](const Istek& i) {
                    const auto o = d->ozetler.find(firmaNo(i.yol));
                    if (o == d->ozetler.end())
@@ -178,7 +181,7 @@ SakinUclari::SakinUclari(SahteServis& servis) : d_(std::make_shared<Durum>()) {
                    return Yanit::json(*o);
                }));
 
-    servis.yol(QStringLiteral("GET"), kKok + QStringLiteral("/firmalar/[0-9]+/hareketler"),
+    servis.yol(QStringLiteral("GET"), kSakinKoku + QStringLiteral("/firmalar/[0-9]+/hareketler"),
                kimlikli([d](const Istek& i) {
                    // Sorgu sırası: "page", ardından (varsa) "unit_id".
                    std::vector<QString> adlar;
@@ -214,7 +217,7 @@ SakinUclari::SakinUclari(SahteServis& servis) : d_(std::make_shared<Durum>()) {
                }));
 
     // Liste yanıtında gövde yok; tek duyuruda var.
-    servis.yol(QStringLiteral("GET"), kKok + QStringLiteral("/firmalar/[0-9]+/duyurular"),
+    servis.yol(QStringLiteral("GET"), kSakinKoku + QStringLiteral("/firmalar/[0-9]+/duyurular"),
                kimlikli([d](const Istek& i) {
                    SiraliJson veri = SiraliJson::array();
                    for (auto e : d->duyurular.value(firmaNo(i.yol), SiraliJson::array())) {
@@ -225,7 +228,7 @@ SakinUclari::SakinUclari(SahteServis& servis) : d_(std::make_shared<Durum>()) {
                }));
 
     // Kimlik ham hedefin son parçasıdır: kodlanmış "/" içerebilir.
-    servis.yol(QStringLiteral("GET"), kKok + QStringLiteral("/firmalar/[0-9]+/duyurular/.+"),
+    servis.yol(QStringLiteral("GET"), kSakinKoku + QStringLiteral("/firmalar/[0-9]+/duyurular/.+"),
                kimlikli([d](const Istek& i) {
                    QByteArray hedef = i.hedef;
                    if (const auto s = hedef.indexOf('?'); s >= 0) hedef.truncate(s);
@@ -239,12 +242,12 @@ SakinUclari::SakinUclari(SahteServis& servis) : d_(std::make_shared<Durum>()) {
                }));
 
     servis.yol(
-        QStringLiteral("GET"), kKok + QStringLiteral("/firmalar/[0-9]+/belgeler"),
+        QStringLiteral("GET"), kSakinKoku + QStringLiteral("/firmalar/[0-9]+/belgeler"),
         kimlikli([d](const Istek& i) {
             return Yanit::json({{"data", d->belgeler.value(firmaNo(i.yol), SiraliJson::array())}});
         }));
 
-    servis.yol(QStringLiteral("PUT"), kKok + QStringLiteral("/bildirim/tercih"),
+    servis.yol(QStringLiteral("PUT"), kSakinKoku + QStringLiteral("/bildirim/tercih"),
                kimlikli([d](const Istek& i) {
                    if (!i.json || anahtarlar(*i.json) != std::vector<std::string>{"enabled"} ||
                        !i.json->at("enabled").is_boolean())
@@ -254,13 +257,13 @@ SakinUclari::SakinUclari(SahteServis& servis) : d_(std::make_shared<Durum>()) {
                    return Yanit::json({{"push", d->anlikBildirim}});
                }));
 
-    servis.yol(QStringLiteral("DELETE"), kKok + QStringLiteral("/bildirim/cihaz"),
+    servis.yol(QStringLiteral("DELETE"), kSakinKoku + QStringLiteral("/bildirim/cihaz"),
                kimlikli([d](const Istek&) {
                    ++d->cihazSilme;
                    return Yanit::ham(204, QByteArray());
                }));
 
-    servis.yol(QStringLiteral("POST"), kKok + QStringLiteral("/cikis"),
+    servis.yol(QStringLiteral("POST"), kSakinKoku + QStringLiteral("/cikis"),
                kimlikli([d](const Istek& i) {
                    ++d->cikis;
                    d->belirtecler.remove(*i.belirtec());
@@ -268,7 +271,8 @@ SakinUclari::SakinUclari(SahteServis& servis) : d_(std::make_shared<Durum>()) {
                }));
 
     servis.yol(
-        QStringLiteral("POST"), kKok + QStringLiteral("/web-giris"), kimlikli([d](const Istek& i) {
+        QStringLiteral("POST"), kSakinKoku + QStringLiteral("/web-giris"),
+        kimlikli([d](const Istek& i) {
             if (!i.json || anahtarlar(*i.json) != std::vector<std::string>{"company_id", "path"} ||
                 !i.json->at("company_id").is_number_integer() || !i.json->at("path").is_string())
                 return dogrulamaHatasi(QStringLiteral("company_id ve path gerekli."));
@@ -279,7 +283,7 @@ SakinUclari::SakinUclari(SahteServis& servis) : d_(std::make_shared<Durum>()) {
             return Yanit::json(g, 201);
         }));
 
-    servis.yol(QStringLiteral("POST"), kKok + QStringLiteral("/web-giris/ag"),
+    servis.yol(QStringLiteral("POST"), kSakinKoku + QStringLiteral("/web-giris/ag"),
                kimlikli([](const Istek&) {
                    return Yanit::json({{"ok", true}});
                }));

@@ -31,8 +31,6 @@ struct TemelUclar::Durum {
 
 namespace {
 
-const QString kKok = QStringLiteral("/api/v1");
-
 // Eşleme ve giriş yanıtı: belirteç, cihaz ve kiracı kimliği ortak yerinde.
 SiraliJson eslemeYaniti(const QString& belirtec, int cihazNo, const QString& kisaKod,
                         const QString& kiraci) {

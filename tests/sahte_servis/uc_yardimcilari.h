@@ -13,6 +13,9 @@
 
 namespace lorbek::test::uc {
 
+// Uçların ortak kökü.
+inline const QString kKok = QStringLiteral("/api/v1");
+
 // Nesnedeki anahtarın metni; nesne değilse, anahtar yoksa ya da metin değilse boş.
 inline std::optional<QString> metin(const SiraliJson& j, const char* anahtar) {
     if (!j.is_object()) return std::nullopt;

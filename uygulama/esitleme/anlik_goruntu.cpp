@@ -11,13 +11,6 @@ namespace lorbek {
 
 namespace {
 
-std::optional<qint64> tamsayiOku(const std::optional<QString>& metin) {
-    if (!metin) return std::nullopt;
-    bool tamam = false;
-    const qint64 n = metin->toLongLong(&tamam);
-    return tamam ? std::optional<qint64>(n) : std::nullopt;
-}
-
 ApiHatasi beklenmeyenYanit(int durum) {
     return ApiHatasi(QStringLiteral("invalid_response"),
                      QStringLiteral("Sunucu beklenmeyen bir yanıt verdi."), durum);
@@ -315,7 +308,7 @@ void sayfaYaz(Veritabani& vt, const SiraliJson& veri, bool son, An sunucuSaati,
 
 QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Veritabani> vt,
                                         AnlikGoruntu::ProfilDegisti profilDegisti) {
-    const auto sirket = tamsayiOku(vt->meta(QStringLiteral("company_id")));
+    const auto sirket = vt->metaTamsayi(QStringLiteral("company_id"));
     const int nesil = vt->baglamaNesli();
     std::optional<QString> imlec = vt->meta(QStringLiteral("snapshot_cursor"));
     An sunucuSaati{};

@@ -25,14 +25,6 @@ constexpr std::chrono::seconds kSaklama{2592000};
 
 const QString kBekleyenSayisi = QStringLiteral("SELECT count(*) AS n FROM giden WHERE durum = ?");
 
-// Meta değerinin tamsayı okunuşu; yoksa ya da tamsayı değilse boş.
-std::optional<qint64> tamsayiOku(const std::optional<QString>& metin) {
-    if (!metin) return std::nullopt;
-    bool tamam = false;
-    const qint64 n = metin->toLongLong(&tamam);
-    return tamam ? std::optional<qint64>(n) : std::nullopt;
-}
-
 // Paket gövdesi saklanan zarf metinlerinden doğrudan yazılır: olaylar ağaca çevrilip yeniden
 // yazılmaz. Her zarf yine de JSON olarak denetlenir; bozuk satır atlanmaz (olay kaybolmasın),
 // gönderim hatayla durur.
@@ -182,7 +174,7 @@ QCoro::Task<bool> Gonderici::tur(std::shared_ptr<GonderimOzeti> ozet) {
         self->bildir();
 
         const QByteArray govde =
-            paketGovdesi(tamsayiOku(self->vt_->meta(QStringLiteral("company_id"))), satirlar);
+            paketGovdesi(self->vt_->metaTamsayi(QStringLiteral("company_id")), satirlar);
         QStringList paket;
         paket.reserve(qsizetype(satirlar.size()));
         for (const Satir& s : satirlar) paket << s.metin(u"client_uuid").value_or(QString());

@@ -9,14 +9,6 @@
 
 namespace lorbek {
 
-namespace {
-
-QRegularExpression tamDesen(const QString& desen) {
-    return QRegularExpression(QRegularExpression::anchoredPattern(desen));
-}
-
-}  // namespace
-
 // --- kapıdan geçen işlemler ---------------------------------------------------------------
 
 QCoro::Task<YazmaSonucu> KesintiServisi::tahsilatKaydet(OdemeGirdisi girdi) {
@@ -177,10 +169,10 @@ QCoro::Task<YazmaSonucu> KesintiServisi::iptalIslemi(QString hedef, QString gere
 
 QCoro::Task<YazmaSonucu> KesintiServisi::kasaDevriIslemi(KasaDevriGirdisi g) {
     auto self = shared_from_this();
-    static const QRegularExpression beklenenBicimi =
-        tamDesen(QStringLiteral("-?[0-9]+(\\.[0-9]{1,2})?"));
-    static const QRegularExpression sayilanBicimi =
-        tamDesen(QStringLiteral("[0-9]+(\\.[0-9]{1,2})?"));
+    static const QRegularExpression beklenenBicimi = QRegularExpression(
+        QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]+(\\.[0-9]{1,2})?")));
+    static const QRegularExpression sayilanBicimi = QRegularExpression(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+(\\.[0-9]{1,2})?")));
     if (!beklenenBicimi.match(g.beklenen).hasMatch() || !sayilanBicimi.match(g.sayilan).hasMatch())
         co_return YazmaSonucu::red(QStringLiteral("Geçerli bir tutar girin."));
     if (auto h = aciklamaDenetle(g.not_)) co_return YazmaSonucu::red(*h);

@@ -49,9 +49,10 @@ std::optional<PinKaydi> kayit(const std::optional<QString>& metin) {
     const auto tuz = b64("tuz");
     const auto hash = b64("hash");
     const auto turIt = j.find("tur");
-    const auto tur = turIt == j.end() ? std::nullopt : jsonTamsayi(*turIt);
-    if (!tuz || !hash || !tur || *tur < 1 || *tur > INT32_MAX) return std::nullopt;
-    return PinKaydi{*tuz, *hash, static_cast<int>(*tur)};
+    // Eksik ya da tamsayı olmayan tur 0 sayılır ve aşağıda reddedilir.
+    const std::int64_t tur = turIt == j.end() ? 0 : jsonTamsayi(*turIt).value_or(0);
+    if (!tuz || !hash || tur < 1 || tur > INT32_MAX) return std::nullopt;
+    return PinKaydi{*tuz, *hash, static_cast<int>(tur)};
 }
 
 }  // namespace

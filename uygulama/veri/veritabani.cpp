@@ -122,6 +122,14 @@ std::optional<QString> Veritabani::meta(const QString& anahtar) {
     return metaOku(metaTablosu(anahtar), anahtar);
 }
 
+std::optional<qint64> Veritabani::metaTamsayi(const QString& anahtar) {
+    const auto metin = meta(anahtar);
+    if (!metin) return std::nullopt;
+    bool tamam = false;
+    const qint64 n = metin->toLongLong(&tamam);
+    return tamam ? std::optional<qint64>(n) : std::nullopt;
+}
+
 void Veritabani::metaYaz(const QString& anahtar, const std::optional<QString>& deger) {
     metaYazTablo(metaTablosu(anahtar), anahtar, deger);
 }

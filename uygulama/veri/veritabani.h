@@ -48,6 +48,8 @@ class Veritabani {
 
     // --- meta -------------------------------------------------------------
     std::optional<QString> meta(const QString& anahtar);
+    // Tamsayı olarak; yoksa ya da tamsayı değilse boş.
+    std::optional<qint64> metaTamsayi(const QString& anahtar);
     // Boş değer NULL olarak yazılır (satır kalır).
     void metaYaz(const QString& anahtar, const std::optional<QString>& deger);
     QString metaTablosu(const QString& anahtar) const;

@@ -20,10 +20,6 @@ namespace lorbek {
 
 namespace {
 
-QString baglanamadi(const QString& makine) {
-    return QStringLiteral("Yazıcıya bağlanılamadı (") + makine + QStringLiteral(").");
-}
-
 // Soketin bir sonraki olayını (yazıldı, okundu, durum, hata, yok oluş) bekler. Uyanış olay
 // döngüsünün yeni bir turunda gelir, soketin sinyali içinde değil: uyanan taraf soketi güvenle
 // yok edebilir.
@@ -143,7 +139,7 @@ AgYazici AgYazici::adresten(const QString& adres, KodSayfasi kodSayfasi) {
 QCoro::Task<> AgYazici::yazdir(FisBelgesi belge) {
     const QByteArray veri = fisEscPos(belge, kodSayfasi_);
     const QString makine = makine_;
-    if (kapi_ < 1 || kapi_ > 65535) throw YazdirmaHatasi(baglanamadi(makine));
+    if (kapi_ < 1 || kapi_ > 65535) throw YazdirmaHatasi(yaziciyaBaglanilamadi(makine));
 
     auto yaris = std::make_shared<Yaris>();
     auto gonderim = gonder(yaris, veri, baglayici_, makine, static_cast<quint16>(kapi_));
@@ -152,9 +148,9 @@ QCoro::Task<> AgYazici::yazdir(FisBelgesi belge) {
     try {
         co_await sinirli;
     } catch (const ZamanAsimiHatasi&) {
-        hata = std::make_exception_ptr(YazdirmaHatasi(baglanamadi(makine)));
+        hata = std::make_exception_ptr(YazdirmaHatasi(yaziciyaBaglanilamadi(makine)));
     } catch (const SoketHatasi&) {
-        hata = std::make_exception_ptr(YazdirmaHatasi(baglanamadi(makine)));
+        hata = std::make_exception_ptr(YazdirmaHatasi(yaziciyaBaglanilamadi(makine)));
     } catch (...) {
         hata = std::current_exception();
     }

@@ -12,10 +12,6 @@ std::shared_ptr<BluetoothKanali> eklenti() {
     return EklentiKaydedici::ortak().kanal<BluetoothKanali>();
 }
 
-QString baglanamadi(const QString& adres) {
-    return QStringLiteral("Yazıcıya bağlanılamadı (") + adres + QStringLiteral(").");
-}
-
 // Süre dolduktan sonra gelen bağlantı yazmadan kapatılır: kullanıcıya başarısızlık bildirilmiş
 // bir fiş sonradan basılmasın.
 QCoro::Task<> baglanVeYaz(std::shared_ptr<BluetoothKanal> kanal, std::shared_ptr<bool> bitti,
@@ -29,7 +25,7 @@ QCoro::Task<> baglanVeYaz(std::shared_ptr<BluetoothKanal> kanal, std::shared_ptr
         }
         co_return;
     }
-    if (!baglandi) throw YazdirmaHatasi(baglanamadi(adres));
+    if (!baglandi) throw YazdirmaHatasi(yaziciyaBaglanilamadi(adres));
     auto yazim = kanal->yaz(std::move(veri));
     if (!co_await yazim) throw YazdirmaHatasi(QStringLiteral("Yazıcıya yazılamadı."));
 }
@@ -102,7 +98,7 @@ QCoro::Task<> BluetoothYazici::yazdir(FisBelgesi belge) {
         try {
             co_await sinirli;
         } catch (const ZamanAsimiHatasi&) {
-            throw YazdirmaHatasi(baglanamadi(adres));
+            throw YazdirmaHatasi(yaziciyaBaglanilamadi(adres));
         }
     } catch (...) {
         hata = std::current_exception();

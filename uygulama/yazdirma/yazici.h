@@ -28,6 +28,11 @@ class YazdirmaHatasi : public Hata {
     using Hata::Hata;
 };
 
+// Ağ ve Bluetooth yazıcılarının ortak iletisi: "Yazıcıya bağlanılamadı (<adres>).".
+inline QString yaziciyaBaglanilamadi(const QString& adres) {
+    return QStringLiteral("Yazıcıya bağlanılamadı (") + adres + QStringLiteral(").");
+}
+
 // Yazıcıya giden soket bağlantısının hatası (bağlantı reddi, ulaşılamayan makine, kopan bağlantı).
 class SoketHatasi : public Hata {
   public:

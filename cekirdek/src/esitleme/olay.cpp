@@ -6,6 +6,7 @@
 
 #include "hatalar.h"
 #include "kripto.h"
+#include "metin/karakter.h"
 
 namespace lorbek {
 
@@ -36,9 +37,6 @@ constexpr const char16_t* kBasvuruAnahtarlari[] = {
 };
 
 // Düzenli ifade yerine elle: "\d" Unicode rakamlarını, "$" sondaki satır sonunu da kabul ederdi.
-bool asciiRakam(QChar c) {
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
 bool onaltilik(QChar c) {
     const char16_t k = c.unicode();
     return asciiRakam(c) || (k >= u'a' && k <= u'f') || (k >= u'A' && k <= u'F');

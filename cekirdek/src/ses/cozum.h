@@ -80,6 +80,9 @@ class Cozum {
     QString artan() const;
     QString cariBulunamadi(const QString& varsayilan) const;
     static QString adlar(const QList<AdKaydi>& kayitlar);
+    // Birden çok aday kaldığında sorulan sorular.
+    static QString cariSorusu(const QList<AdKaydi>& adaylar);
+    static QString urunSorusu(const QList<AdKaydi>& adaylar);
     std::optional<AdKaydi> tekNakit() const;
 
     struct HesapCozumu {

@@ -37,15 +37,6 @@ QString kesmedenOnce(const QString& w) {
     return k >= 0 ? w.left(k) : w;
 }
 
-QString cariSorusu(const QList<AdKaydi>& adaylar) {
-    return QStringLiteral("Hangi cari? ") + Cozum::adlar(adaylar) +
-           QStringLiteral(". Listeden seçin.");
-}
-
-QString urunSorusu(const QList<AdKaydi>& adaylar) {
-    return QStringLiteral("Hangi ürün? ") + Cozum::adlar(adaylar) + u'.';
-}
-
 }  // namespace
 
 bool Cozum::odemeSozu(qsizetype p) const {

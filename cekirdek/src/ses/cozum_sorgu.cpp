@@ -17,10 +17,6 @@ const Kume& eldekiParaSozleri() {
     return k;
 }
 
-QString urunSorusu(const QList<AdKaydi>& adaylar) {
-    return QStringLiteral("Hangi ürün? ") + Cozum::adlar(adaylar) + u'.';
-}
-
 }  // namespace
 
 CozumSonucuPtr Cozum::sorgu() {

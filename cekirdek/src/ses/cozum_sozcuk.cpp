@@ -252,6 +252,14 @@ QString Cozum::cariBulunamadi(const QString& varsayilan) const {
     return a + QStringLiteral(" adlı cari bulunamadı. Listeden seçin.");
 }
 
+QString Cozum::cariSorusu(const QList<AdKaydi>& adaylar) {
+    return QStringLiteral("Hangi cari? ") + adlar(adaylar) + QStringLiteral(". Listeden seçin.");
+}
+
+QString Cozum::urunSorusu(const QList<AdKaydi>& adaylar) {
+    return QStringLiteral("Hangi ürün? ") + adlar(adaylar) + u'.';
+}
+
 QString Cozum::adlar(const QList<AdKaydi>& kayitlar) {
     if (kayitlar.isEmpty()) return {};
     if (kayitlar.size() == 1) return kayitlar.front().ad;

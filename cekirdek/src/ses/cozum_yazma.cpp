@@ -61,11 +61,6 @@ CozumSonucuPtr tutarSorusu(bool cokTutar, NiyetPtr eksik) {
                                   QList<AdKaydi>{}, std::move(eksik));
 }
 
-QString cariSorusu(const QList<AdKaydi>& adaylar) {
-    return QStringLiteral("Hangi cari? ") + Cozum::adlar(adaylar) +
-           QStringLiteral(". Listeden seçin.");
-}
-
 std::optional<AdKaydi> tekKayit(const AdEslesmesi& e) {
     if (const auto* t = std::get_if<TekAd>(&e)) return t->kayit;
     return std::nullopt;

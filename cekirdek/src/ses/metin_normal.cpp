@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "metin/karakter.h"
 #include "metin/turkce.h"
 
 namespace lorbek {
@@ -29,10 +30,6 @@ bool harfMi(char16_t c) {
         default:
             return false;
     }
-}
-
-bool rakamMi(char16_t c) {
-    return c >= u'0' && c <= u'9';
 }
 
 bool kesmeMi(char16_t c) {
@@ -176,13 +173,13 @@ QStringList sozcukler(QStringView metin) {
         const char16_t onceki = i > 0 ? s[i - 1].unicode() : 0;
         const char16_t sonraki = i + 1 < n ? s[i + 1].unicode() : 0;
         if (harfMi(c)) {
-            if (!tampon.isEmpty() && rakamMi(onceki)) bosalt();
+            if (!tampon.isEmpty() && asciiRakam(onceki)) bosalt();
             tampon += QChar(c);
-        } else if (rakamMi(c)) {
+        } else if (asciiRakam(c)) {
             if (!tampon.isEmpty() && harfMi(onceki)) bosalt();
             tampon += QChar(c);
-        } else if ((c == u'.' || c == u',') && !tampon.isEmpty() && rakamMi(onceki) &&
-                   rakamMi(sonraki)) {
+        } else if ((c == u'.' || c == u',') && !tampon.isEmpty() && asciiRakam(onceki) &&
+                   asciiRakam(sonraki)) {
             tampon += QChar(c);
         } else if (kesmeMi(c) && !tampon.isEmpty() && harfMi(sonraki)) {
             tampon += u'\'';

@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "metin/karakter.h"
+
 namespace lorbek {
 
 namespace {
@@ -44,12 +46,6 @@ constexpr std::array<const char16_t*, 11> kBirimSozcukleri{
 // ikiyi geçmez; sınır çok uzun "0 bin 0 bin ..." dizilerinde yığının taşmasını önler.
 constexpr int kEnDerinKalan = 16;
 
-template <size_t N>
-bool icinde(const std::array<const char16_t*, N>& tablo, QStringView s) {
-    return std::any_of(tablo.begin(), tablo.end(),
-                       [&](const char16_t* t) { return s == QStringView(t); });
-}
-
 // 22 sayı sözcüğü, en uzun önce (eşit uzunlukta tablo sırası korunur).
 const std::vector<SayiSozcugu>& sozluk() {
     static const std::vector<SayiSozcugu> liste = [] {
@@ -72,23 +68,19 @@ const SayiSozcugu* sayiSozcugu(QStringView s) {
     return nullptr;
 }
 
-bool rakam(QChar c) {
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-
 // ^[0-9]+([.,][0-9]+)*$
 bool rakamli(QStringView s) {
-    if (s.isEmpty() || !rakam(s.front()) || !rakam(s.back())) return false;
+    if (s.isEmpty() || !asciiRakam(s.front()) || !asciiRakam(s.back())) return false;
     for (qsizetype i = 0; i < s.size(); ++i) {
-        if (rakam(s[i])) continue;
+        if (asciiRakam(s[i])) continue;
         if (s[i] != u'.' && s[i] != u',') return false;
-        if (!rakam(s[i - 1])) return false;  // iki ayırıcı yan yana
+        if (!asciiRakam(s[i - 1])) return false;  // iki ayırıcı yan yana
     }
     return true;
 }
 
 bool yalnizRakam(QStringView s) {
-    return !s.isEmpty() && std::all_of(s.begin(), s.end(), rakam);
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return asciiRakam(c); });
 }
 
 // ^[0-9]{1,3}(\.[0-9]{3})+$, baş grubu sıfır olmamak üzere: "0.500" binlik değil ondalık okunur.
@@ -263,12 +255,12 @@ std::optional<SayiOkumasi> okuIc(const QStringList& sozcukler, qsizetype konum, 
 }
 
 bool kurusSozcugu(const QStringList& sozcukler, qsizetype i) {
-    return i < sozcukler.size() && icinde(kKurusSozcukleri, sozcukler[i]);
+    return i < sozcukler.size() && tablodaVar(kKurusSozcukleri, sozcukler[i]);
 }
 
 // Birim sözcüğü çıplak bir sayının kuruş okunmasını engeller ("5 lira 3 kilo").
 bool kurusSonuEngeli(const QStringList& sozcukler, qsizetype i) {
-    return i < sozcukler.size() && icinde(kBirimSozcukleri, sozcukler[i]);
+    return i < sozcukler.size() && tablodaVar(kBirimSozcukleri, sozcukler[i]);
 }
 
 }  // namespace
@@ -338,7 +330,7 @@ int SayiOkuma::liraSozcugu(const QStringList& sozcukler, qsizetype konum) {
         sozcukler[konum + 1].startsWith(u"lira")) {
         return 2;
     }
-    return icinde(kLiraSozcukleri, sozcukler[konum]) ? 1 : 0;
+    return tablodaVar(kLiraSozcukleri, sozcukler[konum]) ? 1 : 0;
 }
 
 std::optional<TutarOkumasi> SayiOkuma::tutarOku(const QStringList& sozcukler, qsizetype konum) {

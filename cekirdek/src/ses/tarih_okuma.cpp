@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "metin/karakter.h"
 #include "ses/sayi_okuma.h"
 
 namespace lorbek {
@@ -9,7 +10,7 @@ namespace lorbek {
 namespace {
 
 // Bir tarih sözünün kökünden sonra gelebilecek ekler (boş ek dahil).
-constexpr std::array<const char16_t*, 41> kEkler{
+constexpr std::array<const char16_t*, 41> kTarihEkleri{
     u"",     u"kü",   u"ki",   u"ün",   u"nün",   u"in",    u"nin", u"ın",  u"nın", u"un",  u"nun",
     u"de",   u"da",   u"te",   u"ta",   u"den",   u"dan",   u"ten", u"tan", u"nde", u"nda", u"nden",
     u"ndan", u"ye",   u"ya",   u"e",    u"a",     u"yı",    u"yi",  u"ı",   u"i",   u"nı",  u"ni",
@@ -49,14 +50,6 @@ constexpr std::array<const char16_t*, 7> kAySozleri{u"ay",     u"aya",  u"ayın"
                                                     u"aydaki", u"ayda", u"aydan"};
 
 template <size_t N>
-bool icinde(const std::array<const char16_t*, N>& tablo, QStringView s) {
-    for (const char16_t* t : tablo) {
-        if (s == QStringView(t)) return true;
-    }
-    return false;
-}
-
-template <size_t N>
 std::optional<int> adSayisi(const std::array<Ad, N>& tablo, QStringView sozcuk) {
     for (const Ad& a : tablo) {
         if (tarihKokuMu(sozcuk, a.ad)) return a.sayi;
@@ -71,14 +64,10 @@ std::optional<int> gunAdi(QStringView s) {
     return adSayisi(kGunler, s);
 }
 
-bool rakam(QChar c) {
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-
 // [0-9]{min,max} öneki: uzunluğu, yoksa -1.
 qsizetype rakamDizisi(QStringView s, qsizetype bas, qsizetype enAz, qsizetype enCok) {
     qsizetype n = 0;
-    while (bas + n < s.size() && rakam(s[bas + n])) ++n;
+    while (bas + n < s.size() && asciiRakam(s[bas + n])) ++n;
     return n >= enAz && n <= enCok ? n : -1;
 }
 
@@ -131,7 +120,7 @@ bool tarihKokuMu(QStringView sozcuk, QStringView kok) {
     if (!sozcuk.startsWith(kok)) return false;
     QStringView kalan = sozcuk.mid(kok.size());
     if (kalan.startsWith(u'\'')) kalan = kalan.mid(1);
-    return icinde(kEkler, kalan);
+    return tablodaVar(kTarihEkleri, kalan);
 }
 
 std::optional<TarihOkumasi> tarihOku(const QStringList& sozcukler, qsizetype konum,
@@ -178,7 +167,7 @@ std::optional<TarihOkumasi> tarihOku(const QStringList& sozcukler, qsizetype kon
 
 bool tarihIziMi(QStringView sozcuk) {
     const QString yalin = kesmesizEk(sozcuk);
-    if (icinde(kGoreliSozler, yalin) || icinde(kAySozleri, yalin)) return true;
+    if (tablodaVar(kGoreliSozler, yalin) || tablodaVar(kAySozleri, yalin)) return true;
     if (tarihBicimi(sozcuk)) return true;
     for (const char16_t* kok : {u"gün", u"hafta", u"yıl", u"sene"}) {
         if (tarihKokuMu(sozcuk, kok)) return true;

@@ -13,22 +13,23 @@ using namespace lorbek;
 
 namespace {
 
-SepetSatiri satir(const char* miktar, const char* fiyat, const char* kdv,
-                  const DigerVergiler& vergiler = {}, IskontoHaritasi iskonto = std::nullopt) {
+SepetSatiri sepetSatiri(const char* miktar, const char* fiyat, const char* kdv,
+                        const DigerVergiler& vergiler = {},
+                        IskontoHaritasi iskonto = std::nullopt) {
     return SepetSatiri{miktar, fiyat, std::move(iskonto), kdv, vergiler};
 }
 
-const DigerVergiler hepsi{OtvMode::rate, "0.25", "0", "0.05", "0.02"};
+const DigerVergiler kTumVergiler{OtvMode::rate, "0.25", "0", "0.05", "0.02"};
 
 }  // namespace
 
 TEST(SatisOzeti, BirimFiyatYukselirFazlasiSatirIskontosuOlur) {
     // 1000 × 0.07: 0.0583 ile satır 58.30 kalır, neti 58.33; fiyat 0.0584'e çıkar.
     const SatisOzeti o =
-        satisOzeti({satir("1000", "0.07", "0.20")}, std::nullopt, false, false, "0");
+        satisOzeti({sepetSatiri("1000", "0.07", "0.20")}, std::nullopt, false, false, "0");
     EXPECT_EQ(o.sepet.total, "70.00");
     const BelgeSatirlari b =
-        PosDocumentBuilder::lines({satir("1000", "0.07", "0.20")}, o.sepet, "0", false);
+        PosDocumentBuilder::lines({sepetSatiri("1000", "0.07", "0.20")}, o.sepet, "0", false);
     EXPECT_EQ(b.satirlar[0].unitPrice, "0.0584");
     EXPECT_EQ(b.satirlar[0].discountAmount, "0.07");
     EXPECT_EQ(o.belge.lines[0].lineSubtotal, "58.33");
@@ -37,7 +38,8 @@ TEST(SatisOzeti, BirimFiyatYukselirFazlasiSatirIskontosuOlur) {
 
 TEST(SatisOzeti, KdvliSatirBasinaBirKurusPay) {
     // 3 × 3.33 = 9.99; net 8.33 + KDV 1.67 = 10.00, bir KDV'li satırın payı içinde.
-    const SatisOzeti o = satisOzeti({satir("3", "3.33", "0.20")}, std::nullopt, false, false, "0");
+    const SatisOzeti o =
+        satisOzeti({sepetSatiri("3", "3.33", "0.20")}, std::nullopt, false, false, "0");
     EXPECT_EQ(o.sepet.total, "9.99");
     EXPECT_EQ(o.belge.payableTotal, "10.00");
     EXPECT_EQ(o.belge.documentDiscount, "0.00");
@@ -48,8 +50,8 @@ TEST(SatisOzeti, KdvliSatirBasinaBirKurusPay) {
 TEST(SatisOzeti, DigerVergilerMatrahaBrutAramasiGibiGirer) {
     // 1.84 brüt, ÖTV oran, ÖİV ve konaklama: net 1.17 aynı brütü tam verir.
     // Konaklama matraha girseydi KDV 0.31 olur, belge 1.85 tutardı.
-    const SatisOzeti o =
-        satisOzeti({satir("1", "1.84", "0.20", hepsi)}, std::nullopt, false, false, "0");
+    const SatisOzeti o = satisOzeti({sepetSatiri("1", "1.84", "0.20", kTumVergiler)}, std::nullopt,
+                                    false, false, "0");
     EXPECT_EQ(o.belge.payableTotal, "1.84");
     EXPECT_EQ(o.belge.lines[0].vatBase, "1.52");
     EXPECT_EQ(o.belge.lines[0].accommodationAmount, "0.02");
@@ -58,9 +60,9 @@ TEST(SatisOzeti, DigerVergilerMatrahaBrutAramasiGibiGirer) {
 
 TEST(SatisOzeti, MuafSatisTamTutar) {
     const std::vector<SepetSatiri> satirlar{
-        satir("3", "3.33", "0.20", hepsi),
-        satir("1.5", "7.77", "0.10", {OtvMode::unit, "0", "1.25", "0", "0"},
-              SiraliJson::parse(R"({"type":"rate","value":"0.1"})")),
+        sepetSatiri("3", "3.33", "0.20", kTumVergiler),
+        sepetSatiri("1.5", "7.77", "0.10", {OtvMode::unit, "0", "1.25", "0", "0"},
+                    SiraliJson::parse(R"({"type":"rate","value":"0.1"})")),
     };
     const SatisOzeti o = satisOzeti(
         satirlar, SiraliJson::parse(R"({"type":"amount","value":"1.11"})"), true, false, "0");
@@ -73,14 +75,14 @@ TEST(SatisOzeti, MuafSatisTamTutar) {
 }
 
 TEST(SatisOzeti, NakitYuvarlamaBelgeIskontosuOlur) {
-    const std::vector<SepetSatiri> satirlar{satir("1", "123.47", "0.20")};
+    const std::vector<SepetSatiri> satirlar{sepetSatiri("1", "123.47", "0.20")};
     const SatisOzeti o = satisOzeti(satirlar, std::nullopt, false, true, "0.25");
     EXPECT_EQ(o.sepet.rounding, "0.22");
     EXPECT_EQ(o.sepet.total, "123.25");
     // 0.22 × net 102.89 / brüt 123.47 = 0.183 → 0.18.
     EXPECT_EQ(PosDocumentBuilder::lines(satirlar, o.sepet, "0.22", false).ilkIskonto, "0.18");
     // Brüt iskonto oranlanmadan önce yuvarlanmaz: 0.006 × 100 / 125 = 0.0048 → 0.00.
-    const std::vector<SepetSatiri> kdv25{satir("1", "125", "0.25")};
+    const std::vector<SepetSatiri> kdv25{sepetSatiri("1", "125", "0.25")};
     const SepetToplami sepet25 = PosCartMath::totals(kdv25, std::nullopt, "none", false);
     EXPECT_EQ(PosDocumentBuilder::lines(kdv25, sepet25, "0.006", false).ilkIskonto, "0.00");
     EXPECT_EQ(o.belge.documentDiscount, "0.18");
@@ -95,8 +97,8 @@ TEST(SatisOzeti, NakitYuvarlamaBelgeIskontosuOlur) {
 TEST(SatisOzeti, Retler) {
     const auto tamIskonto = SiraliJson::parse(R"({"type":"rate","value":"1"})");
     EXPECT_EQ(test::hataMesaji<HesapHatasi>([&] {
-                  satisOzeti({satir("1", "10", "0.20", {}, tamIskonto)}, std::nullopt, false, false,
-                             "0");
+                  satisOzeti({sepetSatiri("1", "10", "0.20", {}, tamIskonto)}, std::nullopt, false,
+                             false, "0");
               }),
               "Satış tutarı sıfırdan büyük olmalı.");
     EXPECT_EQ(
@@ -104,12 +106,13 @@ TEST(SatisOzeti, Retler) {
         "Satış tutarı sıfırdan büyük olmalı.");
     // Belge hesabının kendi reddi yüzeye çıkmaz; hiçbir aday geçmez.
     EXPECT_EQ(test::hataMesaji<HesapHatasi>([] {
-                  satisOzeti({satir("1", "10", "0.20", {std::nullopt, "0", "0", "-0.05", "0"})},
-                             std::nullopt, false, false, "0");
+                  satisOzeti(
+                      {sepetSatiri("1", "10", "0.20", {std::nullopt, "0", "0", "-0.05", "0"})},
+                      std::nullopt, false, false, "0");
               }),
               "Toplam korunamadı; iskontoyu değiştirin.");
     EXPECT_EQ(test::hataMesaji<HesapHatasi>([] {
-                  satisOzeti({satir("1", "10", "0")},
+                  satisOzeti({sepetSatiri("1", "10", "0")},
                              SiraliJson::parse(R"({"type":"amount","value":"11"})"), false, false,
                              "0");
               }),
@@ -140,7 +143,7 @@ TEST(SatisOzeti, RastgeleSepetlerdeToplamKorunur) {
     std::mt19937 uret(20240611);
     auto sec = [&](std::initializer_list<const char*> l) { return l.begin()[uret() % l.size()]; };
     const DigerVergiler vergiler[] = {{},
-                                      hepsi,
+                                      kTumVergiler,
                                       {OtvMode::unit, "0", "0.4567", "0", "0"},
                                       {std::nullopt, "0", "0", "0.075", "0"},
                                       {std::nullopt, "0", "0", "0", "0.02"}};

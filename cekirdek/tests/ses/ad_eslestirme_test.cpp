@@ -3,14 +3,11 @@
 #include "ses/ad_dizini.h"
 #include "ses/ad_eslestirme.h"
 #include "ses/metin_normal.h"
+#include "utf8_metin.h"
 
 using namespace lorbek;
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 AdListesi liste(std::initializer_list<const char*> adlar) {
     QList<AdKaydi> k;

@@ -3,14 +3,11 @@
 #include "ses/cozum_sonucu.h"
 #include "ses/onay_yaniti.h"
 #include "ses/ses_katalogu.h"
+#include "utf8_metin.h"
 
 using namespace lorbek;
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 AdKaydi kayit(const char* anahtar, const char* ad) {
     return AdKaydi{u8(anahtar), u8(ad), {}};

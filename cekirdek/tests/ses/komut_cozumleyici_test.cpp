@@ -4,14 +4,11 @@
 #include "ses/komut_cozumleyici.h"
 #include "ses/metin_normal.h"
 #include "ses/okunus.h"
+#include "utf8_metin.h"
 
 using namespace lorbek;
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 AdKaydi k(const char* anahtar, const char* ad, QStringList esAdlar = {}) {
     return AdKaydi{u8(anahtar), u8(ad), std::move(esAdlar)};

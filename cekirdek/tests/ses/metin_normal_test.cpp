@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ses/metin_normal.h"
+#include "utf8_metin.h"
 
 using namespace lorbek;
 
-namespace {
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
-}  // namespace
+namespace {}  // namespace
 
 TEST(MetinNormal, HarfDonusumleri) {
     EXPECT_EQ(kucukHarf(u"İSTANBUL"), u8("istanbul"));

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ses/okunus.h"
+#include "utf8_metin.h"
 
 using namespace lorbek;
 
 namespace {
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 const QDate kBugun(2026, 3, 11);
 }  // namespace
 

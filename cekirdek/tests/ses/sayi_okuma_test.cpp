@@ -2,14 +2,12 @@
 
 #include "ses/metin_normal.h"
 #include "ses/sayi_okuma.h"
+#include "utf8_metin.h"
 
 using namespace lorbek;
 
 namespace {
 
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 QStringList soz(const char* s) {
     return sozcukler(u8(s));
 }

@@ -2,21 +2,18 @@
 
 #include "ses/metin_normal.h"
 #include "ses/tarih_okuma.h"
+#include "utf8_metin.h"
 #include "zaman.h"
 
 using namespace lorbek;
 
 namespace {
 
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 // Çarşamba, 11 Mart 2026.
-const QDate kBugun(2026, 3, 11);
+const QDate kTarihBugunu(2026, 3, 11);
 
 // "gün/sözcük", hafta için "ilk..son/sözcük", okunamazsa "yok".
-QString okuma(const char* metin, const QDate& bugun = kBugun) {
+QString okuma(const char* metin, const QDate& bugun = kTarihBugunu) {
     const auto t = tarihOku(sozcukler(u8(metin)), 0, bugun);
     if (!t) return QStringLiteral("yok");
     QString s = gunMetni(t->gun);
@@ -88,9 +85,9 @@ TEST(TarihOkuma, TakvimKenarlari) {
     EXPECT_EQ(okuma("haftaya", QDate(2026, 3, 15)), u8("2026-03-16..2026-03-22/1"));
     EXPECT_EQ(okuma("bugün", QDate()), u8("yok"));
     // Konum sözcük listesinin dışında.
-    EXPECT_FALSE(tarihOku(sozcukler(u"dün"), 1, kBugun));
-    EXPECT_FALSE(tarihOku(sozcukler(u"dün"), -1, kBugun));
-    EXPECT_EQ(tarihOku(sozcukler(u"kasa dün"), 1, kBugun)->gun, QDate(2026, 3, 10));
+    EXPECT_FALSE(tarihOku(sozcukler(u"dün"), 1, kTarihBugunu));
+    EXPECT_FALSE(tarihOku(sozcukler(u"dün"), -1, kTarihBugunu));
+    EXPECT_EQ(tarihOku(sozcukler(u"kasa dün"), 1, kTarihBugunu)->gun, QDate(2026, 3, 10));
 }
 
 TEST(TarihOkuma, TarihIzi) {

@@ -36,13 +36,13 @@ class SahteMotor : public KonusmaMotoru {
     int durdurma = 0;
 };
 
-struct Kurulum {
+struct OkumaKurulumu {
     SahteMotor* motor = nullptr;
     std::unique_ptr<QtMetinOkumaKanali> kanal;
 };
 
-Kurulum kur(bool bekle = true) {
-    Kurulum k;
+OkumaKurulumu kur(bool bekle = true) {
+    OkumaKurulumu k;
     auto m = std::make_unique<SahteMotor>();
     k.motor = m.get();
     auto kutu = std::make_shared<std::unique_ptr<KonusmaMotoru>>(std::move(m));

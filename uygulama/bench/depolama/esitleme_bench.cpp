@@ -24,20 +24,20 @@ using namespace lorbek::test;
 
 namespace {
 
-const QString kAnahtar = QStringLiteral("b2xjdW1hbmFodGFyaW9sY3VtYW5haHRhcmlvbGN1bWFu");
+const QString kEsitlemeAnahtari = QStringLiteral("b2xjdW1hbmFodGFyaW9sY3VtYW5haHRhcmlvbGN1bWFu");
 
-struct Ortam {
+struct EsitlemeOrtami {
     QTemporaryDir klasor;
     SahteServis servis;
     EsitlemeUclari uclar{servis};
     AnahtarDeposu depo{std::make_shared<SahteGuvenliDepo>(), QStringLiteral("h1:")};
-    std::shared_ptr<Veritabani> vt =
-        gorevBekle(Veritabani::ac(kAnahtar, klasor.filePath(QStringLiteral("lorbek-7.db"))));
+    std::shared_ptr<Veritabani> vt = gorevBekle(
+        Veritabani::ac(kEsitlemeAnahtari, klasor.filePath(QStringLiteral("lorbek-7.db"))));
     ApiIstemcisi api{
         ApiIstemcisi::tabanAdresi(servis.adres()), httpIstemcisiAc(),
         []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("d1"); }};
 
-    Ortam() {
+    EsitlemeOrtami() {
         servis.cihazBelirteciEkle(QStringLiteral("d1"));
         vt->metaYaz(QStringLiteral("company_id"), QStringLiteral("7"));
         uclar.setSirket(7);
@@ -81,7 +81,7 @@ void BM_KuyrukBosaltma(benchmark::State& durum) {
     std::chrono::nanoseconds toplam{0}, hizmet{0};
     for (auto _ : durum) {
         durum.PauseTiming();
-        auto o = std::make_unique<Ortam>();
+        auto o = std::make_unique<EsitlemeOrtami>();
         o->olaylarEkle(adet);
         auto g = Gonderici::yeni(o->api, o->depo, o->vt);
         const auto hizmetBas = o->servis.islemeSuresi();
@@ -118,7 +118,7 @@ void BM_KuyrukBosaltmaDepolama(benchmark::State& durum) {
     const int adet = int(durum.range(0));
     for (auto _ : durum) {
         durum.PauseTiming();
-        auto o = std::make_unique<Ortam>();
+        auto o = std::make_unique<EsitlemeOrtami>();
         o->olaylarEkle(adet);
         Baglanti& db = o->vt->db();
         durum.ResumeTiming();
@@ -224,7 +224,7 @@ void BM_HamSayfaliUrunYazimi(benchmark::State& durum) {
     }
     for (auto _ : durum) {
         durum.PauseTiming();
-        auto o = std::make_unique<Ortam>();
+        auto o = std::make_unique<EsitlemeOrtami>();
         Baglanti& db = o->vt->db();
         durum.ResumeTiming();
         for (const auto& sayfa : sayfalar) {
@@ -271,7 +271,7 @@ void BM_AnlikGoruntuAktarimi(benchmark::State& durum) {
     const QList<SiraliJson> sayfalar = urunSayfalari(adet);
     for (auto _ : durum) {
         durum.PauseTiming();
-        auto o = std::make_unique<Ortam>();
+        auto o = std::make_unique<EsitlemeOrtami>();
         o->uclar.setSayfalar(sayfalar);
         AnlikGoruntu yukleyici(o->api, o->vt);
         durum.ResumeTiming();

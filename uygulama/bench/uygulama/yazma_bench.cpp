@@ -23,7 +23,7 @@ using namespace lorbek;
 
 namespace {
 
-const QString kAnahtar = QStringLiteral("Zm9vYmFyYmF6cXV4cXV1eGZvb2JhcmJhenF1eHF1dXg=");
+const QString kYazmaAnahtari = QStringLiteral("Zm9vYmFyYmF6cXV4cXV1eGZvb2JhcmJhenF1eHF1dXg=");
 
 class HepIzin : public IptalKurali {
   public:
@@ -75,7 +75,8 @@ struct Ortam {
     std::shared_ptr<KesintiServisi> paylasimli;
 
     Ortam() {
-        vt = gorevBekle(Veritabani::ac(kAnahtar, klasor.filePath(QStringLiteral("olcum.db"))));
+        vt =
+            gorevBekle(Veritabani::ac(kYazmaAnahtari, klasor.filePath(QStringLiteral("olcum.db"))));
         for (const auto& [a, d] : {std::pair{"device_uuid", "0190a000-0000-7000-8000-00000000c1a0"},
                                    std::pair{"tenant_uuid", "0190a000-0000-7000-8000-0000000071e0"},
                                    std::pair{"short_code", "K7"}, std::pair{"company_id", "7"},

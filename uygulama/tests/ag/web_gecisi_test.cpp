@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kGiris = QStringLiteral("/api/v1/web-giris");
+const QString kWebGirisi = QStringLiteral("/api/v1/web-giris");
 const QString kAg = QStringLiteral("/api/v1/web-giris/ag");
 const QString kHex = QString(64, u'a');
 
@@ -46,19 +46,19 @@ TEST(WebGecisi, TekKullanimlikAdres) {
     EXPECT_TRUE(g.adres.toString().startsWith(o.servis.adres() + "/web-giris/"));
     EXPECT_EQ(g.belirtecId, 1);
 
-    const Istek i = o.servis.istekler(kGiris)[0];
+    const Istek i = o.servis.istekler(kWebGirisi)[0];
     EXPECT_EQ(i.govde, QByteArray(R"({"company_id":7,"path":"/app/acme/satis"})"));
     EXPECT_EQ(i.belirtec(), QStringLiteral("d1"));
 
     // Paylaşımlı cihazda kullanıcının belirteciyle; kullanıcı yoksa hiç gitmez.
     gorevBekle(webGirisAdresi(o.istemci("127.0.0.1", [] { return std::optional<QString>("u1"); }),
                               panel, 7, "/"));
-    EXPECT_EQ(o.servis.istekler(kGiris).last().belirtec(), QStringLiteral("u1"));
+    EXPECT_EQ(o.servis.istekler(kWebGirisi).last().belirtec(), QStringLiteral("u1"));
     const auto h = hataYakala<ApiHatasi>(webGirisAdresi(
         o.istemci("127.0.0.1", [] { return std::optional<QString>(); }), panel, 7, "/"));
     ASSERT_TRUE(h);
     EXPECT_EQ(h->kod(), "user_required");
-    EXPECT_EQ(o.servis.istekSayisi(kGiris), 2);
+    EXPECT_EQ(o.servis.istekSayisi(kWebGirisi), 2);
 }
 
 TEST(WebGecisi, AdresDenetimi) {
@@ -84,19 +84,19 @@ TEST(WebGecisi, AdresDenetimi) {
         SCOPED_TRACE(ad);
         SiraliJson govde = {{"token_id", 3}};
         if (!url.is_null()) govde["url"] = url;
-        o.servis.birKez(kGiris, Yanit::json(govde, 201));
+        o.servis.birKez(kWebGirisi, Yanit::json(govde, 201));
         const auto h = hataYakala<ApiHatasi>(webGirisAdresi(o.istemci(), panel, 1, "/"));
         ASSERT_TRUE(h);
         EXPECT_EQ(h->kod(), "invalid_response");
         EXPECT_EQ(h->mesaj(), "Sunucu beklenmeyen bir yanıt verdi.");
         EXPECT_EQ(h->durum(), 0);
     }
-    o.servis.birKez(kGiris, Yanit::json({{"url", utf8(kok + ":443/web-giris/" + kHex)}}, 201));
+    o.servis.birKez(kWebGirisi, Yanit::json({{"url", utf8(kok + ":443/web-giris/" + kHex)}}, 201));
     const WebGecisi g = gorevBekle(webGirisAdresi(o.istemci(), panel, 1, "/"));
     EXPECT_EQ(g.adres.path(), "/web-giris/" + kHex);
 
     // Hizmet hataları olduğu gibi geçer.
-    o.servis.birKez(kGiris, Yanit::hata(403, "forbidden", "Yetki yok."));
+    o.servis.birKez(kWebGirisi, Yanit::hata(403, "forbidden", "Yetki yok."));
     const auto h = hataYakala<ApiHatasi>(webGirisAdresi(o.istemci(), panel, 1, "/"));
     ASSERT_TRUE(h);
     EXPECT_EQ(h->kod(), "forbidden");
@@ -118,9 +118,10 @@ TEST(WebGecisi, BelirtecKimligi) {
     const QUrl panel(o.servis.adres());
     for (const auto& [deger, beklenen] : durumlar) {
         SCOPED_TRACE(deger.dump());
-        o.servis.birKez(kGiris, Yanit::json({{"url", utf8(o.servis.adres() + "/web-giris/" + kHex)},
-                                             {"token_id", deger}},
-                                            201));
+        o.servis.birKez(kWebGirisi,
+                        Yanit::json({{"url", utf8(o.servis.adres() + "/web-giris/" + kHex)},
+                                     {"token_id", deger}},
+                                    201));
         EXPECT_EQ(gorevBekle(webGirisAdresi(o.istemci(), panel, 1, "/")).belirtecId, beklenen);
     }
 }

@@ -169,7 +169,7 @@ std::optional<QColor> simgeRengi(const GorunumDugmesi* d) {
     return std::nullopt;
 }
 
-Tema tema(const char* json) {
+Tema listeTemasi(const char* json) {
     return lorbekTema(Tercihler::metin(QString::fromUtf8(json)), Parlaklik::acik);
 }
 
@@ -188,11 +188,11 @@ TEST(ListeGorunumu, GorunumDugmesininSimgesiHerTemadaZeminindenAyrilir) {
     for (const auto& [ad, json] : temalar) {
         for (Sira sira : {Sira::temaOnce, Sira::temaSonra, Sira::temaDegisir}) {
             SCOPED_TRACE(std::string(ad) + " " + std::to_string(int(sira)));
-            const Tema hedef = tema(json);
+            const Tema hedef = listeTemasi(json);
             QWidget kok;
             auto* l = new QVBoxLayout(&kok);
             if (sira == Sira::temaOnce) temaUygula(&kok, hedef);
-            if (sira == Sira::temaDegisir) temaUygula(&kok, tema(R"({"theme":"light"})"));
+            if (sira == Sira::temaDegisir) temaUygula(&kok, listeTemasi(R"({"theme":"light"})"));
             SahteMeta meta;
             Kurulum k;
             l->addWidget(

@@ -13,8 +13,6 @@ using namespace std::chrono;
 
 namespace {
 
-const QString kPin = QStringLiteral("482916");
-
 struct KasaOrtami {
     std::shared_ptr<SahteGuvenliDepo> platform = std::make_shared<SahteGuvenliDepo>();
     AnahtarDeposu depo{platform, QStringLiteral("h1:")};

@@ -36,6 +36,13 @@
 
 namespace lorbek::test {
 
+// Firma listesinin kimlikleri, sırasıyla.
+inline QList<qint64> idler(const QList<FirmaOzeti>& l) {
+    QList<qint64> s;
+    for (const FirmaOzeti& f : l) s << f.id;
+    return s;
+}
+
 inline const QString kKurulumBelirteci = QStringLiteral("cihaz-kurulum");
 inline const QString kKurulumCihazi = QStringLiteral("0190a000-0000-7000-8000-00000000c1a9");
 inline const QString kEslemeKodu = QStringLiteral("123456");

@@ -9,14 +9,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kPin = QStringLiteral("482916");
-
-QList<qint64> idler(const QList<FirmaOzeti>& l) {
-    QList<qint64> s;
-    for (const FirmaOzeti& f : l) s << f.id;
-    return s;
-}
-
 EslesmeSonucu esle(KurulumOrtami& o) {
     return bekle(
         o.kurulum->eslestir(o.servis.adres(), QStringLiteral("Kasa 1"), kEslemeKodu, std::nullopt));

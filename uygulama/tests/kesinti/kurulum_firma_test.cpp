@@ -6,15 +6,7 @@ using namespace lorbek;
 using namespace lorbek::test;
 using namespace std::chrono_literals;
 
-namespace {
-
-QList<qint64> idler(const QList<FirmaOzeti>& l) {
-    QList<qint64> s;
-    for (const FirmaOzeti& f : l) s << f.id;
-    return s;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(KurulumFirma, FirmaOzetiJsonu) {
     struct Durum {

@@ -12,8 +12,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kPin = QStringLiteral("482916");
-
 // 1 × 10.00, KDV %20, nakit.
 SatisGirdisi satis() {
     SepetSatiri s;

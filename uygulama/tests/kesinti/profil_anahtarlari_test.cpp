@@ -10,8 +10,6 @@ using namespace lorbek::test;
 
 namespace {
 
-const QString kPin = QStringLiteral("482916");
-
 struct ProfilOrtami {
     std::shared_ptr<SahteGuvenliDepo> platform = std::make_shared<SahteGuvenliDepo>();
     AnahtarDeposu depo{platform, QStringLiteral("h2:")};

@@ -7,7 +7,7 @@ using namespace lorbek;
 
 namespace {
 
-struct Durum {
+struct VergiNoDurumu {
     const char* metin;
     bool vkn;
     bool tckn;
@@ -17,7 +17,7 @@ struct Durum {
 }  // namespace
 
 TEST(VergiNo, DenetimHaneleri) {
-    const Durum durumlar[] = {
+    const VergiNoDurumu durumlar[] = {
         {"1234567890", true, false, true},
         {"0000000001", true, false, true},
         {"9876543217", true, false, true},

@@ -42,6 +42,15 @@ inline void PrintTo(const YazmaSonucu& s, std::ostream* os) {
 
 namespace lorbek::test {
 
+// Hesap 1'den kategori 2'ye gider.
+inline GiderGirdisi gider(const QString& tutar = QStringLiteral("12.50")) {
+    GiderGirdisi g;
+    g.tutar = tutar;
+    g.hesapId = 1;
+    g.kategoriId = 2;
+    return g;
+}
+
 // Hızlı cari girdisi; telefon ve vergi numarası boş olabilir.
 inline HizliCariGirdisi hizliCari(const QString& ad = QStringLiteral("Ahmet Usta"),
                                   const QString& telefon = {}, const QString& vergi = {}) {

@@ -38,7 +38,7 @@ OdemeGirdisi odeme(const QString& tutar, std::optional<std::int64_t> cari = 9) {
     return g;
 }
 
-GiderGirdisi gider(const QString& tutar = QStringLiteral("40")) {
+GiderGirdisi hareketGideri(const QString& tutar = QStringLiteral("40")) {
     GiderGirdisi g;
     g.tutar = tutar;
     g.hesapId = 1;
@@ -121,7 +121,7 @@ TEST(ParaHareketleri, RetlerIletileriyle_HicbirSeyYazilmaz) {
          aciklama},
         {"gider, açıklama 501", "ticari",
          [uzun](KesintiServisi& h) {
-             GiderGirdisi g = gider();
+             GiderGirdisi g = hareketGideri();
              g.aciklama = uzun;
              return h.giderKaydet(g);
          },
@@ -220,7 +220,8 @@ TEST(ParaHareketleri, RetlerIletileriyle_HicbirSeyYazilmaz) {
         retler.push_back({"tahsilat tutarı", "ticari",
                           [m](KesintiServisi& h) { return h.tahsilatKaydet(odeme(m)); }, tutar});
         retler.push_back({"gider tutarı", "ticari",
-                          [m](KesintiServisi& h) { return h.giderKaydet(gider(m)); }, tutar});
+                          [m](KesintiServisi& h) { return h.giderKaydet(hareketGideri(m)); },
+                          tutar});
         retler.push_back({"aidat tutarı", "apartman",
                           [m](KesintiServisi& h) {
                               AidatTahsilatGirdisi g = aidat(1);
@@ -266,7 +267,7 @@ TEST(ParaHareketleri, YuklerSirasiylaVeHizmetKabulEder) {
         {"gider, ek ve özeti",
          "ticari",
          [](KesintiServisi& h) {
-             GiderGirdisi g = gider();
+             GiderGirdisi g = hareketGideri();
              g.cariId = 8;
              g.aciklama = QStringLiteral("fatura");
              g.ekClientUuid = kEkUuid;
@@ -278,7 +279,7 @@ TEST(ParaHareketleri, YuklerSirasiylaVeHizmetKabulEder) {
         {"gider, yalnız ek kimliği",
          "ticari",
          [](KesintiServisi& h) {
-             GiderGirdisi g = gider(QStringLiteral("0.01"));
+             GiderGirdisi g = hareketGideri(QStringLiteral("0.01"));
              g.ekClientUuid = kEkUuid;
              return h.giderKaydet(g);
          },
@@ -286,7 +287,7 @@ TEST(ParaHareketleri, YuklerSirasiylaVeHizmetKabulEder) {
          {{"attachment_client_uuid", utf8(kEkUuid)}}},
         {"gider, 500 karakterlik açıklama", "apartman",
          [bes](KesintiServisi& h) {
-             GiderGirdisi g = gider();
+             GiderGirdisi g = hareketGideri();
              g.aciklama = QStringLiteral(" ") + bes + QStringLiteral(" ");
              return h.giderKaydet(g);
          },
@@ -388,7 +389,7 @@ TEST(ParaHareketleri, YuklerSirasiylaVeHizmetKabulEder) {
 
 TEST(ParaHareketleri, BilinenKaydinIptaliKayitlarListesininKuralina) {
     YazmaOrtami o({QStringLiteral("ticari"), false, false});
-    GiderGirdisi g = gider();
+    GiderGirdisi g = hareketGideri();
     const YazmaSonucu hedef = o.yaz(o.hizmet->giderKaydet(g));
     ASSERT_TRUE(hedef.ok);
 

@@ -8,14 +8,6 @@ using namespace lorbek::test;
 
 namespace {
 
-GiderGirdisi gider() {
-    GiderGirdisi g;
-    g.tutar = QStringLiteral("7.25");
-    g.hesapId = 1;
-    g.kategoriId = 2;
-    return g;
-}
-
 void sayaciKaydir(YazmaOrtami& o, const char* anahtar) {
     const auto n = o.meta(anahtar).value_or(QStringLiteral("1")).toLongLong();
     o.metaYaz(anahtar, QString::number(n + 1));
@@ -26,9 +18,9 @@ void sayaciKaydir(YazmaOrtami& o, const char* anahtar) {
 TEST(ImzaliYazma, EsZamanliYazmalarSiraylaArdisikNumaralarla_HizmetImzayiDogrular) {
     YazmaOrtami o({QStringLiteral("ticari"), true, false});
     // Üçü birden başlar; imza bir olay döngüsü turu bekler.
-    auto birinci = baslat(o.hizmet->giderKaydet(gider()));
+    auto birinci = baslat(o.hizmet->giderKaydet(gider(QStringLiteral("7.25"))));
     auto ikinci = baslat(o.hizmet->hizliCariEkle(hizliCari(QStringLiteral("Ayşe"))));
-    auto ucuncu = baslat(o.hizmet->giderKaydet(gider()));
+    auto ucuncu = baslat(o.hizmet->giderKaydet(gider(QStringLiteral("7.25"))));
     EXPECT_FALSE(birinci->bitti) << "imza beklenmeli";
     ASSERT_TRUE(ucuncu->bekle() && ikinci->bekle() && birinci->bekle());
 
@@ -67,7 +59,7 @@ TEST(ImzaliYazma, IlkYazmaninHatasiSonrakiniDurdurmaz) {
     o.vt->db().calistir(
         QStringLiteral("CREATE TRIGGER giderYok BEFORE INSERT ON giden WHEN NEW.tur = "
                        "'expense.create' BEGIN SELECT RAISE(ABORT, 'disk dolu'); END"));
-    auto birinci = baslat(o.hizmet->giderKaydet(gider()));
+    auto birinci = baslat(o.hizmet->giderKaydet(gider(QStringLiteral("7.25"))));
     auto ikinci = baslat(o.hizmet->hizliCariEkle(hizliCari(QStringLiteral("Ayşe"))));
     ASSERT_TRUE(birinci->bekle() && ikinci->bekle());
     EXPECT_TRUE(birinci->hataTuru<SqliteHatasi>());
@@ -94,7 +86,7 @@ TEST(ImzaliYazma, KayanSayacOlayiYenidenKurar_BesDenemedenSonraRet) {
             if (kalan-- > 0) sayaciKaydir(o, d.sayac);
         };
         const YazmaSonucu s =
-            d.numarali ? o.yaz(o.hizmet->giderKaydet(gider()))
+            d.numarali ? o.yaz(o.hizmet->giderKaydet(gider(QStringLiteral("7.25"))))
                        : o.yaz(o.hizmet->hizliCariEkle(hizliCari(QStringLiteral("Ali"))));
         if (d.kayma >= KesintiServisi::kEnCokImzaDenemesi) {
             EXPECT_EQ(s, YazmaSonucu::red(QStringLiteral("Kayıt yazılamadı; yeniden deneyin.")));
@@ -135,8 +127,8 @@ TEST(ImzaliYazma, ImzaSirasindaOturumDegisirse) {
         SCOPED_TRACE(d.ad);
         YazmaOrtami o({QStringLiteral("ticari"), true, false});
         o.oturum->imzalarken = [&] { d.degistir(*o.oturum); };
-        auto birinci = baslat(o.hizmet->giderKaydet(gider()));
-        auto ikinci = baslat(o.hizmet->giderKaydet(gider()));
+        auto birinci = baslat(o.hizmet->giderKaydet(gider(QStringLiteral("7.25"))));
+        auto ikinci = baslat(o.hizmet->giderKaydet(gider(QStringLiteral("7.25"))));
         ASSERT_TRUE(birinci->bekle() && ikinci->bekle());
         EXPECT_EQ(*birinci->deger,
                   YazmaSonucu::red(QStringLiteral("Kayıt için kullanıcı girişi gerekli.")));

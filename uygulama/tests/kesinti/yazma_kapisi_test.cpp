@@ -8,14 +8,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-GiderGirdisi gider(const QString& tutar = QStringLiteral("12.50")) {
-    GiderGirdisi g;
-    g.tutar = tutar;
-    g.hesapId = 1;
-    g.kategoriId = 2;
-    return g;
-}
-
 AidatTahsilatGirdisi aidat() {
     AidatTahsilatGirdisi g;
     g.cariId = 5;

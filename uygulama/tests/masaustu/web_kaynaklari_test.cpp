@@ -17,7 +17,7 @@ using namespace lorbek::test;
 
 namespace {
 
-const QString kPin = QStringLiteral("246810");
+const QString kWebPini = QStringLiteral("246810");
 
 // Açılan adresleri kaydeden açıcı.
 struct Acici {
@@ -126,7 +126,7 @@ TEST(IsletmeWebKaynagi, PaylasimliCihazdaKullaniciyaBaglidir) {
     IsletmeWebKaynagi k(o.kurulum);
     const QString abone = o.servis.adres();
     const auto oturum = o.kurulum->oturumYoneticisi();
-    bekle(oturum->paylasimliYap(kPin));
+    bekle(oturum->paylasimliYap(kWebPini));
     ASSERT_TRUE(o.kurulum->paylasimli());
     EXPECT_TRUE(k.hazir());
     EXPECT_EQ(k.kimlik(), abone + QStringLiteral("|5"));

@@ -77,7 +77,7 @@ const char* kHareketler = R"J([
   {"uuid": "h4", "type": "charge", "date": "2024-02-01", "title": "Şubat aidatı",
    "amount": "1225.00", "open": "0", "unit_id": 7}])J";
 
-const char* kDuyurular = R"J([
+const char* kGaleriDuyurulari = R"J([
   {"uuid": "d1", "title": "Su kesintisi: Salı 10.00–14.00",
    "published_at": "2024-04-02T09:00:00Z", "pinned": true, "read": false,
    "excerpt": "İSKİ çalışması nedeniyle bütün bloklarda su kesilecek.",
@@ -103,7 +103,7 @@ struct GaleriOrtami : SakinEkranOrtami {
         uclar.setFirmalar(jsonu(kFirmalar));
         uclar.setOzet(4, jsonu(kOzet));
         uclar.setHareketler(4, jsonu(kHareketler), 3);
-        uclar.setDuyurular(4, jsonu(kDuyurular));
+        uclar.setDuyurular(4, jsonu(kGaleriDuyurulari));
         uclar.setBelgeler(4, jsonu(kBelgeler));
         kok->hesaplar = {{2, QStringLiteral("İğdır Gıda Ltd. Şti."),
                           QStringLiteral("igdir-gida.lorbek.com.tr"), false},

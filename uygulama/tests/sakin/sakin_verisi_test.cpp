@@ -7,7 +7,7 @@ namespace sv = lorbek::sakin_verisi;
 
 namespace {
 
-SiraliJson j(const char* metin) {
+SiraliJson jsonOku(const char* metin) {
     return SiraliJson::parse(metin);
 }
 
@@ -68,8 +68,8 @@ TEST(SakinVerisi, DegerOkuyuculari) {
         EXPECT_EQ(sv::yanlisDegil(v), d.yanlisDegil);
     }
     // Nesne olmayan değerin anahtarı yoktur.
-    EXPECT_TRUE(sv::alan(j("[1,2]"), "k").is_null());
-    EXPECT_TRUE(sv::alan(j(R"("k")"), "k").is_null());
+    EXPECT_TRUE(sv::alan(jsonOku("[1,2]"), "k").is_null());
+    EXPECT_TRUE(sv::alan(jsonOku(R"("k")"), "k").is_null());
 }
 
 TEST(SakinVerisi, TarihOkuma) {
@@ -145,28 +145,28 @@ TEST(SakinVerisi, Firma) {
     }
 
     const auto liste = SakinFirma::liste(
-        j(R"([{"id":1,"slug":"a"},{"id":"2","slug":"b"},7,{"id":3,"slug":"c"}])"));
+        jsonOku(R"([{"id":1,"slug":"a"},{"id":"2","slug":"b"},7,{"id":3,"slug":"c"}])"));
     ASSERT_EQ(liste.size(), 2);
     EXPECT_EQ(liste[0].slug, "a");
     EXPECT_EQ(liste[1].slug, "c");
-    EXPECT_TRUE(SakinFirma::liste(j(R"({"id":1,"slug":"a"})")).isEmpty());
+    EXPECT_TRUE(SakinFirma::liste(jsonOku(R"({"id":1,"slug":"a"})")).isEmpty());
     EXPECT_EQ(jsonMetni(liste[0].toJson()),
               R"({"id":1,"slug":"a","name":"a","features":{"movements":true,"budget":false,)"
               R"("income_expense":false,"profile_edit":true,"payment":false}})");
 }
 
 TEST(SakinVerisi, Kullanici) {
-    EXPECT_EQ(SakinKullanici::json(j(R"({"name":"Ayşe","email":"a@b.c"})")),
+    EXPECT_EQ(SakinKullanici::json(jsonOku(R"({"name":"Ayşe","email":"a@b.c"})")),
               (SakinKullanici{"Ayşe", "a@b.c"}));
-    EXPECT_EQ(SakinKullanici::json(j(R"({"email":"a@b.c"})")), (SakinKullanici{"", "a@b.c"}));
-    EXPECT_EQ(SakinKullanici::json(j(R"({"name":"Ayşe"})")), std::nullopt);
-    EXPECT_EQ(SakinKullanici::json(j(R"({"name":"Ayşe","email":null})")), std::nullopt);
+    EXPECT_EQ(SakinKullanici::json(jsonOku(R"({"email":"a@b.c"})")), (SakinKullanici{"", "a@b.c"}));
+    EXPECT_EQ(SakinKullanici::json(jsonOku(R"({"name":"Ayşe"})")), std::nullopt);
+    EXPECT_EQ(SakinKullanici::json(jsonOku(R"({"name":"Ayşe","email":null})")), std::nullopt);
     EXPECT_EQ(jsonMetni(SakinKullanici{"Ayşe", "a@b.c"}.toJson()),
               QString::fromUtf8(R"({"name":"Ayşe","email":"a@b.c"})"));
 }
 
 TEST(SakinVerisi, Ozet) {
-    const SakinOzet o = SakinOzet::json(j(R"({
+    const SakinOzet o = SakinOzet::json(jsonOku(R"({
         "balance": "1250.50", "overdue": 300, "unread_announcements": 3,
         "units": [{"id": 7, "label": "A-3"}, {"label": "kimliksiz"}, {"id": 8, "label": "B-1"}],
         "last_payments": [{"uuid": "p1", "date": "2025-01-09", "amount": "500"}, {"date": "x"}],
@@ -217,7 +217,7 @@ TEST(SakinVerisi, Ozet) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.json);
-        const SakinOzet x = SakinOzet::json(j(d.json));
+        const SakinOzet x = SakinOzet::json(jsonOku(d.json));
         EXPECT_EQ(x.bakiye, "0.00");
         EXPECT_EQ(x.okunmamisDuyuru, d.okunmamis);
         EXPECT_EQ(x.toplamOdenen, d.toplam);
@@ -232,56 +232,58 @@ TEST(SakinVerisi, Ozet) {
 
 TEST(SakinVerisi, BolumVadeleri) {
     const auto tam = SakinBolum::json(
-        j(R"({"id":7,"next_due":{"date":"2025-02-01","amount":"450.00","title":"Şubat"}})"));
+        jsonOku(R"({"id":7,"next_due":{"date":"2025-02-01","amount":"450.00","title":"Şubat"}})"));
     ASSERT_TRUE(tam);
     EXPECT_EQ(tam->sonrakiVade, yerel(2025, 2, 1));
     EXPECT_EQ(tam->sonrakiVadeTutari, "450.00");
 
-    const auto bos = SakinBolum::json(j(R"({"id":7,"next_due":{}})"));
+    const auto bos = SakinBolum::json(jsonOku(R"({"id":7,"next_due":{}})"));
     EXPECT_EQ(bos->sonrakiVade, std::nullopt);
     EXPECT_EQ(bos->sonrakiVadeTutari, "0.00");
 
-    const auto yok = SakinBolum::json(j(R"({"id":7,"next_due":"2025-02-01"})"));
+    const auto yok = SakinBolum::json(jsonOku(R"({"id":7,"next_due":"2025-02-01"})"));
     EXPECT_EQ(yok->sonrakiVade, std::nullopt);
     EXPECT_EQ(yok->sonrakiVadeTutari, std::nullopt);
 
-    EXPECT_EQ(SakinBolum::json(j(R"({"id":7,"last_payment":{"amount":"5"}})"))->sonOdeme,
+    EXPECT_EQ(SakinBolum::json(jsonOku(R"({"id":7,"last_payment":{"amount":"5"}})"))->sonOdeme,
               std::nullopt);
-    EXPECT_EQ(SakinBolum::json(j(R"({"id":"7"})")), std::nullopt);
+    EXPECT_EQ(SakinBolum::json(jsonOku(R"({"id":"7"})")), std::nullopt);
 }
 
 TEST(SakinVerisi, HareketSayfasiVeKayitlar) {
-    const auto s = SakinHareketSayfasi::json(j(R"({"data":[{"uuid":"a"},{"id":1},{"uuid":"b"}],
+    const auto s =
+        SakinHareketSayfasi::json(jsonOku(R"({"data":[{"uuid":"a"},{"id":1},{"uuid":"b"}],
                                                      "has_more":1,"total":40})"));
     ASSERT_EQ(s.kayitlar.size(), 2);
     EXPECT_EQ(s.kayitlar[1].uuid, "b");
     EXPECT_EQ(s.sayfa, 1);
     EXPECT_FALSE(s.dahaVar);
-    const auto s2 = SakinHareketSayfasi::json(j(R"({"data":"x","page":3,"has_more":true})"));
+    const auto s2 = SakinHareketSayfasi::json(jsonOku(R"({"data":"x","page":3,"has_more":true})"));
     EXPECT_TRUE(s2.kayitlar.isEmpty());
     EXPECT_EQ(s2.sayfa, 3);
     EXPECT_TRUE(s2.dahaVar);
 
-    const auto h = SakinHareket::json(j(R"({"uuid":"h","type":"payment","open":0,
+    const auto h = SakinHareket::json(jsonOku(R"({"uuid":"h","type":"payment","open":0,
                                             "receipt_number":"","status_label":null})"));
     EXPECT_EQ(h->acik, std::nullopt);
     EXPECT_EQ(h->makbuzNo, std::nullopt);
     EXPECT_EQ(h->durumEtiketi, std::nullopt);
-    EXPECT_EQ(SakinHareket::json(j(R"({"uuid":5})")), std::nullopt);
+    EXPECT_EQ(SakinHareket::json(jsonOku(R"({"uuid":5})")), std::nullopt);
 
     const auto d = SakinDuyuru::json(
-        j(R"({"uuid":"d","title":"T","body":"","excerpt":null,"read":"true","pinned":1})"));
+        jsonOku(R"({"uuid":"d","title":"T","body":"","excerpt":null,"read":"true","pinned":1})"));
     EXPECT_EQ(d->govde, std::nullopt);
     EXPECT_EQ(d->ozet, "");
     EXPECT_FALSE(d->okundu);
     EXPECT_FALSE(d->sabit);
-    EXPECT_EQ(SakinDuyuru::json(j(R"({"uuid":"d","body":"Metin"})"))->govde, "Metin");
+    EXPECT_EQ(SakinDuyuru::json(jsonOku(R"({"uuid":"d","body":"Metin"})"))->govde, "Metin");
 
-    const auto b = SakinBelge::json(j(R"({"uuid":"b","title":"Karar","kind":"pdf","date":"x"})"));
+    const auto b =
+        SakinBelge::json(jsonOku(R"({"uuid":"b","title":"Karar","kind":"pdf","date":"x"})"));
     EXPECT_EQ(b->baslik, "Karar");
     EXPECT_EQ(b->tur, "pdf");
     EXPECT_EQ(b->tarih, std::nullopt);
-    EXPECT_EQ(SakinBelge::json(j(R"({"title":"Karar"})")), std::nullopt);
+    EXPECT_EQ(SakinBelge::json(jsonOku(R"({"title":"Karar"})")), std::nullopt);
 }
 
 TEST(SakinVerisi, Okunuslar) {
@@ -290,8 +292,8 @@ TEST(SakinVerisi, Okunuslar) {
         QString okunus;
         const char* beklenen;
     };
-    auto bolum = [](const char* m) { return SakinBolum::json(j(m))->okunus(); };
-    auto hareket = [](const char* m) { return SakinHareket::json(j(m))->okunus(); };
+    auto bolum = [](const char* m) { return SakinBolum::json(jsonOku(m))->okunus(); };
+    auto hareket = [](const char* m) { return SakinHareket::json(jsonOku(m))->okunus(); };
     const Durum durumlar[] = {
         {"bölüm, hepsi",
          bolum(R"({"id":7,"label":"A-3","former":true,"open":"1250.5","overdue":"300",
@@ -326,20 +328,21 @@ TEST(SakinVerisi, Okunuslar) {
                      "receipt_number":"M-12"})"),
          "Ödeme, 09.01.2025, 1.234,50 lira, makbuz M-12"},
         {"yaklaşan",
-         SakinYaklasan::json(j(R"({"uuid":"y","title":"Şubat aidatı","unit_label":"A-3",
+         SakinYaklasan::json(jsonOku(R"({"uuid":"y","title":"Şubat aidatı","unit_label":"A-3",
                                   "due_on":"2025-02-01","open":"450"})"))
              ->okunus(),
          "Şubat aidatı, A-3, vade 01.02.2025, 450,00 lira"},
-        {"yaklaşan, vadesiz", SakinYaklasan::json(j(R"({"uuid":"y","title":"Şubat"})"))->okunus(),
+        {"yaklaşan, vadesiz",
+         SakinYaklasan::json(jsonOku(R"({"uuid":"y","title":"Şubat"})"))->okunus(),
          "Şubat, vade —, 0,00 lira"},
         // Yayın anı yerel saate çevrilir: 21:30Z İstanbul'da ertesi gün.
         {"duyuru, okunmamış ve sabit",
-         SakinDuyuru::json(j(R"({"uuid":"d","title":"Su kesintisi",
+         SakinDuyuru::json(jsonOku(R"({"uuid":"d","title":"Su kesintisi",
                                 "published_at":"2025-01-08T21:30:00Z","pinned":true})"))
              ->okunus(),
          "Okunmadı, Sabitlenmiş, Su kesintisi, 09.01.2025"},
         {"duyuru, okunmuş",
-         SakinDuyuru::json(j(R"({"uuid":"d","title":"Toplantı","read":true})"))->okunus(),
+         SakinDuyuru::json(jsonOku(R"({"uuid":"d","title":"Toplantı","read":true})"))->okunus(),
          "Toplantı, —"},
     };
     for (const auto& d : durumlar) {

@@ -16,6 +16,9 @@
 
 namespace lorbek::test {
 
+// Testlerde cihaz kullanıcılarının PIN'i.
+inline const QString kPin = QStringLiteral("482916");
+
 // Eşyordamın sonucunu olay döngüsünü döndürerek bekler; hatasını yeniden atar.
 template <class T>
 T bekle(QCoro::Task<T> gorev) {

@@ -20,7 +20,7 @@ using namespace lorbek::test;
 
 namespace {
 
-FisBelgesi belge() {
+FisBelgesi makbuzBelgesi() {
     FisBelgesi f;
     f.firmaAdi = QStringLiteral("Çınar");
     f.geciciNo = QStringLiteral("K-AB12-000004");
@@ -78,7 +78,7 @@ class SahteBluetooth : public BluetoothKanal {
 const QString kAdres = QStringLiteral("AA:BB:CC:DD:EE:FF");
 
 QString yazdir(Yazici& y) {
-    return hataMesaji([&] { gorevBekle(y.yazdir(belge())); });
+    return hataMesaji([&] { gorevBekle(y.yazdir(makbuzBelgesi())); });
 }
 
 }  // namespace
@@ -124,7 +124,7 @@ TEST(BluetoothYazici, YollarVeHerYoldaKopma) {
         EXPECT_EQ(yazdir(y), d.ileti);
         EXPECT_EQ(kanal->cagrilar, d.cagrilar);
         if (d.ileti == hataYok) {
-            EXPECT_EQ(kanal->yazilan, fisEscPos(belge(), KodSayfasi::sadelestir));
+            EXPECT_EQ(kanal->yazilan, fisEscPos(makbuzBelgesi(), KodSayfasi::sadelestir));
         }
     }
 }
@@ -140,7 +140,7 @@ TEST(BluetoothYazici, SureDolunca) {
     QString ileti;
     auto calisan = [&]() -> QCoro::Task<> {
         try {
-            auto is = y.yazdir(belge());
+            auto is = y.yazdir(makbuzBelgesi());
             co_await is;
         } catch (const Hata& h) {
             ileti = h.mesaj();
@@ -173,11 +173,11 @@ TEST(BluetoothYazici, GercekKanalEklentiKaydedicisinden) {
     EXPECT_EQ(gorevBekle(gercek->eslesmis()), sahte->cihazlar);
     BluetoothYazici y(kAdres, KodSayfasi::cp857, gercek);
     EXPECT_EQ(yazdir(y), QStringLiteral("<hata yok>"));
-    EXPECT_EQ(sahte->yazilan, fisEscPos(belge(), KodSayfasi::cp857));
+    EXPECT_EQ(sahte->yazilan, fisEscPos(makbuzBelgesi(), KodSayfasi::cp857));
 
     kaydedici.kanalKaldir(QString::fromLatin1(BluetoothKanali::kAd));
     EXPECT_THROW(gorevBekle(gercek->eslesmis()), EklentiYokHatasi);
-    EXPECT_THROW(gorevBekle(y.yazdir(belge())), EklentiYokHatasi);
+    EXPECT_THROW(gorevBekle(y.yazdir(makbuzBelgesi())), EklentiYokHatasi);
 }
 
 namespace {
@@ -259,5 +259,5 @@ TEST(SistemYazici, GercekGondericiYazdirmaKanalindan) {
     EXPECT_EQ(yazdir(y), QStringLiteral("<hata yok>"));
     EXPECT_EQ(kanal->isAdi, QStringLiteral("Bilgi fişi K-AB12-000004"));
     kaydedici.kanalKaldir(QString::fromLatin1(YazdirmaKanali::kAd));
-    EXPECT_THROW(gorevBekle(y.yazdir(belge())), EklentiYokHatasi);
+    EXPECT_THROW(gorevBekle(y.yazdir(makbuzBelgesi())), EklentiYokHatasi);
 }
