@@ -205,7 +205,7 @@ struct SahteServis::Ic {
         i.govde = QByteArray::fromStdString(r.body);
         if (!r.body.empty()) {
             auto j = SiraliJson::parse(r.body, nullptr, false);
-            if (!j.is_discarded()) i.json = std::move(j);
+            if (!j.is_discarded()) i.json = std::make_shared<const SiraliJson>(std::move(j));
         }
         for (const auto& [ad, parca] : r.files) {
             i.parcalar.append({QString::fromStdString(parca.name),

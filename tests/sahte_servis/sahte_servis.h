@@ -46,10 +46,12 @@ struct Istek {
     QList<QPair<QString, QString>> sorgu;    // sırasıyla; form çözümlemesi ("+" boşluk olur)
     QMap<QByteArray, QByteArray> basliklar;  // adlar küçük harfle
     QByteArray govde;
-    std::optional<SiraliJson> json;  // gövde JSON olarak okunabildiyse
-    QList<Parca> parcalar;           // çok parçalı form
-    QString esAdresi;                // istemcinin adresi ("127.0.0.1", "::1")
-    QString yerelAdres;              // isteğin geldiği dinleme adresi
+    // Gövde JSON olarak okunabildiyse. Paylaşılır: kayıttaki ve işleyicideki kopyalar ağacı
+    // yeniden kurmaz.
+    std::shared_ptr<const SiraliJson> json;
+    QList<Parca> parcalar;  // çok parçalı form
+    QString esAdresi;       // istemcinin adresi ("127.0.0.1", "::1")
+    QString yerelAdres;     // isteğin geldiği dinleme adresi
 
     std::optional<QByteArray> baslik(const QByteArray& ad) const;
     // "Authorization: Bearer x" başlığındaki x.
