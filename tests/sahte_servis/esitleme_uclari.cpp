@@ -30,9 +30,7 @@ struct EsitlemeUclari::Durum {
     QStringList yenilenen;
 
     QList<SiraliJson> sayfalar;
-    // Nesne olan sayfaların yazılmış hâli, sayfalar verilirken bir kez: her istekte sayfayı
-    // kopyalayıp yeniden yazmak aktarım ölçümünde hizmetin payını büyütüyordu.
-    QList<std::optional<QByteArray>> sayfaMetinleri;
+    QList<QByteArray> sayfaMetinleri;  // sayfaların yazılmış hâli, aynı sırayla
 
     QList<Olay> olaylar;
     QMap<QString, qsizetype> olayYeri;
@@ -168,38 +166,32 @@ EsitlemeUclari::EsitlemeUclari(SahteServis& servis) : d_(std::make_shared<Durum>
                                             QStringLiteral("İmleç geçersiz.")));
             }
         }
+        // Sayfalar verilirken bir kez yazılır (her istekte bin ürünlük sayfayı kopyalayıp yeniden
+        // yazmak aktarım ölçümünde hizmetin payını büyütüyordu); eksik imleç, bitiş ve saat
+        // alanları yazılmış nesnenin sonuna eklenir. Son sayfadan sonrası boş sayfadır.
+        static const SiraliJson bos = {{"data", SiraliJson::object()}};
         const int adet = int(d->sayfalar.size());
-        if (no < adet && d->sayfaMetinleri.at(no)) {
-            // Eksik alanlar yazılmış nesnenin sonuna eklenir: ağaçla eklenince çıkan baytların
-            // aynısı.
-            const SiraliJson& kayitli = d->sayfalar.at(no);
-            const bool imlecli = kayitli.contains("next_cursor");
-            const bool bitisli = kayitli.contains("complete");
-            const bool saatli = kayitli.contains("server_time");
-            QByteArray govde = *d->sayfaMetinleri.at(no);
-            k.unlock();
-            govde.chop(1);
-            const auto ekle = [&](bool varsa, const char* anahtar, const SiraliJson& deger) {
-                if (varsa) return;
-                if (govde.size() > 1) govde += ',';
-                govde += QByteArray::fromStdString(SiraliJson(anahtar).dump()) + ':' +
-                         QByteArray::fromStdString(deger.dump());
-            };
-            ekle(imlecli, "next_cursor", utf8(imlec(no + 1)));
-            ekle(bitisli, "complete", no + 1 >= adet);
-            ekle(saatli, "server_time", utf8(isoMetni(d->servis->saat())));
-            govde += '}';
-            return Yanit::ham(200, std::move(govde));
-        }
-        SiraliJson sayfa =
-            no < adet ? d->sayfalar.at(no) : SiraliJson{{"data", SiraliJson::object()}};
+        const SiraliJson& sayfa = no < adet ? d->sayfalar.at(no) : bos;
+        QByteArray govde =
+            no < adet ? d->sayfaMetinleri.at(no) : QByteArray::fromStdString(bos.dump());
+        const bool nesne = sayfa.is_object();
+        const bool imlecli = sayfa.contains("next_cursor");
+        const bool bitisli = sayfa.contains("complete");
+        const bool saatli = sayfa.contains("server_time");
         k.unlock();
-        if (!sayfa.contains("next_cursor"))
-            sayfa["next_cursor"] = utf8(imlec(no < adet ? no + 1 : no));
-        if (!sayfa.contains("complete")) sayfa["complete"] = no + 1 >= adet;
-        if (!sayfa.contains("server_time"))
-            sayfa["server_time"] = utf8(isoMetni(d->servis->saat()));
-        return Yanit::json(sayfa);
+        if (!nesne) return Yanit::ham(200, std::move(govde));
+        govde.chop(1);
+        const auto ekle = [&](bool varsa, const char* anahtar, const SiraliJson& deger) {
+            if (varsa) return;
+            if (govde.size() > 1) govde += ',';
+            govde += QByteArray::fromStdString(SiraliJson(anahtar).dump()) + ':' +
+                     QByteArray::fromStdString(deger.dump());
+        };
+        ekle(imlecli, "next_cursor", utf8(imlec(no < adet ? no + 1 : no)));
+        ekle(bitisli, "complete", no + 1 >= adet);
+        ekle(saatli, "server_time", utf8(isoMetni(d->servis->saat())));
+        govde += '}';
+        return Yanit::ham(200, std::move(govde));
     });
 
     servis.yol(QStringLiteral("POST"), kKok + QStringLiteral("/attachments"), [d](const Istek& i) {
@@ -417,25 +409,16 @@ QStringList EsitlemeUclari::yenilenenBelirtecler() const {
     return d_->yenilenen;
 }
 
-namespace {
-
-std::optional<QByteArray> sayfaMetni(const SiraliJson& sayfa) {
-    if (!sayfa.is_object()) return std::nullopt;
-    return QByteArray::fromStdString(sayfa.dump());
-}
-
-}  // namespace
-
 void EsitlemeUclari::setSayfalar(QList<SiraliJson> sayfalar) {
-    QList<std::optional<QByteArray>> metinler;
-    for (const SiraliJson& s : sayfalar) metinler.append(sayfaMetni(s));
+    QList<QByteArray> metinler;
+    for (const SiraliJson& s : sayfalar) metinler.append(QByteArray::fromStdString(s.dump()));
     std::lock_guard k(d_->kilit);
     d_->sayfalar = std::move(sayfalar);
     d_->sayfaMetinleri = std::move(metinler);
 }
 
 void EsitlemeUclari::sayfaEkle(SiraliJson sayfa) {
-    auto metin = sayfaMetni(sayfa);
+    QByteArray metin = QByteArray::fromStdString(sayfa.dump());
     std::lock_guard k(d_->kilit);
     d_->sayfalar.append(std::move(sayfa));
     d_->sayfaMetinleri.append(std::move(metin));
