@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "arayuz/meta_erisimi.h"
+#include "veri/meta_erisimi.h"
 #include "arayuz/tema.h"
 #include "json.h"
 

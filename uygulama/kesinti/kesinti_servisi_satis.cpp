@@ -10,7 +10,7 @@
 #include "kesinti/kesinti_servisi.h"
 #include "kesinti/vergi_no.h"
 #include "veri/veritabani.h"
-#include "yazdirma/fis_belgesi.h"
+#include "belge/fis_belgesi.h"
 
 namespace lorbek {
 

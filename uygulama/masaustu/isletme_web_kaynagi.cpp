@@ -1,10 +1,10 @@
 #include "masaustu/isletme_web_kaynagi.h"
 
 #include "ag/baglanti_izleyici.h"
-#include "ekranlar/web_paneli.h"
-#include "kesinti/kesinti_kurulumu.h"
+#include "kurulum/web_paneli.h"
+#include "kurulum/kesinti_kurulumu.h"
 #include "kesinti/kesinti_servisi.h"
-#include "kesinti/oturum_yoneticisi.h"
+#include "kullanicilar/oturum_yoneticisi.h"
 #include "veri/veritabani.h"
 
 namespace lorbek {

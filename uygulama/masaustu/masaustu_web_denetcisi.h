@@ -11,7 +11,7 @@
 #include "altyapi/gozlenebilir.h"
 #include "masaustu/in_app_web_gorunumu.h"
 #include "masaustu/masaustu_web_kaynagi.h"
-#include "ekranlar/web_acma_sonucu.h"
+#include "kurulum/web_acma_sonucu.h"
 #include "masaustu/web_alani.h"
 #include "saat.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "altyapi/gozlenebilir.h"
-#include "ekranlar/web_acma_sonucu.h"
+#include "kurulum/web_acma_sonucu.h"
 #include "masaustu/web_alani.h"
 
 namespace lorbek {

@@ -16,7 +16,7 @@
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "hatalar.h"
-#include "masaustu/simge_dugmesi.h"
+#include "ekranlar/ortak/simge_dugmesi.h"
 #include "metin/tutar_metni.h"
 #include "sakin/sakin_liste.h"
 #include "sakin/sakin_metinleri.h"

@@ -21,7 +21,7 @@
 #include "ekranlar/metinler.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
-#include "masaustu/simge_dugmesi.h"
+#include "ekranlar/ortak/simge_dugmesi.h"
 #include "sakin/sakin_belgeler_sayfasi.h"
 #include "sakin/sakin_bildirim_ayarlari.h"
 #include "sakin/sakin_duyurular_sekmesi.h"

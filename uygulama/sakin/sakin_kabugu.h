@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "altyapi/gozlenebilir.h"
-#include "ekranlar/web_acma_sonucu.h"
+#include "kurulum/web_acma_sonucu.h"
 #include "sakin/sakin_hareket_suzgeci.h"
 #include "sakin/sakin_kok_baglantisi.h"
 #include "sakin/sakin_oturumu.h"

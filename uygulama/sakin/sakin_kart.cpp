@@ -14,7 +14,7 @@
 #include "arayuz/erisim.h"
 #include "arayuz/simgeler.h"
 #include "arayuz/tema.h"
-#include "masaustu/simge_dugmesi.h"
+#include "ekranlar/ortak/simge_dugmesi.h"
 #include "sakin/sakin_liste.h"
 
 namespace lorbek {

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "arayuz/tema.h"
-#include "masaustu/simge_dugmesi.h"
+#include "ekranlar/ortak/simge_dugmesi.h"
 
 namespace lorbek {
 

@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "altyapi/gozlenebilir.h"
-#include "ekranlar/web_acma_sonucu.h"
+#include "kurulum/web_acma_sonucu.h"
 #include "saat.h"
 #include "sakin/sakin_api.h"
 #include "sakin/sakin_verisi.h"

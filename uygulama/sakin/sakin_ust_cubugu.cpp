@@ -10,7 +10,7 @@
 #include "arayuz/erisim.h"
 #include "arayuz/gezgin.h"
 #include "arayuz/tema.h"
-#include "masaustu/simge_dugmesi.h"
+#include "ekranlar/ortak/simge_dugmesi.h"
 
 namespace lorbek {
 

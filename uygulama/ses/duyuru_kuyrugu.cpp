@@ -2,7 +2,7 @@
 
 #include "altyapi/tekiller.h"
 #include "arayuz/ekran.h"
-#include "ekranlar/kilit_durumu.h"
+#include "arayuz/kilit_durumu.h"
 
 namespace lorbek {
 

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "altyapi/gozlenebilir.h"
-#include "arayuz/meta_erisimi.h"
+#include "veri/meta_erisimi.h"
 
 namespace lorbek {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "yazdirma/fis_belgesi.h"
+#include "belge/fis_belgesi.h"
 
 namespace lorbek {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "yazdirma/fis_belgesi.h"
+#include "belge/fis_belgesi.h"
 #include "yazdirma/yazici_ayari.h"
 
 namespace lorbek {

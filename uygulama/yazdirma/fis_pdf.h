@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "yazdirma/fis_belgesi.h"
+#include "belge/fis_belgesi.h"
 #include "yazdirma/yazici_ayari.h"
 
 namespace lorbek {

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "yazdirma/fis_belgesi.h"
+#include "belge/fis_belgesi.h"
 
 namespace lorbek {
 

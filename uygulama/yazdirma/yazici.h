@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "hatalar.h"
-#include "yazdirma/fis_belgesi.h"
+#include "belge/fis_belgesi.h"
 
 namespace lorbek {
 

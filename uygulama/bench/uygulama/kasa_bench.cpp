@@ -5,7 +5,7 @@
 
 #include "esitleme/imza.h"
 #include "gorev_bekle.h"
-#include "kesinti/kullanici_kasasi.h"
+#include "kullanicilar/kullanici_kasasi.h"
 #include "sahte_guvenli_depo.h"
 
 using namespace lorbek;

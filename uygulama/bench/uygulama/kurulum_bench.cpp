@@ -10,7 +10,7 @@
 #include "esitleme/olay.h"
 #include "firma_uclari.h"
 #include "gorev_bekle.h"
-#include "kesinti/kesinti_kurulumu.h"
+#include "kurulum/kesinti_kurulumu.h"
 #include "kesinti/kesinti_servisi.h"
 #include "sahte_guvenli_depo.h"
 #include "sahte_servis.h"

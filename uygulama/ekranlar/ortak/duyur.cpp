@@ -1,7 +1,7 @@
 #include "ekranlar/ortak/duyur.h"
 
 #include "arayuz/ekran.h"
-#include "ekranlar/kilit_durumu.h"
+#include "arayuz/kilit_durumu.h"
 #include "ses/duyuru_kuyrugu.h"
 
 namespace lorbek {

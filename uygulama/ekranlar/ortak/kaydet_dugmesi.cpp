@@ -8,9 +8,9 @@
 #include "arayuz/kapsam.h"
 #include "arayuz/yenileyici.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
-#include "kesinti/kesinti_kurulumu.h"
+#include "kurulum/kesinti_kurulumu.h"
 #include "kesinti/kesinti_servisi.h"
-#include "kesinti/oturum_yoneticisi.h"
+#include "kullanicilar/oturum_yoneticisi.h"
 
 namespace lorbek {
 

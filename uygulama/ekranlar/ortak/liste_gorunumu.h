@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "arayuz/meta_erisimi.h"
+#include "veri/meta_erisimi.h"
 
 namespace lorbek {
 

@@ -10,7 +10,7 @@
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
 #include "arayuz/kapsam.h"
-#include "ekranlar/kilit_durumu.h"
+#include "arayuz/kilit_durumu.h"
 #include "ekranlar/ortak/durum_etiketi.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "../veri/veri_destegi.h"
-#include "yazdirma/fis_belgesi.h"
+#include "belge/fis_belgesi.h"
 #include "yazdirma/yazici_ayari.h"
 
 using namespace lorbek;

@@ -5,8 +5,8 @@
 
 #include <QUrlQuery>
 
-#include "../kesinti/kurulum_destegi.h"
-#include "ekranlar/web_paneli.h"
+#include "../kurulum/kurulum_destegi.h"
+#include "kurulum/web_paneli.h"
 #include "masaustu/isletme_web_kaynagi.h"
 #include "masaustu/sakin_web_kaynagi.h"
 #include "sakin/sakin_oturumu.h"

@@ -6,7 +6,7 @@
 #include "arayuz/ekran.h"
 #include "arayuz/kapsam.h"
 #include "duyuru_kaydi.h"
-#include "ekranlar/kilit_durumu.h"
+#include "arayuz/kilit_durumu.h"
 #include "sanal_zaman.h"
 
 using namespace lorbek;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../kesinti/okuma_destegi.h"
-#include "yazdirma/fis_belgesi.h"
+#include "belge/fis_belgesi.h"
 #include "yazdirma/yazici.h"
 
 namespace lorbek {

@@ -1,0 +1,48 @@
+#include "ekranlar/ortak/simge_dugmesi.h"
+
+#include <QPainter>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+
+namespace lorbek {
+
+SimgeDugmesi::SimgeDugmesi(Simge simge, SimgeRengi renk, QWidget* ust)
+    : QToolButton(ust), simge_(simge), renk_(std::move(renk)) {
+    setIconSize(QSize(24, 24));
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoRaise(true);
+    // Boyut hesabı için; çizimde o anki temanın rengiyle yeniden üretilir.
+    setIcon(guncelSimge());
+}
+
+QIcon SimgeDugmesi::guncelSimge() const {
+    const RenkSemasi s = Tema::of(this).sema;
+    const QColor c = renk_ ? renk_(s, isChecked()) : s.yuzeyVaryantUzeri;
+    if (c != sonRenk_ || sonSimge_.isNull()) {
+        sonRenk_ = c;
+        sonSimge_ = simgeIkonu(simge_, c);
+    }
+    return sonSimge_;
+}
+
+void SimgeDugmesi::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionToolButton o;
+    initStyleOption(&o);
+    o.icon = guncelSimge();
+    p.drawComplexControl(QStyle::CC_ToolButton, o);
+}
+
+SimgeEtiketi::SimgeEtiketi(Simge simge, int boyut, SimgeRengi renk, QWidget* ust)
+    : QWidget(ust), simge_(simge), renk_(std::move(renk)) {
+    setFixedSize(boyut, boyut);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void SimgeEtiketi::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const RenkSemasi s = Tema::of(this).sema;
+    simgeCiz(p, simge_, QRectF(rect()), renk_ ? renk_(s, false) : s.yuzeyVaryantUzeri);
+}
+
+}  // namespace lorbek

@@ -1,0 +1,63 @@
+#include "kullanicilar/sayac.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "json.h"
+#include "kesinti/json_okuma.h"
+
+namespace lorbek {
+
+namespace {
+
+std::optional<An> anOku(const SiraliJson& j, const char* ad) {
+    const auto it = j.find(ad);
+    if (it == j.end() || !it->is_string()) return std::nullopt;
+    return isoOku(qmetin(it->get<std::string>()));
+}
+
+SiraliJson anYaz(const std::optional<An>& an) {
+    return an ? SiraliJson(utf8(isoMetni(*an))) : SiraliJson();
+}
+
+}  // namespace
+
+Sayac Sayac::guncelle(An an) const {
+    Sayac s = *this;
+    s.sonAn = an;
+    return s;
+}
+
+Sayac Sayac::oku(const std::optional<QString>& metin) {
+    if (!metin) return {};
+    const SiraliJson j = SiraliJson::parse(utf8(*metin), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return {};
+    Sayac s;
+    // null sıfır sayılır; yok ya da sayı olmayan değer bütün sayacı sıfırlar.
+    const auto y = j.find("yanlis");
+    if (y == j.end()) return {};
+    if (!y->is_null()) {
+        const auto n = jsonTamsayi(*y);
+        if (!n) return {};
+        // Bozuk büyük değer bir sonraki artırmada taşmasın; sınır çizelgeyi etkilemez.
+        s.yanlis = std::min<qint64>(*n, std::numeric_limits<qint32>::max());
+    }
+    s.kilitBitis = anOku(j, "kilit_bitis");
+    s.sonAn = anOku(j, "son_an");
+    return s;
+}
+
+QString Sayac::metin() const {
+    SiraliJson j = SiraliJson::object();
+    j["yanlis"] = yanlis;
+    j["kilit_bitis"] = anYaz(kilitBitis);
+    j["son_an"] = anYaz(sonAn);
+    return jsonMetni(j);
+}
+
+An korunanSimdi(const Saat& saat, const Sayac& sayac) {
+    const An simdi = saat();
+    return sayac.sonAn && *sayac.sonAn > simdi ? *sayac.sonAn : simdi;
+}
+
+}  // namespace lorbek

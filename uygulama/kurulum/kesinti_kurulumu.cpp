@@ -1,0 +1,718 @@
+#include "kurulum/kesinti_kurulumu.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <exception>
+
+#include "ag/baglanti_izleyici.h"
+#include "ag/http_istemcisi.h"
+#include "altyapi/sinirla.h"
+#include "esitleme/anlik_goruntu.h"
+#include "esitleme/ek_yukleyici.h"
+#include "kesinti/arka_plan.h"
+#include "kesinti/iptal_kurali.h"
+#include "kesinti/kesinti_okuma.h"
+#include "kesinti/kesinti_servisi.h"
+#include "kesinti/oturum_kaynagi.h"
+#include "kullanicilar/oturum_yoneticisi.h"
+#include "veri/dosya.h"
+#include "veri/ek_deposu.h"
+#include "veri/veritabani.h"
+#include "yazdirma/yazici_ayari.h"
+
+namespace lorbek {
+
+namespace {
+
+const QString kYeniVeritabani = QStringLiteral("lorbek-yeni.db");
+
+const QRegularExpression& profilDeseni() {
+    static const QRegularExpression d(QStringLiteral("^lorbek-(\\d+)-p([0-9a-f]+)\\.db$"));
+    return d;
+}
+
+const QRegularExpression& veritabaniDeseni() {
+    static const QRegularExpression d(QStringLiteral("^lorbek-(\\d+|yeni)\\.db$"));
+    return d;
+}
+
+// En çok `sure` bekler; süre dolması hata değildir, işin kendi hatası yükselir.
+QCoro::Task<> sinirliBekle(QCoro::Task<> is, std::chrono::milliseconds sure, Bekle bekle) {
+    try {
+        auto sinirli = sinirla<void>(std::move(is), sure, std::move(bekle));
+        co_await sinirli;
+    } catch (const ZamanAsimiHatasi&) {
+    }
+}
+
+bool paylasimliKayit(const SiraliJson& cihaz) {
+    const auto it = cihaz.find("paylasimli");
+    return it != cihaz.end() && *it == true;
+}
+
+std::optional<QString> doluMeta(Veritabani& vt, const QString& anahtar) {
+    auto d = vt.meta(anahtar);
+    if (d && d->isEmpty()) d.reset();
+    return d;
+}
+
+// Yazma hizmetine cihaz kullanıcılarının gördüğü yüz (yalnız paylaşımlı cihazda verilir).
+class OturumKoprusu : public OturumKaynagi {
+  public:
+    explicit OturumKoprusu(std::shared_ptr<OturumYoneticisi> oturum) : oturum_(std::move(oturum)) {}
+
+    bool paylasimli() const override { return oturum_->paylasimli(); }
+    std::optional<std::int64_t> kullaniciId() const override {
+        const auto kasa = oturum_->acikKasa();
+        if (!kasa || kasa->kapali()) return std::nullopt;
+        return kasa->kullaniciId();
+    }
+    std::optional<QString> yazmaEngeli() const override { return oturum_->yazmaEngeli(); }
+    QCoro::Task<QString> imzala(std::int64_t kullaniciId, QString metin) override {
+        return oturum_->imzala(kullaniciId, std::move(metin));
+    }
+
+  private:
+    std::shared_ptr<OturumYoneticisi> oturum_;
+};
+
+// Kayıtlar listesinin iptal kuralı: hizmetle aynı veritabanı üzerindeki okuma modeli.
+class OkumaIptalKurali : public IptalKurali {
+  public:
+    explicit OkumaIptalKurali(std::shared_ptr<KesintiOkuma> okuma) : okuma_(std::move(okuma)) {}
+    bool iptalEdilebilir(const QString& clientUuid) override {
+        return okuma_->iptalEdilebilir(clientUuid);
+    }
+
+  private:
+    std::shared_ptr<KesintiOkuma> okuma_;
+};
+
+}  // namespace
+
+// Cihaz kullanıcılarının sahibi: kök, cihaz kullanıcılarından önce yok olabilir (süren bir
+// kullanıcı işi beklerken). Vekil cihaz kullanıcılarının çocuğudur, onlarla yaşar; kök gittiyse
+// boş yanıt verir ya da durum hatası atar.
+class KesintiKurulumu::SahipVekili : public QObject, public OturumSahibi {
+  public:
+    explicit SahipVekili(std::weak_ptr<KesintiKurulumu> kok) : kok_(std::move(kok)) {}
+
+    bool paylasimli() const override {
+        const auto k = kok_.lock();
+        return k && k->paylasimli();
+    }
+    std::optional<qint64> etkinFirmaId() const override {
+        const auto k = kok_.lock();
+        return k ? k->etkinFirmaId() : std::nullopt;
+    }
+    std::shared_ptr<Veritabani> firmaVeritabani() const override {
+        const auto k = kok_.lock();
+        return k ? k->firmaVeritabani() : nullptr;
+    }
+    std::optional<ApiIstemcisi> apiIstemcisi() const override {
+        const auto k = kok_.lock();
+        return k ? k->apiIstemcisi() : std::nullopt;
+    }
+    QCoro::Task<> profiliBagla() override {
+        auto k = kok_.lock();
+        if (!k) co_return;
+        auto baglama = k->profiliBagla();
+        co_await baglama;
+    }
+    void profilDosyalariniSil(const QSet<QString>& tut) override {
+        if (const auto k = kok_.lock()) k->profilDosyalariniSil(tut);
+    }
+    QCoro::Task<qint64> bekleyenToplam() override {
+        auto k = kok_.lock();
+        if (!k) throw DurumHatasi(QStringLiteral("Hesap kapandı."));
+        auto sayim = k->bekleyenToplam();
+        co_return co_await sayim;
+    }
+    QCoro::Task<> paylasimliyaGecir(QMap<qint64, QString> profil,
+                                    std::shared_ptr<AcikKasa> kasa) override {
+        auto k = kok_.lock();
+        if (!k) throw DurumHatasi(QStringLiteral("Hesap kapandı."));
+        auto gecis = k->paylasimliyaGecir(std::move(profil), std::move(kasa));
+        co_await gecis;
+    }
+    void anlikGoruntuTurunu() override {
+        if (const auto k = kok_.lock()) k->anlikGoruntuTurunu();
+    }
+
+  private:
+    std::weak_ptr<KesintiKurulumu> kok_;
+};
+
+// --- kuruluş ve açılış ------------------------------------------------------------------
+
+KesintiKurulumu::KesintiKurulumu(SiraliJson cihaz, AnahtarDeposu depo, QString klasor,
+                                 std::optional<qint64> etkinFirma, QList<FirmaOzeti> firmalar,
+                                 std::shared_ptr<HttpIstemcisi> http,
+                                 std::shared_ptr<Veritabani> vt, Ayarlar ayar)
+    : klasor_(std::move(klasor)),
+      depo_(std::move(depo)),
+      http_(std::move(http)),
+      ayar_(std::move(ayar)),
+      surum_(QString::fromLatin1(kUygulamaSurumu)),
+      vt_(std::move(vt)),
+      etkinFirma_(etkinFirma),
+      firmalar_(std::move(firmalar)),
+      cihaz_(std::move(cihaz)) {}
+
+KesintiKurulumu::~KesintiKurulumu() = default;
+
+void KesintiKurulumu::kur() {
+    kasalar_ = KullaniciKasasi::yeni(depo_, ayar_.zamanlama.saat, ayar_.kasaTuru);
+    auto* vekil = new SahipVekili(weak_from_this());
+    oturum_ = OturumYoneticisi::yeni(vekil, kasalar_, ayar_.zamanlama.saat);
+    vekil->setParent(oturum_.get());
+    okumaKur(vt_);
+}
+
+QCoro::Task<std::shared_ptr<KesintiKurulumu>> KesintiKurulumu::ac(AnahtarDeposu depo,
+                                                                  QString klasor, Ayarlar ayar) {
+    klasorOlustur(klasor);
+    auto okuma = depo.cihaz();
+    const SiraliJson cihaz = co_await okuma;
+    const auto etkin = kayittakiEtkin(cihaz);
+    auto acma = vtAc(klasor, depo, etkin, cihaz, ayar.zamanlama.saat);
+    const std::shared_ptr<Veritabani> vt = co_await acma;
+
+    std::shared_ptr<KesintiKurulumu> kok;
+    std::exception_ptr hata;
+    try {
+        auto http = ayar.httpKur ? ayar.httpKur() : httpIstemcisiAc();
+        kok.reset(new KesintiKurulumu(cihaz, depo, klasor, etkin, firmaListesi(cihaz),
+                                      std::move(http), vt, std::move(ayar)));
+        kok->kur();
+        const auto adres = doluMeta(*vt, QStringLiteral("abone_adresi"));
+        auto goc = kok->yaziciGocu(vt);
+        co_await goc;
+        if (adres) {
+            auto kurma = kok->servisleriKur(*adres);
+            co_await kurma;
+        }
+    } catch (...) {
+        hata = std::current_exception();
+    }
+    if (hata) {
+        // Yarım kalan kök bırakılır: hizmetleri durur, veritabanı kapanır.
+        if (kok) {
+            kok->zamanlayici_.reset();
+            auto durdurma = kok->servisleriDurdur();
+            co_await durdurma;
+        }
+        vt->kapat();
+        std::rethrow_exception(hata);
+    }
+    if (kok->hizmet_) arkaPlanda(kok->firmalariYenile());
+    co_return kok;
+}
+
+QCoro::Task<std::shared_ptr<Veritabani>> KesintiKurulumu::vtAc(QString klasor, AnahtarDeposu depo,
+                                                               std::optional<qint64> firmaId,
+                                                               SiraliJson cihaz, Saat saat) {
+    const QString yol = dosyaYolu(klasor, firmaId);
+    auto anahtarOkuma = depo.veritabaniAnahtari();
+    const QString anahtar = co_await anahtarOkuma;
+    auto acma = Veritabani::ac(anahtar, yol, std::move(saat));
+    std::shared_ptr<Veritabani> vt = co_await acma;
+    try {
+        const bool paylasimli = paylasimliKayit(cihaz);
+        if (paylasimli && !vt->paylasimli()) {
+            vt->paylasimliyaDonustur();
+        } else if (!paylasimli && vt->paylasimli()) {
+            vt->tekKullaniciliyaDon();
+        }
+        cihazBilgisiniUygula(*vt, cihaz, firmaId);
+    } catch (...) {
+        vt->kapat();
+        throw;
+    }
+    co_return vt;
+}
+
+void KesintiKurulumu::cihazBilgisiniUygula(Veritabani& vt, const SiraliJson& cihaz,
+                                           std::optional<qint64> firmaId) {
+    for (const char* a : {"device_uuid", "short_code", "tenant_uuid", "abone_adresi"}) {
+        const auto it = cihaz.find(a);
+        if (it == cihaz.end() || !it->is_string()) continue;
+        const QString deger = qmetin(it->get<std::string>());
+        const QString anahtar = QString::fromLatin1(a);
+        if (!deger.isEmpty() && vt.meta(anahtar) != deger) vt.metaYaz(anahtar, deger);
+    }
+    // Yazıcı ayarının asıl kopyası cihaz kaydıdır.
+    if (const auto it = cihaz.find("yazici"); it != cihaz.end() && it->is_object()) {
+        const YaziciAyari kayittaki = YaziciAyari::json(*it);
+        if (jsonMetni(YaziciAyari::oku(vt).json()) != jsonMetni(kayittaki.json())) {
+            kayittaki.yaz(vt);
+        }
+    }
+    if (firmaId && !vt.meta(QStringLiteral("company_id"))) {
+        vt.metaYaz(QStringLiteral("company_id"), QString::number(*firmaId));
+    }
+}
+
+QCoro::Task<std::shared_ptr<Veritabani>> KesintiKurulumu::firmaVeritabaniAc(
+    std::optional<qint64> firmaId, bool etkin) {
+    auto self = shared_from_this();
+    auto acma = vtAc(klasor_, depo_, firmaId, cihaz_, ayar_.zamanlama.saat);
+    std::shared_ptr<Veritabani> vt = co_await acma;
+    std::exception_ptr hata;
+    try {
+        auto goc = yaziciGocu(vt);
+        co_await goc;
+        if (etkin && vt->paylasimli()) {
+            auto baglama = profilBagla(vt, firmaId, oturum_->profilKodu(firmaId));
+            co_await baglama;
+        }
+    } catch (...) {
+        hata = std::current_exception();
+    }
+    if (hata) {
+        vt->kapat();
+        std::rethrow_exception(hata);
+    }
+    co_return vt;
+}
+
+QCoro::Task<> KesintiKurulumu::yaziciGocu(std::shared_ptr<Veritabani> vt) {
+    auto self = shared_from_this();
+    if (cihaz_.contains("yazici") || !vt->meta(QStringLiteral("yazici_turu"))) co_return;
+    SiraliJson kopya = cihaz_;
+    kopya["yazici"] = YaziciAyari::oku(*vt).json();
+    auto yazma = cihazKaydiniYaz(std::move(kopya));
+    co_await yazma;
+}
+
+QCoro::Task<> KesintiKurulumu::cihazKaydiniYaz(SiraliJson kayit) {
+    auto self = shared_from_this();
+    cihaz_ = kayit;
+    auto yazma = depo_.cihazYaz(std::move(kayit));
+    co_await yazma;
+}
+
+void KesintiKurulumu::okumaKur(std::shared_ptr<Veritabani> vt) {
+    std::weak_ptr<OturumYoneticisi> oturum = oturum_;
+    okuma_ = std::make_shared<KesintiOkuma>(std::move(vt), ayar_.zamanlama.saat,
+                                            [oturum]() -> std::optional<std::int64_t> {
+                                                const auto o = oturum.lock();
+                                                if (!o) return std::nullopt;
+                                                const auto kasa = o->acikKasa();
+                                                if (!kasa || kasa->kapali()) return std::nullopt;
+                                                return kasa->kullaniciId();
+                                            });
+}
+
+// --- hizmetler ------------------------------------------------------------------------
+
+Gonderici::DigerBekleyen KesintiKurulumu::digerBekleyenKaynagi(std::shared_ptr<Veritabani> vt) {
+    std::weak_ptr<KesintiKurulumu> kok = weak_from_this();
+    return [kok, vt]() { return digerBekleyenSay(kok, vt); };
+}
+
+QCoro::Task<qint64> KesintiKurulumu::digerBekleyenSay(std::weak_ptr<KesintiKurulumu> kok,
+                                                      std::shared_ptr<Veritabani> vt) {
+    auto k = kok.lock();
+    // Kök gittiyse öbür şirketler bilinemez: silmeye izin verilmesin.
+    if (!k) co_return 1;
+    auto sayim = k->digerBekleyen(std::move(vt));
+    co_return co_await sayim;
+}
+
+QCoro::Task<> KesintiKurulumu::servisleriKur(QString adres) {
+    auto self = shared_from_this();
+    if (hizmet_) hizmet_->dispose();
+    if (izleyici_) izleyici_->kapat();
+    if (gonderici_) QObject::disconnect(gonderici_.get(), nullptr, this, nullptr);
+
+    const bool paylasimliMi = paylasimli();
+    const Zamanlama& z = ayar_.zamanlama;
+    auto yuva = std::make_shared<std::weak_ptr<Gonderici>>();
+    const AnahtarDeposu depo = depo_;
+    ApiIstemcisi::KullaniciBelirteci kullanici;
+    if (paylasimliMi) {
+        std::weak_ptr<OturumYoneticisi> oturum = oturum_;
+        kullanici = [oturum]() -> std::optional<QString> {
+            const auto o = oturum.lock();
+            return o ? o->belirtec() : std::nullopt;
+        };
+    }
+    const ApiIstemcisi api(
+        ApiIstemcisi::tabanAdresi(adres), http_, [depo]() { return depo.belirtec(); },
+        [yuva]() -> std::optional<qint64> {
+            if (const auto g = yuva->lock()) return g->bekleyen();
+            return std::nullopt;
+        },
+        ApiIstemcisi::kIstekSuresi, kullanici);
+
+    auto gonderici = Gonderici::yeni(api, depo_, vt_, z.saat);
+    *yuva = gonderici;
+    gonderici->setDigerBekleyen(digerBekleyenKaynagi(vt_));
+    gonderici->dinle(this, [this] { silindiMi(); });
+
+    auto izleyici = std::make_shared<BaglantiIzleyici>(api, z.zamanlayici);
+    auto ekDeposu =
+        EkDeposu::yeni(vt_, QDir(klasor_).filePath(QStringLiteral("ekler")), depo_, z.saat);
+    AnlikGoruntu::ProfilDegisti profilDegisti;
+    if (paylasimliMi) {
+        std::weak_ptr<KesintiKurulumu> kok = self;
+        profilDegisti = [kok](const QString& kod) {
+            if (const auto k = kok.lock()) k->oturum_->profilDegisti(k->etkinFirma_, kod);
+        };
+    }
+    auto goruntu = std::make_shared<AnlikGoruntu>(api, vt_, std::move(profilDegisti));
+    auto yukleyici = std::make_shared<EkYukleyici>(
+        api, vt_, ekDeposu,
+        [gonderici](ApiHatasi h) { return gonderici->kimlikHatasiniIsle(std::move(h)); }, z.saat);
+    std::shared_ptr<OturumKaynagi> oturum;
+    if (paylasimliMi) oturum = std::make_shared<OturumKoprusu>(oturum_);
+    auto hizmet = KesintiServisi::yeni(vt_, gonderici, goruntu, yukleyici, izleyici,
+                                       std::make_shared<OkumaIptalKurali>(okuma_), oturum,
+                                       {z.saat, z.bekle, z.zamanlayici, z.hizmetTuru});
+
+    api_ = api;
+    gonderici_ = gonderici;
+    izleyici_ = izleyici;
+    goruntu_ = goruntu;
+    hizmet_ = hizmet;
+    ekDeposu_ = ekDeposu;
+
+    auto baslatma = hizmet->baslat();
+    co_await baslatma;
+    izleyici->basla();
+    zamanlayiciKur();
+}
+
+QCoro::Task<> KesintiKurulumu::servisleriDurdur() {
+    auto self = shared_from_this();
+    const auto hizmet = hizmet_;
+    if (hizmet) hizmet->dispose();
+    if (izleyici_) izleyici_->kapat();
+    if (hizmet) {
+        auto bekleme = hizmet->gonderimiBekle();
+        auto sinirli = sinirliBekle(std::move(bekleme), kBeklemeSiniri, ayar_.zamanlama.bekle);
+        co_await sinirli;
+    }
+    if (gonderici_) {
+        QObject::disconnect(gonderici_.get(), nullptr, this, nullptr);
+        gonderici_->kapat();
+    }
+    hizmet_.reset();
+    izleyici_.reset();
+    gonderici_.reset();
+    goruntu_.reset();
+    ekDeposu_.reset();
+    api_.reset();
+}
+
+void KesintiKurulumu::zamanlayiciKur() {
+    zamanlayici_.reset();
+    std::weak_ptr<KesintiKurulumu> kok = weak_from_this();
+    zamanlayici_ = ayar_.zamanlama.zamanlayici(ayar_.zamanlama.firmaTuru, [kok] {
+        if (const auto k = kok.lock()) k->firmaTuru();
+    });
+}
+
+void KesintiKurulumu::firmaTuru() {
+    if (!cevrimici()) return;
+    arkaPlanda(firmalariYenile());
+    if (firmalar_.size() > 1) arkaPlanda(tumFirmalariBosalt());
+}
+
+bool KesintiKurulumu::cevrimici() const {
+    return izleyici_ && izleyici_->durum() == BaglantiDurumu::cevrimici;
+}
+
+QCoro::Task<> KesintiKurulumu::bosaltmayiBekle() {
+    auto self = shared_from_this();
+    const auto suren = bosaltma_.suren();
+    if (!suren) co_return;
+    try {
+        auto bekleme = suren->bekle();
+        auto sinirli = sinirliBekle(std::move(bekleme), kBeklemeSiniri, ayar_.zamanlama.bekle);
+        co_await sinirli;
+    } catch (...) {
+        // Boşaltmanın kendi hatası bekleyeni ilgilendirmez.
+    }
+}
+
+QCoro::Task<> KesintiKurulumu::kapat() {
+    auto self = shared_from_this();
+    zamanlayici_.reset();
+    std::exception_ptr hata;
+    // Bekleme hatası kapanışı yarıda bırakmaz: kapanış biter, ilk hata sonra yükselir.
+    if (const auto suren = bosaltma_.suren()) {
+        try {
+            auto bekleme = suren->bekle();
+            auto sinirli = sinirliBekle(std::move(bekleme), kBeklemeSiniri, ayar_.zamanlama.bekle);
+            co_await sinirli;
+        } catch (...) {
+            hata = std::current_exception();
+        }
+    }
+    if (hizmet_) hizmet_->dispose();
+    if (izleyici_) izleyici_->kapat();
+    if (hizmet_) {
+        try {
+            auto bekleme = hizmet_->gonderimiBekle();
+            auto sinirli = sinirliBekle(std::move(bekleme), kBeklemeSiniri, ayar_.zamanlama.bekle);
+            co_await sinirli;
+        } catch (...) {
+            if (!hata) hata = std::current_exception();
+        }
+    }
+    if (gonderici_) {
+        QObject::disconnect(gonderici_.get(), nullptr, this, nullptr);
+        gonderici_->kapat();
+    }
+    if (!gonderici_ || !gonderici_->silindi()) vt_->kapat();
+    // Bağlantı havuzu kapatılmaz: süren istekler (bırakılan gönderimler) kendi sonuna dek gider;
+    // havuz son sahibiyle gider.
+    if (hata) std::rethrow_exception(hata);
+}
+
+// --- bekleyen sayıları ------------------------------------------------------------------
+
+qint64 KesintiKurulumu::bekleyenSay(Veritabani& vt) {
+    const auto giden = vt.db().ilkSatir(
+        QStringLiteral("SELECT count(*) AS n FROM giden WHERE durum = ?"), {"bekliyor"});
+    const auto ek = vt.db().ilkSatir(
+        QStringLiteral("SELECT count(*) AS n FROM ek WHERE yuklendi IS NULL AND ret IS NULL"));
+    return giden->tamsayi(u"n").value_or(0) + ek->tamsayi(u"n").value_or(0);
+}
+
+qint64 KesintiKurulumu::bekleyenSayVeKapat(Veritabani& vt) {
+    qint64 n = 0;
+    try {
+        n = bekleyenSay(vt);
+    } catch (...) {
+        vt.kapat();
+        throw;
+    }
+    vt.kapat();
+    return n;
+}
+
+std::optional<QString> KesintiKurulumu::ayriYeniVeritabani() const {
+    const QString yol = dosyaYolu(klasor_, std::nullopt);
+    if (vt_ && vt_->yol() == yol) return std::nullopt;
+    if (!QFileInfo::exists(yol)) return std::nullopt;
+    return yol;
+}
+
+QCoro::Task<qint64> KesintiKurulumu::bekleyenToplam() {
+    auto self = shared_from_this();
+    qint64 toplam = bekleyenSay(*vt_);
+    // Öbür şirketler ve (açık değilse) yeni cihaz veritabanı: onda da gönderilmemiş kayıt
+    // kalmış olabilir.
+    QList<std::optional<qint64>> digerleri;
+    for (const FirmaOzeti& f : QList<FirmaOzeti>(firmalar_)) {
+        if (f.id != etkinFirma_ && QFileInfo::exists(dosyaYolu(klasor_, f.id))) digerleri << f.id;
+    }
+    if (ayriYeniVeritabani()) digerleri << std::nullopt;
+    for (const auto& id : digerleri) {
+        auto acma = firmaVeritabaniAc(id);
+        const auto vt = co_await acma;
+        toplam += bekleyenSayVeKapat(*vt);
+    }
+    co_return toplam;
+}
+
+QCoro::Task<qint64> KesintiKurulumu::digerBekleyen(std::shared_ptr<Veritabani> vt) {
+    auto self = shared_from_this();
+    auto sayim = bekleyenToplam();
+    const qint64 toplam = co_await sayim;
+    co_return toplam - bekleyenSay(*vt);
+}
+
+QCoro::Task<qint64> KesintiKurulumu::dosyalardaBekleyen(AnahtarDeposu depo, QStringList yollar) {
+    auto okuma = depo.oku(QStringLiteral("vt_anahtari"));
+    const std::optional<QString> anahtar = co_await okuma;
+    if (!anahtar) co_return 0;
+    qint64 toplam = 0;
+    for (const QString& yol : yollar) {
+        if (!QFileInfo::exists(yol)) continue;
+        std::shared_ptr<Veritabani> vt;
+        try {
+            auto acma = Veritabani::ac(*anahtar, yol);
+            vt = co_await acma;
+        } catch (const SqliteHatasi&) {
+            continue;  // bu anahtarla açılmayan dosya gönderilemez de
+        }
+        toplam += bekleyenSayVeKapat(*vt);
+    }
+    co_return toplam;
+}
+
+// --- dosyalar ------------------------------------------------------------------------------
+
+QString KesintiKurulumu::dosyaYolu(const QString& klasor, std::optional<qint64> firmaId) {
+    const QString ad = firmaId ? QStringLiteral("lorbek-%1.db").arg(*firmaId) : kYeniVeritabani;
+    return QDir(klasor).filePath(ad);
+}
+
+QString KesintiKurulumu::profilYolu(const QString& klasor, qint64 firmaId,
+                                    const QString& profilKodu) {
+    return QDir(klasor).filePath(QStringLiteral("lorbek-%1-p%2.db").arg(firmaId).arg(profilKodu));
+}
+
+void KesintiKurulumu::dosyaSil(const QString& yol) {
+    for (const char* ek : {"", "-wal", "-shm", "-journal"})
+        lorbek::dosyaSil(yol + QLatin1String(ek));
+}
+
+QStringList KesintiKurulumu::veritabaniDosyalari(const QString& klasor) {
+    const QDir d(klasor);
+    QStringList l;
+    if (!d.exists()) return l;
+    for (const QString& ad : d.entryList(QDir::Files, QDir::Name)) {
+        if (veritabaniDeseni().match(ad).hasMatch()) l << d.filePath(ad);
+    }
+    return l;
+}
+
+void KesintiKurulumu::profilDosyalariniSil(const QSet<QString>& tut) {
+    const QDir d(klasor_);
+    if (!d.exists()) return;
+    const auto bagli = vt_ ? vt_->profilYolu() : std::nullopt;
+    for (const QString& ad : d.entryList(QDir::Files, QDir::Name)) {
+        const auto m = profilDeseni().match(ad);
+        if (!m.hasMatch()) continue;
+        const QString yol = d.filePath(ad);
+        if (tut.contains(m.captured(1) + u':' + m.captured(2)) || (bagli && *bagli == yol)) {
+            continue;
+        }
+        dosyaSil(yol);
+    }
+}
+
+void KesintiKurulumu::profilleriSil() {
+    const QDir d(klasor_);
+    if (!d.exists()) return;
+    for (const QString& ad : d.entryList(QDir::Files, QDir::Name)) {
+        if (profilDeseni().match(ad).hasMatch()) dosyaSil(d.filePath(ad));
+    }
+}
+
+void KesintiKurulumu::dosyalariSil() {
+    for (const FirmaOzeti& f : QList<FirmaOzeti>(firmalar_)) dosyaSil(dosyaYolu(klasor_, f.id));
+    dosyaSil(dosyaYolu(klasor_, std::nullopt));
+    // Listeden düşmüş şirketlerin dosyaları da: anahtarları gidince okunamazlar.
+    for (const QString& yol : veritabaniDosyalari(klasor_)) dosyaSil(yol);
+    profilleriSil();
+}
+
+// --- profil veritabanları ---------------------------------------------------------------
+
+QCoro::Task<> KesintiKurulumu::profilBagla(std::shared_ptr<Veritabani> vt,
+                                           std::optional<qint64> firmaId,
+                                           std::optional<QString> profilKodu,
+                                           std::shared_ptr<AcikKasa> kasa) {
+    auto self = shared_from_this();
+    if (!paylasimli() && !vt->paylasimli() && !profilKodu) co_return;
+    if (!kasa) kasa = oturum_->acikKasa();
+    if (!firmaId || !profilKodu || !kasa || kasa->kapali()) {
+        vt->profilAyir();
+        bildir();
+        co_return;
+    }
+    const QString yol = profilYolu(klasor_, *firmaId, *profilKodu);
+    auto acma = kasalar_->profilAnahtariAc(kasa, *firmaId, *profilKodu);
+    std::optional<QString> anahtar = co_await acma;
+    bool bagli = false;
+    if (anahtar) {
+        try {
+            vt->profilBagla(yol, *anahtar, *profilKodu);
+            bagli = true;
+        } catch (const SqliteHatasi&) {
+            // Saklanan anahtarla açılmayan profil yenisiyle değiştirilir.
+        }
+    }
+    if (!bagli) {
+        vt->profilAyir();
+        dosyaSil(yol);
+        auto kurma = kasalar_->profilAnahtariKur(kasa, *firmaId, *profilKodu);
+        const QString yeni = co_await kurma;
+        vt->profilBagla(yol, yeni, *profilKodu);
+    }
+    bildir();
+}
+
+QCoro::Task<> KesintiKurulumu::profiliBagla() {
+    auto self = shared_from_this();
+    auto baglama = profilBagla(vt_, etkinFirma_, oturum_->profilKodu(etkinFirma_));
+    co_await baglama;
+}
+
+// --- ayarlar ve erişim ---------------------------------------------------------------------
+
+bool KesintiKurulumu::paylasimli() const {
+    return paylasimliKayit(cihaz_);
+}
+
+YazdirmaServisi KesintiKurulumu::yazdirma() const {
+    const auto kanal = bluetoothKanal_;
+    return YazdirmaServisi(
+        vt_, [kanal](const YaziciAyari& ayar) { return gercekYaziciKur(ayar, kanal); }, gercekSaat);
+}
+
+QCoro::Task<> KesintiKurulumu::yaziciAyariniYaz(YaziciAyari ayar) {
+    auto self = shared_from_this();
+    ayar.yaz(*vt_);
+    SiraliJson kopya = cihaz_;
+    kopya["yazici"] = ayar.json();
+    auto yazma = cihazKaydiniYaz(std::move(kopya));
+    co_await yazma;
+}
+
+MetaOku KesintiKurulumu::metaOku() const {
+    std::weak_ptr<const KesintiKurulumu> kok = weak_from_this();
+    return [kok](const QString& anahtar) -> std::optional<QString> {
+        const auto k = kok.lock();
+        if (!k) throw DurumHatasi(QStringLiteral("Hesap kapandı."));
+        return k->vt_->meta(anahtar);
+    };
+}
+
+MetaYaz KesintiKurulumu::metaYaz() const {
+    std::weak_ptr<const KesintiKurulumu> kok = weak_from_this();
+    return [kok](const QString& anahtar, const std::optional<QString>& deger) {
+        const auto k = kok.lock();
+        if (!k) throw DurumHatasi(QStringLiteral("Hesap kapandı."));
+        Veritabani& vt = *k->vt_;
+        if (deger) {
+            vt.metaYaz(anahtar, deger);
+        } else {
+            // Tablo adı yalnız veritabanının kendi iki meta tablosundan biridir.
+            vt.db().calistir(QStringLiteral("DELETE FROM ") + vt.metaTablosu(anahtar) +
+                                 QStringLiteral(" WHERE anahtar = ?"),
+                             {anahtar});
+        }
+    };
+}
+
+void KesintiKurulumu::anlikGoruntuTurunu() {
+    if (hizmet_) arkaPlanda(hizmet_->anlikGoruntuTurunu());
+}
+
+std::optional<Tamamlayici<>> KesintiKurulumu::surenDegisim() const {
+    if (!degisim_) return std::nullopt;
+    return degisim_->bitis;
+}
+
+// --- iptal edilen cihaz ------------------------------------------------------------------
+
+void KesintiKurulumu::silindiMi() {
+    if (!gonderici_ || !gonderici_->silindi()) return;
+    zamanlayici_.reset();
+    // Oturum sıfırlanamasa da cihazın dosyaları silinir.
+    try {
+        oturum_->sifirla();
+    } catch (...) {
+    }
+    dosyalariSil();
+}
+
+}  // namespace lorbek

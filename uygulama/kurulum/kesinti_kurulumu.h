@@ -1,0 +1,255 @@
+#pragma once
+// Bir kurulum hesabının çevrimdışı katmanı: etkin şirketin veritabanını açar, üzerine API
+// istemcisini, göndericiyi, bağlantı izleyicisini, ek deposunu, anlık görüntüyü, ek yükleyiciyi,
+// yazma hizmetini ve okuma modelini kurar; cihaz kullanıcılarını ve kasalarını taşır. Şirket
+// listesini yeniler, şirket değiştirir, öbür şirketlerin kuyruklarını boşaltır; cihazı eşler,
+// çıkarır ve paylaşımlıya geçirir.
+//
+// Şirket işleri firmalar.cpp'de, eşleme işleri eslestirme.cpp'dedir.
+
+#include <qcoro/qcorotask.h>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "ag/api_istemcisi.h"
+#include "ag/eslesme.h"
+#include "altyapi/gozlenebilir.h"
+#include "altyapi/tamamlayici.h"
+#include "altyapi/tek_ucus.h"
+#include "veri/meta_erisimi.h"
+#include "esitleme/gonderici.h"
+#include "json.h"
+#include "kurulum/firma_ozeti.h"
+#include "kullanicilar/kullanici_kasasi.h"
+#include "kullanicilar/oturum_sahibi.h"
+#include "saat.h"
+#include "veri/anahtar_deposu.h"
+#include "yazdirma/yazdirma_servisi.h"
+
+namespace lorbek {
+
+class AcikKasa;
+class AnlikGoruntu;
+class BaglantiIzleyici;
+class EkDeposu;
+class EkYukleyici;
+class HttpIstemcisi;
+class KesintiOkuma;
+class KesintiServisi;
+class OturumYoneticisi;
+class Veritabani;
+
+// Saat, bekleme ve zamanlayıcılar testlerde sanal zamanla değiştirilir.
+struct KurulumZamanlamasi {
+    Saat saat = gercekSaat;
+    Bekle bekle = gercekBekle;
+    ZamanlayiciKur zamanlayici = gercekZamanlayici;
+    std::chrono::milliseconds firmaTuru{300000};
+    std::chrono::milliseconds hizmetTuru{300000};
+};
+
+struct KurulumAyarlari {
+    KurulumZamanlamasi zamanlama;
+    // Kullanıcı kasalarının PBKDF2 tur sayısı; sistem her zaman kTur verir.
+    int kasaTuru = KullaniciKasasi::kTur;
+    // Hesabın bağlantı havuzu; boşsa olay döngüsündeki gerçek istemci.
+    std::function<std::shared_ptr<HttpIstemcisi>()> httpKur;
+    // İşletme girişinin merkezi adresi; boşsa derleme ayarı.
+    std::optional<QUrl> merkez;
+};
+
+class KesintiKurulumu : public Gozlenebilir,
+                        public OturumSahibi,
+                        public std::enable_shared_from_this<KesintiKurulumu> {
+  public:
+    using Zamanlama = KurulumZamanlamasi;
+    using Ayarlar = KurulumAyarlari;
+    // Cihaz çıkarıldıktan sonra kabuğun beklediği iş.
+    using CikarilmaKancasi = std::function<QCoro::Task<>()>;
+
+    static constexpr std::chrono::milliseconds kBeklemeSiniri{5000};
+
+    // Hesabı açar: klasör, cihaz kaydı, etkin şirketin veritabanı, yazıcı göçü ve (abone adresi
+    // biliniyorsa) hizmetler. Hata olursa kök verilmez, açılan veritabanı kapanır.
+    static QCoro::Task<std::shared_ptr<KesintiKurulumu>> ac(AnahtarDeposu depo, QString klasor,
+                                                            Ayarlar ayar = {});
+    ~KesintiKurulumu() override;
+
+    // Zamanlayıcı durur, süren boşaltma ve gönderimler en çok 5'er sn beklenir, hizmetler
+    // bırakılır, veritabanı kapanır. Kök bundan sonra kullanılmaz.
+    QCoro::Task<> kapat();
+    QCoro::Task<> servisleriKur(QString adres);
+
+    // --- ekranlar için ----------------------------------------------------------------
+    bool paylasimli() const override;
+    // Her çağrıda açık şirket veritabanı üzerinde yeni bir yazdırma hizmeti; Bluetooth kanalı
+    // bir şey yazdırılana dek donanıma dokunmaz.
+    YazdirmaServisi yazdirma() const;
+    QCoro::Task<> yaziciAyariniYaz(YaziciAyari ayar);
+    // Bütün şirketlerde gönderilmemiş olay ve ek sayısı (yeni cihaz veritabanı dahil).
+    QCoro::Task<qint64> bekleyenToplam() override;
+    QCoro::Task<> profiliBagla() override;
+    void profilDosyalariniSil(const QSet<QString>& tut) override;
+
+    static QString dosyaYolu(const QString& klasor, std::optional<qint64> firmaId);
+    static QString profilYolu(const QString& klasor, qint64 firmaId, const QString& profilKodu);
+    // Veritabanı dosyası ve eşlikçileri ("-wal", "-shm", "-journal"), var olanlar.
+    static void dosyaSil(const QString& yol);
+    // Klasördeki şirket ve yeni cihaz veritabanları (profil veritabanları hariç).
+    static QStringList veritabaniDosyalari(const QString& klasor);
+    // Verilen dosyalarda gönderilmemiş olay ve ek sayısı, hesabın mevcut anahtarıyla açılarak.
+    // Anahtarı yok ya da açılamayan dosya sayılmaz (gönderilemez de).
+    static QCoro::Task<qint64> dosyalardaBekleyen(AnahtarDeposu depo, QStringList yollar);
+
+    // Açık veritabanının meta tablosu: tercihler, liste görünümü ve asistan ayarı bununla
+    // okunur ve yazılır. Kök kapandıysa ya da veritabanı kapalıysa DurumHatasi.
+    MetaOku metaOku() const;
+    MetaYaz metaYaz() const;
+
+    // --- şirketler --------------------------------------------------------------------
+    QCoro::Task<> firmalariYenile();
+    QCoro::Task<std::optional<FirmaOzeti>> firmaEkle(qint64 firmaId);
+    QCoro::Task<> firmaDegistir(qint64 firmaId);
+    QCoro::Task<> tumFirmalariBosalt();
+    // Hata metni ya da başarıda boş.
+    QCoro::Task<std::optional<QString>> firmaVerisiniIndir();
+    static QList<FirmaOzeti> firmaListesi(const SiraliJson& cihazKaydi);
+
+    // --- eşleme ------------------------------------------------------------------------
+    QCoro::Task<EslesmeSonucu> eslestir(QString aboneAdresi, QString cihazAdi,
+                                        std::optional<QString> kod,
+                                        std::optional<QString> qrBelirteci);
+    QCoro::Task<EslesmeSonucu> girisYap(std::optional<QString> abone, QString cihazAdi,
+                                        QString eposta, QString parola);
+    // Bekleyen bir şey varsa "Gönderilmemiş kayıtlar var."; yoksa yerel her şey silinir.
+    QCoro::Task<> cihaziCikar();
+    QCoro::Task<> paylasimliyaGecir(QMap<qint64, QString> profil,
+                                    std::shared_ptr<AcikKasa> kasa) override;
+    Eslesme eslesme() const;
+    void setCikarilmaKancasi(CikarilmaKancasi kanca) { cikarilma_ = std::move(kanca); }
+
+    // --- okunan üyeler ----------------------------------------------------------------------
+    std::optional<qint64> etkinFirmaId() const override { return etkinFirma_; }
+    std::shared_ptr<Veritabani> firmaVeritabani() const override { return vt_; }
+    std::optional<ApiIstemcisi> apiIstemcisi() const override { return api_; }
+    void anlikGoruntuTurunu() override;
+
+    const QString& klasor() const { return klasor_; }
+    const AnahtarDeposu& anahtarDeposu() const { return depo_; }
+    const QString& surum() const { return surum_; }
+    const SiraliJson& cihazKaydi() const { return cihaz_; }
+    const QList<FirmaOzeti>& firmalar() const { return firmalar_; }
+    const QList<FirmaOzeti>& eklenebilirFirmalar() const { return eklenebilir_; }
+    const std::shared_ptr<Gonderici>& gonderici() const { return gonderici_; }
+    const std::shared_ptr<BaglantiIzleyici>& izleyici() const { return izleyici_; }
+    const std::shared_ptr<KesintiServisi>& kesintiServisi() const { return hizmet_; }
+    const std::shared_ptr<EkDeposu>& ekDeposu() const { return ekDeposu_; }
+    const std::shared_ptr<KesintiOkuma>& okuma() const { return okuma_; }
+    const std::shared_ptr<OturumYoneticisi>& oturumYoneticisi() const { return oturum_; }
+    // Süren şirket değişimi; yoksa boş. Seçiciler yalnız bu boşken değişim önerir.
+    std::optional<Tamamlayici<>> surenDegisim() const;
+
+  private:
+    class SahipVekili;
+    struct Degisim {
+        quint64 no;
+        Tamamlayici<> bitis;
+    };
+
+    KesintiKurulumu(SiraliJson cihaz, AnahtarDeposu depo, QString klasor,
+                    std::optional<qint64> etkinFirma, QList<FirmaOzeti> firmalar,
+                    std::shared_ptr<HttpIstemcisi> http, std::shared_ptr<Veritabani> vt,
+                    Ayarlar ayar);
+    void kur();
+
+    static QCoro::Task<std::shared_ptr<Veritabani>> vtAc(QString klasor, AnahtarDeposu depo,
+                                                         std::optional<qint64> firmaId,
+                                                         SiraliJson cihaz, Saat saat);
+    static void cihazBilgisiniUygula(Veritabani& vt, const SiraliJson& cihaz,
+                                     std::optional<qint64> firmaId);
+    // Cihaz kaydındaki etkin şirket; yoksa ya da sayı değilse boş.
+    static std::optional<qint64> kayittakiEtkin(const SiraliJson& cihazKaydi);
+    QCoro::Task<std::shared_ptr<Veritabani>> firmaVeritabaniAc(std::optional<qint64> firmaId,
+                                                               bool etkin = false);
+    QCoro::Task<> yaziciGocu(std::shared_ptr<Veritabani> vt);
+    QCoro::Task<> servisleriDurdur();
+    void okumaKur(std::shared_ptr<Veritabani> vt);
+    static qint64 bekleyenSay(Veritabani& vt);
+    // Sayar ve kapatır; sayım hatasında da kapatıp hatayı geçirir.
+    static qint64 bekleyenSayVeKapat(Veritabani& vt);
+    QCoro::Task<qint64> digerBekleyen(std::shared_ptr<Veritabani> vt);
+    void profilleriSil();
+    QCoro::Task<> profilBagla(std::shared_ptr<Veritabani> vt, std::optional<qint64> firmaId,
+                              std::optional<QString> profilKodu,
+                              std::shared_ptr<AcikKasa> kasa = nullptr);
+    void silindiMi();
+    void dosyalariSil();
+    void zamanlayiciKur();
+    void firmaTuru();
+    bool cevrimici() const;
+    // Yeni cihaz veritabanı açık değilse ve dosyası varsa yolu.
+    std::optional<QString> ayriYeniVeritabani() const;
+    QCoro::Task<> cihazKaydiniYaz(SiraliJson kayit);
+    // Süren öbür şirket boşaltmasını en çok 5 sn bekler.
+    QCoro::Task<> bosaltmayiBekle();
+
+    // Şirket değişimi ya da eşleme yeni veritabanını açamadıysa: yarım kurulan hizmetler durur,
+    // önceki veritabanı yeniden açılır, etkin şirket ve cihaz kaydı geri alınır, abone adresi
+    // varsa hizmetler kurulur. Kendi hatası yutulur: çağıran asıl hatayı iletir.
+    QCoro::Task<> geriDon(std::optional<qint64> oncekiId, std::optional<QString> adres);
+    // Ötekiler kuyruğu için kaynak: kök yoksa bilinemez, bekleyen var sayılır.
+    Gonderici::DigerBekleyen digerBekleyenKaynagi(std::shared_ptr<Veritabani> vt);
+    static QCoro::Task<qint64> digerBekleyenSay(std::weak_ptr<KesintiKurulumu> kok,
+                                                std::shared_ptr<Veritabani> vt);
+
+    // Şirketler (firmalar.cpp).
+    QCoro::Task<> listeyiYenile();
+    QCoro::Task<> firmaListesiniUygula(SiraliJson cevap);
+    QCoro::Task<bool> bekleyenVar(qint64 firmaId);
+    QCoro::Task<> degisimGovdesi(std::optional<Degisim> onceki, Degisim benim, qint64 firmaId);
+    QCoro::Task<> degistir(qint64 firmaId);
+    QCoro::Task<> bosalt();
+    // Bir şirketin kuyruğunu geçici gönderici ve yükleyiciyle boşaltır; hesap silindiyse true.
+    QCoro::Task<bool> firmayiBosalt(QString adres, std::shared_ptr<Veritabani> vt);
+
+    // Eşleme (eslestirme.cpp).
+    QCoro::Task<EslesmeSonucu> eslemeSonrasi(EslesmeSonucu sonuc);
+    QCoro::Task<QList<FirmaOzeti>> firmalariCek(QString adres);
+
+    QString klasor_;
+    AnahtarDeposu depo_;
+    std::shared_ptr<HttpIstemcisi> http_;
+    Ayarlar ayar_;
+    QString surum_;
+    std::shared_ptr<Veritabani> vt_;
+    std::shared_ptr<BluetoothKanal> bluetoothKanal_ = GercekBluetoothKanal::ornek();
+    std::optional<qint64> etkinFirma_;
+    QList<FirmaOzeti> firmalar_;
+    QList<FirmaOzeti> eklenebilir_;
+    std::optional<ApiIstemcisi> api_;
+    std::shared_ptr<Gonderici> gonderici_;
+    std::shared_ptr<BaglantiIzleyici> izleyici_;
+    std::shared_ptr<AnlikGoruntu> goruntu_;
+    std::shared_ptr<KesintiServisi> hizmet_;
+    std::shared_ptr<EkDeposu> ekDeposu_;
+    std::shared_ptr<KesintiOkuma> okuma_;
+    std::shared_ptr<KullaniciKasasi> kasalar_;
+    std::shared_ptr<OturumYoneticisi> oturum_;
+    SiraliJson cihaz_;
+    std::unique_ptr<Zamanlayici> zamanlayici_;
+    TekUcus<> bosaltma_;
+    TekUcus<> listeYenileme_;
+    std::optional<Degisim> degisim_;
+    quint64 sonrakiDegisim_ = 0;
+    CikarilmaKancasi cikarilma_;
+};
+
+}  // namespace lorbek
