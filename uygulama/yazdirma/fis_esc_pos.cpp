@@ -104,8 +104,11 @@ std::vector<Metin32> solSag32(const QString& sol, const QString& sag) {
     } else {
         parcalar = {s};
     }
+    // Son parça w'ye dek doldurulur. w'den uzun parça (ya da satırdan uzun sağ metinle eksi w)
+    // kesilmez: sağ metin hemen ardından gelir.
     Metin32& son = parcalar.back();
-    if (son.size() < static_cast<std::size_t>(w)) son.resize(static_cast<std::size_t>(w), U' ');
+    if (w > 0 && son.size() < static_cast<std::size_t>(w))
+        son.resize(static_cast<std::size_t>(w), U' ');
     son += r;
     return parcalar;
 }
