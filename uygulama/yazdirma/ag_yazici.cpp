@@ -56,7 +56,6 @@ QCoro::Task<> baglantiBekle(HamBaglanti* b, void (HamBaglanti::*sinyal)(), bool 
 // bildirmek olurdu. Karşı baytların hepsini okumadan kapatırsa (çekirdeği bağlantıyı sıfırlar ya
 // da baytlar ona hiç ulaşmaz) bağlantı hatasıdır, başarı değil.
 QCoro::Task<> yazVeKapat(HamBaglanti* b, QByteArray veri) {
-    QPointer<HamBaglanti> izlenen = b;
     qint64 yazilan = 0;
     while (yazilan < veri.size()) {
         yazilan += b->yaz(veri.constData() + yazilan, veri.size() - yazilan);
