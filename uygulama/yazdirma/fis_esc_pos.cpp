@@ -22,8 +22,13 @@ Metin32 u32(const QString& s) {
     return m;
 }
 
+// Karakter karakter: QString::fromUcs4 baştaki U+FEFF'yi bayt sırası işareti sayıp atardı (yalnız
+// o karakterden oluşan satır boş kalırdı).
 QString qs(const Metin32& m) {
-    return QString::fromUcs4(m.data(), static_cast<qsizetype>(m.size()));
+    QString s;
+    s.reserve(static_cast<qsizetype>(m.size()));
+    for (const char32_t c : m) s.append(QChar::fromUcs4(c));
+    return s;
 }
 
 bool bosluk(char32_t c) {

@@ -107,6 +107,12 @@ TEST(SatirKir, Tablo) {
          6,
          {QStringLiteral("ab"), QString(6, u'y'), QString(4, u'y')}},
         {gulen + gulen + gulen, 2, {gulen + gulen, gulen}},
+        // Satır başındaki U+FEFF (sıfır genişlikli boşluk olmayan) bayt sırası işareti sanılıp
+        // atılmaz.
+        {QStringLiteral("\uFEFFa b\uFEFF"),
+         1,
+         {QStringLiteral("\uFEFF"), QStringLiteral("a"), QStringLiteral("b"),
+          QStringLiteral("\uFEFF")}},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.metin.toStdString());
