@@ -12,6 +12,7 @@
 #include "../ses/duyuru_kaydi.h"
 #include "../ses/kayitli_seslendirici.h"
 #include "arayuz/ekran.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/korumali_yazma.h"
 #include "ekranlar/ortak/onay_seridi.h"
 #include "ekranlar/ortak/tutar_alani.h"
