@@ -33,14 +33,14 @@ namespace {
 const std::vector<QSize> kGirisPencereleri = {{1366, 768}, {1024, 600}};
 const std::vector<int> kGirisOlcekleri = {100, 150, 200};
 
-struct SeritHali {
+struct OnaySeridiHali {
     QString ad;
     const char* tutar;
     bool secim;
     bool sesYok;
 };
 
-const std::vector<SeritHali> kSeritHalleri = {
+const std::vector<OnaySeridiHali> kOnaySeridiHalleri = {
     {"olagan", "1250.50", false, false},
     {"uyari", "12000.00", false, false},
     {"secim", "350.00", true, false},
@@ -48,7 +48,7 @@ const std::vector<SeritHali> kSeritHalleri = {
 };
 
 // Şeritli gider formu: başlık, şerit, tutar ve açıklama alanları.
-QWidget* seritSayfasi(const SeritHali& h, const std::shared_ptr<Seslendirici>& ses) {
+QWidget* onaySeridiSayfasi(const OnaySeridiHali& h, const std::shared_ptr<Seslendirici>& ses) {
     auto* kok = new QWidget;
     kok->setProperty("sayfa", true);
     auto* form = new QWidget;
@@ -92,7 +92,7 @@ TEST(GirisGalerisi, OnaySeridiHalleri) {
     const QString klasor = galeriKlasoru();
     auto zaman = SanalZaman::yeni();
     DuyuruKaydi kayit(zaman->zamanlayici(), zaman->saat());
-    for (const SeritHali& h : kSeritHalleri) {
+    for (const OnaySeridiHali& h : kOnaySeridiHalleri) {
         auto ses = std::make_shared<KayitliSeslendirici>(zaman);
         ses->hazirMi = !h.sesYok;
         for (const auto& t : kTemalar) {
@@ -108,7 +108,7 @@ TEST(GirisGalerisi, OnaySeridiHalleri) {
                     pencere.setWidgetResizable(true);
                     pencere.setFrameShape(QFrame::NoFrame);
                     pencere.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-                    auto* s = seritSayfasi(h, ses);
+                    auto* s = onaySeridiSayfasi(h, ses);
                     pencere.setWidget(s);
                     temaUygula(&pencere, temasi(t, olcek));
                     pencere.resize(boyut);

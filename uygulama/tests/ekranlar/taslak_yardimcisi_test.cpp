@@ -25,9 +25,9 @@ using namespace std::chrono_literals;
 namespace {
 
 // Tutar alanı olan küçük bir gider ekranı: yardımcının kullanıldığı biçim.
-class DenemeEkrani : public QWidget {
+class TaslakDenemeEkrani : public QWidget {
   public:
-    explicit DenemeEkrani(std::shared_ptr<Seslendirici> ses, bool sonrakiTurda = false) {
+    explicit TaslakDenemeEkrani(std::shared_ptr<Seslendirici> ses, bool sonrakiTurda = false) {
         duzen_ = new QVBoxLayout(this);
         tutar = new QLineEdit(this);
         duzen_->addWidget(tutar);
@@ -72,22 +72,22 @@ class DenemeEkrani : public QWidget {
     QVBoxLayout* duzen_;
 };
 
-struct Ortam {
+struct TaslakOrtami {
     std::shared_ptr<SanalZaman> zaman = SanalZaman::yeni();
     DuyuruKaydi kayit{zaman->zamanlayici(), zaman->saat()};
     std::shared_ptr<KayitliSeslendirici> ses = std::make_shared<KayitliSeslendirici>(zaman);
     AsistanKanali kanal;
     QWidget kabuk;
 
-    Ortam() {
+    TaslakOrtami() {
         new AsistanKanaliKapsami(&kanal, &kabuk);
         new QVBoxLayout(&kabuk);
         kabuk.resize(700, 500);
     }
-    ~Ortam() { zaman->hepsiniBitir(); }
+    ~TaslakOrtami() { zaman->hepsiniBitir(); }
 
-    DenemeEkrani* ekran(bool sonrakiTurda = false) {
-        auto* e = new DenemeEkrani(ses, sonrakiTurda);
+    TaslakDenemeEkrani* ekran(bool sonrakiTurda = false) {
+        auto* e = new TaslakDenemeEkrani(ses, sonrakiTurda);
         kabuk.layout()->addWidget(e);
         return e;
     }
@@ -103,9 +103,9 @@ struct Ortam {
 }  // namespace
 
 TEST(TaslakYardimcisi, GosterilinceAlirDoldururVeSeridiKurar) {
-    Ortam o;
+    TaslakOrtami o;
     o.gonder("250.00");
-    auto* e = new DenemeEkrani(o.ses);
+    auto* e = new TaslakDenemeEkrani(o.ses);
     EXPECT_EQ(e->doldurma, 0);  // kurucu içinde ekran doldurulmaz; ağaca girince alır
     o.kabuk.layout()->addWidget(e);
     o.kabuk.show();
@@ -132,7 +132,7 @@ TEST(TaslakYardimcisi, GosterilinceAlirDoldururVeSeridiKurar) {
 }
 
 TEST(TaslakYardimcisi, BaskaTurBekler_YeniTaslakYeniSerit) {
-    Ortam o;
+    TaslakOrtami o;
     auto tahsilat = std::make_shared<TahsilatTaslagi>();
     o.kanal.gonder(tahsilat);
     auto* e = o.ekran();
@@ -172,7 +172,7 @@ TEST(TaslakYardimcisi, BaskaTurBekler_YeniTaslakYeniSerit) {
 }
 
 TEST(TaslakYardimcisi, TutarKurallari) {
-    Ortam o;
+    TaslakOrtami o;
     auto* e = o.ekran();
     o.kabuk.show();
     olaylar();
@@ -188,7 +188,7 @@ TEST(TaslakYardimcisi, TutarKurallari) {
 }
 
 TEST(TaslakYardimcisi, BirakmaDuyurulurEkranGidinceBaglantiBirakilir) {
-    Ortam o;
+    TaslakOrtami o;
     auto* e = o.ekran();
     o.kabuk.show();
     olaylar();
@@ -210,7 +210,7 @@ TEST(TaslakYardimcisi, BirakmaDuyurulurEkranGidinceBaglantiBirakilir) {
 }
 
 TEST(TaslakYardimcisi, SonrakiTurdaVeDurdurma) {
-    Ortam o;
+    TaslakOrtami o;
     auto* e = o.ekran(true);
     o.kabuk.show();
     olaylar();
@@ -231,7 +231,7 @@ TEST(TaslakYardimcisi, SonrakiTurdaVeDurdurma) {
 
     // Kanalsız ekran taslaksız çalışır.
     QWidget yalniz;
-    DenemeEkrani kanalsiz(o.ses);
+    TaslakDenemeEkrani kanalsiz(o.ses);
     kanalsiz.setParent(&yalniz);
     yalniz.show();
     olaylar();

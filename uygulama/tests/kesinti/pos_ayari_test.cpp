@@ -10,26 +10,26 @@ using namespace lorbek;
 
 namespace {
 
-MetaOku okuyucu(const QMap<QString, QString>& meta) {
+MetaOku posOkuyucu(const QMap<QString, QString>& meta) {
     return [meta](const QString& anahtar) -> std::optional<QString> {
         const auto it = meta.find(anahtar);
         return it == meta.end() ? std::nullopt : std::optional<QString>(*it);
     };
 }
 
-QStringList etiketler(const std::vector<PosAyari::Tur>& turler) {
+QStringList posEtiketleri(const std::vector<PosAyari::Tur>& turler) {
     QStringList e;
     for (PosAyari::Tur t : turler) e << turEtiketi(t);
     return e;
 }
 
-const QString kAcik = QStringLiteral(R"({"enabled":true})");
-const QString kYonetir = QStringLiteral(R"({"can_manage_pos":true})");
+const QString kPosAcik = QStringLiteral(R"({"enabled":true})");
+const QString kPosYonetir = QStringLiteral(R"({"can_manage_pos":true})");
 // İki satış noktası: yalnız 2 veresiyeye açık.
-const QString kIkiKasa = QStringLiteral(
+const QString kPosIkiKasa = QStringLiteral(
     R"([{"id":1,"name":"Ön","allow_pending":false},{"id":2,"name":"Arka","allow_pending":true}])");
-const QStringList kHepsi = {"ÖKC fişi verildi", "Veresiye", "Fatura istiyor"};
-const QStringList kOkc = {"ÖKC fişi verildi"};
+const QStringList kPosHepsi = {"ÖKC fişi verildi", "Veresiye", "Fatura istiyor"};
+const QStringList kPosOkc = {"ÖKC fişi verildi"};
 
 }  // namespace
 
@@ -40,63 +40,65 @@ TEST(PosAyari, SunulanSatisTurleri) {
         QStringList turler;
     };
     const std::vector<Durum> durumlar = {
-        {"pos yok", {}, kHepsi},
-        {"pos bozuk JSON", {{"pos", "{enabled"}}, kHepsi},
-        {"pos nesne değil", {{"pos", "[true]"}}, kHepsi},
-        {"mod kapalı", {{"pos", R"({"enabled":false})"}}, kHepsi},
+        {"pos yok", {}, kPosHepsi},
+        {"pos bozuk JSON", {{"pos", "{enabled"}}, kPosHepsi},
+        {"pos nesne değil", {{"pos", "[true]"}}, kPosHepsi},
+        {"mod kapalı", {{"pos", R"({"enabled":false})"}}, kPosHepsi},
         {"muaf esnaf", {{"pos", R"({"enabled":true,"tax_exempt_trader":true})"}}, {"Muaf"}},
         {"muaf esnaf, mod kapalı", {{"pos", R"({"tax_exempt_trader":true})"}}, {"Muaf"}},
-        {"muaflık metin \"true\" değil", {{"pos", R"({"tax_exempt_trader":"true"})"}}, kHepsi},
+        {"muaflık metin \"true\" değil", {{"pos", R"({"tax_exempt_trader":"true"})"}}, kPosHepsi},
         {"açık, yönetim izni yok",
-         {{"pos", kAcik}, {"permissions", R"({"can_manage_pos":false})"}},
-         kOkc},
-        {"açık, izinler yok", {{"pos", kAcik}}, kOkc},
-        {"açık, izinler bozuk", {{"pos", kAcik}, {"permissions", "{"}}, kOkc},
-        {"açık, yönetir, satış noktası yok", {{"pos", kAcik}, {"permissions", kYonetir}}, kHepsi},
+         {{"pos", kPosAcik}, {"permissions", R"({"can_manage_pos":false})"}},
+         kPosOkc},
+        {"açık, izinler yok", {{"pos", kPosAcik}}, kPosOkc},
+        {"açık, izinler bozuk", {{"pos", kPosAcik}, {"permissions", "{"}}, kPosOkc},
+        {"açık, yönetir, satış noktası yok",
+         {{"pos", kPosAcik}, {"permissions", kPosYonetir}},
+         kPosHepsi},
         {"açık, yönetir, liste bozuk",
-         {{"pos", kAcik}, {"permissions", kYonetir}, {"pos_registers", "{}"}},
-         kHepsi},
+         {{"pos", kPosAcik}, {"permissions", kPosYonetir}, {"pos_registers", "{}"}},
+         kPosHepsi},
         {"tek satış noktası kapalı",
-         {{"pos", kAcik}, {"permissions", kYonetir}, {"pos_registers", R"([{"id":1}])"}},
-         kOkc},
+         {{"pos", kPosAcik}, {"permissions", kPosYonetir}, {"pos_registers", R"([{"id":1}])"}},
+         kPosOkc},
         {"tek satış noktası açık",
-         {{"pos", kAcik},
-          {"permissions", kYonetir},
+         {{"pos", kPosAcik},
+          {"permissions", kPosYonetir},
           {"pos_registers", R"([{"id":1,"allow_pending":true}])"}},
-         kHepsi},
+         kPosHepsi},
         {"seçili olmayan açık",
-         {{"pos", kAcik},
-          {"permissions", kYonetir},
-          {"pos_registers", kIkiKasa},
+         {{"pos", kPosAcik},
+          {"permissions", kPosYonetir},
+          {"pos_registers", kPosIkiKasa},
           {"secili_kasa", "1"}},
-         kOkc},
+         kPosOkc},
         {"seçili açık",
-         {{"pos", kAcik},
-          {"permissions", kYonetir},
-          {"pos_registers", kIkiKasa},
+         {{"pos", kPosAcik},
+          {"permissions", kPosYonetir},
+          {"pos_registers", kPosIkiKasa},
           {"secili_kasa", " 2 "}},
-         kHepsi},
+         kPosHepsi},
         {"seçili yok, biri açık",
-         {{"pos", kAcik},
-          {"permissions", kYonetir},
-          {"pos_registers", kIkiKasa},
+         {{"pos", kPosAcik},
+          {"permissions", kPosYonetir},
+          {"pos_registers", kPosIkiKasa},
           {"secili_kasa", "9"}},
-         kHepsi},
+         kPosHepsi},
         {"seçili okunamıyor, biri açık",
-         {{"pos", kAcik},
-          {"permissions", kYonetir},
-          {"pos_registers", kIkiKasa},
+         {{"pos", kPosAcik},
+          {"permissions", kPosYonetir},
+          {"pos_registers", kPosIkiKasa},
           {"secili_kasa", "iki"}},
-         kHepsi},
+         kPosHepsi},
         {"seçili yok, hiçbiri açık değil",
-         {{"pos", kAcik},
-          {"permissions", kYonetir},
+         {{"pos", kPosAcik},
+          {"permissions", kPosYonetir},
           {"pos_registers", R"([{"id":1},{"id":2,"allow_pending":1}])"}},
-         kOkc},
+         kPosOkc},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
-        EXPECT_EQ(etiketler(PosAyari::turler(okuyucu(d.meta))), d.turler);
+        EXPECT_EQ(posEtiketleri(PosAyari::turler(posOkuyucu(d.meta))), d.turler);
     }
 }
 
@@ -117,21 +119,21 @@ TEST(PosAyari, AyarlarVeSatisNoktalari) {
         SCOPED_TRACE(d.pos.toStdString());
         QMap<QString, QString> meta;
         if (!d.pos.isEmpty()) meta.insert(QStringLiteral("pos"), d.pos);
-        EXPECT_EQ(PosAyari::oku(okuyucu(meta)), d.ayar);
+        EXPECT_EQ(PosAyari::oku(posOkuyucu(meta)), d.ayar);
     }
 
     // Nesne olmayan ve kimliği sayı olmayan girdiler atlanır; kesirli kimlik kesilir; sıra kalır.
     const QMap<QString, QString> meta = {
-        {"pos", kAcik},
+        {"pos", kPosAcik},
         {"pos_registers",
          R"([{"id":3,"name":"Ön","allow_pending":true},"kasa",{"id":"4"},{"name":"kimliksiz"},)"
          R"({"id":5.9,"name":7},{"id":1e30},{"id":1,"allow_pending":"true"}])"}};
     const std::vector<PosAyari::Kasa> beklenen = {{3, "Ön", true}, {5, "", false}, {1, "", false}};
-    EXPECT_EQ(PosAyari::kasalar(okuyucu(meta)), beklenen);
+    EXPECT_EQ(PosAyari::kasalar(posOkuyucu(meta)), beklenen);
     // Mod kapalıyken satış noktası yoktur.
     QMap<QString, QString> kapali = meta;
     kapali.remove(QStringLiteral("pos"));
-    EXPECT_TRUE(PosAyari::kasalar(okuyucu(kapali)).empty());
+    EXPECT_TRUE(PosAyari::kasalar(posOkuyucu(kapali)).empty());
 
     EXPECT_EQ(PosAyari::json(std::nullopt), std::nullopt);
     EXPECT_EQ(PosAyari::json(QStringLiteral("[]")), std::nullopt);

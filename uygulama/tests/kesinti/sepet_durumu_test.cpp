@@ -15,18 +15,18 @@ using namespace lorbek::test;
 
 namespace {
 
-struct BirimliUrun {
+struct SepeteEklenen {
     std::int64_t id;
     std::optional<QString> birim;
 };
 
 // Sepet, görüntü ve bildirim sayacı.
-struct Sepet {
+struct SepetDeneyi {
     SepetOrtami ortam;
     SepetDurumu sepet{ortam.okuma()};
     int bildirim = 0;
 
-    Sepet() {
+    SepetDeneyi() {
         sepet.dinle(&sepet, [this] { ++bildirim; });
     }
     // Tablonun her satırı aynı veritabanı üzerinde boş bir sepetle başlar.
@@ -53,10 +53,10 @@ struct Sepet {
     }
 };
 
-IskontoHaritasi oran(const char* deger) {
+IskontoHaritasi iskontoOrani(const char* deger) {
     return SiraliJson{{"type", "rate"}, {"value", deger}};
 }
-IskontoHaritasi tutar(const char* deger) {
+IskontoHaritasi iskontoTutari(const char* deger) {
     return SiraliJson{{"type", "amount"}, {"value", deger}};
 }
 
@@ -65,7 +65,7 @@ IskontoHaritasi tutar(const char* deger) {
 TEST(Sepet, UrunVeBirimAnahtariBasinaBirSatir) {
     struct Durum {
         const char* ad;
-        std::vector<BirimliUrun> eklenenler;
+        std::vector<SepeteEklenen> eklenenler;
         QStringList miktarlar;
         QStringList fiyatlar;
     };
@@ -80,11 +80,11 @@ TEST(Sepet, UrunVeBirimAnahtariBasinaBirSatir) {
          {"2", "1"},
          {"10.00", "5.00"}},
     };
-    Sepet s;
+    SepetDeneyi s;
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
         s.sifirla();
-        for (const BirimliUrun& u : d.eklenenler) EXPECT_TRUE(s.ekle(u.id, u.birim));
+        for (const SepeteEklenen& u : d.eklenenler) EXPECT_TRUE(s.ekle(u.id, u.birim));
         EXPECT_EQ(s.miktarlar(), d.miktarlar);
         EXPECT_EQ(s.fiyatlar(), d.fiyatlar);
         EXPECT_EQ(s.bildirim, int(d.eklenenler.size()));
@@ -118,7 +118,7 @@ TEST(Sepet, MiktarKurali) {
         {"0,00001", hata}, {"1.23456", hata},      {"abc", hata},     {"", hata},
         {"-1", hata},      {"0,0000", hata},
     };
-    Sepet s;
+    SepetDeneyi s;
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.yazilan.toStdString());
         s.sifirla();
@@ -162,7 +162,7 @@ TEST(Sepet, KartsizSatir) {
         {"Çorba", "0,00", "0", false},
         {"Çorba", "", "0", false},
     };
-    Sepet s;
+    SepetDeneyi s;
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.aciklama.left(20).toStdString() + " " + d.fiyat.toStdString() + " " +
                      d.kdv.toStdString());
@@ -189,7 +189,7 @@ TEST(Sepet, KartsizSatir) {
 }
 
 TEST(Sepet, FiyatYokkenElleFiyat) {
-    Sepet s;
+    SepetDeneyi s;
     EXPECT_FALSE(s.ekle(11));
     EXPECT_EQ(s.sepet.hata(), SepetDurumu::kFiyatYok);
     EXPECT_TRUE(s.sepet.bos());
@@ -214,7 +214,7 @@ TEST(Sepet, FiyatYokkenElleFiyat) {
 TEST(Sepet, OkunamayanSakliDegerlerDegisikligiGeriAlir) {
     // Fiyatı liste olan ürün, KDV oranı nesne olan ürün (elle fiyatla) ve kimliği sayı olmayan
     // fiyat listesi (okuma modelinin DegerTuruHatasi'sı): sepet olduğu gibi kalır, ileti tutulur.
-    Sepet s;
+    SepetDeneyi s;
     ASSERT_TRUE(s.ekle(13));
     const int once = s.bildirim;
     EXPECT_FALSE(s.ekle(12));
@@ -237,35 +237,35 @@ TEST(Sepet, OkunamayanSakliDegerlerDegisikligiGeriAlir) {
 }
 
 TEST(Sepet, IskontoAsimiOncekiniGeriGetirir) {
-    Sepet s;
+    SepetDeneyi s;
     ASSERT_TRUE(s.ekle(13));
-    s.sepet.satirIskontosu(0, oran("0.1"));
+    s.sepet.satirIskontosu(0, iskontoOrani("0.1"));
     EXPECT_EQ(s.toplam(), QStringLiteral("4.50"));
     int once = s.bildirim;
-    s.sepet.satirIskontosu(0, tutar("100"));
+    s.sepet.satirIskontosu(0, iskontoTutari("100"));
     EXPECT_EQ(s.bildirim, once + 1);
     EXPECT_EQ(s.sepet.hata(), QStringLiteral("İskonto satır tutarını aşamaz."));
-    EXPECT_EQ(s.sepet.kalemler().front().iskonto, oran("0.1"));
+    EXPECT_EQ(s.sepet.kalemler().front().iskonto, iskontoOrani("0.1"));
     EXPECT_EQ(s.toplam(), QStringLiteral("4.50"));
 
     // Belge iskontosu da; sonra başarılı değişiklik iletiyi siler.
-    s.sepet.belgeIskontosu(tutar("2"));
+    s.sepet.belgeIskontosu(iskontoTutari("2"));
     EXPECT_EQ(s.toplam(), QStringLiteral("2.50"));
     once = s.bildirim;
-    s.sepet.belgeIskontosu(tutar("50"));
+    s.sepet.belgeIskontosu(iskontoTutari("50"));
     EXPECT_EQ(s.bildirim, once + 1);
     EXPECT_EQ(s.sepet.hata(), QStringLiteral("Genel iskonto satış tutarını aşamaz."));
-    EXPECT_EQ(s.sepet.genelIskonto(), tutar("2"));
+    EXPECT_EQ(s.sepet.genelIskonto(), iskontoTutari("2"));
     s.sepet.satirIskontosu(0, std::nullopt);
     EXPECT_EQ(s.sepet.hata(), std::nullopt);
     EXPECT_EQ(s.toplam(), QStringLiteral("3.00"));
 }
 
 TEST(Sepet, SilmeBelgeIskontosunuTasiyamazsaTemizleDuzeltir) {
-    Sepet s;
+    SepetDeneyi s;
     ASSERT_TRUE(s.ekle(13));
     ASSERT_TRUE(s.ekle(10));
-    s.sepet.belgeIskontosu(tutar("12"));
+    s.sepet.belgeIskontosu(iskontoTutari("12"));
     EXPECT_EQ(s.toplam(), QStringLiteral("3.00"));
     s.sepet.satirSil(1);
     EXPECT_EQ(s.sepet.ozet(), std::nullopt);
@@ -273,7 +273,7 @@ TEST(Sepet, SilmeBelgeIskontosunuTasiyamazsaTemizleDuzeltir) {
     // Hesabı geçirmeyen değişiklik geri alınır; iskontoyu düşürmek kurtarır.
     s.sepet.miktarDegistir(0, QStringLiteral("2"));
     EXPECT_EQ(s.miktarlar(), QStringList{"1"});
-    s.sepet.belgeIskontosu(tutar("1"));
+    s.sepet.belgeIskontosu(iskontoTutari("1"));
     EXPECT_EQ(s.toplam(), QStringLiteral("4.00"));
 
     s.sepet.cariSec(s.ortam.cari(2));
@@ -288,7 +288,7 @@ TEST(Sepet, SilmeBelgeIskontosunuTasiyamazsaTemizleDuzeltir) {
 }
 
 TEST(Sepet, CariDegisinceYenidenFiyatlar) {
-    Sepet s;
+    SepetDeneyi s;
     ASSERT_TRUE(s.ekle(10));
     ASSERT_TRUE(s.ekle(10, QStringLiteral("Kg")));
     ASSERT_TRUE(s.ekle(13));
@@ -351,9 +351,9 @@ TEST(Sepet, CariDegisinceYenidenFiyatlar) {
 }
 
 TEST(Sepet, YeniFiyatlarHesabiGecmezseCariReddedilir) {
-    Sepet s;
+    SepetDeneyi s;
     ASSERT_TRUE(s.ekle(13));
-    s.sepet.belgeIskontosu(tutar("4.50"));
+    s.sepet.belgeIskontosu(iskontoTutari("4.50"));
     EXPECT_EQ(s.toplam(), QStringLiteral("0.50"));
     const int once = s.bildirim;
     EXPECT_EQ(s.sepet.cariSec(s.ortam.cari(1)), std::nullopt);
@@ -365,13 +365,13 @@ TEST(Sepet, YeniFiyatlarHesabiGecmezseCariReddedilir) {
 }
 
 TEST(Sepet, DizinDisiHicbirSeyYapmaz) {
-    Sepet s;
+    SepetDeneyi s;
     ASSERT_TRUE(s.ekle(13));
     ASSERT_TRUE(s.ekle(10));
     const int once = s.bildirim;
     for (qsizetype i : {qsizetype(-1), qsizetype(2)}) {
         s.sepet.miktarDegistir(i, QStringLiteral("3"));
-        s.sepet.satirIskontosu(i, oran("0.5"));
+        s.sepet.satirIskontosu(i, iskontoOrani("0.5"));
         s.sepet.satirSil(i);
     }
     EXPECT_EQ(s.bildirim, once);
@@ -380,7 +380,7 @@ TEST(Sepet, DizinDisiHicbirSeyYapmaz) {
 }
 
 TEST(Sepet, StokUyarisi) {
-    Sepet s;
+    SepetDeneyi s;
     ASSERT_TRUE(s.ekle(10));
     ASSERT_TRUE(s.ekle(10, QStringLiteral("Koli")));
     const auto kalemler = s.sepet.kalemler();
@@ -401,7 +401,7 @@ TEST(Sepet, StokUyarisi) {
 }
 
 TEST(Sepet, BosSepetVeSatisGirdisi) {
-    Sepet s;
+    SepetDeneyi s;
     EXPECT_TRUE(s.sepet.bos());
     EXPECT_EQ(s.sepet.ozet(), std::nullopt);
     EXPECT_EQ(s.sepet.hata(), std::nullopt);
@@ -415,7 +415,7 @@ TEST(Sepet, BosSepetVeSatisGirdisi) {
     ASSERT_TRUE(s.ekle(10, QStringLiteral("Kg")));
     ASSERT_TRUE(
         s.sepet.elleSatir(QStringLiteral("Çorba"), QStringLiteral("3"), QStringLiteral("0")));
-    s.sepet.belgeIskontosu(tutar("1"));
+    s.sepet.belgeIskontosu(iskontoTutari("1"));
     SepetGirdisi g;
     g.satisTuru = SatisTuru::pending;
     g.odemeler = {{OdemeYontemi::credit, QStringLiteral("20.00"), std::nullopt, std::nullopt}};
@@ -437,7 +437,7 @@ TEST(Sepet, BosSepetVeSatisGirdisi) {
     EXPECT_EQ(girdi.satirBilgileri[1].urunId, std::nullopt);
     EXPECT_TRUE(girdi.satirBilgileri[1].elleFiyat);
     EXPECT_EQ(girdi.satirBilgileri[1].aciklama, QStringLiteral("Çorba"));
-    EXPECT_EQ(girdi.belgeIskontosu, tutar("1"));
+    EXPECT_EQ(girdi.belgeIskontosu, iskontoTutari("1"));
     EXPECT_EQ(girdi.odemeler.size(), 1u);
     EXPECT_EQ(girdi.satisTuru, SatisTuru::pending);
     EXPECT_EQ(girdi.cariId, 1);

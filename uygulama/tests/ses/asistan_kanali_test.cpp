@@ -1,5 +1,5 @@
-// Asistan kanalı: bekleyen taslak, türe göre alma, sepet ve bağlantı alanları, kapsam ve
-// sayfalara taşınması; taslak kayıtlarının kuralları.
+// Asistan kanalı: bekleyen kanalTaslagi, türe göre alma, sepet ve bağlantı alanları, kapsam ve
+// sayfalara taşınması; kanalTaslagi kayıtlarının kuralları.
 #include "ses/asistan_kanali.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ using namespace lorbek;
 namespace {
 
 template <class T>
-std::shared_ptr<const T> taslak(const char* metin) {
+std::shared_ptr<const T> kanalTaslagi(const char* metin) {
     auto t = std::make_shared<T>();
     t->duyulanMetin = QString::fromUtf8(metin);
     return t;
@@ -27,8 +27,8 @@ TEST(AsistanKanali, YeniTaslakOncekininYerineGecerVeYalnizKendiTurundeAlinir) {
     int bildirim = 0;
     kanal.dinle(&kanal, [&] { ++bildirim; });
 
-    kanal.gonder(taslak<TahsilatTaslagi>("ahmetten yüz lira tahsilat"));
-    const auto gider = taslak<GiderTaslagi>("elli lira kira gideri");
+    kanal.gonder(kanalTaslagi<TahsilatTaslagi>("ahmetten yüz lira tahsilat"));
+    const auto gider = kanalTaslagi<GiderTaslagi>("elli lira kira gideri");
     kanal.gonder(gider);
     EXPECT_EQ(bildirim, 2);
 
@@ -42,7 +42,7 @@ TEST(AsistanKanali, YeniTaslakOncekininYerineGecerVeYalnizKendiTurundeAlinir) {
     EXPECT_EQ(kanal.al<GiderTaslagi>(), nullptr);
     EXPECT_EQ(bildirim, 2);
     // Ortak tür her taslağı alır.
-    kanal.gonder(taslak<IptalTaslagi>("son kaydı iptal et"));
+    kanal.gonder(kanalTaslagi<IptalTaslagi>("son kaydı iptal et"));
     EXPECT_NE(kanal.al<SesTaslagi>(), nullptr);
 }
 

@@ -22,9 +22,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kOnaySorusu = QStringLiteral("Onaylıyor musunuz?");
+const QString kSeritOnaySorusu = QStringLiteral("Onaylıyor musunuz?");
 
-struct SeritOrtami {
+struct OnaySeridiOrtami {
     std::shared_ptr<SanalZaman> zaman = SanalZaman::yeni();
     DuyuruKaydi kayit{zaman->zamanlayici(), zaman->saat()};
     std::shared_ptr<KayitliSeslendirici> ses = std::make_shared<KayitliSeslendirici>(zaman);
@@ -37,13 +37,13 @@ struct SeritOrtami {
     bool onayHatasi = false;
     OnaySeridi* serit = nullptr;
 
-    SeritOrtami() {
+    OnaySeridiOrtami() {
         new AsistanKanaliKapsami(&kanal, &kok);
         new QVBoxLayout(ekran);
         kok.resize(700, 500);
         ekran->resize(700, 500);
     }
-    ~SeritOrtami() {
+    ~OnaySeridiOrtami() {
         delete serit;
         zaman->hepsiniBitir();
     }
@@ -96,7 +96,7 @@ struct SeritOrtami {
 }  // namespace
 
 TEST(OnaySeridi, OzetOkununcaDugmeVeSesliOnayCalisir) {
-    SeritOrtami o;
+    OnaySeridiOrtami o;
     o.kur(o.ayar("150.00"));
     EXPECT_EQ(o.serit->objectName(), QStringLiteral("onay-seridi"));
     EXPECT_TRUE(o.d().okunuyor());
@@ -107,7 +107,8 @@ TEST(OnaySeridi, OzetOkununcaDugmeVeSesliOnayCalisir) {
     EXPECT_EQ(erken->deger, false);
 
     o.zaman->ilerlet(2s);
-    const QString okunan = QStringLiteral("Ahmet, tahsilat, yüz elli lira, bugün. ") + kOnaySorusu;
+    const QString okunan =
+        QStringLiteral("Ahmet, tahsilat, yüz elli lira, bugün. ") + kSeritOnaySorusu;
     EXPECT_EQ(o.ses->soylenenler, QStringList{okunan});
     EXPECT_TRUE(o.d().okundu());
     EXPECT_TRUE(o.d().guncelOkundu());
@@ -122,7 +123,7 @@ TEST(OnaySeridi, OzetOkununcaDugmeVeSesliOnayCalisir) {
 }
 
 TEST(OnaySeridi, OnBinUstuYalnizDugmeyle) {
-    SeritOrtami o;
+    OnaySeridiOrtami o;
     o.kur(o.ayar("12000.00"));
     o.zaman->ilerlet(2s);
     ASSERT_EQ(o.ses->soylenenler.size(), 1);
@@ -138,7 +139,7 @@ TEST(OnaySeridi, OnBinUstuYalnizDugmeyle) {
 }
 
 TEST(OnaySeridi, EkranBayragiUnutsaDaOzetinTutariSesliOnayiKapatir) {
-    SeritOrtami o;
+    OnaySeridiOrtami o;
     auto a = o.ayar("12000.00");
     a.sesliOnayKapali = false;
     o.kur(a);
@@ -150,7 +151,7 @@ TEST(OnaySeridi, EkranBayragiUnutsaDaOzetinTutariSesliOnayiKapatir) {
 }
 
 TEST(OnaySeridi, SesHazirDegilseUyariVeDugme) {
-    SeritOrtami o;
+    OnaySeridiOrtami o;
     o.ses->hazirMi = false;
     o.kur(o.ayar("150.00"));
     EXPECT_TRUE(o.d().okundu());
@@ -171,7 +172,7 @@ TEST(OnaySeridi, SesHazirDegilseUyariVeDugme) {
 }
 
 TEST(OnaySeridi, DegisenOzetOnaydanOnceYenidenOkunur) {
-    SeritOrtami o;
+    OnaySeridiOrtami o;
     o.kur(o.ayar("150.00"));
     o.zaman->ilerlet(2s);
     o.serit->setAyar(o.ayar("175.00"));
@@ -197,7 +198,7 @@ TEST(OnaySeridi, DegisenOzetOnaydanOnceYenidenOkunur) {
 }
 
 TEST(OnaySeridi, SecimGerekirkenNeDugmeNeSes) {
-    SeritOrtami o;
+    OnaySeridiOrtami o;
     o.kur(o.ayar("150.00", true));
     o.zaman->ilerlet(2s);
     EXPECT_TRUE(o.d().okundu());
@@ -215,7 +216,7 @@ TEST(OnaySeridi, SecimGerekirkenNeDugmeNeSes) {
 }
 
 TEST(OnaySeridi, BelirsizRetVeGorunmeyenSerit) {
-    SeritOrtami o;
+    OnaySeridiOrtami o;
     o.kur(o.ayar("150.00"));
     o.zaman->ilerlet(2s);
 
@@ -249,7 +250,7 @@ TEST(OnaySeridi, BelirsizRetVeGorunmeyenSerit) {
 }
 
 TEST(OnaySeridi, BaglantiTakilirAyrilirOnayHatasiBayragiBirakir) {
-    SeritOrtami o;
+    OnaySeridiOrtami o;
     EXPECT_FALSE(o.yanit(OnayYaniti::onay));  // takılı şerit yok
     o.kur(o.ayar("150.00"));
     EXPECT_EQ(o.baglanti->durum(), o.serit->durum());
