@@ -63,7 +63,7 @@ AnahtarSatiri::AnahtarSatiri(const QString& baslik, const QString& altBaslik, QW
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(56);
     auto* yatay = new QHBoxLayout(this);
-    yatay->setContentsMargins(12, 8, 12, 8);
+    yatay->setContentsMargins(kYanBosluk, 8, kYanBosluk, 8);
     metinler_ = new QWidget;
     auto* dikey = new QVBoxLayout(metinler_);
     dikey->setContentsMargins(0, 0, 0, 0);
@@ -194,6 +194,8 @@ SakinBildirimAyarlari::SakinBildirimAyarlari(SakinOturumu* oturum, QWidget* ust)
     not_->setTextFormat(Qt::PlainText);
     not_->setWordWrap(true);
     not_->setProperty("ikincil", true);
+    // Not, anahtar satırının metniyle aynı hizadan başlar.
+    not_->setContentsMargins(AnahtarSatiri::kYanBosluk, 0, AnahtarSatiri::kYanBosluk, 0);
     liste_ = new SakinListe({}, {anahtar_, not_});
     setGovde(liste_);
     auto* yenileyici = new Yenileyici(this, [this] { kur(); });

@@ -9,7 +9,8 @@
 
 namespace lorbek {
 
-// Simgenin rengi: temanın renk şemasından, düğme seçiliyse ona göre.
+// Simgenin rengi: temanın renk şemasından, düğme seçiliyse ona göre. Verilmezse ikincil yazı
+// rengi; seçili düğmede (birincil dolgu) birincilin üzerindeki renk.
 using SimgeRengi = std::function<QColor(const RenkSemasi&, bool secili)>;
 
 // Simgesi her çizimde o anki temanın rengiyle çizilen araç düğmesi (tema sonradan değişse de).
@@ -20,9 +21,13 @@ class SimgeDugmesi : public QToolButton {
 
   protected:
     void paintEvent(QPaintEvent* e) override;
+    // İşaretli düğmenin yazısı kalın: seçili hâl renge bakmadan da ayrılır.
+    void checkStateSet() override;
+    void nextCheckState() override;
 
   private:
     QIcon guncelSimge() const;
+    void kalinligiGuncelle();
 
     Simge simge_;
     SimgeRengi renk_;
@@ -30,7 +35,7 @@ class SimgeDugmesi : public QToolButton {
     mutable QIcon sonSimge_;
 };
 
-// Yalnız simge gösteren, o anki temanın rengiyle çizilen kutu.
+// Yalnız simge gösteren, o anki temanın rengiyle çizilen kutu; boyu yazı ölçeğiyle büyür.
 class SimgeEtiketi : public QWidget {
     Q_OBJECT
   public:

@@ -294,9 +294,21 @@ TEST(SakinListe, KisaListeCekilipYenilenirGostergeIsBitenceKalkar) {
     olaylar();
     EXPECT_EQ(baslayan, 3);
 
-    // Sütun en çok 640 genişliğinde ve ortada.
+    // Sütun en çok 640 genişliğinde ve ortada; dikey çubuğun yeri hep ayrılır: uzun (kaydırılan)
+    // listede de sütun aynı yerde durur, içerik sekmeler arasında yana kaymaz.
+    const int cubuk = liste->verticalScrollBar()->sizeHint().width();
+    EXPECT_FALSE(liste->verticalScrollBar()->isVisible());
     EXPECT_EQ(liste->sutun()->width(), SakinListe::kEnGenis);
-    EXPECT_NEAR(liste->sutun()->x(), (liste->viewport()->width() - SakinListe::kEnGenis) / 2, 2);
+    EXPECT_NEAR(liste->sutun()->x(),
+                (liste->viewport()->width() - cubuk - SakinListe::kEnGenis) / 2, 2);
+    const int kisaX = liste->sutun()->mapTo(&kok, QPoint(0, 0)).x();
+    QList<QWidget*> uzun;
+    for (int i = 0; i < 60; ++i) uzun << new QLabel(QStringLiteral("Satır %1").arg(i));
+    liste->setCocuklar(uzun);
+    olaylar();
+    EXPECT_TRUE(liste->verticalScrollBar()->isVisible());
+    EXPECT_EQ(liste->sutun()->mapTo(&kok, QPoint(0, 0)).x(), kisaX);
+    EXPECT_EQ(liste->sutun()->width(), SakinListe::kEnGenis);
 }
 
 TEST(SakinListe, YenilemesizListeCekilmez) {
@@ -310,8 +322,9 @@ TEST(SakinListe, YenilemesizListeCekilmez) {
     surukle(liste->viewport(), QPointF(100, 10), QPointF(100, 200));
     EXPECT_FALSE(liste->yenileniyor());
     EXPECT_FALSE(liste->yenilenebilir());
-    // Dar pencerede sütun bütün genişliği alır.
-    EXPECT_EQ(liste->sutun()->width(), liste->viewport()->width());
+    // Dar pencerede sütun, dikey çubuğun yeri dışındaki bütün genişliği alır.
+    EXPECT_EQ(liste->sutun()->width(),
+              liste->viewport()->width() - liste->verticalScrollBar()->sizeHint().width());
 }
 
 TEST(SakinListe, IcerikDegisinceOdakAyniAdliDenetimeGecer) {
