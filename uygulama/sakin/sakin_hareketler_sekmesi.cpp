@@ -19,6 +19,7 @@
 #include "ekranlar/ortak/simge_dugmesi.h"
 #include "hatalar.h"
 #include "metin/tutar_metni.h"
+#include "sakin/sakin_istegi.h"
 #include "sakin/sakin_liste.h"
 #include "sakin/sakin_metinleri.h"
 #include "sakin/sakin_ozet_sekmesi.h"
@@ -84,36 +85,39 @@ QCoro::Task<> SakinHareketlerSekmesiDurumu::yukle(bool bastan) {
     yukleniyor_ = true;
     bildir();
     const quint64 secim = secim_;
-    const std::optional<qint64> bolum = seciliBolum_;
     const qint64 istenen = bastan ? 1 : sayfa_ + 1;
-    EkranBekcisi bekci(ekran_);
-    std::optional<SakinHareketSayfasi> cevap;
-    bool hataVar = false;
-    try {
-        if (!oturum_) throw DurumHatasi(QStringLiteral("Oturum yok."));
-        auto istek = oturum_->hareketler(firma_, bolum, istenen);
-        cevap = co_await istek;
-    } catch (...) {
-        hataVar = true;
-    }
-    if (bekci.gitti()) co_return;
-    yukleniyor_ = false;
-    // Hata ya da arada seçilen başka bölüm: satırlara dokunulmaz.
-    if (hataVar || secim != secim_) {
-        bildir();
-        bekleyeniBaslat();
-        co_return;
-    }
-    cevrimdisi_ = !cevap && (bastan || hareketler_.isEmpty());
-    if (cevap) {
-        if (bastan) hareketler_.clear();
-        hareketler_.append(cevap->kayitlar);
-        sayfa_ = cevap->sayfa;
-        dahaVar_ = cevap->dahaVar;
-    }
-    bildir();
-    if (!bastan && cevap) duyur(ekran_, SakinMetinleri::dahaYuklendi(cevap->kayitlar.size()));
-    bekleyeniBaslat();
+    auto yukleme = sakinYukle(
+        ekran_, oturum_,
+        [firma = firma_, bolum = seciliBolum_, istenen](SakinOturumu& o) {
+            return o.hareketler(firma, bolum, istenen);
+        },
+        [this, bastan, secim](std::optional<SakinHareketSayfasi> cevap) {
+            yukleniyor_ = false;
+            // Arada başka bölüm seçildiyse satırlara dokunulmaz; seçilenin yüklemesi başlar.
+            if (secim != secim_) {
+                bildir();
+                bekleyeniBaslat();
+                return;
+            }
+            cevrimdisi_ = !cevap && (bastan || hareketler_.isEmpty());
+            if (cevap) {
+                if (bastan) hareketler_.clear();
+                hareketler_.append(cevap->kayitlar);
+                sayfa_ = cevap->sayfa;
+                dahaVar_ = cevap->dahaVar;
+            }
+            bildir();
+            if (!bastan && cevap)
+                duyur(ekran_, SakinMetinleri::dahaYuklendi(cevap->kayitlar.size()));
+            bekleyeniBaslat();
+        },
+        [this](std::exception_ptr) {
+            // Başka hata: yalnız yükleme biter, satırlar kalır.
+            yukleniyor_ = false;
+            bildir();
+            bekleyeniBaslat();
+        });
+    co_await yukleme;
 }
 
 // --- SakinHareketlerSekmesi ------------------------------------------------------------

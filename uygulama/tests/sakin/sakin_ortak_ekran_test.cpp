@@ -9,8 +9,10 @@
 #include <QVBoxLayout>
 
 #include "altyapi/tamamlayici.h"
+#include "arayuz/ekran.h"
 #include "ekranlar/tercihler.h"
 #include "hatalar.h"
+#include "sakin/sakin_istegi.h"
 #include "sakin/sakin_kart.h"
 #include "sakin/sakin_liste.h"
 #include "sakin/sakin_siki_tablo.h"
@@ -362,4 +364,37 @@ TEST(SakinDurumSatiri, MesgulkenGostergeninAdiMetindir) {
     EXPECT_EQ(duz.findChild<IlerlemeCemberi*>(), nullptr);
     ASSERT_NE(duz.findChild<QLabel*>(), nullptr);
     EXPECT_EQ(duz.findChild<QLabel*>()->text(), "Duyuru yok.");
+}
+
+TEST(SakinYukle, OturumYoksaHataEkranGittiyseSonucDaHataDaDuser) {
+    SakinEkranOrtami o;
+    QWidget ekran;
+    // Oturum yok: istek yapılmaz, hata işine durum hatası gelir.
+    int sonuc = 0;
+    std::exception_ptr gelen;
+    gorevBekle(sakinYukle(
+        &ekran, QPointer<SakinOturumu>(), [](SakinOturumu& s) { return s.belgeler(ornekFirma()); },
+        [&](std::optional<QList<SakinBelge>>) { ++sonuc; },
+        [&](std::exception_ptr h) { gelen = h; }));
+    EXPECT_EQ(sonuc, 0);
+    ASSERT_TRUE(gelen);
+    EXPECT_THROW(std::rethrow_exception(gelen), DurumHatasi);
+
+    // Yanıt gelmeden ekran kaldırılır: ne sonuç ne hata uygulanır.
+    o.uclar.setBelgeler(4, jsonu(R"([{"uuid": "b1", "title": "Karar"}])"));
+    o.servis.herZaman(QStringLiteral("/api/v1/sakin/firmalar/4/belgeler"),
+                      Yanit::json(SiraliJson::array()).bekletilsin());
+    auto* gidecek = new QWidget;
+    gelen = nullptr;
+    auto yukleme = sakinYukle(
+        gidecek, QPointer<SakinOturumu>(o.oturum.get()),
+        [](SakinOturumu& s) { return s.belgeler(ornekFirma()); },
+        [&](std::optional<QList<SakinBelge>>) { ++sonuc; },
+        [&](std::exception_ptr h) { gelen = h; });
+    o.bekle([&] { return o.istekSayisi("/firmalar/4/belgeler") == 1; });
+    kaldirVeSil(gidecek);
+    o.servis.serbestBirak();
+    gorevBekle(std::move(yukleme));
+    EXPECT_EQ(sonuc, 0);
+    EXPECT_FALSE(gelen);
 }
