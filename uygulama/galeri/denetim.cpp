@@ -174,6 +174,20 @@ QList<Bulgu> yerlesimiDenetle(QWidget* pencere) {
         if (!pencere->rect().contains(kart))
             bulgular.append({QStringLiteral("yerleşim"),
                              QStringLiteral("%1 pencereden taşıyor").arg(tanit(kok))});
+        // Diyalog pencerenin (katmanın) ortasında: her yazı ölçeğinde.
+        if (auto* katman = kok->parentWidget();
+            kok->objectName() == QLatin1String("diyalogKarti") && katman) {
+            const QRect k = kok->geometry();
+            const int sol = k.left(), sag = katman->width() - k.right() - 1;
+            const int ust = k.top(), alt = katman->height() - k.bottom() - 1;
+            if (std::abs(sol - sag) > 2 || std::abs(ust - alt) > 2)
+                bulgular.append({QStringLiteral("yerleşim"),
+                                 QStringLiteral("diyalog ortada değil: sol %1 sağ %2 üst %3 alt %4")
+                                     .arg(sol)
+                                     .arg(sag)
+                                     .arg(ust)
+                                     .arg(alt)});
+        }
         if (kok->height() < kok->minimumSizeHint().height())
             bulgular.append(
                 {QStringLiteral("yerleşim"), QStringLiteral("%1 sıkışmış: yükseklik %2 < %3")

@@ -11,6 +11,12 @@ SimgeDugmesi::SimgeDugmesi(Simge simge, SimgeRengi renk, QWidget* ust)
     setIconSize(QSize(24, 24));
     setFocusPolicy(Qt::StrongFocus);
     setAutoRaise(true);
+    // Simge ve dokunma hedefi her simge gibi yazı ölçeğiyle büyür (çağıran kendi boyunu sonra
+    // verebilir).
+    temayiIzle(this, [this](const Tema& t) {
+        setIconSize(t.olcu(QSize(24, 24)));
+        setMinimumSize(t.olcu(QSize(48, 48)));
+    });
     // Boyut hesabı için; çizimde o anki temanın rengiyle yeniden üretilir.
     setIcon(guncelSimge());
 }

@@ -14,6 +14,7 @@ namespace lorbek {
 using SimgeRengi = std::function<QColor(const RenkSemasi&, bool secili)>;
 
 // Simgesi her çizimde o anki temanın rengiyle çizilen araç düğmesi (tema sonradan değişse de).
+// Simgesi 24, kendisi en az 48x48; ikisi de yazı ölçeğiyle büyür.
 class SimgeDugmesi : public QToolButton {
     Q_OBJECT
   public:
