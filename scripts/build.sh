@@ -10,6 +10,10 @@
 #                              uygulamanın fuzz hedeflerini (uygulama/fuzz/) ASan+UBSan'lı uygulama
 #                              kitaplığıyla derleyip her birini (ya da yalnız adı verilenleri) sn
 #                              saniye, tohum derlemiyle çalıştırır; CI'da yalnız derlemleri oynatılır
+#   scripts/build.sh galeri [seçenek...]
+#                              ekran galerisini derleyip çalıştırır: her ekranın her hâli dört
+#                              temada, üç yazı ölçeğinde ve iki pencerede build/galeri/ altına PNG
+#                              olarak yazılır, yerleşim ve karşıtlık denetlenir (ör. --sahne sakin)
 #   scripts/build.sh build     yalnız derler
 # Eksik Debian paketlerini (root olarak, bir kez apt-get update ile) ve npm bağımlılıklarını kurar.
 set -euo pipefail
@@ -89,6 +93,12 @@ case "$kip" in
     test_ortami
     ctest --test-dir build --output-on-failure -j "$jobs"
     ;;
+  galeri)
+    hedefler="galeri"
+    yapilandir build -DCMAKE_BUILD_TYPE=Release
+    test_ortami
+    exec build/uygulama/galeri/galeri --cikti "$kok/build/galeri" "${@:2}"
+    ;;
   sanitize)
     # Yalnız bu test programları (ve kitaplıkları) derlenir; eklentiler ve program derlenmez.
     hedefler="cekirdek_testleri depolama_testleri motor_testleri"
@@ -147,7 +157,7 @@ case "$kip" in
     done
     ;;
   *)
-    echo "Kullanım: scripts/build.sh run|test|sanitize|fuzz [sn] [cekirdek|uygulama [hedef...]]|build" >&2
+    echo "Kullanım: scripts/build.sh run|test|galeri|sanitize|fuzz [sn] [cekirdek|uygulama [hedef...]]|build" >&2
     exit 2
     ;;
 esac
