@@ -1,0 +1,141 @@
+#include "ekranlar/giris/giris_parcalari.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "altyapi/koruma.h"
+#include "arayuz/erisim.h"
+#include "arayuz/gezgin.h"
+#include "arayuz/odak.h"
+#include "arayuz/tema.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
+
+namespace lorbek {
+
+QVBoxLayout* ortaliSayfa(QWidget* sayfa, int enGenis) {
+    sayfa->setProperty("sayfa", true);
+    sayfa->setAttribute(Qt::WA_StyledBackground);
+    auto* kok = new QVBoxLayout(sayfa);
+    kok->setContentsMargins(0, 0, 0, 0);
+    kok->setSpacing(0);
+    auto* kaydirma = new QScrollArea;
+    kaydirma->setWidgetResizable(true);
+    kaydirma->setFrameShape(QFrame::NoFrame);
+    kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    kok->addWidget(kaydirma, 1);
+    auto* kap = new QWidget;
+    kap->setProperty("sayfa", true);
+    auto* yatay = new QHBoxLayout(kap);
+    yatay->setContentsMargins(0, 0, 0, 0);
+    auto* sutun = new QWidget;
+    sutun->setMaximumWidth(enGenis);
+    sutun->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    yatay->addStretch(1);
+    yatay->addWidget(sutun, 1000);
+    yatay->addStretch(1);
+    kaydirma->setWidget(kap);
+    auto* l = new QVBoxLayout(sutun);
+    l->setContentsMargins(24, 32, 24, 32);
+    l->setSpacing(16);
+    return l;
+}
+
+QWidget* etiketliAlan(const QString& etiket, QLineEdit* alan) {
+    auto* kutu = new QWidget;
+    auto* l = new QVBoxLayout(kutu);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(4);
+    auto* e = new QLabel(etiket);
+    e->setTextFormat(Qt::PlainText);
+    e->setBuddy(alan);
+    e->setProperty("ikincil", true);
+    alan->setAccessibleName(etiket);
+    l->addWidget(e);
+    l->addWidget(alan);
+    return kutu;
+}
+
+QLabel* aciklamaMetni(const QString& metin, const QString& anahtar) {
+    auto* l = new QLabel(metin);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    if (!anahtar.isEmpty()) l->setObjectName(anahtar);
+    return l;
+}
+
+QLabel* baslikMetni(const QString& metin, int seviye) {
+    auto* l = aciklamaMetni(metin);
+    baslikYap(l, seviye);
+    return l;
+}
+
+QPushButton* girisMetinDugmesi(const QString& metin, std::function<void()> basinca,
+                               const QString& anahtar) {
+    auto* d = new QPushButton(metin);
+    if (!anahtar.isEmpty()) d->setObjectName(anahtar);
+    d->setAccessibleName(metin);
+    d->setFocusPolicy(Qt::StrongFocus);
+    d->setEnabled(static_cast<bool>(basinca));
+    temayiIzle(d, [d](const Tema& t) { d->setMinimumHeight(t.olcu(48)); });
+    tekDugum(d, QAccessible::Button, [d] { d->click(); });
+    QObject::connect(d, &QPushButton::clicked, d,
+                     korumali("metin düğmesi", [basinca = std::move(basinca)] {
+                         if (basinca) basinca();
+                     }));
+    return d;
+}
+
+QProgressBar* yukleniyorGostergesi(const QString& etiket) {
+    auto* g = new QProgressBar;
+    g->setRange(0, 0);
+    g->setTextVisible(false);
+    g->setAccessibleName(etiket);
+    g->setMaximumHeight(8);
+    return g;
+}
+
+QCoro::Task<bool> yenidenEslemeSor(QWidget* baglam, QString metin, QString onay) {
+    Gezgin* gezgin = Gezgin::of(baglam);
+    if (!gezgin) co_return false;
+    const QString baslik = QStringLiteral("Yeniden eşleme gerekir");
+    auto* icerik = new QWidget;
+    auto* l = new QVBoxLayout(icerik);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(16);
+    l->addWidget(baslikMetni(baslik, 2));
+    // Uzun metin büyük yazıda küçük pencerede de okunur: kendi içinde kayar.
+    auto* kaydirma = new QScrollArea;
+    kaydirma->setWidgetResizable(true);
+    kaydirma->setFrameShape(QFrame::NoFrame);
+    kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    kaydirma->setWidget(aciklamaMetni(metin, QStringLiteral("yeniden-esleme-metni")));
+    l->addWidget(kaydirma, 1);
+    auto* dugmeler = new QHBoxLayout;
+    dugmeler->setSpacing(8);
+    dugmeler->addStretch(1);
+    auto* vazgec = new EtiketliDugme(QStringLiteral("Vazgeç"), {}, false);
+    vazgec->setObjectName(QStringLiteral("yeniden-esleme-vazgec"));
+    vazgec->setBasinca([vazgec] { Gezgin::kapat(vazgec, false); });
+    auto* tamam = new EtiketliDugme(onay, {});
+    tamam->setObjectName(QStringLiteral("yeniden-esleme-onay"));
+    tamam->setBasinca([tamam] { Gezgin::kapat(tamam, true); });
+    dugmeler->addWidget(vazgec);
+    dugmeler->addWidget(tamam);
+    l->addLayout(dugmeler);
+    KatmanAyari ayar;
+    ayar.ad = QStringLiteral("yeniden-esleme");
+    ayar.etiket = baslik;
+    auto diyalog = gezgin->diyalog(icerik, ayar);
+    // Gezgin ilk odaklanabileni (kayan metni) odaklar; ondan sonra "Vazgeç" odağı alır.
+    sonraOdakla(vazgec);
+    const QVariant cevap = co_await diyalog;
+    co_return cevap.toBool();
+}
+
+}  // namespace lorbek
