@@ -262,15 +262,17 @@ QWidget* KasaDevriEkrani::hesap(const DevirHesabi& h) {
     TutarAlani::Ayar a;
     a.etiket = QStringLiteral("Sayılan nakit");
     a.sifirOlabilir = true;
-    a.degisince = [this, id](std::optional<QString>) {
-        if (alanlar_.contains(id)) durum_->sayilan[id] = alanlar_.value(id)->metin();
-        guncelle();
-    };
     a.gonderince = [this](QString) {
         if (!durum_->calisiyor()) korumaliBaslat("kasa devri", durum_->devret());
     };
     auto* alan = new TutarAlani(a);
     alan->setObjectName(QStringLiteral("devir-sayilan-") + QString::number(id));
+    // Her değişiklik (yazılan ya da konan metin) farkı yeniden hesaplatır.
+    connect(alan->alan(), &QLineEdit::textChanged, this,
+            korumali("sayılan nakit", [this, id](const QString& m) {
+                durum_->sayilan[id] = m;
+                guncelle();
+            }));
     alanlar_.insert(id, alan);
     l->addWidget(alan);
     auto* fark = new CanliEtiket;
@@ -297,6 +299,7 @@ KasaDevriEkrani::KasaDevriEkrani(std::shared_ptr<OturumYoneticisi> oturum, Oturu
     kok->addWidget(kaydirma);
 
     auto* icerik = new QWidget;
+    icerik->setProperty("sayfa", true);
     auto* l = new QVBoxLayout(icerik);
     l->setContentsMargins(24, 24, 24, 24);
     l->setSpacing(16);
@@ -353,7 +356,9 @@ KasaDevriEkrani::KasaDevriEkrani(std::shared_ptr<OturumYoneticisi> oturum, Oturu
     dugmeler->addStretch(1);
     l->addLayout(dugmeler);
     l->addStretch(1);
-    kaydirma->setWidget(new FormGovdesi(icerik));
+    auto* govde = new FormGovdesi(icerik);
+    govde->setProperty("sayfa", true);
+    kaydirma->setWidget(govde);
 
     connect(durum_, &Gozlenebilir::degisti, this, korumali("kasa devri", [this] { guncelle(); }));
     connect(durum_, &KasaDevriEkraniDurumu::alanlariDogrula, this,

@@ -50,32 +50,6 @@ bool guvensizHttp(const QString& metin) {
            !guvenliAdres(u);
 }
 
-// Düğmenin içinde satır satır kırılan yazı, düğmenin yazı renginde: uzun abone adları büyük yazıda
-// da düğmeye sığar.
-class SarilanDugmeYazisi : public QLabel {
-  public:
-    explicit SarilanDugmeYazisi(const QString& metin) : QLabel(metin) {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        setAlignment(Qt::AlignCenter);
-        QFont f = font();
-        f.setWeight(QFont::DemiBold);
-        setFont(f);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const QWidget* dugme = parentWidget();
-        const QPalette::ColorGroup grup =
-            dugme && dugme->isEnabled() ? QPalette::Active : QPalette::Disabled;
-        p.setPen(dugme ? dugme->palette().color(grup, QPalette::ButtonText)
-                       : palette().color(QPalette::WindowText));
-        p.setFont(font());
-        p.drawText(contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, text());
-    }
-};
-
 // Göz simgesi; `cizgili` ise üstü çizili (parola görünürken "gizle").
 QIcon gozSimgesi(const QColor& renk, bool cizgili) {
     const qreal oran = 2.0;
@@ -521,12 +495,10 @@ EslesmeEkrani::EslesmeEkrani(Ayar ayar, QWidget* ust)
     hesapDugmeleri->setVisible(false);
 
     if (ayar.vazgec) {
-        auto* geri = new EtiketliDugme(
-            QStringLiteral("Vazgeç, önceki hesaba dön"),
-            [this, vazgec = ayar.vazgec] {
+        auto* geri =
+            sarilanDugme(QStringLiteral("Vazgeç, önceki hesaba dön"), [this, vazgec = ayar.vazgec] {
                 if (!durum_->mesgul()) vazgec();
-            },
-            false);
+            });
         geri->setObjectName(QStringLiteral("esleme-vazgec"));
         l->addWidget(dugme(geri));
     }
@@ -584,14 +556,9 @@ void EslesmeEkrani::hesaplariKur() {
     for (const HesapSecenegi& h : hesaplar) {
         const QString abone = h.abone;
         const QString etiket = h.ad + QStringLiteral(" (") + h.abone + u')';
-        EtiketliDugme::Ayar a;
-        a.etiket = etiket;
-        a.basinca = [this, abone] {
+        auto* d = sarilanDugme(etiket, [this, abone] {
             if (!durum_->mesgul()) korumaliBaslat("abone seçimi", durum_->girisYap(abone));
-        };
-        a.icerik = new SarilanDugmeYazisi(etiket);
-        a.dolu = false;
-        auto* d = new EtiketliDugme(a);
+        });
         d->setObjectName(QStringLiteral("hesap-") + h.abone);
         hesapDuzeni_->addWidget(d);
         hesapDugmeleri_.append(d);

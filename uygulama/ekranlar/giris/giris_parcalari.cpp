@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +18,48 @@
 #include "ekranlar/ortak/etiketli_dugme.h"
 
 namespace lorbek {
+
+namespace {
+
+// Düğmenin içinde satır satır kırılan yazı, düğmenin yazı renginde.
+class SarilanDugmeYazisi : public QLabel {
+  public:
+    explicit SarilanDugmeYazisi(const QString& metin) : QLabel(metin) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setAlignment(Qt::AlignCenter);
+        QFont f = font();
+        f.setWeight(QFont::DemiBold);
+        setFont(f);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QWidget* dugme = parentWidget();
+        const QPalette::ColorGroup grup =
+            dugme && dugme->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        p.setPen(dugme ? dugme->palette().color(grup, QPalette::ButtonText)
+                       : palette().color(QPalette::WindowText));
+        p.setFont(font());
+        p.drawText(contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, text());
+    }
+};
+
+}  // namespace
+
+EtiketliDugme* sarilanDugme(const QString& etiket, std::function<void()> basinca, bool dolu) {
+    EtiketliDugme::Ayar a;
+    a.etiket = etiket;
+    a.basinca = std::move(basinca);
+    a.icerik = new SarilanDugmeYazisi(etiket);
+    a.dolu = dolu;
+    auto* d = new EtiketliDugme(a);
+    QSizePolicy p(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    p.setHeightForWidth(true);
+    d->setSizePolicy(p);
+    return d;
+}
 
 QVBoxLayout* ortaliSayfa(QWidget* sayfa, int enGenis) {
     sayfa->setProperty("sayfa", true);

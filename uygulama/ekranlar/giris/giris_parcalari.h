@@ -16,6 +16,8 @@ class QWidget;
 
 namespace lorbek {
 
+class EtiketliDugme;
+
 // Sayfa: içerik en çok `enGenis` genişliğinde ortalanmış bir sütunda, gerektiğinde kayar.
 // Sütunun düzeni döner; sayfanın kendisi `sayfa`ya yazılır.
 QVBoxLayout* ortaliSayfa(QWidget* sayfa, int enGenis);
@@ -32,6 +34,11 @@ QLabel* baslikMetni(const QString& metin, int seviye = 1);
 // Çerçevesiz metin düğmesi: tek erişilebilirlik düğümü, en az 48 yüksek.
 QPushButton* girisMetinDugmesi(const QString& metin, std::function<void()> basinca,
                                const QString& anahtar = {});
+
+// Yazısı satır satır kırılan etiketli düğme (uzun abone adları, büyük yazıda dar sütun);
+// yüksekliği kırılan yazıya göre büyür.
+EtiketliDugme* sarilanDugme(const QString& etiket, std::function<void()> basinca,
+                            bool dolu = false);
 
 // Belirsiz ilerleme göstergesi; etiket erişilebilir adıdır.
 QProgressBar* yukleniyorGostergesi(const QString& etiket);

@@ -210,40 +210,39 @@ TEST(KasaDevri, YaridaKalanDevirYenidenBasistaYazilanlariAtlar) {
     EXPECT_EQ(o.yazici.alinan.count("Devreden"), 2);
 }
 
-TEST(KasaDevri, YaziciYoksaSecimYokVeIlkFisHatasindaDurur) {
-    {
-        DevirOrtami o(false);
-        auto kapi = o.kapi();
-        ASSERT_TRUE(o.sayfa());
-        EXPECT_EQ(o.bul(QStringLiteral("devir-yazdir")), nullptr);
-        yaz(o.sayilan(1)->alan(), QStringLiteral("140"));
-        yaz(o.sayilan(2)->alan(), QStringLiteral("0"));
-        o.devret();
-        ASSERT_TRUE(o.olunca([&] { return kapi->bitti; }));
-        EXPECT_TRUE(*kapi->deger);
-        EXPECT_EQ(o.devirler().size(), 2);
-        EXPECT_EQ(o.yazici.baglantiSayisi, 0);
-    }
-    {
-        // Kapalı kapıdaki yazıcı: ilk fiş başarısız, bir duyuru, ikinci denenmez; sayfa kapanır.
-        DevirOrtami o(false);
-        QTcpServer kapali;
-        ASSERT_TRUE(kapali.listen(QHostAddress::LocalHost, 0));
-        const quint16 kapi_ = kapali.serverPort();
-        kapali.close();
-        o.yaziciKur(QStringLiteral("127.0.0.1:%1").arg(kapi_));
-        auto kapi = o.kapi();
-        yaz(o.sayilan(1)->alan(), QStringLiteral("140"));
-        yaz(o.sayilan(2)->alan(), QStringLiteral("0"));
-        o.devret();
-        ASSERT_TRUE(o.olunca([&] { return kapi->bitti; }));
-        EXPECT_TRUE(*kapi->deger);
-        const QString beklenen = QStringLiteral(
-            "Yazıcıya bağlanılamadı (127.0.0.1). Devir kaydedildi; fişi Kayıtlar ekranından "
-            "yazdırabilirsiniz.");
-        EXPECT_EQ(o.duyurular.metinler.count(beklenen), 1);
-        EXPECT_EQ(o.devirler().size(), 2);
-    }
+TEST(KasaDevri, YaziciYoksaSecimYok) {
+    DevirOrtami o(false);
+    auto kapi = o.kapi();
+    ASSERT_TRUE(o.sayfa());
+    EXPECT_EQ(o.bul(QStringLiteral("devir-yazdir")), nullptr);
+    yaz(o.sayilan(1)->alan(), QStringLiteral("140"));
+    yaz(o.sayilan(2)->alan(), QStringLiteral("0"));
+    o.devret();
+    ASSERT_TRUE(o.olunca([&] { return kapi->bitti; }));
+    EXPECT_TRUE(*kapi->deger);
+    EXPECT_EQ(o.devirler().size(), 2);
+    EXPECT_EQ(o.yazici.baglantiSayisi, 0);
+}
+
+TEST(KasaDevri, IlkFisHatasindaYazdirmaDurur) {
+    // Kapalı kapıdaki yazıcı: ilk fiş başarısız, bir duyuru, ikinci denenmez; sayfa kapanır.
+    DevirOrtami o(false);
+    QTcpServer kapali;
+    ASSERT_TRUE(kapali.listen(QHostAddress::LocalHost, 0));
+    const quint16 kapaliKapi = kapali.serverPort();
+    kapali.close();
+    o.yaziciKur(QStringLiteral("127.0.0.1:%1").arg(kapaliKapi));
+    auto kapi = o.kapi();
+    yaz(o.sayilan(1)->alan(), QStringLiteral("140"));
+    yaz(o.sayilan(2)->alan(), QStringLiteral("0"));
+    o.devret();
+    ASSERT_TRUE(o.olunca([&] { return kapi->bitti; }));
+    EXPECT_TRUE(*kapi->deger);
+    const QString beklenen = QStringLiteral(
+        "Yazıcıya bağlanılamadı (127.0.0.1). Devir kaydedildi; fişi Kayıtlar ekranından "
+        "yazdırabilirsiniz.");
+    EXPECT_EQ(o.duyurular.metinler.count(beklenen), 1);
+    EXPECT_EQ(o.devirler().size(), 2);
 }
 
 TEST(KasaDevri, KapininYollari) {
