@@ -1,5 +1,6 @@
 #include "ekranlar/giris/giris_parcalari.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,26 @@ class SarilanDugmeYazisi : public QLabel {
     }
 };
 
+// Seçim kutusunun kırılan yazısı: tıklanınca kutuyu çevirir; erişilebilirlikte kutunun adıdır.
+class TiklananYazi : public QLabel {
+  public:
+    TiklananYazi(const QString& metin, QCheckBox* secim) : QLabel(metin), secim_(secim) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setBuddy(secim);
+        temayiIzle(this, [this](const Tema& t) { setMinimumHeight(t.olcu(48)); });
+    }
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QLabel::mouseReleaseEvent(e);
+        if (secim_ && secim_->isEnabled()) secim_->click();
+    }
+
+  private:
+    QPointer<QCheckBox> secim_;
+};
+
 }  // namespace
 
 EtiketliDugme* sarilanDugme(const QString& etiket, std::function<void()> basinca, bool dolu) {
@@ -59,6 +80,19 @@ EtiketliDugme* sarilanDugme(const QString& etiket, std::function<void()> basinca
     p.setHeightForWidth(true);
     d->setSizePolicy(p);
     return d;
+}
+
+QCheckBox* sarilanSecim(const QString& metin, QWidget*& satir) {
+    satir = new QWidget;
+    auto* h = new QHBoxLayout(satir);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    auto* secim = new QCheckBox;
+    secim->setAccessibleName(metin);
+    auto* yazi = new TiklananYazi(metin, secim);
+    h->addWidget(secim, 0, Qt::AlignTop);
+    h->addWidget(yazi, 1);
+    return secim;
 }
 
 QVBoxLayout* ortaliSayfa(QWidget* sayfa, int enGenis) {
@@ -77,7 +111,8 @@ QVBoxLayout* ortaliSayfa(QWidget* sayfa, int enGenis) {
     auto* yatay = new QHBoxLayout(kap);
     yatay->setContentsMargins(0, 0, 0, 0);
     auto* sutun = new QWidget;
-    sutun->setMaximumWidth(enGenis);
+    // Sütun yazıyla genişler: büyük yazıda dar sütun her satırı kırardı.
+    temayiIzle(sutun, [sutun, enGenis](const Tema& t) { sutun->setMaximumWidth(t.olcu(enGenis)); });
     sutun->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     yatay->addStretch(1);
     yatay->addWidget(sutun, 1000);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -39,6 +40,10 @@ QPushButton* girisMetinDugmesi(const QString& metin, std::function<void()> basin
 // yüksekliği kırılan yazıya göre büyür.
 EtiketliDugme* sarilanDugme(const QString& etiket, std::function<void()> basinca,
                             bool dolu = false);
+
+// Yazısı satır satır kırılan seçim kutusu: kutu ve yanındaki yazı bir satırda (`satir`e yazılır);
+// yazıya tıklamak kutuyu çevirir.
+QCheckBox* sarilanSecim(const QString& metin, QWidget*& satir);
 
 // Belirsiz ilerleme göstergesi; etiket erişilebilir adıdır.
 QProgressBar* yukleniyorGostergesi(const QString& etiket);

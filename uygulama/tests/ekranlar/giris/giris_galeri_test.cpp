@@ -7,9 +7,12 @@
 #include "ekranlar/defter/kasa_devri.h"
 #include "ekranlar/giris/eslesme_ekrani.h"
 #include "ekranlar/giris/kullanici_secimi.h"
+#include "ekranlar/giris/pin_ekrani.h"
+#include "ekranlar/kabuk/biyometri_dogrulayici.h"
 #include "ekranlar/ortak/form_govdesi.h"
 #include "ekranlar/ortak/tutar_alani.h"
 #include "giris_destegi.h"
+#include "kullanicilar/pin_deposu.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -32,7 +35,50 @@ EslesmeEkrani* galeriEslemeEkrani(bool vazgecli) {
     return new EslesmeEkrani(std::move(a));
 }
 
+// Biyometrisi olan bir cihaz gibi: sorulunca hep vazgeçilir.
+class GaleriBiyometrisi : public BiyometriDogrulayici {
+  public:
+    QCoro::Task<bool> kullanilabilir() override { co_return true; }
+    QCoro::Task<bool> dogrula(QString) override { co_return false; }
+};
+
 }  // namespace
+
+TEST(GirisGalerisi, PinEkrani) {
+    auto zaman = SanalZaman::yeni();
+    auto platform = std::make_shared<SahteGuvenliDepo>();
+    auto depo = std::make_shared<PinDeposu>(AnahtarDeposu(platform), zaman->saat(), 1000);
+    gorevBekle(depo->kur(QStringLiteral("2580")));
+    gorevBekle(depo->biyometriAyarla(true));
+    for (int i = 0; i < 5; ++i) gorevBekle(depo->dogrula(QStringLiteral("0000")));
+    auto biyometri = std::make_shared<GaleriBiyometrisi>();
+    for (const GirisGaleriDurumu& d : girisGaleriDurumlari()) {
+        for (PinModu mod : {PinModu::kur, PinModu::ac}) {
+            EkranPenceresi p(d.tema(), d.pencere);
+            PinEkraniAyari a;
+            a.mod = mod;
+            a.pinDeposu = depo;
+            a.tamam = [] {};
+            if (mod == PinModu::ac) a.pinUnutuldu = [] {};
+            a.biyometri = biyometri;
+            a.hesapAdi = QStringLiteral("Çağlayan Gıda Pazarlama");
+            a.zamanlayici = zaman->zamanlayici();
+            auto* e = new PinEkrani(std::move(a));
+            p.goster(e);
+            olaylar();
+            if (mod == PinModu::kur) {
+                e->durum()->pin = QStringLiteral("1357");
+                e->durum()->tekrar = QStringLiteral("1375");
+                gorevBekle(e->durum()->gonder());
+                girisGaleriCek(p, QStringLiteral("pin-kurulum"), d);
+            } else {
+                ASSERT_TRUE(e->durum()->bekliyor());
+                girisGaleriCek(p, QStringLiteral("pin-kilit-bekleme"), d);
+            }
+        }
+    }
+    zaman->hepsiniBitir();
+}
 
 TEST(GirisGalerisi, EslemeGorunumleri) {
     for (const GirisGaleriDurumu& d : girisGaleriDurumlari()) {
