@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "altyapi/zamanlayici.h"
+#include "arayuz/kilit_durumu.h"
 #include "arayuz/odak.h"
 #include "arayuz/yasam_dongusu.h"
 #include "saat.h"
@@ -24,7 +25,6 @@ namespace lorbek {
 
 class BiyometriDogrulayici;
 class Gezgin;
-class KilitDurumu;
 class OturumYoneticisi;
 class PinDeposu;
 
