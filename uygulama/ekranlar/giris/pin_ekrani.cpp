@@ -60,7 +60,7 @@ QCoro::Task<> PinEkraniDurumu::basla() {
     EkranBekcisi bekci(ekran_);
     const auto biyometri = ayar_.biyometri;
     const auto depo = ayar_.pinDeposu;
-    const bool acma = ayar_.mod == PinModu::ac;
+    const bool acma = ayar_.mod == PinModu::ac && depo;
     bool var = false;
     bool acik = false;
     std::optional<std::chrono::microseconds> kalan;
@@ -111,6 +111,10 @@ QCoro::Task<> PinEkraniDurumu::gonder() {
     const auto depo = ayar_.pinDeposu;
     const auto tamam = ayar_.tamam;
     const QString girilen = pin;
+    if (!depo) {
+        mesajKoy(kDepoHatasi);
+        co_return;
+    }
     EkranBekcisi bekci(ekran_);
 
     if (!acma) {

@@ -1,5 +1,6 @@
 #include "giris_destegi.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QImage>
 
@@ -135,6 +136,12 @@ void girisGaleriCek(const EkranPenceresi& pencere, const QString& sahne,
         const bool denetim = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w);
         if (!denetim || !w->isVisibleTo(kok)) continue;
         sikismamali(w);
+        // Her denetimin konuşulan adı var ve klavyeyle ulaşılır.
+        auto* erisim = QAccessible::queryAccessibleInterface(w);
+        EXPECT_TRUE(erisim && !erisim->text(QAccessible::Name).isEmpty())
+            << w->metaObject()->className() << " " << w->objectName().toStdString();
+        EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus)
+            << w->metaObject()->className() << " " << w->objectName().toStdString();
         const QRect r(w->mapTo(kok, QPoint(0, 0)), w->size());
         EXPECT_LE(r.right(), kok->width())
             << w->metaObject()->className() << " " << w->objectName().toStdString();
