@@ -13,6 +13,7 @@
 #include "arayuz/erisim.h"
 #include "arayuz/gezgin.h"
 #include "arayuz/tema.h"
+#include "ekranlar/kabuk/kurulum_kapsami.h"
 #include "ekranlar/metinler.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
@@ -61,6 +62,12 @@ bool kasaDevriEkraniAcik() {
     return devirSayfasiAcik();
 }
 
+QCoro::Task<bool> kasaDevriGerekirse(QWidget* baglam, std::shared_ptr<OturumYoneticisi> oturum) {
+    const KurulumKapsami* kapsam = KurulumKapsami::maybeOf(baglam);
+    auto kapi = kasaDevriGerekirse(baglam, std::move(oturum), kapsam ? kapsam->kurulum() : nullptr);
+    co_return co_await kapi;
+}
+
 QCoro::Task<bool> kasaDevriGerekirse(QWidget* baglam, std::shared_ptr<OturumYoneticisi> oturum,
                                      std::shared_ptr<KesintiKurulumu> kurulum) {
     if (devirSayfasiAcik()) co_return false;
@@ -87,8 +94,10 @@ QCoro::Task<bool> kasaDevriGerekirse(QWidget* baglam, std::shared_ptr<OturumYone
     if (!gezgin) co_return true;
 
     DevirBayragi bayrak;
-    auto sayfa = gezgin->it(new KasaDevriEkrani(oturum, std::move(vardiya), kurulum),
-                            QStringLiteral("kasa-devri"));
+    auto* ekran = new KasaDevriEkrani(oturum, std::move(vardiya), kurulum);
+    // Kök gezgine itilen sayfa kabuğun dışında kalır: kendi kurulum kapsamını taşır.
+    if (KurulumKapsami::maybeOf(baglam)) kurulumKapsaminiTasi(ekran, baglam);
+    auto sayfa = gezgin->it(ekran, QStringLiteral("kasa-devri"));
     const QVariant sonuc = co_await sayfa;
     co_return sonuc.toBool();
 }

@@ -35,7 +35,10 @@ bool kasaDevriEkraniAcik();
 
 // Kullanıcı şimdi ayrılabilir mi: true ayrılabilir; false ayrılamaz (bir devir sayfası zaten
 // açık ya da kullanıcı devirden vazgeçti). Gerekirse devir sayfası bağlamın gezginine itilir ve
-// sonucu beklenir.
+// sonucu beklenir. Kurulum kökü bağlamın kurulum kapsamındandır (kapsam yoksa yazma hizmeti de
+// yok sayılır: devir sorulmaz).
+QCoro::Task<bool> kasaDevriGerekirse(QWidget* baglam, std::shared_ptr<OturumYoneticisi> oturum);
+// Kökü açıkça verilen biçim (kapsamın dışındaki çağıranlar için).
 QCoro::Task<bool> kasaDevriGerekirse(QWidget* baglam, std::shared_ptr<OturumYoneticisi> oturum,
                                      std::shared_ptr<KesintiKurulumu> kurulum);
 

@@ -75,9 +75,8 @@ QWidget* kisiIcerigi(Simge simge, const QString& ad, const QString& altSatir) {
 
 }  // namespace
 
-QCoro::Task<> kullaniciDegistir(QWidget* baglam, std::shared_ptr<OturumYoneticisi> oturum,
-                                std::shared_ptr<KesintiKurulumu> kurulum) {
-    auto kapi = kasaDevriGerekirse(baglam, oturum, kurulum);
+QCoro::Task<> kullaniciDegistir(QWidget* baglam, std::shared_ptr<OturumYoneticisi> oturum) {
+    auto kapi = kasaDevriGerekirse(baglam, oturum);
     const bool cikabilir = co_await kapi;
     if (!cikabilir) co_return;
     auto cikis = oturum->cik();

@@ -28,12 +28,11 @@ namespace lorbek {
 
 class CanliEtiket;
 class EtiketliDugme;
-class KesintiKurulumu;
 
 // Kasa devri kapısını sorar; yalnız o izin verirse giriş yapmış kullanıcıyı çıkarır. Kilit
-// kapısı sonra kilitlenip kullanıcı seçimini gösterir.
-QCoro::Task<> kullaniciDegistir(QWidget* baglam, std::shared_ptr<OturumYoneticisi> oturum,
-                                std::shared_ptr<KesintiKurulumu> kurulum);
+// kapısı sonra kilitlenip kullanıcı seçimini gösterir. Kurulum kökü bağlamın kurulum
+// kapsamındandır.
+QCoro::Task<> kullaniciDegistir(QWidget* baglam, std::shared_ptr<OturumYoneticisi> oturum);
 
 class KullaniciSecimiDurumu : public Gozlenebilir {
     Q_OBJECT

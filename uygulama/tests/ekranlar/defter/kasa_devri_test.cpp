@@ -10,6 +10,7 @@
 #include "../giris/giris_destegi.h"
 #include "ekranlar/defter/kasa_devri.h"
 #include "ekranlar/giris/kullanici_secimi.h"
+#include "ekranlar/kabuk/kurulum_kapsami.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/tutar_alani.h"
 #include "kesinti/girdiler.h"
@@ -41,6 +42,7 @@ struct DevirOrtami : KurulumluEkranOrtami {
         }
         if (yaziciVar) yaziciKur(QStringLiteral("127.0.0.1:%1").arg(yazici.kapi()));
         kabuk->setObjectName(QStringLiteral("kabuk"));
+        KurulumKapsami::koy(kabuk, {kurulum, gercekUrlAc, nullptr, nullptr});
         pencere.goster(kabuk);
     }
 
@@ -57,7 +59,7 @@ struct DevirOrtami : KurulumluEkranOrtami {
             YaziciAyari(YaziciTuru::ag, adres, KodSayfasi::cp857, FisBoyutu::rulo80, false)));
     }
     std::shared_ptr<Akis<bool>> kapi() {
-        auto a = baslat(kasaDevriGerekirse(kabuk, oturum, kurulum));
+        auto a = baslat(kasaDevriGerekirse(kabuk, oturum));
         olaylar();
         olaylar();
         return a;
@@ -100,6 +102,11 @@ TEST(KasaDevri, IkiHesapIkiOlayIkiFis) {
     auto kapi = o.kapi();
     ASSERT_TRUE(o.sayfa());
     EXPECT_TRUE(kasaDevriEkraniAcik());
+    // Kök gezgindeki sayfa aynı kökle kendi kapsamını taşır.
+    const KurulumKapsami* kapsam = KurulumKapsami::maybeOf(o.sayfa());
+    ASSERT_TRUE(kapsam);
+    EXPECT_NE(kapsam, KurulumKapsami::maybeOf(o.kabuk));
+    EXPECT_EQ(kapsam->kurulum(), o.kurulum);
     EXPECT_TRUE(o.pencere.metinVar(QStringLiteral("Kasa devri")));
     EXPECT_TRUE(o.bul(QStringLiteral("devir-hesap-1")));
     EXPECT_TRUE(o.bul(QStringLiteral("devir-hesap-2")));
@@ -269,11 +276,17 @@ TEST(KasaDevri, KapininYollari) {
     EXPECT_FALSE(kasaDevriEkraniAcik());
 
     // Kullanıcı değişimi: devirden vazgeçilirse kullanıcı çıkmaz.
-    auto degisim = baslat(kullaniciDegistir(o.kabuk, o.oturum, o.kurulum));
+    auto degisim = baslat(kullaniciDegistir(o.kabuk, o.oturum));
     ASSERT_TRUE(o.olunca([&] { return o.sayfa() != nullptr; }));
     tikla(o.bul<EtiketliDugme>(QStringLiteral("devir-vazgec")));
     ASSERT_TRUE(o.olunca([&] { return degisim->bitti; }));
     EXPECT_TRUE(o.oturum->acikKasa());
+
+    // Kapsamı olmayan bağlamda yazma hizmeti de yok sayılır: devir sorulmaz.
+    QWidget kapsamsiz;
+    auto disarida = baslat(kasaDevriGerekirse(&kapsamsiz, o.oturum));
+    ASSERT_TRUE(disarida->bitti);
+    EXPECT_TRUE(*disarida->deger);
 
     // Kimse giriş yapmamışken devir sorulmaz; vardiya başı sonraki sefere kalır.
     bekle(o.oturum->cik());
@@ -287,7 +300,7 @@ TEST(KasaDevri, HareketsizVardiyaVeKullaniciDegisimi) {
     DevirOrtami o(true, false);
     ASSERT_TRUE(o.oturum->devirBasi(5));
     // Hareket yok: sayfa yok, vardiya biter, kullanıcı çıkar.
-    auto degisim = baslat(kullaniciDegistir(o.kabuk, o.oturum, o.kurulum));
+    auto degisim = baslat(kullaniciDegistir(o.kabuk, o.oturum));
     ASSERT_TRUE(o.olunca([&] { return degisim->bitti; }));
     EXPECT_EQ(o.sayfa(), nullptr);
     EXPECT_EQ(o.oturum->devirBasi(5), std::nullopt);
