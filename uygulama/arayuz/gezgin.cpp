@@ -189,7 +189,7 @@ Gezgin::~Gezgin() {
     }
 }
 
-QWidget* Gezgin::kapYap(Rota* rota) {
+QWidget* Gezgin::kapYap(Rota* rota, QWidget* capa) {
     QWidget* icerik = rota->icerik_;
     if (rota->tur_ == RotaTuru::sayfa) {
         auto* kap = new QWidget(this);
@@ -202,16 +202,16 @@ QWidget* Gezgin::kapYap(Rota* rota) {
         l->addWidget(icerik);
         return kap;
     }
-    auto* katman = new Katman(rota, rota->tur_, icerik, rota->ayar_, nullptr);
+    auto* katman = new Katman(rota, rota->tur_, icerik, rota->ayar_, capa);
     katman->setParent(this);
     return katman;
 }
 
-Rota* Gezgin::ac(RotaTuru tur, QWidget* icerik, const KatmanAyari& ayar) {
+Rota* Gezgin::ac(RotaTuru tur, QWidget* icerik, const KatmanAyari& ayar, QWidget* capa) {
     Rota* onceki = ust();
     if (onceki) odagiSakla(onceki);
     auto* rota = new Rota(this, tur, icerik, ayar);
-    rota->kap_ = kapYap(rota);
+    rota->kap_ = kapYap(rota, capa);
     rota->kap_->setGeometry(rect());
     rotalar_.append(rota);
     duzenle();

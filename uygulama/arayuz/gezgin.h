@@ -91,8 +91,9 @@ class Gezgin : public QWidget {
     explicit Gezgin(QWidget* ust = nullptr);
     ~Gezgin() override;
 
-    // Rotayı açar ve döndürür (gezgin içeriği sahiplenir).
-    Rota* ac(RotaTuru tur, QWidget* icerik, const KatmanAyari& ayar = {});
+    // Rotayı açar ve döndürür (gezgin içeriği sahiplenir). Menü çapa verilirse onun altında
+    // (sığmazsa üstünde) açılır.
+    Rota* ac(RotaTuru tur, QWidget* icerik, const KatmanAyari& ayar = {}, QWidget* capa = nullptr);
 
     // Kısayollar: açar ve kapanışını bekler.
     QCoro::Task<QVariant> it(QWidget* sayfa, const QString& ad = {});
@@ -134,7 +135,7 @@ class Gezgin : public QWidget {
     void duzenle();
     void odagiYerlestir(Rota* rota);
     void odagiSakla(Rota* rota);
-    QWidget* kapYap(Rota* rota);
+    QWidget* kapYap(Rota* rota, QWidget* capa = nullptr);
 
     QList<Rota*> rotalar_;
     QList<RotaGozlemcisi*> gozlemciler_;

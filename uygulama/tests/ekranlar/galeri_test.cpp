@@ -156,7 +156,7 @@ QWidget* qtDenetimleri() {
 }
 
 // Bütün denetimlerin sayfası.
-QWidget* sayfa(const QString& tema, int olcek) {
+QWidget* galeriSayfasi(const QString& tema, int olcek) {
     auto* kok = new QWidget;
     kok->setProperty("sayfa", true);
     auto* engel = kapsamKoy(kok, new SabitEngel);
@@ -268,7 +268,7 @@ TEST(Galeri, DenetimlerVeTabloTemalardaOlceklerdeVePencerelerde) {
                 QScrollArea pencere;
                 pencere.setWidgetResizable(true);
                 pencere.setFrameShape(QFrame::NoFrame);
-                auto* s = sayfa(t.ad, olcek);
+                auto* s = galeriSayfasi(t.ad, olcek);
                 pencere.setWidget(s);
                 temaUygula(&pencere, temasi(t, olcek));
                 pencere.resize(boyut);
