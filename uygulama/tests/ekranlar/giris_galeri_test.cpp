@@ -17,6 +17,7 @@
 #include "../ses/kayitli_seslendirici.h"
 #include "arayuz/erisim.h"
 #include "arayuz/tema.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "ekranlar/ortak/onay_seridi.h"

@@ -286,7 +286,7 @@ TEST(VeriTablosu, SatirlarYalnizGorunduklerindeKurulur) {
     olaylar();
     EXPECT_NE(p.gorunenler().first(), QStringLiteral("s0"));
     EXPECT_LE(p.w.findChildren<VeriSatiri*>().size(), sinir + 1);
-    p.tablo->findChild<QScrollBar*>()->setValue(1000 * h);
+    p.tablo->findChild<QScrollBar*>(QStringLiteral("kasa-dikey"))->setValue(1000 * h);
     olaylar();
     EXPECT_TRUE(p.bul("kasa-toplam")->isVisible());
     EXPECT_EQ(p.etiket("kasa-toplam"), "Toplam, Tutar " + tutarOkunus(Dec(1000)));
@@ -336,4 +336,79 @@ TEST(VeriTablosu, YaziOlcegiGenislikleriBuyutur) {
     EXPECT_DOUBLE_EQ(bir.tablo->duzen().kalanToplam(), 100);
     EXPECT_DOUBLE_EQ(iki.tablo->duzen().kalanToplam(), 200);
     EXPECT_GT(iki.tablo->satirYuksekligi(), bir.tablo->satirYuksekligi() - 1);
+}
+
+TEST(VeriTablosu, SigmayanSutunlarGorunurCubuklaVeKlavyeyleKayar) {
+    // Sığmayan sütunlar kesilip kalmaz: görünür bir yatay çubuk taşmayı gösterir ve sürülür;
+    // başlıkta ve satırlarda sol, sağ, Home ve End kaydırır.
+    auto adet = adetSutunu(120);
+    adet.dardaKalir = true;
+    Pencere p({adSutunu(), adet, tutarSutunu(200)}, ornekSatirlar(), 360);
+    const double tasma = p.tablo->duzen().tasma;
+    ASSERT_GT(tasma, 0);
+    QScrollBar* cubuk = p.tablo->yatayCubuk();
+    ASSERT_TRUE(cubuk->isVisible());
+    EXPECT_EQ(cubuk->maximum(), int(std::ceil(tasma)));
+    EXPECT_EQ(cubuk->focusPolicy(), Qt::NoFocus);
+    // Çubuk satırların altında: son satırın üstüne binmez.
+    for (auto* s : p.w.findChildren<VeriSatiri*>()) {
+        if (!s->isVisible()) continue;
+        EXPECT_LE(s->mapTo(p.tablo, QPoint(0, s->height())).y(), cubuk->y())
+            << s->objectName().toStdString();
+    }
+    cubuk->setValue(cubuk->maximum());
+    EXPECT_DOUBLE_EQ(p.tablo->durum()->kayma(), tasma);
+
+    auto* baslik = p.bul("kasa-basliklar");
+    struct Adim {
+        QWidget* hedef;
+        int tus;
+        double kayma;
+    };
+    auto* satir = p.bul("satir-Şeker");
+    const Adim adimlar[] = {
+        {baslik, Qt::Key_Home, 0},   {baslik, Qt::Key_End, tasma},
+        {satir, Qt::Key_Home, 0},    {satir, Qt::Key_Right, std::min(48.0, tasma)},
+        {satir, Qt::Key_End, tasma}, {satir, Qt::Key_Left, std::max(0.0, tasma - 48)},
+    };
+    for (const Adim& a : adimlar) {
+        tus(a.hedef, a.tus);
+        EXPECT_DOUBLE_EQ(p.tablo->durum()->kayma(), a.kayma) << a.tus;
+        EXPECT_EQ(cubuk->value(), int(std::lround(a.kayma)));
+    }
+
+    // Sığan tabloda çubuk yok.
+    Pencere genis({adSutunu(), tutarSutunu()}, ornekSatirlar(), 900);
+    EXPECT_FALSE(genis.tablo->yatayCubuk()->isVisible());
+}
+
+TEST(VeriTablosu, TutarHicbirOlcekteKisaltilmaz) {
+    // Dar verilmiş tutar sütunu büyük yazıda içeriğine göre genişler: "₺" ve "—" kesilmez.
+    const std::vector<TabloSatiri> satirlar = {{"Şükrü Çağlayan", QStringLiteral("1234567.89")},
+                                         {"İğdır Gıda", std::nullopt},
+                                         {"Ayşe", QStringLiteral("-340.00")}};
+    for (double olcek : {1.0, 1.5, 2.0}) {
+        Pencere p({adSutunu(), tutarSutunu(60)}, satirlar, 1024, 400, olcek);
+        const double sutun = p.tablo->duzen().genislikler.at(1);
+        QFont kalin = p.tablo->font();
+        kalin.setWeight(QFont::Bold);
+        const QFontMetricsF fm(kalin);
+        for (const QString& metin : {QStringLiteral("1.234.567,89 ₺"),
+                                     QStringLiteral("1.234.227,89 ₺"), QStringLiteral("Tutar")}) {
+            EXPECT_GE(sutun, fm.horizontalAdvance(metin)) << olcek << " " << metin.toStdString();
+        }
+    }
+}
+
+TEST(VeriTablosu, DikeyCubukSonSutunaBinmez) {
+    // Büyük yazıda dikey çubuk yan boşluktan geniştir: satırlar onun solunda biter.
+    std::vector<TabloSatiri> cok;
+    for (int i = 0; i < 40; ++i) cok.push_back({QStringLiteral("S%1").arg(i), QStringLiteral("1")});
+    Pencere p({adSutunu(), tutarSutunu()}, cok, 700, 300, 2.0);
+    auto* dikey = p.tablo->findChild<QScrollBar*>(QStringLiteral("kasa-dikey"));
+    ASSERT_TRUE(dikey && dikey->isVisible());
+    for (auto* s : p.w.findChildren<VeriSatiri*>()) {
+        if (!s->isVisible()) continue;
+        EXPECT_LE(s->geometry().right(), dikey->geometry().left()) << s->objectName().toStdString();
+    }
 }
