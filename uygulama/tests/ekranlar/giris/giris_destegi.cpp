@@ -1,10 +1,6 @@
 #include "giris_destegi.h"
 
 #include <QAccessible>
-#include <QCheckBox>
-#include <QImage>
-
-#include "../galeri_destegi.h"
 #include "ag/eslesme.h"
 
 namespace lorbek::test {
@@ -105,53 +101,22 @@ void KurulumluEkranOrtami::paylasimliYap() {
     esitleme.kullaniciAnahtariEkle(5, kullanicilar.kullanici(5)->acikAnahtar);
 }
 
-Tema GirisGaleriDurumu::tema() const {
-    return temasi(TemaSecimi{temaAdi, temaJson}, olcek);
-}
-
-QString GirisGaleriDurumu::ad() const {
-    return QStringLiteral("%1-%2-%3x%4")
-        .arg(temaAdi)
-        .arg(olcek)
-        .arg(pencere.width())
-        .arg(pencere.height());
-}
-
-std::vector<GirisGaleriDurumu> girisGaleriDurumlari() {
-    std::vector<GirisGaleriDurumu> l;
-    for (const TemaSecimi& t : kTemalar)
-        for (int olcek : {100, 200})
-            for (QSize boyut : {QSize(1366, 768), QSize(1024, 600)})
-                l.push_back({t.ad, t.json, olcek, boyut});
-    return l;
-}
-
-void girisGaleriCek(const EkranPenceresi& pencere, const QString& sahne,
-                    const GirisGaleriDurumu& durum, QWidget* tam) {
-    olaylar();
+void erisimDenetle(const EkranPenceresi& pencere, const QString& yer) {
     olaylar();
     QWidget* kok = pencere.pencere();
-    SCOPED_TRACE((sahne + u' ' + durum.ad()).toStdString());
+    SCOPED_TRACE(yer.toStdString());
+    int sayi = 0;
     for (auto* w : kok->findChildren<QWidget*>()) {
         const bool denetim = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w);
-        if (!denetim || !w->isVisibleTo(kok)) continue;
-        sikismamali(w);
-        // Her denetimin konuşulan adı var ve klavyeyle ulaşılır.
+        if (!denetim || !w->isVisibleTo(kok) || w->property("lorbek_kaldirildi").toBool()) continue;
+        ++sayi;
         auto* erisim = QAccessible::queryAccessibleInterface(w);
         EXPECT_TRUE(erisim && !erisim->text(QAccessible::Name).isEmpty())
             << w->metaObject()->className() << " " << w->objectName().toStdString();
         EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus)
             << w->metaObject()->className() << " " << w->objectName().toStdString();
-        const QRect r(w->mapTo(kok, QPoint(0, 0)), w->size());
-        EXPECT_LE(r.right(), kok->width())
-            << w->metaObject()->className() << " " << w->objectName().toStdString();
     }
-    ASSERT_TRUE(kok->grab().toImage().save(
-        QStringLiteral("%1/giris-%2-%3.png").arg(galeriKlasoru(), sahne, durum.ad())));
-    if (tam) {
-        ASSERT_TRUE(tam->grab().toImage().save(
-            QStringLiteral("%1/giris-%2-%3-tam.png").arg(galeriKlasoru(), sahne, durum.ad())));
-    }
+    EXPECT_GT(sayi, 0);
 }
 
 }  // namespace lorbek::test

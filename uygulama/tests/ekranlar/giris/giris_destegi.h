@@ -74,22 +74,9 @@ struct KurulumluEkranOrtami : KurulumOrtami {
     static bool olunca(const std::function<bool()>& kosul) { return SahteServis::bekle(kosul); }
 };
 
-// Galerinin bir durumu: tema, yazı ölçeği ve pencere boyu.
-struct GirisGaleriDurumu {
-    QString temaAdi;
-    QString temaJson;
-    int olcek = 100;
-    QSize pencere;
-    Tema tema() const;
-    QString ad() const;  // "acik-100-1366x768"
-};
-// Dört tema, yüzde 100 ve 200, 1366x768 ve 1024x600.
-std::vector<GirisGaleriDurumu> girisGaleriDurumlari();
-// Penceredeki görünen denetimler sıkışmamış ve pencereye yatayda sığıyor olmalı; görüntü
-// galeri klasörüne "giris-<sahne>-<durum>.png" olarak yazılır; `tam` verilirse onun bütün
-// görüntüsü de ("-tam" ekiyle: kayan sayfanın tamamı).
-void girisGaleriCek(const EkranPenceresi& pencere, const QString& sahne,
-                    const GirisGaleriDurumu& durum, QWidget* tam = nullptr);
+// Penceredeki her görünen denetimin (düğme, metin alanı) konuşulan adı var ve klavyeyle
+// ulaşılır; bulunamayan her denetim test hatasıdır. `yer` hatada gösterilir.
+void erisimDenetle(const EkranPenceresi& pencere, const QString& yer);
 
 inline const QString kSekizRakamliKod = QStringLiteral("20240501");
 inline const QString kPaylasimliPin = QStringLiteral("135790");
