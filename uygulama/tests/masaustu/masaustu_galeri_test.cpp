@@ -22,7 +22,7 @@ using namespace lorbek::test;
 
 namespace {
 
-QWidget* baslik(const QString& metin) {
+QWidget* masaustuGaleriBasligi(const QString& metin) {
     auto* l = new QLabel(metin);
     baslikYap(l, 3);
     return l;
@@ -41,31 +41,32 @@ UstCubuk* cubuk(bool genis, MasaustuGorunumu g, bool cevrimici, bool secici) {
     return c;
 }
 
-QWidget* sayfa() {
+QWidget* masaustuGaleriSayfasi() {
     auto* kok = new QWidget;
     kok->setProperty("sayfa", true);
     auto* l = new QVBoxLayout(kok);
     l->setContentsMargins(16, 16, 16, 16);
     l->setSpacing(10);
-    l->addWidget(baslik(QStringLiteral("Üst çubuk: web paneli, geniş")));
+    l->addWidget(masaustuGaleriBasligi(QStringLiteral("Üst çubuk: web paneli, geniş")));
     l->addWidget(cubuk(true, MasaustuGorunumu::web, true, true));
-    l->addWidget(baslik(QStringLiteral("Üst çubuk: uygulama ekranları, çevrimdışı")));
+    l->addWidget(
+        masaustuGaleriBasligi(QStringLiteral("Üst çubuk: uygulama ekranları, çevrimdışı")));
     l->addWidget(cubuk(true, MasaustuGorunumu::uygulama, false, false));
-    l->addWidget(baslik(QStringLiteral("Üst çubuk: dar (899 px altı)")));
+    l->addWidget(masaustuGaleriBasligi(QStringLiteral("Üst çubuk: dar (899 px altı)")));
     l->addWidget(cubuk(false, MasaustuGorunumu::web, false, true), 0, Qt::AlignLeft);
-    l->addWidget(baslik(QStringLiteral("Bantlar")));
+    l->addWidget(masaustuGaleriBasligi(QStringLiteral("Bantlar")));
     l->addWidget(new masaustu_kabugu::Bant(
         MasaustuMetinleri::baglantiGeldi(3), [] {}, [] {}));
     l->addWidget(new masaustu_kabugu::Bant(
         QStringLiteral("Web paneline kendiliğinden giriş yapılamadı; giriş sayfası görünebilir."),
         {}, {}));
-    l->addWidget(baslik(QStringLiteral("Hata katmanı")));
+    l->addWidget(masaustuGaleriBasligi(QStringLiteral("Hata katmanı")));
     auto* hata = new HataKatmani(
         QStringLiteral("Sunucuya ulaşılamadı. İnternet bağlantınızı denetleyin."), [] {}, [] {},
         [] {});
     hata->setFixedHeight(260);
     l->addWidget(hata);
-    l->addWidget(baslik(QStringLiteral("Hata katmanı: dar, tarayıcı düğmesi yok")));
+    l->addWidget(masaustuGaleriBasligi(QStringLiteral("Hata katmanı: dar, tarayıcı düğmesi yok")));
     auto* dar = new HataKatmani(
         MasaustuMetinleri::webView2Baslatilamadi(QStringLiteral("zaman aşımı")), [] {}, {}, [] {});
     dar->setFixedSize(340, 300);
@@ -79,7 +80,7 @@ QWidget* sayfa() {
 TEST(MasaustuGaleri, CubuklarVeKatmanlarTemalarda) {
     const QString klasor = galeriKlasoru();
     for (const auto& t : kTemalar) {
-        std::unique_ptr<QWidget> s(sayfa());
+        std::unique_ptr<QWidget> s(masaustuGaleriSayfasi());
         temaUygula(s.get(), lorbekTema(Tercihler::metin(t.json), Parlaklik::acik));
         s->setFixedWidth(1000);
         etkinlestir(s.get());

@@ -31,7 +31,7 @@ using namespace lorbek::test;
 
 namespace {
 
-const std::vector<int> kOlcekler = {100, 200};
+const std::vector<int> kSakinOlcekleri = {100, 200};
 const QSize kPencere(900, 760);
 
 const char* kFirmalar = R"J([
@@ -159,7 +159,7 @@ struct GaleriOrtami : SakinEkranOrtami {
 
 TEST(SakinGaleri, KabukSekmelerVeSayfalar) {
     for (const auto& t : kTemalar) {
-        for (int olcek : kOlcekler) {
+        for (int olcek : kSakinOlcekleri) {
             GaleriOrtami o(t, olcek);
             SCOPED_TRACE(o.ek.toStdString());
             auto* kabuk = new SakinKabugu(o.oturum.get(), o.acici(), o.kok, 0);
@@ -223,7 +223,7 @@ TEST(SakinGaleri, KabukSekmelerVeSayfalar) {
 
 TEST(SakinGaleri, GirisBeklemeVeKapanmisOturum) {
     for (const auto& t : kTemalar) {
-        for (int olcek : kOlcekler) {
+        for (int olcek : kSakinOlcekleri) {
             {
                 GaleriOrtami o(t, olcek);
                 SCOPED_TRACE(o.ek.toStdString());
