@@ -324,6 +324,71 @@ void AidatKartListesi::keyPressEvent(QKeyEvent* e) {
     e->accept();
 }
 
+// --- AidatAkisDuzeni ----------------------------------------------------------------------------
+
+AidatAkisDuzeni::AidatAkisDuzeni(QWidget* ust, int aralik) : QLayout(ust), aralik_(aralik) {
+    setContentsMargins(0, 0, 0, 0);
+}
+
+AidatAkisDuzeni::~AidatAkisDuzeni() {
+    while (QLayoutItem* o = takeAt(0)) delete o;
+}
+
+void AidatAkisDuzeni::addItem(QLayoutItem* oge) {
+    ogeler_.append(oge);
+}
+
+QLayoutItem* AidatAkisDuzeni::itemAt(int i) const {
+    return i >= 0 && i < ogeler_.size() ? ogeler_[i] : nullptr;
+}
+
+QLayoutItem* AidatAkisDuzeni::takeAt(int i) {
+    return i >= 0 && i < ogeler_.size() ? ogeler_.takeAt(i) : nullptr;
+}
+
+int AidatAkisDuzeni::heightForWidth(int genislik) const {
+    return diz(QRect(0, 0, genislik, 0), false);
+}
+
+QSize AidatAkisDuzeni::minimumSize() const {
+    QSize s;
+    for (QLayoutItem* o : ogeler_) s = s.expandedTo(o->minimumSize());
+    return s;
+}
+
+QSize AidatAkisDuzeni::sizeHint() const {
+    int g = 0, y = 0;
+    for (QLayoutItem* o : ogeler_) {
+        g += o->sizeHint().width() + (g ? aralik_ : 0);
+        y = std::max(y, o->sizeHint().height());
+    }
+    return {g, y};
+}
+
+void AidatAkisDuzeni::setGeometry(const QRect& alan) {
+    QLayout::setGeometry(alan);
+    diz(alan, true);
+}
+
+int AidatAkisDuzeni::diz(const QRect& alan, bool yerlestir) const {
+    int x = alan.x(), y = alan.y(), satirYuksekligi = 0;
+    for (QLayoutItem* o : ogeler_) {
+        if (o->isEmpty()) continue;
+        const QSize s = o->sizeHint()
+                            .boundedTo(QSize(alan.width(), QWIDGETSIZE_MAX))
+                            .expandedTo(o->minimumSize());
+        if (x > alan.x() && x + s.width() > alan.right() + 1) {
+            x = alan.x();
+            y += satirYuksekligi + aralik_;
+            satirYuksekligi = 0;
+        }
+        if (yerlestir) o->setGeometry(QRect(QPoint(x, y), s));
+        x += s.width() + aralik_;
+        satirYuksekligi = std::max(satirYuksekligi, s.height());
+    }
+    return y + satirYuksekligi - alan.y();
+}
+
 AidatAramaAlani::AidatAramaAlani(const QString& etiket, const QString& anahtar, QWidget* ust)
     : QLineEdit(ust) {
     setObjectName(anahtar);

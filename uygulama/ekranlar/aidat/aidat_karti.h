@@ -3,7 +3,9 @@
 #include <QAbstractScrollArea>
 #include <QFrame>
 #include <QHash>
+#include <QLayout>
 #include <QLineEdit>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -92,6 +94,31 @@ class AidatKartListesi : public QAbstractScrollArea {
     QHash<QString, int> yukseklikler_;  // içerik → yükseklik (şimdiki genişlikte)
     int olculenGenislik_ = -1;
     int aralik_ = 8;
+};
+
+// Çiplerin akan düzeni: sığdığı kadar yan yana, sığmayanlar alt satıra (ödeyen çipleri; uzun
+// adlar ve büyük yazıda da pencereye sığar).
+class AidatAkisDuzeni : public QLayout {
+  public:
+    explicit AidatAkisDuzeni(QWidget* ust = nullptr, int aralik = 8);
+    ~AidatAkisDuzeni() override;
+
+    void addItem(QLayoutItem* oge) override;
+    int count() const override { return int(ogeler_.size()); }
+    QLayoutItem* itemAt(int i) const override;
+    QLayoutItem* takeAt(int i) override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int genislik) const override;
+    QSize minimumSize() const override;
+    QSize sizeHint() const override;
+    void setGeometry(const QRect& alan) override;
+
+  private:
+    int diz(const QRect& alan, bool yerlestir) const;
+
+    QList<QLayoutItem*> ogeler_;
+    int aralik_;
 };
 
 // Bölüm arama alanı: solunda temanın renginde, yazı ölçeğiyle büyüyen bir büyüteç; etiket hem

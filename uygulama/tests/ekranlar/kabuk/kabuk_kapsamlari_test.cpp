@@ -7,6 +7,7 @@
 #include "ekranlar/kabuk/biyometri_dogrulayici.h"
 #include "ekranlar/kabuk/kabuk_gezinmesi.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
+#include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "hatalar.h"
 #include "kullanicilar/pin_deposu.h"
 #include "sahte_guvenli_depo.h"

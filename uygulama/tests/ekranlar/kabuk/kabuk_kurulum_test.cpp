@@ -8,6 +8,7 @@
 
 #include "../../kurulum/kurulum_destegi.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "kurulum/web_paneli.h"
 
