@@ -97,7 +97,14 @@ void BolumlerEkraniDurumu::setBorcDurumunda(bool borcDurumunda) {
 BolumlerGorunumu BolumlerEkraniDurumu::oku(KesintiOkuma& okuma, const MetaOku& metaOku,
                                            An simdi) const {
     BolumlerGorunumu g;
-    if (tahsilatta_ && seciliBolum_) {
+    // Yazma hizmeti aidat izinlerine bakmaz: tahsilat yalnız izin listesi yokken ya da
+    // "aidat.tahsilat" varken sunulur. İzin sonradan kalkarsa tahsilat görünümü de kapanır.
+    // Okunamayan izin tahsilat sunmaz.
+    const bool tahsilatIzni = okuVeya("aidat izinleri", false, [&] {
+        const auto izinler = okuma.aidatIzinleri();
+        return !izinler || izinler->contains(QStringLiteral("aidat.tahsilat"));
+    });
+    if (tahsilatta_ && seciliBolum_ && tahsilatIzni) {
         g.tur = BolumlerGorunumu::Tur::tahsilat;
         return g;
     }
@@ -119,11 +126,7 @@ BolumlerGorunumu BolumlerEkraniDurumu::oku(KesintiOkuma& okuma, const MetaOku& m
     }
     if (g.durum) {
         g.tur = BolumlerGorunumu::Tur::detay;
-        // Aidat izinleri okunamıyorsa tahsilat önerilmez: yazma hizmeti izinlere bakmaz.
-        g.tahsilatSunulur = okuVeya("aidat izinleri", false, [&] {
-            const auto izinler = okuma.aidatIzinleri();
-            return !izinler || izinler->contains(QStringLiteral("aidat.tahsilat"));
-        });
+        g.tahsilatSunulur = tahsilatIzni;
         return g;
     }
     if (borcDurumunda_) {

@@ -302,6 +302,15 @@ TEST(BolumlerEkrani, TahsilatAlIzneGore) {
         o.yenile();
         EXPECT_EQ(gorunur(o.kok(), QStringLiteral("tahsilat-al")), d.sunulur);
     }
+    // Tahsilat açıkken izin kalkarsa tahsilat görünümü kapanır, ayrıntı döner.
+    o.bas(QStringLiteral("tahsilat-al"));
+    EXPECT_TRUE(gorunur(o.kok(), QStringLiteral("tahsilat-3")));
+    o.sirket.metaYaz(QStringLiteral("permissions"),
+                     QStringLiteral(R"({"role":"yonetici","aidat":["aidat.rapor"]})"));
+    o.yenile();
+    EXPECT_FALSE(gorunur(o.kok(), QStringLiteral("tahsilat-3")));
+    EXPECT_EQ(metni(o.kok(), QStringLiteral("bolum-adi")), u8("A Blok / 2"));
+    EXPECT_FALSE(gorunur(o.kok(), QStringLiteral("tahsilat-al")));
 }
 
 TEST(BolumlerEkrani, KartlarKlavyeyleGezilirVeSecilir) {
