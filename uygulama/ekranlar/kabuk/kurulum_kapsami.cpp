@@ -54,7 +54,8 @@ bool KurulumKapsami::aciciAyni(const UrlAcici& a, const UrlAcici& b) {
 void KurulumKapsami::setDegerler(Degerler d) {
     d = kapsamDegerleriniTamamla(std::move(d));
     const bool ayni = d.kurulum == d_.kurulum && d.pinDeposu == d_.pinDeposu &&
-                      d.biyometri == d_.biyometri && aciciAyni(d.urlAc, d_.urlAc);
+                      d.biyometri == d_.biyometri && aciciAyni(d.urlAc, d_.urlAc) &&
+                      d.gomuluAcici == d_.gomuluAcici;
     const bool kokDegisti = d.kurulum != d_.kurulum;
     d_ = std::move(d);
     if (kokDegisti && engel_) engel_->setKurulum(d_.kurulum);
@@ -62,7 +63,9 @@ void KurulumKapsami::setDegerler(Degerler d) {
 }
 
 QCoro::Task<WebAcmaSonucu> KurulumKapsami::webAc(std::optional<QString> yol) const {
-    return kurulumdanWebAc(d_.kurulum, d_.urlAc, std::move(yol));
+    KurulumWebAcmasi secenek;
+    secenek.gomulu = d_.gomuluAcici;
+    return kurulumdanWebAc(d_.kurulum, d_.urlAc, std::move(yol), std::move(secenek));
 }
 
 KurulumKapsami* kurulumKapsaminiTasi(QWidget* sayfa, const QObject* kaynak) {

@@ -32,6 +32,10 @@ class KurulumKapsami : public QObject {
         UrlAcici urlAc;
         std::shared_ptr<PinDeposu> pinDeposu;             // boş olabilir
         std::shared_ptr<BiyometriDogrulayici> biyometri;  // boşsa BiyometriYok
+        // Açıcı panel adreslerini uygulamanın kendi web görünümünde açar (masaüstü web
+        // kabuğunun açıcısı). Değilse açıcı sistemin tarayıcısıdır: paylaşımlı cihazda orada bir
+        // kullanıcının oturumu kalmasın diye panel girişsiz açılır.
+        bool gomuluAcici = false;
     };
 
     explicit KurulumKapsami(Degerler d, QObject* ust = nullptr);
@@ -51,11 +55,12 @@ class KurulumKapsami : public QObject {
     // koy ile konduysa yanındaki yazma engeli; yoksa nullptr.
     KurulumYazmaEngeli* yazmaEngeli() const;
 
-    // Yeni değerler. Kök, PIN deposu ve doğrulayıcı aynı nesneler ve açıcı eşit işlevse
-    // bildirim yok; kök değiştiyse yanındaki yazma engeli de yeni köke geçer.
+    // Yeni değerler. Kök, PIN deposu ve doğrulayıcı aynı nesneler, açıcı eşit işlev ve türü
+    // aynıysa bildirim yok; kök değiştiyse yanındaki yazma engeli de yeni köke geçer.
     void setDegerler(Degerler d);
 
-    // kurulumdanWebAc: kapsamın kökü ve açıcısıyla panel sayfası. Hiç hata vermez.
+    // kurulumdanWebAc: kapsamın kökü ve açıcısıyla panel sayfası (gömülü açıcıda paylaşımlı
+    // cihazda da girişli). Hiç hata vermez.
     QCoro::Task<WebAcmaSonucu> webAc(std::optional<QString> yol) const;
 
     // İki açıcı aynı işlev mi: ikisi de boş ya da aynı işlev göstericisi. Başka işlevler

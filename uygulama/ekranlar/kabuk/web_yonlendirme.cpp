@@ -2,13 +2,13 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "arayuz/canli_etiket.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
 #include "arayuz/odak.h"
+#include "ekranlar/kabuk/kabuk_satiri.h"
 #include "ekranlar/metinler.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "kurulum/web_paneli.h"
@@ -54,10 +54,7 @@ WebYonlendirme::WebYonlendirme(WebYonlendirmeAyari ayar, QWidget* ust) : QWidget
 
     auto* kok = new QVBoxLayout(this);
     kok->setContentsMargins(0, 0, 0, 0);
-    auto* kaydirma = new QScrollArea;
-    kaydirma->setWidgetResizable(true);
-    kaydirma->setFrameShape(QFrame::NoFrame);
-    kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* kaydirma = new KabukKaydirmasi;
     kok->addWidget(kaydirma);
     auto* kap = new QWidget;
     auto* yatay = new QHBoxLayout(kap);
@@ -68,7 +65,7 @@ WebYonlendirme::WebYonlendirme(WebYonlendirmeAyari ayar, QWidget* ust) : QWidget
     yatay->addStretch(1);
     yatay->addWidget(sutun, 1000);
     yatay->addStretch(1);
-    kaydirma->setWidget(kap);
+    kaydirma->setIcerik(kap);
 
     auto* l = new QVBoxLayout(sutun);
     l->setContentsMargins(24, 32, 24, 32);

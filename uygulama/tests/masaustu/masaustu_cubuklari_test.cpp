@@ -69,8 +69,9 @@ TEST(UstCubuk, GorunumeVeGenisligeGoreDenetimler) {
         EXPECT_EQ(cubukDugumu(web)->text(QAccessible::Name), "Web paneli");
         EXPECT_EQ(cubukDugumu(uyg)->text(QAccessible::Name), "Uygulama ekranları");
         // Dar yerleşimde bölüm etiketleri ve bağlantı sözcüğü gizli; ipuçları aynı.
-        EXPECT_EQ(web->text(), d.genis ? "Web paneli" : "");
-        EXPECT_EQ(uyg->text(), d.genis ? "Uygulama ekranları" : "");
+        const auto bicim = d.genis ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+        EXPECT_EQ(web->toolButtonStyle(), bicim);
+        EXPECT_EQ(uyg->toolButtonStyle(), bicim);
         auto* baglanti = cubuk.findChild<masaustu_kabugu::BaglantiDurumu*>("masaustu-baglanti");
         ASSERT_NE(baglanti, nullptr);
         EXPECT_EQ(baglanti->sozcuk(), d.genis ? "Çevrimdışı" : "");

@@ -67,6 +67,8 @@ TEST(KurulumKapsami, AyniNesnelerleYenidenKurulunca_Bildirmez) {
          true},
         {"PIN deposu yok", {nullptr, baskaAcici, nullptr, biyo}, true},
         {"başka doğrulayıcı", {nullptr, baskaAcici, nullptr, BiyometriYok::ortak()}, true},
+        {"gömülü açıcı", {nullptr, baskaAcici, nullptr, BiyometriYok::ortak(), true}, true},
+        {"yine sistem açıcısı", {nullptr, baskaAcici, nullptr, BiyometriYok::ortak()}, true},
         // Boş doğrulayıcı BiyometriYok sayılır.
         {"boş doğrulayıcı", {nullptr, baskaAcici, nullptr, nullptr}, false},
     };

@@ -97,6 +97,14 @@ TEST(KurulumdanWebAc, KapsamTekKullanimlikGirisleAcarPaylasimlidaGirissiz) {
     EXPECT_EQ(a.acilanlar,
               QList<QUrl>{QUrl(o.servis.adres() + QStringLiteral("/app/sirket-1/kayitlar"))});
     EXPECT_EQ(o.servis.istekSayisi(kKabukWebGirisi), 1);
+
+    // Masaüstü web kabuğunun kendi görünümünde açan açıcısı: girişli açılır.
+    auto d = k->degerler();
+    d.gomuluAcici = true;
+    k->setDegerler(d);
+    a.acilanlar.clear();
+    EXPECT_EQ(bekle(k->webAc(QStringLiteral("kayitlar"))), WebAcmaSonucu::girisli);
+    EXPECT_EQ(o.servis.istekSayisi(kKabukWebGirisi), 2);
 }
 
 TEST(KurulumKapsami, KaydetDugmeleriPaylasimliCihazinEngeliniGosterir) {
