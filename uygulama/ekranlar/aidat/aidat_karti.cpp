@@ -231,7 +231,7 @@ void AidatKartListesi::yerlestir() {
             k = new AidatKarti(kartlar_[size_t(i)], viewport());
             gorunen_[i] = k;
         }
-        k->setGeometry(0, ust_[size_t(i)] - v, w, ust_[size_t(i) + 1] - ust_[size_t(i)] - aralik_);
+        k->setGeometry(0, ust_[size_t(i)] - v, w, kartAlti(i) - ust_[size_t(i)]);
         k->show();
     }
     // Sekme sırası görünen sırayla.
@@ -240,6 +240,11 @@ void AidatKartListesi::yerlestir() {
         if (onceki) setTabOrder(onceki, k);
         onceki = k;
     }
+}
+
+int AidatKartListesi::kartAlti(int i) const {
+    // Son kartın altında aralık yoktur: toplam yükseklik onun alt kenarıdır.
+    return i + 1 < kartSayisi() ? ust_[size_t(i) + 1] - aralik_ : ust_.back();
 }
 
 int AidatKartListesi::odaktaki() const {
@@ -253,7 +258,7 @@ void AidatKartListesi::kartaGit(int i) {
     if (i < 0 || i >= kartSayisi()) return;
     const int v = verticalScrollBar()->value();
     const int H = viewport()->height();
-    const int ust = ust_[size_t(i)], alt = ust_[size_t(i) + 1] - aralik_;
+    const int ust = ust_[size_t(i)], alt = kartAlti(i);
     if (ust < v) verticalScrollBar()->setValue(ust);
     if (alt > v + H) verticalScrollBar()->setValue(alt - H);
     yerlestir();

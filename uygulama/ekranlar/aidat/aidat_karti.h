@@ -85,6 +85,7 @@ class AidatKartListesi : public QAbstractScrollArea {
     void olc();
     void yerlestir();
     int odaktaki() const;
+    int kartAlti(int i) const;  // kartın alt kenarı
 
     std::vector<AidatKarti::Ayar> kartlar_;
     std::vector<int> ust_;  // kartın üst kenarı (kart aralıkları dahil); sonda toplam yükseklik

@@ -326,6 +326,9 @@ TEST(BolumlerEkrani, KartlarKlavyeyleGezilirVeSecilir) {
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("bolum-karti-3"));
     odagaTus(liste, Qt::Key_End);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("bolum-karti-5"));
+    // Son kart da içeriğinin yüksekliğindedir (altında aralık yok, kendisi kısalmaz).
+    QWidget* son = QApplication::focusWidget();
+    EXPECT_GE(son->height(), son->heightForWidth(son->width()));
     odagaTus(liste, Qt::Key_Return);
     olaylar();
     EXPECT_EQ(o.ekran->durum()->seciliBolum(), 5);
