@@ -23,10 +23,10 @@
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
+#include "ekranlar/ortak/korumali_yazma.h"
 #include "ekranlar/ortak/okuma_hatasi.h"
 #include "ekranlar/ortak/secenek.h"
 #include "ekranlar/ortak/tutar_alani.h"
-#include "ekranlar/ortak/yazma_hatasi.h"
 #include "hesap/dec.h"
 #include "kesinti/kesinti_okuma.h"
 #include "kesinti/kesinti_servisi.h"
@@ -143,7 +143,7 @@ QCoro::Task<> AidatTahsilatEkraniDurumu::kaydet() {
     }
     const std::shared_ptr<KesintiServisi> servis = k->kesintiServisi();
     if (!servis) {
-        hataGoster(kayitYazilamadi());
+        hataGoster(kKayitYazilamadi);
         co_return;
     }
     kaydediliyor_ = true;
@@ -164,12 +164,12 @@ QCoro::Task<> AidatTahsilatEkraniDurumu::kaydet() {
         }
     }
     const QString tutar = girdi.tutar;
-    auto yazma = yazmaSonucu(servis->aidatTahsilatKaydet(std::move(girdi)));
+    auto yazma = korumaliYaz([&] { return servis->aidatTahsilatKaydet(std::move(girdi)); });
     const YazmaSonucu sonuc = co_await yazma;
     if (bekci.gitti()) co_return;
     kaydediliyor_ = false;
     if (!sonuc.ok) {
-        hataGoster(sonuc.mesaj.value_or(kayitYazilamadi()));
+        hataGoster(sonuc.mesaj.value_or(kKayitYazilamadi));
         co_return;
     }
     sonuc_ = sonuc;
