@@ -1,8 +1,14 @@
 #include "sirket_ortami_destegi.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "../arayuz/girdi.h"
@@ -86,7 +92,7 @@ QStringList SirketOrtami::ekDosyalari() const {
     return QDir(d_->o.kurulum->ekDeposu()->klasor()).entryList(QDir::Files | QDir::NoDotAndDotDot);
 }
 
-EkranPenceresi::EkranPenceresi(SirketOrtami& ortam, const Tema& tema, QSize boyut)
+SirketPenceresi::SirketPenceresi(SirketOrtami& ortam, const Tema& tema, QSize boyut)
     : pencere_(std::make_unique<QWidget>()) {
     pencere_->setProperty("sayfa", true);
     auto* l = new QVBoxLayout(pencere_.get());
@@ -96,16 +102,16 @@ EkranPenceresi::EkranPenceresi(SirketOrtami& ortam, const Tema& tema, QSize boyu
     pencere_->resize(boyut);
 }
 
-EkranPenceresi::~EkranPenceresi() {
+SirketPenceresi::~SirketPenceresi() {
     pencere_.reset();
     olaylar();
 }
 
-void EkranPenceresi::ekle(QWidget* ekran) {
+void SirketPenceresi::ekle(QWidget* ekran) {
     pencere_->layout()->addWidget(ekran);
 }
 
-void EkranPenceresi::goster() {
+void SirketPenceresi::goster() {
     etkinlestir(pencere_.get());
     olaylar();
 }
@@ -128,6 +134,27 @@ QString metni(const QWidget* kok, const QString& ad) {
     if (auto* e = qobject_cast<QLabel*>(w)) return e->text();
     if (auto* d = qobject_cast<QAbstractButton*>(w)) return d->text();
     return {};
+}
+
+void denetimlerErisilebilir(const QWidget* kok, const QString& yer) {
+    olaylar();
+    SCOPED_TRACE(yer.toStdString());
+    int sayi = 0;
+    for (QWidget* w : kok->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(kok->window()) || !takiliMi(w)) continue;
+        // Kaydırma alanları odağı içlerindeki ilk denetime verir; kendileri denetim sayılmaz.
+        if (qobject_cast<QAbstractScrollArea*>(w) || w->focusProxy()) continue;
+        const bool denetim = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                             qobject_cast<QComboBox*>(w) || w->focusPolicy() == Qt::StrongFocus;
+        if (!denetim) continue;
+        ++sayi;
+        const std::string ad =
+            std::string(w->metaObject()->className()) + " " + w->objectName().toStdString();
+        auto* erisim = QAccessible::queryAccessibleInterface(w);
+        EXPECT_TRUE(erisim && !erisim->text(QAccessible::Name).trimmed().isEmpty()) << ad;
+        EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus) << ad;
+    }
+    EXPECT_GT(sayi, 0);
 }
 
 }  // namespace lorbek::test

@@ -63,11 +63,11 @@ class SirketOrtami {
 
 // Ekranın penceresi: ortamın kurulumuyla kurulum kapsamı (yanında yazma engeli) ve uygulanmış
 // tema. ekle() ekranı pencereye yerleştirir; goster() gösterir, etkinleştirir, olayları boşaltır.
-class EkranPenceresi {
+class SirketPenceresi {
   public:
-    explicit EkranPenceresi(SirketOrtami& ortam, const Tema& tema = Tema{},
-                            QSize boyut = QSize(1024, 720));
-    ~EkranPenceresi();
+    explicit SirketPenceresi(SirketOrtami& ortam, const Tema& tema = Tema{},
+                             QSize boyut = QSize(1024, 720));
+    ~SirketPenceresi();
     QWidget* pencere() const { return pencere_.get(); }
     void ekle(QWidget* ekran);
     void goster();
@@ -86,5 +86,9 @@ T* bul(const QWidget* kok, const QString& ad) {
 bool gorunur(const QWidget* kok, const QString& ad);
 // Görünen etiketin metni (QLabel ya da düğme); yoksa ya da görünmüyorsa boş.
 QString metni(const QWidget* kok, const QString& ad);
+// Kökün altındaki her görünen denetimin (düğme, metin alanı, açılır kutu, odak alan kart ya da
+// satır) konuşulan adı var ve klavyeyle ulaşılır; uymayan her denetim test hatasıdır. `yer`
+// hatada gösterilir.
+void denetimlerErisilebilir(const QWidget* kok, const QString& yer);
 
 }  // namespace lorbek::test

@@ -17,7 +17,7 @@ namespace lorbek::test {
 struct TahsilatOrtami {
     SirketOrtami sirket{7, QStringLiteral("apartman"), {apartmanGoruntusu()}};
     DuyuruKaydi duyurular;
-    EkranPenceresi pencere{sirket};
+    SirketPenceresi pencere{sirket};
     AidatTahsilatEkrani* ekran = nullptr;
 
     explicit TahsilatOrtami(std::optional<std::int64_t> bolum = std::nullopt) {

@@ -17,6 +17,7 @@ TEST(AidatTahsilat, OdeyeninAcigiFazlaTutarVeOlayinYuku) {
     TahsilatOrtami o;
     // Boş arama: bölümler anlık görüntü sırasıyla; satırın adı.
     EXPECT_TRUE(gorunur(o.kok(), QStringLiteral("tahsilat-bolum-4")));
+    denetimlerErisilebilir(o.kok(), QStringLiteral("bölüm arama"));
     auto* satir = bul<AidatKarti>(o.kok(), QStringLiteral("tahsilat-bolum-1"));
     ASSERT_NE(satir, nullptr);
     EXPECT_EQ(satir->etiket(), u8("A Blok / 10, Açık bin beş yüz lira, gecikmeli, Malik: Ayşe "
@@ -39,6 +40,7 @@ TEST(AidatTahsilat, OdeyeninAcigiFazlaTutarVeOlayinYuku) {
     EXPECT_EQ(metni(o.kok(), QStringLiteral("odenecek-borc-0")),
               u8("15.05.2024 · Mayıs aidatı · Zeynep Çelik · 350,00 ₺"));
     EXPECT_FALSE(gorunur(o.kok(), QStringLiteral("fazla-uyari")));
+    denetimlerErisilebilir(o.kok(), QStringLiteral("tahsilat formu"));
 
     o.tutarYaz(QStringLiteral("400"));
     EXPECT_EQ(metni(o.kok(), QStringLiteral("fazla-uyari")),
@@ -51,6 +53,7 @@ TEST(AidatTahsilat, OdeyeninAcigiFazlaTutarVeOlayinYuku) {
     EXPECT_TRUE(gorunur(o.kok(), QStringLiteral("makbuz-sonucu")));
     EXPECT_EQ(metni(o.kok(), QStringLiteral("makbuz-odeyen")), u8("Ödeyen: Zeynep Çelik"));
     EXPECT_EQ(metni(o.kok(), QStringLiteral("makbuz-tutar")), u8("Tutar: 400,00 ₺"));
+    denetimlerErisilebilir(o.kok(), QStringLiteral("makbuz sonucu"));
 
     o.sirket.islerBitsin();
     const auto olaylar = o.sirket.gonderilenler(QStringLiteral("aidat.collect"));

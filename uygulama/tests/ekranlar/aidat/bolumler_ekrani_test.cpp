@@ -29,7 +29,7 @@ namespace {
 struct BolumlerOrtami {
     SirketOrtami sirket;
     DuyuruKaydi duyurular;
-    EkranPenceresi pencere{sirket};
+    SirketPenceresi pencere{sirket};
     BolumlerEkrani* ekran = nullptr;
 
     explicit BolumlerOrtami(const ApartmanGoruntusuAyari& ayar = {},
@@ -136,6 +136,7 @@ TEST(BolumlerEkrani, TabloNoSirasiBlokSutunuVeGecikme) {
         ASSERT_NE(t, nullptr);
         const QStringList basliklar = t->gosterilenBasliklar();
         EXPECT_EQ(basliklar.contains(QStringLiteral("Blok")), bloklu);
+        denetimlerErisilebilir(o.kok(), QStringLiteral("bölüm tablosu"));
         // Anlık görüntü sırası 10, B, 2, a, 1; "No" artan: 1, 2, 10, a, B.
         t->durum()->sirala(QStringLiteral("No"));
         olaylar();
@@ -188,6 +189,7 @@ TEST(BolumlerEkrani, GecikmeKurallariVeTutarBicimi) {
     // Borç durumu: geciken > 0, kalan 0.00: satır "gecikmeli", kart " (gecikmeli)", Kalan
     // hücresinde alt metin yok.
     o.bas(QStringLiteral("bolumler-cip-borc"));
+    denetimlerErisilebilir(o.kok(), QStringLiteral("borç kartları"));
     const auto borclar = o.sirket.kurulum()->okuma()->borcDurumu();
     const auto it = std::find_if(borclar.begin(), borclar.end(),
                                  [](const BorcDurumuSatiri& s) { return s.bolumId == 2; });
@@ -254,9 +256,11 @@ TEST(BolumlerEkrani, AyrintiTahsilatVeGeriDonus) {
     auto* al = bul<EtiketliDugme>(o.kok(), QStringLiteral("tahsilat-al"));
     ASSERT_NE(al, nullptr);
     EXPECT_EQ(al->accessibleName(), u8("Tahsilat al, A Blok / 10"));
+    denetimlerErisilebilir(o.kok(), QStringLiteral("ayrıntı"));
     o.bas(QStringLiteral("tahsilat-al"));
     EXPECT_TRUE(gorunur(o.kok(), QStringLiteral("tahsilat-1")));
     EXPECT_TRUE(gorunur(o.kok(), QStringLiteral("secili-bolum")));
+    denetimlerErisilebilir(o.kok(), QStringLiteral("gömülü tahsilat"));
     o.bas(QStringLiteral("bolumlere-don"));
     EXPECT_FALSE(gorunur(o.kok(), QStringLiteral("tahsilat-1")));
     EXPECT_EQ(metni(o.kok(), QStringLiteral("bolum-adi")), u8("A Blok / 10"));
@@ -317,6 +321,7 @@ TEST(BolumlerEkrani, KartlarKlavyeyleGezilirVeSecilir) {
     BolumlerOrtami o({}, false);
     auto* liste = bul<AidatKartListesi>(o.kok(), QStringLiteral("kartlar-bolumler"));
     ASSERT_NE(liste, nullptr);
+    denetimlerErisilebilir(o.kok(), QStringLiteral("bölüm kartları"));
     liste->kartaGit(0);
     olaylar();
     ASSERT_NE(QApplication::focusWidget(), nullptr);

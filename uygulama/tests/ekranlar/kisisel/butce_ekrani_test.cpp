@@ -22,7 +22,7 @@ namespace {
 
 struct ButceOrtami {
     SirketOrtami sirket{8, QStringLiteral("kisisel"), {kisiselGoruntusu()}};
-    EkranPenceresi pencere{sirket};
+    SirketPenceresi pencere{sirket};
     ButceEkrani* ekran = nullptr;
 
     explicit ButceOrtami(bool tablo) {
@@ -51,6 +51,7 @@ TEST(ButceEkrani, KartlarAsimTamSinirVeAsagiYuvarlananYuzde) {
     o.ac();
     EXPECT_EQ(metni(o.kok(), QStringLiteral("butce-saat")), u8("09:00 itibarıyla, tahmini"));
     EXPECT_TRUE(gorunur(o.kok(), QStringLiteral("gorunum-butce")));
+    denetimlerErisilebilir(o.kok(), QStringLiteral("bütçe kartları"));
     const struct {
         std::int64_t kategori;
         const char* kalan;
@@ -86,6 +87,7 @@ TEST(ButceEkrani, TabloVurgulariVeEskiAyToplamDisinda) {
         dynamic_cast<VeriTablosu<ButceSatiri>*>(bul(o.kok(), QStringLiteral("tablo-butce")));
     ASSERT_NE(tablo, nullptr);
     EXPECT_EQ(tablo->satirlar().size(), 7u);
+    denetimlerErisilebilir(o.kok(), QStringLiteral("bütçe tablosu"));
     const auto sutunlar = butce_ekrani::sutunlar();
     const auto& limit = sutunlar[1];
     const auto& kalan = sutunlar[3];

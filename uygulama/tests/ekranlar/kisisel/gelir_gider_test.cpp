@@ -12,6 +12,7 @@
 #include "kisisel_ekran_destegi.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "sanal_zaman.h"
+#include "veri/ek_deposu.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -126,6 +127,7 @@ TEST(GelirGider, DogrulamaSirasiVeTurDegisimi) {
     gorevBekle(o.ekran->ekSec());
     olaylar();
     EXPECT_EQ(metni(o.kok(), QStringLiteral("gg-ek")), u8("Fiş eklendi: PNG, 1 KB"));
+    denetimlerErisilebilir(o.kok(), QStringLiteral("gider formu"));
     o.durum().turSec(true);
     olaylar();
     EXPECT_EQ(o.durum().kategoriId(), std::nullopt);
@@ -133,6 +135,7 @@ TEST(GelirGider, DogrulamaSirasiVeTurDegisimi) {
     EXPECT_TRUE(gorunur(o.kok(), QStringLiteral("gg-kategori-true-")));
     EXPECT_EQ(bul<KaydetDugmesi>(o.kok(), QStringLiteral("gg-kaydet"))->dugme()->etiket(),
               u8("Geliri kaydet"));
+    denetimlerErisilebilir(o.kok(), QStringLiteral("gelir formu"));
     o.durum().turSec(false);
     olaylar();
     EXPECT_EQ(o.durum().kategoriId(), std::nullopt);

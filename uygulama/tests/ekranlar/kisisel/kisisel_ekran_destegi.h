@@ -23,7 +23,7 @@ class SahteEkSecici : public EkSecici {
 struct HaneOrtami {
     SirketOrtami sirket{8, QStringLiteral("kisisel"), {kisiselGoruntusu()}};
     DuyuruKaydi duyurular;
-    EkranPenceresi pencere{sirket};
+    SirketPenceresi pencere{sirket};
     std::shared_ptr<SahteEkSecici> secici = std::make_shared<SahteEkSecici>();
     GelirGiderEkrani* ekran = nullptr;
 
