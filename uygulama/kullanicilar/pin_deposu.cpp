@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "json.h"
+#include "json_alanlari.h"
 #include "kullanicilar/gizli_tampon.h"
-#include "kesinti/json_okuma.h"
 #include "kullanicilar/kullanici_kasasi.h"
 #include "kullanicilar/sayac.h"
 
@@ -50,7 +50,7 @@ std::optional<PinKaydi> kayit(const std::optional<QString>& metin) {
     const auto hash = b64("hash");
     const auto turIt = j.find("tur");
     // Eksik ya da tamsayı olmayan tur 0 sayılır ve aşağıda reddedilir.
-    const std::int64_t tur = turIt == j.end() ? 0 : jsonTamsayi(*turIt).value_or(0);
+    const std::int64_t tur = turIt == j.end() ? 0 : kesikTamsayiOku(*turIt).value_or(0);
     if (!tuz || !hash || tur < 1 || tur > INT32_MAX) return std::nullopt;
     return PinKaydi{*tuz, *hash, static_cast<int>(tur)};
 }

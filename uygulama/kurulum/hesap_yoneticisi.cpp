@@ -6,7 +6,8 @@
 #include <QUrl>
 
 #include "hatalar.h"
-#include "kesinti/json_okuma.h"
+#include "json.h"
+#include "json_alanlari.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "veri/dosya.h"
 #include "zaman.h"
@@ -45,13 +46,13 @@ std::optional<Hesap> Hesap::json(const SiraliJson& deger) {
     if (!deger.is_object()) return std::nullopt;
     const auto id = deger.find("id");
     if (id == deger.end()) return std::nullopt;
-    const auto no = jsonTamsayi(*id);
+    const auto no = kesikTamsayiOku(*id);
     if (!no) return std::nullopt;
     Hesap h;
     h.id = *no;
-    h.ad = jsonDoluMetin(deger, "ad");
-    h.adres = jsonDoluMetin(deger, "adres");
-    if (const auto e = jsonDoluMetin(deger, "eklenme")) h.eklenme = isoOku(*e);
+    h.ad = doluMetinDegeri(deger, "ad");
+    h.adres = doluMetinDegeri(deger, "adres");
+    if (const auto e = doluMetinDegeri(deger, "eklenme")) h.eklenme = isoOku(*e);
     const auto tur = deger.find("tur");
     if (tur != deger.end() && *tur == "sakin") h.tur = hesaplar::HesapTuru::sakin;
     return h;

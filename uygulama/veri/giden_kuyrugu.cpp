@@ -39,7 +39,7 @@ std::int64_t Veritabani::olayEkle(const std::function<SiraliJson(std::int64_t)>&
         const std::int64_t n = sayac(kCihazSirasi);
         const SiraliJson zarf = kurucu(n);
         const auto sira = zarf.is_object() ? zarf.find("device_seq") : zarf.end();
-        if (sira == zarf.end() || !sira->is_number_integer() || sira->get<std::int64_t>() != n) {
+        if (sira == zarf.end() || tamsayiOku(*sira) != n) {
             const QString deger = sira == zarf.end() ? QStringLiteral("yok") : qmetin(sira->dump());
             throw DurumHatasi(
                 QStringLiteral("Olayın device_seq değeri %1, beklenen %2.").arg(deger).arg(n));

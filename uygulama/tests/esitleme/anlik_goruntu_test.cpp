@@ -302,6 +302,15 @@ TEST(AnlikGoruntu, BozukSayfalar) {
                   sayfa({{"contacts", {{{"id", 3}, {"name", "C"}}}}})});
          },
          QStringLiteral("Hata: Geçersiz sayı: \"üç\""), 1, EsitlemeUclari::imlec(1)},
+        // 64 bite sığmayan kimlik eksi bir kimliğe dönmez (2^64−1 → −1 olurdu).
+        {"kimlik 2^64-1: sayfa geri alınır",
+         [ilk](GoruntuOrtami& o) {
+             o.uclar.setSayfalar(
+                 {ilk, sayfa({{"contacts",
+                               {{{"id", 2}, {"name", "B"}},
+                                {{"id", SiraliJson::parse("18446744073709551615")}}}}})});
+         },
+         QStringLiteral("Hata: Geçersiz sayı: 18446744073709551615"), 1, EsitlemeUclari::imlec(1)},
         {"barkod sayı",
          [ilk](GoruntuOrtami& o) {
              o.uclar.setSayfalar({ilk, sayfa({{"items", {{{"id", 2}, {"barcode", 869}}}}})});
