@@ -291,6 +291,9 @@ void sayfaYaz(Veritabani& vt, const SiraliJson& veri, bool son, An sunucuSaati,
             vt.metaYaz(QStringLiteral("profil"), profil);
     }
 
+    // Sayfanın ürün değişiklikleri (tetikleyicilerin bekleyenlere yazdıkları) ad indeksine işlenir.
+    urunDiziniTazele(db, vt.paylasimli() ? QStringLiteral("g") : QStringLiteral("main"));
+
     vt.metaYaz(QStringLiteral("snapshot_server_time"), sunucuSaatiMetni);
     vt.metaYaz(QStringLiteral("snapshot_cursor"), sonrakiImlec);
     if (son) vt.metaYaz(QStringLiteral("kismi_uyari"), uyari);

@@ -1,5 +1,8 @@
 // Okuma modeli ölçümleri, üretilmiş veriyle: 100.000 ürün içinde arama (ad ve barkod, en çok 8
 // sonuç), 20.000 cari içinde arama, 5.000 yerel olayla günlük kasa ve cihaz özeti.
+//
+// Hedefler (etikette de yazar): ad araması hiç eşleşmeyende de çok eşleşende de 0,5 ms'nin altında;
+// günlük kasa ve cihaz özeti 5.000 olayla 10 ms'nin altında.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -11,6 +14,7 @@
 
 #include "gorev_bekle.h"
 #include "kesinti/kesinti_okuma.h"
+#include "veri/sema.h"
 #include "veri/veritabani.h"
 
 using namespace lorbek;
@@ -98,6 +102,8 @@ struct Veri {
                 vt->urunYaz(i, ad, barkod(i), QStringLiteral("adet"), QStringLiteral("0.20"),
                             QStringLiteral("10"), jsonMetni(urunVerisi(i, ad)));
             }
+            // Anlık görüntü her sayfanın sonunda yaptığı gibi: ürün adı indeksi güncellenir.
+            urunDiziniTazele(db, QStringLiteral("main"));
             Ifade cari = db.hazirla(QStringLiteral(
                 "INSERT INTO cari(id, ad, ad_arama, vkn, telefon, bakiye, bakiye_saati, veri) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -199,7 +205,7 @@ Veri& veri() {
     return *v;
 }
 
-void UrunAra(benchmark::State& durum, QString metin) {
+void UrunAra(benchmark::State& durum, QString metin, const char* hedef) {
     KesintiOkuma& o = *veri().okuma;
     std::size_t bulunan = 0;
     for (auto _ : durum) {
@@ -208,12 +214,16 @@ void UrunAra(benchmark::State& durum, QString metin) {
         benchmark::DoNotOptimize(sonuc);
     }
     durum.counters["bulunan"] = static_cast<double>(bulunan);
+    if (*hedef) durum.SetLabel(hedef);
 }
-BENCHMARK_CAPTURE(UrunAra, ad_cok_eslesen, QStringLiteral("çikolata"))
+BENCHMARK_CAPTURE(UrunAra, ad_cok_eslesen, QStringLiteral("çikolata"), "hedef < 0,5 ms")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(UrunAra, ad_eslesmeyen, QStringLiteral("kahve"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(UrunAra, ana_barkod, barkod(54321))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(UrunAra, birim_barkodu, QStringLiteral("2000000054320"))
+BENCHMARK_CAPTURE(UrunAra, ad_az_eslesen, QStringLiteral("uludağ pil 750"), "")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UrunAra, ad_eslesmeyen, QStringLiteral("kahve"), "hedef < 0,5 ms")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UrunAra, ana_barkod, barkod(54321), "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UrunAra, birim_barkodu, QStringLiteral("2000000054320"), "")
     ->Unit(benchmark::kMillisecond);
 
 void BarkodBul(benchmark::State& durum) {
@@ -246,6 +256,7 @@ void GunlukKasa_5000Olay(benchmark::State& durum) {
         auto k = o.gunlukKasa(simdi());
         benchmark::DoNotOptimize(k);
     }
+    durum.SetLabel("hedef < 10 ms");
 }
 BENCHMARK(GunlukKasa_5000Olay)->Unit(benchmark::kMillisecond);
 
@@ -255,6 +266,7 @@ void CihazOzeti_5000Olay(benchmark::State& durum) {
         auto k = o.cihazOzeti(simdi());
         benchmark::DoNotOptimize(k);
     }
+    durum.SetLabel("hedef < 10 ms");
 }
 BENCHMARK(CihazOzeti_5000Olay)->Unit(benchmark::kMillisecond);
 
