@@ -12,6 +12,7 @@
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "hatalar.h"
 #include "metin/tutar_metni.h"
+#include "sakin/sakin_istegi.h"
 #include "sakin/sakin_liste.h"
 #include "sakin/sakin_liste_satiri.h"
 #include "sakin/sakin_metinleri.h"
@@ -157,30 +158,25 @@ SakinOzetSekmesiDurumu::SakinOzetSekmesiDurumu(QWidget* ekran, SakinOturumu* otu
 QCoro::Task<> SakinOzetSekmesiDurumu::yukle(bool duyurulsun) {
     yukleniyor_ = true;
     bildir();
-    EkranBekcisi bekci(ekran_);
-    std::optional<SakinOzet> cevap;
-    bool hataVar = false;
-    try {
-        if (!oturum_) throw DurumHatasi(QStringLiteral("Oturum yok."));
-        auto istek = oturum_->ozet(firma_);
-        cevap = co_await istek;
-    } catch (...) {
-        hataVar = true;
-    }
-    if (bekci.gitti()) co_return;
-    yukleniyor_ = false;
-    if (hataVar) {
-        // Önceki özet ekranda kalır.
-        hata_ = sakinCevrimdisiMetni();
-        bildir();
-        co_return;
-    }
-    ozet_ = std::move(cevap);
-    hata_.reset();
-    bildir();
-    if (!ozet_) co_return;
-    if (yuklendi_) yuklendi_(*ozet_);
-    if (duyurulsun && !bekci.gitti()) duyur(ekran_, QStringLiteral("Bilgiler yenilendi."));
+    auto yukleme = sakinYukle(
+        ekran_, oturum_, [firma = firma_](SakinOturumu& o) { return o.ozet(firma); },
+        [this, duyurulsun](std::optional<SakinOzet> cevap) {
+            yukleniyor_ = false;
+            ozet_ = std::move(cevap);
+            hata_.reset();
+            bildir();
+            if (!ozet_) return;
+            if (yuklendi_) yuklendi_(*ozet_);
+            if (duyurulsun && takiliMi(ekran_))
+                duyur(ekran_, QStringLiteral("Bilgiler yenilendi."));
+        },
+        [this](std::exception_ptr) {
+            // Önceki özet ekranda kalır.
+            yukleniyor_ = false;
+            hata_ = sakinCevrimdisiMetni();
+            bildir();
+        });
+    co_await yukleme;
 }
 
 // --- SakinOzetSekmesi ------------------------------------------------------------------
