@@ -202,6 +202,7 @@ void yazmaOlc(benchmark::State& durum, KesintiServisi& hizmet) {
             break;
         }
     }
+    durum.SetLabel("hedef <= 1,5 x HamSatis_AyniSayfalar_C");
 }
 
 void Satis_OnSatir_TekKullanici(benchmark::State& durum) {
