@@ -1,7 +1,5 @@
 #include "esitleme/anlik_goruntu.h"
 
-#include <cmath>
-
 #include "ag/api_hatasi.h"
 #include "esitleme/json_degeri.h"
 #include "veri/sema.h"
@@ -22,19 +20,11 @@ const SiraliJson& liste(const SiraliJson& nesne, const char* anahtar) {
     return l ? *l : bos;
 }
 
-// Kimlikler JSON sayısı olmalı; kesirli sayının kesri atılır.
+// Kimlikler 64 bite sığan JSON sayısı olmalı; kesirli sayının kesri atılır.
 std::int64_t kimlik(const SiraliJson& nesne, const char* anahtar) {
-    const auto it = nesne.find(anahtar);
-    if (it != nesne.end()) {
-        if (it->is_number_integer()) return it->get<std::int64_t>();
-        if (it->is_number_unsigned() && it->get<std::uint64_t>() <= std::uint64_t(INT64_MAX))
-            return std::int64_t(it->get<std::uint64_t>());
-        if (it->is_number_float()) {
-            const double d = std::trunc(it->get<double>());
-            if (std::isfinite(d) && d >= -9.2e18 && d <= 9.2e18) return std::int64_t(d);
-        }
-    }
-    throw BicimHatasi::sayi(it == nesne.end() ? QStringLiteral("yok") : jsonMetni(*it));
+    const SiraliJson* d = alanDegeri(nesne, anahtar);
+    if (const auto id = d ? kesikTamsayiOku(*d) : std::nullopt) return *id;
+    throw BicimHatasi::sayi(d ? jsonMetni(*d) : QStringLiteral("yok"));
 }
 
 Deger istegeBagliKimlik(const SiraliJson& nesne, const char* anahtar) {
@@ -300,6 +290,9 @@ void sayfaYaz(Veritabani& vt, const SiraliJson& veri, bool son, An sunucuSaati,
         if (const auto profil = metinDegeri(veri, "profile"))
             vt.metaYaz(QStringLiteral("profil"), profil);
     }
+
+    // Sayfanın ürün değişiklikleri (tetikleyicilerin bekleyenlere yazdıkları) ad indeksine işlenir.
+    urunDiziniTazele(db, vt.paylasimli() ? QStringLiteral("g") : QStringLiteral("main"));
 
     vt.metaYaz(QStringLiteral("snapshot_server_time"), sunucuSaatiMetni);
     vt.metaYaz(QStringLiteral("snapshot_cursor"), sonrakiImlec);

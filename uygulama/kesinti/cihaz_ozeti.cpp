@@ -29,19 +29,17 @@ constexpr std::array<Rakam, 6> kRakamlar = {{{"sales_today", true},
                                              {"dues_month", false}}};
 enum { kSatis, kTahsilat, kGiderGun, kGelirAy, kGiderAy, kAidatAy };
 
-const QSet<QString> kOzetTurleri = {QStringLiteral("sale.create"), QStringLiteral("payment.create"),
-                                    QStringLiteral("expense.create"),
-                                    QStringLiteral("income.create"),
-                                    QStringLiteral("aidat.collect")};
-
-// Olayın sayıldığı rakamlar.
-std::vector<int> sayildigiRakamlar(const QString& tur, bool tahsilat) {
-    if (tur == u"sale.create") return {kSatis};
-    if (tur == u"payment.create")
-        return tahsilat ? std::vector<int>{kTahsilat} : std::vector<int>{};
-    if (tur == u"expense.create") return {kGiderGun, kGiderAy};
-    if (tur == u"income.create") return {kGelirAy};
-    if (tur == u"aidat.collect") return {kAidatAy};
+// Olayın sayıldığı rakamlar (en çok iki); sayılmayan türde boş.
+struct Rakamlari {
+    std::array<int, 2> rakam{};
+    int sayi = 0;
+};
+Rakamlari sayildigiRakamlar(const QString& tur, bool tahsilat) {
+    if (tur == u"sale.create") return {{kSatis, 0}, 1};
+    if (tur == u"payment.create") return {{kTahsilat, 0}, tahsilat ? 1 : 0};
+    if (tur == u"expense.create") return {{kGiderGun, kGiderAy}, 2};
+    if (tur == u"income.create") return {{kGelirAy, 0}, 1};
+    if (tur == u"aidat.collect") return {{kAidatAy, 0}, 1};
     return {};
 }
 
@@ -82,35 +80,40 @@ CihazOzeti KesintiOkuma::cihazOzeti(An gunAni) {
     }
 
     // Yerel olaylar. Kasa hareketleriyle aynı satırlar bir kez okunur; TL nakit hesabı varsa
-    // günlük kasa da bunlardan hesaplanır.
+    // günlük kasa da aynı geçişte toplanır.
     const std::vector<HesapOzeti> hesapListesi = hesaplar();
     const bool nakitVar = std::any_of(hesapListesi.begin(), hesapListesi.end(), nakitMi);
     const KasaHesaplari kasalar = nakitVar ? kasaHesaplari() : KasaHesaplari{};
-    const HareketOlaylari hareketler = hareketleriOku(nakitVar ? &kasalar : nullptr);
+    std::optional<KasaToplayici> kasaToplami;
+    if (nakitVar) kasaToplami.emplace(gunMetni, hesapListesi);
     QSet<QString> iptaller;
-    for (const HareketOlayi& i : hareketler.iptaller) {
+    iptalleriGez(std::nullopt, std::nullopt, [&](const HareketOlayi& i) {
         if (i.hedef) iptaller.insert(*i.hedef);
-    }
+        if (kasaToplami) kasaToplami->iptalEkle(i);
+    });
     std::array<Dec, 6> yerelToplam{};
     std::array<std::int64_t, 6> yerelAdet{};
-    for (const HareketOlayi& h : hareketler.olaylar) {
-        const KasaOlayi& o = h.olay;
-        if (!kOzetTurleri.contains(o.tur) || iptaller.contains(o.clientUuid) || !h.yukVar) {
-            continue;
-        }
-        if (!h.tutar) continue;
-        const QString isGunu = o.isGunu.value_or(QString());
-        // Kabul edilmiş olay, hizmet onu özetten önce işlediyse özete yansımıştır.
-        const auto islenme = o.islenme ? o.islenme : o.olusma;
-        const bool yansidi = o.kabul && ozetZamaniVar && islenme && *islenme <= ozetZamani;
-        for (int i : sayildigiRakamlar(o.tur, h.tahsilat)) {
-            const auto k = static_cast<std::size_t>(i);
-            const bool eslesir = kRakamlar[k].gunluk ? isGunu == gunMetni : isGunu.left(7) == ay;
-            if (!eslesir || (yansidi && sunucu[k])) continue;
-            yerelToplam[k] = yerelToplam[k].plus(Dec(*h.tutar));
-            ++yerelAdet[k];
-        }
-    }
+    olaylariGez(
+        nakitVar ? &kasalar : nullptr, std::nullopt, std::nullopt, [&](const HareketOlayi& h) {
+            if (kasaToplami) kasaToplami->ekle(h);
+            const KasaOlayi& o = h.olay;
+            const Rakamlari rakamlar = sayildigiRakamlar(o.tur, h.tahsilat);
+            if (rakamlar.sayi == 0 || !h.yukVar || !h.tutar || iptaller.contains(o.clientUuid)) {
+                return;
+            }
+            const QStringView isGunu = o.isGunu ? QStringView(*o.isGunu) : QStringView();
+            // Kabul edilmiş olay, hizmet onu özetten önce işlediyse özete yansımıştır.
+            const auto islenme = o.islenme ? o.islenme : o.olusma;
+            const bool yansidi = o.kabul && ozetZamaniVar && islenme && *islenme <= ozetZamani;
+            for (int r = 0; r < rakamlar.sayi; ++r) {
+                const auto k = static_cast<std::size_t>(rakamlar.rakam[std::size_t(r)]);
+                const bool eslesir =
+                    kRakamlar[k].gunluk ? isGunu == gunMetni : isGunu.left(7) == ay;
+                if (!eslesir || (yansidi && sunucu[k])) continue;
+                yerelToplam[k] = yerelToplam[k].plus(*h.tutar);
+                ++yerelAdet[k];
+            }
+        });
 
     auto rakam = [&](std::size_t i) {
         TurToplami t;
@@ -141,8 +144,8 @@ CihazOzeti KesintiOkuma::cihazOzeti(An gunAni) {
     o.sunucuOzetiKullanildi = sunucuKullanildi;
 
     // TL nakit: yerel kasa hesapları varsa günlük kasadan, yoksa özetin rakamı.
-    if (nakitVar) {
-        const GunlukKasa kasa = gunlukKasa(gunAni, hesapListesi, hareketler);
+    if (kasaToplami) {
+        const GunlukKasa kasa = kasaToplami->sonuc();
         std::optional<Dec> toplam;
         for (const HesapOzeti& h : hesapListesi) {
             if (!nakitMi(h)) continue;

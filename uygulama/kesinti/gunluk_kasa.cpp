@@ -2,7 +2,10 @@
 // para hareketleri.
 #include "kesinti/gunluk_kasa.h"
 
+#include <algorithm>
+
 #include "kesinti/kesinti_okuma.h"
+#include "veri/sema.h"
 #include "veri/veritabani.h"
 
 namespace lorbek {
@@ -20,11 +23,49 @@ std::optional<KasaHesabi> GunlukKasa::hesap(std::int64_t id) const {
 
 namespace {
 
-const QString kOlaySorgusu = QStringLiteral(
-    "SELECT g.client_uuid, g.tur, g.zarf, g.durum, s.islenme FROM giden g LEFT JOIN sonuc s ON "
-    "s.client_uuid = g.client_uuid WHERE g.durum != ? AND g.tur IN ('sale.create', "
-    "'payment.create', 'expense.create', 'aidat.collect', 'income.create', 'record.cancel', "
-    "'sale.cancel')");
+// Olay yazılırken çözülmüş sütunlar (veri/sema.h, GidenOzeti) dar `giden_hareket` indeksinden,
+// cihaz sırasıyla okunur; zarf yalnız özeti olmayan satırda okunur. İşlenme anı yalnız kabul
+// edilmiş olayda kullanılır: sonuç tablosuna yalnız onlar için bakılır.
+const QString kHareketSutunlari = QStringLiteral(
+    "SELECT g.device_seq, g.client_uuid, g.tur, g.durum, CASE g.tur WHEN 'sale.create' THEN 0 "
+    "WHEN 'payment.create' THEN 1 WHEN 'expense.create' THEN 2 WHEN 'aidat.collect' THEN 3 WHEN "
+    "'income.create' THEN 4 WHEN 'record.cancel' THEN 5 WHEN 'sale.cancel' THEN 6 END AS tur_kodu, "
+    "g.durum = 'kabul' AS kabul, g.ozet, g.is_gunu, g.olay_ani, g.tutar, g.hesap_id, g.giris, "
+    "g.kasa_id, g.odemeler, g.hedef, CASE WHEN g.durum = 'kabul' THEN (SELECT s.islenme FROM "
+    "sonuc s WHERE s.client_uuid = g.client_uuid) END AS islenme "
+    "FROM giden g WHERE g.durum != ? AND g.tur IN ");
+// tur_kodu sırasıyla türlerin tel adları: satır başına metin ayrılmaz.
+const QString kHareketTurleri[] = {
+    QStringLiteral("sale.create"),    QStringLiteral("payment.create"),
+    QStringLiteral("expense.create"), QStringLiteral("aidat.collect"),
+    QStringLiteral("income.create"),  QStringLiteral("record.cancel"),
+    QStringLiteral("sale.cancel"),
+};
+const QString kIptalTurleri = QStringLiteral("('record.cancel', 'sale.cancel')");
+const QString kOlayTurleri = QStringLiteral(
+    "('sale.create', 'payment.create', 'expense.create', 'aidat.collect', 'income.create')");
+
+// Satışın ödeme parçalarını ("yöntem:hesap:tutar;..." , veri/sema.h) ayırmadan gezer.
+template <class F>
+void odemeleriGez(QStringView odemeler, F&& islev) {
+    while (!odemeler.isEmpty()) {
+        qsizetype son = odemeler.indexOf(u';');
+        if (son < 0) son = odemeler.size();
+        const QStringView parca = odemeler.first(son);
+        odemeler = odemeler.sliced(std::min(son + 1, odemeler.size()));
+        const qsizetype a = parca.indexOf(u':');
+        const qsizetype b = a < 0 ? -1 : parca.indexOf(u':', a + 1);
+        if (a != 1 || b < 0) continue;
+        std::optional<std::int64_t> hesap;
+        if (b > a + 1) {
+            bool tamam = false;
+            const qlonglong h = parca.sliced(a + 1, b - a - 1).toLongLong(&tamam);
+            if (tamam) hesap = h;
+        }
+        const QStringView tutar = parca.sliced(b + 1);
+        if (!islev(parca[0], hesap, tutar)) return;
+    }
+}
 
 bool iptalMi(const QString& tur) {
     return tur == u"record.cancel" || tur == u"sale.cancel";
@@ -108,101 +149,209 @@ std::vector<KesintiOkuma::Etki> KesintiOkuma::etkiler(const KasaOlayi& olay,
     return sonuc;
 }
 
-KesintiOkuma::HareketOlaylari KesintiOkuma::hareketleriOku(const KasaHesaplari* kasalar,
-                                                           std::optional<std::int64_t> kullanici,
-                                                           std::optional<An> baslangic) {
-    HareketOlaylari sonuc;
+std::vector<KesintiOkuma::Etki> KesintiOkuma::ozettenEtkiler(const QString& tur,
+                                                             const OzetliSatir& satir,
+                                                             const KasaHesaplari& kasalar) {
+    std::vector<Etki> sonuc;
+    if (tur == u"sale.create") {
+        if (!satir.odemeler) return sonuc;
+        const auto kasa = satir.kasaId ? kasalar.find(*satir.kasaId) : kasalar.end();
+        odemeleriGez(*satir.odemeler,
+                     [&](QChar yontem, std::optional<std::int64_t> hesap, QStringView tutar) {
+                         if (!hesap && kasa != kasalar.end()) {
+                             const auto h = kasa->second.find(gidenOdemeYontemi(yontem));
+                             if (h != kasa->second.end()) hesap = h->second;
+                         }
+                         if (!hesap) return true;
+                         if (tutar.isEmpty())
+                             return false;  // okunamayan tutar: olayın kalanı düşer
+                         sonuc.push_back({*hesap, Dec(tutar), true});
+                         return true;
+                     });
+        return sonuc;
+    }
+    if (satir.hesapId && satir.tutar && satir.giris) {
+        sonuc.push_back({*satir.hesapId, Dec(*satir.tutar), *satir.giris != 0});
+    }
+    return sonuc;
+}
+
+KesintiOkuma::HareketSutunlari::HareketSutunlari(const Satir& ilk) {
+    const QStringList& adlar = ilk.adlar();
+    const auto konum = [&](QStringView ad) {
+        const qsizetype i = adlar.indexOf(ad);
+        if (i < 0) throw DurumHatasi(QStringLiteral("Sorguda %1 sütunu yok.").arg(ad));
+        return static_cast<int>(i);
+    };
+    sira = konum(u"device_seq");
+    uuid = konum(u"client_uuid");
+    turKodu = konum(u"tur_kodu");
+    kabul = konum(u"kabul");
+    ozet = konum(u"ozet");
+    isGunu = konum(u"is_gunu");
+    olayAni = konum(u"olay_ani");
+    tutar = konum(u"tutar");
+    hesap = konum(u"hesap_id");
+    giris = konum(u"giris");
+    kasa = konum(u"kasa_id");
+    odemeler = konum(u"odemeler");
+    hedef = konum(u"hedef");
+    islenme = konum(u"islenme");
+}
+
+bool KesintiOkuma::hareketOlayi(const Ifade& satirlar, const HareketSutunlari& c,
+                                const KasaHesaplari* kasalar, const std::optional<An>& baslangic,
+                                HareketOlayi& h) {
+    h = HareketOlayi();
+    KasaOlayi& o = h.olay;
+    const auto metinSutunu = [&](int i, QStringView ad) {
+        return okuma::metin(satirlar.sutun(i), ad);
+    };
+    const auto sayiSutunu = [&](int i, QStringView ad) {
+        return okuma::tamsayi(satirlar.sutun(i), ad);
+    };
+    if (sayiSutunu(c.ozet, u"ozet") == 1) {
+        const auto kod = sayiSutunu(c.turKodu, u"tur_kodu").value_or(-1);
+        if (kod < 0 || kod >= std::int64_t(std::size(kHareketTurleri))) return false;
+        o.tur = kHareketTurleri[kod];
+        o.clientUuid = metinSutunu(c.uuid, u"client_uuid").value_or(QString());
+        o.isGunu = metinSutunu(c.isGunu, u"is_gunu");
+        o.kabul = sayiSutunu(c.kabul, u"kabul") == 1;
+        // Anlar yalnız kullanıldıkları yerde çözülür: kabul edilmemiş olayın anına (vardiya
+        // başlangıcı dışında) hiçbir kural bakmaz.
+        if (o.kabul || baslangic) o.olusma = anOku(metinSutunu(c.olayAni, u"olay_ani"));
+        if (o.kabul) o.islenme = anOku(metinSutunu(c.islenme, u"islenme"));
+        if (baslangic && (!o.olusma || *o.olusma < *baslangic)) return false;
+        if (iptalMi(o.tur)) {
+            h.hedef = metinSutunu(c.hedef, u"hedef");
+            return true;
+        }
+        OzetliSatir ozet;
+        ozet.giris = sayiSutunu(c.giris, u"giris");
+        // Yükü nesne olan olayın yönü hep yazılır.
+        if (!ozet.giris) return true;
+        h.yukVar = true;
+        ozet.tutar = metinSutunu(c.tutar, u"tutar");
+        if (ozet.tutar) h.tutar = Dec::round2(Dec(*ozet.tutar));
+        h.tahsilat = o.tur == u"payment.create" && *ozet.giris != 0;
+        if (kasalar) {
+            ozet.hesapId = sayiSutunu(c.hesap, u"hesap_id");
+            ozet.kasaId = sayiSutunu(c.kasa, u"kasa_id");
+            ozet.odemeler = metinSutunu(c.odemeler, u"odemeler");
+            h.etkiler = ozettenEtkiler(o.tur, ozet, *kasalar);
+        }
+        return true;
+    }
+    // Özeti olmayan satır (zarfında beklenmeyen bir değer var ya da henüz çözülmedi): zarfıyla
+    // okunur.
+    const Satir s = satirlar.satir();
+    const auto z =
+        db().ilkSatir(QStringLiteral("SELECT zarf FROM giden WHERE device_seq = ?"), {s[c.sira]});
+    auto zarf = json(z ? okuma::metin(*z, u"zarf") : std::nullopt);
+    if (!zarf) return false;
+    o = kasaOlayi(s, std::move(*zarf));
+    if (baslangic && (!o.olusma || *o.olusma < *baslangic)) return false;
+    if (iptalMi(o.tur)) {
+        h.hedef = hedef(o);
+    } else {
+        if (const Json* yuk = okuma::nesne(o.zarf, "payload")) {
+            h.yukVar = true;
+            if (const auto t = tutar(o.tur, *yuk)) h.tutar = Dec(*t);
+            h.tahsilat = okuma::metinIse(*yuk, "type") == u"collection";
+        }
+        if (kasalar) h.etkiler = etkiler(o, *kasalar);
+    }
+    o.zarf = Json();
+    return true;
+}
+
+void KesintiOkuma::hareketleriGez(const QString& turler, const KasaHesaplari* kasalar,
+                                  std::optional<std::int64_t> kullanici,
+                                  std::optional<An> baslangic,
+                                  const std::function<void(HareketOlayi&)>& islev) {
     Degerler parametreler{QStringLiteral("ret")};
-    QString sql = kOlaySorgusu;
+    QString sql = kHareketSutunlari + turler;
     if (kullanici) {
         sql += QStringLiteral(" AND g.kullanici_id = ?");
         parametreler.push_back(*kullanici);
     }
     Ifade satirlar =
         okuma::sorgula(db(), sql + QStringLiteral(" ORDER BY g.device_seq"), parametreler);
+    std::optional<HareketSutunlari> sutunlar;
+    HareketOlayi h;
     while (satirlar.adim()) {
-        const Satir s = satirlar.satir();
-        auto zarf = json(okuma::metin(s, u"zarf"));
-        if (!zarf) continue;
-        HareketOlayi h;
-        h.olay = kasaOlayi(s, std::move(*zarf));
-        if (baslangic && (!h.olay.olusma || *h.olay.olusma < *baslangic)) continue;
-        if (iptalMi(h.olay.tur)) {
-            h.hedef = hedef(h.olay);
-        } else {
-            if (const Json* yuk = okuma::nesne(h.olay.zarf, "payload")) {
-                h.yukVar = true;
-                h.tutar = tutar(h.olay.tur, *yuk);
-                h.tahsilat = okuma::metinIse(*yuk, "type") == u"collection";
-            }
-            if (kasalar) h.etkiler = etkiler(h.olay, *kasalar);
-        }
-        h.olay.zarf = Json();
-        (iptalMi(h.olay.tur) ? sonuc.iptaller : sonuc.olaylar).push_back(std::move(h));
+        if (!sutunlar) sutunlar.emplace(satirlar.satir());
+        if (hareketOlayi(satirlar, *sutunlar, kasalar, baslangic, h)) islev(h);
     }
-    return sonuc;
 }
 
-GunlukKasa KesintiOkuma::gunlukKasa(An an) {
-    const std::vector<HesapOzeti> hesapListesi = hesaplar();
-    const KasaHesaplari kasalar = kasaHesaplari();
-    return gunlukKasa(an, hesapListesi, hareketleriOku(&kasalar));
+void KesintiOkuma::iptalleriGez(std::optional<std::int64_t> kullanici, std::optional<An> baslangic,
+                                const std::function<void(const HareketOlayi&)>& islev) {
+    hareketleriGez(kIptalTurleri, nullptr, kullanici, baslangic,
+                   [&](HareketOlayi& h) { islev(h); });
 }
 
-GunlukKasa KesintiOkuma::gunlukKasa(An an, const std::vector<HesapOzeti>& hesapListesi,
-                                    const HareketOlaylari& hareketler) {
-    const QString gunMetni = gun(an);
-    std::map<std::int64_t, std::optional<An>> bakiyeSaatleri;
-    for (const HesapOzeti& h : hesapListesi) bakiyeSaatleri[h.id] = anOku(h.bakiyeSaati);
+void KesintiOkuma::olaylariGez(const KasaHesaplari* kasalar, std::optional<std::int64_t> kullanici,
+                               std::optional<An> baslangic,
+                               const std::function<void(const HareketOlayi&)>& islev) {
+    hareketleriGez(kOlayTurleri, kasalar, kullanici, baslangic, [&](HareketOlayi& h) { islev(h); });
+}
 
-    // İptal edilen olay → onu hedefleyen ilk iptal.
-    std::map<QString, const KasaOlayi*> iptalEden;
-    for (const HareketOlayi& i : hareketler.iptaller) {
-        if (i.hedef) iptalEden.try_emplace(*i.hedef, &i.olay);
-    }
+KesintiOkuma::KasaToplayici::KasaToplayici(const QString& gun,
+                                           const std::vector<HesapOzeti>& hesaplar)
+    : gun_(gun), hesaplar_(hesaplar) {
+    for (const HesapOzeti& h : hesaplar) bakiyeSaatleri_[h.id] = anOku(h.bakiyeSaati);
+}
 
+void KesintiOkuma::KasaToplayici::iptalEkle(const HareketOlayi& iptal) {
+    if (iptal.hedef && !iptalEden_.contains(*iptal.hedef))
+        iptalEden_.insert(*iptal.hedef, iptal.olay);
+}
+
+bool KesintiOkuma::KasaToplayici::sayilir(const KasaOlayi& o, std::int64_t hesapId) const {
     // Olay, hesabın sunucu bakiyesine henüz yansımamışsa o günün kasasında sayılır.
-    auto sayilir = [&](const KasaOlayi& o, std::int64_t hesapId) {
-        if (o.isGunu.value_or(QString()) > gunMetni) return false;
-        if (!o.kabul) return true;
-        const auto it = bakiyeSaatleri.find(hesapId);
-        if (it == bakiyeSaatleri.end() || !it->second) return true;
-        const auto zaman = o.islenme ? o.islenme : o.olusma;
-        return zaman && *zaman > *it->second;
-    };
+    if (o.isGunu.value_or(QString()) > gun_) return false;
+    if (!o.kabul) return true;
+    const auto it = bakiyeSaatleri_.find(hesapId);
+    if (it == bakiyeSaatleri_.end() || !it->second) return true;
+    const auto zaman = o.islenme ? o.islenme : o.olusma;
+    return zaman && *zaman > *it->second;
+}
 
-    std::map<std::int64_t, Dec> giris;
-    std::map<std::int64_t, Dec> cikis;
-    auto ekle = [&](std::int64_t hesapId, const Dec& tutar, bool girisYonu) {
-        Dec& toplam = girisYonu ? giris[hesapId] : cikis[hesapId];
+void KesintiOkuma::KasaToplayici::ekle(const HareketOlayi& okunan) {
+    if (okunan.etkiler.empty()) return;
+    const KasaOlayi& o = okunan.olay;
+    const auto iptal = iptalEden_.constFind(o.clientUuid);
+    auto topla = [&](std::int64_t hesapId, const Dec& tutar, bool girisYonu) {
+        Dec& toplam = girisYonu ? giris_[hesapId] : cikis_[hesapId];
         toplam = toplam.plus(tutar);
     };
-    for (const HareketOlayi& okunan : hareketler.olaylar) {
-        const KasaOlayi& o = okunan.olay;
-        const auto iptal = iptalEden.find(o.clientUuid);
-        for (const Etki& e : okunan.etkiler) {
-            const bool sayildi = sayilir(o, e.hesapId);
-            if (iptal == iptalEden.end()) {
-                if (sayildi) ekle(e.hesapId, e.tutar, e.giris);
-                continue;
-            }
-            // İptal edilmiş olay: yalnız biri bakiyeye yansımışsa ötekinin etkisi görünür.
-            const bool iptalSayildi = sayilir(*iptal->second, e.hesapId);
-            if (sayildi && !iptalSayildi) ekle(e.hesapId, e.tutar, e.giris);
-            if (!sayildi && iptalSayildi) ekle(e.hesapId, e.tutar, !e.giris);
+    for (const Etki& e : okunan.etkiler) {
+        const bool sayildi = sayilir(o, e.hesapId);
+        if (iptal == iptalEden_.cend()) {
+            if (sayildi) topla(e.hesapId, e.tutar, e.giris);
+            continue;
         }
+        // İptal edilmiş olay: yalnız biri bakiyeye yansımışsa ötekinin etkisi görünür.
+        const bool iptalSayildi = sayilir(*iptal, e.hesapId);
+        if (sayildi && !iptalSayildi) topla(e.hesapId, e.tutar, e.giris);
+        if (!sayildi && iptalSayildi) topla(e.hesapId, e.tutar, !e.giris);
     }
+}
 
+GunlukKasa KesintiOkuma::KasaToplayici::sonuc() const {
     GunlukKasa kasa;
-    kasa.hesaplar.reserve(hesapListesi.size());
-    for (const HesapOzeti& h : hesapListesi) {
+    kasa.hesaplar.reserve(hesaplar_.size());
+    for (const HesapOzeti& h : hesaplar_) {
         KasaHesabi k;
         k.hesapId = h.id;
         k.ad = h.ad;
         k.sunucuBakiyesi = h.bakiye;
         k.bakiyeSaati = h.bakiyeSaati;
-        const Dec g = giris.count(h.id) ? giris[h.id] : Dec();
-        const Dec c = cikis.count(h.id) ? cikis[h.id] : Dec();
+        const auto gi = giris_.find(h.id);
+        const auto ci = cikis_.find(h.id);
+        const Dec g = gi == giris_.end() ? Dec() : gi->second;
+        const Dec c = ci == cikis_.end() ? Dec() : ci->second;
         k.giris = Dec::money(g);
         k.cikis = Dec::money(c);
         if (h.bakiye) k.guncel = Dec::money(Dec::of(*h.bakiye).plus(g).minus(c));
@@ -211,6 +360,17 @@ GunlukKasa KesintiOkuma::gunlukKasa(An an, const std::vector<HesapOzeti>& hesapL
         kasa.hesaplar.push_back(std::move(k));
     }
     return kasa;
+}
+
+GunlukKasa KesintiOkuma::gunlukKasa(An an) {
+    const std::vector<HesapOzeti> hesapListesi = hesaplar();
+    const KasaHesaplari kasalar = kasaHesaplari();
+    KasaToplayici toplayici(gun(an), hesapListesi);
+    iptalleriGez(std::nullopt, std::nullopt,
+                 [&](const HareketOlayi& i) { toplayici.iptalEkle(i); });
+    olaylariGez(&kasalar, std::nullopt, std::nullopt,
+                [&](const HareketOlayi& h) { toplayici.ekle(h); });
+    return toplayici.sonuc();
 }
 
 OturumKasasi KesintiOkuma::oturumKasasi(std::int64_t kullaniciId, An baslangic) {
@@ -228,9 +388,15 @@ OturumKasasi KesintiOkuma::oturumKasasi(std::int64_t kullaniciId, An baslangic) 
     const KasaHesaplari kasalar = kasaHesaplari();
 
     // Kullanıcının vardiya başından beri yazdığı olaylar.
-    const HareketOlaylari liste = hareketleriOku(&kasalar, kullaniciId, baslangic);
+    std::vector<QString> iptalHedefleri;
+    iptalleriGez(kullaniciId, baslangic, [&](const HareketOlayi& i) {
+        if (i.hedef) iptalHedefleri.push_back(*i.hedef);
+    });
+    std::vector<HareketOlayi> olaylar;
+    olaylariGez(&kasalar, kullaniciId, baslangic,
+                [&](const HareketOlayi& h) { olaylar.push_back(h); });
     QSet<QString> olayKimlikleri;
-    for (const HareketOlayi& h : liste.olaylar) olayKimlikleri.insert(h.olay.clientUuid);
+    for (const HareketOlayi& h : olaylar) olayKimlikleri.insert(h.olay.clientUuid);
 
     std::map<std::int64_t, Dec> giris;
     std::map<std::int64_t, Dec> cikis;
@@ -246,9 +412,8 @@ OturumKasasi KesintiOkuma::oturumKasasi(std::int64_t kullaniciId, An baslangic) 
 
     QSet<QString> iptalEdilen;
     QSet<QString> disaridaTersine;  // vardiya dışındaki bir olay yalnız bir kez tersine çevrilir
-    for (const HareketOlayi& i : liste.iptaller) {
-        const auto& h = i.hedef;
-        if (!h) continue;
+    for (const QString& hedefUuid : iptalHedefleri) {
+        const std::optional<QString> h = hedefUuid;
         if (olayKimlikleri.contains(*h)) {
             iptalEdilen.insert(*h);
             continue;
@@ -269,7 +434,7 @@ OturumKasasi KesintiOkuma::oturumKasasi(std::int64_t kullaniciId, An baslangic) 
         disaridaTersine.insert(*h);
         etkile(etkiler(hedefOlay, kasalar), true, true);
     }
-    for (const HareketOlayi& o : liste.olaylar) {
+    for (const HareketOlayi& o : olaylar) {
         if (!iptalEdilen.contains(o.olay.clientUuid)) {
             etkile(o.etkiler, false, true);
             continue;

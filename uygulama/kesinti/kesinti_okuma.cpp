@@ -2,6 +2,7 @@
 // noktası ve giden kayıtları.
 #include "kesinti/kesinti_okuma.h"
 
+#include "veri/sema.h"
 #include "veri/veritabani.h"
 
 namespace lorbek {
@@ -87,23 +88,91 @@ std::vector<UrunOzeti> KesintiOkuma::donustur(const std::vector<Satir>& satirlar
 std::vector<UrunOzeti> KesintiOkuma::urunAra(const QString& metin, int limit) {
     const QString aranan = metin.trimmed();
     if (aranan.isEmpty() || limit <= 0) return {};
-    // Sonuç "ORDER BY tam DESC, ad_arama LIMIT ?3" ile aynıdır, ama tek bir tam tarama yerine iki
-    // kol: barkod isabetleri barkod indeksleriyle, ad eşleşmeleri ad_arama indeksi sırayla
-    // yürünerek bulunur ve sınır dolunca durulur. Tablonun tamamı her aramada okunmaz.
+    const QString anahtar = aramaMetni(aranan);
+    // Sonuç "ORDER BY tam DESC, ad_arama LIMIT ?3" ile aynıdır (eşit anahtarlar kimlik sırasıyla),
+    // ama tek bir tam tarama yerine iki kol: barkod isabetleri barkod indeksleriyle, ad eşleşmeleri
+    // ad sırasıyla bulunur ve sınır dolunca durulur.
     // Barkod isabeti; NOT içinde NULL kalmasın diye ana barkod karşılaştırması COALESCE'lidir
     // (WHERE'de COALESCE'siz yazılır ki barkod indeksi kullanılsın).
     const QString birimBarkodu =
         QStringLiteral("u.id IN (SELECT b.urun_id FROM urun_birim_barkod b WHERE b.barkod = ?1)");
-    const auto satirlar = db().sorgu(
-        QStringLiteral("SELECT * FROM (SELECT u.*, 1 AS tam FROM urun u WHERE (u.barkod = ?1 OR ") +
-            birimBarkodu + QStringLiteral(") AND ") + kEtkin +
-            QStringLiteral(
-                " UNION ALL SELECT * FROM (SELECT u.*, 0 AS tam FROM urun u WHERE "
-                "u.ad_arama LIKE ?2 ESCAPE '\\' AND NOT (COALESCE(u.barkod = ?1, 0) OR ") +
-            birimBarkodu + QStringLiteral(") AND ") + kEtkin +
-            QStringLiteral(" ORDER BY u.ad_arama LIMIT ?3)) ORDER BY tam DESC, ad_arama LIMIT ?3"),
-        {aranan, likeKalibi(aramaMetni(aranan)), limit});
+    // LIKE'ın sol yanı "+" ile sütun olmaktan çıkar: SQLite LIKE'ı indekse çevirmeyi denerken
+    // ifadeyi kalıp parametresine bağlar ve her yeni bağlamada ifadeyi yeniden derlerdi (kalıp
+    // hep "%" ile başlar, indeks zaten kullanılamaz).
+    const QString adKosulu =
+        QStringLiteral("+u.ad_arama LIKE ?2 ESCAPE '\\' AND NOT (COALESCE(u.barkod = ?1, 0) OR ") +
+        birimBarkodu + QStringLiteral(") AND ") + kEtkin;
+    // adKolu: ad eşleşmelerinin kaynağı, koşulu ve sırası (u takma adlı ürünler).
+    const auto ara = [&](const QString& adKolu, const Degerler& ekler) {
+        Degerler p{aranan, likeKalibi(anahtar), limit};
+        p.insert(p.end(), ekler.begin(), ekler.end());
+        return db().sorgu(
+            QStringLiteral("SELECT * FROM (SELECT u.*, 1 AS tam FROM urun u WHERE (u.barkod = ?1 "
+                           "OR ") +
+                birimBarkodu + QStringLiteral(") AND ") + kEtkin +
+                QStringLiteral(" UNION ALL SELECT * FROM (SELECT u.*, 0 AS tam FROM ") + adKolu +
+                QStringLiteral(" LIMIT ?3)) ORDER BY tam DESC, ad_arama, id LIMIT ?3"),
+            p);
+    };
+    // Bütün adlar ad_arama indeksiyle sırayla yürünür.
+    const QString yuruyus =
+        QStringLiteral("urun u WHERE ") + adKosulu + QStringLiteral(" ORDER BY u.ad_arama, u.id");
+    const auto uclu = ucluSorgusu(anahtar);
+    if (!uclu) return donustur(ara(yuruyus, {}));
+
+    // Ürün adı üçlü indeksinin adayları, sıra anahtarıyla (ad sırası) gelir: ilk eşleşenlerde
+    // durulur, hiç eşleşmeyen arama hiçbir adı yürümez. En çok kAdayEnCok aday sınanır; sınır
+    // dolup sonuç eksik kalırsa bütün adlar yürünür.
+    const auto sinir = db().ilkSatir(QStringLiteral("SELECT rowid AS sira FROM ") + uclu->sema +
+                                         QStringLiteral(".urun_trigram(?) ORDER BY rowid LIMIT 1 "
+                                                        "OFFSET ?"),
+                                     {uclu->ifade, kAdayEnCok - 1});
+    const QString kaynak = uclu->sema + QStringLiteral(".urun_trigram(?4)");
+    Degerler ekler{uclu->ifade};
+    QString sinirKosulu;
+    if (sinir) {
+        sinirKosulu = QStringLiteral("f.rowid <= ?5 AND ");
+        ekler.push_back((*sinir)[u"sira"]);
+    }
+    const auto satirlar = ara(kaynak + QStringLiteral(" AS f CROSS JOIN ") + uclu->sema +
+                                  QStringLiteral(".urun_sira AS s ON s.sira = f.rowid CROSS JOIN "
+                                                 "urun u ON u.id = s.id WHERE ") +
+                                  sinirKosulu + adKosulu + QStringLiteral(" ORDER BY f.rowid"),
+                              ekler);
+    if (sinir && satirlar.size() < static_cast<std::size_t>(limit)) {
+        return donustur(ara(yuruyus, {}));
+    }
     return donustur(satirlar);
+}
+
+std::optional<KesintiOkuma::UcluSorgusu> KesintiOkuma::ucluSorgusu(const QString& anahtar) {
+    // Kod noktalarıyla: vekil çifti tek karakterdir. Eşsiz vekil ya da NUL içeren anahtar
+    // indekse sorulmaz (saklanan metinle aynı yazıma dönüşeceği güvencesi yok).
+    for (qsizetype i = 0; i < anahtar.size(); ++i) {
+        const QChar c = anahtar[i];
+        if (c.isNull()) return std::nullopt;
+        if (c.isHighSurrogate() && i + 1 < anahtar.size() && anahtar[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            return std::nullopt;
+        }
+    }
+    const QList<uint> kod = anahtar.toUcs4();
+    if (kod.size() < kUcluEnAz) return std::nullopt;
+    const QString sema = vt_->paylasimli() ? QStringLiteral("g") : QStringLiteral("main");
+    if (!urunDiziniGuncel(db(), sema)) return std::nullopt;
+    // Anahtarı örten, üst üste binmeyen üçlüler (ve son üçlü): her biri tırnak içinde tek bir
+    // terim, hepsi AND. Adaylar eşleşenleri kapsar; eşleşmeyi LIKE belirler.
+    QStringList terimler;
+    const auto ekle = [&](qsizetype i) {
+        QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(kod.constData()) + i, 3);
+        t.replace(u'"', QStringLiteral("\"\""));
+        t = u'"' + t + u'"';
+        if (!terimler.contains(t)) terimler << t;
+    };
+    for (qsizetype i = 0; i + 3 <= kod.size(); i += 3) ekle(i);
+    ekle(kod.size() - 3);
+    return UcluSorgusu{sema, terimler.join(QStringLiteral(" AND "))};
 }
 
 std::optional<UrunOzeti> KesintiOkuma::barkodBul(const QString& metin) {
@@ -228,8 +297,9 @@ std::vector<CariOzeti> KesintiOkuma::cariAra(const QString& metin, int limit) {
     if (!aranan.isEmpty()) {
         const QString kalip = likeKalibi(anahtar);
         satirlar = db().sorgu(
-            QStringLiteral("SELECT * FROM cari WHERE ad_arama LIKE ?1 ESCAPE '\\' OR vkn = ?2 OR "
-                           "telefon LIKE ?3 ESCAPE '\\' ORDER BY (vkn = ?2) DESC, ad_arama "
+            // "+": LIKE kalıbı parametresi her bağlamada ifadeyi yeniden derletmesin (urunAra).
+            QStringLiteral("SELECT * FROM cari WHERE +ad_arama LIKE ?1 ESCAPE '\\' OR vkn = ?2 OR "
+                           "+telefon LIKE ?3 ESCAPE '\\' ORDER BY (vkn = ?2) DESC, ad_arama "
                            "LIMIT ?4"),
             {kalip, aranan, kalip, kalan});
     } else {
@@ -350,14 +420,21 @@ std::optional<QString> iptalHedefi(const Json& zarf) {
 
 QSet<QString> KesintiOkuma::iptalHedefleri() {
     QSet<QString> hedefler;
+    // Hedef, olay yazılırken çözülmüş `hedef` sütunundan; özeti olmayan satırda zarftan.
     Ifade satirlar = okuma::sorgula(
         db(),
-        QStringLiteral("SELECT zarf FROM giden WHERE tur IN ('record.cancel', 'sale.cancel') AND "
-                       "durum != ?"),
+        QStringLiteral("SELECT device_seq, ozet, hedef FROM giden WHERE tur IN ('record.cancel', "
+                       "'sale.cancel') AND durum != ?"),
         {kRet});
     while (satirlar.adim()) {
         const Satir s = satirlar.satir();
-        const auto zarf = json(okuma::metin(s, u"zarf"));
+        if (okuma::tamsayi(s, u"ozet") == 1) {
+            if (auto h = okuma::metin(s, u"hedef")) hedefler.insert(*h);
+            continue;
+        }
+        const auto z = db().ilkSatir(QStringLiteral("SELECT zarf FROM giden WHERE device_seq = ?"),
+                                     {s[u"device_seq"]});
+        const auto zarf = json(z ? okuma::metin(*z, u"zarf") : std::nullopt);
         if (!zarf) continue;
         if (auto h = iptalHedefi(*zarf)) hedefler.insert(*h);
     }

@@ -6,6 +6,7 @@
 // Hatalar: veritabanı hataları (SqliteHatasi, kapalı bağlantıda DurumHatasi) ve yerel veride
 // beklenmeyen türde bir değer (DegerTuruHatasi, bir BicimHatasi) çağırana aynen ulaşır.
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringView>
@@ -168,28 +169,69 @@ class KesintiOkuma {
     static QStringList parcalar(const std::optional<QString>& deger);
 
   private:
-    // Para hareketi sorgularının bir kez okunmuş giden satırı: zarf, gereken parçaları çıkarılınca
-    // bırakılır (binlerce zarf bellekte tutulmaz).
+    // Para hareketi sorgularının bir giden satırı: zarf, gereken parçaları çıkarılınca bırakılır
+    // (binlerce zarf bellekte tutulmaz).
     struct HareketOlayi {
         KasaOlayi olay;
         bool yukVar = false;           // "payload" bir nesne
-        std::optional<QString> tutar;  // tutar(tur, payload)
+        std::optional<Dec> tutar;      // tutar(tur, payload), iki haneye yuvarlanmış
         bool tahsilat = false;         // payload "type" = "collection"
         std::vector<Etki> etkiler;     // yalnız kasa hesapları istendiyse
         std::optional<QString> hedef;  // iptal olayının hedefi
     };
-    struct HareketOlaylari {
-        std::vector<HareketOlayi> olaylar;   // iptal dışındakiler, cihaz sırasıyla
-        std::vector<HareketOlayi> iptaller;  // record.cancel ve sale.cancel
+    // Günlük kasanın toplayıcısı: önce bütün iptaller, sonra öteki olaylar tek tek eklenir.
+    class KasaToplayici {
+      public:
+        KasaToplayici(const QString& gun, const std::vector<HesapOzeti>& hesaplar);
+        void iptalEkle(const HareketOlayi& iptal);
+        void ekle(const HareketOlayi& olay);
+        GunlukKasa sonuc() const;
+
+      private:
+        bool sayilir(const KasaOlayi& olay, std::int64_t hesapId) const;
+
+        QString gun_;
+        const std::vector<HesapOzeti>& hesaplar_;
+        std::map<std::int64_t, std::optional<An>> bakiyeSaatleri_;
+        QHash<QString, KasaOlayi> iptalEden_;  // iptal edilen olay → onu hedefleyen ilk iptal
+        std::map<std::int64_t, Dec> giris_;
+        std::map<std::int64_t, Dec> cikis_;
     };
-    // Reddedilmemiş yedi hareket türünün satırları. Kullanıcı verilirse yalnız onunkiler;
-    // başlangıç verilirse yalnız oluşma anı ondan önce olmayanlar. kasalar boşsa etkiler
-    // hesaplanmaz.
-    HareketOlaylari hareketleriOku(const KasaHesaplari* kasalar,
-                                   std::optional<std::int64_t> kullanici = std::nullopt,
-                                   std::optional<An> baslangic = std::nullopt);
-    GunlukKasa gunlukKasa(An an, const std::vector<HesapOzeti>& hesapListesi,
-                          const HareketOlaylari& hareketler);
+    // Reddedilmemiş hareket satırları, cihaz sırasıyla, tek tek (bellekte birikmeden). Kullanıcı
+    // verilirse yalnız onunkiler; başlangıç verilirse yalnız oluşma anı ondan önce olmayanlar.
+    // kasalar boşsa etkiler hesaplanmaz. İptaller (record.cancel, sale.cancel) ve öteki beş tür
+    // ayrı gezilir: iptaller önce.
+    void iptalleriGez(std::optional<std::int64_t> kullanici, std::optional<An> baslangic,
+                      const std::function<void(const HareketOlayi&)>& islev);
+    void olaylariGez(const KasaHesaplari* kasalar, std::optional<std::int64_t> kullanici,
+                     std::optional<An> baslangic,
+                     const std::function<void(const HareketOlayi&)>& islev);
+    // Türlerin hareket satırlarını sırayla çözüp işleve verir.
+    void hareketleriGez(const QString& turler, const KasaHesaplari* kasalar,
+                        std::optional<std::int64_t> kullanici, std::optional<An> baslangic,
+                        const std::function<void(HareketOlayi&)>& islev);
+    // Özeti çıkarılmış giden satırının hareket sütunları (veri/sema.h, GidenOzeti).
+    struct OzetliSatir {
+        std::optional<QString> tutar;
+        std::optional<std::int64_t> hesapId;
+        std::optional<std::int64_t> giris;
+        std::optional<std::int64_t> kasaId;
+        std::optional<QString> odemeler;
+    };
+    // Bu sütunlardan hesaplara etkiler; etkiler() ile aynı kural.
+    static std::vector<Etki> ozettenEtkiler(const QString& tur, const OzetliSatir& satir,
+                                            const KasaHesaplari& kasalar);
+    // Hareket sorgusunun sütun konumları: adlarıyla, ilk satırda bir kez bulunur.
+    struct HareketSutunlari {
+        explicit HareketSutunlari(const Satir& ilk);
+        int sira, uuid, turKodu, kabul, ozet, isGunu, olayAni, tutar, hesap, giris, kasa, odemeler,
+            hedef, islenme;
+    };
+    // Sorgunun şimdiki satırını h'ye çözer; satır atlanacaksa (zarfı nesne değil, başlangıçtan
+    // önce) false.
+    bool hareketOlayi(const Ifade& satirlar, const HareketSutunlari& sutunlar,
+                      const KasaHesaplari* kasalar, const std::optional<An>& baslangic,
+                      HareketOlayi& h);
 
     // Cihazın reddedilmemiş ve iptal edilmemiş bir yerel olayı: giden satırı (client_uuid, zarf,
     // durum, islenme), zarfı ve zarfın "payload" nesnesi.
@@ -204,6 +246,17 @@ class KesintiOkuma {
     };
     // Bu türdeki yerel olaylar cihaz sırasıyla; zarfı ya da yükü nesne olmayan atlanır.
     void yerelOlaylar(const QString& tur, const std::function<void(const YerelOlay&)>& islev);
+
+    // Ürün araması: ürün adı üçlü indeksinin (veri/sema.h) kullanıldığı en kısa anahtar (kod
+    // noktası) ve indeksten sınanan en çok aday.
+    static constexpr int kUcluEnAz = 3;
+    static constexpr int kAdayEnCok = 500;
+    struct UcluSorgusu {
+        QString sema;   // "main" ya da "g": `urun`un bulunduğu şema
+        QString ifade;  // FTS5 sorgusu
+    };
+    // Anahtar en az üç karakterse ve indeks günceldeyse indeksin sorgusu; değilse boş.
+    std::optional<UcluSorgusu> ucluSorgusu(const QString& anahtar);
 
     Baglanti& db();
     std::optional<Json> metaJson(const QString& anahtar);

@@ -14,6 +14,7 @@
 #include "hesap/hesap_hatasi.h"
 #include "kesinti/arka_plan.h"
 #include "kesinti/oturum_kaynagi.h"
+#include "metin/kod_noktasi.h"
 #include "veri/veritabani.h"
 
 namespace lorbek {
@@ -58,15 +59,6 @@ const std::vector<OlayTuru>* izinliTurler(const QString& paket) {
     if (paket == u"apartman") return &apartman;
     if (paket == u"kisisel") return &kisisel;
     return nullptr;
-}
-
-// Metnin ilk `n` kod noktası; vekil çifti bölünmez.
-QString ilkKodNoktalari(const QString& m, qsizetype n) {
-    qsizetype i = 0;
-    for (qsizetype sayilan = 0; i < m.size() && sayilan < n; ++sayilan) {
-        i += (m[i].isHighSurrogate() && i + 1 < m.size() && m[i + 1].isLowSurrogate()) ? 2 : 1;
-    }
-    return m.left(i);
 }
 
 int utcYili(An an) {
@@ -237,11 +229,11 @@ QCoro::Task<YazmaSonucu> KesintiServisi::imzaliYaz(QString kisaKod, QString clie
     if (!kullanici) co_return YazmaSonucu::red(kGirisGerekli);
 
     for (int deneme = 0; deneme < kEnCokImzaDenemesi; ++deneme) {
-        const std::int64_t sira = sayac(kCihazSirasi);
+        const std::int64_t sira = vt_->sayac(kCihazSirasi);
         std::optional<std::int64_t> geciciSira;
         std::optional<QString> numara;
         if (numarali) {
-            geciciSira = sayac(kGeciciSira);
+            geciciSira = vt_->sayac(kGeciciSira);
             numara = geciciNumara(kisaKod, *geciciSira);
         }
         SiraliJson zarf = kurucu(sira, numara).toJson();
@@ -266,15 +258,6 @@ QCoro::Task<YazmaSonucu> KesintiServisi::imzaliYaz(QString kisaKod, QString clie
         if (yazildi) co_return YazmaSonucu::tamam(clientUuid, numara);
     }
     co_return YazmaSonucu::red(kYazilamadi);
-}
-
-std::int64_t KesintiServisi::sayac(const QString& anahtar) {
-    const auto metin = vt_->meta(anahtar);
-    if (!metin) return 1;
-    bool tamam = false;
-    const qlonglong n = metin->trimmed().toLongLong(&tamam);
-    if (!tamam) throw BicimHatasi::sayi(metin->trimmed());
-    return n;
 }
 
 std::optional<QString> KesintiServisi::lisansKimligi() {
@@ -373,7 +356,7 @@ std::optional<QString> KesintiServisi::tutarDenetle(const QString& tutar) {
 }
 
 std::optional<QString> KesintiServisi::aciklamaDenetle(const std::optional<QString>& aciklama) {
-    if (aciklama && aciklama->trimmed().size() > kEnCokAciklama) return kAciklamaHatasi;
+    if (aciklama && !enCokKarakter(aciklama->trimmed(), kEnCokAciklama)) return kAciklamaHatasi;
     return std::nullopt;
 }
 

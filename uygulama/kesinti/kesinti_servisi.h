@@ -167,7 +167,6 @@ class KesintiServisi : public Gozlenebilir, public std::enable_shared_from_this<
 
     // Olay kaydı.
     std::optional<QString> lisansKimligi();
-    std::int64_t sayac(const QString& anahtar);
 
     // Eşitleme.
     // İşi çalışanlar kümesinde tutar: gonderimiBekle onu da bekler.

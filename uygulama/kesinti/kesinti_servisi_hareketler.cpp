@@ -5,6 +5,7 @@
 #include "hesap/dec.h"
 #include "kesinti/iptal_kurali.h"
 #include "kesinti/kesinti_servisi.h"
+#include "metin/kod_noktasi.h"
 #include "veri/veritabani.h"
 
 namespace lorbek {
@@ -128,15 +129,15 @@ QCoro::Task<YazmaSonucu> KesintiServisi::aidatIslemi(AidatTahsilatGirdisi g) {
 QCoro::Task<YazmaSonucu> KesintiServisi::hizliCariIslemi(HizliCariGirdisi g) {
     auto self = shared_from_this();
     const QString ad = g.ad.trimmed();
-    if (ad.size() < 2)
+    if (kodNoktasiSayisi(ad) < 2)
         co_return YazmaSonucu::red(QStringLiteral("Cari adı en az 2 karakter olmalı."));
-    if (ad.size() > 255)
+    if (!enCokKarakter(ad, 255))
         co_return YazmaSonucu::red(QStringLiteral("Cari adı en çok 255 karakter olabilir."));
     const QString vergiNo = g.vergiNo.trimmed();
-    if (vergiNo.size() > 11)
+    if (!enCokKarakter(vergiNo, 11))
         co_return YazmaSonucu::red(QStringLiteral("VKN/TCKN en çok 11 karakter olabilir."));
     const QString telefon = g.telefon.trimmed();
-    if (telefon.size() > 30)
+    if (!enCokKarakter(telefon, 30))
         co_return YazmaSonucu::red(QStringLiteral("Telefon en çok 30 karakter olabilir."));
     SiraliJson yuk = SiraliJson::object();
     yuk["name"] = utf8(ad);

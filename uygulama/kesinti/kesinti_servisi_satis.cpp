@@ -1,8 +1,6 @@
 // Satış kaydı: sepetin denetimi, kasa noktası, veresiye ve fatura kuralları, ödemelerin satış
 // toplamına karşı hesabı, yük ve fiş verisiyle numaralı sale.create olayı.
 #include <QRegularExpression>
-#include <cmath>
-#include <limits>
 
 #include "belge/fis_belgesi.h"
 #include "esitleme/json_degeri.h"
@@ -10,6 +8,7 @@
 #include "hesap/satis_ozeti.h"
 #include "kesinti/kesinti_servisi.h"
 #include "kesinti/vergi_no.h"
+#include "metin/kod_noktasi.h"
 #include "veri/veritabani.h"
 
 namespace lorbek {
@@ -66,25 +65,9 @@ bool dogru(const std::optional<SiraliJson>& nesne, const char* anahtar) {
     return it != nesne->end() && it->is_boolean() && it->get<bool>();
 }
 
-// JSON sayısının tamsayı okunuşu (kesir atılır); sayı değilse boş.
-std::optional<std::int64_t> tamsayiOku(const SiraliJson& j) {
-    if (j.is_number_integer()) return j.get<std::int64_t>();
-    if (j.is_number_unsigned()) {
-        const auto u = j.get<std::uint64_t>();
-        if (u > std::uint64_t(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
-        return std::int64_t(u);
-    }
-    if (j.is_number_float()) {
-        const double d = std::trunc(j.get<double>());
-        if (!std::isfinite(d) || std::abs(d) >= 9.2e18) return std::nullopt;
-        return std::int64_t(d);
-    }
-    return std::nullopt;
-}
-
 std::optional<std::int64_t> kasaKimligi(const SiraliJson& kasa) {
     const auto it = kasa.find("id");
-    return it == kasa.end() ? std::nullopt : tamsayiOku(*it);
+    return it == kasa.end() ? std::nullopt : kesikTamsayiOku(*it);
 }
 
 QString yalnizRakamlar(const QString& metin) {
@@ -131,16 +114,16 @@ std::optional<QString> KesintiServisi::satisBicimDenetle(const SatisGirdisi& g) 
             return kKartsizSatir;
     }
     for (const SatisSatirBilgisi& b : g.satirBilgileri) {
-        if (b.birim && b.birim->size() > kEnCokBirim)
+        if (b.birim && !enCokKarakter(*b.birim, kEnCokBirim))
             return QStringLiteral("Birim en çok 20 karakter olabilir.");
-        if (b.aciklama && b.aciklama->size() > kEnCokSatirAciklamasi)
+        if (b.aciklama && !enCokKarakter(*b.aciklama, kEnCokSatirAciklamasi))
             return QStringLiteral("Satır açıklaması en çok 255 karakter olabilir.");
     }
     for (const girdiler::Odeme& o : g.odemeler) {
         if (!odemeBicimi().match(o.tutar).hasMatch())
             return QStringLiteral("Ödeme tutarı en çok 2 ondalık olabilir.");
     }
-    if (g.irsaliyeNo.trimmed().size() > kEnCokIrsaliye)
+    if (!enCokKarakter(g.irsaliyeNo.trimmed(), kEnCokIrsaliye))
         return QStringLiteral("İrsaliye numarası en çok 40 karakter olabilir.");
     return std::nullopt;
 }

@@ -1,8 +1,9 @@
 #include "kesinti/okuma_degerleri.h"
 
 #include <cmath>
-#include <limits>
 #include <variant>
+
+#include "json_alanlari.h"
 
 namespace lorbek {
 
@@ -27,19 +28,27 @@ std::int64_t kes(double d, const QString& yer) {
 
 }  // namespace
 
-std::optional<QString> metin(const Satir& satir, QStringView sutun) {
-    const auto& icerik = satir[sutun].icerik();
+std::optional<QString> metin(const Deger& deger, QStringView sutun) {
+    const auto& icerik = deger.icerik();
     if (std::holds_alternative<std::monostate>(icerik)) return std::nullopt;
     if (const auto* m = std::get_if<QString>(&icerik)) return *m;
     throw DegerTuruHatasi(sutun.toString(), kMetin);
 }
 
-std::optional<std::int64_t> tamsayi(const Satir& satir, QStringView sutun) {
-    const auto& icerik = satir[sutun].icerik();
+std::optional<std::int64_t> tamsayi(const Deger& deger, QStringView sutun) {
+    const auto& icerik = deger.icerik();
     if (std::holds_alternative<std::monostate>(icerik)) return std::nullopt;
     if (const auto* t = std::get_if<std::int64_t>(&icerik)) return *t;
     if (const auto* d = std::get_if<double>(&icerik)) return kes(*d, sutun.toString());
     throw DegerTuruHatasi(sutun.toString(), kSayi);
+}
+
+std::optional<QString> metin(const Satir& satir, QStringView sutun) {
+    return metin(satir[sutun], sutun);
+}
+
+std::optional<std::int64_t> tamsayi(const Satir& satir, QStringView sutun) {
+    return tamsayi(satir[sutun], sutun);
 }
 
 std::int64_t gerekliTamsayi(const Satir& satir, QStringView sutun) {
@@ -49,9 +58,7 @@ std::int64_t gerekliTamsayi(const Satir& satir, QStringView sutun) {
 }
 
 const Json* alan(const Json& nesne, const char* anahtar) {
-    if (!nesne.is_object()) return nullptr;
-    const auto it = nesne.find(anahtar);
-    return it == nesne.end() ? nullptr : &*it;
+    return alanDegeri(nesne, anahtar);
 }
 
 std::optional<QString> metin(const Json& nesne, const char* anahtar) {
@@ -62,30 +69,18 @@ std::optional<QString> metin(const Json& nesne, const char* anahtar) {
 }
 
 std::optional<QString> metinIse(const Json& nesne, const char* anahtar) {
-    const Json* d = alan(nesne, anahtar);
-    if (!d || !d->is_string()) return std::nullopt;
-    return qmetin(d->get_ref<const std::string&>());
+    return metinDegeri(nesne, anahtar);
 }
 
 std::optional<QString> metinBicimi(const Json& nesne, const char* anahtar) {
-    const Json* d = alan(nesne, anahtar);
-    if (!d || d->is_null()) return std::nullopt;
-    if (d->is_string()) return qmetin(d->get_ref<const std::string&>());
-    return jsonMetni(*d);
+    return lorbek::metinBicimi(nesne, anahtar);
 }
 
 std::optional<std::int64_t> tamsayi(const Json& d, const QString& yer) {
     if (d.is_null()) return std::nullopt;
-    if (d.is_number_integer()) return d.get<std::int64_t>();
-    if (d.is_number_unsigned()) {
-        const auto u = d.get<std::uint64_t>();
-        if (u > std::uint64_t(std::numeric_limits<std::int64_t>::max())) {
-            throw DegerTuruHatasi(yer, kSayi);
-        }
-        return static_cast<std::int64_t>(u);
-    }
-    if (d.is_number_float()) return kes(d.get<double>(), yer);
-    throw DegerTuruHatasi(yer, kSayi);
+    const auto n = kesikTamsayiOku(d);
+    if (!n) throw DegerTuruHatasi(yer, kSayi);
+    return n;
 }
 
 std::optional<std::int64_t> tamsayi(const Json& nesne, const char* anahtar) {
@@ -95,23 +90,19 @@ std::optional<std::int64_t> tamsayi(const Json& nesne, const char* anahtar) {
 }
 
 bool dogru(const Json& nesne, const char* anahtar) {
-    const Json* d = alan(nesne, anahtar);
-    return d && d->is_boolean() && d->get<bool>();
+    return dogruMu(nesne, anahtar);
 }
 
 bool yanlis(const Json& nesne, const char* anahtar) {
-    const Json* d = alan(nesne, anahtar);
-    return d && d->is_boolean() && !d->get<bool>();
+    return mantiksalDegeri(nesne, anahtar) == false;
 }
 
 const Json* nesne(const Json& n, const char* anahtar) {
-    const Json* d = alan(n, anahtar);
-    return d && d->is_object() ? d : nullptr;
+    return nesneDegeri(n, anahtar);
 }
 
 const Json* liste(const Json& n, const char* anahtar) {
-    const Json* d = alan(n, anahtar);
-    return d && d->is_array() ? d : nullptr;
+    return listeDegeri(n, anahtar);
 }
 
 std::optional<Dec> tutar(const Json& n, const char* anahtar) {

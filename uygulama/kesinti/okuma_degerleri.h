@@ -32,6 +32,8 @@ namespace okuma {
 
 // NULL boş; metin kendisi; başka tür DegerTuruHatasi.
 std::optional<QString> metin(const Satir& satir, QStringView sutun);
+std::optional<QString> metin(const Deger& deger, QStringView sutun);
+std::optional<std::int64_t> tamsayi(const Deger& deger, QStringView sutun);
 // NULL boş; tamsayı kendisi; kesirli sayı sıfıra doğru kesilir; başka tür DegerTuruHatasi.
 std::optional<std::int64_t> tamsayi(const Satir& satir, QStringView sutun);
 // NULL da DegerTuruHatasi.
@@ -47,7 +49,8 @@ std::optional<QString> metin(const Json& nesne, const char* anahtar);
 std::optional<QString> metinIse(const Json& nesne, const char* anahtar);
 // Yok ya da null boş; metin kendisi; öteki değerler JSON yazımıyla.
 std::optional<QString> metinBicimi(const Json& nesne, const char* anahtar);
-// Yok ya da null boş; sayı tamsayıya kesilir; başka tür DegerTuruHatasi.
+// Yok ya da null boş; sayı tamsayıya kesilir; başka tür ve 64 bite sığmayan sayı
+// DegerTuruHatasi.
 std::optional<std::int64_t> tamsayi(const Json& nesne, const char* anahtar);
 std::optional<std::int64_t> tamsayi(const Json& deger, const QString& yer);
 // Değer tam olarak true mu.

@@ -4,6 +4,7 @@
 #include "hesap/hesap_hatasi.h"
 #include "kesinti/giris_tutari.h"
 #include "kesinti/kesinti_okuma.h"
+#include "metin/kod_noktasi.h"
 #include "metin/tutar_metni.h"
 
 namespace lorbek {
@@ -219,7 +220,7 @@ bool SepetDurumu::elleSatir(const QString& aciklama, const QString& fiyat,
         for (const Dec& o : kartsizKdvOranlari()) kdvGecerli = kdvGecerli || kdv.compareTo(o) == 0;
     } catch (const BicimHatasi&) {
     }
-    if (ad.isEmpty() || ad.size() > 255 || !tutar || Dec(*tutar).isLessThan(Dec("0.01")) ||
+    if (ad.isEmpty() || !enCokKarakter(ad, 255) || !tutar || Dec(*tutar).isLessThan(Dec("0.01")) ||
         !kdvGecerli) {
         hataBildir(kKartsizSatirHatasi);
         return false;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "kesinti/json_okuma.h"
+#include "json.h"
+#include "json_alanlari.h"
 #include "kullanicilar/gizli_tampon.h"
 #include "kullanicilar/pin_deposu.h"
 
@@ -222,7 +223,7 @@ QCoro::Task<std::shared_ptr<AcikKasa>> KullaniciKasasi::coz(qint64 kullaniciId, 
     if (!gecerliMi(pin)) co_return std::shared_ptr<AcikKasa>();
     const auto tuz = jsonBase64(ham, "tuz");
     const auto turIt = ham.find("tur");
-    const auto tur = turIt == ham.end() ? std::nullopt : jsonTamsayi(*turIt);
+    const auto tur = turIt == ham.end() ? std::nullopt : kesikTamsayiOku(*turIt);
     const auto sarili = jsonBase64(ham, "sarili");
     // Çözme saklanan turla yapılır; yazdığımızın on katından çoğu bozuk kayıttır.
     if (!tuz || !tur || *tur < 1 || *tur > kKasaEnCokTur || !sarili || sarili->size() < 12 + 16) {
@@ -293,7 +294,7 @@ KasaKaydi KullaniciKasasi::kayitOku(qint64 kullaniciId, const SiraliJson& ham) {
         for (const auto& [anahtar, deger] : p->items()) {
             bool tamam = false;
             const qint64 firma = qmetin(anahtar).toLongLong(&tamam);
-            if (tamam) k.profil.insert(firma, jsonMetinBicimi(deger));
+            if (tamam) k.profil.insert(firma, metinYazimi(deger));
         }
     }
     if (const auto o = ham.find("offline_until"); o != ham.end() && o->is_string()) {
@@ -323,7 +324,7 @@ QCoro::Task<QList<qint64>> KullaniciKasasi::dizin() const {
     const SiraliJson j = jsonOku<SiraliJson>(utf8(*metin));
     if (j.is_discarded() || !j.is_array()) co_return d;
     for (const auto& e : j) {
-        const auto id = jsonTamsayi(e);
+        const auto id = kesikTamsayiOku(e);
         if (!id) co_return QList<qint64>();
         d.append(*id);
     }

@@ -7,7 +7,8 @@
 #include "ag/api_hatasi.h"
 #include "altyapi/koruma.h"
 #include "esitleme/imza.h"
-#include "kesinti/json_okuma.h"
+#include "json.h"
+#include "json_alanlari.h"
 #include "kullanicilar/meta_anahtari.h"
 #include "kullanicilar/pin_deposu.h"
 #include "veri/veritabani.h"
@@ -27,7 +28,7 @@ const QString kOturumGerekli = QStringLiteral("Bu işlem için kullanıcı oturu
 QString metinAlani(const SiraliJson& nesne, const char* ad) {
     const auto it = nesne.find(ad);
     if (it == nesne.end() || it->is_null()) return {};
-    return jsonMetinBicimi(*it);
+    return metinYazimi(*it);
 }
 
 std::optional<QString> metinMi(const SiraliJson& nesne, const char* ad) {
@@ -38,7 +39,7 @@ std::optional<QString> metinMi(const SiraliJson& nesne, const char* ad) {
 
 std::optional<qint64> sayiMi(const SiraliJson& nesne, const char* ad) {
     const auto it = nesne.find(ad);
-    return it == nesne.end() ? std::nullopt : jsonTamsayi(*it);
+    return it == nesne.end() ? std::nullopt : kesikTamsayiOku(*it);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "json.h"
-#include "kesinti/json_okuma.h"
+#include "json_alanlari.h"
 #include "kullanicilar/gizli_tampon.h"
 #include "kullanicilar/kullanici_kasasi.h"
 #include "kullanicilar/sayac.h"
@@ -53,7 +53,7 @@ std::optional<PinKaydi> kayit(const std::optional<QString>& metin) {
     const auto turIt = j.find("tur");
     // Eksik ya da tamsayı olmayan tur 0 sayılır ve aşağıda reddedilir. Doğrulama saklanan turla
     // yapılır; ama yazdığımızın on katından çoğu (her denemeye dakikalarca işlemci) bozuk kayıttır.
-    const std::int64_t tur = turIt == j.end() ? 0 : jsonTamsayi(*turIt).value_or(0);
+    const std::int64_t tur = turIt == j.end() ? 0 : kesikTamsayiOku(*turIt).value_or(0);
     if (!tuz || !hash || tur < 1 || tur > kPinEnCokTur) return std::nullopt;
     return PinKaydi{*tuz, *hash, static_cast<int>(tur)};
 }

@@ -1,7 +1,8 @@
 // Profil veritabanı anahtarları: her profil anahtarı, yetkili her kullanıcı için o kullanıcının
 // X25519 profil açık anahtarına (geçici anahtarla anlaşma + HKDF) AES-GCM ile sarılır. Anahtar
 // hiçbir yerde açık saklanmaz.
-#include "kesinti/json_okuma.h"
+#include "json.h"
+#include "json_alanlari.h"
 #include "kullanicilar/gizli_tampon.h"
 #include "kullanicilar/kullanici_kasasi.h"
 
@@ -102,7 +103,7 @@ QCoro::Task<QList<KullaniciKasasi::Profil>> KullaniciKasasi::profilDizini() cons
     const SiraliJson j = jsonOku<SiraliJson>(utf8(*metin));
     if (j.is_discarded() || !j.is_array()) co_return d;
     for (const auto& e : j) {
-        const QStringList parcalar = jsonMetinBicimi(e).split(u':');
+        const QStringList parcalar = metinYazimi(e).split(u':');
         if (parcalar.size() != 2) continue;
         const auto firma = firmaKimligi(parcalar[0]);
         if (!firma) continue;
@@ -127,7 +128,7 @@ QCoro::Task<KullaniciKasasi::Kopyalar> KullaniciKasasi::profilKopyalari(Profil p
     if (!metin) co_return k;
     const SiraliJson j = jsonOku<SiraliJson>(utf8(*metin));
     if (j.is_discarded() || !j.is_object()) co_return k;
-    for (const auto& [anahtar, deger] : j.items()) k[qmetin(anahtar)] = jsonMetinBicimi(deger);
+    for (const auto& [anahtar, deger] : j.items()) k[qmetin(anahtar)] = metinYazimi(deger);
     co_return k;
 }
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "json.h"
-#include "kesinti/json_okuma.h"
+#include "json_alanlari.h"
 
 namespace lorbek {
 
@@ -33,14 +33,18 @@ Sayac Sayac::oku(const std::optional<QString>& metin) {
     const SiraliJson j = jsonOku<SiraliJson>(utf8(*metin));
     if (j.is_discarded() || !j.is_object()) return {};
     Sayac s;
-    // null sıfır sayılır; yok ya da sayı olmayan değer bütün sayacı sıfırlar.
+    // null sıfır sayılır; yok, sayı olmayan ya da eksi değer bütün sayacı sıfırlar (eksi bir
+    // sayaç kilide kalan denemeleri çoğaltırdı).
     const auto y = j.find("yanlis");
     if (y == j.end()) return {};
     if (!y->is_null()) {
-        const auto n = jsonTamsayi(*y);
-        if (!n) return {};
-        // Bozuk büyük değer bir sonraki artırmada taşmasın; sınır çizelgeyi etkilemez.
-        s.yanlis = std::min<qint64>(*n, std::numeric_limits<qint32>::max());
+        if (!y->is_number()) return {};
+        const auto n = kesikTamsayiOku(*y);
+        if (n ? *n < 0 : !(y->get<double>() > 0)) return {};
+        // Bozuk büyük değer (64 bite sığmayan da) bir sonraki artırmada taşmasın; sınır
+        // çizelgeyi etkilemez.
+        s.yanlis = std::min<qint64>(n.value_or(std::numeric_limits<qint64>::max()),
+                                    std::numeric_limits<qint32>::max());
     }
     s.kilitBitis = anOku(j, "kilit_bitis");
     s.sonAn = anOku(j, "son_an");

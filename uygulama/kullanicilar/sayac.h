@@ -17,8 +17,8 @@ struct Sayac {
     // `sonAn` değiştirilmiş kopya.
     Sayac guncelle(An an) const;
 
-    // Saklanan metinden okur: yok, bozuk, nesne olmayan ya da sayı olmayan `yanlis` sıfır
-    // sayaçtır; okunamayan anlar boştur.
+    // Saklanan metinden okur: yok, bozuk, nesne olmayan, sayı olmayan ya da eksi `yanlis` sıfır
+    // sayaçtır; 64 bite sığmayan büyük sayı en büyük sayaçtır; okunamayan anlar boştur.
     static Sayac oku(const std::optional<QString>& metin);
     // {"yanlis", "kilit_bitis", "son_an"}; anlar UTC ISO-8601 ya da null.
     QString metin() const;

@@ -1,6 +1,7 @@
 #include "kurulum/firma_ozeti.h"
 
-#include "kesinti/json_okuma.h"
+#include "json.h"
+#include "json_alanlari.h"
 
 namespace lorbek {
 
@@ -8,15 +9,15 @@ std::optional<FirmaOzeti> FirmaOzeti::json(const SiraliJson& deger) {
     if (!deger.is_object()) return std::nullopt;
     const auto id = deger.find("id");
     if (id == deger.end()) return std::nullopt;
-    const auto no = jsonTamsayi(*id);
+    const auto no = kesikTamsayiOku(*id);
     if (!no) return std::nullopt;
     FirmaOzeti f;
     f.id = *no;
     if (const auto ad = deger.find("name"); ad != deger.end() && !ad->is_null()) {
-        f.name = jsonMetinBicimi(*ad);
+        f.name = metinYazimi(*ad);
     }
-    f.slug = jsonDoluMetin(deger, "slug");
-    f.edition = jsonDoluMetin(deger, "edition");
+    f.slug = doluMetinDegeri(deger, "slug");
+    f.edition = doluMetinDegeri(deger, "edition");
     return f;
 }
 

@@ -9,11 +9,12 @@
 #include "ag/baglanti_izleyici.h"
 #include "altyapi/koruma.h"
 #include "esitleme/ek_yukleyici.h"
+#include "json.h"
+#include "json_alanlari.h"
 #include "kesinti/arka_plan.h"
-#include "kesinti/json_okuma.h"
-#include "kurulum/kesinti_kurulumu.h"
 #include "kesinti/kesinti_servisi.h"
 #include "kullanicilar/oturum_yoneticisi.h"
+#include "kurulum/kesinti_kurulumu.h"
 #include "veri/ek_deposu.h"
 #include "veri/veritabani.h"
 
@@ -39,7 +40,7 @@ QList<FirmaOzeti> KesintiKurulumu::firmaListesi(const SiraliJson& cihazKaydi) {
 std::optional<qint64> KesintiKurulumu::kayittakiEtkin(const SiraliJson& cihazKaydi) {
     const auto it = cihazKaydi.find("etkin_firma");
     if (it == cihazKaydi.end()) return std::nullopt;
-    return jsonTamsayi(*it);
+    return kesikTamsayiOku(*it);
 }
 
 // --- liste ----------------------------------------------------------------------------------
@@ -269,7 +270,7 @@ QCoro::Task<> KesintiKurulumu::tumFirmalariBosalt() {
 
 QCoro::Task<> KesintiKurulumu::bosalt() {
     auto self = shared_from_this();
-    const auto adres = jsonDoluMetin(cihaz_, "abone_adresi");
+    const auto adres = doluMetinDegeri(cihaz_, "abone_adresi");
     if (!adres) co_return;
     QList<std::optional<qint64>> hedefler;
     for (const FirmaOzeti& f : QList<FirmaOzeti>(firmalar_)) hedefler << f.id;

@@ -7,7 +7,8 @@
 #include <limits>
 
 #include "hatalar.h"
-#include "kesinti/json_okuma.h"
+#include "json.h"
+#include "json_alanlari.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "veri/dosya.h"
 #include "zaman.h"
@@ -46,15 +47,15 @@ std::optional<Hesap> Hesap::json(const SiraliJson& deger) {
     if (!deger.is_object()) return std::nullopt;
     const auto id = deger.find("id");
     if (id == deger.end()) return std::nullopt;
-    const auto no = jsonTamsayi(*id);
+    const auto no = kesikTamsayiOku(*id);
     // Numaralar 0'dan yukarı verilir; eksi numara (önek "h-1:", klasör "hesaplar/-1") bozuk
     // kayıttır.
     if (!no || *no < 0) return std::nullopt;
     Hesap h;
     h.id = *no;
-    h.ad = jsonDoluMetin(deger, "ad");
-    h.adres = jsonDoluMetin(deger, "adres");
-    if (const auto e = jsonDoluMetin(deger, "eklenme")) h.eklenme = isoOku(*e);
+    h.ad = doluMetinDegeri(deger, "ad");
+    h.adres = doluMetinDegeri(deger, "adres");
+    if (const auto e = doluMetinDegeri(deger, "eklenme")) h.eklenme = isoOku(*e);
     const auto tur = deger.find("tur");
     if (tur != deger.end() && *tur == "sakin") h.tur = hesaplar::HesapTuru::sakin;
     return h;

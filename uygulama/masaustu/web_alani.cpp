@@ -30,6 +30,16 @@ bool semaBiri(const QString& sema, std::initializer_list<QLatin1String> adlar) {
     return false;
 }
 
+// Yol, kodlanmış yazımından parçalarına ayrılır: "%2F" bir parçanın içinde kalır, yolu bölmez
+// ("/app%2Fmarket" tek parçadır). Çözülmüş yoldan ayırmak "/app/market" okurdu.
+QStringList kodluYolParcalari(const QUrl& adres, Qt::SplitBehavior bos) {
+    return adres.path(QUrl::FullyEncoded).split(QLatin1Char('/'), bos);
+}
+
+QString cozulmusParca(const QString& kodlu) {
+    return QUrl::fromPercentEncoding(kodlu.toUtf8());
+}
+
 }  // namespace
 
 std::optional<WebAlani> WebAlani::adresten(const std::optional<QString>& adres,
@@ -85,9 +95,12 @@ GezinmeKarari WebAlani::karar(const QUrl& adres, bool anaCerceve) const {
 
 bool WebAlani::panelYolu(const QUrl& adres, const QString& sayfa) const {
     if (!abone(adres)) return false;
-    const QRegularExpression desen(QStringLiteral("^/") + QRegularExpression::escape(panel_) +
-                                   QLatin1Char('/') + sayfa + QStringLiteral("/?$"));
-    return desen.match(adres.path()).hasMatch();
+    // "/" + panel + "/" + sayfa, sonda isteğe bağlı "/"; parçalar çözülmüş hâlleriyle, harf farkı
+    // gözetilerek karşılaştırılır.
+    QStringList parcalar = kodluYolParcalari(adres, Qt::KeepEmptyParts);
+    if (parcalar.size() == 4 && parcalar.last().isEmpty()) parcalar.removeLast();
+    return parcalar.size() == 3 && parcalar.at(0).isEmpty() &&
+           cozulmusParca(parcalar.at(1)) == panel_ && cozulmusParca(parcalar.at(2)) == sayfa;
 }
 
 bool WebAlani::girisSayfasi(const QUrl& adres) const {
@@ -100,8 +113,8 @@ bool WebAlani::cikisSayfasi(const QUrl& adres) const {
 
 std::optional<PanelSayfasi> WebAlani::ayir(const std::optional<QUrl>& adres) const {
     if (!adres || !abone(*adres) || girisSayfasi(*adres)) return std::nullopt;
-    const QStringList parcalar = adres->path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (parcalar.size() < 2 || parcalar.at(0) != panel_) return std::nullopt;
+    const QStringList parcalar = kodluYolParcalari(*adres, Qt::SkipEmptyParts);
+    if (parcalar.size() < 2 || cozulmusParca(parcalar.at(0)) != panel_) return std::nullopt;
     static const QStringList ayrilmis = {
         QStringLiteral("login"),
         QStringLiteral("logout"),
@@ -110,8 +123,12 @@ std::optional<PanelSayfasi> WebAlani::ayir(const std::optional<QUrl>& adres) con
         QStringLiteral("email-verification"),
         QStringLiteral("new"),
     };
-    if (ayrilmis.contains(parcalar.at(1))) return std::nullopt;
-    return PanelSayfasi{parcalar.at(1), parcalar.mid(2).join(QLatin1Char('/'))};
+    const QString slug = cozulmusParca(parcalar.at(1));
+    // Çözülünce "/" içeren kısa ad bir firmanın adı olamaz; yeniden açılırsa başka bir sayfaya
+    // giderdi.
+    if (ayrilmis.contains(slug) || slug.contains(QLatin1Char('/'))) return std::nullopt;
+    // Sayfa yolu kodlu kalır: panel adresine yeniden konunca aynı adresi verir.
+    return PanelSayfasi{slug, parcalar.mid(2).join(QLatin1Char('/'))};
 }
 
 }  // namespace lorbek

@@ -13,8 +13,8 @@ enum class GezinmeKarari {
     disTarayici,  // görünümde yüklenmez, varsayılan tarayıcıda açılır
 };
 
-// Panel sayfası adresinin parçaları: firmanın kısa adı ve sayfa yolu (firmanın panel kökünde
-// boş).
+// Panel sayfası adresinin parçaları: firmanın kısa adı (çözülmüş) ve sayfa yolu (adresteki kodlu
+// yazımıyla; firmanın panel kökünde boş).
 struct PanelSayfasi {
     QString slug;
     QString yol;

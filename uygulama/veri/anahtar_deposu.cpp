@@ -1,7 +1,6 @@
 #include "veri/anahtar_deposu.h"
 
-#include <cmath>
-
+#include "json_alanlari.h"
 #include "kripto.h"
 
 namespace lorbek {
@@ -40,12 +39,9 @@ bool baskaHesapVar(const std::optional<QString>& hesaplar, std::int64_t hesapNo)
         if (!h.is_object()) return true;
         const auto id = h.find("id");
         if (id == h.end() || !id->is_number()) return true;
-        // Ondalıklı kimlik tamsayı kısmıyla karşılaştırılır; aralık dışı değer tamsayıya
-        // çevrilmez (tanımsız davranış olurdu), başka hesap sayılır.
-        const bool ayni = id->is_number_float()
-                              ? std::trunc(id->get<double>()) == static_cast<double>(hesapNo)
-                              : id->get<std::int64_t>() == hesapNo;
-        if (!ayni) return true;
+        // Ondalıklı kimlik tamsayı kısmıyla karşılaştırılır; 64 bite sığmayan değer başka hesap
+        // sayılır.
+        if (kesikTamsayiOku(*id) != hesapNo) return true;
     }
     return false;
 }

@@ -1,5 +1,6 @@
 // Veritabani'nın giden kuyruğu: olay satırları ve onları numaralayan iki sayaç.
 #include "json_alanlari.h"
+#include "veri/sema.h"
 #include "veri/veritabani.h"
 
 namespace lorbek {
@@ -39,7 +40,7 @@ std::int64_t Veritabani::olayEkle(const std::function<SiraliJson(std::int64_t)>&
         const std::int64_t n = sayac(kCihazSirasi);
         const SiraliJson zarf = kurucu(n);
         const auto sira = zarf.is_object() ? zarf.find("device_seq") : zarf.end();
-        if (sira == zarf.end() || !sira->is_number_integer() || sira->get<std::int64_t>() != n) {
+        if (sira == zarf.end() || tamsayiOku(*sira) != n) {
             const QString deger = sira == zarf.end() ? QStringLiteral("yok") : qmetin(sira->dump());
             throw DurumHatasi(
                 QStringLiteral("Olayın device_seq değeri %1, beklenen %2.").arg(deger).arg(n));
@@ -50,9 +51,14 @@ std::int64_t Veritabani::olayEkle(const std::function<SiraliJson(std::int64_t)>&
             throw ArgumanHatasi(QStringLiteral("zarf"), jsonMetni(zarf),
                                 QStringLiteral("Zarfta client_uuid ve kind bulunmalı."));
         }
-        db_->calistir(QStringLiteral("INSERT INTO giden(device_seq, client_uuid, tur, zarf, durum, "
-                                     "olusturma, fis) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                      {n, clientUuid, tur, jsonMetni(zarf), kBekliyor, isoMetni(saat_()), fis});
+        Degerler degerler{n, clientUuid, tur, jsonMetni(zarf), kBekliyor, isoMetni(saat_()), fis};
+        for (Deger& d : gidenOzetDegerleri(gidenOzeti(tur, zarf))) degerler.push_back(std::move(d));
+        db_->calistir(
+            QStringLiteral("INSERT INTO giden(device_seq, client_uuid, tur, zarf, durum, "
+                           "olusturma, fis, ") +
+                QLatin1String(kGidenOzetSutunlari) +
+                QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            degerler);
         metaYaz(kCihazSirasi, QString::number(n + 1));
         return n;
     });
@@ -76,11 +82,16 @@ void Veritabani::imzaliOlayEkle(const QString& clientUuid, std::int64_t deviceSe
     db_->islem([&] {
         if (sayac(kCihazSirasi) != deviceSeq) throw SiraDegisti();
         if (offlineSeq && sayac(kGeciciSira) != *offlineSeq) throw SiraDegisti();
+        Degerler degerler{deviceSeq, clientUuid,        tur, jsonMetni(zarf),
+                          kBekliyor, isoMetni(saat_()), fis, kullaniciId};
+        for (Deger& d : gidenOzetDegerleri(gidenOzeti(tur, zarf))) degerler.push_back(std::move(d));
         db_->calistir(
             QStringLiteral("INSERT INTO giden(device_seq, client_uuid, tur, zarf, durum, "
-                           "olusturma, fis, kullanici_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {deviceSeq, clientUuid, tur, jsonMetni(zarf), kBekliyor, isoMetni(saat_()), fis,
-             kullaniciId});
+                           "olusturma, fis, kullanici_id, ") +
+                QLatin1String(kGidenOzetSutunlari) +
+                QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                               "?)"),
+            degerler);
         metaYaz(kCihazSirasi, QString::number(deviceSeq + 1));
         if (offlineSeq) metaYaz(kGeciciSira, QString::number(*offlineSeq + 1));
     });

@@ -1,5 +1,8 @@
 #include "veri/sema.h"
 
+#include <algorithm>
+
+#include "hesap/dec.h"
 #include "json.h"
 #include "json_alanlari.h"
 #include "veri/baglanti.h"
@@ -84,6 +87,281 @@ void v6ApartmanTemizligi(Baglanti& db) {
                                  "WHERE veri IS NOT NULL AND json_valid(veri)")});
 }
 
+// --- genişletmeler: giden özeti ve ürün adı indeksi ---------------------------------------
+
+// Şema adı SQL'e metin olarak girer: yalnız bilinen iki ad.
+void semaAdiDenetle(const QString& sema) {
+    if (sema != u"g" && sema != u"main") {
+        throw ArgumanHatasi(QStringLiteral("sema"), sema,
+                            QStringLiteral("Şema g ya da main olmalı."));
+    }
+}
+
+bool varMi(Baglanti& db, const QString& sql, const Degerler& p = {}) {
+    return db.ilkSatir(sql, p).has_value();
+}
+
+bool semadaVar(Baglanti& db, const QString& sema, const QString& ad) {
+    return varMi(
+        db,
+        QStringLiteral("SELECT 1 FROM ") + sema + QStringLiteral(".sqlite_master WHERE name = ?"),
+        {ad});
+}
+
+bool sutunVar(Baglanti& db, const QString& tablo, const QString& sutun) {
+    return varMi(db, QStringLiteral("SELECT 1 FROM pragma_table_info(?, 'main') WHERE name = ?"),
+                 {tablo, sutun});
+}
+
+// Tetikleyiciler ürünün kimliğini bekleyenlere yazar. Çakışma yan tümcesi (OR IGNORE) yerine
+// NOT EXISTS: tetikleyiciyi çalıştıran ifadenin kendi çakışma kuralı (anlık görüntünün upsert'ü)
+// tetikleyicinin içindekini geçersiz kılar.
+QStringList urunDiziniTetikleyicileri() {
+    const auto beklesin = [](const char* kimlik) {
+        return QStringLiteral(
+                   "INSERT INTO urun_trigram_bekleyen(id) SELECT %1 WHERE NOT EXISTS "
+                   "(SELECT 1 FROM urun_trigram_bekleyen WHERE id = %1); ")
+            .arg(QLatin1String(kimlik));
+    };
+    return {
+        QStringLiteral("urun_trigram_ekle AFTER INSERT ON urun BEGIN ") + beklesin("new.id") +
+            QStringLiteral("END"),
+        QStringLiteral("urun_trigram_degistir AFTER UPDATE OF id, ad_arama ON urun BEGIN ") +
+            beklesin("old.id") + beklesin("new.id") + QStringLiteral("END"),
+        QStringLiteral("urun_trigram_sil AFTER DELETE ON urun BEGIN ") + beklesin("old.id") +
+            QStringLiteral("END"),
+    };
+}
+
+// İndeks, sıra tablosu, bekleyenler tablosu ve üç tetikleyici tam mı. Eksik bir parça (eski bir
+// uygulamanın `urun`'u silip yeniden kurması tetikleyicileri de götürür) indeksin güvenilmez
+// olduğunu söyler.
+bool urunDiziniTam(Baglanti& db, const QString& sema) {
+    const auto satir = db.ilkSatir(
+        QStringLiteral("SELECT count(*) AS n FROM ") + sema +
+        QStringLiteral(".sqlite_master WHERE name IN ('urun_trigram', 'urun_sira', "
+                       "'urun_trigram_bekleyen', 'urun_trigram_ekle', 'urun_trigram_degistir', "
+                       "'urun_trigram_sil')"));
+    return satir->tamsayi(u"n") == 6;
+}
+
+void ucluTablosunuKur(Baglanti& db, const QString& on) {
+    db.calistir(QStringLiteral("DROP TABLE IF EXISTS ") + on + QStringLiteral("urun_trigram"));
+    db.calistir(QStringLiteral("CREATE VIRTUAL TABLE ") + on +
+                QStringLiteral("urun_trigram USING fts5(ad, tokenize = 'trigram', detail = none, "
+                               "columnsize = 0)"));
+}
+
+// Ürün adı indeksini şemada kurar; eksik ya da güvenilmezse baştan kurar. Şemada `urun` olmalı.
+void urunDiziniKur(Baglanti& db, const QString& sema) {
+    if (!urunDiziniTam(db, sema)) {
+        const QString on = sema + u'.';
+        ucluTablosunuKur(db, on);
+        db.calistir(QStringLiteral("DROP TABLE IF EXISTS ") + on + QStringLiteral("urun_sira"));
+        db.calistir(QStringLiteral("CREATE TABLE ") + on +
+                    QStringLiteral("urun_sira(id INTEGER PRIMARY KEY, sira INTEGER NOT NULL "
+                                   "UNIQUE)"));
+        db.calistir(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + on +
+                    QStringLiteral("urun_trigram_bekleyen(id INTEGER PRIMARY KEY)"));
+        for (const QString& t : urunDiziniTetikleyicileri()) {
+            db.calistir(QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + on + t);
+        }
+        // Bütün ürünler bekler: indeks aşağıda baştan dolar.
+        db.calistir(QStringLiteral("INSERT OR IGNORE INTO ") + on +
+                    QStringLiteral("urun_trigram_bekleyen(id) SELECT id FROM ") + on +
+                    QStringLiteral("urun"));
+    }
+    urunDiziniTazele(db, sema);
+}
+
+// Sıra anahtarları: (ad_arama, id) sırasını koruyan, aralıklı tamsayılar. Baştan kurulunca
+// [0, 2^62) ürünlere eşit aralıkla bölünür; araya giren ürün komşularının ortasını, başa ya da
+// sona eklenen komşusundan bir adım ötesini alır (alan -2^62 ile 2^62 arası).
+constexpr std::int64_t kSiraAlani = std::int64_t(1) << 62;
+constexpr std::int64_t kSiraAdimi = std::int64_t(1) << 32;
+
+// Bütün indeksi (üçlüler ve sıralar) ürün tablosundan baştan kurar.
+void urunDiziniBastanKur(Baglanti& db, const QString& sema) {
+    const QString on = sema + u'.';
+    db.calistir(QStringLiteral("DELETE FROM ") + on + QStringLiteral("urun_sira"));
+    ucluTablosunuKur(db, on);
+    const auto n = db.ilkSatir(QStringLiteral("SELECT count(*) AS n FROM ") + on +
+                               QStringLiteral("urun WHERE ad_arama IS NOT NULL"))
+                       ->tamsayi(u"n")
+                       .value_or(0);
+    db.calistir(QStringLiteral("INSERT INTO ") + on +
+                    QStringLiteral("urun_sira(id, sira) SELECT id, row_number() OVER (ORDER BY "
+                                   "ad_arama, id) * ? FROM ") +
+                    on + QStringLiteral("urun WHERE ad_arama IS NOT NULL"),
+                {std::max<std::int64_t>(1, kSiraAlani / (n + 1))});
+    db.calistir(QStringLiteral("INSERT INTO ") + on +
+                QStringLiteral("urun_trigram(rowid, ad) SELECT s.sira, u.ad_arama FROM ") + on +
+                QStringLiteral("urun_sira s CROSS JOIN ") + on +
+                QStringLiteral("urun u ON u.id = s.id ORDER BY s.sira"));
+    // Toplu yazım indeksi birçok parçaya böler; tek parçada sorgu her terimi bir kez okur.
+    db.calistir(QStringLiteral("INSERT INTO ") + on +
+                QStringLiteral("urun_trigram(urun_trigram) VALUES ('optimize')"));
+}
+
+// Bekleyen ürünleri indekse tek tek işler; araya girecek yer kalmadıysa false (çağıran baştan
+// kurar).
+bool urunDiziniArtimli(Baglanti& db, const QString& sema) {
+    const QString on = sema + u'.';
+    const QString bekleyenler =
+        QStringLiteral("(SELECT id FROM ") + on + QStringLiteral("urun_trigram_bekleyen)");
+    db.calistir(QStringLiteral("DELETE FROM ") + on +
+                QStringLiteral("urun_trigram WHERE rowid IN (SELECT sira FROM ") + on +
+                QStringLiteral("urun_sira WHERE id IN ") + bekleyenler + u')');
+    db.calistir(QStringLiteral("DELETE FROM ") + on + QStringLiteral("urun_sira WHERE id IN ") +
+                bekleyenler);
+    // Küçükten büyüğe: bir ürünün komşusu ya indekstedir ya da sonra gelecek bekleyendir.
+    const auto yeniler = db.sorgu(
+        QStringLiteral("SELECT id, ad_arama FROM ") + on + QStringLiteral("urun WHERE id IN ") +
+        bekleyenler + QStringLiteral(" AND ad_arama IS NOT NULL ORDER BY ad_arama, id"));
+    if (yeniler.empty()) return true;
+    const QString komsu = QStringLiteral("SELECT s.sira FROM ") + on +
+                          QStringLiteral("urun u CROSS JOIN ") + on +
+                          QStringLiteral("urun_sira s ON s.id = u.id WHERE (u.ad_arama, u.id) ");
+    Ifade onceki = db.hazirla(komsu + QStringLiteral("< (?, ?) ORDER BY u.ad_arama DESC, u.id "
+                                                     "DESC LIMIT 1"));
+    Ifade sonraki =
+        db.hazirla(komsu + QStringLiteral("> (?, ?) ORDER BY u.ad_arama, u.id LIMIT 1"));
+    Ifade siraYaz = db.hazirla(QStringLiteral("INSERT INTO ") + on +
+                               QStringLiteral("urun_sira(id, sira) VALUES (?, ?)"));
+    Ifade ucluYaz = db.hazirla(QStringLiteral("INSERT INTO ") + on +
+                               QStringLiteral("urun_trigram(rowid, ad) VALUES (?, ?)"));
+    const auto sor = [](Ifade& ifade, const Satir& urun) -> std::optional<std::int64_t> {
+        ifade.sifirla();
+        ifade.baglaHepsi({urun[u"ad_arama"], urun[u"id"]});
+        if (!ifade.adim()) return std::nullopt;
+        return ifade.sutun(0).tamsayi();
+    };
+    const auto yaz = [](Ifade& ifade, const Degerler& d) {
+        ifade.sifirla();
+        ifade.baglaHepsi(d);
+        while (ifade.adim()) {
+        }
+    };
+    for (const Satir& urun : yeniler) {
+        const auto alt = sor(onceki, urun);
+        const auto ust = sor(sonraki, urun);
+        std::int64_t sira = 0;
+        if (alt && ust) {
+            if (*ust - *alt < 2) return false;
+            sira = *alt + (*ust - *alt) / 2;
+        } else if (alt) {
+            if (*alt > kSiraAlani - kSiraAdimi) return false;
+            sira = *alt + kSiraAdimi;
+        } else if (ust) {
+            if (*ust < kSiraAdimi - kSiraAlani) return false;
+            sira = *ust - kSiraAdimi;
+        }
+        yaz(siraYaz, {urun[u"id"], sira});
+        yaz(ucluYaz, {sira, urun[u"ad_arama"]});
+    }
+    return true;
+}
+
+// Zarftaki tutarın tam değeri; yok, null ya da okunamıyorsa boş.
+std::optional<Dec> ozetTutari(const SiraliJson& nesne, const char* anahtar) {
+    const auto m = metinBicimi(nesne, anahtar);
+    if (!m) return std::nullopt;
+    try {
+        return Dec::of(*m);
+    } catch (const BicimHatasi&) {
+        return std::nullopt;
+    }
+}
+
+// Kimlik alanı: yok ya da null boş; sayıysa kesilmiş değeri. Sayı olmayan (ya da 64 bite
+// sığmayan) değer okunurken tür hatasıdır: özet çıkarılmaz.
+struct KimlikOkumasi {
+    bool gecerli = true;
+    std::optional<std::int64_t> deger;
+};
+KimlikOkumasi ozetKimligi(const SiraliJson& nesne, const char* anahtar) {
+    const SiraliJson* d = alanDegeri(nesne, anahtar);
+    if (!d || d->is_null()) return {};
+    const auto n = kesikTamsayiOku(*d);
+    return {n.has_value(), n};
+}
+
+QChar odemeHarfi(const std::optional<QString>& yontem) {
+    if (yontem == u"cash") return u'c';
+    if (yontem == u"card") return u'k';
+    if (yontem == u"transfer") return u't';
+    return u'-';
+}
+
+Degerler ozetDegerleri(const std::optional<GidenOzeti>& o) {
+    if (!o) return {{}, {}, {}, {}, {}, {}, {}, {}, 0};
+    return {o->isGunu, o->olayAni,  o->tutar, o->hesapId, o->giris,
+            o->kasaId, o->odemeler, o->hedef, 1};
+}
+
+// Özeti henüz çıkarılmamış giden satırlarını çözer.
+void ozetleriDoldur(Baglanti& db) {
+    const auto satirlar =
+        db.sorgu(QStringLiteral("SELECT device_seq, tur, zarf FROM giden WHERE ozet IS NULL"));
+    if (satirlar.empty()) return;
+    Ifade yaz = db.hazirla(
+        QStringLiteral("UPDATE giden SET is_gunu = ?, olay_ani = ?, tutar = ?, hesap_id = ?, "
+                       "giris = ?, kasa_id = ?, odemeler = ?, hedef = ?, ozet = ? "
+                       "WHERE device_seq = ?"));
+    for (const Satir& s : satirlar) {
+        const SiraliJson zarf =
+            SiraliJson::parse(utf8(s.metin(u"zarf").value_or(QString())), nullptr, false);
+        Degerler d = ozetDegerleri(zarf.is_discarded()
+                                       ? std::nullopt
+                                       : gidenOzeti(s.metin(u"tur").value_or(QString()), zarf));
+        d.push_back(s[u"device_seq"]);
+        yaz.sifirla();
+        yaz.baglaHepsi(d);
+        while (yaz.adim()) {
+        }
+    }
+}
+
+// Sürüm 7'nin üstüne eklenenler. Her parça varlığından tanınır; eksik olanı kurar.
+bool genisletmeGerekli(Baglanti& db) {
+    if (!sutunVar(db, QStringLiteral("giden"), QStringLiteral("ozet"))) return true;
+    if (varMi(db, QStringLiteral("SELECT 1 FROM giden WHERE ozet IS NULL LIMIT 1"))) return true;
+    if (semadaVar(db, QStringLiteral("main"), QStringLiteral("urun"))) {
+        return !urunDiziniTam(db, QStringLiteral("main")) ||
+               !urunDiziniGuncel(db, QStringLiteral("main"));
+    }
+    // Paylaşımlı biçim: ana şemada ürün yok; eski bir dönüşümden kalan indeks silinir.
+    return semadaVar(db, QStringLiteral("main"), QStringLiteral("urun_trigram")) ||
+           semadaVar(db, QStringLiteral("main"), QStringLiteral("urun_sira")) ||
+           semadaVar(db, QStringLiteral("main"), QStringLiteral("urun_trigram_bekleyen"));
+}
+
+void genislet(Baglanti& db) {
+    if (!sutunVar(db, QStringLiteral("giden"), QStringLiteral("ozet"))) {
+        for (const char* sutun :
+             {"is_gunu TEXT", "olay_ani TEXT", "tutar TEXT", "hesap_id INTEGER", "giris INTEGER",
+              "kasa_id INTEGER", "odemeler TEXT", "hedef TEXT", "ozet INTEGER"}) {
+            db.calistir(QStringLiteral("ALTER TABLE giden ADD COLUMN ") + QLatin1String(sutun));
+        }
+        // Kasa ve özet sorgularının okuduğu her şey: tablo yerine bu dar indeks taranır, cihaz
+        // sırasıyla (sıralama gerekmez).
+        db.calistir(QStringLiteral(
+            "CREATE INDEX giden_hareket ON giden(device_seq, tur, durum, client_uuid, "
+            "kullanici_id, ozet, is_gunu, olay_ani, tutar, hesap_id, giris, kasa_id, odemeler, "
+            "hedef)"));
+        db.calistir(
+            QStringLiteral("CREATE INDEX giden_ozetsiz ON giden(device_seq) WHERE ozet IS NULL"));
+    }
+    ozetleriDoldur(db);
+    if (semadaVar(db, QStringLiteral("main"), QStringLiteral("urun"))) {
+        urunDiziniKur(db, QStringLiteral("main"));
+    } else {
+        for (const char* t : {"urun_trigram", "urun_sira", "urun_trigram_bekleyen"}) {
+            db.calistir(QStringLiteral("DROP TABLE IF EXISTS main.") + QLatin1String(t));
+        }
+    }
+}
+
 }  // namespace
 
 QStringList birimBarkodlari(const QString& veri) {
@@ -110,7 +388,10 @@ void semaKur(Baglanti& db) {
             QStringLiteral("Yerel veritabanı daha yeni bir uygulama sürümüne ait (şema %1).")
                 .arg(v));
     }
-    if (v == kSemaSurumu) return;
+    if (v == kSemaSurumu) {
+        if (genisletmeGerekli(db)) db.islem([&] { genislet(db); });
+        return;
+    }
     db.islem([&] {
         if (v < 1) {
             calistir(
@@ -153,15 +434,12 @@ void semaKur(Baglanti& db) {
         }
         if (v == 1) birimBarkodlariniDoldur(db);
         db.calistir(QStringLiteral("PRAGMA user_version = %1").arg(kSemaSurumu));
+        genislet(db);
     });
 }
 
 void goruntuSemasiKur(Baglanti& db, const QString& sema) {
-    // Şema adı SQL'e metin olarak girer: yalnız bilinen iki ad.
-    if (sema != u"g" && sema != u"main") {
-        throw ArgumanHatasi(QStringLiteral("sema"), sema,
-                            QStringLiteral("Şema g ya da main olmalı."));
-    }
+    semaAdiDenetle(sema);
     const QString on = sema + u'.';
     auto tabloEksikse = [&](const char* tanim) {
         return QStringLiteral("CREATE TABLE IF NOT EXISTS ") + on + QLatin1String(tanim);
@@ -182,6 +460,139 @@ void goruntuSemasiKur(Baglanti& db, const QString& sema) {
         s.insert(i, on);
         db.calistir(s);
     }
+    urunDiziniKur(db, sema);
+}
+
+void urunDiziniTazele(Baglanti& db, const QString& sema) {
+    semaAdiDenetle(sema);
+    const QString on = sema + u'.';
+    const auto bekleyen = db.ilkSatir(QStringLiteral("SELECT count(*) AS n FROM ") + on +
+                                      QStringLiteral("urun_trigram_bekleyen"))
+                              ->tamsayi(u"n")
+                              .value_or(0);
+    if (bekleyen == 0) return;
+    const auto urun =
+        db.ilkSatir(QStringLiteral("SELECT count(*) AS n FROM ") + on + QStringLiteral("urun"))
+            ->tamsayi(u"n")
+            .value_or(0);
+    // Ürünlerin çoğu değiştiyse baştan kurmak tek tek işlemekten ucuzdur.
+    if (2 * bekleyen >= urun || !urunDiziniArtimli(db, sema)) urunDiziniBastanKur(db, sema);
+    db.calistir(QStringLiteral("DELETE FROM ") + on + QStringLiteral("urun_trigram_bekleyen"));
+}
+
+bool urunDiziniGuncel(Baglanti& db, const QString& sema) {
+    semaAdiDenetle(sema);
+    if (!urunDiziniTam(db, sema)) return false;
+    return !varMi(db, QStringLiteral("SELECT 1 FROM ") + sema +
+                          QStringLiteral(".urun_trigram_bekleyen LIMIT 1"));
+}
+
+// --- giden özeti ----------------------------------------------------------------------------
+
+std::optional<GidenOzeti> gidenOzeti(QStringView tur, const SiraliJson& zarf) {
+    if (!zarf.is_object()) return std::nullopt;
+    GidenOzeti o;
+    if (const SiraliJson* g = alanDegeri(zarf, "business_date"); g && !g->is_null()) {
+        if (!g->is_string()) return std::nullopt;
+        o.isGunu = qmetin(g->get_ref<const std::string&>());
+    }
+    o.olayAni = metinDegeri(zarf, "occurred_at");
+    if (tur == u"record.cancel" || tur == u"sale.cancel") {
+        // Hedef: refs.target_client_uuid, o yok ya da null ise refs.sale_client_uuid; metinse.
+        if (const SiraliJson* refs = nesneDegeri(zarf, "refs")) {
+            const SiraliJson* h = alanDegeri(*refs, "target_client_uuid");
+            if (!h || h->is_null()) h = alanDegeri(*refs, "sale_client_uuid");
+            if (h && h->is_string()) o.hedef = qmetin(h->get_ref<const std::string&>());
+        }
+        return o;
+    }
+    const SiraliJson* yuk = nesneDegeri(zarf, "payload");
+    if (!yuk) return o;
+    if (tur == u"sale.create") {
+        const auto kasa = ozetKimligi(*yuk, "register_id");
+        if (!kasa.gecerli) return std::nullopt;
+        o.kasaId = kasa.deger;
+        o.giris = true;
+        Dec toplam;
+        bool toplamOkundu = true;
+        QStringList parcalar;
+        if (const SiraliJson* odemeler = listeDegeri(*yuk, "payments")) {
+            for (const SiraliJson& p : *odemeler) {
+                if (!p.is_object()) continue;
+                const auto t = ozetTutari(p, "amount");
+                if (t) {
+                    toplam = toplam.plus(*t);
+                } else {
+                    toplamOkundu = false;
+                }
+                const auto yontem = metinDegeri(p, "method");
+                if (yontem == u"credit") continue;
+                const auto hesap = ozetKimligi(p, "account_id");
+                if (!hesap.gecerli) return std::nullopt;
+                parcalar << QString(odemeHarfi(yontem)) + u':' +
+                                (hesap.deger ? QString::number(*hesap.deger) : QString()) + u':' +
+                                (t ? t->toString() : QString());
+            }
+            o.odemeler = parcalar.join(u';');
+        }
+        if (toplamOkundu) o.tutar = toplam.toString();
+        return o;
+    }
+    const char* tutarAnahtari = "amount";
+    if (tur == u"payment.create") {
+        o.giris = metinDegeri(*yuk, "type") == u"collection";
+    } else if (tur == u"expense.create") {
+        o.giris = false;
+    } else if (tur == u"aidat.collect" || tur == u"income.create") {
+        o.giris = true;
+    } else if (tur == u"shift.handover") {
+        tutarAnahtari = "counted";
+    } else {
+        return o;
+    }
+    if (o.giris.has_value()) {
+        const auto hesap = ozetKimligi(*yuk, "account_id");
+        if (!hesap.gecerli) return std::nullopt;
+        o.hesapId = hesap.deger;
+    }
+    if (const auto t = ozetTutari(*yuk, tutarAnahtari)) o.tutar = t->toString();
+    return o;
+}
+
+std::vector<GidenOdemesi> gidenOdemeleri(QStringView odemeler) {
+    std::vector<GidenOdemesi> sonuc;
+    if (odemeler.isEmpty()) return sonuc;
+    for (const QStringView parca : odemeler.split(u';')) {
+        const auto alanlar = parca.split(u':');
+        if (alanlar.size() != 3 || alanlar[0].size() != 1) continue;
+        GidenOdemesi o;
+        o.yontem = alanlar[0][0];
+        if (!alanlar[1].isEmpty()) {
+            bool tamam = false;
+            const qlonglong h = alanlar[1].toLongLong(&tamam);
+            if (tamam) o.hesapId = h;
+        }
+        if (!alanlar[2].isEmpty()) o.tutar = alanlar[2].toString();
+        sonuc.push_back(std::move(o));
+    }
+    return sonuc;
+}
+
+QString gidenOdemeYontemi(QChar harf) {
+    switch (harf.unicode()) {
+        case u'c':
+            return QStringLiteral("cash");
+        case u'k':
+            return QStringLiteral("card");
+        case u't':
+            return QStringLiteral("transfer");
+        default:
+            return {};
+    }
+}
+
+Degerler gidenOzetDegerleri(const std::optional<GidenOzeti>& ozet) {
+    return ozetDegerleri(ozet);
 }
 
 }  // namespace lorbek

@@ -3,21 +3,81 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "json_turleri.h"
+#include "veri/baglanti.h"
 
 namespace lorbek {
 
-class Baglanti;
-
+// Dosyanın dış arayüzü olan şema sürümü (user_version). Sürüm 7'nin üstüne yalnız ekleme yapan
+// genişletmeler (giden özet sütunları, ürün adı üçlü indeksi) sürümü değiştirmez: eski uygulama
+// dosyayı açmayı sürdürür, eklenenleri görmez. Varlıklarından tanınırlar ve her açılışta eksikse
+// kurulur; eski bir uygulamanın bu arada yazdıkları (özetsiz giden satırları, indekslenmemiş
+// ürünler) açılışta tamamlanır.
 constexpr int kSemaSurumu = 7;
 
-// Ana şemayı kurar ya da güncel sürüme yükseltir; tek işlemdir, hata olursa dosya eski
-// sürümünde kalır. Daha yeni bir sürüm DurumHatasi'dır ve hiçbir şeyi değiştirmez.
+// Ana şemayı kurar ya da güncel sürüme yükseltir, sonra genişletmeleri kurar; her biri tek
+// işlemdir, hata olursa dosya eski hâlinde kalır. Daha yeni bir sürüm DurumHatasi'dır ve hiçbir
+// şeyi değiştirmez. Sürüm 7 ve genişletmeleri tam olan bir dosyada işlem açılmaz.
 void semaKur(Baglanti& db);
 
-// Görüntü tablolarını ve indekslerini verilen şemada ("g" ya da "main") eksikse kurar.
+// Görüntü tablolarını ve indekslerini verilen şemada ("g" ya da "main") eksikse kurar; ürün adı
+// indeksini de kurar ve bekleyen değişiklikleri ona işler.
 void goruntuSemasiKur(Baglanti& db, const QString& sema);
+
+// --- ürün adı indeksi ----------------------------------------------------------
+// `urun` tablosunun yanında, adların arama anahtarı (`ad_arama`) üzerinde FTS5 üçlü (trigram)
+// indeksi `urun_trigram` (yalnız belge listeleri: konumsuz, detail = none; sorgusu üçlülerin
+// AND'idir, aday verir, eşleşmeyi LIKE belirler). `urun`'a yapılan her yazım (eski uygulamanınki
+// de) tetikleyicilerle `urun_trigram_bekleyen` tablosuna kimlik olarak düşer; `urunDiziniTazele`
+// bunları indekse işler. Bekleyen varken indeks kullanılmaz: arama indekssiz yola döner.
+
+// Şemadaki (`g` ya da `main`) bekleyen ürün değişikliklerini indekse işler. İşlem açmaz; her adımı
+// yinelenebilir, yarıda kalırsa bir sonraki çağrı tamamlar.
+void urunDiziniTazele(Baglanti& db, const QString& sema);
+// Şemanın indeksi kullanılabilir mi: indeks var ve bekleyen değişiklik yok.
+bool urunDiziniGuncel(Baglanti& db, const QString& sema);
+
+// --- giden özeti -----------------------------------------------------------------
+// Giden satırının, olay yazılırken zarftan çözülüp saklanan sütunları: kasa ve özet sorguları
+// binlerce zarfı yeniden çözmeden bunları okur. `ozet` sütunu 1: bu sütunlar dolu; 0: zarfta
+// beklenmeyen türde bir değer var, satır zarfıyla okunur; NULL: henüz çözülmedi (eski uygulamanın
+// yazdığı satır; açılışta çözülür).
+struct GidenOzeti {
+    std::optional<QString> isGunu;   // zarfın "business_date"'i
+    std::optional<QString> olayAni;  // zarfın "occurred_at"'i, metinse
+    // Olayın tam (yuvarlanmamış) tutarı: satışta nesne olan bütün ödemelerin toplamı (biri
+    // okunamıyorsa yok), tek hesaplı hareketlerde "amount", kasa devrinde "counted".
+    std::optional<QString> tutar;
+    std::optional<std::int64_t> hesapId;  // tek hesaplı hareketin "account_id"'si
+    std::optional<bool> giris;  // para hesaba mı giriyor (tahsilat, gelir, aidat, satış)
+    std::optional<std::int64_t> kasaId;  // satışın "register_id"'si
+    // Satışın kredi dışı ödemeleri: her biri "yöntem:hesap:tutar", ";" ile. Yöntem c (nakit), k
+    // (kart), t (havale) ya da - (başka ya da yok); hesap boş olabilir; okunamayan tutar boştur.
+    std::optional<QString> odemeler;
+    std::optional<QString> hedef;  // iptalin hedefi
+};
+// Giden sütunları, INSERT sırasıyla: özet sütunları ve `ozet`.
+inline constexpr const char* kGidenOzetSutunlari =
+    "is_gunu, olay_ani, tutar, hesap_id, giris, kasa_id, odemeler, hedef, ozet";
+// Zarftan özet; zarf nesne değilse ya da okunurken tür hatası verecek bir değer taşıyorsa boş.
+std::optional<GidenOzeti> gidenOzeti(QStringView tur, const SiraliJson& zarf);
+// kGidenOzetSutunlari'na bağlanacak değerler; özet yoksa sütunlar NULL, `ozet` 0.
+Degerler gidenOzetDegerleri(const std::optional<GidenOzeti>& ozet);
+
+// Satışın ödeme parçası (GidenOzeti::odemeler'in bir öğesi).
+struct GidenOdemesi {
+    QChar yontem;  // 'c', 'k', 't' ya da '-'
+    std::optional<std::int64_t> hesapId;
+    std::optional<QString> tutar;  // okunamayan tutar boş
+};
+std::vector<GidenOdemesi> gidenOdemeleri(QStringView odemeler);
+// Ödeme yönteminin tek harfi ve metni ("cash", "card", "transfer"; öbürü boş).
+QString gidenOdemeYontemi(QChar harf);
 
 // Görüntü tabloları, kurulma sırasıyla (paylaşımlı biçime geçişte taşınanlar).
 inline constexpr const char* kGoruntuTablolari[] = {

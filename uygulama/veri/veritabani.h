@@ -103,6 +103,9 @@ class Veritabani {
                           const std::optional<QString>& fis);
     // Geçici numaranın sırası: şimdiki değeri verir, bir ilerletir. İşlem açmaz.
     std::int64_t sonrakiGeciciSira();
+    // Sayacın ("next_device_seq", "next_offline_seq") şimdiki değeri; yoksa 1, tamsayı değilse
+    // BicimHatasi. İşlem açmaz, yazmaz.
+    std::int64_t sayac(const QString& anahtar);
     // Kullanıcının imzaladığı zarfı ekler; sayaçlar bu arada ilerlediyse SiraDegisti.
     void imzaliOlayEkle(const QString& clientUuid, std::int64_t deviceSeq,
                         const std::optional<QString>& fis, std::optional<std::int64_t> offlineSeq,
@@ -113,7 +116,6 @@ class Veritabani {
     void bosProfil();
     void gAyir();
     bool gBagli();
-    std::int64_t sayac(const QString& anahtar);
 
     std::unique_ptr<Baglanti> db_;
     QString yol_;

@@ -7,6 +7,7 @@
 #include "hatalar.h"
 #include "kripto.h"
 #include "metin/karakter.h"
+#include "metin/kod_noktasi.h"
 
 namespace lorbek {
 
@@ -64,15 +65,6 @@ bool geciciNumaraBiciminde(QStringView m) {
     const QStringView kuyruk = m.right(7);
     return kuyruk[0] == u'-' && hepsi(kuyruk.mid(1), asciiRakam) &&
            kisaKodBiciminde(m.mid(2, m.size() - 9));
-}
-
-// Vekil çifti tek karakter sayılır; eşsiz vekil de bir karakterdir.
-qsizetype kodNoktasiSayisi(QStringView m) {
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < m.size(); ++i, ++n) {
-        if (m[i].isHighSurrogate() && i + 1 < m.size() && m[i + 1].isLowSurrogate()) ++i;
-    }
-    return n;
 }
 
 SiraliJson metinVeyaNull(const std::optional<QString>& m) {
@@ -173,7 +165,7 @@ Olay::Olay(QString clientUuid, OlayTuru kind, std::int64_t deviceSeq, An occurre
     if (voiceText_) {
         if (!voice_)
             throw ArgumanHatasi(QStringLiteral("Tanınan metin yalnız sesli kayıtta olur."));
-        if (kodNoktasiSayisi(*voiceText_) > kEnCokSesKarakteri) {
+        if (!enCokKarakter(*voiceText_, kEnCokSesKarakteri)) {
             throw ArgumanHatasi(QStringLiteral("Tanınan metin en çok 500 karakter."));
         }
     }

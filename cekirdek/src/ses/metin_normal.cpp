@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "metin/karakter.h"
+#include "metin/kod_noktasi.h"
 #include "metin/turkce.h"
 
 namespace lorbek {
@@ -75,15 +76,6 @@ char16_t sertUnsuz(char16_t c) {
         default:
             return 0;
     }
-}
-
-qsizetype kodNoktasiSayisi(QStringView s) {
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ++i;
-        ++n;
-    }
-    return n;
 }
 
 struct EkSatiri {

@@ -123,6 +123,53 @@ TEST(JsonOku, DerinlikSiniriVeGecersizMetin) {
               R"({"b":1,"a":[true]})");
 }
 
+// 2^63 ve üstü eksi bir sayıya dönmez; hoşgörülü okuma kesri atar, aralık dışını boş verir.
+TEST(JsonAlanlari, TamsayiKatiVeHosgoruluOkunur) {
+    struct Durum {
+        const char* metin;
+        std::optional<std::int64_t> kati;
+        std::optional<std::int64_t> kesik;
+    };
+    const Durum durumlar[] = {
+        {"7", 7, 7},
+        {"-3", -3, -3},
+        {"9223372036854775807", INT64_MAX, INT64_MAX},
+        {"-9223372036854775808", INT64_MIN, INT64_MIN},
+        {"9223372036854775808", std::nullopt, std::nullopt},
+        {"18446744073709551615", std::nullopt, std::nullopt},
+        {"2.9", std::nullopt, 2},
+        {"-2.9", std::nullopt, -2},
+        {"1e3", std::nullopt, 1000},
+        {"9.3e18", std::nullopt, std::nullopt},
+        {"-9.3e18", std::nullopt, std::nullopt},
+        {"1e400", std::nullopt, std::nullopt},
+        {"\"5\"", std::nullopt, std::nullopt},
+        {"true", std::nullopt, std::nullopt},
+        {"null", std::nullopt, std::nullopt},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.metin);
+        const SiraliJson sirali = SiraliJson::parse(d.metin, nullptr, false);
+        const Json duz = Json::parse(d.metin, nullptr, false);
+        EXPECT_EQ(tamsayiOku(sirali), d.kati);
+        EXPECT_EQ(tamsayiOku(duz), d.kati);
+        EXPECT_EQ(kesikTamsayiOku(sirali), d.kesik);
+        EXPECT_EQ(kesikTamsayiOku(duz), d.kesik);
+        const SiraliJson nesne = {{"a", sirali}};
+        EXPECT_EQ(tamsayiDegeri(nesne, "a"), d.kati);
+        EXPECT_EQ(kesikTamsayiDegeri(nesne, "a"), d.kesik);
+    }
+}
+
+TEST(JsonAlanlari, DoluMetinVeMetinYazimi) {
+    const SiraliJson j = SiraliJson::parse(R"({"m": "x", "bos": "", "s": 3, "n": null})");
+    EXPECT_EQ(doluMetinDegeri(j, "m"), "x");
+    for (const char* ad : {"bos", "s", "n", "yok"}) EXPECT_FALSE(doluMetinDegeri(j, ad)) << ad;
+    EXPECT_EQ(metinYazimi(j["m"]), "x");
+    EXPECT_EQ(metinYazimi(j["s"]), "3");
+    EXPECT_EQ(metinYazimi(j["n"]), "null");
+}
+
 TEST(JsonAlanlari, NesneOlmayanDegerdeHepBos) {
     for (const char* metin : {"[1,2]", "\"m\"", "3", "null"}) {
         const Json j = Json::parse(metin);

@@ -1,6 +1,15 @@
 // Okuma modeli ölçümleri, üretilmiş veriyle: 100.000 ürün içinde arama (ad ve barkod, en çok 8
 // sonuç), 20.000 cari içinde arama, 5.000 yerel olayla günlük kasa ve cihaz özeti.
+//
+// Hedefler (etikette de yazar): ad araması hiç eşleşmeyende de çok eşleşende de 0,5 ms'nin altında;
+// günlük kasa ve cihaz özeti 5.000 olayla 10 ms'nin altında.
+//
+// Aynı çalıştırmada ham tabanlar (Ham*_C): aynı veritabanında, doğrudan SQLite C arayüzüyle,
+// yalnız satırları okuyan sorgular. Ad taraması bütün adları LIKE ile yürür (indekssiz aramanın
+// tabanı), üçlü sorgusu yalnız indeksin adaylarını sayar; olay satırları zarflarıyla ve özet
+// sütunlarıyla okunur (kasanın ve özetin ayrıştırmadan önceki tabanı).
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -11,6 +20,7 @@
 
 #include "gorev_bekle.h"
 #include "kesinti/kesinti_okuma.h"
+#include "veri/sema.h"
 #include "veri/veritabani.h"
 
 using namespace lorbek;
@@ -98,6 +108,8 @@ struct Veri {
                 vt->urunYaz(i, ad, barkod(i), QStringLiteral("adet"), QStringLiteral("0.20"),
                             QStringLiteral("10"), jsonMetni(urunVerisi(i, ad)));
             }
+            // Anlık görüntü her sayfanın sonunda yaptığı gibi: ürün adı indeksi güncellenir.
+            urunDiziniTazele(db, QStringLiteral("main"));
             Ifade cari = db.hazirla(QStringLiteral(
                 "INSERT INTO cari(id, ad, ad_arama, vkn, telefon, bakiye, bakiye_saati, veri) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -199,7 +211,7 @@ Veri& veri() {
     return *v;
 }
 
-void UrunAra(benchmark::State& durum, QString metin) {
+void UrunAra(benchmark::State& durum, QString metin, const char* hedef) {
     KesintiOkuma& o = *veri().okuma;
     std::size_t bulunan = 0;
     for (auto _ : durum) {
@@ -208,12 +220,16 @@ void UrunAra(benchmark::State& durum, QString metin) {
         benchmark::DoNotOptimize(sonuc);
     }
     durum.counters["bulunan"] = static_cast<double>(bulunan);
+    if (*hedef) durum.SetLabel(hedef);
 }
-BENCHMARK_CAPTURE(UrunAra, ad_cok_eslesen, QStringLiteral("çikolata"))
+BENCHMARK_CAPTURE(UrunAra, ad_cok_eslesen, QStringLiteral("çikolata"), "hedef < 0,5 ms")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(UrunAra, ad_eslesmeyen, QStringLiteral("kahve"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(UrunAra, ana_barkod, barkod(54321))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(UrunAra, birim_barkodu, QStringLiteral("2000000054320"))
+BENCHMARK_CAPTURE(UrunAra, ad_az_eslesen, QStringLiteral("uludağ pil 750"), "")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UrunAra, ad_eslesmeyen, QStringLiteral("kahve"), "hedef < 0,5 ms")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UrunAra, ana_barkod, barkod(54321), "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UrunAra, birim_barkodu, QStringLiteral("2000000054320"), "")
     ->Unit(benchmark::kMillisecond);
 
 void BarkodBul(benchmark::State& durum) {
@@ -240,12 +256,75 @@ BENCHMARK_CAPTURE(CariAra, vergi_no, QStringLiteral("1000791900"))->Unit(benchma
 BENCHMARK_CAPTURE(CariAra, telefon, QStringLiteral("05320012345"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CariAra, eslesmeyen, QStringLiteral("xyz"))->Unit(benchmark::kMillisecond);
 
+// Ham taban: ifade bir kez hazırlanır, her yinelemede bağlanıp sonuna dek adımlanır; her satırın
+// ilk sütunu okunur (metin sütunları metin olarak).
+void hamSorgu(benchmark::State& durum, const char* sql, const char* metin = nullptr) {
+    sqlite3* db = veri().vt->db().tutamak();
+    sqlite3_stmt* ifade = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &ifade, nullptr) != SQLITE_OK) {
+        durum.SkipWithError(sqlite3_errmsg(db));
+        return;
+    }
+    std::size_t satir = 0;
+    std::size_t bayt = 0;
+    for (auto _ : durum) {
+        satir = 0;
+        if (metin) sqlite3_bind_text(ifade, 1, metin, -1, SQLITE_STATIC);
+        while (sqlite3_step(ifade) == SQLITE_ROW) {
+            ++satir;
+            for (int i = 0, n = sqlite3_column_count(ifade); i < n; ++i) {
+                if (sqlite3_column_type(ifade, i) == SQLITE_TEXT) {
+                    bayt += std::size_t(sqlite3_column_bytes(ifade, i));
+                    benchmark::DoNotOptimize(sqlite3_column_text(ifade, i));
+                } else {
+                    benchmark::DoNotOptimize(sqlite3_column_int64(ifade, i));
+                }
+            }
+        }
+        sqlite3_reset(ifade);
+    }
+    sqlite3_finalize(ifade);
+    durum.counters["satir"] = static_cast<double>(satir);
+    benchmark::DoNotOptimize(bayt);
+}
+
+void HamAdTaramasi_C(benchmark::State& durum, const char* kalip) {
+    hamSorgu(durum, "SELECT id FROM urun WHERE +ad_arama LIKE ?1 ESCAPE '\\' ORDER BY ad_arama",
+             kalip);
+}
+BENCHMARK_CAPTURE(HamAdTaramasi_C, eslesmeyen, "%kahve%")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HamAdTaramasi_C, cok_eslesen, "%çikolata%")->Unit(benchmark::kMillisecond);
+
+void HamUcluAdaylari_C(benchmark::State& durum, const char* ifade) {
+    hamSorgu(durum, "SELECT rowid FROM urun_trigram(?1) ORDER BY rowid LIMIT 500", ifade);
+}
+BENCHMARK_CAPTURE(HamUcluAdaylari_C, eslesmeyen, "\"kah\" AND \"hve\"")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HamUcluAdaylari_C, cok_eslesen, "\"çik\" AND \"ola\" AND \"ata\"")
+    ->Unit(benchmark::kMillisecond);
+
+void HamOlaySatirlari_Zarfli_C(benchmark::State& durum) {
+    hamSorgu(durum,
+             "SELECT g.client_uuid, g.tur, g.zarf, g.durum, s.islenme FROM giden g LEFT "
+             "JOIN sonuc s ON s.client_uuid = g.client_uuid WHERE g.durum != 'ret'");
+}
+BENCHMARK(HamOlaySatirlari_Zarfli_C)->Unit(benchmark::kMillisecond);
+
+void HamOlaySatirlari_Ozetli_C(benchmark::State& durum) {
+    hamSorgu(durum,
+             "SELECT device_seq, client_uuid, tur, durum, ozet, is_gunu, olay_ani, tutar, "
+             "hesap_id, giris, kasa_id, odemeler, hedef FROM giden WHERE durum != 'ret' "
+             "ORDER BY device_seq");
+}
+BENCHMARK(HamOlaySatirlari_Ozetli_C)->Unit(benchmark::kMillisecond);
+
 void GunlukKasa_5000Olay(benchmark::State& durum) {
     KesintiOkuma& o = *veri().okuma;
     for (auto _ : durum) {
         auto k = o.gunlukKasa(simdi());
         benchmark::DoNotOptimize(k);
     }
+    durum.SetLabel("hedef < 10 ms");
 }
 BENCHMARK(GunlukKasa_5000Olay)->Unit(benchmark::kMillisecond);
 
@@ -255,6 +334,7 @@ void CihazOzeti_5000Olay(benchmark::State& durum) {
         auto k = o.cihazOzeti(simdi());
         benchmark::DoNotOptimize(k);
     }
+    durum.SetLabel("hedef < 10 ms");
 }
 BENCHMARK(CihazOzeti_5000Olay)->Unit(benchmark::kMillisecond);
 

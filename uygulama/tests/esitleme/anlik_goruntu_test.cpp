@@ -6,6 +6,7 @@
 #include "ag/api_hatasi.h"
 #include "esitleme/anlik_goruntu.h"
 #include "esitleme_destegi.h"
+#include "veri/sema.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -123,6 +124,11 @@ TEST(AnlikGoruntu, SayfalarImlectenSurer_TablolaraVeMetayaYazilir) {
     EXPECT_EQ(o.say(QStringLiteral("SELECT count(*) FROM urun")), 1);
     EXPECT_EQ(o.deger(QStringLiteral("SELECT group_concat(barkod) FROM urun_birim_barkod")),
               QStringLiteral("8690"));
+    // Ürün adı indeksi her sayfada güncellenir: ikinci sayfada silinen ürün çıkar.
+    EXPECT_TRUE(urunDiziniGuncel(o.vt->db(), QStringLiteral("main")));
+    EXPECT_EQ(o.deger(QStringLiteral("SELECT group_concat(s.id || ':' || t.ad) FROM urun_trigram t "
+                                     "JOIN urun_sira s ON s.sira = t.rowid")),
+              QStringLiteral("10:çay"));
     EXPECT_EQ(o.deger(QStringLiteral("SELECT ad FROM fiyat_listesi WHERE id = 3")),
               QStringLiteral("Perakende"));
     EXPECT_EQ(
@@ -302,6 +308,15 @@ TEST(AnlikGoruntu, BozukSayfalar) {
                   sayfa({{"contacts", {{{"id", 3}, {"name", "C"}}}}})});
          },
          QStringLiteral("Hata: Geçersiz sayı: \"üç\""), 1, EsitlemeUclari::imlec(1)},
+        // 64 bite sığmayan kimlik eksi bir kimliğe dönmez (2^64−1 → −1 olurdu).
+        {"kimlik 2^64-1: sayfa geri alınır",
+         [ilk](GoruntuOrtami& o) {
+             o.uclar.setSayfalar(
+                 {ilk, sayfa({{"contacts",
+                               {{{"id", 2}, {"name", "B"}},
+                                {{"id", SiraliJson::parse("18446744073709551615")}}}}})});
+         },
+         QStringLiteral("Hata: Geçersiz sayı: 18446744073709551615"), 1, EsitlemeUclari::imlec(1)},
         {"barkod sayı",
          [ilk](GoruntuOrtami& o) {
              o.uclar.setSayfalar({ilk, sayfa({{"items", {{{"id", 2}, {"barcode", 869}}}}})});
@@ -340,8 +355,16 @@ TEST(AnlikGoruntu, PaylasimliCihazdaKullaniciProfilineYazar) {
     QStringList profiller;
     const auto cb = [&](const QString& p) { profiller << p; };
 
-    o.uclar.setSayfalar({sayfa({{"profile", "ab"}, {"contacts", {{{"id", 1}, {"name", "A"}}}}})});
+    o.uclar.setSayfalar({sayfa({{"profile", "ab"},
+                                {"contacts", {{{"id", 1}, {"name", "A"}}}},
+                                {"items", {{{"id", 5}, {"name", "Işıklı Çay"}}}}})});
     gorevBekle(o.yukleyici(cb).indir());
+    // Ürün adı indeksi profilde, ürünün yanında güncellenir.
+    EXPECT_TRUE(urunDiziniGuncel(o.vt->db(), QStringLiteral("g")));
+    EXPECT_EQ(
+        o.deger(QStringLiteral("SELECT group_concat(s.id || ':' || t.ad) FROM g.urun_trigram t "
+                               "JOIN g.urun_sira s ON s.sira = t.rowid")),
+        QStringLiteral("5:ışıklı çay"));
     EXPECT_EQ(o.servis.istekler(kGoruntuYolu)[0].belirtec(), QStringLiteral("k-1"));
     EXPECT_EQ(o.deger(QStringLiteral("SELECT deger FROM g.goruntu_meta WHERE anahtar = 'profil'")),
               QStringLiteral("ab"));

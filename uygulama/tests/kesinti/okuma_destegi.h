@@ -13,6 +13,7 @@
 #include "gorev_bekle.h"
 #include "kesinti/kesinti_okuma.h"
 #include "sanal_zaman.h"
+#include "veri/sema.h"
 #include "veri/veritabani.h"
 
 namespace lorbek::test {
@@ -63,6 +64,8 @@ class OkumaTesti : public ::testing::Test {
         db().islem([&] {
             vt->urunYaz(id, ad, barkod, QStringLiteral("adet"), QStringLiteral("0.20"),
                         std::nullopt, jsonMetni(veri));
+            // Anlık görüntünün her sayfadan sonra yaptığı gibi ad indeksi güncellenir.
+            urunDiziniTazele(db(), QStringLiteral("main"));
         });
     }
     void cariEkle(std::int64_t id, const QString& ad, const Deger& vkn = {},

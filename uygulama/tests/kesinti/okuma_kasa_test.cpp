@@ -259,3 +259,113 @@ TEST_F(VardiyaTesti, VardiyadaIptaller) {
     EXPECT_EQ(yalnizIci.hesaplar[0].giris, QStringLiteral("0.00"));
     EXPECT_EQ(yalnizIci.hesaplar[0].cikis, QStringLiteral("0.00"));
 }
+
+namespace {
+
+QString kasaMetni(const GunlukKasa& k) {
+    QStringList s;
+    for (const KasaHesabi& h : k.hesaplar) {
+        s << QStringLiteral("%1:%2/%3/%4")
+                 .arg(h.hesapId)
+                 .arg(h.giris, h.cikis, h.guncel.value_or(QStringLiteral("-")));
+    }
+    return s.join(u' ');
+}
+
+QString ozetMetni(const CihazOzeti& o) {
+    QStringList s;
+    for (const TurToplami* t :
+         {&o.satisBugun, &o.tahsilatBugun, &o.giderBugun, &o.gelirAy, &o.giderAy, &o.aidatAy}) {
+        s << QStringLiteral("%1/%2%3").arg(t->toplam).arg(t->adet).arg(t->adetYok ? "?" : "");
+    }
+    s << o.kasa.value_or(QStringLiteral("-"));
+    return s.join(u' ');
+}
+
+QString devirMetni(const OturumKasasi& o) {
+    QStringList s;
+    for (const DevirHesabi& h : o.hesaplar) {
+        s << QStringLiteral("%1:%2/%3/%4/%5")
+                 .arg(h.hesapId)
+                 .arg(h.acilis, h.giris, h.cikis, h.beklenen);
+    }
+    return s.join(u' ');
+}
+
+}  // namespace
+
+// Kasa ve özet sorguları olay yazılırken çözülmüş sütunları okur; zarfı çözülmemiş (eski
+// uygulamanın yazdığı) ya da çözülemeyen satırlar zarfıyla okunur. İki yol aynı sonucu verir.
+TEST_F(VardiyaTesti, OzetSutunlariZarflaAyniSonucuVerir) {
+    hesapEkle(4, QStringLiteral("Kasa 2"), "cash", QStringLiteral("5.00"), kBakiyeAni, "TRY");
+    metaJson("pos_registers", SiraliJson::parse(R"([{"id": 4, "cash_account_id": 1,
+        "card_account_id": 2, "transfer_account_id": 4}])"));
+    metaJson("summary", {{"at", kBakiyeAni},
+                         {"date", "2024-05-01"},
+                         {"sales_today", {{"count", 2}, {"total", "30.00"}}},
+                         {"expenses_month", {{"total", "7.50"}}}});
+    const QString satis = olay(1, "sale.create", SiraliJson::parse(R"({"register_id": 4,
+        "payments": [{"method": "cash", "amount": "30.005"},
+                     {"method": "card", "amount": 20.5, "account_id": 2},
+                     {"method": "credit", "amount": "50.00", "account_id": 1},
+                     "nesne değil",
+                     {"method": "transfer", "amount": "5"},
+                     {"method": "cheque", "amount": "1"}]})"),
+                               kullanici(7));
+    yanit(satis, "kabul", QString::fromLatin1(kSonra));
+    const QString bozukOdeme = olay(2, "sale.create", SiraliJson::parse(R"({"register_id": 4,
+        "payments": [{"method": "card", "amount": "4"}, {"method": "cash", "amount": "yok"},
+                     {"method": "cash", "amount": "9", "account_id": 1}]})"),
+                                    kullanici(7));
+    olay(3, "sale.create",
+         SiraliJson::parse(R"({"payments": [{"method": "cash", "amount": "3"}]})"), kullanici(8));
+    olay(4, "payment.create", {{"type", "collection"}, {"amount", "12.345"}, {"account_id", 1}},
+         kullanici(7));
+    olay(5, "payment.create", {{"type", "payment"}, {"amount", "2"}, {"account_id", 4}},
+         kullanici(7));
+    const QString gider =
+        olay(6, "expense.create", {{"amount", "7.5"}, {"account_id", 1}}, kullanici(7));
+    yanit(gider, "kabul", QString::fromLatin1(kOnce));
+    olay(7, "income.create", {{"amount", "1"}, {"account_id", 4.9}}, kullanici(7));
+    olay(8, "aidat.collect", {{"amount", "6"}, {"account_id", 4}}, kullanici(7));
+    olay(9, "shift.handover", {{"counted", "11"}, {"account_id", 1}}, kullanici(7));
+    // Ödemesiz satışın kasası metin: ödeme olmadığından okunmaz, ama özet çıkarılamaz.
+    olay(10, "sale.create", {{"register_id", "4"}}, kullanici(8));
+    OlayBilgisi yarin = kullanici(7);
+    yarin.isGunu = QStringLiteral("2024-05-02");
+    olay(11, "income.create", {{"amount", "100"}, {"account_id", 1}}, yarin);
+    iptal(12, bozukOdeme, kullanici(7));
+    OlayBilgisi satisIptali = kullanici(7);
+    satisIptali.refs = {{"target_client_uuid", nullptr}, {"sale_client_uuid", utf8(satis)}};
+    const QString iptal2 = olay(13, "sale.cancel", {{"reason", "x"}}, satisIptali);
+    yanit(iptal2, "ret", QString::fromLatin1(kSonra));
+    olay(14, "payment.create", "yük nesne değil", kullanici(7));
+    olay(15, "record.cancel", {{"reason", "hedefsiz"}}, kullanici(7));
+
+    auto hepsi = [&] {
+        return QStringList{kasaMetni(okuma.gunlukKasa(zaman->simdi())),
+                           kasaMetni(okuma.gunlukKasa(utc("2024-05-02T09:00:00.000Z"))),
+                           ozetMetni(okuma.cihazOzeti(zaman->simdi())),
+                           devirMetni(okuma.oturumKasasi(7, baslangic)),
+                           QStringList(okuma.iptalHedefleri().values()).join(u',')};
+    };
+    // Olay 10 dışında hepsi özetlenmiştir.
+    EXPECT_EQ(db().ilkSatir(QStringLiteral("SELECT count(*) AS n FROM giden WHERE ozet = 1"))
+                  ->tamsayi(u"n"),
+              14);
+    // Kendi başına da doğru: satışın nakit kısmı kasanın nakit hesabına, kartı kendi hesabına,
+    // havalesi kasanın havale hesabına; okunamayan tutar satışın kalanını düşürür.
+    const QStringList ozetten = hepsi();
+    // Bakiyeden önce işlenmiş gider sayılmaz; iptal edilen satış hiçbir yere girmez.
+    EXPECT_EQ(ozetten[0],
+              "1:42.35/0.00/142.35 2:20.50/0.00/20.50 3:0.00/0.00/- "
+              "4:12.00/2.00/15.00");
+    EXPECT_EQ(ozetten[2], "139.51/5 12.35/1 7.50/1 101.00/2 7.50/0? 6.00/1 157.35");
+    // Vardiya: ertesi güne tarihli ama vardiyada yazılmış gelir de vardiyanın girişidir.
+    EXPECT_EQ(ozetten[3], "1:7.50/142.35/7.50/142.35 4:5.00/12.00/2.00/15.00");
+
+    sql(QStringLiteral("UPDATE giden SET ozet = NULL"));
+    EXPECT_EQ(hepsi(), ozetten);
+    sql(QStringLiteral("UPDATE giden SET ozet = 0, is_gunu = 'x', tutar = '999', hedef = 'y'"));
+    EXPECT_EQ(hepsi(), ozetten);
+}

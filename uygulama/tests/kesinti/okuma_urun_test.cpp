@@ -56,6 +56,63 @@ TEST_F(UrunAramaTesti, AdAramasiTurkceAnahtarVeJokerKarakterler) {
     EXPECT_TRUE(okuma.urunAra(QStringLiteral("a"), 0).empty());
 }
 
+// Ad araması, ürün adı üçlü indeksi adayları daralttığında onları, daraltmadığında (ya da indeks
+// güncel değilken) bütün adları yürür: iki yol aynı ürünleri aynı sırayla verir.
+TEST_F(UrunAramaTesti, UcluIndeksleIndekssizAyniSonuc) {
+    const QStringList parcalar = {"Çay",  "ÇAY",   "çaydanlık", "Işık",       "IŞIK",    "İnce",
+                                  "ince", "%50",   "a_b",       "\"tırnak\"", "Şeker",   "şekerli",
+                                  "Ürün", "kalem", "KALEM",     "defter",     "uzun ad", "\\yol"};
+    std::uint32_t tohum = 12345;
+    auto rastgele = [&](std::uint32_t n) {
+        tohum = tohum * 1664525u + 1013904223u;
+        return (tohum >> 8) % n;
+    };
+    db().islem([&] {
+        for (int i = 1; i <= 700; ++i) {
+            QString ad;
+            const int k = 1 + int(rastgele(3));
+            for (int j = 0; j < k; ++j) {
+                if (j) ad += u' ';
+                ad += parcalar[int(rastgele(std::uint32_t(parcalar.size())))];
+            }
+            if (i % 7 == 0) ad += QStringLiteral(" %1").arg(i);
+            SiraliJson veri = SiraliJson::object();
+            if (i % 11 == 0) veri["is_active"] = false;
+            vt->urunYaz(i, ad, QStringLiteral("B%1").arg(i), std::nullopt, std::nullopt,
+                        std::nullopt, jsonMetni(veri));
+        }
+        urunDiziniTazele(db(), QStringLiteral("main"));
+    });
+    ASSERT_TRUE(urunDiziniGuncel(db(), QStringLiteral("main")));
+    QStringList aramalar = {"çay",          "ÇAYDAN", "ışık",  "IŞI",       "ince",   "İNCE",
+                            "%50",          "a_b",    "\"tır", "tırnak\"",  "şeker ", "rün",
+                            "kalem defter", "ad 7",   "\\yo",  "yok böyle", "zzz",    "B14",
+                            "ÇAY ÇAY",      " 77",    "49"};
+    for (int i = 0; i < 40; ++i) {
+        const QString p = parcalar[int(rastgele(std::uint32_t(parcalar.size())))];
+        aramalar << p.mid(int(rastgele(std::uint32_t(p.size()))), 3 + int(rastgele(4)));
+    }
+    auto hepsi = [&] {
+        std::vector<std::vector<std::int64_t>> s;
+        for (const QString& a : aramalar) {
+            s.push_back(kimlikler(okuma.urunAra(a, 8)));
+            s.push_back(kimlikler(okuma.urunAra(a, 1000)));
+        }
+        return s;
+    };
+    const auto indeksle = hepsi();
+    // Bekleyen bir değişiklik indeksi kullanılmaz kılar: hepsi adları yürüyerek aranır.
+    sql(QStringLiteral("INSERT INTO urun_trigram_bekleyen(id) VALUES (-1)"));
+    ASSERT_FALSE(urunDiziniGuncel(db(), QStringLiteral("main")));
+    const auto indekssiz = hepsi();
+    for (std::size_t i = 0; i < indeksle.size(); ++i) {
+        EXPECT_EQ(indeksle[i], indekssiz[i]) << aramalar[int(i / 2)].toStdString();
+    }
+    // Anlamlı bir karşılaştırma: bir kısmı bulur, bir kısmı bulmaz.
+    EXPECT_FALSE(indekssiz[0].empty());
+    EXPECT_TRUE(indekssiz[2 * 15].empty());
+}
+
 TEST_F(UrunAramaTesti, BarkodIsabetiAdEslesmesindenOnceGelir) {
     urunEkle(1, QStringLiteral("Zeytin 123456 paket"));
     urunEkle(2, QStringLiteral("Ayçiçek Yağı"), std::nullopt,

@@ -157,6 +157,9 @@ TEST(Sepet, KartsizSatir) {
         {"Çorba", "12,50", "0.18", false},
         {"Çorba", "12,50", "yirmi", false},
         {QString(256, u'a'), "1", "0", false},
+        // Sınır kod noktası sayar: 255 emoji (510 UTF-16 birimi) sığar, 256'sı sığmaz.
+        {QString(255, u'a').replace(u'a', QStringLiteral("😀")), "1", "0", true},
+        {QString(256, u'a').replace(u'a', QStringLiteral("😀")), "1", "0", false},
         {"   ", "5", "0", false},
         {"Çorba", "0,001", "0", false},
         {"Çorba", "0,00", "0", false},

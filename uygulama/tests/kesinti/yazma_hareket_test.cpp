@@ -97,6 +97,11 @@ void hesaplariYaz(YazmaOrtami& o) {
     o.vt->db().calistir(QStringLiteral("INSERT INTO gelir_kategori(id, ad) VALUES (3, 'Maaş')"));
 }
 
+// n tane vekil çiftli karakter (U+1F600): her biri iki UTF-16 birimi, bir karakter.
+QString vekilCiftleri(int n) {
+    return QString::fromUtf8("\U0001F600").repeated(n);
+}
+
 }  // namespace
 
 TEST(ParaHareketleri, RetlerIletileriyle_HicbirSeyYazilmaz) {
@@ -151,6 +156,20 @@ TEST(ParaHareketleri, RetlerIletileriyle_HicbirSeyYazilmaz) {
         {"cari adı tek karakter", "ticari",
          [](KesintiServisi& h) { return h.hizliCariEkle(hizliCari(QStringLiteral("  A  "))); },
          "Cari adı en az 2 karakter olmalı."},
+        // Karakter sınırları kod noktası sayar: vekil çifti tek karakterdir.
+        {"cari adı tek vekil çifti", "ticari",
+         [](KesintiServisi& h) { return h.hizliCariEkle(hizliCari(vekilCiftleri(1))); },
+         "Cari adı en az 2 karakter olmalı."},
+        {"cari adı 256 vekil çifti", "ticari",
+         [](KesintiServisi& h) { return h.hizliCariEkle(hizliCari(vekilCiftleri(256))); },
+         "Cari adı en çok 255 karakter olabilir."},
+        {"tahsilat, açıklama 501 vekil çifti", "ticari",
+         [](KesintiServisi& h) {
+             OdemeGirdisi g = odeme(QStringLiteral("5"));
+             g.aciklama = vekilCiftleri(501);
+             return h.tahsilatKaydet(g);
+         },
+         aciklama},
         {"cari adı 256", "ticari",
          [](KesintiServisi& h) { return h.hizliCariEkle(hizliCari(QString(256, u'ğ'))); },
          "Cari adı en çok 255 karakter olabilir."},
@@ -351,6 +370,20 @@ TEST(ParaHareketleri, YuklerSirasiylaVeHizmetKabulEder) {
          },
          R"({"account_id":6,"started_at":"2024-05-01T06:00:00.000Z","ended_at":"2024-05-01T14:00:00.000250Z","expected":"3.00","counted":"3.10"})",
          SiraliJson::object(), false},
+        // Karakter sınırları kod noktası sayar: vekil çifti tek karakterdir.
+        {"gider, 500 vekil çiftli açıklama", "apartman",
+         [](KesintiServisi& h) {
+             GiderGirdisi g = hareketGideri();
+             g.aciklama = vekilCiftleri(500);
+             return h.giderKaydet(g);
+         },
+         nullptr},
+        {"hızlı cari, 255 vekil çifti, 11 haneli VKN, 30 karakter telefon", "ticari",
+         [](KesintiServisi& h) {
+             return h.hizliCariEkle(
+                 hizliCari(vekilCiftleri(255), vekilCiftleri(30), QStringLiteral("10000000146")));
+         },
+         nullptr, SiraliJson::object(), false},
     };
     YazmaOrtami o({QStringLiteral("ticari"), false, false});
     hesaplariYaz(o);

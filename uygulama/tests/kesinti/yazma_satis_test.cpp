@@ -159,6 +159,13 @@ TEST(SatisKaydi, RetlerIletileriyle) {
          [](SatisGirdisi& g) { g.satirBilgileri = {kartsiz(QString(256, u'ç'))}; },
          {},
          "Satır açıklaması en çok 255 karakter olabilir."},
+        // Sınırlar kod noktası sayar: 21 vekil çifti 21 karakterdir.
+        {"21 vekil çiftli birim",
+         [](SatisGirdisi& g) {
+             g.satirBilgileri[0].birim = QString::fromUtf8("\U0001F4E6").repeated(21);
+         },
+         {},
+         "Birim en çok 20 karakter olabilir."},
         {"üç ondalıklı ödeme",
          [](SatisGirdisi& g) { g.odemeler = {satisOdemesi(QStringLiteral("10.000"))}; },
          {},
@@ -397,12 +404,30 @@ TEST(SatisKaydi, KabulEdilenKenarlar) {
          },
          {},
          [](const SiraliJson& z) { EXPECT_EQ(z["payload"]["lines"][0]["quantity"], "0.5000"); }},
+        {"20 vekil çiftli birim, 255 vekil çiftli açıklama, 40 karakterlik irsaliye",
+         [](SatisGirdisi& g) {
+             const QString kutu = QString::fromUtf8("\U0001F4E6");
+             g.satirBilgileri[0].birim = kutu.repeated(20);
+             g.satirBilgileri[0].aciklama = kutu.repeated(255);
+             g.irsaliyeNo = kutu.repeated(40);
+         },
+         {},
+         [](const SiraliJson& z) {
+             EXPECT_EQ(qmetin(z["payload"]["lines"][0]["unit"].get<std::string>()).size(), 40);
+         }},
         {"tek nokta, seçim yok: o nokta",
          {},
          [&](YazmaOrtami& o) {
              posYaz(o, acik, {"bozuk", {{"id", 6}}});
          },
          [](const SiraliJson& z) { EXPECT_EQ(z["payload"]["register_id"], 6); }},
+        // 2^64−1 kimlikli nokta eksi bire dönüp −1 seçimiyle eşleşmez: sayılmaz, tek nokta kalır.
+        {"seçilen −1, öbür noktanın kimliği 64 bite sığmıyor: tek geçerli nokta",
+         [](SatisGirdisi& g) { g.kasaId = -1; },
+         [&](YazmaOrtami& o) {
+             posYaz(o, acik, {{{"id", SiraliJson::parse("18446744073709551615")}}, {{"id", 2}}});
+         },
+         [](const SiraliJson& z) { EXPECT_EQ(z["payload"]["register_id"], 2); }},
         {"tek nokta, seçilen artık yok: o nokta", [](SatisGirdisi& g) { g.kasaId = 9; },
          [&](YazmaOrtami& o) {
              posYaz(o, acik, {{{"id", 6}}});

@@ -199,6 +199,14 @@ TEST(PinDeposu, SayacOkumasiHosgorulu) {
         {QStringLiteral(R"({"yanlis":2.7,"kilit_bitis":"dün","son_an":5})"), {2, {}, {}}},
         // Bozuk büyük sayaç sonraki artırmada taşmasın diye sınırlanır.
         {QStringLiteral(R"({"yanlis":9223372036854775807})"), {2147483647, {}, {}}},
+        // 64 bite sığmayan sayaç eksi bir sayıya dönmez; eksi sayaç kilide deneme eklemez.
+        {QStringLiteral(R"({"yanlis":18446744073709551615,"kilit_bitis":"dün"})"),
+         {2147483647, {}, {}}},
+        {QStringLiteral(R"({"yanlis":9223372036854775808})"), {2147483647, {}, {}}},
+        {QStringLiteral(R"({"yanlis":1e300})"), {2147483647, {}, {}}},
+        {QStringLiteral(R"({"yanlis":-1,"kilit_bitis":"2024-05-01T12:00:00+03:00"})"), {}},
+        {QStringLiteral(R"({"yanlis":-9223372036854775808})"), {}},
+        {QStringLiteral(R"({"yanlis":-0.5})"), {0, {}, {}}},
         {QStringLiteral(R"({"yanlis":6,"kilit_bitis":null,"son_an":"2024-05-01T09:00:00.000Z"})"),
          {6, std::nullopt, an}},
     };

@@ -85,6 +85,10 @@ TEST_F(DenetciTest, GorunumBaglanincaPanelGirisleAcilirVeSayfaFirmayiBildirir) {
     d->yuklendi(QUrl("https://lorbek.com.tr/yardim"));
     EXPECT_EQ(d->sonYuklenen(), QUrl("https://lorbek.com.tr/yardim"));
     EXPECT_EQ(d->sonPanelAdresi(), panel("/app/sube-2/cari/5"));
+    // Kodlu "/" yolu bölmez: "/app%2Fmarket" tek parçadır, firma sayfası değildir.
+    d->yuklendi(panel("/app%2Fmarket"));
+    EXPECT_EQ(d->sonPanelAdresi(), panel("/app/sube-2/cari/5"));
+    EXPECT_EQ(kaynak->gorulenler, (QStringList{"merkez", "sube-2"}));
 }
 
 TEST_F(DenetciTest, AcmaSonucunaGoreGirisBandiVeHata) {

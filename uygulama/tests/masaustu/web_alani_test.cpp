@@ -146,6 +146,14 @@ TEST(WebAlani, PanelSayfasiAyrimi) {
         {"https://demo.lorbek.com.tr/app/new", std::nullopt},
         {"https://baska.lorbek.com.tr/app/merkez", std::nullopt},
         {"http://demo.lorbek.com.tr/app/merkez", std::nullopt},
+        // Yol kodlu yazımından ayrılır: "%2F" parçayı bölmez, firma adı olarak okunmaz.
+        {"https://demo.lorbek.com.tr/app%2Fmarket", std::nullopt},
+        {"https://demo.lorbek.com.tr/app%2fmarket/satislar", std::nullopt},
+        {"https://demo.lorbek.com.tr/app/mer%2Fkez/satislar", std::nullopt},
+        {"https://demo.lorbek.com.tr/app/log%69n", std::nullopt},
+        {"https://demo.lorbek.com.tr/app/merk%65z", PanelSayfasi{"merkez", ""}},
+        {"https://demo.lorbek.com.tr/app/merkez/a%2Fb/c", PanelSayfasi{"merkez", "a%2Fb/c"}},
+        {"https://demo.lorbek.com.tr/app/merkez/%C3%A7ay", PanelSayfasi{"merkez", "%C3%A7ay"}},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.adres.toStdString());
@@ -180,6 +188,11 @@ TEST(WebAlani, GirisVeCikisSayfalari) {
         {"https://demo.lorbek.com.tr/app/logout", false, true},
         {"https://demo.lorbek.com.tr/app/logout/", false, true},
         {"https://demo.lorbek.com.tr/app/logout/x", false, false},
+        // Kodlu "/" yolu bölmez: tek parça panel sayfası değildir.
+        {"https://demo.lorbek.com.tr/app%2Flogin", false, false},
+        {"https://demo.lorbek.com.tr/app/login%2F", false, false},
+        {"https://demo.lorbek.com.tr/app%2Flogout", false, false},
+        {"https://demo.lorbek.com.tr/app/log%69n", true, false},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.adres.toStdString());

@@ -133,6 +133,8 @@ TEST_F(AnahtarDeposuTesti, HesapSilme) {
         {"2, nesne olmayan öğe", "h2:", R"([{"id":2},2])", hesap2},
         {"2, ondalıklı id", "h2:", R"([{"id":2.0}])", hesap2 + pinler},
         {"2, tamsayıya sığmayan id", "h2:", R"([{"id":2},{"id":1e300}])", hesap2},
+        {"2, 2^64-1 id (eksiye dönmez)", "h2:", R"([{"id":2},{"id":18446744073709551615}])",
+         hesap2},
         {"2, liste yok", "h2:", std::nullopt, hesap2},
         {"kök, liste yok", "", std::nullopt, hesap0 + pinler},
         {"kök, son hesap", "", R"([{"id":0}])", hesap0 + pinler},

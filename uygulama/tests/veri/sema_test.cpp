@@ -55,11 +55,19 @@ CREATE TABLE butce_limit(kategori_id INTEGER PRIMARY KEY, ad TEXT, limit_tl TEXT
 PRAGMA user_version = 6;
 )";
 
+// Sürüm 7'nin kendisi (genişletmelerden önce): iki kullanıcı sütunu.
+const char* const kSurum7Eki = R"(
+ALTER TABLE giden ADD COLUMN kullanici_id INTEGER;
+ALTER TABLE sonuc ADD COLUMN kullanici_id INTEGER;
+PRAGMA user_version = 7;
+)";
+
 // Son sürümün sütunları, sırasıyla.
 const std::map<QString, QStringList> kSutunlar = {
     {"meta", {"anahtar", "deger"}},
     {"giden",
-     {"device_seq", "client_uuid", "tur", "zarf", "durum", "olusturma", "fis", "kullanici_id"}},
+     {"device_seq", "client_uuid", "tur", "zarf", "durum", "olusturma", "fis", "kullanici_id",
+      "is_gunu", "olay_ani", "tutar", "hesap_id", "giris", "kasa_id", "odemeler", "hedef", "ozet"}},
     {"sonuc",
      {"client_uuid", "durum", "final_number", "result_type", "result_id", "uyarilar", "kod",
       "mesaj", "islenme", "kullanici_id"}},
@@ -76,6 +84,8 @@ const std::map<QString, QStringList> kSutunlar = {
     {"aidat_borc", {"id", "bolum_id", "cari_id", "aciklama", "vade", "acik", "duzenleme"}},
     {"gelir_kategori", {"id", "ad", "ust_id"}},
     {"butce_limit", {"kategori_id", "ad", "limit_tl", "harcanan"}},
+    {"urun_sira", {"id", "sira"}},
+    {"urun_trigram_bekleyen", {"id"}},
 };
 
 // Düz TEXT olmayan sütunlar: tür, NOT NULL, varsayılan, birincil anahtar sırası, tekillik.
@@ -88,6 +98,13 @@ const std::map<QString, QString> kOzelSutunlar = {
     {"giden.durum", "TEXT NOT NULL DEFAULT 'bekliyor'"},
     {"giden.olusturma", "TEXT NOT NULL"},
     {"giden.kullanici_id", "INTEGER"},
+    {"giden.hesap_id", "INTEGER"},
+    {"giden.giris", "INTEGER"},
+    {"giden.kasa_id", "INTEGER"},
+    {"giden.ozet", "INTEGER"},
+    {"urun_sira.id", "INTEGER PK1"},
+    {"urun_sira.sira", "INTEGER NOT NULL UNIQUE"},
+    {"urun_trigram_bekleyen.id", "INTEGER PK1"},
     {"sonuc.client_uuid", "TEXT PK1"},
     {"sonuc.result_id", "INTEGER"},
     {"sonuc.kullanici_id", "INTEGER"},
@@ -119,6 +136,9 @@ const QStringList kIndeksler = {
     "aidat_sakin_bolum ON aidat_sakin(bolum_id)",
     "cari_ad_arama ON cari(ad_arama)",
     "giden_durum ON giden(durum,device_seq)",
+    "giden_hareket ON giden(device_seq,tur,durum,client_uuid,kullanici_id,ozet,is_gunu,olay_ani,"
+    "tutar,hesap_id,giris,kasa_id,odemeler,hedef)",
+    "giden_ozetsiz ON giden(device_seq)",
     "urun_ad_arama ON urun(ad_arama)",
     "urun_barkod ON urun(barkod)",
     "urun_birim_barkod_urun ON urun_birim_barkod(urun_id)",
@@ -220,6 +240,7 @@ TEST_F(SemaTesti, YeniVeYukseltilenDosyalarAyniSemaya) {
         {"surum1", {kSurum1}},
         {"surum5", {kSurum1, kSurum5Eki}},
         {"surum6", {kSurum1, kSurum5Eki, kSurum6Eki}},
+        {"surum7, genişletmesiz", {kSurum1, kSurum5Eki, kSurum6Eki, kSurum7Eki}},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -355,8 +376,251 @@ TEST_F(SemaTesti, GoruntuSemasiIkinciKezDegismez) {
     ozel["goruntu_meta.anahtar"] = "TEXT PK1";
     EXPECT_EQ(ozelSutunlar(vt->db(), QStringLiteral("g")), ozel);
     auto indeks = kIndeksler;
-    indeks.removeAll(QStringLiteral("giden_durum ON giden(durum,device_seq)"));
+    indeks.removeIf([](const QString& i) { return i.startsWith(u"giden_"); });
     EXPECT_EQ(indeksler(vt->db(), QStringLiteral("g")), indeks);
 
     EXPECT_THROW(goruntuSemasiKur(vt->db(), QStringLiteral("temp")), ArgumanHatasi);
+}
+
+namespace {
+
+QString ozetMetni(const std::optional<GidenOzeti>& o) {
+    if (!o) return QStringLiteral("yok");
+    auto m = [](const std::optional<QString>& v) { return v.value_or(QStringLiteral("-")); };
+    auto t = [](const std::optional<std::int64_t>& v) {
+        return v ? QString::number(*v) : QStringLiteral("-");
+    };
+    return QStringList{m(o->isGunu),
+                       m(o->olayAni),
+                       m(o->tutar),
+                       t(o->hesapId),
+                       o->giris ? QString::number(*o->giris) : QStringLiteral("-"),
+                       t(o->kasaId),
+                       m(o->odemeler),
+                       m(o->hedef)}
+        .join(u'|');
+}
+
+}  // namespace
+
+TEST(GidenOzeti, ZarftanCozulenSutunlar) {
+    const QString gun = QStringLiteral("2024-05-01|2024-05-01T09:00:00.000Z|");
+    struct Durum {
+        const char* tur;
+        const char* zarf;
+        QString beklenen;
+    };
+    const Durum durumlar[] = {
+        {"sale.create",
+         R"({"payload":{"register_id":4,"payments":[{"method":"cash","amount":"30.005"},
+            {"method":"card","amount":20.5,"account_id":2},{"method":"credit","amount":"5"},
+            "x",{"method":"transfer","amount":"5","account_id":3.9},{"amount":"1"},
+            {"method":"cheque","amount":"2"}]}})",
+         gun + "63.505|-|1|4|c::30.005;k:2:20.5;t:3:5;-::1;-::2|-"},
+        {"sale.create", R"({"payload":{"payments":[{"method":"cash","amount":"yok"}]}})",
+         gun + "-|-|1|-|c::|-"},
+        {"sale.create", R"({"payload":{}})", gun + "0|-|1|-|-|-"},
+        {"sale.create", R"({"payload":{"payments":[]}})", gun + "0|-|1|-||-"},
+        {"sale.create", R"({"payload":"nesne değil"})", gun + "-|-|-|-|-|-"},
+        {"sale.create", R"({"payload":{"register_id":"4"}})", "yok"},
+        {"sale.create", R"({"payload":{"payments":[{"method":"cash","account_id":"1"}]}})", "yok"},
+        {"sale.create",
+         R"({"payload":{"payments":[{"method":"credit","account_id":"1","amount":"2"}]}})",
+         gun + "2|-|1|-||-"},
+        {"payment.create", R"({"payload":{"type":"collection","amount":"100","account_id":1}})",
+         gun + "100|1|1|-|-|-"},
+        {"payment.create", R"({"payload":{"type":"payment","amount":12.345}})",
+         gun + "12.345|-|0|-|-|-"},
+        {"expense.create", R"({"payload":{"amount":"7.5","account_id":null}})",
+         gun + "7.5|-|0|-|-|-"},
+        {"expense.create", R"({"payload":{"amount":"1","account_id":18446744073709551615}})",
+         "yok"},
+        {"income.create", R"({"payload":{"amount":"bir","account_id":4}})", gun + "-|4|1|-|-|-"},
+        {"aidat.collect", R"({"payload":{"amount":"6","account_id":4}})", gun + "6|4|1|-|-|-"},
+        {"shift.handover", R"({"payload":{"counted":"11","account_id":"1"}})",
+         gun + "11|-|-|-|-|-"},
+        {"record.cancel", R"({"refs":{"target_client_uuid":"h1","sale_client_uuid":"h2"}})",
+         gun + "-|-|-|-|-|h1"},
+        {"sale.cancel", R"({"refs":{"target_client_uuid":null,"sale_client_uuid":"h2"}})",
+         gun + "-|-|-|-|-|h2"},
+        {"record.cancel", R"({"refs":{"target_client_uuid":5}})", gun + "-|-|-|-|-|-"},
+        {"contact.create", R"({"payload":{"name":"Ali"}})", gun + "-|-|-|-|-|-"},
+        {"contact.create", R"({"business_date":5})", "yok"},
+        {"contact.create", R"({"business_date":null,"occurred_at":7})", "-|-|-|-|-|-|-|-"},
+        {"sale.create", R"([1])", "yok"},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(std::string(d.tur) + " " + d.zarf);
+        SiraliJson zarf = SiraliJson::parse(d.zarf);
+        if (zarf.is_object()) {
+            if (!zarf.contains("business_date")) zarf["business_date"] = "2024-05-01";
+            if (!zarf.contains("occurred_at")) zarf["occurred_at"] = "2024-05-01T09:00:00.000Z";
+        }
+        EXPECT_EQ(ozetMetni(gidenOzeti(QString::fromLatin1(d.tur), zarf)), d.beklenen);
+    }
+    // Ödeme parçaları geri okunur.
+    const auto p = gidenOdemeleri(u"c::30.005;k:2:20.5;t::");
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(gidenOdemeYontemi(p[0].yontem), "cash");
+    EXPECT_EQ(p[0].hesapId, std::nullopt);
+    EXPECT_EQ(p[1].hesapId, 2);
+    EXPECT_EQ(p[1].tutar, "20.5");
+    EXPECT_EQ(p[2].tutar, std::nullopt);
+    EXPECT_EQ(gidenOdemeYontemi(u'-'), QString());
+}
+
+// Sürüm 7'nin üstündeki genişletmeler sürümü değiştirmez (eski uygulama dosyayı açmayı
+// sürdürür); eski uygulamanın sonradan yazdıkları bir sonraki açılışta tamamlanır.
+TEST_F(SemaTesti, GenisletmelerSurumuDegistirmezEskiUygulamaninYazdiklariTamamlanir) {
+    const QString eskiOlay = QStringLiteral(
+        "INSERT INTO giden(device_seq, client_uuid, tur, zarf, olusturma) VALUES (%1, 'u%1', "
+        "'expense.create', '{\"business_date\":\"2024-05-0%1\",\"payload\":{\"amount\":\"%1\","
+        "\"account_id\":1}}', '2024-05-01T00:00:00.000Z');");
+    eskiDosya({kSurum1, kSurum5Eki, kSurum6Eki, kSurum7Eki},
+              eskiOlay.arg(1) +
+                  QStringLiteral("INSERT INTO giden(device_seq, client_uuid, tur, zarf, "
+                                 "olusturma) VALUES (2, 'u2', 'sale.create', 'bozuk', 'x');"
+                                 "INSERT INTO urun(id, ad, ad_arama) VALUES (1, 'Çay', 'çay'), "
+                                 "(2, 'Şeker', 'şeker'), (3, 'Adsız', NULL);"));
+    auto ozetler = [](Baglanti& db) {
+        QStringList s;
+        for (const Satir& r : db.sorgu(QStringLiteral(
+                 "SELECT device_seq, ozet, is_gunu, tutar, hesap_id FROM giden ORDER BY 1"))) {
+            s << QStringList{r.metin(u"device_seq").value_or("-"), r.metin(u"ozet").value_or("-"),
+                             r.metin(u"is_gunu").value_or("-"), r.metin(u"tutar").value_or("-"),
+                             r.metin(u"hesap_id").value_or("-")}
+                     .join(u':');
+        }
+        return s;
+    };
+    auto indeks = [](Baglanti& db) {
+        QStringList s;
+        // Sıra anahtarı sırasıyla: ürün kimliği ve indekslenen ad.
+        for (const Satir& r : db.sorgu(QStringLiteral(
+                 "SELECT s.id, t.ad FROM urun_trigram t JOIN urun_sira s ON s.sira = t.rowid "
+                 "ORDER BY t.rowid"))) {
+            s << *r.metin(u"id") + u':' + *r.metin(u"ad");
+        }
+        return s;
+    };
+    {
+        auto vt = vtAc(yol);
+        EXPECT_EQ(sayi(vt->db(), QStringLiteral("PRAGMA user_version")), 7);
+        EXPECT_EQ(ozetler(vt->db()), QStringList({"1:1:2024-05-01:1:1", "2:0:-:-:-"}));
+        EXPECT_EQ(indeks(vt->db()), QStringList({"1:çay", "2:şeker"}));
+        EXPECT_TRUE(urunDiziniGuncel(vt->db(), QStringLiteral("main")));
+    }
+    {
+        // Eski uygulama: özetsiz olay ekler, ürünleri değiştirir (tetikleyiciler bekleyene yazar).
+        auto db = hamAc(yol);
+        db->calistir(eskiOlay.arg(3));
+        db->calistir(
+            QStringLiteral("UPDATE urun SET ad_arama = 'kahve' WHERE id = 1; "
+                           "DELETE FROM urun WHERE id = 2; "
+                           "INSERT INTO urun(id, ad, ad_arama) VALUES (4, 'Un', 'un');"
+                           "UPDATE urun SET stok = '5' WHERE id = 4;"));
+        EXPECT_FALSE(urunDiziniGuncel(*db, QStringLiteral("main")));
+    }
+    {
+        auto vt = vtAc(yol);
+        EXPECT_EQ(ozetler(vt->db()),
+                  QStringList({"1:1:2024-05-01:1:1", "2:0:-:-:-", "3:1:2024-05-03:3:1"}));
+        EXPECT_EQ(indeks(vt->db()), QStringList({"1:kahve", "4:un"}));
+        EXPECT_TRUE(urunDiziniGuncel(vt->db(), QStringLiteral("main")));
+    }
+    {
+        // Eski uygulama paylaşımlı biçime geçer (ana şemadaki `urun` tetikleyicileriyle gider) ve
+        // tek kullanıcılıya döner (`urun` tetikleyicisiz yeniden kurulur).
+        auto db = hamAc(yol);
+        db->calistir(QStringLiteral(
+            "DROP TABLE urun; CREATE TABLE urun(id INTEGER PRIMARY KEY, ad TEXT, ad_arama TEXT, "
+            "barkod TEXT, birim TEXT, kdv TEXT, stok TEXT, veri TEXT); "
+            "INSERT INTO urun(id, ad, ad_arama) VALUES (7, 'Pil', 'pil');"));
+    }
+    {
+        auto vt = vtAc(yol);
+        EXPECT_EQ(indeks(vt->db()), QStringList({"7:pil"}));
+        vt->db().calistir(
+            QStringLiteral("INSERT INTO urun(id, ad, ad_arama) VALUES (8, 'x', 'x')"));
+        EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM urun_trigram_bekleyen")), 1);
+        // Paylaşımlı biçimde ana şemada ürün yoktur: kalan indeks bir sonraki açılışta silinir.
+        vt->db().calistir(QStringLiteral("DROP TABLE urun"));
+    }
+    auto vt = vtAc(yol);
+    EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE "
+                                            "'urun_trigram%' OR name = 'urun_sira'")),
+              0);
+}
+
+// Ürün adı indeksinin sıra anahtarları (ad_arama, id) sırasını korur: ekleme, ad değişikliği ve
+// silme tek tek işlenir; araya girecek yer kalmayınca indeks baştan kurulur.
+TEST_F(SemaTesti, UrunDiziniSiraAnahtarlariAdSirasiniKorur) {
+    auto vt = vtAc(yol);
+    Baglanti& db = vt->db();
+    auto urun = [&](std::int64_t id, const QString& ad) {
+        db.calistir(QStringLiteral("INSERT INTO urun(id, ad, ad_arama) VALUES (?, ?, ?) ON "
+                                   "CONFLICT(id) DO UPDATE SET ad = excluded.ad, ad_arama = "
+                                   "excluded.ad_arama"),
+                    {id, ad, aramaMetni(ad)});
+    };
+    auto tutarli = [&] {
+        QStringList beklenen;
+        for (const Satir& r :
+             db.sorgu(QStringLiteral("SELECT id, ad_arama FROM urun WHERE ad_arama IS NOT NULL "
+                                     "ORDER BY ad_arama, id"))) {
+            beklenen << *r.metin(u"id") + u':' + *r.metin(u"ad_arama");
+        }
+        QStringList indeks;
+        for (const Satir& r : db.sorgu(QStringLiteral(
+                 "SELECT s.id, t.ad FROM urun_sira s LEFT JOIN urun_trigram t ON t.rowid = s.sira "
+                 "ORDER BY s.sira"))) {
+            indeks << *r.metin(u"id") + u':' + r.metin(u"ad").value_or("?");
+        }
+        EXPECT_EQ(sayi(db, QStringLiteral("SELECT count(*) FROM urun_trigram")), indeks.size());
+        return indeks == beklenen;
+    };
+    std::uint32_t tohum = 99;
+    auto rastgele = [&](std::uint32_t n) {
+        tohum = tohum * 1664525u + 1013904223u;
+        return (tohum >> 8) % n;
+    };
+    const QStringList heceler = {"ka", "Çi", "lem", "şe", "I", "İ", "ya", "z", " ", "ğı"};
+    for (int tur = 0; tur < 30; ++tur) {
+        SCOPED_TRACE(tur);
+        db.islem([&] {
+            for (int i = 0, n = 1 + int(rastgele(tur < 3 ? 60 : 6)); i < n; ++i) {
+                const std::int64_t id = 1 + rastgele(80);
+                switch (rastgele(5)) {
+                    case 0:
+                        db.calistir(QStringLiteral("DELETE FROM urun WHERE id = ?"), {id});
+                        break;
+                    case 1:
+                        db.calistir(QStringLiteral("UPDATE urun SET ad_arama = NULL WHERE id = ?"),
+                                    {id});
+                        break;
+                    default: {
+                        QString ad;
+                        for (int h = 0, k = 1 + int(rastgele(4)); h < k; ++h)
+                            ad += heceler[int(rastgele(std::uint32_t(heceler.size())))];
+                        urun(id, ad);
+                    }
+                }
+            }
+            urunDiziniTazele(db, QStringLiteral("main"));
+        });
+        ASSERT_TRUE(tutarli());
+    }
+    // Aynı aralığa art arda giren adlar aralığı tüketir: indeks baştan kurulur, sıra korunur.
+    db.calistir(QStringLiteral("DELETE FROM urun"));
+    urun(1, QStringLiteral("m"));
+    urun(2, QStringLiteral("n"));
+    urunDiziniTazele(db, QStringLiteral("main"));
+    QString ad = QStringLiteral("m");
+    for (int i = 0; i < 80; ++i) {
+        ad += u'z';
+        urun(10 + i, ad);
+        urunDiziniTazele(db, QStringLiteral("main"));
+    }
+    EXPECT_TRUE(tutarli());
+    EXPECT_TRUE(urunDiziniGuncel(db, QStringLiteral("main")));
 }
