@@ -52,6 +52,7 @@ enum class Simge {
     zarfAcik,    // okunmuş duyuru
     zarf,        // okunmamış duyuru
     belge,       // belge
+    ara,         // arama alanı (büyüteç)
 };
 
 // Simgeyi verilen dikdörtgene verilen renkte çizer.
