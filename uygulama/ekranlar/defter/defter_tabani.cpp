@@ -111,6 +111,7 @@ QScrollArea* defterKaydirma(const QString& anahtar, QWidget* ust) {
     k->setFrameShape(QFrame::NoFrame);
     k->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     k->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    k->viewport()->setProperty("sayfa", true);  // temanın yüzey rengi
     return k;
 }
 

@@ -433,6 +433,7 @@ GunlukKasaEkrani::GunlukKasaEkrani(QString baslik, Saat saat, QWidget* ust)
                                  [this](QWidget* baglam, bool tablo, GorunumDugmesi* dugme) {
                                      return sayfaKur(baglam, tablo, dugme);
                                  });
+    gorunum_->setProperty("sayfa", true);  // temanın yüzey rengi
     kaydirma->setWidget(gorunum_);
 }
 

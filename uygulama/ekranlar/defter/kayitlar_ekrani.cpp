@@ -323,7 +323,9 @@ KayitlarEkrani::KayitlarEkrani(Saat saat, QWidget* ust)
     sekmeKaydirma->setFrameShape(QFrame::NoFrame);
     sekmeKaydirma->setWidgetResizable(true);
     sekmeKaydirma->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sekmeKaydirma->viewport()->setProperty("sayfa", true);  // temanın yüzey rengi
     auto* sekmeSatiri = new QWidget;
+    sekmeSatiri->setProperty("sayfa", true);
     auto* sl = new QHBoxLayout(sekmeSatiri);
     sl->setContentsMargins(0, 0, 0, 0);
     sl->setSpacing(6);
@@ -371,6 +373,7 @@ KayitlarEkrani::KayitlarEkrani(Saat saat, QWidget* ust)
                                  [this](QWidget* baglam, bool tablo, GorunumDugmesi* dugme) {
                                      return sayfaKur(baglam, tablo, dugme);
                                  });
+    gorunum_->setProperty("sayfa", true);  // temanın yüzey rengi
     kaydirma->setWidget(gorunum_);
     connect(durum_, &KayitlarEkraniDurumu::degisti, this, [this] { yenidenKurIste(); });
 }

@@ -222,6 +222,7 @@ ListelerEkrani::ListelerEkrani(Saat saat, QWidget* ust)
                                  [this](QWidget* baglam, bool tablo, GorunumDugmesi* dugme) {
                                      return sayfaKur(baglam, tablo, dugme);
                                  });
+    gorunum_->setProperty("sayfa", true);  // temanın yüzey rengi
     kaydirma->setWidget(gorunum_);
     connect(durum_, &ListelerEkraniDurumu::degisti, this, [this] { yenidenKurIste(); });
 }

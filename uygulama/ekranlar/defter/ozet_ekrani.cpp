@@ -558,6 +558,7 @@ void OzetEkrani::kur() {
     kartlar_ = kartlar(tur_, ozet, butce, bekleyen, reddedilen);
 
     auto* sayfa = new QWidget;
+    sayfa->setProperty("sayfa", true);  // temanın yüzey rengi
     auto* l = new QVBoxLayout(sayfa);
     l->setContentsMargins(16, 16, 16, 16);
     l->setSpacing(12);

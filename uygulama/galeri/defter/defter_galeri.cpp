@@ -124,13 +124,13 @@ GALERI_SAHNESI(defter_kayitlar) {
             QKeyEvent bas(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QApplication::sendEvent(satir, &bas);
             o.olaylar();
-            sahne.cek(QStringLiteral("alt-sayfa"));
+            sahne.cek(QStringLiteral("alt-sayfa"), o.gezgin(), nullptr);
             o.gezgin()->cik();
             o.olaylar();
         }
         korumaliBaslat("galeri: iptal", ekran->durum()->iptal(ekran->kayitlar().front()));
         o.olaylar();
-        sahne.cek(QStringLiteral("iptal-diyalogu"));
+        sahne.cek(QStringLiteral("iptal-diyalogu"), o.gezgin(), nullptr);
         o.gezgin()->cik();
         o.olaylar();
     }
@@ -169,7 +169,7 @@ GALERI_SAHNESI(defter_kasa_bos) {
     auto* ekran = new GunlukKasaEkrani(QStringLiteral("Hesaplarım"), o.saat());
     o.goster(ekran);
     ekran->simdiKur();
-    sahne.cek(QStringLiteral("hesapsiz"));
+    sahne.cek(QStringLiteral("hesapsiz"), o.gezgin(), nullptr);
 }
 
 GALERI_SAHNESI(defter_ozet) {
@@ -182,6 +182,7 @@ GALERI_SAHNESI(defter_ozet) {
         const QString tur = QString::fromLatin1(paket);
         if (tur == QStringLiteral("ticari")) {
             o.satisYaz(QStringLiteral("1250.50"));
+            o.islerBitsin();
             o.esitleme().setKararVerici(
                 [](const SiraliJson&) -> std::optional<EsitlemeUclari::Karar> {
                     return EsitlemeUclari::Karar::reddet(QStringLiteral("dependency"), QString());
