@@ -1,0 +1,111 @@
+#pragma once
+// Defter ekranlarının ortak tabanı ve küçük parçaları. Taban, üstündeki kurulum kapsamını
+// bulur; kapsam, açık kurulum kökü ya da kökün yazma hizmeti bildirince ekranın `kur` işini
+// bir sonraki turda bir kez çalıştırır. Okumalar her kurulumda taze yapılır, ekran veri
+// saklamaz.
+
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "saat.h"
+#include "veri/meta_erisimi.h"
+
+class QLineEdit;
+
+namespace lorbek {
+
+class KesintiKurulumu;
+class KesintiOkuma;
+class KesintiServisi;
+class KurulumKapsami;
+class Yenileyici;
+
+class DefterTabani : public QWidget {
+    Q_OBJECT
+  public:
+    explicit DefterTabani(Saat saat, QWidget* ust = nullptr);
+
+    // Kapsamın kökü; kapsam ya da kök yoksa boş.
+    std::shared_ptr<KesintiKurulumu> kurulum() const;
+    std::shared_ptr<KesintiServisi> servis() const;
+    std::shared_ptr<KesintiOkuma> okuma() const;
+    // Açık veritabanının meta okuyucu ve yazıcısı; kök yoksa ya da kapandıysa boş döner ve
+    // yazmayı yok sayar.
+    MetaOku metaOku() const;
+    MetaYaz metaYaz() const;
+    std::optional<QString> meta(const QString& anahtar) const;
+    An simdi() const { return saat_(); }
+    // Okuyup hemen yeniden kurar (testler ve ölçümler).
+    void simdiKur();
+
+  protected:
+    // Ekranın içeriğini okumadan yeniden kurar.
+    virtual void kur() = 0;
+    // Kapsam ya da kökü değişti (kayıtlar ekranı kabuk kapsamlarını yeniden okur).
+    virtual void bagimliliklarDegisti() {}
+    void yenidenKurIste();
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    void baglan();
+
+    Saat saat_;
+    Yenileyici* yenileyici_;
+    QPointer<KurulumKapsami> kapsam_;
+    std::weak_ptr<KesintiKurulumu> izlenenKok_;
+    std::weak_ptr<KesintiServisi> izlenenServis_;
+    bool kuruldu_ = false;
+};
+
+// Ekranın her zaman kaydırılabilen gövdesi: çerçevesiz, yatay çubuksuz, içerik genişliğe uyar.
+QScrollArea* defterKaydirma(const QString& anahtar, QWidget* ust = nullptr);
+
+// Metin etiketi; stil özellikleri ("kucuk", "ikincil", "hata") ve kelime kaydırma.
+QLabel* defterEtiketi(const QString& metin, QWidget* ust = nullptr,
+                      std::initializer_list<const char*> ozellikler = {});
+
+// Arama alanı ve solunda büyüteç simgesi (simge ekran okuyucudan gizli).
+QWidget* defterAramaSatiri(QLineEdit* alan, QWidget* ust);
+
+// Yazı tipinin `kat` kadar büyütülmüşü (nokta ya da piksel boyuyla verilmiş olsun).
+QFont defterYazisi(QFont yazi, double kat);
+
+// Kart zemini (tema "kart" özelliği). Dokunma işi verilirse bütün kart bir düğmedir (tıklama,
+// Enter, Boşluk); değilse etiketli tek bir metin düğümüdür.
+class DefterKarti : public QFrame {
+    Q_OBJECT
+  public:
+    explicit DefterKarti(QWidget* ust = nullptr);
+    void setSesli(const QString& etiket);
+    void setDokununca(std::function<void()> is);
+    bool dokunulur() const { return static_cast<bool>(is_); }
+    void dokun();
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+  private:
+    void erisimiKur();
+    QString sesli_;
+    std::function<void()> is_;
+};
+
+// Bilgi işareti: 48x48 alanda anahat bilgi simgesi; dokununca ipucunu 8 sn gösterir; ekran
+// okuyucu etiketi aynı metindir.
+class BilgiIsareti : public QToolButton {
+    Q_OBJECT
+  public:
+    explicit BilgiIsareti(const QString& ipucu, QWidget* ust = nullptr);
+    void ipucunuGoster();
+};
+
+}  // namespace lorbek

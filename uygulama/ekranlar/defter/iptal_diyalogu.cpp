@@ -1,0 +1,100 @@
+#include "ekranlar/defter/iptal_diyalogu.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "arayuz/canli_etiket.h"
+#include "arayuz/erisim.h"
+#include "arayuz/gezgin.h"
+#include "arayuz/odak.h"
+#include "arayuz/tema.h"
+#include "ekranlar/defter/defter_tabani.h"
+#include "ekranlar/ortak/duyur.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
+#include "hatalar.h"
+#include "hesap/dec.h"
+#include "metin/tutar_metni.h"
+
+namespace lorbek {
+
+IptalDiyaloguDurumu::IptalDiyaloguDurumu(IptalDiyalogu* diyalog)
+    : QObject(diyalog), gerekce(new QLineEdit(diyalog)), diyalog_(diyalog) {}
+
+void IptalDiyaloguDurumu::onayla() {
+    const QString metin = gerekce->text().trimmed();
+    if (!metin.isEmpty()) {
+        Gezgin::kapat(diyalog_, metin);
+        return;
+    }
+    hata = QStringLiteral("İptal gerekçesi zorunludur.");
+    emit degisti();
+    duyur(diyalog_, *hata);
+}
+
+IptalDiyalogu::IptalDiyalogu(KayitOzeti ozet, QWidget* ust)
+    : QWidget(ust), ozet_(std::move(ozet)), durum_(new IptalDiyaloguDurumu(this)) {
+    setObjectName(QStringLiteral("iptal-diyalogu"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(24, 24, 24, 16);
+    l->setSpacing(8);
+    auto* baslik = new QLabel(QStringLiteral("Kaydı iptal et"), this);
+    baslikYap(baslik, 2);
+    l->addWidget(baslik);
+    QString satir = ozet_.turAdi();
+    if (ozet_.tutar) {
+        try {
+            satir += QStringLiteral(", ") + tutarGoster(Dec(*ozet_.tutar)) + QStringLiteral(" ₺");
+        } catch (const Hata&) {
+            satir += QStringLiteral(", ") + *ozet_.tutar;
+        }
+    }
+    l->addWidget(defterEtiketi(satir, this));
+
+    auto* etiket = new QLabel(QStringLiteral("İptal gerekçesi"), this);
+    l->addWidget(etiket);
+    QLineEdit* alan = durum_->gerekce;
+    alan->setObjectName(QStringLiteral("iptal-gerekce"));
+    alan->setAccessibleName(QStringLiteral("İptal gerekçesi"));
+    alan->setMaxLength(IptalDiyaloguDurumu::kEnUzun);
+    alan->setMinimumHeight(48);
+    etiket->setBuddy(alan);
+    l->addWidget(alan);
+    hataEtiketi_ = new CanliEtiket(this);
+    hataEtiketi_->setObjectName(QStringLiteral("iptal-gerekce-hata"));
+    l->addWidget(hataEtiketi_);
+    ilkOdakYap(alan);
+    connect(alan, &QLineEdit::returnPressed, this,
+            korumali("iptal gerekçesi", [this] { durum_->onayla(); }));
+    connect(durum_, &IptalDiyaloguDurumu::degisti, this, [this] {
+        hataEtiketi_->goster(durum_->hata.value_or(QString()), true);
+        durum_->gerekce->setProperty("hata", durum_->hata.has_value());
+        stiliYenile(durum_->gerekce);
+    });
+
+    auto* eylemler = new QHBoxLayout;
+    eylemler->addStretch(1);
+    auto* vazgec = new EtiketliDugme(
+        QStringLiteral("Vazgeç"), [this] { Gezgin::kapat(this); }, false, this);
+    vazgec->setObjectName(QStringLiteral("iptal-vazgec"));
+    auto* onay = new EtiketliDugme(
+        QStringLiteral("İptal et"), [this] { durum_->onayla(); }, true, this);
+    onay->setObjectName(QStringLiteral("iptal-onay"));
+    eylemler->addWidget(vazgec);
+    eylemler->addWidget(onay);
+    l->addLayout(eylemler);
+}
+
+QCoro::Task<std::optional<QString>> IptalDiyalogu::ac(QWidget* baglam, KayitOzeti ozet) {
+    Gezgin* g = Gezgin::of(baglam);
+    if (!g) co_return std::nullopt;
+    auto* d = new IptalDiyalogu(std::move(ozet));
+    auto bekleme = g->diyalog(d, {QStringLiteral("iptal"), QStringLiteral("Kaydı iptal et")});
+    const QVariant sonuc = co_await bekleme;
+    if (!sonuc.isValid() || sonuc.toString().isEmpty()) co_return std::nullopt;
+    co_return sonuc.toString();
+}
+
+}  // namespace lorbek

@@ -1,0 +1,419 @@
+#include "ekranlar/defter/listeler_ekrani.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "arayuz/canli_etiket.h"
+#include "arayuz/ekran.h"
+#include "arayuz/erisim.h"
+#include "arayuz/simgeler.h"
+#include "arayuz/tema.h"
+#include "ekranlar/metinler.h"
+#include "ekranlar/ortak/liste_gorunumu.h"
+#include "ekranlar/ortak/secenek.h"
+#include "ekranlar/ortak/veri_tablosu.h"
+#include "hatalar.h"
+#include "hesap/dec.h"
+#include "kesinti/kesinti_okuma.h"
+#include "metin/turkce.h"
+#include "metin/tutar_metni.h"
+
+namespace lorbek {
+
+namespace {
+
+std::optional<Dec> listeSayisi(const std::optional<QString>& m) {
+    if (!m) return std::nullopt;
+    try {
+        return Dec(*m);
+    } catch (const Hata&) {
+        return std::nullopt;
+    }
+}
+
+QString listeGosterim(const QString& m) {
+    const auto d = listeSayisi(m);
+    return d ? tutarGoster(*d) : m;
+}
+
+QString listeOkunus(const QString& m) {
+    const auto d = listeSayisi(m);
+    if (!d) return m;
+    try {
+        return tutarOkunus(*d);
+    } catch (const Hata&) {
+        return tutarGoster(*d);
+    }
+}
+
+QString urunBirimEki(const UrunOzeti& u) {
+    return u.birim && !u.birim->isEmpty() ? QStringLiteral(" ") + *u.birim : QString();
+}
+
+// Ürün tablosunun satırı: fiyat bir kez çözülür.
+struct UrunTabloSatiri {
+    UrunOzeti urun;
+    std::optional<QString> fiyat;
+    QString etiket;
+};
+
+}  // namespace
+
+namespace listeler_ekrani {
+
+Satir::Satir(QString etiket, std::vector<Metin> sol, std::vector<Metin> sag, QWidget* ust)
+    : QFrame(ust), etiket_(std::move(etiket)) {
+    setProperty("kart", true);
+    setMinimumHeight(48);
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(16, 10, 16, 10);
+    l->setSpacing(8);
+    auto sutun = [&](const std::vector<Metin>& satirlar, Qt::Alignment hiza) {
+        auto* s = new QVBoxLayout;
+        s->setSpacing(2);
+        for (const Metin& m : satirlar) {
+            auto* e = defterEtiketi(m.metin, this);
+            if (m.kucuk) e->setProperty("kucuk", true);
+            e->setAlignment(hiza | Qt::AlignTop);
+            s->addWidget(e);
+        }
+        s->addStretch(1);
+        return s;
+    };
+    l->addLayout(sutun(sol, Qt::AlignLeft), 3);
+    l->addLayout(sutun(sag, Qt::AlignRight), 2);
+    setAccessibleName(etiket_);
+    tekDugum(this, QAccessible::StaticText);
+}
+
+std::optional<QString> bakiyeSaati(const CariOzeti& cari, const std::optional<QString>& veriSaati,
+                                   An simdi) {
+    if (auto s = saatMetni(cari.bakiyeSaati, simdi)) return s;
+    if (cari.bakiye) return veriSaati;
+    return std::nullopt;
+}
+
+std::optional<QString> urunFiyati(const UrunOzeti& urun, KesintiOkuma& okuma) {
+    try {
+        const auto f = okuma.fiyatCoz(urun);
+        if (f) return f->brutFiyat;
+    } catch (const Hata&) {
+        // okunamayan fiyat: satır fiyatsız
+    }
+    return std::nullopt;
+}
+
+CariSatiri::CariSatiri(const CariOzeti& cari, const std::optional<QString>& veriSaati, An simdi,
+                       QWidget* ust)
+    : Satir(
+          cariEtiketi(cari, veriSaati, simdi),
+          [&] {
+              std::vector<Metin> sol{{cari.ad, false}};
+              if (cari.bekliyor) sol.push_back({QStringLiteral("Bekliyor"), true});
+              return sol;
+          }(),
+          [&] {
+              std::vector<Metin> sag;
+              if (cari.bakiye) {
+                  sag.push_back({listeGosterim(*cari.bakiye) + QStringLiteral(" ₺"), false});
+                  if (const auto s = bakiyeSaati(cari, veriSaati, simdi))
+                      sag.push_back({Metinler::itibariyla(*s), true});
+              }
+              return sag;
+          }(),
+          ust) {}
+
+UrunSatiri::UrunSatiri(const UrunOzeti& urun, KesintiOkuma& okuma, QWidget* ust)
+    : Satir(
+          urunEtiketi(urun, okuma), {{urun.ad, false}},
+          [&] {
+              std::vector<Metin> sag;
+              if (const auto f = urunFiyati(urun, okuma))
+                  sag.push_back({listeGosterim(*f) + QStringLiteral(" ₺"), false});
+              if (urun.stok)
+                  sag.push_back({QStringLiteral("Stok: ") + *urun.stok + urunBirimEki(urun), true});
+              return sag;
+          }(),
+          ust) {}
+
+}  // namespace listeler_ekrani
+
+QString cariEtiketi(const CariOzeti& cari, const std::optional<QString>& veriSaati, An simdi) {
+    QStringList p{cari.ad};
+    if (cari.bekliyor) p << QStringLiteral("Bekliyor");
+    if (cari.bakiye) {
+        p << QStringLiteral("bakiye ") + listeOkunus(*cari.bakiye);
+        if (const auto s = listeler_ekrani::bakiyeSaati(cari, veriSaati, simdi))
+            p << Metinler::itibariyla(*s);
+    }
+    return p.join(QStringLiteral(", "));
+}
+
+QString urunEtiketi(const UrunOzeti& urun, KesintiOkuma& okuma) {
+    QStringList p{urun.ad};
+    if (const auto f = listeler_ekrani::urunFiyati(urun, okuma))
+        p << QStringLiteral("fiyat ") + listeOkunus(*f);
+    if (urun.stok) p << QStringLiteral("stok ") + *urun.stok + urunBirimEki(urun);
+    return p.join(QStringLiteral(", "));
+}
+
+// --- ListelerEkraniDurumu ------------------------------------------------------------------------
+
+ListelerEkraniDurumu::ListelerEkraniDurumu(ListelerEkrani* ekran)
+    : QObject(ekran), arama(new QLineEdit(ekran)) {}
+
+void ListelerEkraniDurumu::carileriSec(bool cariler) {
+    carilerMi = cariler;
+    emit degisti();
+}
+
+// --- ListelerEkrani
+// ----------------------------------------------------------------------------------
+
+ListelerEkrani::ListelerEkrani(Saat saat, QWidget* ust)
+    : DefterTabani(std::move(saat), ust), durum_(new ListelerEkraniDurumu(this)) {
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* kaydirma = defterKaydirma(QStringLiteral("ekran-listeler"), this);
+    l->addWidget(kaydirma);
+
+    ust_ = new QWidget(this);
+    auto* ul = new QVBoxLayout(ust_);
+    ul->setContentsMargins(0, 0, 0, 0);
+    ul->setSpacing(8);
+    saat_ = defterEtiketi(QString(), ust_);
+    saat_->setObjectName(QStringLiteral("liste-saat"));
+    ul->addWidget(saat_);
+    uyari_ = new CanliEtiket(ust_);
+    uyari_->setObjectName(QStringLiteral("liste-uyari"));
+    uyari_->setWordWrap(true);
+    ul->addWidget(uyari_);
+    auto* secenekler = new QHBoxLayout;
+    secenekler->setSpacing(6);
+    cariSecenek_ = new Secenek(
+        {QStringLiteral("Cariler"), std::nullopt, true, [this] { durum_->carileriSec(true); }},
+        ust_);
+    cariSecenek_->setObjectName(QStringLiteral("liste-cariler"));
+    urunSecenek_ = new Secenek(
+        {QStringLiteral("Ürünler"), std::nullopt, false, [this] { durum_->carileriSec(false); }},
+        ust_);
+    urunSecenek_->setObjectName(QStringLiteral("liste-urunler"));
+    secenekler->addWidget(cariSecenek_);
+    secenekler->addWidget(urunSecenek_);
+    secenekler->addStretch(1);
+    ul->addLayout(secenekler);
+    QLineEdit* arama = durum_->arama;
+    arama->setParent(ust_);
+    arama->setObjectName(QStringLiteral("liste-arama"));
+    arama->setPlaceholderText(QStringLiteral("Ara"));
+    arama->setAccessibleName(QStringLiteral("Ara"));
+    arama->setMinimumHeight(48);
+    connect(arama, &QLineEdit::textChanged, this, [this] { yenidenKurIste(); });
+    ul->addWidget(defterAramaSatiri(arama, ust_));
+    bos_ = defterEtiketi(QStringLiteral("Gösterilecek kayıt yok."), ust_);
+    bos_->setObjectName(QStringLiteral("liste-bos"));
+    ul->addWidget(bos_);
+
+    gorunum_ = new ListeGorunumu(metaOku(), metaYaz(), QStringLiteral("cariler"),
+                                 [this](QWidget* baglam, bool tablo, GorunumDugmesi* dugme) {
+                                     return sayfaKur(baglam, tablo, dugme);
+                                 });
+    gorunum_->setProperty("sayfa", true);  // temanın yüzey rengi
+    kaydirma->setWidget(gorunum_);
+    connect(durum_, &ListelerEkraniDurumu::degisti, this, [this] { yenidenKurIste(); });
+}
+
+void ListelerEkrani::bagimliliklarDegisti() {
+    // Görünüm seçimi kökün veritabanında: kök bulununca (ya da değişince) yeniden okunur.
+    gorunum_->yenile();
+}
+
+void ListelerEkrani::kur() {
+    simdi_ = simdi();
+    veriSaati_ = saatMetni(meta(QStringLiteral("snapshot_server_time")), simdi_);
+    const std::optional<QString> not_ = meta(QStringLiteral("kismi_uyari"));
+    const QString metin = durum_->arama->text();
+    cariler_.clear();
+    urunler_.clear();
+    const auto okuma = this->okuma();
+    if (okuma) {
+        try {
+            if (durum_->carilerMi) {
+                cariler_ = okuma->cariAra(metin, ListelerEkraniDurumu::kEnCok);
+                std::stable_sort(cariler_.begin(), cariler_.end(),
+                                 [](const CariOzeti& a, const CariOzeti& b) {
+                                     if (a.bekliyor != b.bekliyor) return a.bekliyor;
+                                     return turkceKarsilastir(a.ad, b.ad) < 0;
+                                 });
+            } else {
+                urunler_ = okuma->urunListesi(metin, ListelerEkraniDurumu::kEnCok);
+                std::stable_sort(urunler_.begin(), urunler_.end(),
+                                 [](const UrunOzeti& a, const UrunOzeti& b) {
+                                     return turkceKarsilastir(a.ad, b.ad) < 0;
+                                 });
+            }
+        } catch (const Hata&) {
+            cariler_.clear();  // okunamayan yerel veri: boş liste
+            urunler_.clear();
+        }
+    }
+    const bool bos = durum_->carilerMi ? cariler_.empty() : urunler_.empty();
+    if (veriSaati_) {
+        saat_->setText(Metinler::itibariyla(*veriSaati_));
+    } else if (bos) {
+        saat_->setText(QStringLiteral("Veriler henüz inmedi."));
+    } else {
+        saat_->clear();
+    }
+    saat_->setVisible(!saat_->text().isEmpty());
+    uyari_->goster(not_ && !not_->trimmed().isEmpty() ? *not_ : QString());
+    cariSecenek_->setSecili(durum_->carilerMi);
+    urunSecenek_->setSecili(!durum_->carilerMi);
+    bos_->setVisible(bos);
+    const QString ad = durum_->carilerMi ? QStringLiteral("cariler") : QStringLiteral("urunler");
+    if (gorunum_->ad() != ad) {
+        gorunum_->setAd(ad);  // içeriği yeni listeyle kurar
+    } else {
+        satirlariKur();
+    }
+}
+
+QWidget* ListelerEkrani::sayfaKur(QWidget* baglam, bool tablo, GorunumDugmesi* dugme) {
+    auto* sayfa = new QWidget(baglam);
+    auto* l = new QVBoxLayout(sayfa);
+    l->setContentsMargins(0, 16, 0, 16);
+    l->setSpacing(8);
+    auto* baslik = new QLabel(QStringLiteral("Listeler"));
+    baslikYap(baslik, 1);
+    auto* ustKap = new QWidget(sayfa);
+    auto* ukl = new QVBoxLayout(ustKap);
+    ukl->setContentsMargins(16, 0, 16, 0);
+    ukl->setSpacing(8);
+    ukl->addWidget(new BaslikVeGorunum(baslik, dugme, ustKap));
+    ukl->addWidget(ust_);
+    ust_->show();
+    l->addWidget(ustKap);
+    liste_ = new QWidget(sayfa);
+    listeDuzeni_ = new QVBoxLayout(liste_);
+    listeDuzeni_->setContentsMargins(tablo ? 0 : 16, 0, tablo ? 0 : 16, 0);
+    listeDuzeni_->setSpacing(8);
+    l->addWidget(liste_);
+    l->addStretch(1);
+    tablo_ = nullptr;
+    satirlariKur();
+    return sayfa;
+}
+
+void ListelerEkrani::satirlariKur() {
+    if (!liste_ || !listeDuzeni_) return;
+    const bool tablo = gorunum_->tablo();
+    const bool cariler = durum_->carilerMi;
+    const auto okuma = this->okuma();
+    const auto veriSaati = veriSaati_;
+    const An simdi = simdi_;
+    std::vector<UrunTabloSatiri> urunSatirlari;
+    if (!cariler && tablo && okuma) {
+        for (const UrunOzeti& u : urunler_) {
+            urunSatirlari.push_back(
+                {u, listeler_ekrani::urunFiyati(u, *okuma), urunEtiketi(u, *okuma)});
+        }
+    }
+    const QString tabloAdi = cariler ? QStringLiteral("cariler") : QStringLiteral("urunler");
+    const bool bos = cariler ? cariler_.empty() : urunler_.empty();
+    if (tablo && tablo_ && tablo_->ad() == tabloAdi && !bos) {
+        if (cariler) {
+            static_cast<VeriTablosu<CariOzeti>*>(tablo_.data())->setSatirlar(cariler_);
+        } else {
+            static_cast<VeriTablosu<UrunTabloSatiri>*>(tablo_.data())->setSatirlar(urunSatirlari);
+        }
+        return;
+    }
+    while (QLayoutItem* o = listeDuzeni_->takeAt(0)) {
+        if (QWidget* w = o->widget()) kaldirVeSil(w);
+        delete o;
+    }
+    tablo_ = nullptr;
+    if (bos) return;
+    if (tablo && cariler) {
+        using S = VeriSutunu<CariOzeti>;
+        S ad;
+        ad.baslik = QStringLiteral("Ad");
+        ad.deger = [](const CariOzeti& c) { return std::optional<QString>(c.ad); };
+        ad.altMetin = [](const CariOzeti& c) -> std::optional<QString> {
+            if (c.bekliyor) return QStringLiteral("Bekliyor");
+            return std::nullopt;
+        };
+        ad.dardaKalir = true;
+        ad.genislik = 160;
+        S telefon;
+        telefon.baslik = QStringLiteral("Telefon");
+        telefon.deger = [](const CariOzeti& c) { return c.telefon; };
+        telefon.genislik = 120;
+        S bakiye;
+        bakiye.baslik = QStringLiteral("Bakiye");
+        bakiye.tur = SutunTuru::tutar;
+        bakiye.deger = [](const CariOzeti& c) { return c.bakiye; };
+        bakiye.toplam = true;
+        bakiye.dardaKalir = true;
+        bakiye.genislik = 104;
+        VeriTablosu<CariOzeti>::Ayar a;
+        a.sutunlar = {ad, telefon, bakiye};
+        a.satirlar = cariler_;
+        a.satirEtiketi = [veriSaati, simdi](const CariOzeti& c) {
+            return cariEtiketi(c, veriSaati, simdi);
+        };
+        a.ad = QStringLiteral("cariler");
+        auto* t = new VeriTablosu<CariOzeti>(std::move(a), liste_);
+        t->setObjectName(QStringLiteral("tablo-cariler"));
+        listeDuzeni_->addWidget(t);
+        tablo_ = t;
+        return;
+    }
+    if (tablo) {
+        using S = VeriSutunu<UrunTabloSatiri>;
+        S ad;
+        ad.baslik = QStringLiteral("Ad");
+        ad.deger = [](const UrunTabloSatiri& u) { return std::optional<QString>(u.urun.ad); };
+        ad.dardaKalir = true;
+        ad.genislik = 160;
+        S birim;
+        birim.baslik = QStringLiteral("Birim");
+        birim.deger = [](const UrunTabloSatiri& u) { return u.urun.birim; };
+        birim.genislik = 80;
+        S stok;
+        stok.baslik = QStringLiteral("Stok");
+        stok.tur = SutunTuru::sayi;
+        stok.deger = [](const UrunTabloSatiri& u) { return u.urun.stok; };
+        stok.dardaKalir = true;
+        stok.genislik = 72;
+        S fiyat;
+        fiyat.baslik = QStringLiteral("Fiyat");
+        fiyat.tur = SutunTuru::tutar;
+        fiyat.deger = [](const UrunTabloSatiri& u) { return u.fiyat; };
+        fiyat.dardaKalir = true;
+        fiyat.genislik = 104;
+        VeriTablosu<UrunTabloSatiri>::Ayar a;
+        a.sutunlar = {ad, birim, stok, fiyat};
+        a.satirlar = std::move(urunSatirlari);
+        a.satirEtiketi = [](const UrunTabloSatiri& u) { return u.etiket; };
+        a.ad = QStringLiteral("urunler");
+        auto* t = new VeriTablosu<UrunTabloSatiri>(std::move(a), liste_);
+        t->setObjectName(QStringLiteral("tablo-urunler"));
+        listeDuzeni_->addWidget(t);
+        tablo_ = t;
+        return;
+    }
+    if (cariler) {
+        for (const CariOzeti& c : cariler_)
+            listeDuzeni_->addWidget(new listeler_ekrani::CariSatiri(c, veriSaati, simdi, liste_));
+    } else if (okuma) {
+        for (const UrunOzeti& u : urunler_)
+            listeDuzeni_->addWidget(new listeler_ekrani::UrunSatiri(u, *okuma, liste_));
+    }
+}
+
+}  // namespace lorbek

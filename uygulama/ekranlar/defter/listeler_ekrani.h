@@ -1,0 +1,126 @@
+#pragma once
+// Listeler: firmanın carileri ve ürünleri yerel veriden, bağlantı yokken de bakiyeler, fiyatlar
+// ve stok elde olsun diye. Arama, cariler ile ürünler arasında seçim, verinin saati ve hizmetin
+// eksik veri notu; satırlar kart ya da tablo. Ekran yalnız okur; görünüm seçiminden başka
+// bir şey yazmaz.
+
+#include <QFrame>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "ekranlar/defter/defter_tabani.h"
+#include "kesinti/cari_ozeti.h"
+#include "kesinti/urun_ozeti.h"
+
+class QLineEdit;
+class QVBoxLayout;
+
+namespace lorbek {
+
+class CanliEtiket;
+class GorunumDugmesi;
+class KesintiOkuma;
+class ListeGorunumu;
+class ListelerEkrani;
+class Secenek;
+class VeriTablosuTabani;
+
+// Cari kartının ve tablo satırının konuşulan etiketi.
+QString cariEtiketi(const CariOzeti& cari, const std::optional<QString>& veriSaati, An simdi);
+// Ürünün konuşulan etiketi; fiyat okuma modelinden çözülür.
+QString urunEtiketi(const UrunOzeti& urun, KesintiOkuma& okuma);
+
+namespace listeler_ekrani {
+
+// Bir liste kartı (SQL satırı `lorbek::Satir` ile karışmasın diye bu ad alanında): solda (beşte üç)
+// satırlar başa, sağda (beşte iki) sona yaslı; tek erişilebilir düğüm, dokunma işi yok.
+class Satir : public QFrame {
+    Q_OBJECT
+  public:
+    struct Metin {
+        QString metin;
+        bool kucuk = false;
+    };
+    Satir(QString etiket, std::vector<Metin> sol, std::vector<Metin> sag, QWidget* ust = nullptr);
+    const QString& etiket() const { return etiket_; }
+
+  private:
+    QString etiket_;
+};
+
+class CariSatiri : public Satir {
+    Q_OBJECT
+  public:
+    CariSatiri(const CariOzeti& cari, const std::optional<QString>& veriSaati, An simdi,
+               QWidget* ust = nullptr);
+};
+
+class UrunSatiri : public Satir {
+    Q_OBJECT
+  public:
+    UrunSatiri(const UrunOzeti& urun, KesintiOkuma& okuma, QWidget* ust = nullptr);
+};
+
+// Carinin bakiyesinin itibarıyla saati: bakiye saati; okunamıyorsa ve bakiye varsa veri saati.
+std::optional<QString> bakiyeSaati(const CariOzeti& cari, const std::optional<QString>& veriSaati,
+                                   An simdi);
+// Ürünün birim brüt fiyatı (bugün, birimsiz, listesiz); yoksa ya da okunamazsa boş.
+std::optional<QString> urunFiyati(const UrunOzeti& urun, KesintiOkuma& okuma);
+
+}  // namespace listeler_ekrani
+
+class ListelerEkraniDurumu : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr int kEnCok = 500;
+    explicit ListelerEkraniDurumu(ListelerEkrani* ekran);
+    QLineEdit* arama;
+    bool carilerMi = true;
+    void carileriSec(bool cariler);
+
+  signals:
+    void degisti();
+};
+
+class ListelerEkrani : public DefterTabani {
+    Q_OBJECT
+  public:
+    explicit ListelerEkrani(Saat saat = gercekSaat, QWidget* ust = nullptr);
+
+    ListelerEkraniDurumu* durum() const { return durum_; }
+    ListeGorunumu* gorunum() const { return gorunum_; }
+    const std::vector<CariOzeti>& cariler() const { return cariler_; }
+    const std::vector<UrunOzeti>& urunler() const { return urunler_; }
+    VeriTablosuTabani* tablo() const { return tablo_.data(); }
+    Secenek* cariSecenegi() const { return cariSecenek_; }
+    Secenek* urunSecenegi() const { return urunSecenek_; }
+
+  protected:
+    void kur() override;
+    void bagimliliklarDegisti() override;
+
+  private:
+    QWidget* sayfaKur(QWidget* baglam, bool tablo, GorunumDugmesi* dugme);
+    void satirlariKur();
+
+    ListelerEkraniDurumu* durum_;
+    ListeGorunumu* gorunum_;
+    QWidget* ust_;
+    QLabel* saat_;
+    CanliEtiket* uyari_;
+    Secenek* cariSecenek_;
+    Secenek* urunSecenek_;
+    QLabel* bos_;
+    QPointer<QWidget> liste_;
+    QPointer<QVBoxLayout> listeDuzeni_;
+    QPointer<VeriTablosuTabani> tablo_;
+    std::vector<CariOzeti> cariler_;
+    std::vector<UrunOzeti> urunler_;
+    std::optional<QString> veriSaati_;
+    An simdi_{};
+};
+
+}  // namespace lorbek

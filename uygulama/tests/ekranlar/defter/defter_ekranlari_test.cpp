@@ -1,0 +1,494 @@
+// Günlük kasa, özet ve listeler ekranları: metin ve hesap kuralları tabloyla; ekranlar gerçek
+// şifreli şirket veritabanı ve yazma hizmetiyle yazılmış yerel kayıtlarla.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "arayuz/ekran.h"
+#include "arayuz/gezgin.h"
+#include "arayuz/tema.h"
+#include "defter_destegi.h"
+#include "ekranlar/defter/gunluk_kasa_ekrani.h"
+#include "ekranlar/defter/listeler_ekrani.h"
+#include "ekranlar/defter/ozet_ekrani.h"
+#include "ekranlar/kabuk/kabuk_gezinmesi.h"
+#include "ekranlar/metinler.h"
+#include "ekranlar/ortak/liste_gorunumu.h"
+#include "ekranlar/ortak/secenek.h"
+#include "ekranlar/ortak/veri_tablosu.h"
+#include "esitleme_uclari.h"
+#include "gorev_bekle.h"
+#include "kesinti/girdiler.h"
+#include "kesinti/kesinti_servisi.h"
+#include "kosul_bekle.h"
+#include "metin/tutar_metni.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+
+namespace {
+
+KasaHesabi defterHesabi(std::int64_t id, const char* para, const char* giris, const char* cikis) {
+    KasaHesabi h;
+    h.hesapId = id;
+    h.ad = QStringLiteral("Hesap %1").arg(id);
+    if (para) h.paraBirimi = QString::fromLatin1(para);
+    h.giris = QString::fromLatin1(giris);
+    h.cikis = QString::fromLatin1(cikis);
+    return h;
+}
+
+// Kaldırılmayı bekleyen (bir önceki kurulumun) widget'ları atlar.
+template <class T = QWidget>
+T* defterBul(QWidget* kok, const QString& ad) {
+    for (T* w : kok->findChildren<T*>(ad))
+        if (takiliMi(w)) return w;
+    return nullptr;
+}
+
+QString defterMetni(QWidget* kok, const QString& ad) {
+    auto* l = defterBul<QLabel>(kok, ad);
+    return l ? l->text() : QStringLiteral("<yok>");
+}
+
+// Bugün (sanal saat 2024-05-01 12:00 İstanbul) 14:05 yerel.
+const QString kBugun1405 = QStringLiteral("2024-05-01T11:05:00Z");
+
+}  // namespace
+
+// --- Günlük kasa ---------------------------------------------------------------------------
+
+TEST(GunlukKasa, TutarOkunusVeOranAgirliklari) {
+    const KasaHesabi usd = defterHesabi(5, "USD", "0.00", "0.00");
+    const KasaHesabi tl = defterHesabi(1, "TRY", "30.00", "10.00");
+    EXPECT_EQ(gunluk_kasa_ekrani::tutar(QStringLiteral("1234.56"), usd),
+              QStringLiteral("1.234,56 USD"));
+    EXPECT_EQ(gunluk_kasa_ekrani::okunus(QStringLiteral("1234.56"), usd),
+              QStringLiteral("1.234,56 USD"));
+    EXPECT_EQ(gunluk_kasa_ekrani::tutar(QStringLiteral("1234.56"), tl),
+              QStringLiteral("1.234,56 ₺"));
+    EXPECT_FALSE(hareketVar(usd));
+    EXPECT_TRUE(hareketVar(tl));
+
+    struct Oran {
+        const char* giren;
+        const char* cikan;
+        std::optional<std::pair<int, int>> beklenen;
+    };
+    const Oran oranlar[] = {
+        {"30.00", "10.00", std::make_pair(750, 250)},
+        {"0.00", "10.00", std::make_pair(0, 1000)},
+        {"0.00", "0.00", std::nullopt},
+        {"1.00", "2.00", std::make_pair(333, 667)},
+        {"0.05", "-0.15", std::make_pair(250, 750)},  // mutlak değerler
+        {"abc", "5", std::make_pair(0, 1000)},        // okunamayan metin 0 sayılır
+    };
+    for (const Oran& o : oranlar) {
+        EXPECT_EQ(
+            OranCubugu::agirliklar(QString::fromLatin1(o.giren), QString::fromLatin1(o.cikan)),
+            o.beklenen)
+            << o.giren << " / " << o.cikan;
+    }
+
+    Tema acik, koyu;
+    koyu.sema = RenkSemasi::tohumdan(QColor(0x0B, 0x4F, 0x8A), true);
+    EXPECT_EQ(yonRenkleri(acik).second, QColor(0x1B, 0x6B, 0x33));
+    EXPECT_EQ(yonRenkleri(koyu).second, QColor(0x8B, 0xE3, 0xA0));
+    EXPECT_EQ(yonRenkleri(acik).first, acik.sema.hata);
+}
+
+TEST(GunlukKasa, CekHesaplariYokDovizToplamlardaYok) {
+    DefterOrtami o;
+    o.hesapEkle(1, QStringLiteral("Kasa"), "cash", std::nullopt, std::nullopt, "TRY");
+    o.hesapEkle(2, QStringLiteral("Banka"), "bank", QStringLiteral("500.00"), kBugun1405);
+    o.hesapEkle(3, QStringLiteral("Çek portföyü"), "cheque_portfolio", QStringLiteral("9.00"));
+    o.hesapEkle(4, QStringLiteral("Verilen çekler"), "issued_cheques", QStringLiteral("9.00"));
+    o.hesapEkle(5, QStringLiteral("Dolar"), "cash", QStringLiteral("1234.56"),
+                QStringLiteral("2024-04-30T08:00:00Z"), "USD");
+    o.cariEkle(9, QStringLiteral("Ahmet"));
+    ASSERT_TRUE(o.tahsilatYaz(9, QStringLiteral("30.00")).ok);
+    ASSERT_TRUE(o.giderYaz(QStringLiteral("10.00")).ok);
+
+    auto* ekran = new GunlukKasaEkrani(QStringLiteral("Günlük kasa"), o.saat());
+    o.goster(ekran);
+    ekran->simdiKur();
+    std::vector<std::int64_t> idler;
+    for (const KasaHesabi& h : ekran->hesaplar()) idler.push_back(h.hesapId);
+    EXPECT_EQ(idler, (std::vector<std::int64_t>{1, 2, 5}));  // hareketli önce, çekler yok
+    // TL hesabı olan kasanın bakiyesi yok, bankanınki var: tahmin bankadan.
+    EXPECT_EQ(defterMetni(ekran, QStringLiteral("kasa-toplam")), QStringLiteral("500,00 ₺"));
+    EXPECT_EQ(defterMetni(ekran, QStringLiteral("kasa-saat")),
+              QStringLiteral("Son eşitleme: Henüz eşitlenmedi"));
+    EXPECT_EQ(defterMetni(ekran, QStringLiteral("kasa-tahmini-5")), QStringLiteral("1.234,56 USD"));
+    EXPECT_EQ(defterMetni(ekran, QStringLiteral("kasa-tahmini-1")),
+              QStringLiteral("Bakiye henüz inmedi"));
+    const QString ozet = defterBul(ekran, QStringLiteral("kasa-ozet"))->accessibleName();
+    EXPECT_EQ(ozet, QStringLiteral("Toplam tahmini bakiye beş yüz lira, Giren otuz lira, Çıkan "
+                                   "on lira"));
+    EXPECT_EQ(defterBul(ekran, QStringLiteral("kasa-hesap-2"))->accessibleName(),
+              QStringLiteral("Banka, Tahmini bakiye beş yüz lira, Hareket yok, 14:05 itibarıyla"));
+    auto* oran = defterBul<OranCubugu>(defterBul(ekran, QStringLiteral("kasa-hesap-1")),
+                                       QStringLiteral("kasa-oran"));
+    ASSERT_TRUE(oran);
+    EXPECT_FALSE(oran->isHidden());
+
+    // Tablo: toplamlar yalnız TL satırlarından; doviz hesabı etiketi kendi birimiyle.
+    ekran->gorunum()->degistir();
+    auto* tablo = defterBul<VeriTablosuTabani>(ekran, QStringLiteral("tablo-kasa"));
+    ASSERT_TRUE(tablo);
+    auto* dolar = defterBul<VeriSatiri>(tablo, QStringLiteral("kasa-satiri-5"));
+    ASSERT_TRUE(dolar);
+    EXPECT_EQ(dolar->icerik().etiket,
+              QStringLiteral("Dolar, Tahmini bakiye 1.234,56 USD, Hareket yok, 30.04 11:00 "
+                             "itibarıyla"));
+    bool toplamVar = false;
+    for (VeriSatiri* s : tablo->findChildren<VeriSatiri*>()) {
+        if (!s->icerik().etiket.startsWith(QStringLiteral("Toplam"))) continue;
+        toplamVar = true;
+        EXPECT_EQ(s->icerik().etiket, QStringLiteral("Toplam, Giren otuz lira, Çıkan on lira, "
+                                                     "Bakiye beş yüz lira"));
+    }
+    EXPECT_TRUE(toplamVar);
+
+    // Sunucu görüntüsü bugün 14:05'te geldi.
+    o.meta(QStringLiteral("snapshot_server_time"), kBugun1405);
+    ekran->simdiKur();
+    EXPECT_EQ(defterMetni(ekran, QStringLiteral("kasa-saat")),
+              QStringLiteral("Son eşitleme: 14:05"));
+}
+
+TEST(GunlukKasa, HesapYokkenVeBakiyeInmemisken) {
+    DefterOrtami o;
+    auto* ekran = new GunlukKasaEkrani(QStringLiteral("Hesaplarım"), o.saat());
+    o.goster(ekran);
+    ekran->simdiKur();
+    EXPECT_EQ(defterMetni(ekran, QStringLiteral("kasa-bos")),
+              QStringLiteral("Hesap bilgisi henüz inmedi."));
+    EXPECT_FALSE(defterBul(ekran, QStringLiteral("gorunum-kasa")));
+    EXPECT_FALSE(defterBul(ekran, QStringLiteral("kasa-ozet")));
+
+    o.hesapEkle(1, QStringLiteral("Kasa"), "cash");
+    o.hesapEkle(2, QStringLiteral("Dolar"), "cash", QStringLiteral("10.00"), std::nullopt, "USD");
+    ekran->simdiKur();
+    EXPECT_EQ(defterMetni(ekran, QStringLiteral("kasa-toplam")),
+              QStringLiteral("Tahmin için bakiye henüz inmedi"));
+    EXPECT_TRUE(defterBul(ekran, QStringLiteral("gorunum-kasa")));
+}
+
+// --- Özet -----------------------------------------------------------------------------------
+
+TEST(Ozet, TutarKartiVeBosMetinleri) {
+    struct Durum {
+        const char* ad;
+        TurToplami toplam;
+        QString deger;
+        std::optional<QString> ayrinti;
+    };
+    const Durum durumlar[] = {
+        {"adetsiz tutar",
+         {QStringLiteral("250.00"), 0, true},
+         tlGoster(Dec("250.00")),
+         std::nullopt},
+        {"adetsiz sıfır",
+         {QStringLiteral("0.00"), 0, true},
+         tlGoster(Dec("0.00")),
+         QStringLiteral("Bugün henüz yok.")},
+        {"hiç yok", {}, tlGoster(Dec("0.00")), QStringLiteral("Bugün henüz yok.")},
+        {"üç satış",
+         {QStringLiteral("90.00"), 3, false},
+         tlGoster(Dec("90.00")),
+         QStringLiteral("3 satış")},
+    };
+    for (const Durum& d : durumlar) {
+        const Kart k = OzetEkrani::tutarKarti(
+            QStringLiteral("satis"), KabukSimgesi::satisNoktasi, QStringLiteral("Bugünkü satış"),
+            d.toplam, QStringLiteral("satış"), QStringLiteral("Bugün henüz yok."));
+        EXPECT_EQ(k.deger, d.deger) << d.ad;
+        EXPECT_EQ(k.ayrinti, d.ayrinti) << d.ad;
+        EXPECT_EQ(k.hedef, QStringLiteral("kayitlar"));
+    }
+    const Kart k = OzetEkrani::tutarKarti(
+        QStringLiteral("satis"), KabukSimgesi::satisNoktasi, QStringLiteral("Bugünkü satış"),
+        {QStringLiteral("90.00"), 3, false}, QStringLiteral("satış"), QString());
+    EXPECT_EQ(k.okunus(), QStringLiteral("Bugünkü satış, doksan lira, 3 satış"));
+
+    CihazOzeti bos;
+    EXPECT_EQ(OzetEkrani::bosMetni(AlanTuru::isletme, bos),
+              QStringLiteral("Bugün henüz kayıt yok."));
+    EXPECT_EQ(OzetEkrani::bosMetni(AlanTuru::kisisel, bos),
+              QStringLiteral("Bu ay henüz kayıt yok."));
+    CihazOzeti dolu;
+    dolu.giderBugun = {QStringLiteral("5.00"), 1, false};
+    EXPECT_EQ(OzetEkrani::bosMetni(AlanTuru::isletme, dolu), std::nullopt);
+    EXPECT_EQ(OzetEkrani::bosMetni(AlanTuru::apartman, dolu),
+              QStringLiteral("Bu ay henüz kayıt yok."));
+
+    // Kartlar türe göre; reddedilen kartı yalnız sayı sıfır değilse.
+    auto kimlikler = [](const std::vector<Kart>& kartlar) {
+        QStringList l;
+        for (const Kart& k : kartlar) l << k.kimlik;
+        return l.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(kimlikler(OzetEkrani::kartlar(AlanTuru::isletme, bos, {}, 0, 0)),
+              QStringLiteral("satis,tahsilat,gider,kasa,bekleyen"));
+    EXPECT_EQ(kimlikler(OzetEkrani::kartlar(AlanTuru::apartman, bos, {}, 2, 1)),
+              QStringLiteral("aidat,kalan-aidat,kasa,bekleyen,reddedilen"));
+    EXPECT_EQ(kimlikler(OzetEkrani::kartlar(AlanTuru::kisisel, bos, {}, 0, 0)),
+              QStringLiteral("gelir,gider,butce,bekleyen"));
+    const Kart bekleyen = OzetEkrani::bekleyenKarti(0);
+    EXPECT_EQ(bekleyen.deger, QStringLiteral("0 kayıt"));
+    EXPECT_EQ(bekleyen.ayrinti, QStringLiteral("Gönderilecek kayıt yok."));
+    const Kart ret = OzetEkrani::reddedilenKarti(1);
+    EXPECT_EQ(ret.altHedef, QStringLiteral("ret"));
+    EXPECT_TRUE(ret.uyariMi);
+    EXPECT_EQ(OzetEkrani::kasaKarti(std::nullopt).okunus(),
+              QStringLiteral("Kasa (tahmini nakit), Nakit kasa hesabı yok ya da bakiyesi henüz "
+                             "inmedi., Nakit kasa hesabı yok ya da bakiyesi henüz inmedi."));
+}
+
+TEST(Ozet, ButceKartininDortHali) {
+    auto satir = [](const char* ad, ButceDurumuTuru d, bool eski = false) {
+        ButceSatiri s;
+        s.ad = QString::fromUtf8(ad);
+        s.durum = d;
+        s.eskiAy = eski;
+        return s;
+    };
+    struct Durum {
+        const char* ad;
+        std::vector<ButceSatiri> satirlar;
+        QString deger;
+        std::optional<QString> ayrinti;
+        bool uyari;
+    };
+    const Durum durumlar[] = {
+        {"satır yok", {}, QStringLiteral("Limitli kategori yok."), std::nullopt, false},
+        {"hepsi geçen ay",
+         {satir("Market", ButceDurumuTuru::asildi, true)},
+         QStringLiteral("Yeni ay; eşitleme bekleniyor"),
+         std::nullopt,
+         false},
+        {"uyaranlar",
+         {satir("Market", ButceDurumuTuru::uyari), satir("Yol", ButceDurumuTuru::ok),
+          satir("Kira", ButceDurumuTuru::uyari)},
+         QStringLiteral("Limiti aşan kategori yok."),
+         Metinler::butceUyaranlar({QStringLiteral("Market"), QStringLiteral("Kira")}),
+         false},
+        {"aşanlar ve uyaran",
+         {satir("Market", ButceDurumuTuru::asildi), satir("Kira", ButceDurumuTuru::uyari),
+          satir("Yol", ButceDurumuTuru::asildi), satir("Eski", ButceDurumuTuru::asildi, true)},
+         Metinler::butceAsildiSayisi(2),
+         Metinler::butceAsanlar({QStringLiteral("Market"), QStringLiteral("Yol")}) +
+             QStringLiteral("\n") + Metinler::butceUyaranlar({QStringLiteral("Kira")}),
+         true},
+    };
+    for (const Durum& d : durumlar) {
+        const std::vector<Kart> k = OzetEkrani::kisiselKartlari(CihazOzeti{}, d.satirlar);
+        ASSERT_EQ(k.size(), 3u);
+        EXPECT_EQ(k[2].deger, d.deger) << d.ad;
+        EXPECT_EQ(k[2].ayrinti, d.ayrinti) << d.ad;
+        EXPECT_EQ(k[2].uyariMi, d.uyari) << d.ad;
+        EXPECT_EQ(k[2].hedef, QStringLiteral("butce"));
+    }
+}
+
+TEST(Ozet, KartVeKisayolSutunlari) {
+    const std::pair<int, int> kartlar[] = {{300, 1}, {531, 1},  {532, 2},  {803, 2},
+                                           {804, 3}, {1075, 3}, {1076, 4}, {3000, 4}};
+    for (const auto& [w, s] : kartlar) EXPECT_EQ(OzetEkrani::kartSutunlari(w), s) << w;
+    const std::pair<int, int> kutular[] = {{100, 1}, {207, 1}, {208, 2},
+                                           {315, 2}, {316, 3}, {2000, 6}};
+    for (const auto& [w, s] : kutular) EXPECT_EQ(Kisayollar::sutunSayisi(w, 1.0), s) << w;
+    EXPECT_EQ(Kisayollar::sutunSayisi(315, 2.0), 1);
+}
+
+TEST(Ozet, KisayolKutulariCevrimdisiWebBaglantisiKapali) {
+    QList<OzetKisayolu> l;
+    l << OzetKisayolu{QStringLiteral("satis"), QStringLiteral("Satış"), KabukSimgesi::satisNoktasi,
+                      std::nullopt};
+    l << OzetKisayolu{QStringLiteral("web-raporlar"), QStringLiteral("Raporlar"),
+                      KabukSimgesi::cubukGrafik,
+                      WebBaglantisi{QStringLiteral("raporlar"), QStringLiteral("Raporlar"),
+                                    QStringLiteral("raporlar")}};
+    QStringList basilan;
+    Kisayollar izgara(l, false, [&](const OzetKisayolu& k) { basilan << k.id; });
+    izgara.resize(400, 200);
+    izgara.show();
+    auto* satis = defterBul<KisayolKutusu>(&izgara, QStringLiteral("kisayol-satis"));
+    auto* web = defterBul<KisayolKutusu>(&izgara, QStringLiteral("kisayol-web-raporlar"));
+    ASSERT_TRUE(satis && web);
+    EXPECT_FALSE(satis->listeDuzeni());
+    EXPECT_TRUE(satis->isEnabled());
+    EXPECT_FALSE(web->isEnabled());
+    EXPECT_EQ(web->accessibleName(), QStringLiteral("Raporlar, web panelinde açılır. Çevrimdışı: "
+                                                    "bağlantı gelince açılır."));
+    satis->dokun();
+    web->dokun();
+    EXPECT_EQ(basilan, QStringList{QStringLiteral("satis")});
+    izgara.resize(150, 200);
+    satis = defterBul<KisayolKutusu>(&izgara, QStringLiteral("kisayol-satis"));
+    ASSERT_TRUE(satis);
+    EXPECT_TRUE(satis->listeDuzeni());
+
+    KelimeBolmeyen e(QStringLiteral("  Web  paneli "));
+    EXPECT_EQ(e.kelimeler(), (QStringList{QStringLiteral("Web"), QStringLiteral("paneli")}));
+    EXPECT_EQ(e.accessibleName(), QStringLiteral("  Web  paneli "));
+    EXPECT_DOUBLE_EQ(e.olcek(10000), 1.0);
+    EXPECT_LT(e.olcek(5), 1.0);
+}
+
+TEST(Ozet, EkranTureGoreKartlarVeDokunmalar) {
+    DefterOrtami o;
+    ASSERT_TRUE(o.satisYaz(QStringLiteral("250.00")).ok);
+    QList<std::pair<QString, std::optional<QString>>> gidilen;
+    auto* gezinme = new KabukGezinmesi(
+        {{QStringLiteral("kayitlar"), QStringLiteral("ozet")},
+         [&](const QString& h, std::optional<QString> a) { gidilen << std::make_pair(h, a); },
+         nullptr,
+         {},
+         {},
+         {},
+         4},
+        o.kabuk());
+    (void)gezinme;
+    auto* ekran = new OzetEkrani(o.saat());
+    o.goster(ekran);
+    ekran->simdiKur();
+    EXPECT_EQ(ekran->tur(), AlanTuru::isletme);
+    EXPECT_EQ(defterMetni(ekran, QStringLiteral("ozet-deger-satis")), tlGoster(Dec("250.00")));
+    EXPECT_EQ(defterBul(ekran, QStringLiteral("ozet-kart-satis"))->accessibleName(),
+              QStringLiteral("Bugünkü satış, iki yüz elli lira, 1 satış"));
+    EXPECT_FALSE(defterBul(ekran, QStringLiteral("ozet-bos")));
+    EXPECT_EQ(defterMetni(ekran, QStringLiteral("ozet-saat")),
+              QStringLiteral("Son eşitleme: Henüz eşitlenmedi"));
+    EXPECT_TRUE(defterBul(ekran, QStringLiteral("ozet-notu")));
+    // "kasa" kabuğun hedeflerinde yok: kasa kartı düğme değil.
+    auto* kasa = defterBul<KartGorunumu>(ekran, QStringLiteral("ozet-kart-kasa"));
+    ASSERT_TRUE(kasa);
+    EXPECT_FALSE(kasa->dokunulur());
+    EXPECT_EQ(kasa->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(defterBul(ekran, QStringLiteral("ozet-kart-reddedilen")));
+
+    // Bir kayıt reddedilir: reddedilen kartı "kayitlar"a "ret" alt hedefiyle götürür.
+    o.esitleme().setKararVerici([](const SiraliJson&) -> std::optional<EsitlemeUclari::Karar> {
+        return EsitlemeUclari::Karar::reddet(QStringLiteral("dependency"), QString());
+    });
+    ASSERT_TRUE(o.giderYaz(QStringLiteral("5.00")).ok);
+    o.islerBitsin();
+    ekran->simdiKur();
+    auto* ret = defterBul<KartGorunumu>(ekran, QStringLiteral("ozet-kart-reddedilen"));
+    ASSERT_TRUE(ret);
+    EXPECT_TRUE(ret->dokunulur());
+    ret->dokun();
+    ASSERT_EQ(gidilen.size(), 1);
+    EXPECT_EQ(gidilen[0].first, QStringLiteral("kayitlar"));
+    EXPECT_EQ(gidilen[0].second, QStringLiteral("ret"));
+}
+
+TEST(Ozet, ApartmanVeKisiselTurleri) {
+    const std::pair<const char*, QString> turler[] = {
+        {"apartman", QStringLiteral("aidat,kalan-aidat,kasa,bekleyen")},
+        {"kisisel", QStringLiteral("gelir,gider,butce,bekleyen")},
+    };
+    for (const auto& [paket, kartlar] : turler) {
+        DefterOrtami o({QString::fromLatin1(paket)});
+        auto* ekran = new OzetEkrani(o.saat());
+        o.goster(ekran);
+        ekran->simdiKur();
+        QStringList l;
+        for (const Kart& k : ekran->sonKartlar()) l << k.kimlik;
+        EXPECT_EQ(l.join(QLatin1Char(',')), kartlar) << paket;
+        EXPECT_EQ(defterMetni(ekran, QStringLiteral("ozet-bos")),
+                  QStringLiteral("Bu ay henüz kayıt yok."));
+    }
+}
+
+// --- Listeler ----------------------------------------------------------------------------------
+
+TEST(Listeler, CarilerBekleyenOnceEtiketDarTabloVeToplam) {
+    DefterOrtami o;
+    o.cariEkle(1, QStringLiteral("Ahmet"), QStringLiteral("100.00"), kBugun1405,
+               QStringLiteral("555"));
+    o.cariEkle(2, QStringLiteral("Can"), QStringLiteral("25.50"));
+    o.cariEkle(3, QStringLiteral("Bora"));
+    HizliCariGirdisi g;
+    g.ad = QStringLiteral("Zeynep");
+    ASSERT_TRUE(gorevBekle(o.hizmet()->hizliCariEkle(g)).ok);
+    o.meta(QStringLiteral("snapshot_server_time"), QStringLiteral("2024-05-01T06:30:00Z"));
+
+    auto* ekran = new ListelerEkrani(o.saat());
+    o.goster(ekran);
+    ekran->simdiKur();
+    QStringList adlar;
+    for (const CariOzeti& c : ekran->cariler()) adlar << c.ad;
+    EXPECT_EQ(adlar, (QStringList{QStringLiteral("Zeynep"), QStringLiteral("Ahmet"),
+                                  QStringLiteral("Bora"), QStringLiteral("Can")}));
+    EXPECT_EQ(defterMetni(ekran, QStringLiteral("liste-saat")), QStringLiteral("09:30 itibarıyla"));
+    EXPECT_EQ(cariEtiketi(ekran->cariler()[1], QStringLiteral("09:30"), o.simdi()),
+              QStringLiteral("Ahmet, bakiye yüz lira, 14:05 itibarıyla"));
+    EXPECT_EQ(cariEtiketi(ekran->cariler()[3], QStringLiteral("09:30"), o.simdi()),
+              QStringLiteral("Can, bakiye yirmi beş lira elli kuruş, 09:30 itibarıyla"));
+    EXPECT_EQ(cariEtiketi(ekran->cariler()[0], QStringLiteral("09:30"), o.simdi()),
+              QStringLiteral("Zeynep, Bekliyor"));
+
+    // Dar tablo: "Ad" ve "Bakiye"; toplam satırı var.
+    ekran->resize(500, 600);
+    o.gezgin()->resize(500, 600);
+    if (!ekran->gorunum()->tablo()) ekran->gorunum()->degistir();
+    ekran->simdiKur();
+    auto* tablo = ekran->tablo();
+    ASSERT_TRUE(tablo);
+    EXPECT_EQ(tablo->objectName(), QStringLiteral("tablo-cariler"));
+    o.olaylar();
+    EXPECT_EQ(tablo->gosterilenBasliklar(),
+              (QStringList{QStringLiteral("Ad"), QStringLiteral("Bakiye")}));
+    bool toplam = false;
+    for (VeriSatiri* s : tablo->findChildren<VeriSatiri*>())
+        toplam |= s->icerik().etiket.startsWith(QStringLiteral("Toplam, Bakiye"));
+    EXPECT_TRUE(toplam);
+
+    // Ürünlere geçince arama kalır; ürün tablosunda toplam yok.
+    o.urunEkle(7, QStringLiteral("Çay"),
+               SiraliJson{{"sale_price", "12.50"}, {"sale_price_includes_vat", true}},
+               QStringLiteral("40"));
+    o.urunEkle(8, QStringLiteral("Ekmek"), SiraliJson::object(), QStringLiteral("5"));
+    auto* arama = defterBul<QLineEdit>(ekran, QStringLiteral("liste-arama"));
+    arama->setText(QStringLiteral("ÇA"));
+    ekran->simdiKur();
+    EXPECT_TRUE(ekran->cariler().empty());
+    ekran->urunSecenegi()->click();
+    ekran->simdiKur();
+    EXPECT_EQ(arama->text(), QStringLiteral("ÇA"));
+    ASSERT_EQ(ekran->urunler().size(), 1u);
+    EXPECT_EQ(ekran->urunler()[0].ad, QStringLiteral("Çay"));
+    EXPECT_TRUE(ekran->urunSecenegi()->secili());
+    if (auto* t = ekran->tablo()) {
+        o.olaylar();
+        EXPECT_EQ(t->objectName(), QStringLiteral("tablo-urunler"));
+        EXPECT_EQ(
+            t->gosterilenBasliklar(),
+            (QStringList{QStringLiteral("Ad"), QStringLiteral("Stok"), QStringLiteral("Fiyat")}));
+        for (VeriSatiri* s : t->findChildren<VeriSatiri*>())
+            EXPECT_FALSE(s->icerik().etiket.startsWith(QStringLiteral("Toplam")));
+    }
+}
+
+TEST(Listeler, VeriYokkenVeKismiUyari) {
+    DefterOrtami o;
+    auto* ekran = new ListelerEkrani(o.saat());
+    o.goster(ekran);
+    ekran->simdiKur();
+    EXPECT_EQ(defterMetni(ekran, QStringLiteral("liste-saat")),
+              QStringLiteral("Veriler henüz inmedi."));
+    EXPECT_TRUE(defterBul(ekran, QStringLiteral("liste-bos"))->isVisibleTo(ekran));
+    EXPECT_TRUE(defterBul(ekran, QStringLiteral("liste-uyari"))->isHidden());
+    o.meta(QStringLiteral("kismi_uyari"), QStringLiteral("   "));
+    ekran->simdiKur();
+    EXPECT_TRUE(defterBul<QLabel>(ekran, QStringLiteral("liste-uyari"))->text().isEmpty());
+    o.meta(QStringLiteral("kismi_uyari"), QStringLiteral("Veri eksik indi."));
+    ekran->simdiKur();
+    EXPECT_EQ(defterMetni(ekran, QStringLiteral("liste-uyari")),
+              QStringLiteral("Veri eksik indi."));
+}
