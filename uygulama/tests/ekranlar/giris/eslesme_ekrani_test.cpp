@@ -7,6 +7,7 @@
 #include <QThread>
 #include <atomic>
 
+#include "arayuz/ekran.h"
 #include "ekranlar/giris/eslesme_ekrani.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "giris_destegi.h"
