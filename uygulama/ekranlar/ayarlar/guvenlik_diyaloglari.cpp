@@ -23,20 +23,39 @@ namespace {
 
 const QString kPinlerAyniDegil = QStringLiteral("PIN'ler aynı değil.");
 
+// Diyalog: başlık ve alanlar kendi içinde kayan gövdede (büyük yazıda küçük pencerede de
+// okunur), düğmeler altta sabit. Gövdenin düzeni döner.
 QVBoxLayout* guvenlikDiyalogKutusu(QWidget* w, const QString& baslik) {
-    auto* l = new QVBoxLayout(w);
+    auto* dis = new QVBoxLayout(w);
+    dis->setContentsMargins(0, 0, 0, 0);
+    dis->setSpacing(12);
+    auto* kaydirma = new QScrollArea;
+    kaydirma->setWidgetResizable(true);
+    kaydirma->setFrameShape(QFrame::NoFrame);
+    kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    kaydirma->setFocusPolicy(Qt::NoFocus);
+    auto* govde = new QWidget;
+    auto* l = new QVBoxLayout(govde);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);
     l->addWidget(baslikMetni(baslik, 2));
+    kaydirma->setWidget(govde);
+    // Kartın zemini görünsün.
+    kaydirma->viewport()->setAutoFillBackground(false);
+    govde->setAutoFillBackground(false);
+    dis->addWidget(kaydirma, 1);
     return l;
 }
 
-// Sağa yaslı düğme satırı.
-QHBoxLayout* guvenlikDugmeSatiri(QVBoxLayout* l) {
+// Sağa yaslı düğme satırı: gövdenin altında, kaymaz.
+QHBoxLayout* guvenlikDugmeSatiri(QVBoxLayout* govde) {
+    auto* w = govde->parentWidget();
+    while (w && !qobject_cast<QScrollArea*>(w)) w = w->parentWidget();
+    auto* dis = qobject_cast<QVBoxLayout*>(w->parentWidget()->layout());
     auto* d = new QHBoxLayout;
     d->setSpacing(8);
     d->addStretch(1);
-    l->addLayout(d);
+    dis->addLayout(d);
     return d;
 }
 
@@ -49,14 +68,8 @@ QCoro::Task<bool> cikarOnayi(QWidget* baglam, QString ad, QString baslik,
     auto* icerik = new QWidget;
     icerik->setObjectName(ad);
     auto* l = guvenlikDiyalogKutusu(icerik, baslik);
-    if (metin) {
-        auto* kaydirma = new QScrollArea;
-        kaydirma->setWidgetResizable(true);
-        kaydirma->setFrameShape(QFrame::NoFrame);
-        kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        kaydirma->setWidget(aciklamaMetni(*metin, ad + QStringLiteral("-metni")));
-        l->addWidget(kaydirma, 1);
-    }
+    if (metin) l->addWidget(aciklamaMetni(*metin, ad + QStringLiteral("-metni")));
+    l->addStretch(1);
     auto* d = guvenlikDugmeSatiri(l);
     auto* vazgec = new EtiketliDugme(QStringLiteral("Vazgeç"), {}, false);
     vazgec->setObjectName(ad + QStringLiteral("-vazgec"));
