@@ -81,7 +81,9 @@ GALERI_SAHNESI(ayarlar) {
     sahne.bekle([&] { return o.ekran->durum()->biyometriVar; }, QStringLiteral("biyometri"));
     sahne.olaylar();
     sahne.cek(QStringLiteral("tek-kullanici"),
-              o.ekran->findChild<QWidget*>(QStringLiteral("ayarlar-listesi"))->parentWidget());
+              o.ekran->findChild<QWidget*>(QStringLiteral("ayarlar-listesi"))
+                  ->parentWidget()
+                  ->parentWidget());
     o.ekran->durum()->bildir(QStringLiteral("Kimlik doğrulanamadı; ayar değişmedi."), true);
     sahne.olaylar();
     sahne.cek(QStringLiteral("hata"));
@@ -95,7 +97,9 @@ GALERI_SAHNESI(ayarlar_paylasimli) {
                 QStringLiteral("kullanıcılar"));
     sahne.olaylar();
     sahne.cek(QStringLiteral("yonetici"),
-              o.ekran->findChild<QWidget*>(QStringLiteral("ayarlar-listesi"))->parentWidget());
+              o.ekran->findChild<QWidget*>(QStringLiteral("ayarlar-listesi"))
+                  ->parentWidget()
+                  ->parentWidget());
 }
 
 GALERI_SAHNESI(guvenlik_diyaloglari) {

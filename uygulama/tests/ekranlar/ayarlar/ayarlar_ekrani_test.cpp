@@ -137,6 +137,8 @@ TEST(Ayarlar, KasaSecimiVeCihazBilgisi) {
     EXPECT_EQ(o.vt().meta(QStringLiteral("secili_kasa")), QStringLiteral("2"));
     EXPECT_TRUE(o.bul<Secenek>(QStringLiteral("ayar-kasa-2"))->secili());
     EXPECT_FALSE(o.bul<Secenek>(QStringLiteral("ayar-kasa-1"))->secili());
+    // Her denetimin konuşulan adı var ve klavyeyle ulaşılır.
+    erisimDenetle(o.pencere, QStringLiteral("ayarlar"));
 
     // Cihaz bilgisi.
     EXPECT_TRUE(o.pencere.metinVar(QStringLiteral("Sürüm: ") + o.kurulum->surum()));
@@ -199,6 +201,7 @@ TEST(AyarlarGuvenlik, CihazPiniVeBiyometri) {
 
     o.tikla(QStringLiteral("ayar-pin-degistir"));
     ASSERT_TRUE(o.bul(QStringLiteral("pin-degistir-mevcut")));
+    erisimDenetle(o.pencere, QStringLiteral("pin-degistir"));
     EXPECT_TRUE(o.olunca([&] { return o.bul(QStringLiteral("pin-degistir-mevcut"))->hasFocus(); }));
     struct Adim {
         QString mevcut, yeni, tekrar, hata;

@@ -227,6 +227,7 @@ TEST(YaziciAyarlari, BluetoothAramasi) {
         EXPECT_FALSE(o.cip(QStringLiteral("Fiş Yazıcısı"))->secili());
         ASSERT_TRUE(o.cip(QStringLiteral("AA:BB:CC:DD:EE:02")));
         EXPECT_TRUE(o.cip(QStringLiteral("AA:BB:CC:DD:EE:02"))->secili());
+        erisimDenetle(o.pencere, QStringLiteral("bluetooth"));
         tikla(o.cip(QStringLiteral("Fiş Yazıcısı")));
         EXPECT_EQ(o.saklanan().adres(), QStringLiteral("AA:BB:CC:DD:EE:01"));
         EXPECT_TRUE(o.cip(QStringLiteral("Fiş Yazıcısı"))->secili());
