@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 
