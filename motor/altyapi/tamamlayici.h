@@ -31,6 +31,8 @@ class Tamamlayici {
     Tamamlayici() : d_(std::make_shared<Durum>()) {}
 
     bool tamamlandi() const { return d_->bitti(); }
+    // İki tutamak aynı sonucu mu paylaşıyor.
+    bool ayni(const Tamamlayici& o) const { return d_ == o.d_; }
 
     // Zaten tamamlanmışsa hiçbir şey yapmaz ve false döner.
     template <class U = T>
@@ -65,6 +67,20 @@ class Tamamlayici {
         }
     };
     Bekleyici operator co_await() const { return Bekleyici{d_}; }
+
+    // Sonucu ne olursa olsun tamamlanmayı bekler, hatayı yükseltmez: hatanın sahibi başka bir
+    // bekleyendir (ör. işi başlatan ya da onu raporlayan görev grubu).
+    struct BitisBekleyici {
+        std::shared_ptr<Durum> d;
+        bool await_ready() const noexcept { return d->bitti(); }
+        void await_suspend(std::coroutine_handle<> h) { d->bekleyenler.push_back(h); }
+        void await_resume() const noexcept {}
+    };
+    BitisBekleyici bitis() const { return BitisBekleyici{d_}; }
+    QCoro::Task<> bitmesiniBekle() const {
+        auto kopya = *this;
+        co_await kopya.bitis();
+    }
 
     // Görev olarak bekleme (QCoro::Task döndüren yerlere vermek için).
     QCoro::Task<T> bekle() const {

@@ -9,11 +9,10 @@
 #include "ag/baglanti_izleyici.h"
 #include "altyapi/koruma.h"
 #include "esitleme/ek_yukleyici.h"
-#include "kesinti/arka_plan.h"
 #include "kesinti/json_okuma.h"
-#include "kurulum/kesinti_kurulumu.h"
 #include "kesinti/kesinti_servisi.h"
 #include "kullanicilar/oturum_yoneticisi.h"
+#include "kurulum/kesinti_kurulumu.h"
 #include "veri/ek_deposu.h"
 #include "veri/veritabani.h"
 
@@ -57,6 +56,7 @@ QCoro::Task<> KesintiKurulumu::listeyiYenile() {
     try {
         auto istek = api.get(QStringLiteral("/devices/me"));
         const ApiYaniti yanit = co_await istek;
+        if (gorevler_.iptalEdildi()) co_return;  // kök kapanıyor
         auto uygulama = firmaListesiniUygula(yanit.govde);
         co_await uygulama;
     } catch (const ApiHatasi&) {
@@ -99,7 +99,7 @@ QCoro::Task<> KesintiKurulumu::firmaListesiniUygula(SiraliJson cevap) {
                 auto degisim = firmaDegistir(birlesik.first().id);
                 co_await degisim;
             } else if (oncekiSayi < 2 && birlesik.size() > 1 && cevrimici()) {
-                arkaPlanda(tumFirmalariBosalt());
+                gorevler_.baslat("öbür şirketlerin kuyrukları", tumFirmalariBosalt());
             }
             bildir();
             co_return;
@@ -114,17 +114,10 @@ QCoro::Task<bool> KesintiKurulumu::bekleyenVar(qint64 firmaId) {
     if (!QFileInfo::exists(dosyaYolu(klasor_, firmaId))) co_return false;
     auto bekleme = bosaltmayiBekle();
     co_await bekleme;
-    auto acma = firmaVeritabaniAc(firmaId);
-    const auto vt = co_await acma;
-    bool var = false;
-    try {
-        var = bekleyenSay(*vt) >= 1;
-    } catch (...) {
-        vt->kapat();
-        throw;
-    }
-    vt->kapat();
-    co_return var;
+    // Saymak yalnız okur (bekleyenToplam gibi).
+    auto anahtarOkuma = depo_.veritabaniAnahtari();
+    const QString anahtar = co_await anahtarOkuma;
+    co_return Veritabani::dosyadaBekleyen(anahtar, dosyaYolu(klasor_, firmaId)) >= 1;
 }
 
 QCoro::Task<std::optional<FirmaOzeti>> KesintiKurulumu::firmaEkle(qint64 firmaId) {
@@ -135,7 +128,7 @@ QCoro::Task<std::optional<FirmaOzeti>> KesintiKurulumu::firmaEkle(qint64 firmaId
     govde["company_id"] = firmaId;
     auto istek = api.post(QStringLiteral("/devices/me/companies"), govde);
     const ApiYaniti yanit = co_await istek;
-    if (paylasimli()) arkaPlanda(oturum_->kullanicilariEsitle());
+    if (paylasimli()) gorevler_.baslat("cihaz kullanıcıları", oturum_->kullanicilariEsitle());
     auto uygulama = firmaListesiniUygula(yanit.govde);
     co_await uygulama;
     for (const FirmaOzeti& f : firmalar_) {
@@ -152,21 +145,16 @@ QCoro::Task<> KesintiKurulumu::firmaDegistir(qint64 firmaId) {
     const Degisim benim{sonrakiDegisim_++, Tamamlayici<>()};
     degisim_ = benim;
     bildir();
-    // Gövdenin hatası bitişe gider; yine de kaçan olursa raporlanır.
-    korumaliBaslat("şirket değişimi", degisimGovdesi(onceki, benim, firmaId));
+    // Gövdenin hatası bitişe gider; yine de kaçan olursa grup raporlar.
+    gorevler_.baslat("şirket değişimi", degisimGovdesi(onceki, benim, firmaId));
     co_await benim.bitis;
 }
 
 QCoro::Task<> KesintiKurulumu::degisimGovdesi(std::optional<Degisim> onceki, Degisim benim,
                                               qint64 firmaId) {
     auto self = shared_from_this();
-    if (onceki) {
-        try {
-            co_await onceki->bitis;
-        } catch (...) {
-            // Öncekinin sonucu ne olursa olsun sıradaki çalışır.
-        }
-    }
+    // Öncekinin sonucu ne olursa olsun sıradaki çalışır; hatası kendi çağıranına gitti.
+    if (onceki) co_await onceki->bitis.bitis();
     std::exception_ptr hata;
     try {
         auto gorev = degistir(firmaId);
@@ -178,7 +166,7 @@ QCoro::Task<> KesintiKurulumu::degisimGovdesi(std::optional<Degisim> onceki, Deg
         if (degisim_ && degisim_->no == benim.no) {
             degisim_.reset();
             bildir();
-            if (cevrimici()) arkaPlanda(tumFirmalariBosalt());
+            if (cevrimici()) gorevler_.baslat("öbür şirketlerin kuyrukları", tumFirmalariBosalt());
         }
     } catch (...) {
         if (!hata) hata = std::current_exception();
@@ -235,25 +223,43 @@ QCoro::Task<> KesintiKurulumu::degistir(qint64 firmaId) {
 QCoro::Task<> KesintiKurulumu::geriDon(std::optional<qint64> oncekiId,
                                        std::optional<QString> adres) {
     auto self = shared_from_this();
+    // Her adım kendi başına: kayıt yazılamasa da önceki şirket açılır ve hizmetleri kurulur.
+    // Geri dönüşün hataları raporlanır; çağırana asıl hata gider.
+    constexpr const char* kYer = "şirket değişiminin geri alınması";
     try {
         auto durdurma = servisleriDurdur();
         co_await durdurma;
+    } catch (...) {
+        korumaRaporu(kYer, std::current_exception());
+    }
+    bool acildi = false;
+    try {
         if (vt_->yol() != dosyaYolu(klasor_, oncekiId)) vt_->kapat();
         etkinFirma_ = oncekiId;
         auto acma = firmaVeritabaniAc(oncekiId, true);
         vt_ = co_await acma;
         okumaKur(vt_);
-        if (kayittakiEtkin(cihaz_) != oncekiId) {
+        acildi = true;
+    } catch (...) {
+        korumaRaporu(kYer, std::current_exception());
+    }
+    if (kayittakiEtkin(cihaz_) != oncekiId) {
+        try {
             SiraliJson kopya = cihaz_;
             kopya["etkin_firma"] = oncekiId ? SiraliJson(*oncekiId) : SiraliJson();
             auto yazma = cihazKaydiniYaz(std::move(kopya));
             co_await yazma;
+        } catch (...) {
+            korumaRaporu(kYer, std::current_exception());
         }
-        if (adres) {
+    }
+    if (acildi && adres) {
+        try {
             auto kurma = servisleriKur(*adres);
             co_await kurma;
+        } catch (...) {
+            korumaRaporu(kYer, std::current_exception());
         }
-    } catch (...) {
     }
     bildir();
 }
@@ -276,11 +282,20 @@ QCoro::Task<> KesintiKurulumu::bosalt() {
     // Yeni cihaz veritabanında kalmış kayıtlar da gider.
     hedefler << std::nullopt;
     for (const auto& id : hedefler) {
+        if (gorevler_.iptalEdildi()) co_return;  // kök kapanıyor
         const QString yol = dosyaYolu(klasor_, id);
         if ((id && id == etkinFirma_) || (vt_ && vt_->yol() == yol)) continue;
         if (!QFileInfo::exists(yol)) continue;
-        auto acma = firmaVeritabaniAc(id);
-        const auto vt = co_await acma;
+        // Açılamayan bir şirket sonrakileri durdurmaz; hatası raporlanır, bir sonraki tur
+        // yeniden dener.
+        std::shared_ptr<Veritabani> vt;
+        try {
+            auto acma = firmaVeritabaniAc(id);
+            vt = co_await acma;
+        } catch (...) {
+            korumaRaporu("öbür şirketin kuyruğu", std::current_exception());
+            continue;
+        }
         auto bosaltma = firmayiBosalt(*adres, vt);
         const bool silindi = co_await bosaltma;
         if (silindi) {
@@ -326,7 +341,8 @@ QCoro::Task<bool> KesintiKurulumu::firmayiBosalt(QString adres, std::shared_ptr<
             }
         }
     } catch (...) {
-        // Bir şirketin hatası öbürlerini durdurmaz.
+        // Bir şirketin hatası öbürlerini durdurmaz; raporlanır, bir sonraki tur yeniden dener.
+        korumaRaporu("öbür şirketin kuyruğu", std::current_exception());
     }
     if (gonderici) {
         silindi = gonderici->silindi();

@@ -10,7 +10,6 @@
 #include "altyapi/sinirla.h"
 #include "esitleme/anlik_goruntu.h"
 #include "esitleme/ek_yukleyici.h"
-#include "kesinti/arka_plan.h"
 #include "kesinti/iptal_kurali.h"
 #include "kesinti/kesinti_okuma.h"
 #include "kesinti/kesinti_servisi.h"
@@ -206,7 +205,7 @@ QCoro::Task<std::shared_ptr<KesintiKurulumu>> KesintiKurulumu::ac(AnahtarDeposu 
         vt->kapat();
         std::rethrow_exception(hata);
     }
-    if (kok->hizmet_) arkaPlanda(kok->firmalariYenile());
+    if (kok->hizmet_) kok->gorevler_.baslat("şirket listesi yenileme", kok->firmalariYenile());
     co_return kok;
 }
 
@@ -288,9 +287,16 @@ QCoro::Task<> KesintiKurulumu::yaziciGocu(std::shared_ptr<Veritabani> vt) {
 
 QCoro::Task<> KesintiKurulumu::cihazKaydiniYaz(SiraliJson kayit) {
     auto self = shared_from_this();
-    cihaz_ = kayit;
-    auto yazma = depo_.cihazYaz(std::move(kayit));
-    co_await yazma;
+    // Yazma sürerken okuyanlar yeni kaydı görür; yazılamazsa (ve arada başkası değiştirmediyse)
+    // bellekteki kayıt depodakine döner.
+    SiraliJson onceki = std::exchange(cihaz_, kayit);
+    try {
+        auto yazma = depo_.cihazYaz(kayit);
+        co_await yazma;
+    } catch (...) {
+        if (cihaz_ == kayit) cihaz_ = std::move(onceki);
+        throw;
+    }
 }
 
 void KesintiKurulumu::okumaKur(std::shared_ptr<Veritabani> vt) {
@@ -417,8 +423,8 @@ void KesintiKurulumu::zamanlayiciKur() {
 
 void KesintiKurulumu::firmaTuru() {
     if (!cevrimici()) return;
-    arkaPlanda(firmalariYenile());
-    if (firmalar_.size() > 1) arkaPlanda(tumFirmalariBosalt());
+    gorevler_.baslat("şirket listesi yenileme", firmalariYenile());
+    if (firmalar_.size() > 1) gorevler_.baslat("öbür şirketlerin kuyrukları", tumFirmalariBosalt());
 }
 
 bool KesintiKurulumu::cevrimici() const {
@@ -429,18 +435,40 @@ QCoro::Task<> KesintiKurulumu::bosaltmayiBekle() {
     auto self = shared_from_this();
     const auto suren = bosaltma_.suren();
     if (!suren) co_return;
-    try {
-        auto bekleme = suren->bekle();
-        auto sinirli = sinirliBekle(std::move(bekleme), kBeklemeSiniri, ayar_.zamanlama.bekle);
-        co_await sinirli;
-    } catch (...) {
-        // Boşaltmanın kendi hatası bekleyeni ilgilendirmez.
+    // Boşaltmanın kendi hatası onu başlatana (görev grubu raporlar) gider, bekleyene değil.
+    auto bekleme = suren->bitmesiniBekle();
+    auto sinirli = sinirliBekle(std::move(bekleme), kBeklemeSiniri, ayar_.zamanlama.bekle);
+    co_await sinirli;
+}
+
+QCoro::Task<> KesintiKurulumu::sessizlik() {
+    auto self = shared_from_this();
+    // Bir grubun işi ötekinde iş başlatabilir (liste yanıtı bir değişim, değişim yeni hizmetler,
+    // yoklama bir gönderim): hepsi aynı anda boş görülene dek bakılır.
+    const auto gruplar = [this] {
+        std::vector<const GorevGrubu*> l{&gorevler_, &oturum_->gorevler()};
+        if (hizmet_) l.push_back(&hizmet_->gorevler());
+        if (izleyici_) l.push_back(&izleyici_->gorevler());
+        return l;
+    };
+    while (true) {
+        bool bos = true;
+        for (const GorevGrubu* g : gruplar()) {
+            if (g->calisan() == 0) continue;
+            bos = false;
+            auto bekleme = g->sessizlik();
+            co_await bekleme;
+            break;  // bekleme sürerken hizmetler değişmiş olabilir: liste yeniden alınır
+        }
+        if (bos) co_return;
     }
 }
 
 QCoro::Task<> KesintiKurulumu::kapat() {
     auto self = shared_from_this();
     zamanlayici_.reset();
+    // Kökün işleri bir sonraki adımlarında durur (kapanan veritabanına dokunmazlar).
+    gorevler_.iptalEt();
     std::exception_ptr hata;
     // Bekleme hatası kapanışı yarıda bırakmaz: kapanış biter, ilk hata sonra yükselir.
     if (const auto suren = bosaltma_.suren()) {
@@ -476,23 +504,7 @@ QCoro::Task<> KesintiKurulumu::kapat() {
 // --- bekleyen sayıları ------------------------------------------------------------------
 
 qint64 KesintiKurulumu::bekleyenSay(Veritabani& vt) {
-    const auto giden = vt.db().ilkSatir(
-        QStringLiteral("SELECT count(*) AS n FROM giden WHERE durum = ?"), {"bekliyor"});
-    const auto ek = vt.db().ilkSatir(
-        QStringLiteral("SELECT count(*) AS n FROM ek WHERE yuklendi IS NULL AND ret IS NULL"));
-    return giden->tamsayi(u"n").value_or(0) + ek->tamsayi(u"n").value_or(0);
-}
-
-qint64 KesintiKurulumu::bekleyenSayVeKapat(Veritabani& vt) {
-    qint64 n = 0;
-    try {
-        n = bekleyenSay(vt);
-    } catch (...) {
-        vt.kapat();
-        throw;
-    }
-    vt.kapat();
-    return n;
+    return Veritabani::bekleyenSay(vt.db());
 }
 
 std::optional<QString> KesintiKurulumu::ayriYeniVeritabani() const {
@@ -512,10 +524,12 @@ QCoro::Task<qint64> KesintiKurulumu::bekleyenToplam() {
         if (f.id != etkinFirma_ && QFileInfo::exists(dosyaYolu(klasor_, f.id))) digerleri << f.id;
     }
     if (ayriYeniVeritabani()) digerleri << std::nullopt;
+    if (digerleri.isEmpty()) co_return toplam;
+    // Saymak yalnız okur: öbür dosyalar şeması kurulmadan, kayıt uygulanmadan açılır.
+    auto anahtarOkuma = depo_.veritabaniAnahtari();
+    const QString anahtar = co_await anahtarOkuma;
     for (const auto& id : digerleri) {
-        auto acma = firmaVeritabaniAc(id);
-        const auto vt = co_await acma;
-        toplam += bekleyenSayVeKapat(*vt);
+        toplam += Veritabani::dosyadaBekleyen(anahtar, dosyaYolu(klasor_, id));
     }
     co_return toplam;
 }
@@ -534,14 +548,13 @@ QCoro::Task<qint64> KesintiKurulumu::dosyalardaBekleyen(AnahtarDeposu depo, QStr
     qint64 toplam = 0;
     for (const QString& yol : yollar) {
         if (!QFileInfo::exists(yol)) continue;
-        std::shared_ptr<Veritabani> vt;
         try {
-            auto acma = Veritabani::ac(*anahtar, yol);
-            vt = co_await acma;
-        } catch (const SqliteHatasi&) {
-            continue;  // bu anahtarla açılmayan dosya gönderilemez de
+            toplam += Veritabani::dosyadaBekleyen(*anahtar, yol);
+        } catch (const SqliteHatasi& h) {
+            // Bu anahtarla açılmayan dosya (yanlış anahtar, veritabanı değil) gönderilemez de;
+            // başka bir SQLite hatası (meşgul, G/Ç) saymayı bitirmez.
+            if (!h.veritabaniDegil()) throw;
         }
-        toplam += bekleyenSayVeKapat(*vt);
     }
     co_return toplam;
 }
@@ -596,6 +609,16 @@ void KesintiKurulumu::profilleriSil() {
     }
 }
 
+void KesintiKurulumu::veritabanlariniSil(const QString& klasor) {
+    const QDir d(klasor);
+    if (!d.exists()) return;
+    for (const QString& ad : d.entryList(QDir::Files, QDir::Name)) {
+        if (veritabaniDeseni().match(ad).hasMatch() || profilDeseni().match(ad).hasMatch()) {
+            dosyaSil(d.filePath(ad));
+        }
+    }
+}
+
 void KesintiKurulumu::dosyalariSil() {
     for (const FirmaOzeti& f : QList<FirmaOzeti>(firmalar_)) dosyaSil(dosyaYolu(klasor_, f.id));
     dosyaSil(dosyaYolu(klasor_, std::nullopt));
@@ -626,8 +649,10 @@ QCoro::Task<> KesintiKurulumu::profilBagla(std::shared_ptr<Veritabani> vt,
         try {
             vt->profilBagla(yol, *anahtar, *profilKodu);
             bagli = true;
-        } catch (const SqliteHatasi&) {
-            // Saklanan anahtarla açılmayan profil yenisiyle değiştirilir.
+        } catch (const SqliteHatasi& h) {
+            // Yalnız saklanan anahtarla açılmayan profil (yanlış anahtar, veritabanı olmayan
+            // dosya) yenisiyle değiştirilir; meşgul ya da G/Ç hatasında dosya kalır.
+            if (!h.veritabaniDegil()) throw;
         }
     }
     if (!bagli) {
@@ -694,7 +719,7 @@ MetaYaz KesintiKurulumu::metaYaz() const {
 }
 
 void KesintiKurulumu::anlikGoruntuTurunu() {
-    if (hizmet_) arkaPlanda(hizmet_->anlikGoruntuTurunu());
+    if (hizmet_) gorevler_.baslat("anlık görüntü turu", hizmet_->anlikGoruntuTurunu());
 }
 
 std::optional<Tamamlayici<>> KesintiKurulumu::surenDegisim() const {
@@ -707,11 +732,8 @@ std::optional<Tamamlayici<>> KesintiKurulumu::surenDegisim() const {
 void KesintiKurulumu::silindiMi() {
     if (!gonderici_ || !gonderici_->silindi()) return;
     zamanlayici_.reset();
-    // Oturum sıfırlanamasa da cihazın dosyaları silinir.
-    try {
-        oturum_->sifirla();
-    } catch (...) {
-    }
+    // Oturum sıfırlanamasa da (bir çıkış kancasının hatası raporlanır) cihazın dosyaları silinir.
+    koru("iptal edilen cihazın oturumu", [&] { oturum_->sifirla(); });
     dosyalariSil();
 }
 

@@ -21,17 +21,18 @@
 
 #include "ag/api_istemcisi.h"
 #include "ag/eslesme.h"
+#include "altyapi/gorev_grubu.h"
 #include "altyapi/gozlenebilir.h"
 #include "altyapi/tamamlayici.h"
 #include "altyapi/tek_ucus.h"
-#include "veri/meta_erisimi.h"
 #include "esitleme/gonderici.h"
 #include "json.h"
-#include "kurulum/firma_ozeti.h"
 #include "kullanicilar/kullanici_kasasi.h"
 #include "kullanicilar/oturum_sahibi.h"
+#include "kurulum/firma_ozeti.h"
 #include "saat.h"
 #include "veri/anahtar_deposu.h"
+#include "veri/meta_erisimi.h"
 #include "yazdirma/yazdirma_servisi.h"
 
 namespace lorbek {
@@ -87,6 +88,11 @@ class KesintiKurulumu : public Gozlenebilir,
     // bırakılır, veritabanı kapanır. Kök bundan sonra kullanılmaz.
     QCoro::Task<> kapat();
     QCoro::Task<> servisleriKur(QString adres);
+    // Kökün ve yazma hizmetinin beklemeden başlattığı bütün işler bitene dek.
+    QCoro::Task<> sessizlik();
+    // Kökün beklemeden başlattığı işler (liste yenileme, boşaltma, değişim); başkasının
+    // başlattığı bir şirket değişimi de buraya verilir.
+    GorevGrubu& gorevler() { return gorevler_; }
 
     // --- ekranlar için ----------------------------------------------------------------
     bool paylasimli() const override;
@@ -105,6 +111,8 @@ class KesintiKurulumu : public Gozlenebilir,
     static void dosyaSil(const QString& yol);
     // Klasördeki şirket ve yeni cihaz veritabanları (profil veritabanları hariç).
     static QStringList veritabaniDosyalari(const QString& klasor);
+    // Klasördeki şirket, yeni cihaz ve profil veritabanlarını eşlikçileriyle siler.
+    static void veritabanlariniSil(const QString& klasor);
     // Verilen dosyalarda gönderilmemiş olay ve ek sayısı, hesabın mevcut anahtarıyla açılarak.
     // Anahtarı yok ya da açılamayan dosya sayılmaz (gönderilemez de).
     static QCoro::Task<qint64> dosyalardaBekleyen(AnahtarDeposu depo, QStringList yollar);
@@ -183,8 +191,6 @@ class KesintiKurulumu : public Gozlenebilir,
     QCoro::Task<> servisleriDurdur();
     void okumaKur(std::shared_ptr<Veritabani> vt);
     static qint64 bekleyenSay(Veritabani& vt);
-    // Sayar ve kapatır; sayım hatasında da kapatıp hatayı geçirir.
-    static qint64 bekleyenSayVeKapat(Veritabani& vt);
     QCoro::Task<qint64> digerBekleyen(std::shared_ptr<Veritabani> vt);
     void profilleriSil();
     QCoro::Task<> profilBagla(std::shared_ptr<Veritabani> vt, std::optional<qint64> firmaId,
@@ -250,6 +256,7 @@ class KesintiKurulumu : public Gozlenebilir,
     std::optional<Degisim> degisim_;
     quint64 sonrakiDegisim_ = 0;
     CikarilmaKancasi cikarilma_;
+    GorevGrubu gorevler_{"kurulum"};
 };
 
 }  // namespace lorbek

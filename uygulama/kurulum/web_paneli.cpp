@@ -1,6 +1,8 @@
 #include "kurulum/web_paneli.h"
 
 #include "ag/web_gecisi.h"
+#include "altyapi/koruma.h"
+#include "kanallar/kanal_hatalari.h"
 #include "kurulum/kesinti_kurulumu.h"
 
 namespace lorbek {
@@ -11,7 +13,12 @@ QCoro::Task<bool> acmayiDene(UrlAcici acici, QUrl adres) {
     try {
         auto acma = acici(std::move(adres));
         co_return co_await acma;
+    } catch (const PlatformHatasi&) {
+        co_return false;  // açıcı adresi açamadı
+    } catch (const EklentiYokHatasi&) {
+        co_return false;
     } catch (...) {
+        korumaRaporu("adres açma", std::current_exception());
         co_return false;
     }
 }

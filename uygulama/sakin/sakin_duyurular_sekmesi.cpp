@@ -33,6 +33,7 @@ QCoro::Task<> SakinDuyurularSekmesiDurumu::yukle() {
         auto istek = oturum_->duyurular(firma_);
         cevap = co_await istek;
     } catch (...) {
+        korumaRaporu("sakin duyuruları", std::current_exception());
     }
     if (bekci.gitti()) co_return;
     // Yanıt gelmezse önceki liste kalır.

@@ -33,6 +33,12 @@ class Veritabani {
     static QCoro::Task<std::shared_ptr<Veritabani>> ac(QString anahtar, QString yol,
                                                        Saat saat = gercekSaat);
 
+    // Gönderilmemiş olay ve (yüklenmemiş, reddedilmemiş) ek sayısı.
+    static qint64 bekleyenSay(Baglanti& db);
+    // Var olan dosyayı yalnız saymak için açar: şema kurulmaz, meta yazılmaz, profil bağlanmaz.
+    // Yanlış anahtar ya da veritabanı olmayan dosya SqliteHatasi.
+    static qint64 dosyadaBekleyen(const QString& anahtar, const QString& yol);
+
     Veritabani(const Veritabani&) = delete;
     Veritabani& operator=(const Veritabani&) = delete;
     ~Veritabani();

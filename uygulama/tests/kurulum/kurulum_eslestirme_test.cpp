@@ -166,6 +166,55 @@ TEST(KurulumEslestirme, PaylasimliyaGecisVeYenidenEsleme) {
     EXPECT_FALSE(o.kurulum->firmaVeritabani()->paylasimli());
 }
 
+// Profil yalnız saklanan anahtarla açılmadığında (yanlış anahtar, veritabanı olmayan dosya)
+// yenisiyle değiştirilir; meşgul dosya gibi başka bir hatada olduğu gibi kalır ve hata yükselir.
+TEST(KurulumEslestirme, ProfilYalnizOkunamazsaYenilenir) {
+    KurulumOrtami o;
+    o.firmalar.setFirmalar({firma(7)});
+    o.kullanicilar.setHesapKullanicisi(
+        {5, QStringLiteral("Ayşe"), QStringLiteral("yonetici"), {{7, QStringLiteral("ab")}}});
+    o.ac();
+    esle(o);
+    o.islerBitsin();
+    const auto oturum = o.kurulum->oturumYoneticisi();
+    bekle(oturum->paylasimliYap(kPin));
+    const QString profil = KesintiKurulumu::profilYolu(o.klasor, 7, QStringLiteral("ab"));
+    const QString anahtar =
+        *bekle(oturum->kasalar()->profilAnahtariAc(oturum->acikKasa(), 7, QStringLiteral("ab")));
+    o.kurulum->firmaVeritabani()->metaYaz(QStringLiteral("company"), QStringLiteral("{}"));
+    bekle(oturum->cik());
+
+    // Başka bir bağlantı profili kilitli tutarken giriş: dosya silinmez, hata çağırana gider.
+    {
+        auto kilit = hamAc(profil, anahtar);
+        kilit->calistir(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+        kilit->calistir(QStringLiteral("BEGIN EXCLUSIVE"));
+        kilit->calistir(
+            QStringLiteral("INSERT INTO goruntu_meta(anahtar, deger) VALUES ('k', 'v')"));
+        o.kurulum->firmaVeritabani()->db().setMesgulBeklemesi(10);
+        const auto h = hataYakala<SqliteHatasi>(oturum->gir(5, kPin));
+        ASSERT_TRUE(h);
+        EXPECT_FALSE(h->veritabaniDegil());
+        kilit->calistir(QStringLiteral("ROLLBACK"));
+    }
+    bekle(oturum->cik());
+    EXPECT_EQ(hamAc(profil, anahtar)
+                  ->ilkSatir(QStringLiteral("SELECT deger FROM goruntu_meta WHERE anahtar = ?"),
+                             {QStringLiteral("company")})
+                  ->metin(u"deger"),
+              QStringLiteral("{}"));
+
+    // Veritabanı olmayan dosya yenisiyle değiştirilir.
+    {
+        QFile f(profil);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    }
+    ASSERT_TRUE(bekle(oturum->gir(5, kPin)).kasa);
+    EXPECT_EQ(o.kurulum->firmaVeritabani()->profilYolu(), profil);
+    EXPECT_EQ(o.kurulum->firmaVeritabani()->meta(QStringLiteral("company")), std::nullopt);
+}
+
 TEST(KurulumEslestirme, GonderilmemisKayitVarkenCikarmaReddedilir) {
     struct Durum {
         const char* ad;
@@ -264,7 +313,7 @@ TEST(KurulumEslestirme, IptalEdilenCihazinDosyalariSilinir) {
     o.vtIle(8, [](Veritabani&) { return 0; });
     o.ac();
     o.islerBitsin();
-    ASSERT_TRUE(SahteServis::bekle([&] { return o.servis.istekSayisi(kCihazim) == 1; }));
+    ASSERT_EQ(o.servis.istekSayisi(kCihazim), 1);
     o.esitleme.cihaziIptalEt(kKurulumBelirteci);
     // Anlık görüntünün 401'i: hiçbir yerde bekleyen yok, hesap silinir.
     bekle(o.kurulum->kesintiServisi()->anlikGoruntuTurunu());
