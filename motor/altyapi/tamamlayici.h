@@ -1,6 +1,8 @@
 #pragma once
 
 #include <qcoro/qcorotask.h>
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <coroutine>
 #include <exception>
 #include <memory>
@@ -14,8 +16,11 @@ namespace lorbek {
 
 // Bir kez tamamlanan, birden çok kez beklenebilen sonuç. QCoro::Task yalnız bir kez beklenebilir;
 // tek uçuş, zincir ve zaman sınırı bunun üzerine kuruludur. Kopyaları aynı durumu paylaşır.
-// Tamamlanınca bekleyenler tamamlayanın çağrısı içinde, sırayla sürdürülür. Tamamlamak tutamağı
-// değil paylaşılan durumu değiştirir: const kopyadan (lambda yakalaması) da tamamlanır.
+// Tamamlanınca bekleyenler tamamlayanın çağrısı içinde değil, olay döngüsünün sonraki turunda
+// sırayla sürdürülür: bekleyen, onu tamamlayan sinyali yayan nesneyi (yanıt, soket, zamanlayıcı)
+// güvenle yok edebilir. Olay döngüsü yoksa (uygulama nesnesi kurulmamış) hemen sürdürülür.
+// Tamamlamak tutamağı değil paylaşılan durumu değiştirir: const kopyadan (lambda yakalaması) da
+// tamamlanır. Yalnız olay döngüsünün iş parçacığında kullanılır.
 template <class T = void>
 class Tamamlayici {
     using Deger = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
@@ -92,8 +97,16 @@ class Tamamlayici {
     void uyandir() const {
         auto liste = std::move(d_->bekleyenler);
         d_->bekleyenler.clear();
-        auto tut = d_;  // sürdürülen bekleyen son kopyayı bıraksa bile durum yaşasın
-        for (auto h : liste) h.resume();
+        if (liste.empty()) return;
+        // Sürdürülen bekleyen son kopyayı bıraksa bile durum yaşasın.
+        auto surdur = [d = d_, liste = std::move(liste)] {
+            for (auto h : liste) h.resume();
+        };
+        if (auto* dongu = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(dongu, std::move(surdur), Qt::QueuedConnection);
+        } else {
+            surdur();
+        }
     }
 
     std::shared_ptr<Durum> d_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "altyapi/is_parcacigi.h"
 #include "kesinti/json_okuma.h"
 #include "kullanicilar/gizli_tampon.h"
 #include "kullanicilar/pin_deposu.h"
@@ -184,13 +185,20 @@ QCoro::Task<QByteArray> KullaniciKasasi::kek(QString pin, QByteArray tuz, int tu
     const AnahtarDeposu depo = depo_;
     auto okuma = depo.cihazSirri();
     QString sirMetni = co_await okuma;
-    GizliTampon s{base64UrlCoz(sirMetni).value_or(QByteArray())};
+    auto sir = std::make_shared<GizliTampon>(base64UrlCoz(sirMetni).value_or(QByteArray()));
     sifirla(sirMetni);
-    if (s.b.size() != 32) throw DurumHatasi(QStringLiteral("Cihaz sırrı okunamadı."));
-    GizliTampon pinBayt{pin.toUtf8()};
-    GizliTampon p{pbkdf2Sha256(pinBayt.b, tuz, tur, 32)};
-    GizliTampon ps{p.b + s.b};
-    co_return hkdfSha256(ps.b, {}, QByteArray(kKasaEtiketi), 32);
+    if (sir->b.size() != 32) throw DurumHatasi(QStringLiteral("Cihaz sırrı okunamadı."));
+    auto pinBayt = std::make_shared<GizliTampon>(pin.toUtf8());
+    sifirla(pin);
+    // PBKDF2 (100000 tur, ~35 ms) GUI iş parçacığını tutmaz; tamponlar iş bitince silinir.
+    auto turetme = isParcacigindaCalistir([sir, pinBayt, tuz, tur] {
+        GizliTampon p{pbkdf2Sha256(pinBayt->b, tuz, tur, 32)};
+        pinBayt->sil();
+        GizliTampon ps{p.b + sir->b};
+        sir->sil();
+        return hkdfSha256(ps.b, {}, QByteArray(kKasaEtiketi), 32);
+    });
+    co_return co_await turetme;
 }
 
 QCoro::Task<> KullaniciKasasi::sar(KasaKaydi kayit, QString pin, QByteArray tohum, QString belirtec,

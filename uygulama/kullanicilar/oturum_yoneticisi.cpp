@@ -1,6 +1,5 @@
 #include "kullanicilar/oturum_yoneticisi.h"
 
-#include <QTimer>
 #include <exception>
 
 #include "ag/ag_hatasi.h"
@@ -343,19 +342,11 @@ QCoro::Task<> OturumYoneticisi::profilleriTemizle() {
 
 void OturumYoneticisi::profilDegisti(std::optional<qint64> firmaId, QString profilKodu) {
     if (!firmaId || !acikKasa_ || !kullanici_) return;
-    // İş çağıranın içinde değil, olay döngüsünün sonraki turunda çalışır: görüntü yükleyicinin
-    // adımı önce biter.
-    QTimer::singleShot(0, this,
-                       korumali("profil değişimi",
-                                [w = weak_from_this(), eski = *kullanici_, firmaId, profilKodu]() {
-                                    auto self = w.lock();
-                                    if (!self) return;
-                                    Tamamlayici<> basla;
-                                    basla.tamamla();
-                                    self->gorevler_.baslat(
-                                        "profil değişimi",
-                                        self->profilDegisimi(basla, eski, firmaId, profilKodu));
-                                }));
+    // Değişim çağıranın (görüntü yükleyicinin adımı) içinde çalışmaz: başlama işaretini bekler,
+    // tamamlayıcı da bekleyenini olay döngüsünün sonraki turunda sürdürür.
+    Tamamlayici<> basla;
+    gorevler_.baslat("profil değişimi", profilDegisimi(basla, *kullanici_, firmaId, profilKodu));
+    basla.tamamla();
 }
 
 QCoro::Task<> OturumYoneticisi::profilDegisimi(Tamamlayici<> basla, KasaKaydi eski,

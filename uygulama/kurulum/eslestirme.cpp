@@ -7,9 +7,9 @@
 #include "ag/ag_hatasi.h"
 #include "ag/api_hatasi.h"
 #include "esitleme/gonderici.h"
-#include "kurulum/kesinti_kurulumu.h"
 #include "kullanicilar/kullanici_kasasi.h"
 #include "kullanicilar/oturum_yoneticisi.h"
+#include "kurulum/kesinti_kurulumu.h"
 #include "veri/dosya.h"
 #include "veri/veritabani.h"
 
@@ -109,6 +109,7 @@ QCoro::Task<EslesmeSonucu> KesintiKurulumu::eslemeSonrasi(EslesmeSonucu sonuc) {
         // Gönderilmemiş kaydı olan yeni cihaz veritabanı silinmez; öbür şirketlerle gönderilir.
         const bool eskiYeni = QFileInfo(eskiYol).fileName() == u"lorbek-yeni.db";
         const bool eskiBos = !eskiYeni || bekleyenSay(*vt_) == 0;
+        acikBekleyeniSakla();
         vt_->kapat();
         std::exception_ptr hata;
         try {
@@ -124,7 +125,11 @@ QCoro::Task<EslesmeSonucu> KesintiKurulumu::eslemeSonrasi(EslesmeSonucu sonuc) {
             co_await donus;
             std::rethrow_exception(hata);
         }
-        if (eskiYeni && eskiBos) dosyaSil(eskiYol);
+        oburBekleyenler_.remove(vt_->yol());
+        if (eskiYeni && eskiBos) {
+            dosyaSil(eskiYol);
+            oburBekleyenler_.remove(eskiYol);
+        }
     }
     auto kurma = servisleriKur(adres);
     co_await kurma;

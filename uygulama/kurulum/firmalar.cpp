@@ -114,10 +114,9 @@ QCoro::Task<bool> KesintiKurulumu::bekleyenVar(qint64 firmaId) {
     if (!QFileInfo::exists(dosyaYolu(klasor_, firmaId))) co_return false;
     auto bekleme = bosaltmayiBekle();
     co_await bekleme;
-    // Saymak yalnız okur (bekleyenToplam gibi).
-    auto anahtarOkuma = depo_.veritabaniAnahtari();
-    const QString anahtar = co_await anahtarOkuma;
-    co_return Veritabani::dosyadaBekleyen(anahtar, dosyaYolu(klasor_, firmaId)) >= 1;
+    // Saymak yalnız okur (bekleyenToplam gibi); bilinen sayı yeniden sayılmaz.
+    auto sayim = oburBekleyen(dosyaYolu(klasor_, firmaId));
+    co_return co_await sayim >= 1;
 }
 
 QCoro::Task<std::optional<FirmaOzeti>> KesintiKurulumu::firmaEkle(qint64 firmaId) {
@@ -192,6 +191,7 @@ QCoro::Task<> KesintiKurulumu::degistir(qint64 firmaId) {
     auto durdurma = servisleriDurdur();
     co_await durdurma;
     const std::optional<qint64> oncekiId = etkinFirma_;
+    acikBekleyeniSakla();
     vt_->kapat();
 
     std::exception_ptr hata;
@@ -203,6 +203,7 @@ QCoro::Task<> KesintiKurulumu::degistir(qint64 firmaId) {
         co_await yazma;
         auto acma = firmaVeritabaniAc(firmaId, true);
         vt_ = co_await acma;
+        oburBekleyenler_.remove(vt_->yol());
         okumaKur(vt_);
         if (adres) {
             auto kurma = servisleriKur(*adres);
@@ -234,10 +235,14 @@ QCoro::Task<> KesintiKurulumu::geriDon(std::optional<qint64> oncekiId,
     }
     bool acildi = false;
     try {
-        if (vt_->yol() != dosyaYolu(klasor_, oncekiId)) vt_->kapat();
+        if (vt_->yol() != dosyaYolu(klasor_, oncekiId)) {
+            acikBekleyeniSakla();
+            vt_->kapat();
+        }
         etkinFirma_ = oncekiId;
         auto acma = firmaVeritabaniAc(oncekiId, true);
         vt_ = co_await acma;
+        oburBekleyenler_.remove(vt_->yol());
         okumaKur(vt_);
         acildi = true;
     } catch (...) {
@@ -285,11 +290,17 @@ QCoro::Task<> KesintiKurulumu::bosalt() {
         if (gorevler_.iptalEdildi()) co_return;  // kök kapanıyor
         const QString yol = dosyaYolu(klasor_, id);
         if ((id && id == etkinFirma_) || (vt_ && vt_->yol() == yol)) continue;
-        if (!QFileInfo::exists(yol)) continue;
+        if (!QFileInfo::exists(yol)) {
+            oburBekleyenler_.remove(yol);
+            continue;
+        }
         // Açılamayan bir şirket sonrakileri durdurmaz; hatası raporlanır, bir sonraki tur
-        // yeniden dener.
+        // yeniden dener. Bekleyeni olmayan dosya açılmaz (sayısı bilinir ya da yalnız okunarak
+        // bir iş parçacığında sayılır).
         std::shared_ptr<Veritabani> vt;
         try {
+            auto sayim = oburBekleyen(yol);
+            if (co_await sayim == 0) continue;
             auto acma = firmaVeritabaniAc(id);
             vt = co_await acma;
         } catch (...) {
@@ -348,7 +359,10 @@ QCoro::Task<bool> KesintiKurulumu::firmayiBosalt(QString adres, std::shared_ptr<
         silindi = gonderici->silindi();
         gonderici->kapat();
     }
-    if (!silindi) vt->kapat();
+    if (!silindi) {
+        koru("bekleyen sayısı", [&] { oburBekleyenler_.insert(vt->yol(), bekleyenSay(*vt)); });
+        vt->kapat();
+    }
     co_return silindi;
 }
 

@@ -7,6 +7,7 @@
 
 #include "ag/baglanti_izleyici.h"
 #include "ag/http_istemcisi.h"
+#include "altyapi/is_parcacigi.h"
 #include "altyapi/sinirla.h"
 #include "esitleme/anlik_goruntu.h"
 #include "esitleme/ek_yukleyici.h"
@@ -525,13 +526,44 @@ QCoro::Task<qint64> KesintiKurulumu::bekleyenToplam() {
     }
     if (ayriYeniVeritabani()) digerleri << std::nullopt;
     if (digerleri.isEmpty()) co_return toplam;
-    // Saymak yalnız okur: öbür dosyalar şeması kurulmadan, kayıt uygulanmadan açılır.
+    QStringList yollar;
+    for (const auto& id : digerleri) yollar << dosyaYolu(klasor_, id);
+    // Saymak yalnız okur: öbür dosyalar şeması kurulmadan, kayıt uygulanmadan, anahtar
+    // türetmesiyle birlikte bir iş parçacığında açılıp sayılır.
     auto anahtarOkuma = depo_.veritabaniAnahtari();
     const QString anahtar = co_await anahtarOkuma;
-    for (const auto& id : digerleri) {
-        toplam += Veritabani::dosyadaBekleyen(anahtar, dosyaYolu(klasor_, id));
+    auto sayim = isParcacigindaCalistir([anahtar, yollar] {
+        QList<qint64> sayilar;
+        for (const QString& yol : yollar) sayilar << Veritabani::dosyadaBekleyen(anahtar, yol);
+        return sayilar;
+    });
+    const QList<qint64> sayilar = co_await sayim;
+    for (qsizetype i = 0; i < yollar.size(); ++i) {
+        oburBekleyenler_.insert(yollar[i], sayilar[i]);
+        toplam += sayilar[i];
     }
     co_return toplam;
+}
+
+QCoro::Task<qint64> KesintiKurulumu::oburBekleyen(QString yol) {
+    auto self = shared_from_this();
+    if (const auto it = oburBekleyenler_.constFind(yol); it != oburBekleyenler_.constEnd()) {
+        co_return *it;
+    }
+    auto anahtarOkuma = depo_.veritabaniAnahtari();
+    const QString anahtar = co_await anahtarOkuma;
+    auto sayim = isParcacigindaCalistir(
+        [anahtar, yol] { return Veritabani::dosyadaBekleyen(anahtar, yol); });
+    const qint64 n = co_await sayim;
+    oburBekleyenler_.insert(yol, n);
+    co_return n;
+}
+
+void KesintiKurulumu::acikBekleyeniSakla() {
+    // Kapanan veritabanının sayısı: kapalı bir şirkete olay yazılmaz, sayısı ancak boşaltmayla
+    // (o da sonunda yeniden saklar) değişir.
+    if (!vt_ || !vt_->acik()) return;
+    koru("bekleyen sayısı", [&] { oburBekleyenler_.insert(vt_->yol(), bekleyenSay(*vt_)); });
 }
 
 QCoro::Task<qint64> KesintiKurulumu::digerBekleyen(std::shared_ptr<Veritabani> vt) {
@@ -545,18 +577,21 @@ QCoro::Task<qint64> KesintiKurulumu::dosyalardaBekleyen(AnahtarDeposu depo, QStr
     auto okuma = depo.oku(QStringLiteral("vt_anahtari"));
     const std::optional<QString> anahtar = co_await okuma;
     if (!anahtar) co_return 0;
-    qint64 toplam = 0;
-    for (const QString& yol : yollar) {
-        if (!QFileInfo::exists(yol)) continue;
-        try {
-            toplam += Veritabani::dosyadaBekleyen(*anahtar, yol);
-        } catch (const SqliteHatasi& h) {
-            // Bu anahtarla açılmayan dosya (yanlış anahtar, veritabanı değil) gönderilemez de;
-            // başka bir SQLite hatası (meşgul, G/Ç) saymayı bitirmez.
-            if (!h.veritabaniDegil()) throw;
+    auto sayim = isParcacigindaCalistir([anahtar = *anahtar, yollar] {
+        qint64 toplam = 0;
+        for (const QString& yol : yollar) {
+            if (!QFileInfo::exists(yol)) continue;
+            try {
+                toplam += Veritabani::dosyadaBekleyen(anahtar, yol);
+            } catch (const SqliteHatasi& h) {
+                // Bu anahtarla açılmayan dosya (yanlış anahtar, veritabanı değil) gönderilemez
+                // de; başka bir SQLite hatası (meşgul, G/Ç) saymayı bitirir.
+                if (!h.veritabaniDegil()) throw;
+            }
         }
-    }
-    co_return toplam;
+        return toplam;
+    });
+    co_return co_await sayim;
 }
 
 // --- dosyalar ------------------------------------------------------------------------------
@@ -620,6 +655,7 @@ void KesintiKurulumu::veritabanlariniSil(const QString& klasor) {
 }
 
 void KesintiKurulumu::dosyalariSil() {
+    oburBekleyenler_.clear();
     for (const FirmaOzeti& f : QList<FirmaOzeti>(firmalar_)) dosyaSil(dosyaYolu(klasor_, f.id));
     dosyaSil(dosyaYolu(klasor_, std::nullopt));
     // Listeden düşmüş şirketlerin dosyaları da: anahtarları gidince okunamazlar.

@@ -8,6 +8,7 @@
 // Şirket işleri firmalar.cpp'de, eşleme işleri eslestirme.cpp'dedir.
 
 #include <qcoro/qcorotask.h>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -192,6 +193,11 @@ class KesintiKurulumu : public Gozlenebilir,
     void okumaKur(std::shared_ptr<Veritabani> vt);
     static qint64 bekleyenSay(Veritabani& vt);
     QCoro::Task<qint64> digerBekleyen(std::shared_ptr<Veritabani> vt);
+    // Açık olmayan bir veritabanı dosyasının bekleyen sayısı: bilinen sayı, yoksa dosya bir iş
+    // parçacığında yalnız okunarak sayılır ve saklanır.
+    QCoro::Task<qint64> oburBekleyen(QString yol);
+    // Açık veritabanı kapanmadan önce sayısını saklar.
+    void acikBekleyeniSakla();
     void profilleriSil();
     QCoro::Task<> profilBagla(std::shared_ptr<Veritabani> vt, std::optional<qint64> firmaId,
                               std::optional<QString> profilKodu,
@@ -256,6 +262,12 @@ class KesintiKurulumu : public Gozlenebilir,
     std::optional<Degisim> degisim_;
     quint64 sonrakiDegisim_ = 0;
     CikarilmaKancasi cikarilma_;
+    // Açık olmayan şirket (ve yeni cihaz) veritabanlarının bekleyen sayıları, dosya yoluna göre.
+    // Kapalı bir şirkete olay yazılmaz: sayı yalnız o şirket açıkken (kapanırken saklanır) ve
+    // boşaltmasında (ardından saklanır) değişir. 300 sn'lik tur, sayısı 0 olan dosyayı açmaz.
+    // Bekleyen toplamı (cihazı çıkarma, paylaşımlıya geçiş, iptal kararı) her zaman dosyaları
+    // sayar ve bunu tazeler.
+    QHash<QString, qint64> oburBekleyenler_;
     GorevGrubu gorevler_{"kurulum"};
 };
 

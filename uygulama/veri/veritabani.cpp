@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "altyapi/is_parcacigi.h"
 #include "kripto.h"
 #include "metin/turkce.h"
 #include "veri/dosya.h"
@@ -91,6 +92,17 @@ QCoro::Task<std::shared_ptr<Veritabani>> Veritabani::ac(QString anahtar, QString
         throw ArgumanHatasi(QStringLiteral("anahtar"), QVariant(),
                             QStringLiteral("Veritabanı anahtarı boş olamaz."));
     }
+    // Anahtar türetmesi (SQLCipher'ın PBKDF2'si) ve şema kurulumu GUI iş parçacığında çalışmaz;
+    // açılan bağlantı buraya devredilir ve bundan sonra yalnız olay döngüsünde kullanılır.
+    auto acma = isParcacigindaCalistir(
+        [anahtar = std::move(anahtar), yol = std::move(yol), saat = std::move(saat)]() mutable {
+            return acEszamanli(anahtar, yol, saat);
+        });
+    co_return co_await acma;
+}
+
+std::shared_ptr<Veritabani> Veritabani::acEszamanli(const QString& anahtar, const QString& yol,
+                                                    Saat saat) {
     auto baglanti = std::make_unique<Baglanti>(yol);
     try {
         sifreliAc(*baglanti, anahtar);
@@ -113,7 +125,7 @@ QCoro::Task<std::shared_ptr<Veritabani>> Veritabani::ac(QString anahtar, QString
         vt->kapat();
         throw;
     }
-    co_return vt;
+    return vt;
 }
 
 qint64 Veritabani::bekleyenSay(Baglanti& db) {

@@ -29,7 +29,8 @@ class Veritabani {
     static const QStringList& yonlenenAnahtarlar();
 
     // Dosyayı açar (yoksa oluşturur), şifreyi kurar, anahtarı sınar, WAL'a geçer ve şemayı
-    // kurar. Herhangi bir adım başarısızsa bağlantı kapanır ve hata aynen yükselir.
+    // kurar; bunlar bir iş parçacığında çalışır, bağlantı açıldıktan sonra devredilir. Herhangi
+    // bir adım başarısızsa bağlantı kapanır ve hata aynen yükselir.
     static QCoro::Task<std::shared_ptr<Veritabani>> ac(QString anahtar, QString yol,
                                                        Saat saat = gercekSaat);
 
@@ -116,6 +117,9 @@ class Veritabani {
 
   private:
     Veritabani(std::unique_ptr<Baglanti> db, QString yol, Saat saat);
+    // Açılışın kendisi; ac onu bir iş parçacığında çalıştırır.
+    static std::shared_ptr<Veritabani> acEszamanli(const QString& anahtar, const QString& yol,
+                                                   Saat saat);
     void bosProfil();
     void gAyir();
     bool gBagli();

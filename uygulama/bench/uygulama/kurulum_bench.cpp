@@ -1,17 +1,24 @@
 // Kurulum kökü ölçümleri: diskteki iki şirket arasında geçiş (hizmetlerin durması, veritabanının
 // kapanması, öbürünün anahtar türetmesiyle açılması, hizmetlerin kurulması) ve beş şirketli
-// hesapta bekleyen toplamı (dört şirket dosyası açılıp kapanır). Karşılaştırma için tek bir
-// veritabanı açılışı da ölçülür: anahtar türetmesi açılışın çoğudur.
+// hesapta bekleyen toplamı (dört şirket dosyası sayılır). Karşılaştırma için tek bir veritabanı
+// açılışı da ölçülür: anahtar türetmesi açılışın çoğudur.
+//
+// BM_GuiTakilmasi süreyi değil olay döngüsünün en uzun takılmasını ölçer: bir şirket değişimi,
+// beş şirketin bekleyen toplamı ve cihazı çıkarma denetimi sürerken 1 ms'lik bir zamanlayıcı iki
+// tetiği arasındaki en uzun gecikmeyi tutar. Hedef: her biri için 50 ms'nin altı.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 
 #include "esitleme/olay.h"
 #include "firma_uclari.h"
 #include "gorev_bekle.h"
-#include "kurulum/kesinti_kurulumu.h"
 #include "kesinti/kesinti_servisi.h"
+#include "kurulum/kesinti_kurulumu.h"
 #include "sahte_guvenli_depo.h"
 #include "sahte_servis.h"
 #include "temel_uclar.h"
@@ -103,6 +110,89 @@ void BM_BekleyenToplamBesSirket(benchmark::State& durum) {
     }
 }
 BENCHMARK(BM_BekleyenToplamBesSirket)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// Olay döngüsünün takılma yoklayıcısı: 1 ms'de bir tetiklenen zamanlayıcı, iki tetiği arasındaki
+// en uzun aralığın aralığı aştığı kadarını tutar. GUI iş parçacığını tutan her iş bunu uzatır.
+class TakilmaYoklayicisi {
+  public:
+    TakilmaYoklayicisi() {
+        zamanlayici_.setTimerType(Qt::PreciseTimer);
+        zamanlayici_.setInterval(1);
+        QObject::connect(&zamanlayici_, &QTimer::timeout, [this] { tetik(); });
+    }
+    void basla() {
+        enUzun_ = 0;
+        saat_.start();
+        son_ = 0;
+        zamanlayici_.start();
+    }
+    // En uzun gecikme, ms.
+    double bitir() {
+        tetik();
+        zamanlayici_.stop();
+        return double(std::max<qint64>(0, enUzun_ - 1000000)) / 1e6;
+    }
+
+  private:
+    void tetik() {
+        const qint64 simdi = saat_.nsecsElapsed();
+        enUzun_ = std::max(enUzun_, simdi - son_);
+        son_ = simdi;
+    }
+    QTimer zamanlayici_;
+    QElapsedTimer saat_;
+    qint64 son_ = 0;
+    qint64 enUzun_ = 0;
+};
+
+// Ölçülen işin başlattığı arka plan işleri (öbür şirketlerin boşaltması, gönderim) ölçüm dışında
+// biter.
+void arkaPlanBitsin(Hesap& h) {
+    gorevBekle(h.kurulum->tumFirmalariBosalt());
+    if (const auto s = h.kurulum->kesintiServisi()) gorevBekle(s->gonderimiBekle());
+}
+
+void BM_GuiTakilmasi(benchmark::State& durum) {
+    Hesap h({7, 8, 9, 10, 11}, 20);
+    TakilmaYoklayicisi yoklayici;
+    double degisim = 0;
+    double toplam = 0;
+    double cikarma = 0;
+    qint64 n = 0;
+    for (auto _ : durum) {
+        const qint64 hedef = (n++ % 2 == 0) ? 8 : 7;
+        yoklayici.basla();
+        gorevBekle(h.kurulum->firmaDegistir(hedef));
+        degisim = std::max(degisim, yoklayici.bitir());
+        durum.PauseTiming();
+        arkaPlanBitsin(h);
+        durum.ResumeTiming();
+
+        yoklayici.basla();
+        const qint64 b = gorevBekle(h.kurulum->bekleyenToplam());
+        toplam = std::max(toplam, yoklayici.bitir());
+        if (b != 100) durum.SkipWithError("bekleyen toplamı yanlış");
+
+        // Bekleyen kayıt varken çıkarma reddedilir: ölçülen, her şirketi sayan denetimdir.
+        yoklayici.basla();
+        bool reddedildi = false;
+        try {
+            gorevBekle(h.kurulum->cihaziCikar());
+        } catch (const DurumHatasi&) {
+            reddedildi = true;
+        }
+        cikarma = std::max(cikarma, yoklayici.bitir());
+        if (!reddedildi) durum.SkipWithError("çıkarma reddedilmedi");
+        durum.PauseTiming();
+        arkaPlanBitsin(h);
+        durum.ResumeTiming();
+    }
+    durum.counters["degisim_ms"] = degisim;
+    durum.counters["bekleyen_toplam_ms"] = toplam;
+    durum.counters["cikarma_denetimi_ms"] = cikarma;
+    durum.counters["en_uzun_takilma_ms"] = std::max({degisim, toplam, cikarma});
+}
+BENCHMARK(BM_GuiTakilmasi)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_VeritabaniAcma(benchmark::State& durum) {
     QTemporaryDir gecici;

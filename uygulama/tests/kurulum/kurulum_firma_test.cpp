@@ -294,6 +294,31 @@ TEST(KurulumFirma, BosaltmaEtkinVeDosyasizSirketleriAtlar) {
     for (qint64 id : {8, 9}) EXPECT_FALSE(o.var(o.yol(id) + QStringLiteral("-wal"))) << id;
 }
 
+// 300 sn'lik tur bekleyeni olmayan şirket dosyasını açmaz: sayı yalnız okunarak (bir iş
+// parçacığında) bir kez sayılır, boşaltmadan sonra saklanır. Tam açılış "company_id" yazardı.
+TEST(KurulumFirma, TurBekleyeniOlmayanSirketiAcmaz) {
+    KurulumOrtami o;
+    o.eslenmisKayit({7, 8, 9}, 7);
+    o.vtIle(8, [](Veritabani&) { return 0; });  // dosyası var, bekleyeni yok
+    const QStringList dokuz = o.olayEkle(9, 1);
+    o.ac();
+    o.islerBitsin();
+    bekle(o.kurulum->tumFirmalariBosalt());
+    EXPECT_TRUE(o.esitleme.olay(dokuz[0]));
+    EXPECT_EQ(o.meta(8, QStringLiteral("company_id")), std::nullopt);
+    EXPECT_EQ(o.meta(9, QStringLiteral("company_id")), QStringLiteral("9"));
+
+    // Şirket 9'un kuyruğu boşaldı: sonraki tur onu da açmaz.
+    o.vtIle(9, [](Veritabani& vt) {
+        vt.metaYaz(QStringLiteral("company_id"), std::nullopt);
+        return 0;
+    });
+    bekle(o.kurulum->tumFirmalariBosalt());
+    EXPECT_EQ(o.meta(9, QStringLiteral("company_id")), std::nullopt);
+    // Bekleyen toplamı dosyaları yine sayar.
+    EXPECT_EQ(bekle(o.kurulum->bekleyenToplam()), 0);
+}
+
 TEST(KurulumFirma, OkunamayanSirketBosaltmayiDurdurmazRaporlanir) {
     KurulumOrtami o;
     o.eslenmisKayit({7, 8, 9}, 7);

@@ -5,8 +5,8 @@
 #include "../arayuz/girdi.h"
 #include "arayuz/ekran.h"
 #include "arayuz/kapsam.h"
-#include "duyuru_kaydi.h"
 #include "arayuz/kilit_durumu.h"
+#include "duyuru_kaydi.h"
 #include "sanal_zaman.h"
 
 using namespace lorbek;
@@ -113,6 +113,7 @@ TEST(DuyuruKuyrugu, SessizlikVeSonKonusmadanBeri) {
     o.zaman->ilerlet(1s);
     EXPECT_TRUE(sessiz);
     hicBitmez.tamamla();
+    SanalZaman::olaylariIsle();  // bekleyen sonraki turda sürer
     EXPECT_EQ(o.k().sonKonusmadanBeri(), std::chrono::microseconds(0));
     o.zaman->ilerlet(2s);
     EXPECT_EQ(o.k().sonKonusmadanBeri(), std::chrono::microseconds(2s));
