@@ -16,6 +16,9 @@
 #include "kesinti/kesinti_servisi.h"
 #include "kesinti/oturum_kaynagi.h"
 #include "kullanicilar/oturum_yoneticisi.h"
+#include "kurulum/cihaz_eslestirme.h"
+#include "kurulum/firma_bosaltma.h"
+#include "kurulum/sirket_degisimi.h"
 #include "veri/dosya.h"
 #include "veri/ek_deposu.h"
 #include "veri/veritabani.h"
@@ -163,6 +166,9 @@ KesintiKurulumu::KesintiKurulumu(SiraliJson cihaz, AnahtarDeposu depo, QString k
 KesintiKurulumu::~KesintiKurulumu() = default;
 
 void KesintiKurulumu::kur() {
+    degisim_ = std::make_unique<SirketDegisimi>(*this);
+    bosaltma_ = std::make_unique<FirmaBosaltma>(*this);
+    eslestirme_ = std::make_unique<CihazEslestirme>(*this);
     kasalar_ = KullaniciKasasi::yeni(depo_, ayar_.zamanlama.saat, ayar_.kasaTuru);
     auto* vekil = new SahipVekili(weak_from_this());
     oturum_ = OturumYoneticisi::yeni(vekil, kasalar_, ayar_.zamanlama.saat);
@@ -357,7 +363,7 @@ QCoro::Task<> KesintiKurulumu::servisleriKur(QString adres) {
     auto gonderici = Gonderici::yeni(api, depo_, vt_, z.saat);
     *yuva = gonderici;
     gonderici->setDigerBekleyen(digerBekleyenKaynagi(vt_));
-    gonderici->dinle(this, [this] { silindiMi(); });
+    gonderici->dinle(this, [this] { eslestirme_->silindiMi(); });
 
     auto izleyici = std::make_shared<BaglantiIzleyici>(api, z.zamanlayici);
     auto ekDeposu =
@@ -432,16 +438,6 @@ bool KesintiKurulumu::cevrimici() const {
     return izleyici_ && izleyici_->durum() == BaglantiDurumu::cevrimici;
 }
 
-QCoro::Task<> KesintiKurulumu::bosaltmayiBekle() {
-    auto self = shared_from_this();
-    const auto suren = bosaltma_.suren();
-    if (!suren) co_return;
-    // Boşaltmanın kendi hatası onu başlatana (görev grubu raporlar) gider, bekleyene değil.
-    auto bekleme = suren->bitmesiniBekle();
-    auto sinirli = sinirliBekle(std::move(bekleme), kBeklemeSiniri, ayar_.zamanlama.bekle);
-    co_await sinirli;
-}
-
 QCoro::Task<> KesintiKurulumu::sessizlik() {
     auto self = shared_from_this();
     // Bir grubun işi ötekinde iş başlatabilir (liste yanıtı bir değişim, değişim yeni hizmetler,
@@ -472,7 +468,7 @@ QCoro::Task<> KesintiKurulumu::kapat() {
     gorevler_.iptalEt();
     std::exception_ptr hata;
     // Bekleme hatası kapanışı yarıda bırakmaz: kapanış biter, ilk hata sonra yükselir.
-    if (const auto suren = bosaltma_.suren()) {
+    if (const auto suren = bosaltma_->suren()) {
         try {
             auto bekleme = suren->bekle();
             auto sinirli = sinirliBekle(std::move(bekleme), kBeklemeSiniri, ayar_.zamanlama.bekle);
@@ -539,31 +535,10 @@ QCoro::Task<qint64> KesintiKurulumu::bekleyenToplam() {
     });
     const QList<qint64> sayilar = co_await sayim;
     for (qsizetype i = 0; i < yollar.size(); ++i) {
-        oburBekleyenler_.insert(yollar[i], sayilar[i]);
+        bosaltma_->sakla(yollar[i], sayilar[i]);
         toplam += sayilar[i];
     }
     co_return toplam;
-}
-
-QCoro::Task<qint64> KesintiKurulumu::oburBekleyen(QString yol) {
-    auto self = shared_from_this();
-    if (const auto it = oburBekleyenler_.constFind(yol); it != oburBekleyenler_.constEnd()) {
-        co_return *it;
-    }
-    auto anahtarOkuma = depo_.veritabaniAnahtari();
-    const QString anahtar = co_await anahtarOkuma;
-    auto sayim = isParcacigindaCalistir(
-        [anahtar, yol] { return Veritabani::dosyadaBekleyen(anahtar, yol); });
-    const qint64 n = co_await sayim;
-    oburBekleyenler_.insert(yol, n);
-    co_return n;
-}
-
-void KesintiKurulumu::acikBekleyeniSakla() {
-    // Kapanan veritabanının sayısı: kapalı bir şirkete olay yazılmaz, sayısı ancak boşaltmayla
-    // (o da sonunda yeniden saklar) değişir.
-    if (!vt_ || !vt_->acik()) return;
-    koru("bekleyen sayısı", [&] { oburBekleyenler_.insert(vt_->yol(), bekleyenSay(*vt_)); });
 }
 
 QCoro::Task<qint64> KesintiKurulumu::digerBekleyen(std::shared_ptr<Veritabani> vt) {
@@ -655,7 +630,7 @@ void KesintiKurulumu::veritabanlariniSil(const QString& klasor) {
 }
 
 void KesintiKurulumu::dosyalariSil() {
-    oburBekleyenler_.clear();
+    bosaltma_->hepsiniUnut();
     for (const FirmaOzeti& f : QList<FirmaOzeti>(firmalar_)) dosyaSil(dosyaYolu(klasor_, f.id));
     dosyaSil(dosyaYolu(klasor_, std::nullopt));
     // Listeden düşmüş şirketlerin dosyaları da: anahtarları gidince okunamazlar.
@@ -759,18 +734,55 @@ void KesintiKurulumu::anlikGoruntuTurunu() {
 }
 
 std::optional<Tamamlayici<>> KesintiKurulumu::surenDegisim() const {
-    if (!degisim_) return std::nullopt;
-    return degisim_->bitis;
+    return degisim_->suren();
 }
 
-// --- iptal edilen cihaz ------------------------------------------------------------------
+// --- odalara iletilenler -------------------------------------------------------------------
 
-void KesintiKurulumu::silindiMi() {
-    if (!gonderici_ || !gonderici_->silindi()) return;
-    zamanlayici_.reset();
-    // Oturum sıfırlanamasa da (bir çıkış kancasının hatası raporlanır) cihazın dosyaları silinir.
-    koru("iptal edilen cihazın oturumu", [&] { oturum_->sifirla(); });
-    dosyalariSil();
+QCoro::Task<> KesintiKurulumu::firmaDegistir(qint64 firmaId) {
+    auto self = shared_from_this();
+    auto degisim = degisim_->iste(firmaId);
+    co_await degisim;
+}
+
+QCoro::Task<> KesintiKurulumu::tumFirmalariBosalt() {
+    auto self = shared_from_this();
+    auto bosaltma = bosaltma_->bosalt();
+    co_await bosaltma;
+}
+
+Eslesme KesintiKurulumu::eslesme() const {
+    return eslestirme_->eslesme();
+}
+
+QCoro::Task<EslesmeSonucu> KesintiKurulumu::eslestir(QString aboneAdresi, QString cihazAdi,
+                                                     std::optional<QString> kod,
+                                                     std::optional<QString> qrBelirteci) {
+    auto self = shared_from_this();
+    auto eslesme = eslestirme_->eslestir(std::move(aboneAdresi), std::move(cihazAdi),
+                                         std::move(kod), std::move(qrBelirteci));
+    co_return co_await eslesme;
+}
+
+QCoro::Task<EslesmeSonucu> KesintiKurulumu::girisYap(std::optional<QString> abone, QString cihazAdi,
+                                                     QString eposta, QString parola) {
+    auto self = shared_from_this();
+    auto giris = eslestirme_->girisYap(std::move(abone), std::move(cihazAdi), std::move(eposta),
+                                       std::move(parola));
+    co_return co_await giris;
+}
+
+QCoro::Task<> KesintiKurulumu::cihaziCikar() {
+    auto self = shared_from_this();
+    auto cikarma = eslestirme_->cihaziCikar();
+    co_await cikarma;
+}
+
+QCoro::Task<> KesintiKurulumu::paylasimliyaGecir(QMap<qint64, QString> profil,
+                                                 std::shared_ptr<AcikKasa> kasa) {
+    auto self = shared_from_this();
+    auto gecis = eslestirme_->paylasimliyaGecir(std::move(profil), std::move(kasa));
+    co_await gecis;
 }
 
 }  // namespace lorbek

@@ -5,10 +5,11 @@
 // listesini yeniler, şirket değiştirir, öbür şirketlerin kuyruklarını boşaltır; cihazı eşler,
 // çıkarır ve paylaşımlıya geçirir.
 //
-// Şirket işleri firmalar.cpp'de, eşleme işleri eslestirme.cpp'dedir.
+// Kök kabloları tutar; odaları ayrı nesnelerdir: şirket değişimi (SirketDegisimi), öbür
+// şirketlerin boşaltması (FirmaBosaltma) ve cihazın eşlenmesi, çıkarılması, paylaşımlıya geçişi
+// (CihazEslestirme). Şirket listesi işleri firmalar.cpp'dedir.
 
 #include <qcoro/qcorotask.h>
-#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -40,6 +41,9 @@ namespace lorbek {
 
 class AcikKasa;
 class AnlikGoruntu;
+class CihazEslestirme;
+class FirmaBosaltma;
+class SirketDegisimi;
 class BaglantiIzleyici;
 class EkDeposu;
 class EkYukleyici;
@@ -165,13 +169,16 @@ class KesintiKurulumu : public Gozlenebilir,
     const std::shared_ptr<OturumYoneticisi>& oturumYoneticisi() const { return oturum_; }
     // Süren şirket değişimi; yoksa boş. Seçiciler yalnız bu boşken değişim önerir.
     std::optional<Tamamlayici<>> surenDegisim() const;
+    // Odalar ve adlı durumları.
+    const SirketDegisimi& sirketDegisimi() const { return *degisim_; }
+    const FirmaBosaltma& firmaBosaltma() const { return *bosaltma_; }
+    const CihazEslestirme& cihazEslestirme() const { return *eslestirme_; }
 
   private:
+    friend class CihazEslestirme;
+    friend class FirmaBosaltma;
+    friend class SirketDegisimi;
     class SahipVekili;
-    struct Degisim {
-        quint64 no;
-        Tamamlayici<> bitis;
-    };
 
     KesintiKurulumu(SiraliJson cihaz, AnahtarDeposu depo, QString klasor,
                     std::optional<qint64> etkinFirma, QList<FirmaOzeti> firmalar,
@@ -193,16 +200,10 @@ class KesintiKurulumu : public Gozlenebilir,
     void okumaKur(std::shared_ptr<Veritabani> vt);
     static qint64 bekleyenSay(Veritabani& vt);
     QCoro::Task<qint64> digerBekleyen(std::shared_ptr<Veritabani> vt);
-    // Açık olmayan bir veritabanı dosyasının bekleyen sayısı: bilinen sayı, yoksa dosya bir iş
-    // parçacığında yalnız okunarak sayılır ve saklanır.
-    QCoro::Task<qint64> oburBekleyen(QString yol);
-    // Açık veritabanı kapanmadan önce sayısını saklar.
-    void acikBekleyeniSakla();
     void profilleriSil();
     QCoro::Task<> profilBagla(std::shared_ptr<Veritabani> vt, std::optional<qint64> firmaId,
                               std::optional<QString> profilKodu,
                               std::shared_ptr<AcikKasa> kasa = nullptr);
-    void silindiMi();
     void dosyalariSil();
     void zamanlayiciKur();
     void firmaTuru();
@@ -210,13 +211,6 @@ class KesintiKurulumu : public Gozlenebilir,
     // Yeni cihaz veritabanı açık değilse ve dosyası varsa yolu.
     std::optional<QString> ayriYeniVeritabani() const;
     QCoro::Task<> cihazKaydiniYaz(SiraliJson kayit);
-    // Süren öbür şirket boşaltmasını en çok 5 sn bekler.
-    QCoro::Task<> bosaltmayiBekle();
-
-    // Şirket değişimi ya da eşleme yeni veritabanını açamadıysa: yarım kurulan hizmetler durur,
-    // önceki veritabanı yeniden açılır, etkin şirket ve cihaz kaydı geri alınır, abone adresi
-    // varsa hizmetler kurulur. Kendi hatası yutulur: çağıran asıl hatayı iletir.
-    QCoro::Task<> geriDon(std::optional<qint64> oncekiId, std::optional<QString> adres);
     // Ötekiler kuyruğu için kaynak: kök yoksa bilinemez, bekleyen var sayılır.
     Gonderici::DigerBekleyen digerBekleyenKaynagi(std::shared_ptr<Veritabani> vt);
     static QCoro::Task<qint64> digerBekleyenSay(std::weak_ptr<KesintiKurulumu> kok,
@@ -226,15 +220,6 @@ class KesintiKurulumu : public Gozlenebilir,
     QCoro::Task<> listeyiYenile();
     QCoro::Task<> firmaListesiniUygula(SiraliJson cevap);
     QCoro::Task<bool> bekleyenVar(qint64 firmaId);
-    QCoro::Task<> degisimGovdesi(std::optional<Degisim> onceki, Degisim benim, qint64 firmaId);
-    QCoro::Task<> degistir(qint64 firmaId);
-    QCoro::Task<> bosalt();
-    // Bir şirketin kuyruğunu geçici gönderici ve yükleyiciyle boşaltır; hesap silindiyse true.
-    QCoro::Task<bool> firmayiBosalt(QString adres, std::shared_ptr<Veritabani> vt);
-
-    // Eşleme (eslestirme.cpp).
-    QCoro::Task<EslesmeSonucu> eslemeSonrasi(EslesmeSonucu sonuc);
-    QCoro::Task<QList<FirmaOzeti>> firmalariCek(QString adres);
 
     QString klasor_;
     AnahtarDeposu depo_;
@@ -257,17 +242,11 @@ class KesintiKurulumu : public Gozlenebilir,
     std::shared_ptr<OturumYoneticisi> oturum_;
     SiraliJson cihaz_;
     std::unique_ptr<Zamanlayici> zamanlayici_;
-    TekUcus<> bosaltma_;
     TekUcus<> listeYenileme_;
-    std::optional<Degisim> degisim_;
-    quint64 sonrakiDegisim_ = 0;
     CikarilmaKancasi cikarilma_;
-    // Açık olmayan şirket (ve yeni cihaz) veritabanlarının bekleyen sayıları, dosya yoluna göre.
-    // Kapalı bir şirkete olay yazılmaz: sayı yalnız o şirket açıkken (kapanırken saklanır) ve
-    // boşaltmasında (ardından saklanır) değişir. 300 sn'lik tur, sayısı 0 olan dosyayı açmaz.
-    // Bekleyen toplamı (cihazı çıkarma, paylaşımlıya geçiş, iptal kararı) her zaman dosyaları
-    // sayar ve bunu tazeler.
-    QHash<QString, qint64> oburBekleyenler_;
+    std::unique_ptr<SirketDegisimi> degisim_;
+    std::unique_ptr<FirmaBosaltma> bosaltma_;
+    std::unique_ptr<CihazEslestirme> eslestirme_;
     GorevGrubu gorevler_{"kurulum"};
 };
 
