@@ -5,6 +5,10 @@
 #   scripts/build.sh sanitize  çekirdek, depolama ve motor testlerini ASan+UBSan ile derleyip
 #                              çalıştırır (arayüz kitaplığınınkiler CI süresine sığmıyor)
 #   scripts/build.sh fuzz [sn] fuzz hedeflerini clang ile derleyip her birini kısa süre çalıştırır
+#   scripts/build.sh galeri [seçenek...]
+#                              ekran galerisini derleyip çalıştırır: her ekranın her hâli dört
+#                              temada, üç yazı ölçeğinde ve iki pencerede build/galeri/ altına PNG
+#                              olarak yazılır, yerleşim ve karşıtlık denetlenir (ör. --sahne sakin)
 #   scripts/build.sh build     yalnız derler
 # Eksik Debian paketlerini (root olarak, bir kez apt-get update ile) ve npm bağımlılıklarını kurar.
 set -euo pipefail
@@ -84,6 +88,12 @@ case "$kip" in
     test_ortami
     ctest --test-dir build --output-on-failure -j "$jobs"
     ;;
+  galeri)
+    hedefler="galeri"
+    yapilandir build -DCMAKE_BUILD_TYPE=Release
+    test_ortami
+    exec build/uygulama/galeri/galeri --cikti "$kok/build/galeri" "${@:2}"
+    ;;
   sanitize)
     # Yalnız bu test programları (ve kitaplıkları) derlenir; eklentiler ve program derlenmez.
     hedefler="cekirdek_testleri depolama_testleri motor_testleri"
@@ -115,7 +125,7 @@ case "$kip" in
     done
     ;;
   *)
-    echo "Kullanım: scripts/build.sh run|test|sanitize|fuzz|build" >&2
+    echo "Kullanım: scripts/build.sh run|test|galeri|sanitize|fuzz|build" >&2
     exit 2
     ;;
 esac

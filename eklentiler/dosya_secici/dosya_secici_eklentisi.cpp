@@ -31,7 +31,7 @@ class SecimBitisi : public QObject {
 
 }  // namespace
 
-QCoro::Task<std::optional<SecilenDosya>> DosyaSeciciEklentisi::resimSec() {
+QCoro::Task<std::optional<SecilenDosya>> DosyaSeciciEklentisi::resimSec(qint64 enCokBoyut) {
     if (acik_) {
         throw PlatformHatasi(QStringLiteral("zaten_acik"),
                              QStringLiteral("Dosya seçme penceresi zaten açık."));
@@ -69,16 +69,21 @@ QCoro::Task<std::optional<SecilenDosya>> DosyaSeciciEklentisi::resimSec() {
 
     if (bitis->dosyalar.isEmpty()) co_return std::nullopt;
     const QString yol = bitis->dosyalar.constFirst();
+    const auto cokBuyuk = [] {
+        return PlatformHatasi(QString::fromLatin1(DosyaSeciciKanali::kCokBuyuk),
+                              QStringLiteral("Dosya çok büyük."));
+    };
+    const auto okunamadi = [&yol] {
+        return PlatformHatasi(QStringLiteral("okunamadi"),
+                              QStringLiteral("Dosya okunamadı: ") + yol);
+    };
     QFile dosya(yol);
-    if (!dosya.open(QIODevice::ReadOnly)) {
-        throw PlatformHatasi(QStringLiteral("okunamadi"),
-                             QStringLiteral("Dosya okunamadı: ") + yol);
-    }
-    SecilenDosya secilen{yol, dosya.readAll()};
-    if (dosya.error() != QFileDevice::NoError) {
-        throw PlatformHatasi(QStringLiteral("okunamadi"),
-                             QStringLiteral("Dosya okunamadı: ") + yol);
-    }
+    if (!dosya.open(QIODevice::ReadOnly)) throw okunamadi();
+    if (dosya.size() > enCokBoyut) throw cokBuyuk();
+    // Sınırın bir bayt ötesine dek okunur: bu arada büyüyen dosya da reddedilir.
+    SecilenDosya secilen{yol, dosya.read(enCokBoyut + 1)};
+    if (dosya.error() != QFileDevice::NoError) throw okunamadi();
+    if (secilen.baytlar.size() > enCokBoyut) throw cokBuyuk();
     co_return secilen;
 }
 

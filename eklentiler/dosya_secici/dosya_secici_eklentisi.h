@@ -8,11 +8,12 @@
 namespace lorbek {
 
 // Tek bir resim dosyası için dosya açma penceresi; pencere kipli açılır ama olay döngüsü
-// durmaz. Aynı anda tek pencere.
+// durmaz. Aynı anda tek pencere. Dosyanın boyutu okunmadan önce denetlenir; okurken de sınırın
+// ötesi okunmaz (dosya bu arada büyüse de).
 class DosyaSeciciEklentisi : public DosyaSeciciKanali,
                              public std::enable_shared_from_this<DosyaSeciciEklentisi> {
   public:
-    QCoro::Task<std::optional<SecilenDosya>> resimSec() override;
+    QCoro::Task<std::optional<SecilenDosya>> resimSec(qint64 enCokBoyut) override;
 
   private:
     bool acik_ = false;

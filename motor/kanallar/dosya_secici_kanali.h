@@ -17,10 +17,13 @@ struct SecilenDosya {
 class DosyaSeciciKanali {
   public:
     static constexpr const char* kAd = "lorbek/dosya_secici";
+    // Seçilen dosya sınırdan büyükse PlatformHatasi'nın kodu (dosya okunmaz).
+    static constexpr const char* kCokBuyuk = "cok_buyuk";
 
     virtual ~DosyaSeciciKanali() = default;
-    // Seçilen dosyanın yolu ve bütün içeriği; kullanıcı vazgeçerse boş.
-    virtual QCoro::Task<std::optional<SecilenDosya>> resimSec() = 0;
+    // Seçilen dosyanın yolu ve bütün içeriği; kullanıcı vazgeçerse boş. Boyut okumadan önce
+    // denetlenir: `enCokBoyut` bayttan büyük dosya kCokBuyuk koduyla reddedilir.
+    virtual QCoro::Task<std::optional<SecilenDosya>> resimSec(qint64 enCokBoyut) = 0;
 };
 
 }  // namespace lorbek

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "arayuz/ekran.h"
+#include "arayuz/odak.h"
 
 namespace lorbek {
 
@@ -17,6 +18,10 @@ void AnahtarliKutu::anahtarVer(const QString& anahtar) {
     if (kuruldu_ && anahtar == anahtar_) return;
     kuruldu_ = true;
     anahtar_ = anahtar;
+    // Odak eski alt ağaçtaysa gizlenirken Qt onu sıradaki denetime atlatmasın: önce kutuda durur,
+    // yeni alt ağaç kurulunca açılış kuralıyla yerleşir.
+    const bool odakIceride = icerik_ && odakIcinde(icerik_);
+    if (odakIceride) setFocus(Qt::OtherFocusReason);
     if (icerik_) {
         layout()->removeWidget(icerik_);
         kaldirVeSil(icerik_);
@@ -27,6 +32,7 @@ void AnahtarliKutu::anahtarVer(const QString& anahtar) {
         yeni->setObjectName(anahtar);
         layout()->addWidget(yeni);
         yeni->show();
+        if (odakIceride) acilisOdagi(yeni);
     }
 }
 

@@ -1,5 +1,11 @@
 #include "arayuz/canli_etiket.h"
 
+#include <QLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+
+#include "altyapi/koruma.h"
 #include "arayuz/erisim.h"
 #include "arayuz/tema.h"
 
@@ -25,7 +31,29 @@ void CanliEtiket::goster(const QString& metin, bool hata) {
         stiliYenile(this);
     }
     setVisible(!metin.isEmpty());
-    if (degisti && !metin.isEmpty()) canliBolgeBildir(this);
+    if (degisti && !metin.isEmpty()) {
+        canliBolgeBildir(this);
+        gorunurYereKaydir(this);
+    }
+}
+
+void gorunurYereKaydir(QWidget* w) {
+    QPointer<QWidget> p(w);
+    QTimer::singleShot(0, w, korumali("görünür yere kaydırma", [p] {
+                           if (!p || !p->isVisible()) return;
+                           // İçten dışa: her alan kendi içeriğinde widget'ı (ya da onu taşıyan iç
+                           // alanı) gösterir.
+                           QWidget* hedef = p;
+                           for (QWidget* o = p->parentWidget(); o; o = o->parentWidget()) {
+                               auto* alan = qobject_cast<QScrollArea*>(o);
+                               if (!alan || !alan->widget() || !alan->widget()->isAncestorOf(p))
+                                   continue;
+                               if (QLayout* l = alan->widget()->layout()) l->activate();
+                               const int pay = hedef->fontMetrics().height() / 2;
+                               alan->ensureWidgetVisible(hedef, 0, pay);
+                               hedef = alan;
+                           }
+                       }));
 }
 
 }  // namespace lorbek

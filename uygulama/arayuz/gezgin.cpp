@@ -14,6 +14,7 @@
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
 #include "arayuz/odak.h"
+#include "arayuz/simgeler.h"
 #include "arayuz/tema.h"
 
 namespace lorbek {
@@ -189,7 +190,7 @@ Gezgin::~Gezgin() {
     }
 }
 
-QWidget* Gezgin::kapYap(Rota* rota) {
+QWidget* Gezgin::kapYap(Rota* rota, QWidget* capa) {
     QWidget* icerik = rota->icerik_;
     if (rota->tur_ == RotaTuru::sayfa) {
         auto* kap = new QWidget(this);
@@ -202,16 +203,16 @@ QWidget* Gezgin::kapYap(Rota* rota) {
         l->addWidget(icerik);
         return kap;
     }
-    auto* katman = new Katman(rota, rota->tur_, icerik, rota->ayar_, nullptr);
+    auto* katman = new Katman(rota, rota->tur_, icerik, rota->ayar_, capa);
     katman->setParent(this);
     return katman;
 }
 
-Rota* Gezgin::ac(RotaTuru tur, QWidget* icerik, const KatmanAyari& ayar) {
+Rota* Gezgin::ac(RotaTuru tur, QWidget* icerik, const KatmanAyari& ayar, QWidget* capa) {
     Rota* onceki = ust();
     if (onceki) odagiSakla(onceki);
     auto* rota = new Rota(this, tur, icerik, ayar);
-    rota->kap_ = kapYap(rota);
+    rota->kap_ = kapYap(rota, capa);
     rota->kap_->setGeometry(rect());
     rotalar_.append(rota);
     duzenle();
@@ -248,6 +249,11 @@ QCoro::Task<QVariant> Gezgin::menu(const QList<MenuOgesi>& ogeler, QWidget* capa
     l->setSpacing(0);
     auto* tuslar = new MenuTuslari(liste);
     QList<QPushButton*> dugmeler;
+    // İşaretli öğesi olan menüde her öğe işaret yeri ayırır: metinler aynı hizada başlar.
+    const bool isaretli = std::any_of(ogeler.begin(), ogeler.end(),
+                                      [](const MenuOgesi& o) { return o.isaretli.has_value(); });
+    QPushButton* ilk = nullptr;
+    QPushButton* secili = nullptr;
     for (const auto& o : ogeler) {
         auto* b = new QPushButton(o.etiket, liste);
         b->setProperty("menuOgesi", true);
@@ -256,10 +262,29 @@ QCoro::Task<QVariant> Gezgin::menu(const QList<MenuOgesi>& ogeler, QWidget* capa
         b->setAccessibleName(o.etiket);
         if (!o.anahtar.isEmpty()) b->setObjectName(o.anahtar);
         b->installEventFilter(tuslar);
-        tekDugum(b, QAccessible::MenuItem, [b] { b->click(); });
+        if (isaretli) {
+            const bool dolu = o.isaretli.value_or(false);
+            temayiIzle(b, [b, dolu](const Tema& t) {
+                const int boy = t.olcu(20);
+                b->setIcon(dolu ? simgeIkonu(Simge::onay, t.sema.birincil, boy) : bosSimge(boy));
+                b->setIconSize(QSize(boy, boy));
+            });
+            tekDugum(
+                b, QAccessible::MenuItem, [b] { b->click(); },
+                [dolu](QAccessible::State& st) {
+                    st.checkable = true;
+                    st.checked = dolu;
+                });
+        } else {
+            tekDugum(b, QAccessible::MenuItem, [b] { b->click(); });
+        }
+        if (o.etkin && !ilk) ilk = b;
+        if (o.etkin && o.isaretli.value_or(false) && !secili) secili = b;
         l->addWidget(b);
         dugmeler.append(b);
     }
+    // Menü açılınca odak işaretli öğede, yoksa ilk etkin öğede (oklarla gezilir).
+    ilkOdakYap(secili ? secili : ilk);
     auto* rota = new Rota(this, RotaTuru::menu, liste, ayar);
     // Menü kabı çapayı bilir: katmanı burada kurar.
     Rota* onceki = ust();
@@ -373,13 +398,16 @@ void Gezgin::odagiSakla(Rota* rota) {
 }
 
 void Gezgin::odagiYerlestir(Rota* rota) {
-    QWidget* hedef = nullptr;
-    if (rota->sonOdak_ && rota->kap_ && rota->kap_->isAncestorOf(rota->sonOdak_)) {
-        hedef = rota->sonOdak_;
-    } else if (rota->kap_) {
-        hedef = ilkOdaklanabilir(rota->kap_);
+    if (!rota->kap_) return;
+    // Geri dönülen rota son odağını alır; yeni açılan rotada açılış kuralı: içeriğin adlandırdığı
+    // denetim, yoksa hiçbir denetim (sayfada kap, katmanda kart odakta durur).
+    if (rota->sonOdak_ && rota->kap_->isAncestorOf(rota->sonOdak_)) {
+        sonraOdakla(rota->sonOdak_);
+        return;
     }
-    if (hedef) sonraOdakla(hedef);
+    QWidget* kap = rota->kap_;
+    if (auto* k = dynamic_cast<Katman*>(kap)) kap = k->kart();
+    acilisOdagi(kap);
 }
 
 void Gezgin::gozlemciEkle(RotaGozlemcisi* g) {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <optional>
 
 #include "altyapi/tamamlayici.h"
 
@@ -32,6 +33,9 @@ struct MenuOgesi {
     QVariant deger;
     bool etkin = true;
     QString anahtar;  // objectName
+    // İşaretlenebilir öğe (seçili site, seçili firma): verilirse öğe işaret yeri ayırır,
+    // işaretliyse onay simgesini gösterir ve menü açılınca odak ondadır.
+    std::optional<bool> isaretli = std::nullopt;
 };
 
 // Gezginde bir girdi (sayfa ya da katman). Gezgin sahibidir; kapanınca kaldırılır ve silinir.
@@ -80,8 +84,10 @@ class RotaGozlemcisi {
 
 // Pencere içi gezgin: sayfa yığını ve üstünde diyaloglar, alt sayfalar, menüler. Her rota bir
 // görev olarak beklenir; iç içe olay döngüsü yoktur. Katmanlar odağı içinde tutar (Tab içeride
-// döner), Escape ve perdeye tıklama (kapatılabilirse) sonuçsuz kapatır. Açılan rotanın ilk
-// odaklanabilir widget'ı odak alır; kapanınca alttaki rota son odağını geri alır.
+// döner), Escape ve perdeye tıklama (kapatılabilirse) sonuçsuz kapatır. Açılan rota açılış odağı
+// kuralına uyar (acilisOdagi): içeriğin ilkOdakYap ile adlandırdığı denetim odak alır, yoksa
+// hiçbiri (sayfanın kabı ya da katmanın kartı odakta durur; Tab ilk denetime gider). Menü
+// işaretli ya da ilk öğesini adlandırır. Kapanınca alttaki rota son odağını geri alır.
 //
 //   auto sonuc = co_await Gezgin::of(this)->diyalog(icerik, {.etiket = "Silinsin mi?"});
 //   ...içeride: Gezgin::kapat(dugme, true);
@@ -91,8 +97,9 @@ class Gezgin : public QWidget {
     explicit Gezgin(QWidget* ust = nullptr);
     ~Gezgin() override;
 
-    // Rotayı açar ve döndürür (gezgin içeriği sahiplenir).
-    Rota* ac(RotaTuru tur, QWidget* icerik, const KatmanAyari& ayar = {});
+    // Rotayı açar ve döndürür (gezgin içeriği sahiplenir). Menü çapa verilirse onun altında
+    // (sığmazsa üstünde) açılır.
+    Rota* ac(RotaTuru tur, QWidget* icerik, const KatmanAyari& ayar = {}, QWidget* capa = nullptr);
 
     // Kısayollar: açar ve kapanışını bekler.
     QCoro::Task<QVariant> it(QWidget* sayfa, const QString& ad = {});
@@ -134,7 +141,7 @@ class Gezgin : public QWidget {
     void duzenle();
     void odagiYerlestir(Rota* rota);
     void odagiSakla(Rota* rota);
-    QWidget* kapYap(Rota* rota);
+    QWidget* kapYap(Rota* rota, QWidget* capa = nullptr);
 
     QList<Rota*> rotalar_;
     QList<RotaGozlemcisi*> gozlemciler_;

@@ -52,6 +52,7 @@ void sonraOdakla(QWidget* w, Qt::FocusReason neden) {
 }
 
 void gosterilinceOdakla(QWidget* w) {
+    ilkOdakYap(w);
     w->installEventFilter(new OdakGosterimi(w));
     if (w->isVisible()) sonraOdakla(w);
 }
@@ -60,6 +61,53 @@ QWidget* ilkOdaklanabilir(QWidget* kutu, bool sondan) {
     const auto liste = odaklanabilirler(kutu);
     if (liste.isEmpty()) return nullptr;
     return sondan ? liste.last() : liste.first();
+}
+
+namespace {
+constexpr const char* kIlkOdak = "lorbek_ilk_odak";
+}
+
+void ilkOdakYap(QWidget* denetim) {
+    if (denetim) denetim->setProperty(kIlkOdak, true);
+}
+
+QWidget* ilkOdakBul(QWidget* kap) {
+    if (!kap) return nullptr;
+    auto uygun = [kap](QWidget* w) {
+        return w->property(kIlkOdak).toBool() && w->isVisibleTo(kap) && w->isEnabled();
+    };
+    if (uygun(kap)) return kap;
+    // Odak zinciri sırasıyla: birden çok adlandırılmışsa ekranda önce gelen.
+    QWidget* w = kap->nextInFocusChain();
+    for (int sinir = 0; w && w != kap && sinir < 100000; ++sinir, w = w->nextInFocusChain()) {
+        if (kap->isAncestorOf(w) && uygun(w)) return w;
+    }
+    return nullptr;
+}
+
+bool odakIcinde(const QWidget* kap) {
+    if (!kap) return false;
+    const QWidget* odak = kap->window()->focusWidget();
+    return odak && (odak == kap || kap->isAncestorOf(odak));
+}
+
+void acilisOdagi(QWidget* kap) {
+    if (!kap) return;
+    if (QWidget* hedef = ilkOdakBul(kap)) {
+        sonraOdakla(hedef);
+        return;
+    }
+    // Şimdilik kap: pencere henüz etkin değilse odak çocuğu olarak kaydedilir.
+    kap->setFocus(Qt::OtherFocusReason);
+    // Adlandırılan denetim bu turda kuruluyor olabilir (ekranın kurucusu, ertelenmiş kurulum).
+    QPointer<QWidget> p(kap);
+    QTimer::singleShot(0, kap, korumali("açılış odağı", [p] {
+                           if (!p || !p->isVisible()) return;
+                           QWidget* odak = p->window()->focusWidget();
+                           if (odak && odak != p.data()) return;  // kullanıcı ya da ekran seçti
+                           if (QWidget* hedef = ilkOdakBul(p))
+                               hedef->setFocus(Qt::OtherFocusReason);
+                       }));
 }
 
 OdakKutusu::OdakKutusu(QWidget* ust) : QWidget(ust) {

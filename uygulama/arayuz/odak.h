@@ -15,6 +15,23 @@ void gosterilinceOdakla(QWidget* w);
 // Kutunun içinde Tab sırasıyla ilk (sondan: son) odaklanabilir widget; yoksa nullptr.
 QWidget* ilkOdaklanabilir(QWidget* kutu, bool sondan = false);
 
+// Açılan ekranın ilk odağı. Ekranlar, sayfalar ve katmanlar (diyalog, alt sayfa, menü) tek bir
+// kurala uyar: açılınca odak ekranın adlandırdığı denetime geçer; adlandırılmış denetim yoksa
+// hiçbir denetime geçmez, ekranın kabında durur (görünür çerçeve yok, Enter ve Boşluk bir şey
+// yapmaz; Tab ilk denetimden başlar, ekran okuyucu kabın adını okur). Pencere etkinleşince Qt'nin
+// ilk denetimi odaklaması da böylece önlenir: pencerenin odak çocuğu kap olur.
+//
+// Denetimi, bulunduğu ekran açılınca odak alacak denetim olarak adlandırır.
+void ilkOdakYap(QWidget* denetim);
+// Kabın içinde (kendisi dahil) adlandırılmış, görünen ve etkin ilk denetim; yoksa nullptr.
+QWidget* ilkOdakBul(QWidget* kap);
+// Kabın açılış odağını yerleştirir: adlandırılan denetim, yoksa kabın kendisi. Kap henüz
+// gösterilmediyse odak pencerenin odak çocuğu olarak kaydedilir; adlandırılan denetim bir sonraki
+// turda (kurulup gösterildikten sonra) odak alır.
+void acilisOdagi(QWidget* kap);
+// Odak (penceredeki son odak dahil) kabın içinde mi.
+bool odakIcinde(const QWidget* kap);
+
 // Odağı içinde tutan kutu: Tab ve Shift+Tab içeride döner. Kapan açıkken aynı penceredeki başka
 // bir widget odak alırsa odak bir sonraki turda kutunun içine döner. Katmanlar (diyalog, alt
 // sayfa, menü) ve kilit katmanı bunun içindedir; iç içe kapanlardan yalnız en son açılan etkilidir.

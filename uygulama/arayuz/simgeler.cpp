@@ -275,4 +275,11 @@ QIcon simgeIkonu(Simge s, const QColor& renk, int boyut, qreal oran) {
     return QIcon(pm);
 }
 
+QIcon bosSimge(int boyut, qreal oran) {
+    QPixmap pm(QSize(boyut, boyut) * oran);
+    pm.setDevicePixelRatio(oran);
+    pm.fill(Qt::transparent);
+    return QIcon(pm);
+}
+
 }  // namespace lorbek

@@ -58,5 +58,7 @@ enum class Simge {
 void simgeCiz(QPainter& p, Simge s, const QRectF& alan, const QColor& renk);
 // Kenar uzunluğu `boyut` olan, cihaz piksel oranına uygun simge.
 QIcon simgeIkonu(Simge s, const QColor& renk, int boyut = 24, qreal oran = 2.0);
+// Saydam, boş simge: simgesi olmayan öğe simgelilerle aynı hizada dursun diye yer tutar.
+QIcon bosSimge(int boyut = 24, qreal oran = 2.0);
 
 }  // namespace lorbek

@@ -146,7 +146,7 @@ RenkSemasi RenkSemasi::tohumdan(QColor tohum, bool koyu) {
     double aci = std::atan2(lab.b, lab.a) * 180.0 / M_PI;
     if (aci < 0) aci += 360;
     const Palet b{aci, 40}, i{aci, 16}, u{std::fmod(aci + 60, 360.0), 26}, n{aci, 5}, nv{aci, 9},
-        h{35, 70};
+        h{35, 70}, yesil{150, 45}, sari{80, 60};
     RenkSemasi s;
     s.koyu = koyu;
     if (!koyu) {
@@ -157,6 +157,9 @@ RenkSemasi RenkSemasi::tohumdan(QColor tohum, bool koyu) {
         s.ucuncul = u.ton(40), s.ucunculUzeri = u.ton(100);
         s.hata = h.ton(40), s.hataUzeri = h.ton(100), s.hataKap = h.ton(90),
         s.hataKapUzeri = h.ton(10);
+        s.basari = QColor(0x04, 0x78, 0x57), s.basariKap = yesil.ton(90),
+        s.basariKapUzeri = yesil.ton(10);
+        s.uyari = sari.ton(40), s.uyariKap = sari.ton(90), s.uyariKapUzeri = sari.ton(10);
         s.yuzey = n.ton(98), s.yuzeyUzeri = n.ton(10), s.yuzeyVaryantUzeri = nv.ton(30);
         s.yuzeyKapEnDusuk = n.ton(100), s.yuzeyKapDusuk = n.ton(96), s.yuzeyKap = n.ton(94),
         s.yuzeyKapYuksek = n.ton(92), s.yuzeyKapEnYuksek = n.ton(90);
@@ -170,6 +173,9 @@ RenkSemasi RenkSemasi::tohumdan(QColor tohum, bool koyu) {
         s.ucuncul = u.ton(80), s.ucunculUzeri = u.ton(20);
         s.hata = h.ton(80), s.hataUzeri = h.ton(20), s.hataKap = h.ton(30),
         s.hataKapUzeri = h.ton(90);
+        s.basari = QColor(0x4A, 0xDE, 0x80), s.basariKap = yesil.ton(30),
+        s.basariKapUzeri = yesil.ton(90);
+        s.uyari = sari.ton(80), s.uyariKap = sari.ton(30), s.uyariKapUzeri = sari.ton(90);
         s.yuzey = n.ton(6), s.yuzeyUzeri = n.ton(90), s.yuzeyVaryantUzeri = nv.ton(80);
         s.yuzeyKapEnDusuk = n.ton(4), s.yuzeyKapDusuk = n.ton(10), s.yuzeyKap = n.ton(12),
         s.yuzeyKapYuksek = n.ton(17), s.yuzeyKapEnYuksek = n.ton(22);
@@ -184,6 +190,17 @@ RenkSemasi RenkSemasi::tohumdan(QColor tohum, bool koyu) {
 double karsitlik(const QColor& a, const QColor& b) {
     const double la = goreliParlaklik(a), lb = goreliParlaklik(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor bindir(const QColor& ust, const QColor& alt) {
+    const double a = ust.alphaF();
+    auto kanal = [a](double u, double l) { return int(std::lround((u * a + l * (1 - a)) * 255)); };
+    return QColor(kanal(ust.redF(), alt.redF()), kanal(ust.greenF(), alt.greenF()),
+                  kanal(ust.blueF(), alt.blueF()));
+}
+
+QColor golgeliSatirRengi(const RenkSemasi& s) {
+    return bindir(saydam(s.yuzeyKapEnYuksek, 0.5), s.yuzey);
 }
 
 QString qssRenk(const QColor& c) {
@@ -309,7 +326,10 @@ QString Tema::stilSayfasi() const {
              .arg(w)
              .arg(o(4));
     q += QStringLiteral("QToolButton:focus { border-color: %1; }\n").arg(r(odakRengi));
-    q += QStringLiteral("QToolButton:checked { background: %1; }\n").arg(r(s.ikincilKap));
+    // Seçili (işaretli) araç düğmesi: birincil dolgu (yazısı kalın, SimgeDugmesi); yalnız renge
+    // değil dolguya da dayanır, zeminden en az 3:1 ayrılır.
+    q += QStringLiteral("QToolButton:checked { background: %1; color: %2; }\n")
+             .arg(r(s.birincil), r(s.birincilUzeri));
 
     // Metin alanları: odakta birincil renkte w + 1 kalınlık.
     q += QStringLiteral(

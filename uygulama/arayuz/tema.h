@@ -19,6 +19,10 @@ struct RenkSemasi {
     QColor ikincil, ikincilUzeri, ikincilKap, ikincilKapUzeri;
     QColor ucuncul, ucunculUzeri;
     QColor hata, hataUzeri, hataKap, hataKapUzeri;
+    // Durum rolleri: başarı (gönderildi; alacak, gelen para) ve uyarı (bekliyor, çevrimdışı).
+    // Her durumun kendi rengi olsun diye birincil ve ikincilden ayrı paletler.
+    QColor basari, basariKap, basariKapUzeri;
+    QColor uyari, uyariKap, uyariKapUzeri;
     QColor yuzey, yuzeyUzeri, yuzeyVaryantUzeri;
     QColor yuzeyKapEnDusuk, yuzeyKapDusuk, yuzeyKap, yuzeyKapYuksek, yuzeyKapEnYuksek;
     QColor cizgi, cizgiVaryant;
@@ -34,6 +38,14 @@ struct RenkSemasi {
 
 // İki rengin WCAG karşıtlık oranı (1..21).
 double karsitlik(const QColor& a, const QColor& b);
+
+// Üstteki rengin saydamlığıyla alttakinin üzerine bindirilmiş opak renk.
+QColor bindir(const QColor& ust, const QColor& alt);
+
+// Tabloların gölgeli (tek sıradaki) satırının opak zemini: yüzey üstünde yarı saydam en yüksek
+// yüzey kabı. Bütün tablolar bunu kullanır; metin, hata ve alacak renkleri bu zeminde de en az
+// 4,5:1 kalır.
+QColor golgeliSatirRengi(const RenkSemasi& s);
 
 // Uygulamanın teması: renk şeması ve biçim kararları. Stil sayfası ve palet buradan üretilir.
 struct Tema {

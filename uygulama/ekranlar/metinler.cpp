@@ -1,6 +1,7 @@
 #include "ekranlar/metinler.h"
 
 #include "hesap/dec.h"
+#include "kesinti/sepet_durumu.h"  // fiyatlarGuncellendiMetni
 
 namespace lorbek {
 
@@ -157,9 +158,8 @@ QString Metinler::adetMetni(qint64 sayi, const QString& birim) {
 }
 
 QString Metinler::fiyatlarGuncellendi(const std::optional<QString>& liste, const QString& toplam) {
-    return QStringLiteral("Fiyatlar ") +
-           (liste ? *liste + QStringLiteral(" listesine") : QStringLiteral("kart fiyatlarına")) +
-           QStringLiteral(" göre güncellendi. Toplam ") + toplam + QStringLiteral(".");
+    // Cümle sepetle birlikte kesinti katmanındadır (sepet onu kendisi verir).
+    return fiyatlarGuncellendiMetni(liste, toplam);
 }
 
 QString Metinler::fazlaTutar(const QString& tutar) {

@@ -151,6 +151,14 @@ Tema lorbekTema(const Tercihler& t, Parlaklik platform, bool platformHareketAzal
         s.hata = QColor(0xB3, 0x26, 0x1E), s.hataUzeri = beyaz;
         s.cizgi = siyah;
     }
+    if (yuksek) {
+        // Yüksek karşıtlıkta ince çizgiler de (kart çerçeveleri, ayırıcılar) ana çizgi renginde,
+        // kapların üzerindeki yazı tam siyah ya da beyaz.
+        s.cizgiVaryant = s.cizgi;
+        const QColor yazi = koyu ? beyaz : siyah;
+        s.birincilKapUzeri = s.ikincilKapUzeri = s.hataKapUzeri = s.basariKapUzeri =
+            s.uyariKapUzeri = yazi;
+    }
     tema.sema = s;
     tema.yuksekKontrast = yuksek;
     tema.odakKalinligi = t.gucluOdak ? 4 : 2;

@@ -1,15 +1,19 @@
 #include "kurulum/web_paneli.h"
 
+#include "ag/baglanti_izleyici.h"
 #include "ag/web_gecisi.h"
 #include "altyapi/koruma.h"
+#include "guvenli_adres.h"
 #include "kanallar/kanal_hatalari.h"
+#include "kesinti/kesinti_servisi.h"
 #include "kurulum/kesinti_kurulumu.h"
+#include "veri/veritabani.h"
 
 namespace lorbek {
 
 namespace {
 
-QCoro::Task<bool> acmayiDene(UrlAcici acici, QUrl adres) {
+QCoro::Task<bool> paneliAcmayiDene(UrlAcici acici, QUrl adres) {
     try {
         auto acma = acici(std::move(adres));
         co_return co_await acma;
@@ -23,6 +27,23 @@ QCoro::Task<bool> acmayiDene(UrlAcici acici, QUrl adres) {
     }
 }
 
+QString bastakiEgikleriAt(QString yol) {
+    qsizetype i = 0;
+    while (i < yol.size() && yol.at(i) == u'/') ++i;
+    return yol.mid(i);
+}
+
+std::optional<QString> kurulumunAboneAdresi(const KesintiKurulumu& kurulum) {
+    const auto vt = kurulum.firmaVeritabani();
+    if (!vt) return std::nullopt;
+    try {
+        return vt->meta(QStringLiteral("abone_adresi"));
+    } catch (...) {
+        // Kapanmış veritabanı: adres bilinmiyor sayılır.
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::optional<QUrl> panelAdresi(const QString& aboneAdresi, const std::optional<QString>& slug,
@@ -30,14 +51,13 @@ std::optional<QUrl> panelAdresi(const QString& aboneAdresi, const std::optional<
     QString adres = aboneAdresi.trimmed();
     while (adres.endsWith(u'/')) adres.chop(1);
     QUrl url(adres);
-    if (!url.isValid() || url.host().isEmpty()) return std::nullopt;
-    if (!slug) {
+    if (!url.isValid() || url.host().isEmpty() || !guvenliAdres(url)) return std::nullopt;
+    if (!slug || slug->isEmpty()) {
         url.setPath(QStringLiteral("/app"));
         return url;
     }
     QString panel = QStringLiteral("/app/") + *slug;
-    QString kalan = yol;
-    if (kalan.startsWith(u'/')) kalan.remove(0, 1);
+    const QString kalan = bastakiEgikleriAt(yol);
     if (!kalan.isEmpty()) panel += u'/' + kalan;
     url.setPath(panel);
     return url;
@@ -59,17 +79,42 @@ QCoro::Task<WebAcmaSonucu> webPaneliniAc(std::optional<QString> aboneAdresi,
     const auto panel = panelAdresi(aboneAdresi.value_or(QString()), slug, yol);
     if (!panel) co_return WebAcmaSonucu::acilamadi;
     if (api && cevrimici && firmaId && slug && !slug->isEmpty()) {
-        auto istek = tekKullanimlikGiris(*api, *panel, *firmaId, yol, bekle);
+        auto istek =
+            tekKullanimlikGiris(*api, *panel, *firmaId, bastakiEgikleriAt(panel->path()), bekle);
         const auto gecis = co_await istek;
         if (gecis) {
-            auto acma = acmayiDene(acici, *gecis);
+            auto acma = paneliAcmayiDene(acici, *gecis);
             const bool acildi = co_await acma;
             co_return acildi ? WebAcmaSonucu::girisli : WebAcmaSonucu::acilamadi;
         }
     }
-    auto acma = acmayiDene(acici, *panel);
+    auto acma = paneliAcmayiDene(acici, *panel);
     const bool acildi = co_await acma;
     co_return acildi ? WebAcmaSonucu::girisGerekebilir : WebAcmaSonucu::acilamadi;
+}
+
+QCoro::Task<WebAcmaSonucu> kurulumdanWebAc(std::shared_ptr<KesintiKurulumu> kurulum, UrlAcici urlAc,
+                                           std::optional<QString> yol, KurulumWebAcmasi secenek) {
+    if (!kurulum) co_return WebAcmaSonucu::acilamadi;
+    std::optional<QString> slug = secenek.slug ? secenek.slug : etkinFirmaSlug(*kurulum);
+    std::optional<qint64> firmaId;
+    if (slug) {
+        for (const FirmaOzeti& f : kurulum->firmalar()) {
+            if (f.slug == slug) {
+                firmaId = f.id;
+                break;
+            }
+        }
+    }
+    const auto& izleyici = kurulum->izleyici();
+    bool cevrimici =
+        kurulum->kesintiServisi() && izleyici && izleyici->durum() == BaglantiDurumu::cevrimici;
+    // Sistemin tarayıcısında paylaşımlı cihazın kullanıcı oturumu bırakılmaz.
+    if (!secenek.gomulu && kurulum->paylasimli()) cevrimici = false;
+    auto acma = webPaneliniAc(kurulumunAboneAdresi(*kurulum), kurulum->apiIstemcisi(), cevrimici,
+                              firmaId, std::move(slug), std::move(urlAc), yol.value_or(QString()),
+                              std::move(secenek.bekle));
+    co_return co_await acma;
 }
 
 }  // namespace lorbek

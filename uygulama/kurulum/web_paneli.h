@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 #include <QString>
 #include <QUrl>
+#include <memory>
 #include <optional>
 
 #include "ag/api_istemcisi.h"
@@ -15,8 +16,10 @@ namespace lorbek {
 
 class KesintiKurulumu;
 
-// Abone adresi (boşluksuz, sondaki "/" atılmış; makinesi olmalı) üzerinde "/app/" + kısa ad, yol
-// boş değilse ardından "/" + yol; kısa ad yoksa "/app". Makinesiz adres boş verir.
+// Abone adresi (boşluksuz, sondaki bütün "/" atılmış) üzerinde "/app/" + kısa ad, yol (baştaki
+// bütün "/" atılmış) boş değilse ardından "/" + yol; kısa ad yoksa ya da boşsa "/app" (yol
+// düşer). Makinesiz adres boş verir; adres sistemin açıcısına gideceğinden https ya da yalnız
+// yerel döngüde http olmayan adres (guvenliAdres) de boş verir.
 std::optional<QUrl> panelAdresi(const QString& aboneAdresi, const std::optional<QString>& slug,
                                 const QString& yol);
 
@@ -24,12 +27,32 @@ std::optional<QUrl> panelAdresi(const QString& aboneAdresi, const std::optional<
 std::optional<QString> etkinFirmaSlug(const KesintiKurulumu& kurulum);
 
 // Paneli açar. İstemci varken, çevrimiçiyken, firma kimliği ve boş olmayan kısa ad varsa önce
-// tek kullanımlık giriş adresi istenir: geldiyse o açılır (açıldı: girisli, açılmadı:
-// acilamadi). Yoksa düz panel adresi açılır (açıldı: girisGerekebilir). Hata veren açıcı açmamış
-// sayılır; hiç hata vermez.
+// tek kullanımlık giriş adresi istenir (panel yolu baştaki "/" olmadan, en çok 8 sn; ağ bildirimi
+// en çok 3 sn): geldiyse o açılır (açıldı: girisli, açılmadı: acilamadi; düz adres denenmez).
+// Yoksa düz panel adresi açılır (açıldı: girisGerekebilir). Hata veren açıcı açmamış sayılır;
+// hiç hata vermez.
 QCoro::Task<WebAcmaSonucu> webPaneliniAc(std::optional<QString> aboneAdresi,
                                          std::optional<ApiIstemcisi> api, bool cevrimici,
                                          std::optional<qint64> firmaId, std::optional<QString> slug,
                                          UrlAcici acici, QString yol, Bekle bekle = gercekBekle);
+
+// kurulumdanWebAc'ın seçenekleri.
+struct KurulumWebAcmasi {
+    // Açılacak firmanın kısa adı; yoksa etkin firmanınki.
+    std::optional<QString> slug;
+    // Açıcı uygulamanın kendi gömülü görünümü mü. Değilse (sistemin tarayıcısı) paylaşımlı
+    // cihazda tek kullanımlık giriş istenmez: tarayıcıda bir cihaz kullanıcısının oturumu kalmasın
+    // diye düz panel adresi açılır.
+    bool gomulu = false;
+    Bekle bekle = gercekBekle;
+};
+
+// Kurulum kökünün açık şirketinin paneli: veritabanının "abone_adresi", kökün API istemcisi,
+// yazma hizmeti varken bağlantı izleyicisi çevrimiçi diyorsa çevrimiçi, kısa adın firması (kısa
+// ad verilmezse etkin firma ve etkinFirmaSlug), açıcı ve yol (yoksa boş) ile webPaneliniAc.
+// Hiç hata vermez.
+QCoro::Task<WebAcmaSonucu> kurulumdanWebAc(std::shared_ptr<KesintiKurulumu> kurulum, UrlAcici urlAc,
+                                           std::optional<QString> yol,
+                                           KurulumWebAcmasi secenek = {});
 
 }  // namespace lorbek

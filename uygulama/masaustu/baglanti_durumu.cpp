@@ -35,22 +35,26 @@ QColor BaglantiDurumu::renk() const {
 }
 
 QSize BaglantiDurumu::sizeHint() const {
+    // Simge ve boşluklar her simge gibi yazı ölçeğiyle büyür.
+    const Tema t = Tema::of(this);
     const QString metin = sozcuk();
-    int w = kYatay + kSimge + kYatay;
-    if (!metin.isEmpty()) w += kAra + fontMetrics().horizontalAdvance(metin);
-    return {w, std::max(48, fontMetrics().height())};
+    int w = t.olcu(kYatay + kSimge + kYatay);
+    if (!metin.isEmpty()) w += t.olcu(kAra) + fontMetrics().horizontalAdvance(metin);
+    return {w, std::max(t.olcu(48), fontMetrics().height())};
 }
 
 void BaglantiDurumu::paintEvent(QPaintEvent*) {
+    const Tema t = Tema::of(this);
     QPainter p(this);
     const QColor c = renk();
-    const QRectF simgeAlani(kYatay, (height() - kSimge) / 2.0, kSimge, kSimge);
+    const int yatay = t.olcu(kYatay), simge = t.olcu(kSimge), ara = t.olcu(kAra);
+    const QRectF simgeAlani(yatay, (height() - simge) / 2.0, simge, simge);
     simgeCiz(p, cevrimici_ ? Simge::bulutTamam : Simge::bulutYok, simgeAlani, c);
     const QString metin = sozcuk();
     if (metin.isEmpty()) return;
     p.setPen(c);
     p.setFont(font());
-    const QRect metinAlani(kYatay + kSimge + kAra, 0, width() - (kYatay + kSimge + kAra), height());
+    const QRect metinAlani(yatay + simge + ara, 0, width() - (yatay + simge + ara), height());
     p.drawText(metinAlani, Qt::AlignVCenter | Qt::AlignLeft, metin);
 }
 

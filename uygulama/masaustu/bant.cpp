@@ -48,7 +48,7 @@ Bant::Bant(const QString& metin, std::function<void()> donus, std::function<void
         auto* d = new QPushButton(QStringLiteral("Web paneline dön"));
         d->setObjectName(QStringLiteral("masaustu-webe-don"));
         d->setAccessibleName(d->text());
-        d->setMinimumHeight(48);
+        temayiIzle(d, [d](const Tema& t) { d->setMinimumHeight(t.olcu(48)); });
         d->setFocusPolicy(Qt::StrongFocus);
         tekDugum(d, QAccessible::Button, [d] { d->click(); });
         connect(d, &QPushButton::clicked, this,
@@ -61,7 +61,10 @@ Bant::Bant(const QString& metin, std::function<void()> donus, std::function<void
         d->setObjectName(QStringLiteral("masaustu-bant-kapat"));
         d->setToolTip(QStringLiteral("Bildirimi kapat"));
         d->setAccessibleName(QStringLiteral("Bildirimi kapat"));
-        d->setMinimumSize(48, 48);
+        temayiIzle(d, [d](const Tema& t) {
+            d->setMinimumSize(t.olcu(QSize(48, 48)));
+            d->setIconSize(t.olcu(QSize(24, 24)));
+        });
         tekDugum(d, QAccessible::Button, [d] { d->click(); });
         connect(d, &QToolButton::clicked, this,
                 korumali("bant kapatma düğmesi", [kapat = std::move(kapat)] { kapat(); }));

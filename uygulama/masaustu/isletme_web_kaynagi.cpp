@@ -25,20 +25,18 @@ std::optional<QString> IsletmeWebKaynagi::aboneAdresi() const {
 
 QCoro::Task<WebAcmaSonucu> IsletmeWebKaynagi::ac(std::optional<QString> slug, QString yol,
                                                  UrlAcici acici) {
-    const auto kurulum = kurulum_;
-    if (!slug) slug = etkinFirmaSlug(*kurulum);
-    std::optional<qint64> firmaId;
-    if (slug) {
-        for (const FirmaOzeti& f : kurulum->firmalar()) {
-            if (f.slug == slug) {
-                firmaId = f.id;
-                break;
-            }
-        }
-    }
-    auto acma = webPaneliniAc(aboneAdresi(), kurulum->apiIstemcisi(), cevrimici(), firmaId, slug,
-                              std::move(acici), std::move(yol));
-    co_return co_await acma;
+    KurulumWebAcmasi secenek;
+    secenek.slug = std::move(slug);
+    secenek.gomulu = true;
+    return kurulumdanWebAc(kurulum_, std::move(acici), std::move(yol), std::move(secenek));
+}
+
+QCoro::Task<WebAcmaSonucu> IsletmeWebKaynagi::tarayicidaAc(std::optional<QString> slug, QString yol,
+                                                           UrlAcici acici) {
+    KurulumWebAcmasi secenek;
+    secenek.slug = std::move(slug);
+    secenek.gomulu = false;
+    return kurulumdanWebAc(kurulum_, std::move(acici), std::move(yol), std::move(secenek));
 }
 
 bool IsletmeWebKaynagi::cevrimici() const {

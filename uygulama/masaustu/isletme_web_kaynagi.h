@@ -14,8 +14,12 @@ class IsletmeWebKaynagi : public MasaustuWebKaynagi {
   public:
     explicit IsletmeWebKaynagi(std::shared_ptr<KesintiKurulumu> kurulum);
 
+    // Gömülü görünüm için: çevrimiçiyken tek kullanımlık girişle (kurulumdanWebAc).
     QCoro::Task<WebAcmaSonucu> ac(std::optional<QString> slug, QString yol,
                                   UrlAcici acici) override;
+    // Sistemin tarayıcısı için: paylaşımlı cihazda girişsiz, düz panel adresi.
+    QCoro::Task<WebAcmaSonucu> tarayicidaAc(std::optional<QString> slug, QString yol,
+                                            UrlAcici acici) override;
     bool cevrimici() const override;
     // Abone adresi, "|", paylaşımlı cihazda giriş yapmış kullanıcının kimliği (yoksa "null"),
     // tek kullanıcılı cihazda "cihaz".

@@ -303,8 +303,9 @@ QCoro::Task<WebAcmaSonucu> MasaustuWebDenetcisi::tarayicidaAc() {
     const auto kaynak = kaynak_;
     try {
         if (!kaynak) co_return WebAcmaSonucu::acilamadi;
-        auto gorev = kaynak->ac(sayfa ? std::optional<QString>(sayfa->slug) : std::nullopt,
-                                sayfa ? sayfa->yol : QString(), urlAcici_);
+        auto gorev =
+            kaynak->tarayicidaAc(sayfa ? std::optional<QString>(sayfa->slug) : std::nullopt,
+                                 sayfa ? sayfa->yol : QString(), urlAcici_);
         co_return co_await gorev;
     } catch (...) {
         korumaRaporu("web paneli açma", std::current_exception());

@@ -158,6 +158,7 @@ QString kurulamamaAyrintisi(std::exception_ptr hata) {
     } catch (const std::exception& h) {
         return QString::fromUtf8(h.what());
     } catch (...) {
+        return QStringLiteral("bilinmeyen hata");  // türü bilinmeyen hatanın ayrıntısı
     }
     return QStringLiteral("bilinmeyen hata");
 }

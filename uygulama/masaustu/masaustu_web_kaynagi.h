@@ -25,6 +25,12 @@ class MasaustuWebKaynagi {
     // olabiliyorsa tek kullanımlık girişle.
     virtual QCoro::Task<WebAcmaSonucu> ac(std::optional<QString> slug, QString yol,
                                           UrlAcici acici) = 0;
+    // Aynı sayfayı sistemin tarayıcısında açar ("Tarayıcıda aç"); kaynak orada oturum
+    // bırakmamak için girişi ac'tan farklı yapabilir.
+    virtual QCoro::Task<WebAcmaSonucu> tarayicidaAc(std::optional<QString> slug, QString yol,
+                                                    UrlAcici acici) {
+        return ac(std::move(slug), std::move(yol), std::move(acici));
+    }
     // Hesap şu an hizmete ulaşabiliyor.
     virtual bool cevrimici() const = 0;
     // Web oturumunun kimliği; değişince kabuk yeni bir web görünümü kurar.

@@ -5,12 +5,13 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 
 #include "altyapi/koruma.h"
 #include "arayuz/erisim.h"
 #include "arayuz/tema.h"
-#include "masaustu/baglanti_durumu.h"
 #include "ekranlar/ortak/simge_dugmesi.h"
+#include "masaustu/baglanti_durumu.h"
 
 namespace lorbek {
 
@@ -83,21 +84,24 @@ QWidget* UstCubuk::gorunumSecimi() {
          QStringLiteral("masaustu-gorunum-uygulama")},
     };
     for (const Bolum& b : bolumler) {
+        // Seçili bölüm birincil dolgulu ve kalın yazılı (temanın seçili araç düğmesi): çubuktan ve
+        // öbür bölümden en az 3:1 ayrılır.
         auto* d = new SimgeDugmesi(b.simge, [](const RenkSemasi& s, bool secili) {
-            return secili ? s.ikincilKapUzeri : s.yuzeyUzeri;
+            return secili ? s.birincilUzeri : s.yuzeyUzeri;
         });
         d->setObjectName(b.anahtar);
         d->setCheckable(true);
         d->setChecked(b.gorunum == ayar_.gorunum);
         d->setToolTip(b.metin);
         d->setAccessibleName(b.metin);
-        d->setMinimumSize(48, 40);
-        if (ayar_.genis) {
-            d->setText(b.metin);
-            d->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        } else {
-            d->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        }
+        // Bölümlü seçimin her bölümü en az 48x48 (odak çerçevesi dahil).
+        temayiIzle(d, [d](const Tema& t) {
+            d->setMinimumSize(t.olcu(QSize(48, 48)));
+            d->setIconSize(t.olcu(QSize(24, 24)));
+        });
+        d->setText(b.metin);
+        d->setToolButtonStyle(ayar_.genis ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        bolumler_.append(d);
         tekDugum(
             d, QAccessible::Button, [d] { d->click(); },
             [d](QAccessible::State& s) {
@@ -120,12 +124,62 @@ QToolButton* UstCubuk::islemDugmesi(const QString& ipucu, Simge simge, std::func
     d->setObjectName(QStringLiteral("masaustu-") + ipucu);
     d->setToolTip(ipucu);
     d->setAccessibleName(ipucu);
-    d->setMinimumSize(48, 48);
+    temayiIzle(d, [d](const Tema& t) {
+        d->setMinimumSize(t.olcu(QSize(48, 48)));
+        d->setIconSize(t.olcu(QSize(24, 24)));
+    });
     tekDugum(d, QAccessible::Button, [d] { d->click(); });
     connect(d, &QToolButton::clicked, this, korumali("üst çubuk düğmesi", [is = std::move(is)] {
                 if (is) is();
             }));
     return d;
+}
+
+void UstCubuk::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    etiketleriSigdir();
+}
+
+bool UstCubuk::event(QEvent* e) {
+    const bool sonuc = QWidget::event(e);
+    // Yazı ölçeği değişince denetimlerin boyu da değişir: etiketlerin sığıp sığmadığına yeniden
+    // bakılır.
+    if (e->type() == QEvent::LayoutRequest) etiketleriSigdir();
+    return sonuc;
+}
+
+void UstCubuk::etiketleriSigdir() {
+    QLayout* l = layout();
+    if (!ayar_.genis || bolumler_.isEmpty() || !l) return;
+    const Tema t = Tema::of(this);
+    // Denetimlerin kendi boylarıyla gereken genişlik: seçici en küçüğüyle, esneme boşluğu hiç.
+    int gereken = l->contentsMargins().left() + l->contentsMargins().right();
+    int oge = 0;
+    for (int i = 0; i < l->count(); ++i) {
+        QLayoutItem* o = l->itemAt(i);
+        if (o->isEmpty()) continue;
+        if (o->widget() && o->widget() == ayar_.secici) {
+            gereken += o->minimumSize().width();
+        } else if (!(o->spacerItem() && (o->expandingDirections() & Qt::Horizontal))) {
+            gereken += o->sizeHint().width();
+        }
+        ++oge;
+    }
+    gereken += l->spacing() * std::max(0, oge - 1);
+    const bool etiketli = bolumler_.first()->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+    if (!etiketli) {
+        // Simgeli bölümlere etiketlerin (kalın yazıyla, payıyla) ekleyeceği genişlik.
+        for (QToolButton* d : bolumler_) {
+            QFont f = d->font();
+            f.setBold(true);
+            gereken += QFontMetrics(f).horizontalAdvance(d->text()) + t.olcu(12);
+        }
+    }
+    // Pay: çerçeve ve kalın yazının yuvarlamaları.
+    const bool sigar = width() >= gereken + t.olcu(8);
+    if (sigar == etiketli) return;
+    for (QToolButton* d : bolumler_)
+        d->setToolButtonStyle(sigar ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
 }
 
 void UstCubuk::paintEvent(QPaintEvent*) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
@@ -11,7 +12,8 @@ namespace lorbek {
 
 // Masaüstü kabuğunun üst çubuğu: seçici (ya da boşluk), bağlantı göstergesi, web paneli ile
 // uygulama ekranları arasındaki seçim ve web panelindeyken geri, yenile, yazdır ve sesli asistan
-// düğmeleri. Durum tutmaz; kabuk her kuruluşta değerleri ve işleri verir.
+// düğmeleri. Durum tutmaz; kabuk her kuruluşta değerleri ve işleri verir. Seçili bölüm birincil
+// dolgulu ve kalın yazılıdır.
 class UstCubuk : public QWidget {
     Q_OBJECT
   public:
@@ -30,12 +32,18 @@ class UstCubuk : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool event(QEvent* e) override;
 
   private:
     QWidget* gorunumSecimi();
+    // Geniş çubukta bölüm etiketleri yalnız sığıyorsa görünür (büyük yazıda dar pencerede
+    // simgeye iner; ipuçları ve erişilebilir adlar aynı kalır).
+    void etiketleriSigdir();
     QToolButton* islemDugmesi(const QString& ipucu, Simge simge, std::function<void()> is);
 
     Ayar ayar_;
+    QList<QToolButton*> bolumler_;
 };
 
 }  // namespace lorbek

@@ -5,6 +5,7 @@
 #include "arayuz/yenileyici.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "hatalar.h"
+#include "sakin/sakin_istegi.h"
 #include "sakin/sakin_liste.h"
 #include "sakin/sakin_liste_satiri.h"
 #include "sakin/sakin_ozet_sekmesi.h"
@@ -16,21 +17,20 @@ SakinBelgelerSayfasiDurumu::SakinBelgelerSayfasiDurumu(QWidget* ekran, SakinOtur
     : Gozlenebilir(ekran), ekran_(ekran), oturum_(oturum), firma_(std::move(firma)) {}
 
 QCoro::Task<> SakinBelgelerSayfasiDurumu::yukle() {
-    EkranBekcisi bekci(ekran_);
-    std::optional<QList<SakinBelge>> cevap;
-    bool hataVar = false;
-    try {
-        if (!oturum_) throw DurumHatasi(QStringLiteral("Oturum yok."));
-        auto istek = oturum_->belgeler(firma_);
-        cevap = co_await istek;
-    } catch (...) {
-        hataVar = true;
-    }
-    if (bekci.gitti()) co_return;
-    // Çevrimdışı yanıt (boş) gösterilen listenin de yerine geçer; başka hata listeyi bırakır.
-    if (!hataVar) belgeler_ = std::move(cevap);
-    yukleniyor_ = false;
-    bildir();
+    auto yukleme = sakinYukle(
+        ekran_, oturum_, [firma = firma_](SakinOturumu& o) { return o.belgeler(firma); },
+        [this](std::optional<QList<SakinBelge>> cevap) {
+            // Çevrimdışı yanıt (boş) gösterilen listenin de yerine geçer.
+            belgeler_ = std::move(cevap);
+            yukleniyor_ = false;
+            bildir();
+        },
+        [this](std::exception_ptr) {
+            // Başka hata: liste olduğu gibi kalır, yükleme biter.
+            yukleniyor_ = false;
+            bildir();
+        });
+    co_await yukleme;
 }
 
 SakinBelgelerSayfasi::SakinBelgelerSayfasi(SakinOturumu* oturum, SakinFirma firma, WebIsi web,

@@ -14,6 +14,7 @@
 #include "arayuz/yenileyici.h"
 #include "ekranlar/ortak/duyur.h"
 #include "hatalar.h"
+#include "sakin/sakin_istegi.h"
 #include "sakin/sakin_liste.h"
 
 namespace lorbek {
@@ -33,26 +34,27 @@ SakinBildirimAyarlariDurumu::SakinBildirimAyarlariDurumu(QWidget* ekran, SakinOt
 QCoro::Task<> SakinBildirimAyarlariDurumu::degistir(bool istenen) {
     mesgul_ = true;
     bildir();
-    EkranBekcisi bekci(ekran_);
-    std::optional<bool> cevap;
-    try {
-        if (!oturum_) throw DurumHatasi(QStringLiteral("Oturum yok."));
-        auto istek = oturum_->bildirimTercihiYaz(istenen);
-        cevap = co_await istek;
-    } catch (...) {
-        cevap.reset();
-    }
-    if (bekci.gitti()) co_return;
-    // Duyuru hizmetin kaydettiği değere göredir, istenene göre değil.
-    if (!cevap) {
-        duyur(ekran_, kKaydedilemedi);
-    } else if (*cevap) {
-        duyur(ekran_, QStringLiteral("Bildirimler açıldı."));
-    } else {
-        duyur(ekran_, QStringLiteral("Uygulama bildirimleri kapatıldı."));
-    }
-    mesgul_ = false;
-    bildir();
+    auto yazim = sakinYukle(
+        ekran_, oturum_, [istenen](SakinOturumu& o) { return o.bildirimTercihiYaz(istenen); },
+        [this](std::optional<bool> cevap) {
+            // Duyuru hizmetin kaydettiği değere göredir, istenene göre değil; yanıt yoksa
+            // (çevrimdışı, kapalı oturum) kaydedilemedi.
+            if (!cevap) {
+                duyur(ekran_, kKaydedilemedi);
+            } else if (*cevap) {
+                duyur(ekran_, QStringLiteral("Bildirimler açıldı."));
+            } else {
+                duyur(ekran_, QStringLiteral("Uygulama bildirimleri kapatıldı."));
+            }
+            mesgul_ = false;
+            bildir();
+        },
+        [this](std::exception_ptr) {
+            duyur(ekran_, kKaydedilemedi);
+            mesgul_ = false;
+            bildir();
+        });
+    co_await yazim;
 }
 
 // --- AnahtarSatiri ---------------------------------------------------------------------
@@ -63,7 +65,7 @@ AnahtarSatiri::AnahtarSatiri(const QString& baslik, const QString& altBaslik, QW
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(56);
     auto* yatay = new QHBoxLayout(this);
-    yatay->setContentsMargins(12, 8, 12, 8);
+    yatay->setContentsMargins(kYanBosluk, 8, kYanBosluk, 8);
     metinler_ = new QWidget;
     auto* dikey = new QVBoxLayout(metinler_);
     dikey->setContentsMargins(0, 0, 0, 0);
@@ -194,6 +196,8 @@ SakinBildirimAyarlari::SakinBildirimAyarlari(SakinOturumu* oturum, QWidget* ust)
     not_->setTextFormat(Qt::PlainText);
     not_->setWordWrap(true);
     not_->setProperty("ikincil", true);
+    // Not, anahtar satırının metniyle aynı hizadan başlar.
+    not_->setContentsMargins(AnahtarSatiri::kYanBosluk, 0, AnahtarSatiri::kYanBosluk, 0);
     liste_ = new SakinListe({}, {anahtar_, not_});
     setGovde(liste_);
     auto* yenileyici = new Yenileyici(this, [this] { kur(); });

@@ -35,6 +35,9 @@ class SakinBildirimAyarlariDurumu : public Gozlenebilir {
 class AnahtarSatiri : public QWidget {
     Q_OBJECT
   public:
+    // Metnin satırın kenarından uzaklığı (altındaki notlar da bu hizadan başlar).
+    static constexpr int kYanBosluk = 12;
+
     AnahtarSatiri(const QString& baslik, const QString& altBaslik, QWidget* ust = nullptr);
     bool acik() const { return acik_; }
     void setAcik(bool acik);

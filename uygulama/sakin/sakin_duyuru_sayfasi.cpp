@@ -7,6 +7,7 @@
 #include "arayuz/erisim.h"
 #include "arayuz/yenileyici.h"
 #include "hatalar.h"
+#include "sakin/sakin_istegi.h"
 #include "sakin/sakin_liste.h"
 
 namespace lorbek {
@@ -20,24 +21,20 @@ SakinDuyuruSayfasiDurumu::SakinDuyuruSayfasiDurumu(QWidget* ekran, SakinOturumu*
       duyuru_(std::move(duyuru)) {}
 
 QCoro::Task<> SakinDuyuruSayfasiDurumu::yukle() {
-    EkranBekcisi bekci(ekran_);
-    std::optional<SakinDuyuru> cevap;
-    bool hataVar = false;
-    try {
-        if (!oturum_) throw DurumHatasi(QStringLiteral("Oturum yok."));
-        auto istek = oturum_->duyuru(firma_, duyuru_.uuid);
-        cevap = co_await istek;
-    } catch (...) {
-        hataVar = true;
-    }
-    if (bekci.gitti()) co_return;
-    if (hataVar || !cevap) {
-        basarisiz_ = true;
-    } else {
-        yuklenen_ = std::move(cevap);
-        basarisiz_ = false;
-    }
-    bildir();
+    auto yukleme = sakinYukle(
+        ekran_, oturum_,
+        [firma = firma_, uuid = duyuru_.uuid](SakinOturumu& o) { return o.duyuru(firma, uuid); },
+        [this](std::optional<SakinDuyuru> cevap) {
+            // Yanıt yok (çevrimdışı, kapalı oturum): açılamadı.
+            basarisiz_ = !cevap;
+            if (cevap) yuklenen_ = std::move(cevap);
+            bildir();
+        },
+        [this](std::exception_ptr) {
+            basarisiz_ = true;
+            bildir();
+        });
+    co_await yukleme;
 }
 
 SakinDuyuruSayfasi::SakinDuyuruSayfasi(SakinOturumu* oturum, SakinFirma firma, SakinDuyuru duyuru,

@@ -8,6 +8,7 @@
 #include "arayuz/yenileyici.h"
 #include "hatalar.h"
 #include "sakin/sakin_duyuru_sayfasi.h"
+#include "sakin/sakin_istegi.h"
 #include "sakin/sakin_liste.h"
 #include "sakin/sakin_liste_satiri.h"
 #include "sakin/sakin_ozet_sekmesi.h"
@@ -26,20 +27,21 @@ SakinDuyurularSekmesiDurumu::SakinDuyurularSekmesiDurumu(QWidget* ekran, SakinOt
 QCoro::Task<> SakinDuyurularSekmesiDurumu::yukle() {
     yukleniyor_ = true;
     bildir();
-    EkranBekcisi bekci(ekran_);
-    std::optional<QList<SakinDuyuru>> cevap;
-    try {
-        if (!oturum_) throw DurumHatasi(QStringLiteral("Oturum yok."));
-        auto istek = oturum_->duyurular(firma_);
-        cevap = co_await istek;
-    } catch (...) {
-        korumaRaporu("sakin duyuruları", std::current_exception());
-    }
-    if (bekci.gitti()) co_return;
-    // Yanıt gelmezse önceki liste kalır.
-    if (cevap) duyurular_ = std::move(cevap);
-    yukleniyor_ = false;
-    bildir();
+    auto yukleme = sakinYukle(
+        ekran_, oturum_, [firma = firma_](SakinOturumu& o) { return o.duyurular(firma); },
+        [this](std::optional<QList<SakinDuyuru>> cevap) {
+            // Yanıt gelmezse önceki liste kalır.
+            if (cevap) duyurular_ = std::move(cevap);
+            yukleniyor_ = false;
+            bildir();
+        },
+        [this](std::exception_ptr hata) {
+            // Başka hata: raporlanır; liste kalır, yükleme biter.
+            korumaRaporu("sakin duyuruları", hata);
+            yukleniyor_ = false;
+            bildir();
+        });
+    co_await yukleme;
 }
 
 QCoro::Task<> SakinDuyurularSekmesiDurumu::ac(SakinDuyuru duyuru) {

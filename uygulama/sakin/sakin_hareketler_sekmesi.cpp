@@ -11,13 +11,15 @@
 #include "arayuz/canli_etiket.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
+#include "arayuz/saran_duzen.h"
 #include "arayuz/tema.h"
 #include "arayuz/yenileyici.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
-#include "hatalar.h"
 #include "ekranlar/ortak/simge_dugmesi.h"
+#include "hatalar.h"
 #include "metin/tutar_metni.h"
+#include "sakin/sakin_istegi.h"
 #include "sakin/sakin_liste.h"
 #include "sakin/sakin_metinleri.h"
 #include "sakin/sakin_ozet_sekmesi.h"
@@ -36,55 +38,6 @@ QLabel* metin(const QString& m) {
     l->setWordWrap(true);
     return l;
 }
-
-// Metin ve düğme: sığarsa iki uca yayılır, sığmazsa düğme metnin altına iner.
-class SarilanSatir : public QWidget {
-  public:
-    static constexpr int kAra = 8;
-
-    SarilanSatir(QWidget* sol, QWidget* sag) : sol_(sol), sag_(sag) {
-        sol_->setParent(this);
-        sag_->setParent(this);
-        QSizePolicy p(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        p.setHeightForWidth(true);
-        setSizePolicy(p);
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int g) const override { return diz(g, false); }
-    QSize sizeHint() const override {
-        return {sol_->sizeHint().width() + kAra + sag_->sizeHint().width(),
-                std::max(sol_->sizeHint().height(), sag_->sizeHint().height())};
-    }
-    QSize minimumSizeHint() const override {
-        return {std::max(sol_->minimumSizeHint().width(), sag_->minimumSizeHint().width()), 0};
-    }
-
-  protected:
-    void resizeEvent(QResizeEvent*) override { diz(width(), true); }
-
-  private:
-    int diz(int g, bool yerlestir) const {
-        const QSize d = sag_->sizeHint();
-        const int solG = sol_->sizeHint().width();
-        if (solG + kAra + d.width() <= g) {
-            const int h = std::max(sol_->heightForWidth(g - kAra - d.width()), d.height());
-            if (yerlestir) {
-                sol_->setGeometry(0, 0, g - kAra - d.width(), h);
-                sag_->setGeometry(g - d.width(), (h - d.height()) / 2, d.width(), d.height());
-            }
-            return h;
-        }
-        const int h1 = std::max(sol_->heightForWidth(g), sol_->sizeHint().height());
-        if (yerlestir) {
-            sol_->setGeometry(0, 0, g, h1);
-            sag_->setGeometry(0, h1 + kAra, std::min(d.width(), g), d.height());
-        }
-        return h1 + kAra + d.height();
-    }
-
-    QWidget* sol_;
-    QWidget* sag_;
-};
 
 SimgeEtiketi* hareketSimgesi(bool borc) {
     auto* s = new SimgeEtiketi(borc ? Simge::fis : Simge::banknot, 24,
@@ -132,36 +85,39 @@ QCoro::Task<> SakinHareketlerSekmesiDurumu::yukle(bool bastan) {
     yukleniyor_ = true;
     bildir();
     const quint64 secim = secim_;
-    const std::optional<qint64> bolum = seciliBolum_;
     const qint64 istenen = bastan ? 1 : sayfa_ + 1;
-    EkranBekcisi bekci(ekran_);
-    std::optional<SakinHareketSayfasi> cevap;
-    bool hataVar = false;
-    try {
-        if (!oturum_) throw DurumHatasi(QStringLiteral("Oturum yok."));
-        auto istek = oturum_->hareketler(firma_, bolum, istenen);
-        cevap = co_await istek;
-    } catch (...) {
-        hataVar = true;
-    }
-    if (bekci.gitti()) co_return;
-    yukleniyor_ = false;
-    // Hata ya da arada seçilen başka bölüm: satırlara dokunulmaz.
-    if (hataVar || secim != secim_) {
-        bildir();
-        bekleyeniBaslat();
-        co_return;
-    }
-    cevrimdisi_ = !cevap && (bastan || hareketler_.isEmpty());
-    if (cevap) {
-        if (bastan) hareketler_.clear();
-        hareketler_.append(cevap->kayitlar);
-        sayfa_ = cevap->sayfa;
-        dahaVar_ = cevap->dahaVar;
-    }
-    bildir();
-    if (!bastan && cevap) duyur(ekran_, SakinMetinleri::dahaYuklendi(cevap->kayitlar.size()));
-    bekleyeniBaslat();
+    auto yukleme = sakinYukle(
+        ekran_, oturum_,
+        [firma = firma_, bolum = seciliBolum_, istenen](SakinOturumu& o) {
+            return o.hareketler(firma, bolum, istenen);
+        },
+        [this, bastan, secim](std::optional<SakinHareketSayfasi> cevap) {
+            yukleniyor_ = false;
+            // Arada başka bölüm seçildiyse satırlara dokunulmaz; seçilenin yüklemesi başlar.
+            if (secim != secim_) {
+                bildir();
+                bekleyeniBaslat();
+                return;
+            }
+            cevrimdisi_ = !cevap && (bastan || hareketler_.isEmpty());
+            if (cevap) {
+                if (bastan) hareketler_.clear();
+                hareketler_.append(cevap->kayitlar);
+                sayfa_ = cevap->sayfa;
+                dahaVar_ = cevap->dahaVar;
+            }
+            bildir();
+            if (!bastan && cevap)
+                duyur(ekran_, SakinMetinleri::dahaYuklendi(cevap->kayitlar.size()));
+            bekleyeniBaslat();
+        },
+        [this](std::exception_ptr) {
+            // Başka hata: yalnız yükleme biter, satırlar kalır.
+            yukleniyor_ = false;
+            bildir();
+            bekleyeniBaslat();
+        });
+    co_await yukleme;
 }
 
 // --- SakinHareketlerSekmesi ------------------------------------------------------------
@@ -227,12 +183,16 @@ void SakinHareketlerSekmesi::kur() {
         yazi->setAccessibleName(suzgecMetni);
         yazi->show();
         auto kaldir = ayar_.suzgeciKaldir;
-        kl->addWidget(new SarilanSatir(yazi, metinDugmesi(
-                                                 QStringLiteral("Süzgeci kaldır"),
-                                                 [kaldir] {
-                                                     if (kaldir) kaldir();
-                                                 },
-                                                 QStringLiteral("sakin-suzgeci-kaldir"))));
+        // Metin ve düğme kartın iki ucunda; sığmazsa (büyük yazı, dar pencere) alt alta.
+        auto* satir = new SaranDuzen(8, SaranDuzen::Hiza::uclar);
+        satir->addWidget(yazi);
+        satir->addWidget(metinDugmesi(
+            QStringLiteral("Süzgeci kaldır"),
+            [kaldir] {
+                if (kaldir) kaldir();
+            },
+            QStringLiteral("sakin-suzgeci-kaldir")));
+        kl->addLayout(satir);
         parcalar.append(kart);
         // Süzgeç kartı canlı bölgedir: yalnız süzgeç değişince okunur, her kuruluşta değil.
         if (!(duyurulanSuzgec_ == ayar_.suzgec)) {
@@ -357,10 +317,17 @@ HareketSatiri::HareketSatiri(const SakinHareket& h, QWidget* ust) : DokunulanKut
     yatay->addWidget(sagTutar_, 0, Qt::AlignTop);
 
     // 10 puntoluk yazı 15 puntoyu geçiyorsa (ölçek 150 %'ün üstünde) tutar sütunun içine iner.
-    temayiIzle(this, [this](const Tema& t) {
+    // Ödeme (gelen para) her yerde olduğu gibi alacak renginde.
+    const bool alacak = !h.borc;
+    temayiIzle(this, [this, alacak](const Tema& t) {
         const bool buyuk = std::lround(t.yaziOlcegi * 100) > 150;
         icTutar_->setVisible(buyuk);
         sagTutar_->setVisible(!buyuk);
+        if (alacak) {
+            const QString renk = QStringLiteral("color: %1;").arg(qssRenk(t.sema.basari));
+            icTutar_->setStyleSheet(renk);
+            sagTutar_->setStyleSheet(renk);
+        }
     });
     setSesli(h.okunus());
 }

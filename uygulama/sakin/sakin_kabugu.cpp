@@ -16,11 +16,13 @@
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
 #include "arayuz/gezgin.h"
+#include "arayuz/odak.h"
 #include "arayuz/tema.h"
 #include "arayuz/yenileyici.h"
 #include "ekranlar/metinler.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/gezinme_sekmesi.h"
 #include "ekranlar/ortak/simge_dugmesi.h"
 #include "sakin/sakin_belgeler_sayfasi.h"
 #include "sakin/sakin_bildirim_ayarlari.h"
@@ -76,64 +78,8 @@ QScrollArea* ortaSutun(QWidget* icerik, int enGenis, bool dikeyOrtala) {
     return alan;
 }
 
-// Alt gezinme çubuğunun sekme düğmesi: simge, altında etiket; rozet verilirse simgenin sağ
-// üstünde sayı.
-class SekmeDugmesi : public SimgeDugmesi {
-  public:
-    SekmeDugmesi(Simge simge, const QString& etiket)
-        : SimgeDugmesi(simge, [](const RenkSemasi& s, bool secili) {
-              return secili ? s.birincil : s.yuzeyVaryantUzeri;
-          }) {
-        setText(etiket);
-        setCheckable(true);
-        setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        setAccessibleName(etiket);
-        tekDugum(
-            this, QAccessible::PageTab, [this] { click(); },
-            [this](QAccessible::State& s) {
-                s.selectable = true;
-                s.selected = isChecked();
-            });
-        temayiIzle(this, [this](const Tema& t) {
-            setIconSize(t.olcu(QSize(24, 24)));
-            setMinimumHeight(t.olcu(64));
-        });
-    }
-
-    void setRozet(qint64 sayi) {
-        rozet_ = sayi;
-        update();
-    }
-    qint64 rozet() const { return rozet_; }
-
-  protected:
-    void paintEvent(QPaintEvent* e) override {
-        SimgeDugmesi::paintEvent(e);
-        if (rozet_ <= 0) return;
-        const Tema t = Tema::of(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QFont f = font();
-        f.setPixelSize(t.olcu(11));
-        f.setBold(true);
-        p.setFont(f);
-        const QString m = QString::number(rozet_);
-        const int h = t.olcu(16);
-        const int g = std::max(h, QFontMetrics(f).horizontalAdvance(m) + t.olcu(8));
-        const QRect r(width() / 2 + t.olcu(4), t.olcu(6), g, h);
-        p.setPen(Qt::NoPen);
-        p.setBrush(t.sema.hata);
-        p.drawRoundedRect(r, h / 2.0, h / 2.0);
-        p.setPen(t.sema.hataUzeri);
-        p.drawText(r, Qt::AlignCenter, m);
-    }
-
-  private:
-    qint64 rozet_ = 0;
-};
-
-// Tam genişlikte bilgi bandı: ikincil kap renginde.
+// Tam genişlikte çevrimdışı bandı: bir uyarı olduğu için uyarı kabı renginde (seçili sekmeden
+// ve bilgi bantlarından ayrı).
 class CevrimdisiBandi : public QFrame {
   public:
     using QFrame::QFrame;
@@ -142,7 +88,7 @@ class CevrimdisiBandi : public QFrame {
     void paintEvent(QPaintEvent*) override {
         const RenkSemasi s = Tema::of(this).sema;
         QPainter p(this);
-        p.fillRect(rect(), s.ikincilKap.isValid() ? s.ikincilKap : s.ikincil);
+        p.fillRect(rect(), s.uyariKap);
     }
 };
 
@@ -370,29 +316,15 @@ QCoro::Task<> SakinKabuguDurumu::siteSeciciAc(QWidget* capa) {
     if (!gezgin || !oturum_) co_return;
     QPointer<SakinKabuguDurumu> self(this);
     const auto secili = oturum_->seciliFirma();
+    // Seçili site işaretli (simge ve ekran okuyucu için işaretli durum); öbürleri aynı hizada.
     QList<MenuOgesi> ogeler;
     for (const SakinFirma& f : oturum_->firmalar())
-        ogeler.append({f.ad, f.id, true, QStringLiteral("sakin-site-") + QString::number(f.id)});
+        ogeler.append({f.ad, f.id, true, QStringLiteral("sakin-site-") + QString::number(f.id),
+                       secili && secili->id == f.id});
     KatmanAyari ayar;
     ayar.ad = QStringLiteral("sakin-site-menusu");
     ayar.etiket = QStringLiteral("Site");
     auto secim = gezgin->menu(ogeler, capa, ayar);
-    // Seçili site işaretli: simge ve ekran okuyucu için işaretli durum.
-    for (const SakinFirma& f : oturum_->firmalar()) {
-        auto* d =
-            gezgin->findChild<QPushButton*>(QStringLiteral("sakin-site-") + QString::number(f.id));
-        if (!d) continue;
-        const bool isaretli = secili && secili->id == f.id;
-        const RenkSemasi s = Tema::of(d).sema;
-        d->setIcon(isaretli ? simgeIkonu(Simge::onay, s.birincil) : QIcon());
-        d->setIconSize(Tema::of(d).olcu(QSize(20, 20)));
-        tekDugum(
-            d, QAccessible::MenuItem, [d] { d->click(); },
-            [isaretli](QAccessible::State& st) {
-                st.checkable = true;
-                st.checked = isaretli;
-            });
-    }
     const QVariant cevap = co_await secim;
     if (!self || !cevap.isValid()) co_return;
     self->firmaSec(cevap.toLongLong());
@@ -583,6 +515,11 @@ void SakinKabugu::guncelle() {
                 yeni = beklemeSayfasi();
                 break;
         }
+        // Odak eski görünümdeyse (ya da henüz hiçbir yerde değilse) yeni görünüm açılış kuralıyla
+        // alır; eski görünüm gizlenirken Qt'nin odağı rastgele bir denetime atlatmasına izin yok.
+        const QWidget* odak = window()->focusWidget();
+        const bool odakEskide = !odak || odak == this || (gorunum_ && odakIcinde(gorunum_));
+        if (odakEskide && isVisible()) setFocus(Qt::OtherFocusReason);
         layout()->addWidget(yeni);
         yeni->show();
         if (gorunum_) {
@@ -590,6 +527,7 @@ void SakinKabugu::guncelle() {
             kaldirVeSil(gorunum_);
         }
         gorunum_ = yeni;
+        if (odakEskide) acilisOdagi(yeni);
     }
     if (gorunum == SakinKabuguDurumu::Gorunum::ana) {
         if (const auto firma = durum_->oturum()->seciliFirma()) anayiGuncelle(*firma);
@@ -640,13 +578,14 @@ QWidget* SakinKabugu::anaGorunum() {
     auto* bl = new QHBoxLayout(bant);
     bl->setContentsMargins(16, 8, 16, 8);
     bl->addWidget(new SimgeEtiketi(Simge::bulutYok, 24,
-                                   [](const RenkSemasi& s, bool) {
-                                       return s.ikincilKap.isValid() ? s.ikincilKapUzeri
-                                                                     : s.ikincilUzeri;
-                                   }),
+                                   [](const RenkSemasi& s, bool) { return s.uyariKapUzeri; }),
                   0, Qt::AlignVCenter);
     bantMetni_ = new CanliEtiket;
     bantMetni_->setObjectName(QStringLiteral("sakin-cevrimdisi-metni"));
+    // Bandın kendi zemini var: yazı uyarı kabının üzerindeki renkte.
+    temayiIzle(bantMetni_, [m = bantMetni_.data()](const Tema& t) {
+        m->setStyleSheet(QStringLiteral("color: %1;").arg(qssRenk(t.sema.uyariKapUzeri)));
+    });
     bl->addWidget(bantMetni_, 1);
     bant->hide();
     bant_ = bant;
@@ -677,7 +616,7 @@ QWidget* SakinKabugu::anaGorunum() {
                               {Simge::dahaCok, QStringLiteral("Daha çok")}};
     sekmeler_.clear();
     for (int i = 0; i < 4; ++i) {
-        auto* d = new SekmeDugmesi(sekmeler[i].simge, sekmeler[i].etiket);
+        auto* d = new GezinmeSekmesi(sekmeler[i].simge, sekmeler[i].etiket);
         d->setObjectName(QStringLiteral("sakin-sekme-%1").arg(i));
         connect(d, &QToolButton::clicked, this, korumali("sakin sekmesi", [this, i] {
                     // Seçilen sekme kendi düğmesinde kalır (yeniden kuruluşta işaretlenir).
@@ -763,7 +702,7 @@ void SakinKabugu::anayiGuncelle(const SakinFirma& firma) {
     }
 
     for (int i = 0; i < sekmeler_.size(); ++i) {
-        auto* d = static_cast<SekmeDugmesi*>(sekmeler_[i].data());
+        auto* d = static_cast<GezinmeSekmesi*>(sekmeler_[i].data());
         if (!d) continue;
         d->setChecked(i == durum_->sekme());
         if (i == SakinKabuguDurumu::kDuyurular) {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -76,46 +77,6 @@ void IlerlemeCemberi::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
 }
 
-// --- TekSatirEtiket --------------------------------------------------------------------
-
-TekSatirEtiket::TekSatirEtiket(const QString& metin, QWidget* ust) : QLabel(metin, ust) {
-    setTextFormat(Qt::PlainText);
-    setWordWrap(false);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-}
-
-void TekSatirEtiket::setRenk(const QColor& renk) {
-    renk_ = renk;
-    update();
-}
-
-void TekSatirEtiket::setKalin(bool kalin) {
-    QFont f = font();
-    f.setBold(kalin);
-    setFont(f);
-}
-
-QSize TekSatirEtiket::sizeHint() const {
-    const QMargins m = contentsMargins();
-    return QSize(fontMetrics().horizontalAdvance(text()) + 2, fontMetrics().height()).grownBy(m);
-}
-
-QSize TekSatirEtiket::minimumSizeHint() const {
-    const QMargins m = contentsMargins();
-    return QSize(fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2, fontMetrics().height())
-        .grownBy(m);
-}
-
-void TekSatirEtiket::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const QRect r = contentsRect();
-    const QString m = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
-    const QPalette::ColorGroup grup = isEnabled() ? QPalette::Active : QPalette::Disabled;
-    p.setPen(renk_.isValid() ? renk_ : palette().color(grup, foregroundRole()));
-    p.setFont(font());
-    p.drawText(r, int(alignment()) | Qt::TextSingleLine, m);
-}
-
 // --- metinDugmesi ---------------------------------------------------------------------
 
 QPushButton* metinDugmesi(const QString& metin, std::function<void()> basinca,
@@ -160,7 +121,12 @@ SakinListe::SakinListe(Yenileme yenileme, QList<QWidget*> cocuklar, QWidget* ust
     yatay->addStretch(1);
     yatay->addWidget(sutun_, 1000);
     yatay->addStretch(1);
+    // Dikey çubuğun yeri hep ayrılır: çubuk yokken sağdaki boşluk onun kadar; böylece içerik,
+    // kaydırılan ve kaydırılmayan sekmeler arasında yana kaymaz.
+    oluk_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    yatay->addItem(oluk_);
     setWidget(kap);
+    verticalScrollBar()->installEventFilter(this);
 
     auto* gosterge = new QWidget(viewport());
     gosterge->setObjectName(QStringLiteral("sakin-yenileniyor"));
@@ -267,7 +233,21 @@ QCoro::Task<> SakinListe::yenilemeyiSur() {
     gosterge_->hide();
 }
 
+void SakinListe::olugunuGuncelle() {
+    const int g =
+        verticalScrollBar()->isVisibleTo(this) ? 0 : verticalScrollBar()->sizeHint().width();
+    if (oluk_->sizeHint().width() == g) return;
+    oluk_->changeSize(g, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    if (widget() && widget()->layout()) widget()->layout()->invalidate();
+}
+
 bool SakinListe::eventFilter(QObject* o, QEvent* e) {
+    if (o == verticalScrollBar()) {
+        if (e->type() == QEvent::Show || e->type() == QEvent::Hide ||
+            e->type() == QEvent::StyleChange || e->type() == QEvent::Resize)
+            olugunuGuncelle();
+        return QScrollArea::eventFilter(o, e);
+    }
     if (o != viewport() || !yenileme_) return QScrollArea::eventFilter(o, e);
     switch (e->type()) {
         case QEvent::Resize:

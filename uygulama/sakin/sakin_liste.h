@@ -1,8 +1,7 @@
 #pragma once
 // Sakin portalının sayfa gövdesi ve küçük ortak parçaları: çekip yenilenen liste SakinListe,
 // yüklenirken ya da içerik yokken onun yerinde duran SakinDurumSatiri, bölüm başlığı Baslik,
-// dönen ilerleme göstergesi ve tek satırda kısaltılan etiket. Veri tutmazlar; yalnız temaya ve
-// yazı ölçeğine bakarlar.
+// dönen ilerleme göstergesi. Veri tutmazlar; yalnız temaya ve yazı ölçeğine bakarlar.
 
 #include <qcoro/qcorotask.h>
 #include <QColor>
@@ -14,7 +13,10 @@
 #include <functional>
 #include <optional>
 
+#include "arayuz/tek_satir_etiket.h"
+
 class QPushButton;
+class QSpacerItem;
 class QTimer;
 class QVBoxLayout;
 
@@ -38,25 +40,6 @@ class IlerlemeCemberi : public QWidget {
     int boyut_;
     int aci_ = 0;
     QTimer* zamanlayici_;
-};
-
-// Tek satırlık etiket: sığmayan metin üç noktayla kısaltılır. Renk verilirse o renkte, yoksa
-// stil sayfasının rengiyle çizilir; biçim özellikleri (hata, kucuk, ikincil, baslik) QLabel'inki
-// gibi işler.
-class TekSatirEtiket : public QLabel {
-    Q_OBJECT
-  public:
-    explicit TekSatirEtiket(const QString& metin = {}, QWidget* ust = nullptr);
-    void setRenk(const QColor& renk);
-    void setKalin(bool kalin);
-    QSize minimumSizeHint() const override;
-    QSize sizeHint() const override;
-
-  protected:
-    void paintEvent(QPaintEvent* e) override;
-
-  private:
-    QColor renk_;
 };
 
 // Metin düğmesi (çerçevesiz, birincil renkte): tek erişilebilirlik düğümü, en az 48 yüksek.
@@ -94,11 +77,13 @@ class SakinListe : public QScrollArea {
   private:
     QCoro::Task<> yenilemeyiSur();
     bool enUstte() const;
+    void olugunuGuncelle();
 
     Yenileme yenileme_;
     QWidget* gosterge_;
     QWidget* sutun_;
     QVBoxLayout* duzen_;
+    QSpacerItem* oluk_;
     QList<QPointer<QWidget>> cocuklar_;
     QString bekleyenOdak_;
     bool yenileniyor_ = false;

@@ -9,6 +9,7 @@
 #include "altyapi/gorev_grubu.h"
 #include "altyapi/sinirla.h"
 #include "altyapi/zincir.h"
+#include "guvenli_adres.h"
 #include "hatalar.h"
 #include "kanallar/kanal_hatalari.h"
 
@@ -305,6 +306,8 @@ QCoro::Task<WebAcmaSonucu> webAcIc(IcPtr d, SakinFirma firma, QString sayfa, Url
     QString yol = QStringLiteral("/sakin/") + firma.slug;
     if (!sayfa.isEmpty() && sayfa != QStringLiteral("ozet")) yol += u'/' + sayfa;
     panel.setPath(yol);
+    // Adres sistemin açıcısına gider: https ya da yalnız yerel döngüde http.
+    if (!guvenliAdres(panel)) co_return WebAcmaSonucu::acilamadi;
 
     std::optional<QUrl> gecis;
     try {

@@ -54,7 +54,7 @@ QWidget* satirGorunumu(const SakinSikiSatir& s, int sira) {
 }  // namespace
 
 QColor alacakRengi(const RenkSemasi& sema) {
-    return sema.koyu ? QColor(0x4A, 0xDE, 0x80) : QColor(0x04, 0x78, 0x57);
+    return sema.basari;
 }
 
 SakinSikiTablo::SakinSikiTablo(QList<SakinSikiSatir> satirlar, QWidget* ust)
@@ -82,7 +82,8 @@ void SakinSikiTablo::paintEvent(QPaintEvent*) {
     p.save();
     p.setClipPath(yol);
     for (const QWidget* g : gorunumler_) {
-        if (g->property("golgeli").toBool()) p.fillRect(g->geometry(), s.yuzeyKapEnYuksek);
+        // Bütün tablolarla aynı gölge: alacak yeşili ve metin üzerinde 4,5:1'in altına inmez.
+        if (g->property("golgeli").toBool()) p.fillRect(g->geometry(), golgeliSatirRengi(s));
         if (g->property("ustCizgi").toBool()) {
             p.setPen(QPen(cizgi, 1));
             const qreal y = g->geometry().top() + 0.5;

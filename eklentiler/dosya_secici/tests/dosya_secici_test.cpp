@@ -30,17 +30,18 @@ struct Secim {
     QString hata;
     QCoro::Task<> gorev;
 
-    explicit Secim(DosyaSeciciKanali& kanal)
-        : gorev(kanal.resimSec().then(
-              [this](std::optional<SecilenDosya> d) {
-                  dosya = std::move(d);
-                  bitti = true;
-              },
-              [this](const std::exception& e) {
-                  const auto* h = dynamic_cast<const PlatformHatasi*>(&e);
-                  hata = h ? h->kod() : QStringLiteral("?");
-                  bitti = true;
-              })) {}
+    explicit Secim(DosyaSeciciKanali& kanal, qint64 enCokBoyut = 1 << 20)
+        : gorev(kanal.resimSec(enCokBoyut)
+                    .then(
+                        [this](std::optional<SecilenDosya> d) {
+                            dosya = std::move(d);
+                            bitti = true;
+                        },
+                        [this](const std::exception& e) {
+                            const auto* h = dynamic_cast<const PlatformHatasi*>(&e);
+                            hata = h ? h->kod() : QStringLiteral("?");
+                            bitti = true;
+                        })) {}
 };
 
 class DosyaSeciciTest : public ::testing::Test {
@@ -73,6 +74,36 @@ TEST_F(DosyaSeciciTest, SecilenDosyaninYoluVeBaytlariGelir) {
     ASSERT_TRUE(secim.dosya.has_value()) << secim.hata.toStdString();
     EXPECT_EQ(secim.dosya->yol, yol);
     EXPECT_EQ(secim.dosya->baytlar, QByteArray("\xFF\xD8\xFF\x00resim", 9));
+}
+
+TEST_F(DosyaSeciciTest, SiniriAsanDosyaOkunmadanReddedilir) {
+    QTemporaryDir klasor;
+    struct Durum {
+        const char* ad;
+        QByteArray icerik;
+        QString hata;
+    };
+    const Durum durumlar[] = {
+        {"tam.jpg", QByteArray(8, 'x'), QString()},
+        {"buyuk.jpg", QByteArray(9, 'x'), QStringLiteral("cok_buyuk")},
+    };
+    for (const Durum& d : durumlar) {
+        const QString yol = klasor.filePath(QString::fromUtf8(d.ad));
+        QFile f(yol);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(d.icerik);
+        f.close();
+        Secim secim(*kanal, 8);
+        ASSERT_TRUE(test::kosulBekle([] { return acikPencere() != nullptr; }));
+        acikPencere()->selectFile(yol);
+        QMetaObject::invokeMethod(acikPencere(), "accept");
+        ASSERT_TRUE(test::kosulBekle([&] { return secim.bitti; }));
+        EXPECT_EQ(secim.hata, d.hata) << d.ad;
+        EXPECT_EQ(secim.dosya.has_value(), d.hata.isEmpty()) << d.ad;
+        if (secim.dosya) {
+            EXPECT_EQ(secim.dosya->baytlar, d.icerik);
+        }
+    }
 }
 
 TEST_F(DosyaSeciciTest, VazgecmeBosKapanmaBosIkinciIstekHata) {

@@ -18,20 +18,21 @@ class DurumEtiketi : public QWidget {
     DurumEtiketi(const QString& metin, Simge simge, RenkSecici zemin, RenkSecici renk,
                  QWidget* ust = nullptr);
 
-    // Kaydın eşitleme durumundan (bekliyor, kabul, ret sayıları olan bir numaralandırma).
+    // Kaydın eşitleme durumundan (bekliyor, kabul, ret sayıları olan bir numaralandırma). Her
+    // durumun kendi rengi ve simgesi var: bekliyor uyarı, gönderildi başarı, reddedildi hata kabı.
     template <class KayitDurumu>
     static DurumEtiketi* kayit(KayitDurumu durum, QWidget* ust = nullptr) {
         if (durum == KayitDurumu::bekliyor) {
             return new DurumEtiketi(
                 QStringLiteral("Bekliyor"), Simge::saat,
-                [](const RenkSemasi& s) { return s.ikincilKap; },
-                [](const RenkSemasi& s) { return s.ikincilKapUzeri; }, ust);
+                [](const RenkSemasi& s) { return s.uyariKap; },
+                [](const RenkSemasi& s) { return s.uyariKapUzeri; }, ust);
         }
         if (durum == KayitDurumu::kabul) {
             return new DurumEtiketi(
                 QStringLiteral("Gönderildi"), Simge::onayDaire,
-                [](const RenkSemasi& s) { return s.birincilKap; },
-                [](const RenkSemasi& s) { return s.birincilKapUzeri; }, ust);
+                [](const RenkSemasi& s) { return s.basariKap; },
+                [](const RenkSemasi& s) { return s.basariKapUzeri; }, ust);
         }
         return new DurumEtiketi(
             QStringLiteral("Reddedildi"), Simge::hataDaire,

@@ -8,19 +8,36 @@
 #include "arayuz/kapsam.h"
 #include "arayuz/yenileyici.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
-#include "kurulum/kesinti_kurulumu.h"
 #include "kesinti/kesinti_servisi.h"
 #include "kullanicilar/oturum_yoneticisi.h"
+#include "kurulum/kesinti_kurulumu.h"
 
 namespace lorbek {
 
 KurulumYazmaEngeli::KurulumYazmaEngeli(std::shared_ptr<KesintiKurulumu> kurulum, QObject* ust)
     : YazmaEngeliKaynagi(ust), kurulum_(kurulum) {
-    kurulum->dinle(this, [this] {
-        hizmetiIzle();
-        emit degisti();
-    });
-    kurulum->oturumYoneticisi()->dinle(this, [this] { emit degisti(); });
+    kokuIzle();
+}
+
+void KurulumYazmaEngeli::setKurulum(std::shared_ptr<KesintiKurulumu> kurulum) {
+    if (kurulum == kurulum_.lock()) return;
+    kurulum_ = kurulum;
+    kokuIzle();
+    emit degisti();
+}
+
+void KurulumYazmaEngeli::kokuIzle() {
+    for (const auto& b : std::as_const(kokBaglantilari_)) disconnect(b);
+    kokBaglantilari_.clear();
+    const auto k = kurulum_.lock();
+    if (k) {
+        kokBaglantilari_ << k->dinle(this, [this] {
+            hizmetiIzle();
+            emit degisti();
+        });
+        if (const auto& oturum = k->oturumYoneticisi())
+            kokBaglantilari_ << oturum->dinle(this, [this] { emit degisti(); });
+    }
     hizmetiIzle();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -29,16 +30,24 @@ class YazmaEngeliKaynagi : public QObject {
 
 // Hesabın kurulum kökünden yazma engeli: açık şirketin yazma hizmetinin engeli. Kök (şirket
 // değişimi, eşleme), cihaz kullanıcıları ve o anki yazma hizmeti bildirdikçe degisti() yayar.
+// Kurulum kapsamının yanında durur; kapsamın kökü değişince aynı nesne yeni köke geçer (onu
+// bulmuş kaydet düğmeleri izlemeyi sürdürür). Kök yoksa engel de yoktur.
 class KurulumYazmaEngeli : public YazmaEngeliKaynagi {
     Q_OBJECT
   public:
     explicit KurulumYazmaEngeli(std::shared_ptr<KesintiKurulumu> kurulum, QObject* ust = nullptr);
     std::optional<QString> yazmaEngeli() const override;
 
+    // Başka bir köke geçer ve bildirir; aynı kökse hiçbir şey.
+    void setKurulum(std::shared_ptr<KesintiKurulumu> kurulum);
+    std::shared_ptr<KesintiKurulumu> kurulum() const { return kurulum_.lock(); }
+
   private:
+    void kokuIzle();
     void hizmetiIzle();
 
     std::weak_ptr<KesintiKurulumu> kurulum_;
+    QList<QMetaObject::Connection> kokBaglantilari_;
     QMetaObject::Connection hizmetBaglantisi_;
 };
 

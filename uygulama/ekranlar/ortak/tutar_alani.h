@@ -5,16 +5,12 @@
 #include <functional>
 #include <optional>
 
+#include "kesinti/giris_tutari.h"  // girisTutari, binlikGecerli
+
 class QLabel;
 
 namespace lorbek {
 
-// Türkçe yazılmış tutarı (1.250,50; 1250.5; ,5) kanonik ondalık metne çevirir (nokta ondalık
-// ayırıcı, gruplama yok; baştaki sıfırlar ve ondalık hane sayısı olduğu gibi). Kabul edilmeyen
-// metin: boş. Hiç hata atmaz.
-std::optional<QString> girisTutari(const QString& metin, int ondalik = 2);
-// Tam sayı kısmındaki binlik noktaları doğru yerde mi.
-bool binlikGecerli(const QString& tamKisim);
 // Formun tutar iletisi; kabul edilen tutar için boş.
 std::optional<QString> tutarHatasi(const std::optional<QString>& metin, bool sifirOlabilir = false,
                                    int ondalik = 2);

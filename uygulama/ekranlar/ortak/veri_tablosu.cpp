@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -189,10 +190,25 @@ VeriTablosuTabani::VeriTablosuTabani(const QString& ad, double yanBosluk, QWidge
     govde_->setObjectName(ad + QStringLiteral("-govde"));
     baslik_ = new BaslikSatiri(this);
     dikey_ = new QScrollBar(Qt::Vertical, this);
+    dikey_->setObjectName(ad + QStringLiteral("-dikey"));
     dikey_->hide();
     connect(dikey_, &QScrollBar::valueChanged, this,
             korumali("tablo kaydırma", [this] { satirlariYerlestir(); }));
+    // Sütunlar sığmayınca görünür yatay çubuk: kaymayı gösterir ve fareyle sürülür. Klavyede
+    // başlık ve satırlar kaydırır (sol, sağ, Home, End); çubuğun kendisi sekme durağı değildir.
+    yatay_ = new QScrollBar(Qt::Horizontal, this);
+    yatay_->setObjectName(ad + QStringLiteral("-yatay"));
+    yatay_->setFocusPolicy(Qt::NoFocus);
+    yatay_->setAccessibleName(QStringLiteral("Sütunları kaydır"));
+    yatay_->hide();
+    connect(yatay_, &QScrollBar::valueChanged, this,
+            korumali("tablo yatay kaydırma",
+                     [this](int v) { durum_->kaydir(durum_->kayma() - v, duzen_.tasma); }));
     connect(durum_, &VeriTablosuDurumu::kaymaDegisti, this, korumali("tablo kaydırma", [this] {
+                {
+                    const QSignalBlocker b(yatay_);
+                    yatay_->setValue(int(std::lround(durum_->kayma())));
+                }
                 baslik_->hucreleriYerlestir();
                 for (auto& [_, s] : gorunen_) s->update();
                 if (auto it = gorunen_.find(satirSayisi()); it != gorunen_.end())
@@ -203,6 +219,7 @@ VeriTablosuTabani::VeriTablosuTabani(const QString& ad, double yanBosluk, QWidge
     // Satır yükseklikleri, boşluklar ve sütun genişlikleri yazı ölçeğiyle; renkler temadan.
     temayiIzle(this, [this](const Tema&) {
         if (!kuruldu_) return;  // ilk kurulum türetilmiş sınıfın kurucusunda
+        icerikOlcusu_.clear();
         yeniden();
         update();
         for (auto* w : findChildren<QWidget*>()) w->update();
@@ -210,7 +227,13 @@ VeriTablosuTabani::VeriTablosuTabani(const QString& ad, double yanBosluk, QWidge
 }
 
 double VeriTablosuTabani::kullanilabilir() const {
-    return std::max(0.0, width() - 2 * yanBosluk_);
+    // Satırlar gövdeden uzunsa dikey çubuk sağ boşluktan geniş olabilir (büyük yazıda): satırlar
+    // onun altında kalmasın, son sütun kesilmesin.
+    double sag = yanBosluk_;
+    const int satirlar = satirSayisi() + (toplam_ ? 1 : 0);
+    if (satirlar * satirYuksekligi_ > height() - baslikYuksekligi_ - yatayYuksekligi())
+        sag = std::max(sag, double(dikey_->sizeHint().width()));
+    return std::max(0.0, width() - yanBosluk_ - sag);
 }
 
 double VeriTablosuTabani::yaziOlcegi() const {
@@ -257,10 +280,8 @@ void VeriTablosuTabani::yeniden() {
         }
     }
     siralamayiUygula(siraliSutun, durum_->artan());
-    std::vector<double> genislikler;
-    for (int i : gosterilen_) genislikler.push_back(bilgi[size_t(i)].genislik);
     sonOlcek_ = yaziOlcegi();
-    duzen_ = Duzen::hesapla(genislikler, W, sonOlcek_);
+    duzen_ = Duzen::hesapla(sutunGenislikleri(), W, sonOlcek_);
     toplam_ = toplamIcerigi(gosterilen_);
     kuruldu_ = true;
     const Tema t = Tema::of(this);
@@ -271,6 +292,55 @@ void VeriTablosuTabani::yeniden() {
     satirlariBosalt();
     baslik_->kur();
     yerlestir();
+    updateGeometry();
+}
+
+std::vector<double> VeriTablosuTabani::sutunGenislikleri() {
+    const auto bilgi = sutunBilgileri();
+    const Tema t = Tema::of(this);
+    // Genişlikler ölçek 1'de verilir, düzen onları ölçekle (1..3) çarpar: ölçülen içerik o
+    // çarpana bölünür.
+    const double k = std::clamp(yaziOlcegi(), 1.0, 3.0);
+    QFont kalin = font();
+    kalin.setWeight(QFont::Bold);
+    const QFontMetricsF olcu(kalin);
+    if (olculenYazi_ != olcu.height()) {
+        icerikOlcusu_.clear();
+        olculenYazi_ = olcu.height();
+    }
+    const double bosluk = 2.0 * t.olcu(kHucreBoslugu) + 2;
+    std::vector<double> g;
+    for (size_t k2 = 0; k2 < gosterilen_.size(); ++k2) {
+        const int i = gosterilen_[k2];
+        const SutunBilgisi& b = bilgi[size_t(i)];
+        double genislik = b.genislik;
+        if (k2 > 0 && b.tur != SutunTuru::metin) {
+            auto it = icerikOlcusu_.find(i);
+            if (it == icerikOlcusu_.end())
+                it = icerikOlcusu_.emplace(i, icerikGenisligi(i, olcu)).first;
+            // Başlık da kısaltılmasın: başlık, sıralama oku ve arası.
+            const double baslik = olcu.horizontalAdvance(b.baslik) + t.olcu(16) + t.olcu(4);
+            genislik = std::max(genislik, (std::max(it->second, baslik) + bosluk) / k);
+        }
+        g.push_back(genislik);
+    }
+    return g;
+}
+
+int VeriTablosuTabani::yatayYuksekligi() const {
+    return duzen_.tasma > 0 ? yatay_->sizeHint().height() : 0;
+}
+
+QSize VeriTablosuTabani::sizeHint() const {
+    double g = 2 * yanBosluk_;
+    for (double w : duzen_.genislikler) g += w;
+    const int satirlar = satirSayisi() + (toplam_ ? 1 : 0);
+    return {int(std::ceil(g)), baslikYuksekligi_ + satirlar * satirYuksekligi_ + yatayYuksekligi()};
+}
+
+QSize VeriTablosuTabani::minimumSizeHint() const {
+    return {int(std::ceil(2 * yanBosluk_)) + Tema::of(this).olcu(48),
+            baslikYuksekligi_ + satirYuksekligi_ + yatayYuksekligi()};
 }
 
 void VeriTablosuTabani::satirlariBosalt() {
@@ -286,7 +356,23 @@ void VeriTablosuTabani::yerlestir() {
     const int x0 = int(std::lround(yanBosluk_));
     baslik_->setGeometry(x0, 0, int(std::lround(W)), baslikYuksekligi_);
     baslik_->hucreleriYerlestir();
-    const int govdeH = std::max(0, height() - baslikYuksekligi_);
+    // Yatay çubuk: kayan sütunların altında, tablonun en altında.
+    const int yatayH = yatayYuksekligi();
+    if (yatayH > 0) {
+        const int ilk = int(std::lround(duzen_.ilk()));
+        yatay_->setGeometry(x0 + ilk, height() - yatayH, std::max(0, int(std::lround(W)) - ilk),
+                            yatayH);
+        const QSignalBlocker b(yatay_);
+        yatay_->setRange(0, int(std::ceil(duzen_.tasma)));
+        yatay_->setPageStep(std::max(1, int(std::lround(W - duzen_.ilk()))));
+        yatay_->setSingleStep(48);
+        yatay_->setValue(int(std::lround(std::clamp(durum_->kayma(), 0.0, duzen_.tasma))));
+        yatay_->show();
+        yatay_->raise();
+    } else {
+        yatay_->hide();
+    }
+    const int govdeH = std::max(0, height() - baslikYuksekligi_ - yatayH);
     govde_->setGeometry(0, baslikYuksekligi_, width(), govdeH);
     const int toplamSatir = satirSayisi() + (toplam_ ? 1 : 0);
     const int icerikH = toplamSatir * satirYuksekligi_;
@@ -376,10 +462,7 @@ void VeriTablosuTabani::resizeEvent(QResizeEvent*) {
         yeniden();
         return;
     }
-    std::vector<double> genislikler;
-    const auto bilgi = sutunBilgileri();
-    for (int i : gosterilen_) genislikler.push_back(bilgi[size_t(i)].genislik);
-    duzen_ = Duzen::hesapla(genislikler, kullanilabilir(), sonOlcek_);
+    duzen_ = Duzen::hesapla(sutunGenislikleri(), kullanilabilir(), sonOlcek_);
     yerlestir();
 }
 
@@ -389,7 +472,10 @@ void VeriTablosuTabani::showEvent(QShowEvent*) {
 
 void VeriTablosuTabani::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) yeniden();
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+        icerikOlcusu_.clear();
+        yeniden();
+    }
 }
 
 void VeriTablosuTabani::wheelEvent(QWheelEvent* e) {
@@ -406,6 +492,12 @@ void VeriTablosuTabani::keyPressEvent(QKeyEvent* e) {
             break;
         case Qt::Key_Right:
             kaydir(-48);
+            break;
+        case Qt::Key_Home:
+            kaydir(durum_->kayma());
+            break;
+        case Qt::Key_End:
+            kaydir(durum_->kayma() - duzen_.tasma);
             break;
         case Qt::Key_Up:
             dikey_->setValue(dikey_->value() - satirYuksekligi_);
@@ -458,9 +550,7 @@ void VeriSatiri::paintEvent(QPaintEvent*) {
     } else if (sira_ % 2 == 0) {
         zemin = s.yuzey;
     } else {
-        zemin = s.yuzeyKapEnYuksek;
-        zemin.setAlphaF(0.5);
-        p.fillRect(rect(), s.yuzey);
+        zemin = golgeliSatirRengi(s);
     }
     p.fillRect(rect(), zemin);
     if (toplam_) {
@@ -684,9 +774,18 @@ void BaslikSatiri::keyPressEvent(QKeyEvent* e) {
     const int n = int(hucreler_.size());
     switch (e->key()) {
         case Qt::Key_Left:
-        case Qt::Key_Right: {
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End: {
             if (n == 0) return;
-            imlec_ = std::clamp(imlec_ + (e->key() == Qt::Key_Right ? 1 : -1), 0, n - 1);
+            if (e->key() == Qt::Key_Home) {
+                imlec_ = 0;
+                tablo_->kaydir(tablo_->durum()->kayma());
+            } else if (e->key() == Qt::Key_End) {
+                imlec_ = n - 1;
+            } else {
+                imlec_ = std::clamp(imlec_ + (e->key() == Qt::Key_Right ? 1 : -1), 0, n - 1);
+            }
             // Seçilen hücre görünür olsun.
             const Duzen& d = tablo_->duzen();
             if (imlec_ > 0 && d.tasma > 0) {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -202,6 +203,11 @@ class VeriTablosuTabani : public QWidget {
     std::optional<QString> uygulananSiralama() const;
     double yaziOlcegi() const;
     int satirYuksekligi() const { return satirYuksekligi_; }
+    // Sütunlar sığmayınca görünen yatay kaydırma çubuğu (ilk sütundan sonrakilerin altında).
+    QScrollBar* yatayCubuk() const { return yatay_; }
+    // Başlık, bütün satırlar, toplam satırı ve (gerekirse) yatay çubuk kadar yüksek.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     void kaydir(double d);
     // Satırı görünür kılar ve odağı verir (klavye).
     void satiraGit(int sira);
@@ -225,8 +231,14 @@ class VeriTablosuTabani : public QWidget {
     virtual void siralamayiUygula(std::optional<int> sutun, bool artan) = 0;
     virtual void satiraBas(int sira) = 0;
 
+    // Gösterilen bir sayı ya da tutar sütununun hücrelerinde (toplam dahil) en geniş metin:
+    // sütunun içeriği bundan dar olamaz, tutar kısaltılmaz.
+    virtual double icerikGenisligi(int sutun, const QFontMetricsF& olcu) const = 0;
+
     // Veri ya da sütunlar değişti: her şey yeniden hesaplanır (durum korunur).
     void yeniden();
+    // Satırlar değişti: içerik genişlikleri yeniden ölçülür.
+    void veriDegisti() { icerikOlcusu_.clear(); }
 
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -242,6 +254,10 @@ class VeriTablosuTabani : public QWidget {
     void satirlariBosalt();
     QString baslikEtiketi() const;
     double kullanilabilir() const;
+    // Gösterilen sütunların yazı ölçeği 1'deki genişlikleri: sayı ve tutar sütunları en az
+    // içerikleri kadar.
+    std::vector<double> sutunGenislikleri();
+    int yatayYuksekligi() const;
 
     QString ad_;
     double yanBosluk_;
@@ -249,6 +265,11 @@ class VeriTablosuTabani : public QWidget {
     BaslikSatiri* baslik_;
     QWidget* govde_;
     QScrollBar* dikey_;
+    QScrollBar* yatay_;
+    // Sütun başına ölçülen içerik genişliği (tüm sütunlar içinde dizinli); yazı tipi ya da
+    // veri değişince silinir.
+    std::map<int, double> icerikOlcusu_;
+    double olculenYazi_ = 0;
     std::map<int, VeriSatiri*> gorunen_;
     std::vector<VeriSatiri*> bos_;
     std::vector<int> gosterilen_;
@@ -364,6 +385,7 @@ class VeriTablosu : public VeriTablosuTabani {
     // Satırları değiştirir; sıralama ve kayma korunur.
     void setSatirlar(std::vector<S> satirlar) {
         ayar_.satirlar = std::move(satirlar);
+        veriDegisti();
         yeniden();
     }
     const std::vector<S>& satirlar() const { return ayar_.satirlar; }
@@ -426,6 +448,20 @@ class VeriTablosu : public VeriTablosuTabani {
         }
         if (!var) return std::nullopt;
         return ic;
+    }
+
+    double icerikGenisligi(int sutun, const QFontMetricsF& olcu) const override {
+        const auto& s = ayar_.sutunlar[size_t(sutun)];
+        double g = 0;
+        for (const S& satir : ayar_.satirlar) {
+            g = std::max(g, olcu.horizontalAdvance(s.metin(satir)));
+        }
+        if (s.tur == SutunTuru::tutar && s.toplam) {
+            if (auto t = tabloToplami(ayar_.satirlar, s))
+                g = std::max(g,
+                             olcu.horizontalAdvance(tutarGoster(Dec(*t)) + QStringLiteral(" ₺")));
+        }
+        return g;
     }
 
     bool altMetinVar() const override {

@@ -2,6 +2,10 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "altyapi/gozlenebilir.h"
@@ -14,6 +18,7 @@
 #include "arayuz/odak.h"
 #include "arayuz/olay_dinleyicileri.h"
 #include "arayuz/rakam_alani.h"
+#include "arayuz/tek_satir_etiket.h"
 #include "arayuz/tema.h"
 #include "arayuz/yasam_dongusu.h"
 #include "arayuz/yenileyici.h"
@@ -134,6 +139,104 @@ TEST(ArayuzAltyapisi, AnahtarliKutuYalnizAnahtarDegisinceYenidenKurar) {
     EXPECT_EQ(kutu.icerik()->objectName(), QStringLiteral("hesap-2"));
     olaylar();
     EXPECT_TRUE(ilk.isNull());
+}
+
+TEST(ArayuzAltyapisi, AnahtarliKutuYenidenKurulurkenOdakYanDenetimeAtlamaz) {
+    // Odak eski alt ağaçtaysa yeni alt ağaç açılış kuralıyla alır: adlandırılmış denetimi yoksa
+    // hiçbir denetim (kutuda durur), yandaki sekme düğmesine atlamaz.
+    QWidget pencere;
+    auto* l = new QVBoxLayout(&pencere);
+    bool adlandir = false;
+    auto* kutu = new AnahtarliKutu([&adlandir](const QString& a) {
+        auto* w = new QWidget;
+        auto* wl = new QVBoxLayout(w);
+        auto* alan = new QLineEdit;
+        alan->setObjectName(a + QStringLiteral("-alan"));
+        wl->addWidget(alan);
+        if (adlandir) ilkOdakYap(alan);
+        return w;
+    });
+    l->addWidget(kutu);
+    auto* yan = new QPushButton(QStringLiteral("Sekme"));
+    l->addWidget(yan);
+    kutu->anahtarVer(QStringLiteral("a"));
+    etkinlestir(&pencere);
+    pencere.findChild<QLineEdit*>(QStringLiteral("a-alan"))->setFocus();
+    olaylar();
+    kutu->anahtarVer(QStringLiteral("b"));
+    olaylar();
+    EXPECT_NE(QApplication::focusWidget(), yan);
+    EXPECT_TRUE(odakIcinde(kutu));
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+
+    adlandir = true;
+    kutu->anahtarVer(QStringLiteral("c"));
+    olaylar();
+    EXPECT_EQ(QApplication::focusWidget(), pencere.findChild<QLineEdit*>(QStringLiteral("c-alan")));
+
+    // Odak dışarıdaysa yeni alt ağaç odak almaz.
+    yan->setFocus();
+    kutu->anahtarVer(QStringLiteral("d"));
+    olaylar();
+    EXPECT_EQ(QApplication::focusWidget(), yan);
+}
+
+TEST(ArayuzAltyapisi, YeniIletiKaydirilanSayfadaGorunurYereGelir) {
+    // Büyük yazıda formun altındaki ileti satırı ekranın dışında kalmasın.
+    QScrollArea alan;
+    alan.setWidgetResizable(true);
+    auto* sutun = new QWidget;
+    auto* l = new QVBoxLayout(sutun);
+    for (int i = 0; i < 30; ++i) l->addWidget(new QLabel(QStringLiteral("Satır %1").arg(i)));
+    auto* ileti = new CanliEtiket;
+    l->addWidget(ileti);
+    alan.setWidget(sutun);
+    alan.resize(300, 200);
+    etkinlestir(&alan);
+    ASSERT_EQ(alan.verticalScrollBar()->value(), 0);
+    ileti->goster(QStringLiteral("Kod 6 rakamdır."), true);
+    olaylar();
+    const QRect gorunen(alan.widget()->mapFrom(alan.viewport(), QPoint(0, 0)),
+                        alan.viewport()->size());
+    EXPECT_TRUE(gorunen.contains(ileti->geometry())) << alan.verticalScrollBar()->value();
+    // Aynı ileti yeniden gösterilince sayfa yerinden oynamaz.
+    alan.verticalScrollBar()->setValue(0);
+    ileti->goster(QStringLiteral("Kod 6 rakamdır."), true);
+    olaylar();
+    EXPECT_EQ(alan.verticalScrollBar()->value(), 0);
+}
+
+TEST(ArayuzAltyapisi, TekSatirEtiketUcNoktaylaKisaltirTamMetniSaklar) {
+    QWidget pencere;
+    auto* e = new TekSatirEtiket(QStringLiteral("Çağlayan Gıda — Merkez Şube"), &pencere);
+    pencere.show();
+    const QFontMetrics fm(e->font());
+    const int tam = fm.horizontalAdvance(e->text());
+    struct Durum {
+        int genislik;
+        bool kisa;
+    };
+    for (const Durum d : {Durum{tam + 4, false}, Durum{tam / 2, true}, Durum{1, true}}) {
+        e->resize(d.genislik, fm.height());
+        olaylar();
+        const QString g = e->gosterilen();
+        EXPECT_EQ(e->kisaltildi(), d.kisa) << d.genislik;
+        if (d.kisa) {
+            EXPECT_LE(fm.horizontalAdvance(g), e->contentsRect().width());
+        }
+        if (d.kisa) {
+            EXPECT_TRUE(g.endsWith(QChar(0x2026)) || g.isEmpty()) << g.toStdString();
+            EXPECT_TRUE(e->text().startsWith(g.chopped(g.isEmpty() ? 0 : 1)));
+            e->grab();  // ipucu çizimde güncellenir
+            EXPECT_EQ(e->toolTip(), e->text());
+        } else {
+            EXPECT_EQ(g, e->text());
+            e->grab();
+            EXPECT_TRUE(e->toolTip().isEmpty());
+        }
+        EXPECT_EQ(e->accessibleName().isEmpty() ? e->text() : e->accessibleName(), e->text());
+    }
+    EXPECT_EQ(kisalt(fm, QStringLiteral("Kısa"), 1000), QStringLiteral("Kısa"));
 }
 
 TEST(ArayuzAltyapisi, CanliEtiketYalnizDegisinceBildirirBoskenGizlenir) {

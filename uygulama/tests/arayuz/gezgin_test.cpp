@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "arayuz/ekran.h"
+#include "arayuz/odak.h"
 #include "arayuz/tema.h"
 #include "girdi.h"
 
@@ -160,6 +161,9 @@ TEST(Gezgin, KatmanOdagiIcindeTutarKapanincaGeriVerir) {
     olaylar();
     auto* bir = g.findChild<QPushButton*>(QStringLiteral("bir"));
     auto* iki = g.findChild<QPushButton*>(QStringLiteral("iki"));
+    // Adlandırılmış ilk odak yok: odak diyaloğun kartında, hiçbir düğmede değil.
+    EXPECT_EQ(QApplication::focusWidget(), r->icerik()->parentWidget());
+    odagaTus(&g, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), bir);
     const std::vector<std::pair<int, QPushButton*>> adimlar = {
         {Qt::Key_Tab, iki}, {Qt::Key_Tab, bir}, {Qt::Key_Backtab, iki}, {Qt::Key_Backtab, bir}};
@@ -193,7 +197,7 @@ TEST(Gezgin, MenuCapaninAltindaOklarlaGezilirEnterSecer) {
     auto* duzenle = g.findChild<QPushButton*>(QStringLiteral("m-duzenle"));
     auto* sil = g.findChild<QPushButton*>(QStringLiteral("m-sil"));
     ASSERT_TRUE(duzenle && sil);
-    EXPECT_EQ(QApplication::focusWidget(), duzenle);
+    EXPECT_EQ(QApplication::focusWidget(), duzenle);  // menü ilk öğesini adlandırır
     EXPECT_GE(duzenle->mapTo(&g, QPoint(0, 0)).y(),
               capa->mapTo(&g, QPoint(0, 0)).y() + capa->height());
     auto* dugum = QAccessible::queryAccessibleInterface(sil);
@@ -304,4 +308,77 @@ TEST(Gezgin, KatmanGenisligiVeBosluklariYaziOlcegiyleBuyur) {
         Gezgin::kapat(r->icerik(), QVariant());
         olaylar();
     }
+}
+
+TEST(Gezgin, AcilisOdagiAdlandirilanDenetimYoksaHicbiri) {
+    // Pencere etkinleşmeden önce itilen ilk sayfa: Qt ilk denetimi (geri oku gibi) odaklamaz.
+    Gezgin g;
+    g.resize(800, 600);
+    auto* ana = sayfa(QStringLiteral("ana"), {QStringLiteral("geri"), QStringLiteral("kaydet")});
+    g.it(ana);
+    etkinlestir(&g);
+    auto* geri = ana->findChild<QPushButton*>(QStringLiteral("geri"));
+    int basilan = 0;
+    QObject::connect(geri, &QPushButton::clicked, [&basilan] { ++basilan; });
+    QWidget* odak = QApplication::focusWidget();
+    ASSERT_NE(odak, nullptr);
+    EXPECT_FALSE(qobject_cast<QPushButton*>(odak)) << odak->metaObject()->className();
+    EXPECT_TRUE(odak->isAncestorOf(ana));
+    tus(odak, Qt::Key_Space);  // Boşluk hiçbir düğmeye basmaz
+    EXPECT_EQ(basilan, 0);
+    odagaTus(&g, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), geri);
+
+    // Alanını adlandıran sayfa: o alan odak alır.
+    auto* ikinci = sayfa(QStringLiteral("ikinci"), {QStringLiteral("vazgec")});
+    auto* alan = new QLineEdit;
+    ikinci->layout()->addWidget(alan);
+    ilkOdakYap(alan);
+    g.it(ikinci);
+    olaylar();
+    EXPECT_EQ(QApplication::focusWidget(), alan);
+
+    // Adlandırılmış düğmeli diyalog (ör. hata katmanının "Yeniden dene"si) ve adsız diyalog.
+    auto* icerik = sayfa(QStringLiteral("d"), {QStringLiteral("vazgec"), QStringLiteral("tamam")});
+    auto* tamam = icerik->findChild<QPushButton*>(QStringLiteral("tamam"));
+    ilkOdakYap(tamam);
+    Rota* d = g.ac(RotaTuru::diyalog, icerik);
+    olaylar();
+    EXPECT_EQ(QApplication::focusWidget(), tamam);
+    Rota* adsiz = g.ac(RotaTuru::altSayfa, sayfa(QStringLiteral("a"), {QStringLiteral("b")}));
+    olaylar();
+    EXPECT_EQ(QApplication::focusWidget(), adsiz->icerik()->parentWidget());
+    adsiz->kapat();
+    olaylar();
+    EXPECT_EQ(QApplication::focusWidget(), tamam);  // alttaki son odağını geri alır
+    d->kapat();
+    olaylar();
+    EXPECT_EQ(QApplication::focusWidget(), alan);
+}
+
+TEST(Gezgin, IsaretliMenuOgeleriAyniHizadaOdakIsaretlide) {
+    Gezgin g;
+    g.resize(800, 600);
+    auto* ana = sayfa(QStringLiteral("ana"), {QStringLiteral("capa")});
+    g.it(ana);
+    etkinlestir(&g);
+    const QList<MenuOgesi> ogeler = {
+        {QStringLiteral("A Blok"), 1, true, QStringLiteral("m-a"), false},
+        {QStringLiteral("B Blok"), 2, true, QStringLiteral("m-b"), true}};
+    std::optional<QVariant> sonuc;
+    topla(g.menu(ogeler, ana->findChild<QPushButton*>(QStringLiteral("capa"))), sonuc);
+    olaylar();
+    auto* a = g.findChild<QPushButton*>(QStringLiteral("m-a"));
+    auto* b = g.findChild<QPushButton*>(QStringLiteral("m-b"));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(QApplication::focusWidget(), b);
+    // İşaretsiz öğe de işaret yeri ayırır: iki metin aynı yerden başlar.
+    EXPECT_FALSE(a->icon().isNull());
+    EXPECT_EQ(a->iconSize(), b->iconSize());
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(a)->state().checked);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(b)->state().checked);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(a)->state().checkable);
+    odagaTus(&g, Qt::Key_Escape);
+    olaylar();  // bekleyen sonraki turda sürer
+    EXPECT_TRUE(sonuc.has_value());
 }

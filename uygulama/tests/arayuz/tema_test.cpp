@@ -270,3 +270,48 @@ TEST(Tema, GostergelerVeKaydirmaCubuguTemaninRenginde) {
         }
     }
 }
+
+TEST(Tema, RolCiftleriHerTemadaEsiklerinUstunde) {
+    // Ekranların çizdiği rol çiftleri: metin zemininde en az 4,5:1, durum ve denetim göstergesi
+    // komşusundan en az 3:1. Galeri aynı çiftleri görüntülerin piksellerinden de ölçer.
+    const char* temalar[] = {R"({"theme":"light"})", R"({"theme":"dark"})",
+                             R"({"contrast":"high_dark"})", R"({"contrast":"high_light"})"};
+    for (const char* json : temalar) {
+        SCOPED_TRACE(json);
+        const Tema t = tema(json);
+        const RenkSemasi& s = t.sema;
+        const QColor golge = golgeliSatirRengi(s);
+        struct Cift {
+            const char* ad;
+            QColor on, zemin;
+            double esik;
+        };
+        const std::vector<Cift> ciftler = {
+            {"metin / yüzey", s.yuzeyUzeri, s.yuzey, 4.5},
+            {"ikincil metin / yüzey", s.yuzeyVaryantUzeri, s.yuzey, 4.5},
+            {"metin / gölgeli satır", s.yuzeyUzeri, golge, 4.5},
+            {"alacak / gölgeli satır", s.basari, golge, 4.5},
+            {"alacak / yüzey", s.basari, s.yuzey, 4.5},
+            {"hata / gölgeli satır", s.hata, golge, 4.5},
+            {"bekliyor hapı", s.uyariKapUzeri, s.uyariKap, 4.5},
+            {"gönderildi hapı", s.basariKapUzeri, s.basariKap, 4.5},
+            {"reddedildi hapı", s.hataKapUzeri, s.hataKap, 4.5},
+            {"çevrimdışı bandı", s.uyariKapUzeri, s.uyariKap, 4.5},
+            {"seçili bölüm yazısı", s.birincilUzeri, s.birincil, 4.5},
+            {"seçili sekme etiketi / çubuk", s.birincil, s.yuzeyKap, 4.5},
+            {"seçili sekme hapı / çubuk", s.birincil, s.yuzeyKap, 3.0},
+            {"seçili bölüm / çubuk", s.birincil, s.yuzeyKap, 3.0},
+            {"seçimsiz sekme / çubuk", s.yuzeyVaryantUzeri, s.yuzeyKap, 4.5},
+        };
+        for (const Cift& c : ciftler) EXPECT_GE(karsitlik(c.on, c.zemin), c.esik) << c.ad;
+        // Her kayıt durumunun kendi rengi: bekliyor, gönderildi ve reddedildi ayrı.
+        EXPECT_NE(s.uyariKap, s.basariKap);
+        EXPECT_NE(s.uyariKap, s.hataKap);
+        EXPECT_NE(s.basariKap, s.hataKap);
+        if (t.yuksekKontrast) {
+            // Yüksek karşıtlıkta kart çerçeveleri tablolar gibi tam çizgi renginde.
+            EXPECT_GE(karsitlik(s.cizgiVaryant, s.yuzey), 3.0);
+            EXPECT_GE(karsitlik(s.cizgiVaryant, s.yuzeyKapDusuk), 3.0);
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Galeri testlerinin ortak parçaları: görüntülerin yazıldığı klasör, denenen temalar ve
-// sıkışan denetim denetimi.
+// sıkışan denetim denetimi. Ekran galerisi artık bir programdır (uygulama/galeri/, galeri.h):
+// yeni sahneler oraya yazılır; bu başlık yalnız henüz taşınmamış galeri testleri içindir.
 
 #include <gtest/gtest.h>
 

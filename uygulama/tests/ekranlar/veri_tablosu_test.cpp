@@ -14,43 +14,43 @@ using namespace lorbek::test;
 
 namespace {
 
-struct Satir {
-    Satir(QString a, std::optional<QString> t = std::nullopt,
-          std::optional<QString> n = std::nullopt)
+struct TabloSatiri {
+    TabloSatiri(QString a, std::optional<QString> t = std::nullopt,
+                std::optional<QString> n = std::nullopt)
         : ad(std::move(a)), tutar(std::move(t)), adet(std::move(n)) {}
     QString ad;
     std::optional<QString> tutar;
     std::optional<QString> adet;
 };
 
-VeriSutunu<Satir> adSutunu(double g = 160) {
-    VeriSutunu<Satir> s;
+VeriSutunu<TabloSatiri> adSutunu(double g = 160) {
+    VeriSutunu<TabloSatiri> s;
     s.baslik = QStringLiteral("Ad");
-    s.deger = [](const Satir& r) { return std::optional<QString>(r.ad); };
+    s.deger = [](const TabloSatiri& r) { return std::optional<QString>(r.ad); };
     s.genislik = g;
     return s;
 }
-VeriSutunu<Satir> tutarSutunu(double g = 104, bool darda = true) {
-    VeriSutunu<Satir> s;
+VeriSutunu<TabloSatiri> tutarSutunu(double g = 104, bool darda = true) {
+    VeriSutunu<TabloSatiri> s;
     s.baslik = QStringLiteral("Tutar");
     s.tur = SutunTuru::tutar;
-    s.deger = [](const Satir& r) { return r.tutar; };
+    s.deger = [](const TabloSatiri& r) { return r.tutar; };
     s.toplam = true;
     s.dardaKalir = darda;
     s.genislik = g;
     return s;
 }
-VeriSutunu<Satir> adetSutunu(double g = 72) {
-    VeriSutunu<Satir> s;
+VeriSutunu<TabloSatiri> adetSutunu(double g = 72) {
+    VeriSutunu<TabloSatiri> s;
     s.baslik = QStringLiteral("Adet");
     s.tur = SutunTuru::sayi;
-    s.deger = [](const Satir& r) { return r.adet; };
+    s.deger = [](const TabloSatiri& r) { return r.adet; };
     s.toplam = true;  // sayı sütunu toplanmaz
     s.genislik = g;
     return s;
 }
 
-QStringList adlar(const std::vector<Satir>& s) {
+QStringList adlar(const std::vector<TabloSatiri>& s) {
     QStringList l;
     for (const auto& r : s) l << r.ad;
     return l;
@@ -86,7 +86,7 @@ TEST(VeriTablosu, DuzenGenislikleriVeTasma) {
 }
 
 TEST(VeriTablosu, SiralamaKararliBoslarArtandaSondaAzalandaBasta) {
-    const std::vector<Satir> satirlar = {
+    const std::vector<TabloSatiri> satirlar = {
         {"a", QStringLiteral("10.00")}, {"b", QStringLiteral("9.50")}, {"c", std::nullopt},
         {"d", QStringLiteral("abc")},   {"e", QStringLiteral("9.5")},  {"f", QStringLiteral("2")}};
     const auto tutar = tutarSutunu();
@@ -94,10 +94,11 @@ TEST(VeriTablosu, SiralamaKararliBoslarArtandaSondaAzalandaBasta) {
               (QStringList{"f", "b", "e", "a", "c", "d"}));
     EXPECT_EQ(adlar(tabloSirala(satirlar, &tutar, false)),
               (QStringList{"c", "d", "a", "b", "e", "f"}));
-    EXPECT_EQ(adlar(tabloSirala<Satir>(satirlar, nullptr, false)),
+    EXPECT_EQ(adlar(tabloSirala<TabloSatiri>(satirlar, nullptr, false)),
               (QStringList{"a", "b", "c", "d", "e", "f"}));
 
-    const std::vector<Satir> turkce = {{"İnci"}, {""}, {"ıhlamur"}, {"Çiğdem"}, {"Cem"}, {"cem"}};
+    const std::vector<TabloSatiri> turkce = {{"İnci"},   {""},    {"ıhlamur"},
+                                             {"Çiğdem"}, {"Cem"}, {"cem"}};
     const auto ad = adSutunu();
     EXPECT_EQ(adlar(tabloSirala(turkce, &ad, true)),
               (QStringList{"Cem", "cem", "Çiğdem", "ıhlamur", "İnci", ""}));
@@ -105,7 +106,7 @@ TEST(VeriTablosu, SiralamaKararliBoslarArtandaSondaAzalandaBasta) {
               (QStringList{"", "İnci", "ıhlamur", "Çiğdem", "cem", "Cem"}));
 
     auto anahtarli = adSutunu();
-    anahtarli.siralamaAnahtari = [](const Satir& r) -> SiraAnahtari {
+    anahtarli.siralamaAnahtari = [](const TabloSatiri& r) -> SiraAnahtari {
         if (r.ad.isEmpty()) return std::monostate{};
         return qint64(r.ad.size());
     };
@@ -114,16 +115,16 @@ TEST(VeriTablosu, SiralamaKararliBoslarArtandaSondaAzalandaBasta) {
 }
 
 TEST(VeriTablosu, ToplamVeHucreMetni) {
-    const std::vector<Satir> satirlar = {{"a", QStringLiteral("1.10")},
-                                         {"b", QStringLiteral("2")},
-                                         {"c", QStringLiteral("abc")},
-                                         {"d", std::nullopt},
-                                         {"e", QStringLiteral("-0.105")}};
+    const std::vector<TabloSatiri> satirlar = {{"a", QStringLiteral("1.10")},
+                                               {"b", QStringLiteral("2")},
+                                               {"c", QStringLiteral("abc")},
+                                               {"d", std::nullopt},
+                                               {"e", QStringLiteral("-0.105")}};
     auto tutar = tutarSutunu();
     EXPECT_EQ(tabloToplami(satirlar, tutar), QStringLiteral("3.00"));  // 2.995 yukarı yuvarlanır
-    tutar.toplamSuzgeci = [](const Satir& r) { return r.ad != "b"; };
+    tutar.toplamSuzgeci = [](const TabloSatiri& r) { return r.ad != "b"; };
     EXPECT_EQ(tabloToplami(satirlar, tutar), QStringLiteral("1.00"));
-    EXPECT_EQ(tabloToplami(std::vector<Satir>{{"c", QStringLiteral("abc")}, {"d"}}, tutar),
+    EXPECT_EQ(tabloToplami(std::vector<TabloSatiri>{{"c", QStringLiteral("abc")}, {"d"}}, tutar),
               std::nullopt);
 
     const auto t = tutarSutunu();
@@ -134,7 +135,7 @@ TEST(VeriTablosu, ToplamVeHucreMetni) {
     EXPECT_EQ(adetSutunu().metin({"a", std::nullopt, QStringLiteral("1.5")}),
               QStringLiteral("1.5"));
     auto gosterimli = tutarSutunu();
-    gosterimli.gosterim = [](const Satir& r) { return r.ad.toUpper(); };
+    gosterimli.gosterim = [](const TabloSatiri& r) { return r.ad.toUpper(); };
     EXPECT_EQ(gosterimli.metin({"x", QStringLiteral("5")}), QStringLiteral("X"));
 }
 
@@ -143,23 +144,23 @@ namespace {
 // Pencerede gösterilen tablo.
 struct Pencere {
     QWidget w;
-    VeriTablosu<Satir>* tablo;
+    VeriTablosu<TabloSatiri>* tablo;
     QList<QString> basilan;
-    Pencere(std::vector<VeriSutunu<Satir>> sutunlar, std::vector<Satir> satirlar, int genislik,
-            int yukseklik = 400, double olcek = 1.0) {
+    Pencere(std::vector<VeriSutunu<TabloSatiri>> sutunlar, std::vector<TabloSatiri> satirlar,
+            int genislik, int yukseklik = 400, double olcek = 1.0) {
         auto* l = new QVBoxLayout(&w);
         l->setContentsMargins(0, 0, 0, 0);
         Tema t;
         t.yaziOlcegi = olcek;
         temaUygula(&w, t);
-        VeriTablosu<Satir>::Ayar a;
+        VeriTablosu<TabloSatiri>::Ayar a;
         a.sutunlar = std::move(sutunlar);
         a.satirlar = std::move(satirlar);
         a.ad = QStringLiteral("kasa");
-        a.satirEtiketi = [](const Satir& r) { return r.ad + QStringLiteral(" satırı"); };
-        a.satirAnahtari = [](const Satir& r) { return QStringLiteral("satir-") + r.ad; };
-        a.satiraBasinca = [this](const Satir& r) { basilan << r.ad; };
-        tablo = new VeriTablosu<Satir>(std::move(a));
+        a.satirEtiketi = [](const TabloSatiri& r) { return r.ad + QStringLiteral(" satırı"); };
+        a.satirAnahtari = [](const TabloSatiri& r) { return QStringLiteral("satir-") + r.ad; };
+        a.satiraBasinca = [this](const TabloSatiri& r) { basilan << r.ad; };
+        tablo = new VeriTablosu<TabloSatiri>(std::move(a));
         l->addWidget(tablo);
         w.resize(genislik, yukseklik);
         w.show();
@@ -181,7 +182,7 @@ struct Pencere {
     }
 };
 
-std::vector<Satir> ornekSatirlar() {
+std::vector<TabloSatiri> ornekSatirlar() {
     return {{"Şeker", QStringLiteral("12.50"), QStringLiteral("3")},
             {"Ayran", QStringLiteral("9.50"), QStringLiteral("10")},
             {"Çay", std::nullopt, QStringLiteral("1")}};
@@ -247,7 +248,7 @@ TEST(VeriTablosu, ToplamSatiriYalnizToplamVarkenVeKonusulurEtiketi) {
         EXPECT_EQ(h[1].metin, buyuk + QStringLiteral(" ₺"));
         EXPECT_EQ(p.etiket("kasa-toplam"), "Toplam, Borç " + buyuk + ", Tutar " + buyuk);
     }
-    for (const auto& satirlar : {std::vector<Satir>{}, std::vector<Satir>{{"Çay"}}}) {
+    for (const auto& satirlar : {std::vector<TabloSatiri>{}, std::vector<TabloSatiri>{{"Çay"}}}) {
         Pencere p({adSutunu(), adetSutunu(), tutarSutunu()}, satirlar, 900);
         EXPECT_EQ(p.bul("kasa-toplam"), nullptr);
         EXPECT_TRUE(p.bul("kasa-basliklar")->isVisible());
@@ -273,7 +274,7 @@ TEST(VeriTablosu, DarTabloKalmayanSutunlariGizlerSiralamayiAskiyaAlir) {
 }
 
 TEST(VeriTablosu, SatirlarYalnizGorunduklerindeKurulur) {
-    std::vector<Satir> cok;
+    std::vector<TabloSatiri> cok;
     for (int i = 0; i < 1000; ++i)
         cok.push_back({QStringLiteral("s%1").arg(i), QStringLiteral("1")});
     Pencere p({adSutunu(), tutarSutunu()}, cok, 900, 400);
@@ -285,7 +286,7 @@ TEST(VeriTablosu, SatirlarYalnizGorunduklerindeKurulur) {
     olaylar();
     EXPECT_NE(p.gorunenler().first(), QStringLiteral("s0"));
     EXPECT_LE(p.w.findChildren<VeriSatiri*>().size(), sinir + 1);
-    p.tablo->findChild<QScrollBar*>()->setValue(1000 * h);
+    p.tablo->findChild<QScrollBar*>(QStringLiteral("kasa-dikey"))->setValue(1000 * h);
     olaylar();
     EXPECT_TRUE(p.bul("kasa-toplam")->isVisible());
     EXPECT_EQ(p.etiket("kasa-toplam"), "Toplam, Tutar " + tutarOkunus(Dec(1000)));
@@ -335,4 +336,79 @@ TEST(VeriTablosu, YaziOlcegiGenislikleriBuyutur) {
     EXPECT_DOUBLE_EQ(bir.tablo->duzen().kalanToplam(), 100);
     EXPECT_DOUBLE_EQ(iki.tablo->duzen().kalanToplam(), 200);
     EXPECT_GT(iki.tablo->satirYuksekligi(), bir.tablo->satirYuksekligi() - 1);
+}
+
+TEST(VeriTablosu, SigmayanSutunlarGorunurCubuklaVeKlavyeyleKayar) {
+    // Sığmayan sütunlar kesilip kalmaz: görünür bir yatay çubuk taşmayı gösterir ve sürülür;
+    // başlıkta ve satırlarda sol, sağ, Home ve End kaydırır.
+    auto adet = adetSutunu(120);
+    adet.dardaKalir = true;
+    Pencere p({adSutunu(), adet, tutarSutunu(200)}, ornekSatirlar(), 360);
+    const double tasma = p.tablo->duzen().tasma;
+    ASSERT_GT(tasma, 0);
+    QScrollBar* cubuk = p.tablo->yatayCubuk();
+    ASSERT_TRUE(cubuk->isVisible());
+    EXPECT_EQ(cubuk->maximum(), int(std::ceil(tasma)));
+    EXPECT_EQ(cubuk->focusPolicy(), Qt::NoFocus);
+    // Çubuk satırların altında: son satırın üstüne binmez.
+    for (auto* s : p.w.findChildren<VeriSatiri*>()) {
+        if (!s->isVisible()) continue;
+        EXPECT_LE(s->mapTo(p.tablo, QPoint(0, s->height())).y(), cubuk->y())
+            << s->objectName().toStdString();
+    }
+    cubuk->setValue(cubuk->maximum());
+    EXPECT_DOUBLE_EQ(p.tablo->durum()->kayma(), tasma);
+
+    auto* baslik = p.bul("kasa-basliklar");
+    struct Adim {
+        QWidget* hedef;
+        int tus;
+        double kayma;
+    };
+    auto* satir = p.bul("satir-Şeker");
+    const Adim adimlar[] = {
+        {baslik, Qt::Key_Home, 0},   {baslik, Qt::Key_End, tasma},
+        {satir, Qt::Key_Home, 0},    {satir, Qt::Key_Right, std::min(48.0, tasma)},
+        {satir, Qt::Key_End, tasma}, {satir, Qt::Key_Left, std::max(0.0, tasma - 48)},
+    };
+    for (const Adim& a : adimlar) {
+        tus(a.hedef, a.tus);
+        EXPECT_DOUBLE_EQ(p.tablo->durum()->kayma(), a.kayma) << a.tus;
+        EXPECT_EQ(cubuk->value(), int(std::lround(a.kayma)));
+    }
+
+    // Sığan tabloda çubuk yok.
+    Pencere genis({adSutunu(), tutarSutunu()}, ornekSatirlar(), 900);
+    EXPECT_FALSE(genis.tablo->yatayCubuk()->isVisible());
+}
+
+TEST(VeriTablosu, TutarHicbirOlcekteKisaltilmaz) {
+    // Dar verilmiş tutar sütunu büyük yazıda içeriğine göre genişler: "₺" ve "—" kesilmez.
+    const std::vector<TabloSatiri> satirlar = {{"Şükrü Çağlayan", QStringLiteral("1234567.89")},
+                                         {"İğdır Gıda", std::nullopt},
+                                         {"Ayşe", QStringLiteral("-340.00")}};
+    for (double olcek : {1.0, 1.5, 2.0}) {
+        Pencere p({adSutunu(), tutarSutunu(60)}, satirlar, 1024, 400, olcek);
+        const double sutun = p.tablo->duzen().genislikler.at(1);
+        QFont kalin = p.tablo->font();
+        kalin.setWeight(QFont::Bold);
+        const QFontMetricsF fm(kalin);
+        for (const QString& metin : {QStringLiteral("1.234.567,89 ₺"),
+                                     QStringLiteral("1.234.227,89 ₺"), QStringLiteral("Tutar")}) {
+            EXPECT_GE(sutun, fm.horizontalAdvance(metin)) << olcek << " " << metin.toStdString();
+        }
+    }
+}
+
+TEST(VeriTablosu, DikeyCubukSonSutunaBinmez) {
+    // Büyük yazıda dikey çubuk yan boşluktan geniştir: satırlar onun solunda biter.
+    std::vector<TabloSatiri> cok;
+    for (int i = 0; i < 40; ++i) cok.push_back({QStringLiteral("S%1").arg(i), QStringLiteral("1")});
+    Pencere p({adSutunu(), tutarSutunu()}, cok, 700, 300, 2.0);
+    auto* dikey = p.tablo->findChild<QScrollBar*>(QStringLiteral("kasa-dikey"));
+    ASSERT_TRUE(dikey && dikey->isVisible());
+    for (auto* s : p.w.findChildren<VeriSatiri*>()) {
+        if (!s->isVisible()) continue;
+        EXPECT_LE(s->geometry().right(), dikey->geometry().left()) << s->objectName().toStdString();
+    }
 }

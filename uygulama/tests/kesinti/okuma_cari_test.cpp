@@ -6,7 +6,7 @@ using namespace lorbek::test;
 
 namespace {
 
-QStringList adlar(const std::vector<CariOzeti>& cariler) {
+QStringList cariAdlari(const std::vector<CariOzeti>& cariler) {
     QStringList a;
     for (const auto& c : cariler) a << c.ad;
     return a;
@@ -32,7 +32,7 @@ TEST_F(CariTesti, BosAramaBekleyenlerYeniOnceSonraTablo) {
     hizliCari(1, "Eski Hızlı");
     hizliCari(2, "Yeni Hızlı");
     // Veritabanının düz metin sırası: "ı" (U+0131) "z"den sonra gelir.
-    EXPECT_EQ(adlar(okuma.cariAra(QString(), 4)),
+    EXPECT_EQ(cariAdlari(okuma.cariAra(QString(), 4)),
               (QStringList{QStringLiteral("Yeni Hızlı"), QStringLiteral("Eski Hızlı"),
                            QStringLiteral("Ahmet"), QStringLiteral("Zeki")}));
 }
@@ -67,7 +67,7 @@ TEST_F(CariTesti, AramaAlanlariVeSira) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.metin);
-        EXPECT_EQ(adlar(okuma.cariAra(QString::fromUtf8(d.metin), 8)), d.beklenen);
+        EXPECT_EQ(cariAdlari(okuma.cariAra(QString::fromUtf8(d.metin), 8)), d.beklenen);
     }
     const CariOzeti c = okuma.cariAra(QStringLiteral("bakkal"), 8).at(0);
     EXPECT_EQ(c.id, 1);
@@ -83,7 +83,7 @@ TEST_F(CariTesti, GonderilmisHizliCariBekleyenlerdeGorunmez) {
     const QString kabul = hizliCari(3, "Kabul Cari");
     yanit(reddedilen, "ret");
     yanit(kabul, "kabul");
-    EXPECT_EQ(adlar(okuma.cariAra(QStringLiteral("cari"), 8)),
+    EXPECT_EQ(cariAdlari(okuma.cariAra(QStringLiteral("cari"), 8)),
               QStringList{QStringLiteral("Bekleyen Cari")});
     const auto c = okuma.cari(QStringLiteral("cu:") + bekleyen);
     ASSERT_TRUE(c.has_value());

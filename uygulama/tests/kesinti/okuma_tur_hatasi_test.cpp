@@ -31,13 +31,13 @@ class TurHatasiTesti : public OkumaTesti {
     }
 };
 
-struct Durum {
+struct TurHatasiDurumu {
     const char* ad;
     std::function<void(TurHatasiTesti&)> boz;
     std::function<void(TurHatasiTesti&, KesintiOkuma&)> sor;
 };
 
-const Durum kDurumlar[] = {
+const TurHatasiDurumu kTurHatasiDurumlari[] = {
     {"ürün adı ikili veri",
      [](TurHatasiTesti& t) {
          t.urunEkle(1, QStringLiteral("Çay"));
@@ -142,7 +142,7 @@ const Durum kDurumlar[] = {
 }  // namespace
 
 TEST_F(TurHatasiTesti, YakalanabilirHataOlur) {
-    for (const Durum& d : kDurumlar) {
+    for (const TurHatasiDurumu& d : kTurHatasiDurumlari) {
         SCOPED_TRACE(d.ad);
         temizle();
         d.boz(*this);

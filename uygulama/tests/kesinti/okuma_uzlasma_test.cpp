@@ -11,7 +11,7 @@ namespace {
 // Rakamın zamanı; olaylar 09:00'da oluşur.
 constexpr const char* kRakamAni = "2024-05-01T08:00:00.000Z";
 
-struct Durum {
+struct UzlasmaDurumu {
     const char* ad;
     const char* yanit;    // boş: bekliyor
     const char* islenme;  // hizmetin yanıtının saklandığı an
@@ -20,7 +20,7 @@ struct Durum {
     bool eklenir;
 };
 
-const Durum kDurumlar[] = {
+const UzlasmaDurumu kUzlasmaDurumlari[] = {
     {"bekleyen olay", nullptr, nullptr, true, nullptr, true},
     {"rakamdan önce kabul", "kabul", "2024-05-01T07:59:59.999Z", true, nullptr, false},
     {"rakamla aynı anda kabul", "kabul", kRakamAni, true, nullptr, false},
@@ -153,7 +153,7 @@ const Rakam kRakamlar[] = {
 
 TEST_P(UzlasmaTesti, OlayKurallaEklenir) {
     const Rakam& r = GetParam();
-    for (const Durum& d : kDurumlar) {
+    for (const UzlasmaDurumu& d : kUzlasmaDurumlari) {
         SCOPED_TRACE(d.ad);
         for (const char* tablo : {"giden", "sonuc", "hesap", "aidat_bolum", "aidat_ozet",
                                   "aidat_borc", "butce_limit"}) {

@@ -8,7 +8,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-AidatTahsilatGirdisi aidat() {
+AidatTahsilatGirdisi kapiAidati() {
     AidatTahsilatGirdisi g;
     g.cariId = 5;
     g.tutar = QStringLiteral("100.00");
@@ -43,7 +43,7 @@ TEST(YazmaKapisi, RetlerSirasiylaVeHicbirSeyYazilmaz) {
         {"ticari pakette aidat",
          {},
          {},
-         [](KesintiServisi& h) { return h.aidatTahsilatKaydet(aidat()); },
+         [](KesintiServisi& h) { return h.aidatTahsilatKaydet(kapiAidati()); },
          turYok},
         {"kisisel pakette satış",
          {QStringLiteral("kisisel")},

@@ -30,7 +30,7 @@ SatisSatirBilgisi kartsiz(const QString& aciklama = QStringLiteral("Poşet")) {
     return b;
 }
 
-girdiler::Odeme odeme(const QString& tutar, OdemeYontemi y = OdemeYontemi::cash) {
+girdiler::Odeme satisOdemesi(const QString& tutar, OdemeYontemi y = OdemeYontemi::cash) {
     girdiler::Odeme o;
     o.yontem = y;
     o.tutar = tutar;
@@ -42,11 +42,11 @@ SatisGirdisi satis() {
     SatisGirdisi g;
     g.satirlar = {satir()};
     g.satirBilgileri = {urun()};
-    g.odemeler = {odeme(QStringLiteral("10.00"))};
+    g.odemeler = {satisOdemesi(QStringLiteral("10.00"))};
     return g;
 }
 
-const QString kCariUuid = QStringLiteral("0190b000-0000-7000-8000-000000000c01");
+const QString kSatisCariUuid = QStringLiteral("0190b000-0000-7000-8000-000000000c01");
 
 void cariEkle(YazmaOrtami& o, std::int64_t id, const std::optional<QString>& vkn) {
     o.vt->db().calistir(QStringLiteral("INSERT INTO cari(id, ad, vkn) VALUES (?, ?, ?)"),
@@ -94,19 +94,19 @@ TEST(SatisKaydi, RetlerIletileriyle) {
          [](SatisGirdisi& g) {
              g.satirlar.assign(500, satir(QStringLiteral("1"), QStringLiteral("0.10")));
              g.satirBilgileri.assign(500, urun());
-             g.odemeler = {odeme(QStringLiteral("50.00"))};
+             g.odemeler = {satisOdemesi(QStringLiteral("50.00"))};
          },
          {},
          "Kayıt çok büyük."},
         {"satır bilgisi eksik",
          [](SatisGirdisi& g) {
              g.satirlar.push_back(satir());
-             g.odemeler = {odeme(QStringLiteral("20.00"))};
+             g.odemeler = {satisOdemesi(QStringLiteral("20.00"))};
          },
          {},
          "Sepet satırları eksik."},
         {"11 ödeme parçası",
-         [](SatisGirdisi& g) { g.odemeler.assign(11, odeme(QStringLiteral("1.00"))); },
+         [](SatisGirdisi& g) { g.odemeler.assign(11, satisOdemesi(QStringLiteral("1.00"))); },
          {},
          "En çok 10 ödeme parçası girilebilir."},
         {"beş ondalıklı miktar",
@@ -160,7 +160,7 @@ TEST(SatisKaydi, RetlerIletileriyle) {
          {},
          "Satır açıklaması en çok 255 karakter olabilir."},
         {"üç ondalıklı ödeme",
-         [](SatisGirdisi& g) { g.odemeler = {odeme(QStringLiteral("10.000"))}; },
+         [](SatisGirdisi& g) { g.odemeler = {satisOdemesi(QStringLiteral("10.000"))}; },
          {},
          "Ödeme tutarı en çok 2 ondalık olabilir."},
         {"41 karakterlik irsaliye",
@@ -211,8 +211,8 @@ TEST(SatisKaydi, RetlerIletileriyle) {
          "Veresiye satış için yetkiniz ya da nokta izni yok."},
         {"veresiye ödeme, cari yok",
          [](SatisGirdisi& g) {
-             g.odemeler = {odeme(QStringLiteral("4.00")),
-                           odeme(QStringLiteral("6.00"), OdemeYontemi::credit)};
+             g.odemeler = {satisOdemesi(QStringLiteral("4.00")),
+                           satisOdemesi(QStringLiteral("6.00"), OdemeYontemi::credit)};
          },
          {},
          "Veresiye satış için cari seçin."},
@@ -250,12 +250,12 @@ TEST(SatisKaydi, RetlerIletileriyle) {
          [](SatisGirdisi& g) {
              g.faturaIstendi = true;
              g.satisTuru = SatisTuru::pending;
-             g.cariClientUuid = kCariUuid;
+             g.cariClientUuid = kSatisCariUuid;
          },
          [](YazmaOrtami& o) {
              o.vt->olayEkle(
                  [](std::int64_t sira) {
-                     SiraliJson z = ornekZarf(sira, kCariUuid, std::nullopt, "contact.create");
+                     SiraliJson z = ornekZarf(sira, kSatisCariUuid, std::nullopt, "contact.create");
                      z["payload"] = {{"name", "Hızlı"}, {"tax_number", "1234567891"}};
                      return z;
                  },
@@ -263,7 +263,7 @@ TEST(SatisKaydi, RetlerIletileriyle) {
          },
          "Fatura için carinin VKN/TCKN bilgisi gerekli."},
         {"ödemeler tutmuyor",
-         [](SatisGirdisi& g) { g.odemeler = {odeme(QStringLiteral("9.00"))}; },
+         [](SatisGirdisi& g) { g.odemeler = {satisOdemesi(QStringLiteral("9.00"))}; },
          {},
          "Ödemeler toplamı satış tutarına eşit olmalı."},
         {"iskonto satırı aşıyor",
@@ -282,7 +282,7 @@ TEST(SatisKaydi, RetlerIletileriyle) {
          {},
          "Geçersiz sayı: 10,00"},
         {"virgüllü ödeme",
-         [](SatisGirdisi& g) { g.odemeler = {odeme(QStringLiteral("10,00"))}; },
+         [](SatisGirdisi& g) { g.odemeler = {satisOdemesi(QStringLiteral("10,00"))}; },
          {},
          "Geçersiz ödeme."},
         {"okunmayan alınan tutar",
@@ -311,7 +311,7 @@ TEST(SatisKaydi, YukBasvurularVeFisVerisiSirasiyla_HizmetKabulEder) {
     // Satışın başvurduğu hızlı cari önceden gönderilmiş.
     o.vt->olayEkle(
         [](std::int64_t sira) {
-            SiraliJson z = ornekZarf(sira, kCariUuid, std::nullopt, "contact.create");
+            SiraliJson z = ornekZarf(sira, kSatisCariUuid, std::nullopt, "contact.create");
             z["payload"] = {{"name", "Hızlı Cari"}};
             return z;
         },
@@ -332,11 +332,11 @@ TEST(SatisKaydi, YukBasvurularVeFisVerisiSirasiyla_HizmetKabulEder) {
     u.aciklama = QStringLiteral("ürün satırında yok sayılır");
     g.satirBilgileri = {u, kartsiz()};
     g.belgeIskontosu = SiraliJson{{"type", "amount"}, {"value", "0.50"}};
-    g.odemeler = {odeme(QStringLiteral("20.00")),
-                  odeme(QStringLiteral("10.00"), OdemeYontemi::card)};
+    g.odemeler = {satisOdemesi(QStringLiteral("20.00")),
+                  satisOdemesi(QStringLiteral("10.00"), OdemeYontemi::card)};
     g.odemeler[0].alinan = QStringLiteral("50.00");
     g.odemeler[1].hesapId = 3;
-    g.cariClientUuid = kCariUuid;
+    g.cariClientUuid = kSatisCariUuid;
     g.irsaliyeNo = QStringLiteral(" IRS-1 ");
     g.sesKaydi = SesKaydi{QStringLiteral("iki su bir poşet")};
 
@@ -357,7 +357,7 @@ TEST(SatisKaydi, YukBasvurularVeFisVerisiSirasiyla_HizmetKabulEder) {
         "invoice_requested": false, "paper_waybill_number": "IRS-1"})");
     const SiraliJson z = o.zarf(*s.clientUuid);
     EXPECT_EQ(z["payload"].dump(), beklenen.dump());
-    EXPECT_EQ(z["refs"].dump(), SiraliJson({{"contact_client_uuid", utf8(kCariUuid)}}).dump());
+    EXPECT_EQ(z["refs"].dump(), SiraliJson({{"contact_client_uuid", utf8(kSatisCariUuid)}}).dump());
     EXPECT_EQ(z["channel"], "voice");
     EXPECT_EQ(z["voice_text"], "iki su bir poşet");
     EXPECT_EQ(o.fis(*s.clientUuid),
@@ -387,7 +387,7 @@ TEST(SatisKaydi, KabulEdilenKenarlar) {
          [](SatisGirdisi& g) {
              g.satirlar.assign(450, satir(QStringLiteral("1"), QStringLiteral("0.10")));
              g.satirBilgileri.assign(450, urun());
-             g.odemeler = {odeme(QStringLiteral("45.00"))};
+             g.odemeler = {satisOdemesi(QStringLiteral("45.00"))};
          },
          {},
          [](const SiraliJson& z) { EXPECT_EQ(z["payload"]["lines"].size(), 450u); }},
@@ -437,13 +437,13 @@ TEST(SatisKaydi, KabulEdilenKenarlar) {
          [](const SiraliJson& z) { EXPECT_EQ(z["payload"]["sale_kind"], "exempt"); }},
         {"yalnız hızlı cariyle veresiye",
          [](SatisGirdisi& g) {
-             g.odemeler = {odeme(QStringLiteral("10.00"), OdemeYontemi::credit)};
-             g.cariClientUuid = kCariUuid;
+             g.odemeler = {satisOdemesi(QStringLiteral("10.00"), OdemeYontemi::credit)};
+             g.cariClientUuid = kSatisCariUuid;
          },
          {},
          [](const SiraliJson& z) {
              EXPECT_FALSE(z["payload"].contains("contact_id"));
-             EXPECT_EQ(z["refs"]["contact_client_uuid"], utf8(kCariUuid));
+             EXPECT_EQ(z["refs"]["contact_client_uuid"], utf8(kSatisCariUuid));
          }},
         {"fatura, geçerli VKN'li cari",
          [](SatisGirdisi& g) {
@@ -468,18 +468,20 @@ TEST(SatisKaydi, KabulEdilenKenarlar) {
          [](SatisGirdisi& g) {
              g.faturaIstendi = true;
              g.satisTuru = SatisTuru::pending;
-             g.cariClientUuid = kCariUuid;
+             g.cariClientUuid = kSatisCariUuid;
          },
          [](YazmaOrtami& o) {
              o.vt->olayEkle(
                  [](std::int64_t sira) {
-                     SiraliJson z = ornekZarf(sira, kCariUuid, std::nullopt, "contact.create");
+                     SiraliJson z = ornekZarf(sira, kSatisCariUuid, std::nullopt, "contact.create");
                      z["payload"] = {{"name", "Hızlı"}, {"tax_number", "TR 10000000146"}};
                      return z;
                  },
                  std::nullopt);
          },
-         [](const SiraliJson& z) { EXPECT_EQ(z["refs"]["contact_client_uuid"], utf8(kCariUuid)); }},
+         [](const SiraliJson& z) {
+             EXPECT_EQ(z["refs"]["contact_client_uuid"], utf8(kSatisCariUuid));
+         }},
         {"boşluktan irsaliye yok",
          [](SatisGirdisi& g) { g.irsaliyeNo = QStringLiteral("   "); },
          {},

@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // 1 × 10.00, KDV %20, nakit.
-SatisGirdisi satis() {
+SatisGirdisi uctanSatis() {
     SepetSatiri s;
     s.quantity = QStringLiteral("1");
     s.unitGross = QStringLiteral("10.00");
@@ -72,7 +72,7 @@ struct UctanUcaOrtami : KurulumOrtami {
     }
 
     QString sat() {
-        const YazmaSonucu s = bekle(kurulum->kesintiServisi()->satisKaydet(satis()));
+        const YazmaSonucu s = bekle(kurulum->kesintiServisi()->satisKaydet(uctanSatis()));
         EXPECT_TRUE(s.ok) << s.mesaj.value_or(QString()).toStdString();
         return s.clientUuid.value_or(QString());
     }
@@ -143,7 +143,7 @@ TEST(KurulumUctanUca, EslemedenCikarmayaBirHesap) {
     o.esitleme.setImzaBilgisi(eslesme.cihazKimligi, QStringLiteral("7"), eslesme.kiraciKimligi);
     o.esitleme.kullaniciAnahtariEkle(5, o.kullanicilar.kullanici(5)->acikAnahtar);
     bekle(oturum->cik());
-    EXPECT_FALSE(bekle(o.kurulum->kesintiServisi()->satisKaydet(satis())).ok);
+    EXPECT_FALSE(bekle(o.kurulum->kesintiServisi()->satisKaydet(uctanSatis())).ok);
     const KasaSonucu giris = bekle(oturum->gir(5, kPin));
     ASSERT_TRUE(giris.kasa);
     o.islerBitsin();

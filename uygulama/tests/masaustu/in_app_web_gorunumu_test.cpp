@@ -17,7 +17,7 @@ using namespace lorbek::test;
 namespace {
 
 // Olayların kaydı: her çağrı bir satır.
-struct Kayit {
+struct WebGorunumKaydi {
     QStringList satirlar;
     QList<WebIndirmesi> indirmeler;
     std::map<QString, GezinmeKarari> kararlar;  // adres -> karar (yoksa izin)
@@ -69,7 +69,7 @@ class GorunumTest : public ::testing::Test {
     }
 
     std::shared_ptr<SahteWebKanali> kanal = std::make_shared<SahteWebKanali>();
-    Kayit kayit;
+    WebGorunumKaydi kayit;
     QList<InAppWebGorunumuDurumu*> hazir;
     std::unique_ptr<InAppWebGorunumu> g;
 };

@@ -20,7 +20,7 @@ namespace {
 const QStringList kWebDugmeleri = {"masaustu-Geri", "masaustu-Yenile", "masaustu-Yazdır",
                                    "masaustu-Sesli asistan"};
 
-QAccessibleInterface* dugum(QWidget* w) {
+QAccessibleInterface* cubukDugumu(QWidget* w) {
     return QAccessible::queryAccessibleInterface(w);
 }
 
@@ -66,28 +66,29 @@ TEST(UstCubuk, GorunumeVeGenisligeGoreDenetimler) {
         ASSERT_TRUE(web && uyg);
         EXPECT_EQ(web->toolTip(), "Web paneli");
         EXPECT_EQ(uyg->toolTip(), "Uygulama ekranları");
-        EXPECT_EQ(dugum(web)->text(QAccessible::Name), "Web paneli");
-        EXPECT_EQ(dugum(uyg)->text(QAccessible::Name), "Uygulama ekranları");
+        EXPECT_EQ(cubukDugumu(web)->text(QAccessible::Name), "Web paneli");
+        EXPECT_EQ(cubukDugumu(uyg)->text(QAccessible::Name), "Uygulama ekranları");
         // Dar yerleşimde bölüm etiketleri ve bağlantı sözcüğü gizli; ipuçları aynı.
-        EXPECT_EQ(web->text(), d.genis ? "Web paneli" : "");
-        EXPECT_EQ(uyg->text(), d.genis ? "Uygulama ekranları" : "");
+        const auto bicim = d.genis ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+        EXPECT_EQ(web->toolButtonStyle(), bicim);
+        EXPECT_EQ(uyg->toolButtonStyle(), bicim);
         auto* baglanti = cubuk.findChild<masaustu_kabugu::BaglantiDurumu*>("masaustu-baglanti");
         ASSERT_NE(baglanti, nullptr);
         EXPECT_EQ(baglanti->sozcuk(), d.genis ? "Çevrimdışı" : "");
         EXPECT_EQ(baglanti->toolTip(), "Bağlantı: çevrimdışı");
-        EXPECT_EQ(dugum(baglanti)->text(QAccessible::Name), "Bağlantı: çevrimdışı");
-        EXPECT_EQ(dugum(baglanti)->childCount(), 0);
+        EXPECT_EQ(cubukDugumu(baglanti)->text(QAccessible::Name), "Bağlantı: çevrimdışı");
+        EXPECT_EQ(cubukDugumu(baglanti)->childCount(), 0);
 
         const bool webde = d.gorunum == MasaustuGorunumu::web;
         EXPECT_EQ(web->isChecked(), webde);
         EXPECT_EQ(uyg->isChecked(), !webde);
-        EXPECT_TRUE(dugum(webde ? web : uyg)->state().checked);
+        EXPECT_TRUE(cubukDugumu(webde ? web : uyg)->state().checked);
         for (const QString& anahtar : kWebDugmeleri) {
             auto* dugme = cubuk.findChild<QToolButton*>(anahtar);
             ASSERT_EQ(dugme != nullptr, webde) << anahtar.toStdString();
             if (dugme) {
                 EXPECT_EQ(QStringLiteral("masaustu-") + dugme->toolTip(), anahtar);
-                EXPECT_EQ(dugum(dugme)->text(QAccessible::Name), dugme->toolTip());
+                EXPECT_EQ(cubukDugumu(dugme)->text(QAccessible::Name), dugme->toolTip());
                 dugme->click();
             }
         }
@@ -159,7 +160,7 @@ TEST(HataKatmani, DugmelerOdakVeSarma) {
         auto* baslik = k.findChild<QLabel*>("masaustu-hata-basligi");
         ASSERT_NE(baslik, nullptr);
         EXPECT_EQ(baslik->text(), "Web paneli açılamadı.");
-        EXPECT_EQ(dugum(baslik)->role(), QAccessible::Heading);
+        EXPECT_EQ(cubukDugumu(baslik)->role(), QAccessible::Heading);
         EXPECT_EQ(k.findChild<CanliEtiket*>("masaustu-hata-metni")->text(),
                   "Sunucuya ulaşılamadı. İnternet bağlantınızı denetleyin.");
         auto* yeniden = k.findChild<QPushButton*>("masaustu-yeniden-dene");

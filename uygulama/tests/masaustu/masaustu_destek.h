@@ -23,7 +23,8 @@
 
 namespace lorbek::test {
 
-// Görevi beklemeden başlatır; sonucu (ya da hatası) bitince yazılır.
+// Görevi beklemeden başlatır (ağ testlerinin baslat yardımcısıyla aynı birleşik derlemeye
+// düşebilir: adı ayrı); sonucu (ya da hatası) bitince yazılır.
 template <class T>
 struct Sonuc {
     std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> deger;
@@ -49,7 +50,7 @@ QCoro::Task<> yaz(QCoro::Task<T> gorev, std::shared_ptr<Sonuc<T>> s) {
 }  // namespace ic
 
 template <class T>
-std::shared_ptr<Sonuc<T>> baslat(QCoro::Task<T>&& gorev) {
+std::shared_ptr<Sonuc<T>> sonucuBaslat(QCoro::Task<T>&& gorev) {
     auto s = std::make_shared<Sonuc<T>>();
     ic::yaz<T>(std::move(gorev), s);
     return s;

@@ -356,10 +356,10 @@ TEST_F(DenetciTest, SonAcmaGecerliEskiAcmaSayfasiniYuklemez) {
     gorunum.yuklenenler.clear();
     // Yavaş bir açma sürerken kullanıcı firma değiştirir; eski açmanın yanıtı sonra gelir.
     kaynak->gecikme = 5s;
-    auto eski = baslat(d->ac(QStringLiteral("merkez")));
+    auto eski = sonucuBaslat(d->ac(QStringLiteral("merkez")));
     zaman->ilerlet(1s);
     kaynak->gecikme = 1s;
-    auto yeni = baslat(d->ac(QStringLiteral("sube-2")));
+    auto yeni = sonucuBaslat(d->ac(QStringLiteral("sube-2")));
     zaman->ilerlet(1s);
     ASSERT_TRUE(yeni->bitti);
     EXPECT_EQ(gorunum.yuklenenler, QList<QUrl>{panel("/web-giris/tek-3")});
@@ -372,7 +372,7 @@ TEST_F(DenetciTest, SonAcmaGecerliEskiAcmaSayfasiniYuklemez) {
 
     // Ayrılma da süren açmayı geçersiz kılar: eski kimliğin girişi yeni görünüme düşmez.
     kaynak->gecikme = 5s;
-    auto ayrilan = baslat(d->ac());
+    auto ayrilan = sonucuBaslat(d->ac());
     d->ayril();
     zaman->ilerlet(5s);
     ASSERT_TRUE(ayrilan->bitti);
@@ -399,7 +399,7 @@ TEST_F(DenetciTest, YeniGorunumSonPanelSayfasiniYenidenAcar) {
 
     // Açma sürerken bağlanan görünüm ikinci bir açma başlatmaz.
     kaynak->gecikme = 2s;
-    auto suren = baslat(d->ac());
+    auto suren = sonucuBaslat(d->ac());
     SahteGorunum ucuncu;
     d->bagla(&ucuncu);
     zaman->ilerlet(2s);

@@ -76,7 +76,7 @@ TEST_F(HazirlikTest, YoklamaCalismaZamaniniBelirler) {
         masaustuWebSifirla();
         kanal->surumYaniti = d.surum;
         kanal->surumBekler = d.bekler;
-        auto hazirlik = baslat(masaustuWebHazirla(zaman->bekle()));
+        auto hazirlik = sonucuBaslat(masaustuWebHazirla(zaman->bekle()));
         zaman->ilerlet(5s);
         ASSERT_TRUE(hazirlik->bitti);
         EXPECT_FALSE(hazirlik->hata);
@@ -86,8 +86,8 @@ TEST_F(HazirlikTest, YoklamaCalismaZamaniniBelirler) {
 
 TEST_F(HazirlikTest, OrtamPaylasilirBasarisizlikSonrasiYenidenKurulur) {
     kanal->ortamKapisi = Tamamlayici<>();
-    auto a = baslat(windowsWebOrtami(zaman->bekle()));
-    auto b = baslat(windowsWebOrtami(zaman->bekle()));
+    auto a = sonucuBaslat(windowsWebOrtami(zaman->bekle()));
+    auto b = sonucuBaslat(windowsWebOrtami(zaman->bekle()));
     EXPECT_EQ(kanal->ortamIstekleri, 1);
     // Klasör uygulama veri klasöründe kurulur.
     ASSERT_EQ(kanal->ortamKlasorleri.size(), 1);
@@ -111,7 +111,7 @@ TEST_F(HazirlikTest, OrtamPaylasilirBasarisizlikSonrasiYenidenKurulur) {
     // Kurulum 20 sn'yi aşarsa zaman aşımı; sonraki istek yeniden kurar.
     masaustuWebSifirla();
     kanal->ortamKapisi = Tamamlayici<>();
-    auto gec = baslat(windowsWebOrtami(zaman->bekle()));
+    auto gec = sonucuBaslat(windowsWebOrtami(zaman->bekle()));
     zaman->ilerlet(20s);
     ASSERT_TRUE(gec->bitti);
     EXPECT_EQ(kurulamamaAyrintisi(gec->hata), "zaman aşımı");

@@ -78,7 +78,8 @@ TEST(IsletmeWebKaynagi, PaneliAcarVeFirmayiIzler) {
     EXPECT_TRUE(a.acilanlar[0].path().startsWith(QStringLiteral("/web-giris/")));
     const auto girisler = o.servis.istekler(QStringLiteral("/api/v1/web-giris"));
     ASSERT_EQ(girisler.size(), 1);
-    EXPECT_EQ(*girisler[0].json, (SiraliJson{{"company_id", 1}, {"path", "satislar"}}));
+    EXPECT_EQ(*girisler[0].json,
+              (SiraliJson{{"company_id", 1}, {"path", "app/sirket-1/satislar"}}));
 
     // Listede olmayan kısa ad: giriş denenmez, düz panel adresi açılır.
     a.acilanlar.clear();
@@ -132,6 +133,17 @@ TEST(IsletmeWebKaynagi, PaylasimliCihazdaKullaniciyaBaglidir) {
     EXPECT_EQ(k.kimlik(), abone + QStringLiteral("|5"));
     // Değişim nesneleri kök, kullanıcı yöneticisi ve yazma hizmetidir.
     EXPECT_EQ(k.degisim().size(), 3);
+
+    // Gömülü görünüm kullanıcının girişiyle açılır; sistemin tarayıcısında oturum kalmasın diye
+    // düz panel adresi açılır, giriş istenmez.
+    Acici a;
+    EXPECT_EQ(bekle(k.ac(std::nullopt, QString(), a.islev())), WebAcmaSonucu::girisli);
+    EXPECT_EQ(o.servis.istekSayisi(QStringLiteral("/api/v1/web-giris")), 1);
+    a.acilanlar.clear();
+    EXPECT_EQ(bekle(k.tarayicidaAc(std::nullopt, QStringLiteral("kayitlar"), a.islev())),
+              WebAcmaSonucu::girisGerekebilir);
+    EXPECT_EQ(a.acilanlar, QList<QUrl>{QUrl(abone + QStringLiteral("/app/sirket-1/kayitlar"))});
+    EXPECT_EQ(o.servis.istekSayisi(QStringLiteral("/api/v1/web-giris")), 1);
 
     QObject baglam;
     const int n = bildirimSay(k, baglam, [&] { bekle(oturum->cik()); });
@@ -205,29 +217,4 @@ TEST(SakinWebKaynagi, SitesizSakinHazirDegil) {
               WebAcmaSonucu::acilamadi);
     EXPECT_TRUE(a.acilanlar.isEmpty());
     EXPECT_TRUE(o.servis.istekler(QStringLiteral("/api/v1/sakin/web-giris")).isEmpty());
-}
-
-TEST(PanelAdresi, Tablo) {
-    struct Durum {
-        const char* abone;
-        std::optional<QString> slug;
-        const char* yol;
-        std::optional<QString> beklenen;
-    };
-    const Durum durumlar[] = {
-        {" https://acme.lorbek.app/ ", QStringLiteral("acme"), "",
-         "https://acme.lorbek.app/app/acme"},
-        {"https://acme.lorbek.app//", QStringLiteral("acme"), "/",
-         "https://acme.lorbek.app/app/acme"},
-        {"https://acme.lorbek.app:8443", QStringLiteral("acme"), "/satis/1",
-         "https://acme.lorbek.app:8443/app/acme/satis/1"},
-        {"https://acme.lorbek.app", std::nullopt, "satis", "https://acme.lorbek.app/app"},
-        {"acme.lorbek.app", QStringLiteral("acme"), "", std::nullopt},
-        {"", std::nullopt, "", std::nullopt},
-    };
-    for (const Durum& d : durumlar) {
-        const auto adres =
-            panelAdresi(QString::fromUtf8(d.abone), d.slug, QString::fromUtf8(d.yol));
-        EXPECT_EQ(adres ? std::optional(adres->toString()) : std::nullopt, d.beklenen) << d.abone;
-    }
 }

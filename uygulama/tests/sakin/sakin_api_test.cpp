@@ -34,7 +34,7 @@ std::optional<H> hataAl(QCoro::Task<T>&& gorev) {
     return std::nullopt;
 }
 
-struct GirisOrtami {
+struct SakinApiGirisOrtami {
     SahteServis servis;
     SakinUclari uclar{servis};
     QUrl merkez{servis.adres(QStringLiteral("localhost"))};
@@ -43,7 +43,7 @@ struct GirisOrtami {
     QString acme = servis.adres(QStringLiteral("acme.localhost"));
     QString gul = servis.adres(QStringLiteral("gul.localhost"));
 
-    GirisOrtami() {
+    SakinApiGirisOrtami() {
         uclar.sakinEkle("ayse@ornek.com", {{"acme", "Acme Sitesi", acme + "/"}});
         uclar.sakinEkle("cok@ornek.com",
                         {{"acme", "Acme Sitesi", acme}, {"gul", "Gül Sitesi", gul}});
@@ -68,7 +68,7 @@ struct GirisOrtami {
 }  // namespace
 
 TEST(SakinApi, KodIstegi) {
-    GirisOrtami o;
+    SakinApiGirisOrtami o;
     gorevBekle(o.giris.kodIste("  ayse@ornek.com \n"));
     const auto istekler = o.servis.istekler(kKodYolu);
     ASSERT_EQ(istekler.size(), 1);
@@ -86,7 +86,7 @@ TEST(SakinApi, KodIstegi) {
 }
 
 TEST(SakinApi, KodlaGiris) {
-    GirisOrtami o;
+    SakinApiGirisOrtami o;
     gorevBekle(o.giris.kodIste("ayse@ornek.com"));
     const SakinGirisSonucu s =
         gorevBekle(o.giris.girisYap(std::nullopt, " ayse@ornek.com ", " 123-456 "));
@@ -111,7 +111,7 @@ TEST(SakinApi, KodlaGiris) {
 }
 
 TEST(SakinApi, YanlisVeSuresiDolmusKod) {
-    GirisOrtami o;
+    SakinApiGirisOrtami o;
     gorevBekle(o.giris.kodIste("ayse@ornek.com"));
     auto yanlis = hataAl<ApiHatasi>(o.giris.girisYap(std::nullopt, "ayse@ornek.com", "111111"));
     ASSERT_TRUE(yanlis);
@@ -128,7 +128,7 @@ TEST(SakinApi, YanlisVeSuresiDolmusKod) {
 }
 
 TEST(SakinApi, BirdenCokSite) {
-    GirisOrtami o;
+    SakinApiGirisOrtami o;
     gorevBekle(o.giris.kodIste("cok@ornek.com"));
     const auto secim =
         hataAl<HesapSecimiGerekli>(o.giris.girisYap(std::nullopt, "cok@ornek.com", "654321"));
@@ -165,7 +165,7 @@ TEST(SakinApi, HesapSecimininBozukListesi) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
-        GirisOrtami o;
+        SakinApiGirisOrtami o;
         SiraliJson g = {{"code", "choose_account"}, {"message", "Seçin."}};
         if (d.accounts) g["accounts"] = SiraliJson::parse(d.accounts);
         o.servis.birKez(kGirisYolu, Yanit::json(g, 409));
@@ -183,46 +183,55 @@ TEST(SakinApi, HesapSecimininBozukListesi) {
 TEST(SakinApi, GirisYanitininDenetimi) {
     struct Durum {
         const char* ad;
-        std::function<void(SiraliJson&, const GirisOrtami&)> boz;
+        std::function<void(SiraliJson&, const SakinApiGirisOrtami&)> boz;
         bool gecerli;
         QString gorunenAd;  // geçerliyse; boş: abone adresi
     };
     const Durum durumlar[] = {
-        {"değişmeden", [](SiraliJson&, const GirisOrtami&) {}, true, QStringLiteral("Acme Sitesi")},
+        {"değişmeden", [](SiraliJson&, const SakinApiGirisOrtami&) {}, true,
+         QStringLiteral("Acme Sitesi")},
         {"büyük harfli belirteç",
-         [](SiraliJson& y, const GirisOrtami&) {
+         [](SiraliJson& y, const SakinApiGirisOrtami&) {
              y["token"] = utf8(QStringLiteral("sakin_") + QString(64, u'A'));
          },
          false,
          {}},
         {"63 haneli belirteç",
-         [](SiraliJson& y, const GirisOrtami&) {
+         [](SiraliJson& y, const SakinApiGirisOrtami&) {
              y["token"] = utf8(QStringLiteral("sakin_") + QString(63, u'a'));
          },
          false,
          {}},
-        {"belirteç yok", [](SiraliJson& y, const GirisOrtami&) { y.erase("token"); }, false, {}},
+        {"belirteç yok",
+         [](SiraliJson& y, const SakinApiGirisOrtami&) { y.erase("token"); },
+         false,
+         {}},
         {"yollu abone adresi",
-         [](SiraliJson& y, const GirisOrtami& o) { y["abone_adresi"] = utf8(o.acme + "/x"); },
+         [](SiraliJson& y, const SakinApiGirisOrtami& o) {
+             y["abone_adresi"] = utf8(o.acme + "/x");
+         },
          false,
          {}},
         {"başka makine",
-         [](SiraliJson& y, const GirisOrtami& o) {
+         [](SiraliJson& y, const SakinApiGirisOrtami& o) {
              y["abone_adresi"] = utf8(o.servis.adres(QStringLiteral("acme.example.com")));
          },
          false,
          {}},
         {"e-postasız kullanıcı",
-         [](SiraliJson& y, const GirisOrtami&) {
+         [](SiraliJson& y, const SakinApiGirisOrtami&) {
              y["user"] = {{"name", "Ayşe"}};
          },
          false,
          {}},
-        {"sitesiz", [](SiraliJson& y, const GirisOrtami&) { y.erase("companies"); }, true,
+        {"sitesiz", [](SiraliJson& y, const SakinApiGirisOrtami&) { y.erase("companies"); }, true,
          QStringLiteral("Acme Sitesi")},
-        {"yönetim adı yok", [](SiraliJson& y, const GirisOrtami&) { y.erase("tenant"); }, true, {}},
+        {"yönetim adı yok",
+         [](SiraliJson& y, const SakinApiGirisOrtami&) { y.erase("tenant"); },
+         true,
+         {}},
         {"yönetim adı sayı",
-         [](SiraliJson& y, const GirisOrtami&) {
+         [](SiraliJson& y, const SakinApiGirisOrtami&) {
              y["tenant"] = {{"name", 12}};
          },
          true,
@@ -230,7 +239,7 @@ TEST(SakinApi, GirisYanitininDenetimi) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
-        GirisOrtami o;
+        SakinApiGirisOrtami o;
         SiraliJson y = o.girisYaniti();
         d.boz(y, o);
         o.servis.birKez(kGirisYolu, Yanit::json(y, 201));
@@ -251,7 +260,7 @@ TEST(SakinApi, GirisYanitininDenetimi) {
 }
 
 TEST(SakinApi, HizmetVeAgHatalari) {
-    GirisOrtami o;
+    SakinApiGirisOrtami o;
     o.servis.birKez(kGirisYolu, Yanit::ham(200, "<html>"));
     auto bozuk = hataAl<ApiHatasi>(o.giris.girisYap(std::nullopt, "ayse@ornek.com", "123456"));
     ASSERT_TRUE(bozuk);
@@ -269,7 +278,7 @@ TEST(SakinApi, HizmetVeAgHatalari) {
 }
 
 TEST(SakinApi, AboneIstemcisi) {
-    GirisOrtami o;
+    SakinApiGirisOrtami o;
     const QString ilk = o.uclar.belirtecVer();
     const QString ikinci = o.uclar.belirtecVer();
     QStringList verilecek{ilk, ikinci};

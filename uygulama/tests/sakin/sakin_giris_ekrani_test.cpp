@@ -20,12 +20,12 @@ const QString kAyse = QStringLiteral("ayse@ornek.com");
 const QString kCok = QStringLiteral("cok@ornek.com");
 const QString kKodGitti = QStringLiteral("Kayıtlıysa e-postanıza giriş kodu gönderildi.");
 
-struct GirisOrtami : SakinEkranOrtami {
+struct GirisEkraniOrtami : SakinEkranOrtami {
     QList<SakinGirisSonucu> sonuclar;
     int geriSayisi = 0;
     SakinGirisEkrani* ekran = nullptr;
 
-    explicit GirisOrtami(bool geriIle = false) {
+    explicit GirisEkraniOrtami(bool geriIle = false) {
         const QString acme = servis.adres(QStringLiteral("acme.localhost"));
         uclar.sakinEkle(kAyse, {{"acme", "Acme Sitesi", acme}});
         uclar.sakinEkle(kCok,
@@ -64,7 +64,7 @@ struct GirisOrtami : SakinEkranOrtami {
 }  // namespace
 
 TEST(SakinGirisEkrani, EpostaKodVeGiris) {
-    GirisOrtami o;
+    GirisEkraniOrtami o;
     EXPECT_EQ(o.gezgin->findChild<QWidget*>("sakin-giris-geri"), nullptr);  // üst çubuk yok
     EXPECT_EQ(o.dugme("sakin-giris-yap"), nullptr);
 
@@ -113,7 +113,7 @@ TEST(SakinGirisEkrani, EpostaKodVeGiris) {
 TEST(SakinGirisEkrani, YerelDenetimIstekYapmaz) {
     const char* gecersizler[] = {
         "ayse@ornek", "ay se@ornek.com", "a@@ornek.com", "a@b@ornek.com", "", "   "};
-    GirisOrtami o;
+    GirisEkraniOrtami o;
     for (const char* adres : gecersizler) {
         SCOPED_TRACE(adres);
         o.eposta()->setText(QString::fromUtf8(adres));
@@ -138,32 +138,32 @@ TEST(SakinGirisEkrani, HatalarIletiSatirindaGosterilirVeDuyurulur) {
     struct Durum {
         const char* ad;
         bool kodAdimi;  // hata kod isteğinde değil girişte
-        std::function<void(GirisOrtami&)> boz;
+        std::function<void(GirisEkraniOrtami&)> boz;
         std::function<bool(const QString&)> beklenen;
     };
     const Durum durumlar[] = {
-        {"ağ yok", false, [](GirisOrtami& o) { o.agiKes(); },
+        {"ağ yok", false, [](GirisEkraniOrtami& o) { o.agiKes(); },
          [](const QString& m) {
              return m == "Sunucuya ulaşılamıyor. İnternet bağlantınızı denetleyin." ||
                     m == "İnternet yok. İnternet bağlantınızı denetleyin.";
          }},
-        {"tanınan kod", true, [](GirisOrtami& o) { o.uclar.koduEskit(kAyse); },
+        {"tanınan kod", true, [](GirisEkraniOrtami& o) { o.uclar.koduEskit(kAyse); },
          [](const QString& m) { return m == "Kod hatalı ya da süresi dolmuş. Yeni kod isteyin."; }},
         {"tanınmayan kod", false,
-         [](GirisOrtami& o) {
+         [](GirisEkraniOrtami& o) {
              o.servis.birKez("/api/v1/sakin/giris/kod", Yanit::hata(418, QStringLiteral("teapot"),
                                                                     QStringLiteral("Çay hazır.")));
          },
          [](const QString& m) { return m == "Çay hazır."; }},
         {"bozuk yanıt", true,
-         [](GirisOrtami& o) {
+         [](GirisEkraniOrtami& o) {
              o.servis.birKez("/api/v1/sakin/giris", Yanit::json({{"token", "x"}}, 201));
          },
          [](const QString& m) { return m == "Sunucu beklenmeyen bir yanıt verdi."; }},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
-        GirisOrtami o;
+        GirisEkraniOrtami o;
         if (d.kodAdimi) {
             o.kodAdiminaGec(kAyse);
             o.kod()->setText(QStringLiteral("123456"));
@@ -184,7 +184,7 @@ TEST(SakinGirisEkrani, HatalarIletiSatirindaGosterilirVeDuyurulur) {
 }
 
 TEST(SakinGirisEkrani, BirdenCokSitedeHesapSecilir) {
-    GirisOrtami o;
+    GirisEkraniOrtami o;
     o.kodAdiminaGec(kCok);
     yaz(o.kod(), QStringLiteral("654321"));
     tus(o.kod(), Qt::Key_Return);
@@ -217,7 +217,7 @@ TEST(SakinGirisEkrani, BirdenCokSitedeHesapSecilir) {
 }
 
 TEST(SakinGirisEkrani, BosHesapSeciminde) {
-    GirisOrtami o;
+    GirisEkraniOrtami o;
     o.kodAdiminaGec(kAyse);
     o.servis.birKez(
         "/api/v1/sakin/giris",
@@ -236,7 +236,7 @@ TEST(SakinGirisEkrani, BosHesapSeciminde) {
 }
 
 TEST(SakinGirisEkrani, MesgulkenDugmelerGeriVeEnterCalismaz) {
-    GirisOrtami o(true);
+    GirisEkraniOrtami o(true);
     auto* geri = o.bul<QToolButton>(QStringLiteral("sakin-giris-geri"));
     ASSERT_NE(geri, nullptr);
     EXPECT_EQ(geri->toolTip(), "Giriş seçimine dön");
@@ -268,7 +268,7 @@ TEST(SakinGirisEkrani, MesgulkenDugmelerGeriVeEnterCalismaz) {
 }
 
 TEST(SakinGirisEkrani, EkranGidinceYanitDuser) {
-    GirisOrtami o;
+    GirisEkraniOrtami o;
     o.kodAdiminaGec(kAyse);
     o.servis.birKez("/api/v1/sakin/giris", Yanit::hata(422, "invalid_code", "x").bekletilsin());
     o.kod()->setText(QStringLiteral("123456"));

@@ -25,7 +25,7 @@ using namespace lorbek::test;
 
 namespace {
 
-const char* kFirmalar = R"([
+const char* kKabukFirmalari = R"([
   {"id": 4, "slug": "acme-a", "name": "A Blok",
    "features": {"movements": true, "payment": true, "income_expense": true, "budget": true}},
   {"id": 9, "slug": "acme-b", "name": "B Blok", "features": {"movements": false}}])";
@@ -40,7 +40,7 @@ struct KabukOrtami : SakinEkranOrtami {
     SakinKabugu* kabuk = nullptr;
 
     KabukOrtami() {
-        uclar.setFirmalar(jsonu(kFirmalar));
+        uclar.setFirmalar(jsonu(kKabukFirmalari));
         uclar.setOzet(4, jsonu(kOzet4));
         uclar.setOzet(9, jsonu(R"({"balance": "-20.00"})"));
         uclar.setHareketler(4, jsonu(R"([

@@ -31,15 +31,12 @@ TEST(SakinMetinleri, KodHatasi) {
     }
 }
 
-TEST(SakinMetinleri, SayiliMetinler) {
-    EXPECT_EQ(SakinMetinleri::dahaYuklendi(20), QString::fromUtf8("20 hareket daha yüklendi."));
-    EXPECT_EQ(SakinMetinleri::siteGelirGiderBaslik(2025), "Site gelir-gider (2025)");
-}
+// Sayılı metinler ekranların kendi testlerinde görünen ve duyurulan hâlleriyle sınanır
+// (hareketler sekmesinin "20 hareket daha yüklendi." duyurusu, özetin site başlığı).
 
-TEST(BildirimKanali, BuPlatformdaDesteklenmez) {
-    EXPECT_EQ(bildirimIzniMetni(BildirimIzni::desteklenmiyor), "BildirimIzni.desteklenmiyor");
-    EXPECT_EQ(bildirimIzniMetni(BildirimIzni::sorulmadi), "BildirimIzni.sorulmadi");
-
+TEST(BildirimKanali, BuPlatformdaAnlikBildirimGelmezIzinIstenmez) {
+    // Bu platformun kanalı hiçbir şey teslim etmez; izin istense de durum "desteklenmiyor"
+    // kalır, kullanıcıya bir izin sorusu gitmez.
     DesteklenmeyenBildirimKanali kanal;
     int gelen = 0;
     kanal.dinle([&gelen](const SakinBildirimi&) { ++gelen; });

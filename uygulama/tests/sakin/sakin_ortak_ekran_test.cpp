@@ -9,8 +9,10 @@
 #include <QVBoxLayout>
 
 #include "altyapi/tamamlayici.h"
+#include "arayuz/ekran.h"
 #include "ekranlar/tercihler.h"
 #include "hatalar.h"
+#include "sakin/sakin_istegi.h"
 #include "sakin/sakin_kart.h"
 #include "sakin/sakin_liste.h"
 #include "sakin/sakin_siki_tablo.h"
@@ -294,9 +296,21 @@ TEST(SakinListe, KisaListeCekilipYenilenirGostergeIsBitenceKalkar) {
     olaylar();
     EXPECT_EQ(baslayan, 3);
 
-    // Sütun en çok 640 genişliğinde ve ortada.
+    // Sütun en çok 640 genişliğinde ve ortada; dikey çubuğun yeri hep ayrılır: uzun (kaydırılan)
+    // listede de sütun aynı yerde durur, içerik sekmeler arasında yana kaymaz.
+    const int cubuk = liste->verticalScrollBar()->sizeHint().width();
+    EXPECT_FALSE(liste->verticalScrollBar()->isVisible());
     EXPECT_EQ(liste->sutun()->width(), SakinListe::kEnGenis);
-    EXPECT_NEAR(liste->sutun()->x(), (liste->viewport()->width() - SakinListe::kEnGenis) / 2, 2);
+    EXPECT_NEAR(liste->sutun()->x(),
+                (liste->viewport()->width() - cubuk - SakinListe::kEnGenis) / 2, 2);
+    const int kisaX = liste->sutun()->mapTo(&kok, QPoint(0, 0)).x();
+    QList<QWidget*> uzun;
+    for (int i = 0; i < 60; ++i) uzun << new QLabel(QStringLiteral("Satır %1").arg(i));
+    liste->setCocuklar(uzun);
+    olaylar();
+    EXPECT_TRUE(liste->verticalScrollBar()->isVisible());
+    EXPECT_EQ(liste->sutun()->mapTo(&kok, QPoint(0, 0)).x(), kisaX);
+    EXPECT_EQ(liste->sutun()->width(), SakinListe::kEnGenis);
 }
 
 TEST(SakinListe, YenilemesizListeCekilmez) {
@@ -310,8 +324,9 @@ TEST(SakinListe, YenilemesizListeCekilmez) {
     surukle(liste->viewport(), QPointF(100, 10), QPointF(100, 200));
     EXPECT_FALSE(liste->yenileniyor());
     EXPECT_FALSE(liste->yenilenebilir());
-    // Dar pencerede sütun bütün genişliği alır.
-    EXPECT_EQ(liste->sutun()->width(), liste->viewport()->width());
+    // Dar pencerede sütun, dikey çubuğun yeri dışındaki bütün genişliği alır.
+    EXPECT_EQ(liste->sutun()->width(),
+              liste->viewport()->width() - liste->verticalScrollBar()->sizeHint().width());
 }
 
 TEST(SakinListe, IcerikDegisinceOdakAyniAdliDenetimeGecer) {
@@ -349,4 +364,37 @@ TEST(SakinDurumSatiri, MesgulkenGostergeninAdiMetindir) {
     EXPECT_EQ(duz.findChild<IlerlemeCemberi*>(), nullptr);
     ASSERT_NE(duz.findChild<QLabel*>(), nullptr);
     EXPECT_EQ(duz.findChild<QLabel*>()->text(), "Duyuru yok.");
+}
+
+TEST(SakinYukle, OturumYoksaHataEkranGittiyseSonucDaHataDaDuser) {
+    SakinEkranOrtami o;
+    QWidget ekran;
+    // Oturum yok: istek yapılmaz, hata işine durum hatası gelir.
+    int sonuc = 0;
+    std::exception_ptr gelen;
+    gorevBekle(sakinYukle(
+        &ekran, QPointer<SakinOturumu>(), [](SakinOturumu& s) { return s.belgeler(ornekFirma()); },
+        [&](std::optional<QList<SakinBelge>>) { ++sonuc; },
+        [&](std::exception_ptr h) { gelen = h; }));
+    EXPECT_EQ(sonuc, 0);
+    ASSERT_TRUE(gelen);
+    EXPECT_THROW(std::rethrow_exception(gelen), DurumHatasi);
+
+    // Yanıt gelmeden ekran kaldırılır: ne sonuç ne hata uygulanır.
+    o.uclar.setBelgeler(4, jsonu(R"([{"uuid": "b1", "title": "Karar"}])"));
+    o.servis.herZaman(QStringLiteral("/api/v1/sakin/firmalar/4/belgeler"),
+                      Yanit::json(SiraliJson::array()).bekletilsin());
+    auto* gidecek = new QWidget;
+    gelen = nullptr;
+    auto yukleme = sakinYukle(
+        gidecek, QPointer<SakinOturumu>(o.oturum.get()),
+        [](SakinOturumu& s) { return s.belgeler(ornekFirma()); },
+        [&](std::optional<QList<SakinBelge>>) { ++sonuc; },
+        [&](std::exception_ptr h) { gelen = h; });
+    o.bekle([&] { return o.istekSayisi("/firmalar/4/belgeler") == 1; });
+    kaldirVeSil(gidecek);
+    o.servis.serbestBirak();
+    gorevBekle(std::move(yukleme));
+    EXPECT_EQ(sonuc, 0);
+    EXPECT_FALSE(gelen);
 }

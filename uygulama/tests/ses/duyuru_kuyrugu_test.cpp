@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // Kuyruk, sanal zaman ve bir ekran.
-struct Ortam {
+struct KuyrukOrtami {
     std::shared_ptr<SanalZaman> zaman = SanalZaman::yeni();
     DuyuruKaydi kayit{zaman->zamanlayici(), zaman->saat()};
     QWidget kok;
@@ -33,13 +33,13 @@ struct Ortam {
             co_return 1;
         });
     }
-    ~Ortam() { zaman->hepsiniBitir(); }
+    ~KuyrukOrtami() { zaman->hepsiniBitir(); }
 };
 
 }  // namespace
 
 TEST(DuyuruKuyrugu, BosKenHemenKonusmaSurerkenSonBesiAralikla) {
-    Ortam o;
+    KuyrukOrtami o;
     o.k().duyur(o.ekran, QStringLiteral("hemen"));
     EXPECT_EQ(o.kayit.metinler, QStringList{"hemen"});
     o.konus(1s);
@@ -59,7 +59,7 @@ TEST(DuyuruKuyrugu, BosKenHemenKonusmaSurerkenSonBesiAralikla) {
 }
 
 TEST(DuyuruKuyrugu, BosaltilirkenGelenSirayaGirerYeniKonusmaBosaltmayiDurdurur) {
-    Ortam o;
+    KuyrukOrtami o;
     o.konus(1s);
     o.k().duyur(o.ekran, QStringLiteral("a"));
     o.k().duyur(o.ekran, QStringLiteral("b"));
@@ -77,7 +77,7 @@ TEST(DuyuruKuyrugu, BosaltilirkenGelenSirayaGirerYeniKonusmaBosaltmayiDurdurur) 
 }
 
 TEST(DuyuruKuyrugu, KilitSirayla30SnSonraSirasiniBeklemez) {
-    Ortam o;
+    KuyrukOrtami o;
     QList<An> baslangic;
     const An t0 = o.zaman->simdi();
     o.konus(40s, &baslangic);
@@ -94,7 +94,7 @@ TEST(DuyuruKuyrugu, KilitSirayla30SnSonraSirasiniBeklemez) {
 }
 
 TEST(DuyuruKuyrugu, SessizlikVeSonKonusmadanBeri) {
-    Ortam o;
+    KuyrukOrtami o;
     bool sessiz = false;
     auto bekle = [](DuyuruKuyrugu& k, bool& b) -> QCoro::Task<> {
         auto sessizlik = k.sessizlik();
@@ -120,7 +120,7 @@ TEST(DuyuruKuyrugu, SessizlikVeSonKonusmadanBeri) {
 }
 
 TEST(DuyuruKuyrugu, HataCagiranaGiderKilitBirakilir) {
-    Ortam o;
+    KuyrukOrtami o;
     QString hata;
     [](DuyuruKuyrugu& k, QString& hata) -> QCoro::Task<> {
         try {
@@ -152,7 +152,7 @@ TEST(DuyuruKuyrugu, KilitEkraniAcikkenNeHemenNeKuyruktan) {
         {"ekran gitti, uygulama kilitli", true, true, false},
     };
     for (const auto& d : durumlar) {
-        Ortam o;
+        KuyrukOrtami o;
         o.konus(1s);
         o.k().duyur(o.ekran, QStringLiteral("kuyrukta"));
         if (d.ekranGider) kaldirVeSil(o.ekran);

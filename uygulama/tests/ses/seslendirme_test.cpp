@@ -60,7 +60,7 @@ class SahteKanal : public MetinOkumaKanali {
 };
 
 template <class T>
-QCoro::Task<> topla(QCoro::Task<T> g, std::optional<T>& sonuc) {
+QCoro::Task<> seslendirmeTopla(QCoro::Task<T> g, std::optional<T>& sonuc) {
     sonuc = co_await g;
 }
 
@@ -74,8 +74,8 @@ TEST(TtsSeslendirici, HazirlikBirKezTurkceSecerTamamlanmayiBeklerIptaleAbone) {
     auto k = std::make_shared<SahteKanal>();
     auto s = konusan(k);
     std::optional<bool> a, b;
-    topla(s->hazir(), a);
-    topla(s->hazir(), b);
+    seslendirmeTopla(s->hazir(), a);
+    seslendirmeTopla(s->hazir(), b);
     EXPECT_EQ(a, true);
     EXPECT_EQ(b, true);
     EXPECT_EQ(k->dilSorusu, 1);
@@ -111,9 +111,9 @@ TEST(TtsSeslendirici, MotorYaDaTurkceSesYoksaFalseVeBirDahaSorulmaz) {
         auto k = std::make_shared<SahteKanal>();
         auto s = d.kur(k);
         std::optional<bool> hazir, birinci, ikinci;
-        topla(s->hazir(), hazir);
-        topla(s->soyle(QStringLiteral("Merhaba")), birinci);
-        topla(s->soyle(QStringLiteral("Merhaba")), ikinci);
+        seslendirmeTopla(s->hazir(), hazir);
+        seslendirmeTopla(s->soyle(QStringLiteral("Merhaba")), birinci);
+        seslendirmeTopla(s->soyle(QStringLiteral("Merhaba")), ikinci);
         EXPECT_EQ(hazir, false) << d.ad;
         EXPECT_EQ(birinci, false) << d.ad;
         EXPECT_EQ(ikinci, false) << d.ad;
@@ -161,7 +161,7 @@ TEST(TtsSeslendirici, KesilenSoyleyisFalseVerir) {
          std::nullopt},
         {"ikinci söyleyiş",
          [](auto& s, auto& k, auto& ikinci) {
-             topla(s.soyle(QStringLiteral("İkinci")), ikinci);
+             seslendirmeTopla(s.soyle(QStringLiteral("İkinci")), ikinci);
              k.istekler.back().tamamla(true);
          },
          true},
@@ -170,7 +170,7 @@ TEST(TtsSeslendirici, KesilenSoyleyisFalseVerir) {
         auto k = std::make_shared<SahteKanal>();
         auto s = konusan(k);
         std::optional<bool> birinci, ikinci;
-        topla(s->soyle(QStringLiteral("Birinci")), birinci);
+        seslendirmeTopla(s->soyle(QStringLiteral("Birinci")), birinci);
         EXPECT_FALSE(birinci.has_value()) << d.ad;
         d.kes(*s, *k, ikinci);
         SanalZaman::olaylariIsle();  // bekleyenler sonraki turda sürer
@@ -184,14 +184,14 @@ TEST(TtsSeslendirici, KesilenSoyleyisFalseVerir) {
     auto k = std::make_shared<SahteKanal>();
     auto s = konusan(k);
     std::optional<bool> tam, yarim, hemen;
-    topla(s->soyle(QStringLiteral("a")), tam);
+    seslendirmeTopla(s->soyle(QStringLiteral("a")), tam);
     k->istekler.back().tamamla(true);
     SanalZaman::olaylariIsle();  // söyleyiş bitti; sonraki onu kesmez
-    topla(s->soyle(QStringLiteral("b")), yarim);
+    seslendirmeTopla(s->soyle(QStringLiteral("b")), yarim);
     k->istekler.back().tamamla(false);
     SanalZaman::olaylariIsle();
     k->konusHemenHata = true;
-    topla(s->soyle(QStringLiteral("c")), hemen);
+    seslendirmeTopla(s->soyle(QStringLiteral("c")), hemen);
     SanalZaman::olaylariIsle();
     EXPECT_EQ(tam, true);
     EXPECT_EQ(yarim, false);
@@ -212,8 +212,8 @@ TEST(EkranOkuyucuSeslendirici, DuyurupOkumaSuresiKadarBekler) {
             co_return;
         });
     std::optional<bool> hazir, sonuc;
-    topla(s.hazir(), hazir);
-    topla(s.soyle(QStringLiteral("Kaydedildi.")), sonuc);
+    seslendirmeTopla(s.hazir(), hazir);
+    seslendirmeTopla(s.soyle(QStringLiteral("Kaydedildi.")), sonuc);
     EXPECT_EQ(hazir, true);
     EXPECT_EQ(duyurulan, QStringList{"Kaydedildi."});
     zaman->ilerlet(EkranOkuyucuSeslendirici::sure(QStringLiteral("Kaydedildi.")) - 1ms);

@@ -43,7 +43,7 @@ const QByteArray kOrtala = b("{1B}{61}{01}");
 const QByteArray kSola = b("{1B}{61}{00}");
 const QByteArray kKalin = b("{1B}{45}{01}");
 const QByteArray kInce = b("{1B}{45}{00}");
-const QByteArray kSon = b("{1B}{64}{04}{1D}{56}{42}{00}");
+const QByteArray kEscPosSonu = b("{1B}{64}{04}{1D}{56}{42}{00}");
 
 QByteArray birlestir(std::initializer_list<QByteArray> parcalar) {
     QByteArray c;
@@ -51,7 +51,7 @@ QByteArray birlestir(std::initializer_list<QByteArray> parcalar) {
     return c;
 }
 
-QDateTime yerel(int gun, int saat, int dakika) {
+QDateTime escPosYerel(int gun, int saat, int dakika) {
     return QDateTime(QDate(2024, 5, gun), QTime(saat, dakika));
 }
 
@@ -66,7 +66,7 @@ FisBelgesi ornekSatis() {
     f.telefon = QStringLiteral("0216 555 11 22");
     f.geciciNo = QStringLiteral("K-AB12-000007");
     f.kesinNo = QStringLiteral("GIB2024000001");
-    f.tarih = yerel(1, 12, 0);
+    f.tarih = escPosYerel(1, 12, 0);
     f.cariAdi = QStringLiteral("Ayşe Yılmaz");
     f.satirlar = {{QStringLiteral("Simit"), QStringLiteral("2.5"), QStringLiteral("Adet"),
                    QStringLiteral("10.00"), QStringLiteral("25.00")},
@@ -151,7 +151,7 @@ TEST(SolSag, Tablo) {
 class EscPosTesti : public YazdirmaTesti {};
 
 TEST_F(EscPosTesti, DenemeFisininBaytlari) {
-    const FisBelgesi f = FisBelgesi::deneme(*vt, yerel(1, 12, 0));
+    const FisBelgesi f = FisBelgesi::deneme(*vt, escPosYerel(1, 12, 0));
     EXPECT_EQ(fisEscPos(f, KodSayfasi::sadelestir),
               birlestir({b("{1B}{40}{1B}{74}{00}"),
                          kOrtala,
@@ -180,7 +180,7 @@ TEST_F(EscPosTesti, DenemeFisininBaytlari) {
                          kAyirici,
                          s("Yazici deneme fisidir. Bilgi fisidir, mali"),
                          s("degeri yoktur."),
-                         kSon}));
+                         kEscPosSonu}));
     EXPECT_EQ(fisEscPos(f, KodSayfasi::cp857),
               birlestir({b("{1B}{40}{1B}{74}{0D}"),
                          kOrtala,
@@ -209,7 +209,7 @@ TEST_F(EscPosTesti, DenemeFisininBaytlari) {
                          kAyirici,
                          s("Yaz{8D}c{8D} deneme fi{9F}idir. Bilgi fi{9F}idir, mali"),
                          s("de{A7}eri yoktur."),
-                         kSon}));
+                         kEscPosSonu}));
 }
 
 TEST(EscPos, OrnekSatisFisininBaytlari) {
@@ -258,7 +258,7 @@ TEST(EscPos, OrnekSatisFisininBaytlari) {
                          s(""),
                          kOrtala,
                          s("Yine bekleriz!"),
-                         kSon}));
+                         kEscPosSonu}));
     EXPECT_EQ(fisEscPos(f, KodSayfasi::sadelestir),
               birlestir({b("{1B}{40}{1B}{74}{00}"),
                          kOrtala,
@@ -303,7 +303,7 @@ TEST(EscPos, OrnekSatisFisininBaytlari) {
                          s(""),
                          kOrtala,
                          s("Yine bekleriz!"),
-                         kSon}));
+                         kEscPosSonu}));
 }
 
 // Veriden gelen metin yazıcıya komut olarak ulaşmaz: denetim karakterleri "?" basılır; kodlayıcının
@@ -329,7 +329,7 @@ TEST(EscPos, VeridekiDenetimKarakterleriSorulaniyor) {
     for (qsizetype i = baytlar.indexOf('\x1B'); i >= 0; i = baytlar.indexOf('\x1B', i + 1))
         EXPECT_TRUE(komutlar.contains(baytlar.at(i + 1))) << "konum " << i;
     EXPECT_EQ(baytlar.count('\x1D'), 1);
-    EXPECT_TRUE(baytlar.endsWith(kSon));
+    EXPECT_TRUE(baytlar.endsWith(kEscPosSonu));
 }
 
 TEST(EscPos, AnahtarDegerBicimi) {
@@ -337,7 +337,7 @@ TEST(EscPos, AnahtarDegerBicimi) {
     f.firmaAdi = QStringLiteral("Site Yönetimi");
     f.geciciNo = QStringLiteral("K-AB12-000002");
     f.kesinNo = QStringLiteral("M-55");
-    f.tarih = yerel(2, 9, 5);
+    f.tarih = escPosYerel(2, 9, 5);
     f.toplam = QStringLiteral("1250.00");
     f.anahtarDegerli = true;
     f.anahtarDegerSatirlari = {{QStringLiteral("Bölüm"), QStringLiteral("A-3")},
@@ -354,7 +354,7 @@ TEST(EscPos, AnahtarDegerBicimi) {
                          s("Hesap: Nakit ? Kasa"), kAyirici, kKalin, ss("TUTAR", 35, "1.250,00"),
                          kInce, s("Yaziyla: bin iki yuz elli lira"), kAyirici,
                          // Boş ibare tek boş satırdır.
-                         s(""), kSon}));
+                         s(""), kEscPosSonu}));
 }
 
 TEST(EscPos, OkunamayanTutarHatadir) {

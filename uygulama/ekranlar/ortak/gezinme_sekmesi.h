@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QToolButton>
+
+#include "arayuz/simgeler.h"
+
+namespace lorbek {
+
+// Alt gezinme çubuğunun sekme düğmesi: simge ve altında etiket, isteğe bağlı sayı rozeti.
+// Seçili sekme yalnız renkle değil biçimle de ayrılır: simge birincil renkte dolu bir hapın
+// içinde (hap, çubuğun zemininden en az 3:1 ayrılır) ve etiket kalın. Erişilebilir düğümü seçili
+// durumu taşıyan bir sayfa sekmesidir. Boyutları yazı ölçeğiyle büyür; etiket sığmazsa "…" ile
+// kısalır.
+class GezinmeSekmesi : public QToolButton {
+    Q_OBJECT
+  public:
+    GezinmeSekmesi(Simge simge, const QString& etiket, QWidget* ust = nullptr);
+
+    void setRozet(qint64 sayi);
+    qint64 rozet() const { return rozet_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+
+  private:
+    QFont etiketYazisi() const;
+
+    Simge simge_;
+    qint64 rozet_ = 0;
+    bool ustunde_ = false;
+};
+
+}  // namespace lorbek

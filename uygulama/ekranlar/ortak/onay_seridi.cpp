@@ -1,0 +1,121 @@
+#include "ekranlar/ortak/onay_seridi.h"
+
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "altyapi/koruma.h"
+#include "arayuz/canli_etiket.h"
+#include "arayuz/erisim.h"
+#include "arayuz/tema.h"
+#include "arayuz/yenileyici.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/kaydet_dugmesi.h"
+#include "ses/seslendirme.h"
+
+namespace lorbek {
+
+OnaySeridi::OnaySeridi(OnaySeridiAyari ayar, QWidget* ust,
+                       OnaySeridiDurumu::SeslendiriciSecici secici)
+    : QFrame(ust) {
+    setObjectName(QStringLiteral("onay-seridi"));
+    setProperty("kart", true);
+    setAccessibleName(QStringLiteral("Sesli asistan taslağı"));
+    if (!secici) secici = [](const QWidget* w) { return seslendiriciSec(w); };
+    durum_ = new OnaySeridiDurumu(this, std::move(ayar), std::move(secici));
+
+    auto* l = new QVBoxLayout(this);
+    l->setSpacing(8);
+    auto* baslik = new QLabel(QStringLiteral("Sesli asistan taslağı"), this);
+    baslik->setTextFormat(Qt::PlainText);
+    baslikYap(baslik, 3);
+    l->addWidget(baslik);
+
+    ozet_ = new QLabel(this);
+    ozet_->setObjectName(QStringLiteral("onay-ozeti"));
+    ozet_->setTextFormat(Qt::PlainText);
+    ozet_->setWordWrap(true);
+    l->addWidget(ozet_);
+
+    ekranOnayi_ = new QLabel(OnaySeridiDurumu::kEkranOnayiUyarisi, this);
+    ekranOnayi_->setObjectName(QStringLiteral("ekran-onayi-uyarisi"));
+    ekranOnayi_->setTextFormat(Qt::PlainText);
+    ekranOnayi_->setWordWrap(true);
+    QFont kalin = ekranOnayi_->font();
+    kalin.setWeight(QFont::DemiBold);
+    ekranOnayi_->setFont(kalin);
+    l->addWidget(ekranOnayi_);
+
+    uyari_ = new CanliEtiket(this);
+    uyari_->setObjectName(QStringLiteral("onay-uyari"));
+    l->addWidget(uyari_);
+
+    onay_ = new KaydetDugmesi({QStringLiteral("Onayla"), {}, nullptr, nullptr}, this);
+    onay_->setObjectName(QStringLiteral("onay-dugmesi"));
+    l->addWidget(onay_);
+
+    vazgec_ = new EtiketliDugme(QStringLiteral("Vazgeç"), {}, false, this);
+    vazgec_->setObjectName(QStringLiteral("vazgec-dugmesi"));
+    auto* satir = new QHBoxLayout;
+    satir->setContentsMargins(0, 0, 0, 0);
+    satir->addWidget(vazgec_);
+    satir->addStretch(1);
+    l->addLayout(satir);
+
+    temayiIzle(this, [l](const Tema& t) {
+        l->setContentsMargins(t.olcu(16), t.olcu(12), t.olcu(16), t.olcu(12));
+    });
+    // Düğmelerin işleri bir kez kurulur ve basıldığı anki durumu okur: ekranın vazgeç ya da onay
+    // işi şeridi yeniden kurarken basılı düğmenin işi yerinden sökülmez. Görünüm de bir sonraki
+    // turda yenilenir (bir tıklamanın içinden değil).
+    vazgec_->setBasinca([this] {
+        auto vazgec = durum_->ayar().vazgec;
+        if (vazgec) vazgec();
+    });
+    yenileyici_ = new Yenileyici(this, [this] { guncelle(); });
+    yenileyici_->izle(static_cast<Gozlenebilir*>(durum_));
+    guncelle();
+}
+
+void OnaySeridi::setAyar(OnaySeridiAyari ayar) {
+    durum_->setAyar(std::move(ayar));
+}
+
+void OnaySeridi::guncelle() {
+    const OnaySeridiDurumu& d = *durum_;
+    ozet_->setText(d.okunus());
+    ozet_->setAccessibleName(d.okunus());
+    ekranOnayi_->setVisible(d.ekranOnayiUyarisiVar());
+    uyari_->goster(d.uyari().value_or(QString()));
+    if (d.dugmeEtkin() != onayEtkin_) {
+        onayEtkin_ = d.dugmeEtkin();
+        if (onayEtkin_) {
+            onay_->setBasinca([this] {
+                if (durum_->dugmeEtkin()) korumaliBaslat("onay şeridi onayı", durum_->onayla());
+            });
+        } else {
+            onay_->setBasinca({});
+        }
+    }
+    vazgec_->setEnabled(static_cast<bool>(d.ayar().vazgec));
+}
+
+void OnaySeridi::gorunurluguBildir(bool gorunur) {
+    koru("onay şeridi görünürlüğü", [this, gorunur] { durum_->setGorunur(gorunur); });
+}
+
+// Şeridi taşıyan ekran gizlenince (gezgin üstüne sayfa açtı, kabuk başka hedefe geçti) şerit de
+// gizlenir; pencerenin simge durumuna küçültülmesi (kendiliğinden olay) sayılmaz.
+void OnaySeridi::showEvent(QShowEvent* e) {
+    QFrame::showEvent(e);
+    if (!e->spontaneous()) gorunurluguBildir(true);
+}
+
+void OnaySeridi::hideEvent(QHideEvent* e) {
+    QFrame::hideEvent(e);
+    if (!e->spontaneous()) gorunurluguBildir(false);
+}
+
+}  // namespace lorbek

@@ -1,0 +1,147 @@
+#include "ekranlar/ortak/taslak_yardimcisi.h"
+
+#include <QEvent>
+#include <QTimer>
+
+#include "altyapi/koruma.h"
+#include "arayuz/ekran.h"
+#include "ekranlar/ortak/duyur.h"
+#include "ekranlar/ortak/onay_seridi.h"
+#include "ses/asistan_kanali.h"
+
+namespace lorbek {
+
+const QString TaslakYardimcisi::kTaslakBirakildi =
+    QStringLiteral("Taslak bırakıldı; hiçbir şey kaydedilmedi.");
+
+TaslakYardimcisi::TaslakYardimcisi(QWidget* ekran, Alici al, Uygula uygula, Ayar ayar)
+    : Gozlenebilir(ekran),
+      ekran_(ekran),
+      al_(std::move(al)),
+      uygula_(std::move(uygula)),
+      ayar_(std::move(ayar)) {
+    // Kanal ekran gösterilince aranır: kurucu bitmeden ekran doldurulmaz.
+    ekran->installEventFilter(this);
+}
+
+TaslakYardimcisi::~TaslakYardimcisi() {
+    if (kanal_) kanal_->onayKapandi(baglanti_);
+}
+
+bool TaslakYardimcisi::eventFilter(QObject* nesne, QEvent* olay) {
+    if (nesne == ekran_ && (olay->type() == QEvent::Show || olay->type() == QEvent::ParentChange)) {
+        koru("asistan taslağı", [this] { kanaliBul(); });
+    }
+    return false;
+}
+
+void TaslakYardimcisi::kanaliBul() {
+    AsistanKanali* yeni = AsistanKanaliKapsami::of(ekran_.data());
+    if (yeni == kanal_.data()) return;
+    disconnect(kanalBaglantisi_);
+    if (kanal_) kanal_->onayKapandi(baglanti_);
+    kanal_ = yeni;
+    if (!yeni) return;
+    // Taslağını bağımsız değişken olarak almış sayfanın şeridi yeni kanala kaydolur.
+    if (taslak_ && serit_) yeni->setBaglanti(baglanti_);
+    if (!al_) return;
+    kanalBaglantisi_ = yeni->dinle(this, [this] { dene(); });
+    dene();
+}
+
+void TaslakYardimcisi::dene() {
+    if (!al_) return;
+    if (ayar_.sonrakiTurda) {
+        QTimer::singleShot(0, this, korumali("asistan taslağı", [this] {
+                               if (!durdur_ && kanal_ && takiliMi(ekran_.data())) {
+                                   if (auto t = al_(*kanal_)) uygula(std::move(t));
+                               }
+                           }));
+        return;
+    }
+    if (durdur_ || !kanal_ || !takiliMi(ekran_.data())) return;
+    if (auto t = al_(*kanal_)) uygula(std::move(t));
+}
+
+void TaslakYardimcisi::ver(SesTaslagiPtr taslak) {
+    if (taslak) uygula(std::move(taslak));
+}
+
+void TaslakYardimcisi::setDurdur(bool durdur) {
+    const bool kalkti = durdur_ && !durdur;
+    durdur_ = durdur;
+    if (kalkti) dene();
+}
+
+void TaslakYardimcisi::uygula(SesTaslagiPtr taslak) {
+    taslak_ = std::move(taslak);
+    ++taslakNo_;
+    kullaniciDegistirdi_ = false;
+    dolduruluyor_ = true;
+    try {
+        uygula_(taslak_);
+    } catch (...) {
+        dolduruluyor_ = false;
+        throw;
+    }
+    dolduruluyor_ = false;
+    bildir();
+}
+
+std::optional<SesKaydi> TaslakYardimcisi::sesKaydi() const {
+    if (!taslak_) return std::nullopt;
+    return SesKaydi{taslak_->duyulanMetin};
+}
+
+void TaslakYardimcisi::degisiklik() {
+    if (!taslak_ || dolduruluyor_ || kullaniciDegistirdi_) return;
+    kullaniciDegistirdi_ = true;
+    bildir();
+}
+
+bool TaslakYardimcisi::sesliOnayKapali() const {
+    return (taslak_ && taslak_->sesliOnayKapali) || kullaniciDegistirdi_;
+}
+
+bool TaslakYardimcisi::sesliOnayKapali(const std::optional<QString>& gecerliTutar) const {
+    return sesliOnayKapali() || !gecerliTutar || sesliOnayUstunde(gecerliTutar);
+}
+
+OnaySeridi* TaslakYardimcisi::seridiGuncelle(OnaySeridiAyari ayar,
+                                             const std::function<void(OnaySeridi*)>& yerlestir) {
+    if (!taslak_) {
+        seridiKaldir();
+        return nullptr;
+    }
+    ayar.baglanti = baglanti_;
+    if (serit_ && seritNo_ == taslakNo_ && takiliMi(serit_.data())) {
+        serit_->setAyar(std::move(ayar));
+        return serit_.data();
+    }
+    seridiKaldir();
+    serit_ = new OnaySeridi(std::move(ayar), nullptr, ayar_.seslendirici);
+    seritNo_ = taslakNo_;
+    yerlestir(serit_.data());
+    if (kanal_) kanal_->setBaglanti(baglanti_);
+    return serit_.data();
+}
+
+void TaslakYardimcisi::seridiKaldir() {
+    if (serit_) kaldirVeSil(serit_.data());
+    serit_.clear();
+}
+
+void TaslakYardimcisi::kapat() {
+    if (kanal_) kanal_->onayKapandi(baglanti_);
+    taslak_.reset();
+    kullaniciDegistirdi_ = false;
+    seridiKaldir();
+    bildir();
+}
+
+void TaslakYardimcisi::birak() {
+    kapat();
+    duyur(ekran_.data(), kTaslakBirakildi);
+}
+
+}  // namespace lorbek

@@ -1,0 +1,328 @@
+#include "galeri/denetim.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegion>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QToolButton>
+#include <algorithm>
+#include <cmath>
+
+#include "arayuz/gezgin.h"
+#include "arayuz/tek_satir_etiket.h"
+#include "arayuz/tema.h"
+#include "ekranlar/ortak/durum_etiketi.h"
+#include "ekranlar/ortak/veri_tablosu.h"
+
+namespace lorbek::galeri {
+
+namespace {
+
+bool kaldirildiMi(const QWidget* w) {
+    for (const QWidget* o = w; o; o = o->parentWidget())
+        if (o->property("lorbek_kaldirildi").toBool()) return true;
+    return false;
+}
+
+// Bulgunun hangi denetimde olduğu: anahtar (ya da sınıf), metni ve anahtarlı en yakın atası.
+QString tanit(const QWidget* w, const QString& metin = {}) {
+    QString s = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                          : w->objectName();
+    if (!metin.isEmpty()) s += QStringLiteral(" \"") + metin.left(40) + u'"';
+    for (const QWidget* o = w->parentWidget(); o; o = o->parentWidget()) {
+        if (!o->objectName().isEmpty()) {
+            s += QStringLiteral(" (") + o->objectName() + u')';
+            break;
+        }
+    }
+    return s;
+}
+
+// Pencerede görünen ve denetlenecek widget'lar (kaldırılmışlar ve gizliler dışında).
+QList<QWidget*> gorunenler(QWidget* kok, QWidget* pencere) {
+    QList<QWidget*> l;
+    if (!kaldirildiMi(kok)) l.append(kok);
+    for (QWidget* w : kok->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(pencere) || kaldirildiMi(w)) continue;
+        l.append(w);
+    }
+    return l;
+}
+
+bool denetimMi(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QTabBar*>(w) ||
+           qobject_cast<const DurumEtiketi*>(w);
+}
+
+// Widget'ın çizdiği metin; metni yoksa boş.
+QString cizilenMetin(QWidget* w) {
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (!l->pixmap().isNull()) return {};
+        return l->text().trimmed();
+    }
+    if (auto* t = qobject_cast<QToolButton*>(w)) {
+        if (t->toolButtonStyle() == Qt::ToolButtonIconOnly) return {};
+        return t->text().trimmed();
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().trimmed();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().trimmed();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText().trimmed();
+    if (auto* d = qobject_cast<DurumEtiketi*>(w)) return d->metin();
+    if (auto* s = qobject_cast<VeriSatiri*>(w)) return s->icerik().etiket;
+    if (qobject_cast<BaslikSatiri*>(w)) return w->accessibleName();
+    return {};
+}
+
+double parlaklik(QRgb c) {
+    auto d = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * d(qRed(c)) + 0.7152 * d(qGreen(c)) + 0.0722 * d(qBlue(c));
+}
+
+double oran(double la, double lb) {
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+std::optional<MetinOlcumu> metinKarsitligi(const QImage& resim, const QRect& alan) {
+    const QRect r = alan & resim.rect();
+    if (r.isEmpty()) return std::nullopt;
+    const QImage img = resim.format() == QImage::Format_RGB32
+                           ? resim
+                           : resim.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> sayim;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const auto* satir = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x) ++sayim[satir[x] | 0xFF000000u];
+    }
+    QRgb zemin = 0;
+    int enCok = -1;
+    for (auto it = sayim.cbegin(); it != sayim.cend(); ++it) {
+        if (it.value() > enCok) {
+            enCok = it.value();
+            zemin = it.key();
+        }
+    }
+    const double lz = parlaklik(zemin);
+    QRgb murekkep = zemin;
+    double enIyi = 1;
+    for (auto it = sayim.cbegin(); it != sayim.cend(); ++it) {
+        const double o = oran(parlaklik(it.key()), lz);
+        if (o > enIyi) {
+            enIyi = o;
+            murekkep = it.key();
+        }
+    }
+    return MetinOlcumu{QColor(zemin), QColor(murekkep), enIyi};
+}
+
+int durumFarki(const QImage& once, const QImage& sonra, double esik) {
+    const QImage a = once.convertToFormat(QImage::Format_RGB32);
+    const QImage b = sonra.convertToFormat(QImage::Format_RGB32);
+    const int g = std::min(a.width(), b.width()), h = std::min(a.height(), b.height());
+    int n = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto* sa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* sb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < g; ++x) {
+            if (sa[x] == sb[x]) continue;
+            if (oran(parlaklik(sa[x]), parlaklik(sb[x])) >= esik) ++n;
+        }
+    }
+    return n;
+}
+
+QRect gorunenAlan(QWidget* w, QWidget* pencere) {
+    const QRegion bolge = w->visibleRegion();
+    if (bolge.isEmpty()) return {};
+    const QRect b = bolge.boundingRect();
+    return QRect(w->mapTo(pencere, b.topLeft()), b.size()) & pencere->rect();
+}
+
+QWidget* etkinKok(QWidget* pencere) {
+    QList<Gezgin*> gezginler = pencere->findChildren<Gezgin*>();
+    if (auto* g = qobject_cast<Gezgin*>(pencere)) gezginler.prepend(g);
+    QWidget* kok = pencere;
+    for (Gezgin* g : gezginler) {
+        if (!g->isVisibleTo(pencere) && g != pencere) continue;
+        Rota* ust = g->ust();
+        if (!ust || ust->tur() == RotaTuru::sayfa || !ust->icerik()) continue;
+        // İçerik kartın içinde; kart katmanın içinde.
+        if (QWidget* kart = ust->icerik()->parentWidget()) kok = kart;
+    }
+    return kok;
+}
+
+QList<Bulgu> yerlesimiDenetle(QWidget* pencere) {
+    QList<Bulgu> bulgular;
+    QWidget* kok = etkinKok(pencere);
+    if (kok != pencere) {
+        // Katmanın kartı pencerenin içinde ve içeriği sıkışmadan.
+        const QRect kart(kok->mapTo(pencere, QPoint(0, 0)), kok->size());
+        if (!pencere->rect().contains(kart))
+            bulgular.append({QStringLiteral("yerleşim"),
+                             QStringLiteral("%1 pencereden taşıyor").arg(tanit(kok))});
+        // Diyalog pencerenin (katmanın) ortasında: her yazı ölçeğinde.
+        if (auto* katman = kok->parentWidget();
+            kok->objectName() == QLatin1String("diyalogKarti") && katman) {
+            const QRect k = kok->geometry();
+            const int sol = k.left(), sag = katman->width() - k.right() - 1;
+            const int ust = k.top(), alt = katman->height() - k.bottom() - 1;
+            if (std::abs(sol - sag) > 2 || std::abs(ust - alt) > 2)
+                bulgular.append({QStringLiteral("yerleşim"),
+                                 QStringLiteral("diyalog ortada değil: sol %1 sağ %2 üst %3 alt %4")
+                                     .arg(sol)
+                                     .arg(sag)
+                                     .arg(ust)
+                                     .arg(alt)});
+        }
+        if (kok->height() < kok->minimumSizeHint().height())
+            bulgular.append(
+                {QStringLiteral("yerleşim"), QStringLiteral("%1 sıkışmış: yükseklik %2 < %3")
+                                                 .arg(tanit(kok))
+                                                 .arg(kok->height())
+                                                 .arg(kok->minimumSizeHint().height())});
+    }
+    for (QWidget* w : gorunenler(kok, pencere)) {
+        if (denetimMi(w)) {
+            // Denetim en küçük boyunun altına sıkışmamış ve pencerenin sağından taşmamış.
+            const QSize en = w->minimumSizeHint().expandedTo(w->minimumSize());
+            if (w->width() < en.width() || w->height() < en.height()) {
+                bulgular.append(
+                    {QStringLiteral("yerleşim"), QStringLiteral("%1 sıkışmış: %2x%3 < %4x%5")
+                                                     .arg(tanit(w, cizilenMetin(w)))
+                                                     .arg(w->width())
+                                                     .arg(w->height())
+                                                     .arg(en.width())
+                                                     .arg(en.height())});
+            }
+            const int sag = w->mapTo(pencere, QPoint(w->width(), 0)).x();
+            if (sag > pencere->width() + 1 && !gorunenAlan(w, pencere).isEmpty()) {
+                bulgular.append({QStringLiteral("yerleşim"),
+                                 QStringLiteral("%1 pencerenin sağından taşıyor (%2 > %3)")
+                                     .arg(tanit(w, cizilenMetin(w)))
+                                     .arg(sag)
+                                     .arg(pencere->width())});
+            }
+        }
+        if (auto* alan = qobject_cast<QScrollArea*>(w); alan && alan->widget()) {
+            // Sayfa yana kaymaz; yatay kaydırması kapalı alanın içeriği de kesilmez.
+            const bool kapali = alan->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+            const int icerik = alan->widget()->minimumSizeHint().width();
+            if ((kapali && icerik > alan->viewport()->width() + 1) ||
+                (!kapali && alan->horizontalScrollBar()->maximum() > 0)) {
+                bulgular.append(
+                    {QStringLiteral("yerleşim"), QStringLiteral("%1 yana taşıyor: içerik %2 > %3")
+                                                     .arg(tanit(alan))
+                                                     .arg(icerik)
+                                                     .arg(alan->viewport()->width())});
+            }
+        }
+        auto* etiket = qobject_cast<QLabel*>(w);
+        if (!etiket || qobject_cast<TekSatirEtiket*>(w) || !etiket->pixmap().isNull()) continue;
+        const QString metin = etiket->text();
+        if (metin.trimmed().isEmpty() || etiket->textFormat() == Qt::RichText) continue;
+        const QRect ic = etiket->contentsRect();
+        if (etiket->wordWrap()) {
+            // Satır kıran metin: bu genişlikte gereken yükseklik verilmiş olmalı.
+            const int gereken = etiket->heightForWidth(etiket->width());
+            if (gereken > etiket->height() + 1) {
+                bulgular.append(
+                    {QStringLiteral("kesik metin"), QStringLiteral("%1 satırları sığmıyor: %2 > %3")
+                                                        .arg(tanit(etiket, metin))
+                                                        .arg(gereken)
+                                                        .arg(etiket->height())});
+            }
+            continue;
+        }
+        // Tek satır: harf ortasından kesilmez (kısaltılacaksa "…" ile, TekSatirEtiket).
+        int gereken = 0;
+        for (const QString& s : metin.split(u'\n'))
+            gereken = std::max(gereken, etiket->fontMetrics().horizontalAdvance(s));
+        if (gereken > ic.width() + 1) {
+            bulgular.append({QStringLiteral("kesik metin"), QStringLiteral("%1 kesilmiş: %2 > %3")
+                                                                .arg(tanit(etiket, metin))
+                                                                .arg(gereken)
+                                                                .arg(ic.width())});
+        }
+    }
+    return bulgular;
+}
+
+QList<Bulgu> karsitligiDenetle(QWidget* pencere, const QImage& resim) {
+    QList<Bulgu> bulgular;
+    QWidget* kok = etkinKok(pencere);
+    const QRect etkinAlan = kok == pencere ? pencere->rect() : gorunenAlan(kok, pencere);
+    const QList<QWidget*> liste = gorunenler(kok, pencere);
+    for (QWidget* w : liste) {
+        // Etkisiz denetimlerin yazısı eşikten muaf.
+        if (!w->isEnabled()) continue;
+        const QString metin = cizilenMetin(w);
+        if (metin.isEmpty()) continue;
+        const QRect alan = gorunenAlan(w, pencere) & etkinAlan;
+        // Kaydırılıp yarısı görünen denetimde yalnız boşluğu kalmış olabilir: yazısının sığdığı
+        // kadarı görünmeyen denetim ölçülmez.
+        const int satir = w->fontMetrics().height();
+        if (alan.width() < 6 || alan.height() < std::min(int(w->height() * 0.8), 3 * satir))
+            continue;
+        const auto olcum = metinKarsitligi(resim, alan);
+        if (!olcum) continue;
+        const QFontInfo yazi(w->font());
+        const bool buyuk = yazi.pixelSize() >= 24 || (yazi.bold() && yazi.pixelSize() >= 19);
+        const double esik = buyuk ? kBuyukMetinEsigi : kMetinEsigi;
+        // Yuvarlama payı: ölçüm 0,05'e kadar eşiğin altında kalabilir (kenar yumuşatması).
+        if (olcum->oran + 0.05 < esik) {
+            bulgular.append({QStringLiteral("metin karşıtlığı"),
+                             QStringLiteral("%1: %2 üstünde %3 = %4:1 < %5:1")
+                                 .arg(tanit(w, metin), olcum->murekkep.name(), olcum->zemin.name())
+                                 .arg(olcum->oran, 0, 'f', 2)
+                                 .arg(esik, 0, 'f', 1)});
+        }
+    }
+    // Seçili durum: işaretlenebilir her düğmenin iki hâli aynı yerde en az 3:1 ayrılmalı.
+    for (QWidget* w : liste) {
+        auto* d = qobject_cast<QAbstractButton*>(w);
+        if (!d || !d->isCheckable() || !d->isEnabled()) continue;
+        const QRect alan = gorunenAlan(d, pencere) & etkinAlan;
+        if (alan.width() * alan.height() < 0.95 * d->width() * d->height()) continue;
+        const QImage once = resim.copy(alan);
+        QButtonGroup* grup = d->group();
+        const bool ozel = grup && grup->exclusive();
+        if (ozel) grup->setExclusive(false);
+        {
+            const QSignalBlocker b(d);
+            d->setChecked(!d->isChecked());
+        }
+        const QImage sonra = pencere->grab(alan).toImage();
+        {
+            const QSignalBlocker b(d);
+            d->setChecked(!d->isChecked());
+        }
+        if (ozel) grup->setExclusive(true);
+        const int fark = durumFarki(once, sonra);
+        if (fark < kDurumEnAzPiksel) {
+            bulgular.append({QStringLiteral("durum karşıtlığı"),
+                             QStringLiteral("%1: seçili ve seçimsiz hâl yalnız %2 pikselde 3:1 "
+                                            "ayrılıyor (en az %3)")
+                                 .arg(tanit(d, cizilenMetin(d).isEmpty() ? d->accessibleName()
+                                                                         : cizilenMetin(d)))
+                                 .arg(fark)
+                                 .arg(kDurumEnAzPiksel)});
+        }
+    }
+    return bulgular;
+}
+
+}  // namespace lorbek::galeri

@@ -1,0 +1,60 @@
+#pragma once
+// Galeri çekimlerinin denetimleri: yerleşim (sıkışan, pencereden taşan denetim; kesik metin;
+// yana kayan sayfa) ve karşıtlık (metin zemininde 4,5:1, büyük yazıda 3:1; seçili durumun
+// komşusundan 3:1). Karşıtlıklar çizilmiş piksellerden ölçülür.
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <optional>
+
+class QAbstractButton;
+class QWidget;
+
+namespace lorbek::galeri {
+
+struct Bulgu {
+    QString tur;  // "yerleşim", "kesik metin", "metin karşıtlığı", "durum karşıtlığı"
+    QString ayrinti;  // hangi denetim, ölçülen değer
+};
+
+// Metin eşikleri (WCAG 2.2): olağan yazıda 4,5:1; büyük yazıda (24 px, kalınsa 18,66 px ve
+// üstü) 3:1. Durum ve denetim göstergelerinde 3:1.
+constexpr double kMetinEsigi = 4.5;
+constexpr double kBuyukMetinEsigi = 3.0;
+constexpr double kDurumEsigi = 3.0;
+// Seçili durum en az bu kadar pikselde (ör. 5x5'lik bir işaret) komşusundan ayrılmalı.
+constexpr int kDurumEnAzPiksel = 24;
+
+struct MetinOlcumu {
+    QColor zemin;     // alanın en sık rengi
+    QColor murekkep;  // zeminden en uzak renk (yazının dolu pikseli)
+    double oran = 1;
+};
+
+// Alandaki yazının zeminine karşıtlığı; alan boşsa boş.
+std::optional<MetinOlcumu> metinKarsitligi(const QImage& resim, const QRect& alan);
+
+// Aynı alanın iki çiziminde, aynı yerdeki pikseller arasında en az `esik` karşıtlıkla değişen
+// piksel sayısı (seçili ve seçimsiz hâl).
+int durumFarki(const QImage& once, const QImage& sonra, double esik = kDurumEsigi);
+
+// Widget'ın pencerede görünen dikdörtgeni (kaydırma alanlarının kırptığı dışarıda); görünmüyorsa
+// boş.
+QRect gorunenAlan(QWidget* w, QWidget* pencere);
+
+// Pencerenin etkin kısmı: en üstte bir katman (diyalog, alt sayfa, menü) varsa onun kartı (altı
+// perdeyle karartılmıştır, denetlenmez), yoksa pencerenin kendisi.
+QWidget* etkinKok(QWidget* pencere);
+
+// Yerleşim denetimleri: sıkışan ya da pencerenin sağından taşan denetim, yana kayan sayfa,
+// harf ortasından kesilen ya da satırı sığmayan metin.
+QList<Bulgu> yerlesimiDenetle(QWidget* pencere);
+
+// Karşıtlık denetimleri: çizilmiş `resim` (pencerenin görüntüsü) üzerinde her görünen, etkin
+// metinli denetimin yazısı; her işaretlenebilir düğmenin iki hâli (pencere yeniden çizilir).
+QList<Bulgu> karsitligiDenetle(QWidget* pencere, const QImage& resim);
+
+}  // namespace lorbek::galeri

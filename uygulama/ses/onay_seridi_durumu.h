@@ -1,0 +1,130 @@
+#pragma once
+// Onay şeridinin durumu: asistan taslağı tutan bir giriş ekranı şeridi gösterir; şerit özeti
+// sesli okur, sonra "Onayla" düğmesiyle ya da sesli "evet, onayla" ile onaylar, "Vazgeç" ya da
+// sesli ret ile taslağı bırakır. Şerit hiç yazmaz: onay işi ekranın kendi kaydıdır.
+//
+// Sesli onay yalnız özet sonuna dek okunduktan ve okunan metin hâlâ günceldeyken sayılır; tutar
+// 10000.00'ı aşıyorsa, seçim gerekiyorsa, ekran bir taslak değerini değiştirmişse ya da ses
+// çıkmadıysa onay yalnız düğmeyle verilir. İlk okuma bitmeden düğme de çalışmaz.
+
+#include <qcoro/qcorotask.h>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "altyapi/gozlenebilir.h"
+#include "ses/okunus.h"
+#include "ses/onay_yaniti.h"
+
+namespace lorbek {
+
+class OnaySeridiDurumu;
+class Seslendirici;
+
+// Ekranın bir kez kurup şeridine verdiği bağlantı; asistan sesli yanıtı bununla şeride iletir.
+// Ekran alanlarına dokunmaz.
+class OnayBaglantisi {
+  public:
+    // Takılı şerit yoksa false; varsa şeridin yanıtı.
+    QCoro::Task<bool> sesliYanit(OnayYaniti yanit);
+    OnaySeridiDurumu* durum() const { return durum_.data(); }
+
+  private:
+    friend class OnaySeridiDurumu;
+    QPointer<OnaySeridiDurumu> durum_;
+};
+
+// Şeridin ekrandan aldıkları.
+struct OnaySeridiAyari {
+    OnayOzeti ozet;
+    bool sesliOnayKapali = false;
+    bool secimGerekli = false;  // yalnız ekranın verebileceği bir seçim bekleniyor
+    std::function<QCoro::Task<bool>()> onayla;  // kayıt başarılıysa true
+    std::function<void()> vazgec;
+    std::shared_ptr<OnayBaglantisi> baglanti;
+};
+
+class OnaySeridiDurumu : public Gozlenebilir {
+    Q_OBJECT
+  public:
+    using SeslendiriciSecici = std::function<std::shared_ptr<Seslendirici>(const QWidget*)>;
+
+    static const QString kSesliOkumaYok;
+    static const QString kBelirsiz;
+    static const QString kDugmeyeBasin;
+    static const QString kEkranOnayiUyarisi;
+
+    // Şerit şeridin widget'ıdır (takılı olup olmadığı, ses ve duyuru bağlamı). Durum bağlantıya
+    // takılır ve bir sonraki turda (şerit hâlâ takılıysa) özeti okumaya başlar. Konuşan ilk
+    // kullanımda seçilir ve şerit yaşadıkça kalır.
+    OnaySeridiDurumu(QWidget* serit, OnaySeridiAyari ayar, SeslendiriciSecici secici);
+    // Bağlantı hâlâ bu durumu gösteriyorsa ayrılır, seçilmiş konuşanı susturur.
+    ~OnaySeridiDurumu() override;
+
+    const OnaySeridiAyari& ayar() const { return ayar_; }
+    // Şerit yeni alanlarla yeniden kuruldu: bağlantı değiştiyse eskisinden ayrılıp yenisine
+    // takılır. Okundu bayrağı kalır; değişen özet bir sonraki sesli onaydan önce yeniden okunur.
+    void setAyar(OnaySeridiAyari ayar);
+
+    // Etkin özet: ekranın özeti, gün "bugün"; sesli onay işareti özetin, şeridin ya da seçim
+    // bayrağından biri konmuşsa.
+    OnayOzeti ozet() const;
+    // Okunan metin: etkin özetin onay okunuşu.
+    QString okunus() const;
+    // Sesli onay kapalı: şeridin bayrağı, seçim gerekiyor, ses çıkmadı ya da etkin özet düğme
+    // istiyor (tutar 10000.00'ı aşıyor).
+    bool sesliOnayKapali() const;
+    // Sona dek okunan son metin şimdiki okunuşla aynı mı.
+    bool guncelOkundu() const;
+    // "Onayla" düğmesi çalışır mı: özet okundu, seçim gerekmiyor, onay sürmüyor.
+    bool dugmeEtkin() const;
+    // Kalın "ekrandaki düğmeye basın" satırı gösterilir mi.
+    bool ekranOnayiUyarisiVar() const { return sesliOnayKapali() && !sesBasarisiz_; }
+
+    bool okundu() const { return okundu_; }
+    const std::optional<QString>& sonOkunan() const { return sonOkunan_; }
+    bool okunuyor() const { return okunuyor_; }
+    bool gorunur() const { return gorunur_; }
+    bool sesBasarisiz() const { return sesBasarisiz_; }
+    bool onaylaniyor() const { return onaylaniyor_; }
+    const std::optional<QString>& uyari() const { return uyari_; }
+
+    // Şeridi taşıyan ekran gösterildi ya da gizlendi. Gizliden görünüre dönünce bağlantı kanala
+    // yeniden konur (sesli yanıtlar yeniden buraya gelir).
+    void setGorunur(bool gorunur);
+
+    // Özeti okur (okuma sürerken hiçbir şey).
+    QCoro::Task<> oku();
+    // Metni uyarı olarak gösterir; ses çıkmıyorsa ekran okuyucuya duyurur, çıkıyorsa konuşma
+    // kilidi altında söyler.
+    QCoro::Task<> soyle(QString metin);
+    // Onay işini bir kez çalıştırır ve sonucunu verir. Onay sürüyorsa, özet okunmadıysa ya da
+    // seçim gerekiyorsa false. İşin hatası bayrak temizlenince çağırana geçer.
+    QCoro::Task<bool> onayla();
+    // Sesli yanıt: belirsizse yönerge, ret vazgeçer, onay yukarıdaki kurallarla.
+    QCoro::Task<bool> sesliYanit(OnayYaniti yanit);
+
+  private:
+    bool takili() const;
+    std::shared_ptr<Seslendirici> seslendirici();
+    void duyur(const QString& metin);
+    void baglan();
+    void ayril();
+
+    QPointer<QWidget> serit_;
+    OnaySeridiAyari ayar_;
+    SeslendiriciSecici secici_;
+    bool okundu_ = false;
+    std::optional<QString> sonOkunan_;
+    bool okunuyor_ = false;
+    bool gorunur_ = true;
+    bool sesBasarisiz_ = false;
+    bool onaylaniyor_ = false;
+    std::optional<QString> uyari_;
+    std::shared_ptr<Seslendirici> ses_;
+};
+
+}  // namespace lorbek

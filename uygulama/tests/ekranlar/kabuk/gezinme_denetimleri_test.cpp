@@ -1,0 +1,263 @@
+// Kabuğun gezinme denetimleri: yan menü, alt çubuk, "Daha çok" sayfası ve web bölümü; anahtarlar
+// ve tıklamalarla.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "../../arayuz/girdi.h"
+#include "../../ses/duyuru_kaydi.h"
+#include "arayuz/bildirim_cubugu.h"
+#include "arayuz/gezgin.h"
+#include "ekranlar/kabuk/alt_cubuk.h"
+#include "ekranlar/kabuk/kabuk_baglantilari.h"
+#include "ekranlar/kabuk/kurulum_kapsami.h"
+#include "ekranlar/kabuk/web_bolumu.h"
+#include "ekranlar/kabuk/yan_menu.h"
+#include "ekranlar/metinler.h"
+#include "gorev_bekle.h"
+#include "hatalar.h"
+#include "kosul_bekle.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+
+namespace {
+
+// Paketin hedefleri, kısayolları ve kalan bağlantıları (kabuğun yaptığı gibi).
+struct KabukVerisi {
+    QList<KabukHedefi> hedefler;
+    QSet<QString> kisayollar;
+    QList<WebBaglantisi> kalan;
+
+    KabukVerisi(const std::optional<QString>& paket, const Izinler& aidat, bool genis,
+                const Izinler& web = std::nullopt) {
+        hedefler = paketHedefleri(paket, aidat);
+        kisayollar = kisayolKodlari(paket, aidat, web, hedefler, genis);
+        kalan = kalanBaglantilar(webBaglantilari(paket, aidat, web), kisayollar);
+    }
+};
+
+template <class T>
+QStringList altAnahtarlar(QWidget* kok, const QString& onEk) {
+    QStringList s;
+    for (T* w : kok->findChildren<T*>()) {
+        if (w->objectName().startsWith(onEk)) s << w->objectName();
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST(GezinmeDenetimleri, TicariDarCubukVeDahaCokSayfasi) {
+    KabukVerisi v(QStringLiteral("ticari"), std::nullopt, false);
+    EXPECT_EQ(v.kalan, QList<WebBaglantisi>{});  // beş bağlantı da özet kısayolu
+    Gezgin gezgin;
+    gezgin.resize(600, 700);
+    auto* sayfa = new QWidget;
+    QList<int> secilen;
+    AltCubuk::Ayar a;
+    a.hedefler = v.hedefler;
+    a.secili = 0;
+    a.sec = [&](int i) { secilen << i; };
+    a.baglantilar = v.kalan;
+    a.kisayolKimlikleri = v.kisayollar;
+    a.cevrimici = [] { return true; };
+    auto* cubuk = new AltCubuk(a, sayfa);
+    gezgin.ac(RotaTuru::sayfa, sayfa);
+    gezgin.show();
+    olaylar();
+
+    QStringList etiketler;
+    for (auto* d : cubuk->dugmeler()) etiketler << d->text();
+    EXPECT_EQ(etiketler, (QStringList{"Özet", "Satış", "Tahsilat", "Gider", "Daha çok"}));
+    EXPECT_TRUE(cubuk->dugmeler()[0]->isChecked());
+    EXPECT_FALSE(cubuk->dugmeler()[4]->isChecked());
+
+    tikla(cubuk->findChild<QWidget*>(QStringLiteral("cubuk-tahsilat")));
+    EXPECT_EQ(secilen, QList<int>{2});
+
+    // "Daha çok": Listeler özet kısayolu olduğundan yok; bağlantı da yok.
+    tikla(cubuk->findChild<QWidget*>(QStringLiteral("cubuk-daha-cok")));
+    olaylar();
+    auto* dahaCok = gezgin.findChild<QWidget*>(QStringLiteral("daha-cok"));
+    ASSERT_TRUE(dahaCok);
+    EXPECT_EQ(altAnahtarlar<KabukSatiri>(dahaCok, QStringLiteral("daha-cok-")),
+              (QStringList{"daha-cok-kasa", "daha-cok-kayitlar", "daha-cok-ayarlar"}));
+    EXPECT_TRUE(altAnahtarlar<KabukSatiri>(dahaCok, QStringLiteral("web-")).isEmpty());
+    tikla(dahaCok->findChild<QWidget*>(QStringLiteral("daha-cok-kayitlar")));
+    olaylar();
+    EXPECT_EQ(secilen, (QList<int>{2, 6}));
+    EXPECT_EQ(gezgin.rotalar().size(), 1);
+
+    // Kapatmak bir şey seçmez.
+    tikla(cubuk->findChild<QWidget*>(QStringLiteral("cubuk-daha-cok")));
+    olaylar();
+    ASSERT_EQ(gezgin.rotalar().size(), 2);
+    gezgin.ust()->kapat();
+    olaylar();
+    EXPECT_EQ(gezgin.rotalar().size(), 1);
+    EXPECT_EQ(secilen, (QList<int>{2, 6}));
+}
+
+TEST(GezinmeDenetimleri, DahaCokVurgusuVeBaglantiSayfaKapanincaAcilir) {
+    // Altı bağlantının ilk beşi özet kısayolu olur; personel menüde kalır.
+    KabukVerisi v(
+        QStringLiteral("ticari"), std::nullopt, false,
+        QSet<QString>{"borclandirma", "raporlar", "ebelge", "stok", "uretim", "personel"});
+    ASSERT_EQ(v.kalan.size(), 1);
+    EXPECT_EQ(v.kalan[0].id, QStringLiteral("personel"));
+    Gezgin gezgin;
+    gezgin.resize(600, 700);
+    auto* sayfa = new QWidget;
+    QStringList acilanlar;
+    int acikRota = -1;
+    AltCubuk::Ayar a;
+    a.hedefler = v.hedefler;
+    a.secili = 6;  // beşinciden sonrası: "Daha çok" vurgulanır
+    a.baglantilar = v.kalan;
+    a.kisayolKimlikleri = v.kisayollar;
+    a.cevrimici = [] { return true; };
+    a.baglantiAc = [&](const WebBaglantisi& b) {
+        acilanlar << b.id;
+        acikRota = int(gezgin.rotalar().size());
+    };
+    auto* cubuk = new AltCubuk(a, sayfa);
+    gezgin.ac(RotaTuru::sayfa, sayfa);
+    gezgin.show();
+    olaylar();
+    EXPECT_TRUE(cubuk->dugmeler().last()->isChecked());
+    EXPECT_FALSE(cubuk->dugmeler()[0]->isChecked());
+
+    tikla(cubuk->findChild<QWidget*>(QStringLiteral("cubuk-daha-cok")));
+    olaylar();
+    auto* dahaCok = gezgin.findChild<QWidget*>(QStringLiteral("daha-cok"));
+    ASSERT_TRUE(dahaCok);
+    EXPECT_EQ(altAnahtarlar<KabukSatiri>(dahaCok, QStringLiteral("daha-cok-")),
+              (QStringList{"daha-cok-kasa", "daha-cok-kayitlar", "daha-cok-ayarlar"}));
+    const QStringList webSatirlari = altAnahtarlar<KabukSatiri>(dahaCok, QStringLiteral("web-"));
+    ASSERT_EQ(webSatirlari, QStringList{"web-personel"});
+    EXPECT_FALSE(dahaCok->findChild<QWidget*>(QStringLiteral("web-cevrimdisi"))->isVisible());
+    tikla(dahaCok->findChild<QWidget*>(webSatirlari.first()));
+    olaylar();
+    EXPECT_EQ(acilanlar, QStringList{webSatirlari.first().mid(4)});
+    EXPECT_EQ(acikRota, 1);  // sayfa kapandıktan sonra açıldı
+}
+
+TEST(GezinmeDenetimleri, DortHedefliApartmandaDahaCokYok) {
+    KabukVerisi v(QStringLiteral("apartman"), QSet<QString>{}, false);
+    EXPECT_EQ(hedefKimlikleri(v.hedefler), (QStringList{"ozet", "kasa", "kayitlar", "ayarlar"}));
+    EXPECT_TRUE(v.kalan.isEmpty());
+    AltCubuk::Ayar a;
+    a.hedefler = v.hedefler;
+    a.baglantilar = v.kalan;
+    a.kisayolKimlikleri = v.kisayollar;
+    AltCubuk cubuk(a);
+    EXPECT_FALSE(cubuk.dahaCokVar());
+    EXPECT_EQ(cubuk.dugmeler().size(), 4);
+    EXPECT_FALSE(cubuk.findChild<QWidget*>(QStringLiteral("cubuk-daha-cok")));
+}
+
+TEST(GezinmeDenetimleri, TicariGenisYanMenu) {
+    KabukVerisi v(QStringLiteral("ticari"), std::nullopt, true);
+    QList<int> secilen;
+    YanMenu::Ayar a;
+    a.hedefler = v.hedefler;
+    a.secili = 1;
+    a.sec = [&](int i) { secilen << i; };
+    a.baglantilar = v.kalan;
+    a.cevrimici = [] { return true; };
+    YanMenu menu(a);
+    menu.resize(260, 900);
+    menu.show();
+    olaylar();
+    EXPECT_EQ(menu.accessibleName(), QStringLiteral("Ana gezinme"));
+    EXPECT_TRUE(menu.findChild<QWidget*>(QStringLiteral("yan-menu")));
+    EXPECT_EQ(menu.ogeler().size(), 8);
+    EXPECT_EQ(altAnahtarlar<QLabel>(&menu, QStringLiteral("menu-grup-")),
+              (QStringList{"menu-grup-islemler", "menu-grup-listeler"}));
+    EXPECT_FALSE(menu.webBolumu());  // bütün bağlantılar özet kısayolu
+
+    auto* satis = menu.findChild<yan_menu::MenuOgesi*>(QStringLiteral("menu-satis"));
+    ASSERT_TRUE(satis);
+    EXPECT_TRUE(satis->secili());
+    EXPECT_TRUE(satis->findChild<QWidget*>(QStringLiteral("menu-secili-isareti")));
+    EXPECT_EQ(menu.findChildren<QWidget*>(QStringLiteral("menu-secili-isareti")).size(), 1);
+    EXPECT_GE(satis->height(), 48);
+    tikla(menu.findChild<QWidget*>(QStringLiteral("menu-kasa")));
+    tus(menu.findChild<QWidget*>(QStringLiteral("menu-ayarlar")), Qt::Key_Return);
+    olaylar();
+    EXPECT_EQ(secilen, (QList<int>{5, 7}));
+    EXPECT_EQ(YanMenu::genislik(1.0), 232);
+    EXPECT_EQ(YanMenu::genislik(1.2), 278);
+    EXPECT_EQ(YanMenu::genislik(2.0), 320);
+}
+
+TEST(GezinmeDenetimleri, OzetsizFirmadaBaglantilarMenudeKalir) {
+    auto hedefler = varsayilanHedefler();
+    hedefler.removeFirst();
+    const auto baglantilar = webBaglantilari(QStringLiteral("ticari"), std::nullopt, std::nullopt);
+    const QSet<QString> kisayollar = [&] {
+        QSet<QString> s;
+        for (const auto& k : ozetKisayollari(AlanTuru::isletme, hedefler, baglantilar, 4))
+            s.insert(k.id);
+        return s;
+    }();
+    EXPECT_TRUE(kisayollar.isEmpty());
+    EXPECT_EQ(kalanBaglantilar(baglantilar, kisayollar), baglantilar);
+    EXPECT_EQ(dahaCokHedefleri(hedefler, kisayollar), (QList<int>{4, 5, 6}));
+}
+
+TEST(WebBolumu, CevrimdisiSatirlarEtkisizVeNedeniniSoyler) {
+    bool cevrimici = false;
+    QStringList acilanlar;
+    WebBolumu::Ayar a;
+    a.baglantilar = webBaglantilari(QStringLiteral("seyyar"), std::nullopt, std::nullopt);
+    a.cevrimici = [&] { return cevrimici; };
+    a.ac = [&](const WebBaglantisi& b) { acilanlar << b.id; };
+    WebBolumu bolum(a);
+    bolum.show();
+    olaylar();
+    auto* baslik = bolum.findChild<QLabel*>(QStringLiteral("menu-grup-web"));
+    ASSERT_TRUE(baslik);
+    EXPECT_EQ(baslik->text(), QStringLiteral("Web panelinde"));
+    EXPECT_TRUE(bolum.findChild<QLabel*>(QStringLiteral("web-cevrimdisi"))->isVisible());
+    auto* raporlar = bolum.findChild<KabukSatiri*>(QStringLiteral("web-raporlar"));
+    ASSERT_TRUE(raporlar);
+    EXPECT_FALSE(raporlar->isEnabled());
+    EXPECT_EQ(
+        raporlar->accessibleName(),
+        QStringLiteral("Raporlar, web panelinde açılır. Çevrimdışı: bağlantı gelince açılır."));
+    tikla(raporlar);
+    raporlar->click();
+    EXPECT_TRUE(acilanlar.isEmpty());
+}
+
+TEST(WebBolumu, AcmaSonucununIletileri) {
+    EXPECT_EQ(webAcmaMesaji(WebAcmaSonucu::girisli), std::nullopt);
+    EXPECT_EQ(webAcmaMesaji(WebAcmaSonucu::girisGerekebilir),
+              QStringLiteral("Web paneli açıldı; giriş yapmanız gerekebilir."));
+    EXPECT_EQ(webAcmaMesaji(WebAcmaSonucu::acilamadi),
+              QStringLiteral("Adres açılamadı. Tarayıcıdan abone adresinizi açın."));
+}
+
+TEST(WebBolumu, KabuktanAcmaIletisiBildirimCubugundaVeDuyurulur) {
+    DuyuruKaydi kayit;
+    QWidget ev;
+    auto* cubuk = new BildirimCubugu(&ev);
+    auto* icerik = new QWidget(&ev);
+    ev.resize(400, 300);
+    ev.show();
+    // Kök yok: açılamaz; ileti hem çubukta hem duyuruda.
+    KurulumKapsami::koy(
+        &ev, {nullptr, [](QUrl) -> QCoro::Task<bool> { co_return true; }, nullptr, nullptr});
+    const auto raporlar = butunWebBaglantilari()[1];
+    EXPECT_EQ(gorevBekle(kabuktanWebAc(icerik, raporlar)), WebAcmaSonucu::acilamadi);
+    const QString beklenen = QStringLiteral("Adres açılamadı. Tarayıcıdan abone adresinizi açın.");
+    EXPECT_EQ(cubuk->ileti(), beklenen);
+    ASSERT_TRUE(kosulBekle([&] { return kayit.metinler.contains(beklenen); }));
+
+    // Kapsamsız bağlam programlama hatasıdır.
+    QWidget yalniz;
+    EXPECT_THROW(gorevBekle(kabuktanWebAc(&yalniz, raporlar)), DurumHatasi);
+}
