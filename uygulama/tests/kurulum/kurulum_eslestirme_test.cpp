@@ -32,8 +32,11 @@ TEST(KurulumEslestirme, EslemeYeniVeritabanindanSirkete) {
     o.ac();
     const QString yeni = o.yol(std::nullopt);
     ASSERT_TRUE(o.var(yeni));
+    EXPECT_EQ(o.kurulum->cihazEslestirme().durum(), CihazEslestirme::Durum::eslenmemis);
 
     const EslesmeSonucu s = esle(o);
+    EXPECT_EQ(o.kurulum->cihazEslestirme().durum(), CihazEslestirme::Durum::tekKullanicili);
+    EXPECT_EQ(o.kurulum->cihazEslestirme().islem(), CihazEslestirme::Islem::yok);
     EXPECT_EQ(s.kisaKod, QStringLiteral("K9"));
     EXPECT_EQ(s.aboneAdresi, o.servis.adres());
     const SiraliJson kayit = o.kayit();
@@ -120,6 +123,7 @@ TEST(KurulumEslestirme, PaylasimliyaGecisVeYenidenEsleme) {
     const int once = o.bildirim;
 
     bekle(oturum->paylasimliYap(kPin));
+    EXPECT_EQ(o.kurulum->cihazEslestirme().durum(), CihazEslestirme::Durum::paylasimli);
     // Paylaşımlı cihazda anlık görüntü kullanıcının belirteciyle istenir.
     o.esitleme.setKullaniciGerekli(true);
     EXPECT_TRUE(o.kurulum->paylasimli());
@@ -151,6 +155,7 @@ TEST(KurulumEslestirme, PaylasimliyaGecisVeYenidenEsleme) {
     bekle(oturum->gir(5, kPin));
     o.esitleme.setKullaniciGerekli(false);
     esle(o);
+    EXPECT_EQ(o.kurulum->cihazEslestirme().durum(), CihazEslestirme::Durum::tekKullanicili);
     EXPECT_FALSE(o.kurulum->paylasimli());
     EXPECT_FALSE(o.kayit().contains("paylasimli"));
     EXPECT_FALSE(oturum->acikKasa());
@@ -264,14 +269,19 @@ TEST(KurulumEslestirme, CihaziCikarmaHerSeyiSiler) {
     ASSERT_TRUE(QDir(o.klasor).exists(QStringLiteral("ekler")));
     const QString eskiAnahtar = o.anahtar();
     bool kancaCalisti = false;
+    std::optional<CihazEslestirme::Islem> kancadakiIslem;
     o.kurulum->setCikarilmaKancasi([&]() -> QCoro::Task<> {
         kancaCalisti = true;
+        kancadakiIslem = o.kurulum->cihazEslestirme().islem();
         co_return;
     });
     const int once = o.bildirim;
 
     bekle(o.kurulum->cihaziCikar());
     EXPECT_TRUE(kancaCalisti);
+    EXPECT_EQ(kancadakiIslem, CihazEslestirme::Islem::cikariliyor);
+    EXPECT_EQ(o.kurulum->cihazEslestirme().islem(), CihazEslestirme::Islem::yok);
+    EXPECT_EQ(o.kurulum->cihazEslestirme().durum(), CihazEslestirme::Durum::eslenmemis);
     EXPECT_GT(o.bildirim, once);
     EXPECT_EQ(o.kayit(), SiraliJson::object());
     EXPECT_TRUE(o.kurulum->firmalar().isEmpty());
@@ -319,6 +329,7 @@ TEST(KurulumEslestirme, IptalEdilenCihazinDosyalariSilinir) {
     bekle(o.kurulum->kesintiServisi()->anlikGoruntuTurunu());
     o.islerBitsin();
     ASSERT_TRUE(o.kurulum->gonderici()->silindi());
+    EXPECT_EQ(o.kurulum->cihazEslestirme().durum(), CihazEslestirme::Durum::silindi);
     EXPECT_FALSE(o.var(o.yol(7)));
     EXPECT_FALSE(o.var(o.yol(8)));
     EXPECT_FALSE(hesapAnahtarlari(o).contains(QStringLiteral("belirtec")));

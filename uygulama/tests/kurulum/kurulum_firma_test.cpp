@@ -172,12 +172,14 @@ TEST(KurulumFirma, DegisimlerSiraylaCalisir) {
     });
     auto birinci = baslat(o.kurulum->firmaDegistir(8));
     auto ikinci = baslat(o.kurulum->firmaDegistir(9));
+    EXPECT_NE(o.kurulum->sirketDegisimi().asama(), SirketDegisimi::Asama::bos);
     ASSERT_TRUE(SahteServis::bekle([&] { return birinci->bitti; }));
     EXPECT_TRUE(o.kurulum->surenDegisim() || ikinci->bitti);
     ASSERT_TRUE(SahteServis::bekle([&] { return ikinci->bitti; }));
     EXPECT_FALSE(birinci->hata);
     EXPECT_FALSE(ikinci->hata);
     EXPECT_FALSE(o.kurulum->surenDegisim());
+    EXPECT_EQ(o.kurulum->sirketDegisimi().asama(), SirketDegisimi::Asama::bos);
     EXPECT_EQ(o.kurulum->etkinFirmaId(), 9);
     EXPECT_EQ(o.kurulum->firmaVeritabani()->yol(), o.yol(9));
     EXPECT_EQ(o.kayit()["etkin_firma"], 9);
@@ -221,9 +223,14 @@ TEST(KurulumFirma, BasarisizDegisimOncekiSirketiCalisirBirakir) {
         o.islerBitsin();
         const auto eskiHizmet = o.kurulum->kesintiServisi();
         d.boz(o);
+        // Değişimin geçtiği aşamalar (her bildirimde).
+        QList<SirketDegisimi::Asama> asamalar;
+        o.kurulum->dinle(&o.baglam, [&] { asamalar << o.kurulum->sirketDegisimi().asama(); });
         ::testing::internal::CaptureStderr();
         EXPECT_ANY_THROW(bekle(o.kurulum->firmaDegistir(8)));
         ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(asamalar.contains(SirketDegisimi::Asama::geriAliniyor));
+        EXPECT_EQ(o.kurulum->sirketDegisimi().asama(), SirketDegisimi::Asama::bos);
         o.platform->hataVer = {};
         EXPECT_EQ(o.kurulum->etkinFirmaId(), 7);
         EXPECT_EQ(o.kurulum->cihazKaydi()["etkin_firma"], 7);
