@@ -139,7 +139,8 @@ QCoro::Task<bool> FirmaBosaltma::firmayiBosalt(QString adres, std::shared_ptr<Ve
     }
     if (!silindi) {
         sakla(*vt);
-        vt->kapat();
+        auto kapama = vt->kapatArkada();
+        co_await kapama;
     }
     co_return silindi;
 }

@@ -83,7 +83,9 @@ QCoro::Task<> SirketDegisimi::veritabaniniDegistir(std::optional<qint64> hedef,
     co_await durdurma;
     const std::optional<qint64> oncekiId = kok->etkinFirma_;
     kok->bosaltma_->sakla(*kok->vt_);
-    kok->vt_->kapat();
+    // Kapanışın denetim noktası ve fsync'i GUI iş parçacığını tutmaz.
+    auto kapama = kok->vt_->kapatArkada();
+    co_await kapama;
 
     std::exception_ptr hata;
     try {
@@ -134,7 +136,8 @@ QCoro::Task<> SirketDegisimi::geriDon(std::optional<qint64> oncekiId,
     try {
         if (kok->vt_->yol() != KesintiKurulumu::dosyaYolu(kok->klasor_, oncekiId)) {
             kok->bosaltma_->sakla(*kok->vt_);
-            kok->vt_->kapat();
+            auto kapama = kok->vt_->kapatArkada();
+            co_await kapama;
         }
         kok->etkinFirma_ = oncekiId;
         auto acma = kok->firmaVeritabaniAc(oncekiId, true);

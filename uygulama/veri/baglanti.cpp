@@ -315,6 +315,14 @@ void Baglanti::kapat() {
     durum_->db = nullptr;
 }
 
+sqlite3* Baglanti::birak() {
+    if (!durum_->db) return nullptr;
+    durum_->onbellek->bosalt();
+    sqlite3* db = durum_->db;
+    durum_->db = nullptr;
+    return db;
+}
+
 void Baglanti::calistir(const QString& sql) {
     sqlite3* db = durum_->kullan();
     char* mesaj = nullptr;

@@ -167,6 +167,10 @@ class Baglanti {
     void setMesgulBeklemesi(int ms);
     // Bir kez kapatır; sonraki çağrılar bir şey yapmaz.
     void kapat();
+    // Önbellekteki ifadeleri sonlandırır ve tutamağı bırakır: bağlantı bundan sonra kapalıdır,
+    // tutamağı çağıran sqlite3_close_v2 ile (başka bir iş parçacığında da) kapatır. Kapalıysa
+    // nullptr.
+    sqlite3* birak();
 
     // Parametresiz bir ya da birkaç ifade (exec); önbelleğe girmez (metin anahtar taşıyabilir).
     void calistir(const QString& sql);

@@ -210,6 +210,13 @@ void Veritabani::kapat() {
     db_->kapat();
 }
 
+QCoro::Task<> Veritabani::kapatArkada() {
+    sqlite3* tutamak = db_->birak();
+    if (!tutamak) co_return;
+    auto kapama = isParcacigindaCalistir([tutamak] { sqlite3_close_v2(tutamak); });
+    co_await kapama;
+}
+
 void Veritabani::sil() {
     if (acik()) {
         for (const Satir& s :

@@ -68,6 +68,9 @@ class Veritabani {
     // --- yaşam ------------------------------------------------------------
     // Bir kez kapatır; sonraki çağrılar bir şey yapmaz.
     void kapat();
+    // Kapatır; kapanışın diske yazması (WAL denetim noktası, fsync) bir iş parçacığında olur.
+    // Bağlantı çağrı döner dönmez kapalıdır; görev kapanış bitince biter.
+    QCoro::Task<> kapatArkada();
     // Listelenen ek dosyalarını (açıksa), bağlantıyı ve veritabanı dosyalarını siler.
     void sil();
 
