@@ -11,13 +11,16 @@
 
 namespace lorbek::test {
 
-// Bellekte güvenli depo. `bekleme` verilirse her işlem ondan sonra tamamlanır; `hataVer`
-// verilirse işlem adına göre (oku, yaz, sil, hepsiniOku) PlatformHatasi atılabilir.
+// Bellekte güvenli depo. `bekleme` verilirse her işlem ondan sonra tamamlanır; `kapi` verilirse
+// işlem adı ve anahtarıyla çağrılır ve işlem onun bitişini bekler (testler tek bir işlemi
+// tutabilir); `hataVer` verilirse işlem adına göre (oku, yaz, sil, hepsiniOku) PlatformHatasi
+// atılabilir.
 class SahteGuvenliDepo : public GuvenliDepoKanali {
   public:
     QMap<QString, QString> veri;
     QStringList islemler;
     std::function<QCoro::Task<>()> bekleme;
+    std::function<QCoro::Task<>(const QString& islem, const QString& anahtar)> kapi;
     std::function<bool(const QString& islem, const QString& anahtar)> hataVer;
 
     QCoro::Task<std::optional<QString>> oku(QString anahtar) override {
@@ -43,6 +46,7 @@ class SahteGuvenliDepo : public GuvenliDepoKanali {
     QCoro::Task<> ara(QString islem, QString anahtar) {
         islemler << islem + u' ' + anahtar;
         if (bekleme) co_await bekleme();
+        if (kapi) co_await kapi(islem, anahtar);
         if (hataVer && hataVer(islem, anahtar)) {
             throw PlatformHatasi(QStringLiteral("okunamadi"), QStringLiteral("Depo okunamadı."));
         }

@@ -92,8 +92,10 @@ class SanalZaman : public std::enable_shared_from_this<SanalZaman> {
         }
     }
 
+    // Bekleyen olayları işler. Tamamlayıcı bekleyenlerini sonraki turda sürdürdüğünden bir
+    // bekleme zinciri tur başına bir halka ilerler: zincirler bitsin diye birkaç tur döner.
     static void olaylariIsle() {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 
   private:

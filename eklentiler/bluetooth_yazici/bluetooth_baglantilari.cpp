@@ -9,30 +9,15 @@
 #include <QPointer>
 #include <optional>
 
-#include "altyapi/koruma.h"
+#include "altyapi/ilk_sinyal.h"
 #include "altyapi/tamamlayici.h"
 
 namespace lorbek {
 
 namespace {
 
-// Birkaç sinyalden ilki gelince tamamlanan sonuç. Bağlantılar beklemeyle birlikte kopar; kapat()
-// bekleyen sonucu false ile bitirir.
-class Bekleme {
-  public:
-    template <class N, class S>
-    Bekleme& olursa(N* nesne, S sinyal, bool sonuc) {
-        QObject::connect(nesne, sinyal, baglam_.get(), [s = sonuc_, sonuc] {
-            koru("Bluetooth bekleme", [&] { s.tamamla(sonuc); });
-        });
-        return *this;
-    }
-    Tamamlayici<bool> sonuc() const { return sonuc_; }
-
-  private:
-    Tamamlayici<bool> sonuc_;
-    std::shared_ptr<QObject> baglam_ = std::make_shared<QObject>();
-};
+// Beklemeler IlkSinyal<bool> ile; kapat() bekleyen sonucu false ile bitirir.
+using Bekleme = IlkSinyal<bool>;
 
 class RfcommBaglantisi : public BluetoothBaglantisi {
   public:
@@ -42,10 +27,10 @@ class RfcommBaglantisi : public BluetoothBaglantisi {
         kapat();
         soket_ = new QBluetoothSocket(QBluetoothServiceInfo::RfcommProtocol);
         Bekleme b;
-        b.olursa(soket_.data(), &QBluetoothSocket::connected, true)
-            .olursa(soket_.data(), &QBluetoothSocket::errorOccurred, false)
-            .olursa(soket_.data(), &QBluetoothSocket::disconnected, false)
-            .olursa(soket_.data(), &QObject::destroyed, false);
+        b.ya(soket_.data(), &QBluetoothSocket::connected, true)
+            .ya(soket_.data(), &QBluetoothSocket::errorOccurred, false)
+            .ya(soket_.data(), &QBluetoothSocket::disconnected, false)
+            .ya(soket_.data(), &QObject::destroyed, false);
         bekleyen_ = b.sonuc();
         soket_->connectToService(QBluetoothAddress(adres),
                                  QBluetoothUuid(QBluetoothUuid::ServiceClassUuid::SerialPort));
@@ -63,15 +48,14 @@ class RfcommBaglantisi : public BluetoothBaglantisi {
         if (soket_->bytesToWrite() == 0) co_return true;
         Bekleme b;
         QPointer<QBluetoothSocket> soket = soket_;
-        QObject::connect(soket_.data(), &QBluetoothSocket::bytesWritten, soket_.data(),
-                         [soket, s = b.sonuc()] {
-                             koru("Bluetooth yazma", [&] {
-                                 if (soket && soket->bytesToWrite() == 0) s.tamamla(true);
-                             });
-                         });
-        b.olursa(soket_.data(), &QBluetoothSocket::errorOccurred, false)
-            .olursa(soket_.data(), &QBluetoothSocket::disconnected, false)
-            .olursa(soket_.data(), &QObject::destroyed, false);
+        b.suzerek(soket_.data(), &QBluetoothSocket::bytesWritten,
+                  [soket](qint64) -> std::optional<bool> {
+                      if (soket && soket->bytesToWrite() == 0) return true;
+                      return std::nullopt;
+                  })
+            .ya(soket_.data(), &QBluetoothSocket::errorOccurred, false)
+            .ya(soket_.data(), &QBluetoothSocket::disconnected, false)
+            .ya(soket_.data(), &QObject::destroyed, false);
         bekleyen_ = b.sonuc();
         auto bekleyis = b.sonuc();
         co_return co_await bekleyis;
@@ -105,15 +89,15 @@ class BleBaglantisi : public BluetoothBaglantisi {
         // Beklenen görevler adlı değişkenlerde: g++ 12 co_await içindeki geçicileri iki kez
         // yok edebiliyor.
         auto baglanma = bekle(Bekleme()
-                                  .olursa(d.data(), &QLowEnergyController::connected, true)
-                                  .olursa(d.data(), &QLowEnergyController::errorOccurred, false)
-                                  .olursa(d.data(), &QLowEnergyController::disconnected, false),
+                                  .ya(d.data(), &QLowEnergyController::connected, true)
+                                  .ya(d.data(), &QLowEnergyController::errorOccurred, false)
+                                  .ya(d.data(), &QLowEnergyController::disconnected, false),
                               [d] { d->connectToDevice(); });
         if (!co_await baglanma || !d) co_return false;
         auto kesif = bekle(Bekleme()
-                               .olursa(d.data(), &QLowEnergyController::discoveryFinished, true)
-                               .olursa(d.data(), &QLowEnergyController::errorOccurred, false)
-                               .olursa(d.data(), &QLowEnergyController::disconnected, false),
+                               .ya(d.data(), &QLowEnergyController::discoveryFinished, true)
+                               .ya(d.data(), &QLowEnergyController::errorOccurred, false)
+                               .ya(d.data(), &QLowEnergyController::disconnected, false),
                            [d] { d->discoverServices(); });
         if (!co_await kesif) co_return false;
         // Yazılabilir bir özelliği olan ilk hizmet.
@@ -124,15 +108,13 @@ class BleBaglantisi : public BluetoothBaglantisi {
             if (!h) continue;
             QPointer<QLowEnergyService> hp = h;
             Bekleme b;
-            QObject::connect(h, &QLowEnergyService::stateChanged, h,
-                             [s = b.sonuc()](QLowEnergyService::ServiceState durum) {
-                                 koru("Bluetooth hizmet keşfi", [&] {
-                                     if (durum == QLowEnergyService::RemoteServiceDiscovered)
-                                         s.tamamla(true);
-                                 });
-                             });
-            b.olursa(h, &QLowEnergyService::errorOccurred, false)
-                .olursa(d.data(), &QLowEnergyController::disconnected, false);
+            b.suzerek(h, &QLowEnergyService::stateChanged,
+                      [](QLowEnergyService::ServiceState durum) -> std::optional<bool> {
+                          if (durum == QLowEnergyService::RemoteServiceDiscovered) return true;
+                          return std::nullopt;
+                      })
+                .ya(h, &QLowEnergyService::errorOccurred, false)
+                .ya(d.data(), &QLowEnergyController::disconnected, false);
             auto ayrinti = bekle(b, [hp] { hp->discoverDetails(); });
             const bool ayrintili = co_await ayrinti;
             if (!ayrintili || !hp) continue;
@@ -166,12 +148,11 @@ class BleBaglantisi : public BluetoothBaglantisi {
                 continue;
             }
             const QLowEnergyCharacteristic o = ozellik_;
-            auto yazma =
-                bekle(Bekleme()
-                          .olursa(h.data(), &QLowEnergyService::characteristicWritten, true)
-                          .olursa(h.data(), &QLowEnergyService::errorOccurred, false)
-                          .olursa(h.data(), &QObject::destroyed, false),
-                      [h, o, parca] { h->writeCharacteristic(o, parca); });
+            auto yazma = bekle(Bekleme()
+                                   .ya(h.data(), &QLowEnergyService::characteristicWritten, true)
+                                   .ya(h.data(), &QLowEnergyService::errorOccurred, false)
+                                   .ya(h.data(), &QObject::destroyed, false),
+                               [h, o, parca] { h->writeCharacteristic(o, parca); });
             if (!co_await yazma) co_return false;
         }
         co_return true;

@@ -81,15 +81,16 @@ QCoro::Task<T> sinirla(QCoro::Task<T> is, std::chrono::milliseconds sure, Bekle 
     co_return co_await sinirli;
 }
 
-// Kapanışta olduğu gibi: en çok `sure` kadar bekler, aşılırsa ya da iş hata verirse sessizce
-// devam eder. İş zamanında bittiyse true.
+// Kapanışta olduğu gibi: en çok `sure` kadar bekler; süre aşılırsa sessizce devam eder. İş
+// zamanında bittiyse true. İşin kendi hatası çağırana gider: hatası başkasına ait bir işi
+// beklemek için `Tamamlayici::bitmesiniBekle` verilir.
 inline QCoro::Task<bool> sessizceBekle(QCoro::Task<> is, std::chrono::milliseconds sure,
                                        ZamanlayiciKur zamanlayici = gercekZamanlayici) {
     try {
         auto sinirli = sinirla<void>(std::move(is), sure, std::move(zamanlayici));
         co_await sinirli;
         co_return true;
-    } catch (...) {
+    } catch (const ZamanAsimiHatasi&) {
         co_return false;
     }
 }
@@ -100,7 +101,7 @@ inline QCoro::Task<bool> sessizceBekle(QCoro::Task<> is, std::chrono::millisecon
         auto sinirli = sinirla<void>(std::move(is), sure, std::move(bekle));
         co_await sinirli;
         co_return true;
-    } catch (...) {
+    } catch (const ZamanAsimiHatasi&) {
         co_return false;
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <qcoro/qcorotask.h>
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <coroutine>
 #include <exception>
 #include <memory>
@@ -14,8 +16,11 @@ namespace lorbek {
 
 // Bir kez tamamlanan, birden çok kez beklenebilen sonuç. QCoro::Task yalnız bir kez beklenebilir;
 // tek uçuş, zincir ve zaman sınırı bunun üzerine kuruludur. Kopyaları aynı durumu paylaşır.
-// Tamamlanınca bekleyenler tamamlayanın çağrısı içinde, sırayla sürdürülür. Tamamlamak tutamağı
-// değil paylaşılan durumu değiştirir: const kopyadan (lambda yakalaması) da tamamlanır.
+// Tamamlanınca bekleyenler tamamlayanın çağrısı içinde değil, olay döngüsünün sonraki turunda
+// sırayla sürdürülür: bekleyen, onu tamamlayan sinyali yayan nesneyi (yanıt, soket, zamanlayıcı)
+// güvenle yok edebilir. Olay döngüsü yoksa (uygulama nesnesi kurulmamış) hemen sürdürülür.
+// Tamamlamak tutamağı değil paylaşılan durumu değiştirir: const kopyadan (lambda yakalaması) da
+// tamamlanır. Yalnız olay döngüsünün iş parçacığında kullanılır.
 template <class T = void>
 class Tamamlayici {
     using Deger = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
@@ -31,6 +36,8 @@ class Tamamlayici {
     Tamamlayici() : d_(std::make_shared<Durum>()) {}
 
     bool tamamlandi() const { return d_->bitti(); }
+    // İki tutamak aynı sonucu mu paylaşıyor.
+    bool ayni(const Tamamlayici& o) const { return d_ == o.d_; }
 
     // Zaten tamamlanmışsa hiçbir şey yapmaz ve false döner.
     template <class U = T>
@@ -66,6 +73,20 @@ class Tamamlayici {
     };
     Bekleyici operator co_await() const { return Bekleyici{d_}; }
 
+    // Sonucu ne olursa olsun tamamlanmayı bekler, hatayı yükseltmez: hatanın sahibi başka bir
+    // bekleyendir (ör. işi başlatan ya da onu raporlayan görev grubu).
+    struct BitisBekleyici {
+        std::shared_ptr<Durum> d;
+        bool await_ready() const noexcept { return d->bitti(); }
+        void await_suspend(std::coroutine_handle<> h) { d->bekleyenler.push_back(h); }
+        void await_resume() const noexcept {}
+    };
+    BitisBekleyici bitis() const { return BitisBekleyici{d_}; }
+    QCoro::Task<> bitmesiniBekle() const {
+        auto kopya = *this;
+        co_await kopya.bitis();
+    }
+
     // Görev olarak bekleme (QCoro::Task döndüren yerlere vermek için).
     QCoro::Task<T> bekle() const {
         auto kopya = *this;
@@ -76,8 +97,16 @@ class Tamamlayici {
     void uyandir() const {
         auto liste = std::move(d_->bekleyenler);
         d_->bekleyenler.clear();
-        auto tut = d_;  // sürdürülen bekleyen son kopyayı bıraksa bile durum yaşasın
-        for (auto h : liste) h.resume();
+        if (liste.empty()) return;
+        // Sürdürülen bekleyen son kopyayı bıraksa bile durum yaşasın.
+        auto surdur = [d = d_, liste = std::move(liste)] {
+            for (auto h : liste) h.resume();
+        };
+        if (auto* dongu = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(dongu, std::move(surdur), Qt::QueuedConnection);
+        } else {
+            surdur();
+        }
     }
 
     std::shared_ptr<Durum> d_;

@@ -30,7 +30,7 @@ class Zincir {
         const auto enUzun = enUzunBekleme_;
         auto zamanlayici = zamanlayici_;
         if (enUzun) {
-            auto sira = sessizceBekle(onceki.bekle(), *enUzun, std::move(zamanlayici));
+            auto sira = sessizceBekle(onceki.bitmesiniBekle(), *enUzun, std::move(zamanlayici));
             co_await sira;
         } else {
             co_await onceki;

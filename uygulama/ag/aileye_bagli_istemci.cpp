@@ -2,18 +2,14 @@
 
 #include <curl/curl.h>
 
-#include <QCoreApplication>
 #include <QHostAddress>
-#include <QMetaObject>
-#include <QThreadPool>
 #include <mutex>
 #include <string>
 #include <variant>
 
 #include "ag/ag_hatasi.h"
 #include "ag/api_hatasi.h"
-#include "altyapi/koruma.h"
-#include "altyapi/tamamlayici.h"
+#include "altyapi/is_parcacigi.h"
 
 namespace lorbek {
 
@@ -155,24 +151,11 @@ class CurlIstemcisi : public HttpIstemcisi, public std::enable_shared_from_this<
 
     QCoro::Task<HttpCevabi> gonder(HttpIstegi istek) override {
         auto self = shared_from_this();
-        Tamamlayici<Sonuc> bitti;
-        // Sonuç olay döngüsüne kuyrukla döner; bekleyen coroutine orada sürer.
-        QObject* baglam = QCoreApplication::instance();
-        QThreadPool::globalInstance()->start([istek, aile = aile_, baglanma = baglanma_, bitti,
-                                              baglam]() mutable {
-            // İş parçacığından hata kaçarsa süreç biter, bekleyen de hiç sürmezdi.
-            Sonuc sonuc =
-                koruDegerle("IP ailesine bağlı istek",
-                            Sonuc(Hatali{AgNedeni::sunucuyaUlasilamiyor,
-                                         QStringLiteral("İstek beklenmeyen bir hatayla kesildi.")}),
-                            [&] { return calistir(istek, aile, baglanma); });
-            QMetaObject::invokeMethod(
-                baglam,
-                korumali("IP ailesine bağlı istek",
-                         [bitti, sonuc = std::move(sonuc)] { bitti.tamamla(sonuc); }),
-                Qt::QueuedConnection);
+        // curl engelleyerek çalışır: istek bir iş parçacığında, sonucu olay döngüsünde.
+        auto is = isParcacigindaCalistir([istek, aile = aile_, baglanma = baglanma_] {
+            return calistir(istek, aile, baglanma);
         });
-        Sonuc sonuc = co_await bitti;
+        Sonuc sonuc = co_await is;
         if (auto* h = std::get_if<Hatali>(&sonuc)) {
             if (h->cokBuyuk) throw ApiHatasi::gecersizYanit(0);
             throw AgHatasi(h->neden, h->metin);

@@ -7,27 +7,16 @@
 
 namespace lorbek {
 
-namespace {
-
-// Zamanlayıcının tetiklediği yoklama: hatası yutulur.
-QCoro::Task<> sessizYokla(QPointer<BaglantiIzleyici> izleyici) {
-    if (!izleyici) co_return;
-    try {
-        auto gorev = izleyici->yokla();
-        co_await gorev;
-    } catch (...) {
-    }
-}
-
-}  // namespace
-
 BaglantiIzleyici::BaglantiIzleyici(ApiIstemcisi api, ZamanlayiciKur zamanlayici)
     : api_(std::move(api)), zamanlayiciKur_(std::move(zamanlayici)) {}
 
 void BaglantiIzleyici::basla() {
     zamanlayici_.reset();
     QPointer<BaglantiIzleyici> self(this);
-    zamanlayici_ = zamanlayiciKur_(kAralik, [self] { sessizYokla(self); });
+    // Ağ ve hizmet hataları yoklamanın kendi sonucudur; başka bir hata grupça raporlanır.
+    zamanlayici_ = zamanlayiciKur_(kAralik, [self] {
+        if (self) self->gorevler_.baslat("bağlantı yoklaması", self->yokla());
+    });
 }
 
 void BaglantiIzleyici::durdur() {
@@ -36,6 +25,7 @@ void BaglantiIzleyici::durdur() {
 
 void BaglantiIzleyici::kapat() {
     durdur();
+    gorevler_.iptalEt();
     disconnect(this, &Gozlenebilir::degisti, nullptr, nullptr);
 }
 

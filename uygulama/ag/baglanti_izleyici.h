@@ -8,6 +8,7 @@
 
 #include "ag/ag_hatasi.h"
 #include "ag/api_istemcisi.h"
+#include "altyapi/gorev_grubu.h"
 #include "altyapi/gozlenebilir.h"
 #include "altyapi/tek_ucus.h"
 #include "saat.h"
@@ -40,6 +41,8 @@ class BaglantiIzleyici : public Gozlenebilir {
     void durdur();
     // durdur, ardından dinleyiciler bırakılır.
     void kapat();
+    // Zamanlayıcının başlattığı yoklamalar.
+    const GorevGrubu& gorevler() const { return gorevler_; }
 
   private:
     QCoro::Task<> tekYoklama();
@@ -55,6 +58,7 @@ class BaglantiIzleyici : public Gozlenebilir {
     int basariliSerisi_ = 0;
     TekUcus<> yoklama_;
     std::unique_ptr<Zamanlayici> zamanlayici_;
+    GorevGrubu gorevler_{"bağlantı izleyici"};
 };
 
 }  // namespace lorbek

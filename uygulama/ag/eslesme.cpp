@@ -36,18 +36,6 @@ QString cihazKimligi(const EslesmeDeposu& depo) {
     return yeniCihazKimligi();
 }
 
-QList<HesapSecenegi> hesaplariOku(const std::optional<SiraliJson>& govde) {
-    QList<HesapSecenegi> hesaplar;
-    const SiraliJson* liste = govde ? listeDegeri(*govde, "accounts") : nullptr;
-    if (!liste) return hesaplar;
-    for (const auto& e : *liste) {
-        const auto abone = metinDegeri(e, "abone");
-        if (!abone) continue;
-        hesaplar.append({*abone, metinBicimi(e, "name").value_or(*abone)});
-    }
-    return hesaplar;
-}
-
 // Eşleme ya da giriş yanıtını saklar; belirteç ya da kısa kod yoksa hiçbir şey yazılmaz.
 QCoro::Task<EslesmeSonucu> kaydet(EslesmeDeposu depo, ApiYaniti yanit, QString kimlik,
                                   QString aboneAdresi) {
@@ -139,21 +127,38 @@ QCoro::Task<EslesmeSonucu> Eslesme::girisIc(std::shared_ptr<const Ic> d,
     govde["name"] = utf8(cihazAdi);
     govde["app_version"] = utf8(d->surum);
 
+    auto giris = merkeziGiris(api, std::move(govde), d->merkez);
+    MerkeziGiris yanit = co_await giris;
+    auto kayit = kaydet(d->depo, std::move(yanit.yanit), kimlik, yanit.aboneAdresi);
+    co_return co_await kayit;
+}
+
+QList<HesapSecenegi> hesapSecenekleri(const std::optional<SiraliJson>& govde) {
+    QList<HesapSecenegi> hesaplar;
+    const SiraliJson* liste = govde ? listeDegeri(*govde, "accounts") : nullptr;
+    if (!liste) return hesaplar;
+    for (const auto& e : *liste) {
+        const auto abone = metinDegeri(e, "abone");
+        if (!abone) continue;
+        hesaplar.append({*abone, metinBicimi(e, "name").value_or(*abone)});
+    }
+    return hesaplar;
+}
+
+QCoro::Task<MerkeziGiris> merkeziGiris(ApiIstemcisi api, SiraliJson govde, QUrl merkez) {
     std::optional<ApiYaniti> yanit;
     try {
         auto istek = api.post(QStringLiteral("/giris"), govde);
         yanit = co_await istek;
     } catch (const ApiHatasi& h) {
         if (h.kod() == QStringLiteral("choose_account"))
-            throw HesapSecimiGerekli(hesaplariOku(h.govde()));
+            throw HesapSecimiGerekli(hesapSecenekleri(h.govde()));
         throw;
     }
     const auto it = yanit->govde.find("abone_adresi");
-    const auto adres =
-        it == yanit->govde.end() ? std::nullopt : merkezinAboneAdresi(*it, d->merkez);
+    const auto adres = it == yanit->govde.end() ? std::nullopt : merkezinAboneAdresi(*it, merkez);
     if (!adres) throw ApiHatasi::gecersizYanit(yanit->durum);
-    auto kayit = kaydet(d->depo, std::move(*yanit), kimlik, *adres);
-    co_return co_await kayit;
+    co_return MerkeziGiris{std::move(*yanit), *adres};
 }
 
 std::optional<QString> merkezinAboneAdresi(const SiraliJson& deger, const QUrl& merkez) {

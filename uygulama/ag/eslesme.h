@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "ag/api_istemcisi.h"
 #include "ag/http_istemcisi.h"
 #include "ag/merkez_adresi.h"
 #include "hatalar.h"
@@ -87,6 +88,19 @@ class Eslesme {
                                               QString eposta, QString parola);
     std::shared_ptr<const Ic> d_;
 };
+
+// "choose_account" gövdesinin "accounts" listesi: "abone"u metin olan öğeler, sırasıyla; ad yoksa
+// abone.
+QList<HesapSecenegi> hesapSecenekleri(const std::optional<SiraliJson>& govde);
+
+// Merkezi girişin (işletme ve sakin) ortak yanıtı: gövde ve denetlenmiş abone adresi.
+struct MerkeziGiris {
+    ApiYaniti yanit;
+    QString aboneAdresi;
+};
+// POST /giris, `api`nin kökünde. "choose_account" HesapSecimiGerekli olur; yanıtın abone adresi
+// `merkezinAboneAdresi` ile kabul edilmezse ApiHatasi "invalid_response". Öbür hatalar aynen.
+QCoro::Task<MerkeziGiris> merkeziGiris(ApiIstemcisi api, SiraliJson govde, QUrl merkez);
 
 // Merkezin verdiği abone adresi kabul edilebilirse sondaki "/" atılmış hali: metin olmalı;
 // merkezle aynı şema ve kapı, tek etiket + "." + merkezin makinesi, boş ya da "/" yol, sorgu,

@@ -1,6 +1,5 @@
 #include "ag/http_istemcisi.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -54,24 +53,16 @@ struct ReplySilici {
     void operator()(QNetworkReply* r) const { r->deleteLater(); }
 };
 
-// İstemcinin son sahibi süren istek olabilir. İstek, yanıtın kendi sinyali içinde (abort()
-// finished'ı eşzamanlı yayar) biter; istemci orada yok edilseydi QNAM çağrısı sürmekte olan
-// yanıtı da silerdi. Bu yüzden sahiplik bir sonraki döngü turunda bırakılır.
-struct TurSonundaBirak {
-    std::shared_ptr<HttpIstemcisi> sahip;
-    ~TurSonundaBirak() {
-        if (auto* uygulama = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                uygulama, [s = std::move(sahip)] {}, Qt::QueuedConnection);
-    }
-};
+// İstemcinin son sahibi süren istek olabilir: istek biterken istemci (ve QNAM) yok edilebilir.
+// Bu, yanıtın kendi sinyali içinde olmaz: bitişi bekleyen, sinyalin değil olay döngüsünün sonraki
+// turunda sürdürülür (Tamamlayici).
 
 class QtHttpIstemcisi : public HttpIstemcisi, public std::enable_shared_from_this<QtHttpIstemcisi> {
   public:
     explicit QtHttpIstemcisi(ZamanlayiciKur zamanlayici) : zamanlayici_(std::move(zamanlayici)) {}
 
     QCoro::Task<HttpCevabi> gonder(HttpIstegi istek) override {
-        const TurSonundaBirak self{shared_from_this()};
+        const auto self = shared_from_this();
         QNetworkRequest istem(istek.adres);
         istem.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                            QNetworkRequest::SameOriginRedirectPolicy);
@@ -129,18 +120,13 @@ class QtHttpIstemcisi : public HttpIstemcisi, public std::enable_shared_from_thi
                              }
                              govde->append(parca);
                          }));
-        // Süre dolunca kesme bir sonraki döngü turunda yapılır: zamanlayıcı kendi çağrısı
-        // içinde yok edilmesin.
+        // Süre dolunca istek kesilir. Kesme bitişi hemen yayar ama bekleyen sonraki turda
+        // sürdürülür: zamanlayıcı kendi çağrısı içinde yok edilmez.
         auto doldu = std::make_shared<bool>(false);
         auto zamanlayici = zamanlayici_(istek.sure, [doldu, izle] {
-            if (*doldu || !izle) return;
+            if (*doldu || !izle || izle->isFinished()) return;
             *doldu = true;
-            QMetaObject::invokeMethod(izle,
-                                      korumali("HTTP süre sınırı",
-                                               [izle] {
-                                                   if (izle && !izle->isFinished()) izle->abort();
-                                               }),
-                                      Qt::QueuedConnection);
+            izle->abort();
         });
         if (!ham->isFinished()) co_await bitti;
         zamanlayici.reset();

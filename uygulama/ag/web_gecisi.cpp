@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 
+#include "ag/ag_hatasi.h"
 #include "ag/api_hatasi.h"
+#include "altyapi/koruma.h"
 #include "altyapi/sinirla.h"
 #include "altyapi/tamamlayici.h"
 #include "guvenli_adres.h"
@@ -43,7 +45,11 @@ QCoro::Task<> tekBildirim(ApiIstemcisi api, qint64 id, AdresAilesi aile, AileyeB
         govde["id"] = id;
         auto istek = kopya.post(QStringLiteral("/web-giris/ag"), govde);
         co_await istek;
+    } catch (const AgHatasi&) {
+        // Bu aile yoksa ya da ulaşılamıyorsa öteki ailenin bildirimi yeter.
+    } catch (const ApiHatasi&) {
     } catch (...) {
+        korumaRaporu("web girişi ağ bildirimi", std::current_exception());
     }
     if (http) http->kapat();
     bitti.tamamla();
@@ -77,7 +83,15 @@ QCoro::Task<std::optional<QUrl>> tekKullanimlikGiris(ApiIstemcisi api, QUrl pane
         auto istek =
             sinirla<WebGecisi>(webGirisAdresi(api, panel, firmaId, yol), kWebGirisSuresi, bekle);
         gecis = co_await istek;
+    } catch (const AgHatasi&) {
+        // Tek kullanımlık giriş alınamadı: panel girişsiz açılır.
+        co_return std::nullopt;
+    } catch (const ApiHatasi&) {
+        co_return std::nullopt;
+    } catch (const ZamanAsimiHatasi&) {
+        co_return std::nullopt;
     } catch (...) {
+        korumaRaporu("tek kullanımlık web girişi", std::current_exception());
         co_return std::nullopt;
     }
     if (gecis->belirtecId) {

@@ -48,7 +48,11 @@ QCoro::Task<> ekranIcin(QWidget* ekran, QCoro::Task<T> is, F sonra,
         }
         if (bekci.gitti()) co_return;
         if (h) {
-            if (hata) koru("ekran hatası", [&] { hata(h); });
+            if (hata) {
+                koru("ekran hatası", [&] { hata(h); });
+            } else {
+                korumaRaporu("ekran işi", h);
+            }
         } else {
             koru("ekran sonucu", sonra);
         }
@@ -61,7 +65,11 @@ QCoro::Task<> ekranIcin(QWidget* ekran, QCoro::Task<T> is, F sonra,
         }
         if (bekci.gitti()) co_return;
         if (h) {
-            if (hata) koru("ekran hatası", [&] { hata(h); });
+            if (hata) {
+                koru("ekran hatası", [&] { hata(h); });
+            } else {
+                korumaRaporu("ekran işi", h);
+            }
         } else {
             koru("ekran sonucu", [&] { sonra(std::move(*sonuc)); });
         }

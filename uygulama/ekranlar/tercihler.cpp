@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "altyapi/koruma.h"
 #include "json_alanlari.h"
 
 namespace lorbek {
@@ -90,7 +91,10 @@ Tercihler Tercihler::oku(const MetaOku& metaOku) {
     if (!metaOku) return Tercihler{};
     try {
         return metin(metaOku(QString::fromLatin1(kMetaAnahtari)));
+    } catch (const DurumHatasi&) {
+        return Tercihler{};  // hesap ya da veritabanı kapanmakta
     } catch (...) {
+        korumaRaporu("tercihler", std::current_exception());
         return Tercihler{};
     }
 }

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 
 #include "ag/ag_hatasi.h"
+#include "kripto.h"
+#include "veri/dosya.h"
 #include "veri/ek_deposu.h"
 #include "veri/veritabani.h"
 
@@ -25,11 +27,21 @@ QCoro::Task<int> yukleIc(ApiIstemcisi api, std::shared_ptr<Veritabani> vt,
         QByteArray icerik;
         QString yol;
         bool okunamadi = false;
-        try {
-            yol = depo->yol(id);
-            auto oku = depo->oku(id);
-            icerik = co_await oku;
-        } catch (...) {
+        // Yolu olmayan satır, okunamayan ya da çözülemeyen dosya reddedilir; başka bir hata
+        // (anahtar deposu, kapalı veritabanı) yüklemeyi bitirir ve çağırana gider.
+        const auto satir =
+            vt->db().ilkSatir(QStringLiteral("SELECT yol FROM ek WHERE client_uuid = ?"), {id});
+        if (const auto y = satir ? satir->metin(u"yol") : std::nullopt) {
+            yol = *y;
+            try {
+                auto oku = depo->oku(id);
+                icerik = co_await oku;
+            } catch (const DosyaHatasi&) {
+                okunamadi = true;
+            } catch (const SifreCozmeHatasi&) {
+                okunamadi = true;
+            }
+        } else {
             okunamadi = true;
         }
         if (okunamadi) {

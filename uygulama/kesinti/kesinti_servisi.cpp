@@ -12,7 +12,6 @@
 #include "esitleme/imza.h"
 #include "hesap/dec.h"
 #include "hesap/hesap_hatasi.h"
-#include "kesinti/arka_plan.h"
 #include "kesinti/oturum_kaynagi.h"
 #include "metin/kod_noktasi.h"
 #include "veri/veritabani.h"
@@ -123,13 +122,16 @@ QCoro::Task<> KesintiServisi::baslat() {
     zamanlayici_.reset();
     std::weak_ptr<KesintiServisi> zayif = self;
     zamanlayici_ = zamanlama_.zamanlayici(zamanlama_.tur, [zayif] {
-        if (auto s = zayif.lock()) arkaPlanda(s->anlikGoruntuTurunu());
+        if (auto s = zayif.lock())
+            s->gorevler_.baslat("anlık görüntü turu", s->anlikGoruntuTurunu());
     });
-    if (cevrimici()) arkaPlanda(gonder());
+    if (cevrimici()) gorevler_.baslat("gönderim", gonder());
 }
 
 void KesintiServisi::dispose() {
     kapandi_ = true;
+    // Süren işler bir sonraki adımlarında durur; bekleyen yeniden deneme hemen uyanır.
+    gorevler_.iptalEt();
     zamanlayici_.reset();
     QObject::disconnect(izleyici_.get(), nullptr, this, nullptr);
     izleyici_->setSunucuSaati({});
@@ -168,7 +170,7 @@ QCoro::Task<YazmaSonucu> KesintiServisi::yaz(OlayTuru tur, Islem islem) {
     if (sonuc->ok) {
         gonderici_->sayaclariYenile();
         bildir();
-        if (cevrimici()) arkaPlanda(gonder());
+        if (cevrimici()) gorevler_.baslat("gönderim", gonder());
     }
     co_return *sonuc;
 }
@@ -393,41 +395,28 @@ std::optional<QString> KesintiServisi::aidatHesapDenetle(std::int64_t hesapId) {
 
 // --- eşitleme -------------------------------------------------------------------------
 
-QCoro::Task<> KesintiServisi::izle(std::function<QCoro::Task<>()> is) {
+QCoro::Task<bool> KesintiServisi::gonder() {
     auto self = shared_from_this();
-    const std::uint64_t no = sonrakiIs_++;
-    Tamamlayici<> bitti;
-    calisanlar_.emplace(no, bitti);
-    std::exception_ptr hata;
-    try {
-        auto gorev = is();
-        co_await gorev;
-    } catch (...) {
-        hata = std::current_exception();
-    }
-    calisanlar_.erase(no);
-    bitti.tamamla();
-    if (hata) std::rethrow_exception(hata);
+    return gorevler_.izle(gonderim());
 }
 
-QCoro::Task<> KesintiServisi::gonder() {
-    auto self = shared_from_this();
-    return izle([self] { return self->gonderim(); });
-}
-
-QCoro::Task<> KesintiServisi::gonderim() {
+QCoro::Task<bool> KesintiServisi::gonderim() {
     auto self = shared_from_this();
     Gonderici::Ozet ozet;
     try {
         auto gorev = gonderici_->bosalt();
         ozet = co_await gorev;
     } catch (...) {
-        // Bir sonraki tetik yeniden dener.
+        // Gönderimi bitiren hata (bozuk veritabanı gibi) raporlanır; bir sonraki tetik yeniden
+        // dener, bekleyen çağıran gönderilemediğini öğrenir.
+        korumaRaporu("gönderim", std::current_exception());
+        co_return false;
     }
+    const bool gitti = ozet && !ozet->cevrimdisi && !ozet->tekrarSaniye && !ozet->hata;
     // Aynı özet: zaten işlenmiş bir gönderime katılındı.
-    if (!ozet || ozet == sonOzet_) co_return;
+    if (!ozet || ozet == sonOzet_) co_return gitti;
     sonOzet_ = ozet;
-    if (kapandi_ || silindi()) co_return;
+    if (kapandi_ || silindi()) co_return gitti;
     auto yenile = durumuYenile();
     co_await yenile;
     if (ozet->temiz() && ekYukleyici_->isVar()) {
@@ -435,8 +424,10 @@ QCoro::Task<> KesintiServisi::gonderim() {
             auto gorev = ekYukleyici_->yukle();
             co_await gorev;
         } catch (...) {
+            // Yükleme hatası görüntü tazelemesini durdurmaz; bir sonraki gönderim yeniden dener.
+            korumaRaporu("ek yükleme", std::current_exception());
         }
-        if (kapandi_ || silindi()) co_return;
+        if (kapandi_ || silindi()) co_return gitti;
     }
     if (ozet->temiz() && (ozet->kabul > 0 || ozet->ret > 0)) {
         auto gorev = anlikGoruntuTazele();
@@ -445,15 +436,17 @@ QCoro::Task<> KesintiServisi::gonderim() {
     if (ozet->tekrarSaniye && !tekrarPlanli_) {
         tekrarPlanli_ = true;
         const std::chrono::seconds sure{*ozet->tekrarSaniye};
-        arkaPlanda(izle([self, sure] { return self->yenidenDene(sure); }));
+        gorevler_.baslat("yeniden deneme", yenidenDene(sure));
     }
+    co_return gitti;
 }
 
 QCoro::Task<> KesintiServisi::yenidenDene(std::chrono::seconds sure) {
     auto self = shared_from_this();
     std::exception_ptr hata;
     try {
-        auto bekleme = zamanlama_.bekle(sure);
+        // Kapanışta uyku hemen biter (IptalHatasi): kapanış 30 sn beklemez.
+        auto bekleme = gorevler_.uyu(zamanlama_.bekle, sure);
         co_await bekleme;
     } catch (...) {
         hata = std::current_exception();
@@ -510,7 +503,7 @@ QCoro::Task<> KesintiServisi::istenenGoruntu() {
 
 QCoro::Task<> KesintiServisi::anlikGoruntuTurunu() {
     auto self = shared_from_this();
-    return izle([self] { return self->goruntuTuru(); });
+    return gorevler_.izle(goruntuTuru());
 }
 
 QCoro::Task<> KesintiServisi::goruntuTuru() {
@@ -528,21 +521,21 @@ QCoro::Task<> KesintiServisi::goruntuTuru() {
     co_await gorev;
 }
 
-QCoro::Task<> KesintiServisi::simdiEsitle() {
+QCoro::Task<bool> KesintiServisi::simdiEsitle() {
     auto self = shared_from_this();
     auto gonderim = gonder();
-    co_await gonderim;
+    const bool gitti = co_await gonderim;
     auto tur = anlikGoruntuTurunu();
     co_await tur;
+    co_return gitti;
 }
 
 QCoro::Task<> KesintiServisi::gonderimiBekle() {
     auto self = shared_from_this();
-    // Biten bir gönderim yeni bir yeniden deneme ya da tur başlatmış olabilir: yeniden bakılır.
-    while (!calisanlar_.empty()) {
-        const auto anlik = calisanlar_;
-        for (const auto& [no, bitti] : anlik) co_await bitti;
-    }
+    // Biten bir gönderim yeni bir yeniden deneme ya da tur başlatmış olabilir: grup sessizleşene
+    // dek beklenir.
+    auto sessizlik = gorevler_.sessizlik();
+    co_await sessizlik;
 }
 
 void KesintiServisi::sunucuSaatiGordu(An an) {
@@ -555,7 +548,7 @@ void KesintiServisi::baglantiDegisti() {
     sonBaglanti_ = izleyici_->durum();
     bildir();
     if (onceki == BaglantiDurumu::kesinti && sonBaglanti_ == BaglantiDurumu::cevrimici)
-        arkaPlanda(gonder());
+        gorevler_.baslat("gönderim", gonder());
 }
 
 }  // namespace lorbek

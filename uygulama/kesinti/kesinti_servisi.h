@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "ag/baglanti_izleyici.h"
+#include "altyapi/gorev_grubu.h"
 #include "altyapi/gozlenebilir.h"
 #include "altyapi/tamamlayici.h"
 #include "altyapi/zincir.h"
@@ -109,14 +110,18 @@ class KesintiServisi : public Gozlenebilir, public std::enable_shared_from_this<
     qint64 reddedilen() const;
 
     // --- eşitleme ---------------------------------------------------------------
-    // Gönderim, ardından anlık görüntü turu.
-    QCoro::Task<> simdiEsitle();
+    // Gönderim, ardından anlık görüntü turu. Gönderim bittiyse true; gönderilemediyse (hata,
+    // bağlantı yok, hizmet beklemek istedi) false: bir sonraki tetik yeniden dener.
+    QCoro::Task<bool> simdiEsitle();
     QCoro::Task<> anlikGoruntuTurunu();
     // Ekranın istediği indirme: hizmetin kendi indirmeleriyle sıraya girer (yükleyici iki
     // indirmeye birden dayanmaz); ApiHatasi ve AgHatasi çağırana ulaşır.
     QCoro::Task<> anlikGoruntuIndir();
-    // Hizmetin başlattığı bütün gönderim, tur ve yeniden denemeler bitene dek.
+    // Hizmetin başlattığı bütün gönderim, tur ve yeniden denemeler bitene dek (görev grubunun
+    // sessizliği).
     QCoro::Task<> gonderimiBekle();
+    // Hizmetin beklemeden başlattığı işler.
+    const GorevGrubu& gorevler() const { return gorevler_; }
 
     // --- ortak denetimler ---------------------------------------------------------
     static std::optional<QString> tutarDenetle(const QString& tutar);
@@ -169,10 +174,9 @@ class KesintiServisi : public Gozlenebilir, public std::enable_shared_from_this<
     std::optional<QString> lisansKimligi();
 
     // Eşitleme.
-    // İşi çalışanlar kümesinde tutar: gonderimiBekle onu da bekler.
-    QCoro::Task<> izle(std::function<QCoro::Task<>()> is);
-    QCoro::Task<> gonder();
-    QCoro::Task<> gonderim();
+    // Görev grubunda izlenen gönderim: gönderildiyse true (bkz. simdiEsitle).
+    QCoro::Task<bool> gonder();
+    QCoro::Task<bool> gonderim();
     QCoro::Task<> yenidenDene(std::chrono::seconds sure);
     QCoro::Task<> anlikGoruntuTazele();
     QCoro::Task<> goruntuIndir();
@@ -193,8 +197,6 @@ class KesintiServisi : public Gozlenebilir, public std::enable_shared_from_this<
     bool esli_ = false;
     BaglantiDurumu sonBaglanti_;
     std::unique_ptr<Zamanlayici> zamanlayici_;
-    std::map<std::uint64_t, Tamamlayici<>> calisanlar_;
-    std::uint64_t sonrakiIs_ = 0;
     Gonderici::Ozet sonOzet_;
     bool tekrarPlanli_ = false;
     bool kapandi_ = false;
@@ -202,6 +204,7 @@ class KesintiServisi : public Gozlenebilir, public std::enable_shared_from_this<
     Zincir yazmaZinciri_;
     // Anlık görüntü indirmeleri üst üste binmemeli: yükleyici ikisine birden dayanmaz.
     Zincir goruntuZinciri_;
+    GorevGrubu gorevler_{"yazma hizmeti"};
 };
 
 }  // namespace lorbek

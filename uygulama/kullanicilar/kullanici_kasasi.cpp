@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "altyapi/is_parcacigi.h"
 #include "json.h"
 #include "json_alanlari.h"
 #include "kullanicilar/gizli_tampon.h"
@@ -169,9 +170,14 @@ QCoro::Task<T> KullaniciKasasi::sirada(qint64 kullaniciId, std::function<QCoro::
     if (onceki) co_await *onceki;
     try {
         auto gorev = is();
-        T sonuc = co_await gorev;
-        birak();
-        co_return sonuc;
+        if constexpr (std::is_void_v<T>) {
+            co_await gorev;
+            birak();
+        } else {
+            T sonuc = co_await gorev;
+            birak();
+            co_return sonuc;
+        }
     } catch (...) {
         birak();
         throw;
@@ -182,13 +188,20 @@ QCoro::Task<QByteArray> KullaniciKasasi::kek(QString pin, QByteArray tuz, int tu
     const AnahtarDeposu depo = depo_;
     auto okuma = depo.cihazSirri();
     QString sirMetni = co_await okuma;
-    GizliTampon s{base64UrlCoz(sirMetni).value_or(QByteArray())};
+    auto sir = std::make_shared<GizliTampon>(base64UrlCoz(sirMetni).value_or(QByteArray()));
     sifirla(sirMetni);
-    if (s.b.size() != 32) throw DurumHatasi(QStringLiteral("Cihaz sırrı okunamadı."));
-    GizliTampon pinBayt{pin.toUtf8()};
-    GizliTampon p{pbkdf2Sha256(pinBayt.b, tuz, tur, 32)};
-    GizliTampon ps{p.b + s.b};
-    co_return hkdfSha256(ps.b, {}, QByteArray(kKasaEtiketi), 32);
+    if (sir->b.size() != 32) throw DurumHatasi(QStringLiteral("Cihaz sırrı okunamadı."));
+    auto pinBayt = std::make_shared<GizliTampon>(pin.toUtf8());
+    sifirla(pin);
+    // PBKDF2 (100000 tur, ~35 ms) GUI iş parçacığını tutmaz; tamponlar iş bitince silinir.
+    auto turetme = isParcacigindaCalistir([sir, pinBayt, tuz, tur] {
+        GizliTampon p{pbkdf2Sha256(pinBayt->b, tuz, tur, 32)};
+        pinBayt->sil();
+        GizliTampon ps{p.b + sir->b};
+        sir->sil();
+        return hkdfSha256(ps.b, {}, QByteArray(kKasaEtiketi), 32);
+    });
+    co_return co_await turetme;
 }
 
 QCoro::Task<> KullaniciKasasi::sar(KasaKaydi kayit, QString pin, QByteArray tohum, QString belirtec,
@@ -346,6 +359,17 @@ QCoro::Task<> KullaniciKasasi::kur(KasaKaydi kayit, QString pin, Ed25519AnahtarC
         throw ArgumanHatasi(QStringLiteral("pin"), QStringLiteral("******"),
                             QStringLiteral("PIN 6 rakam olmalı."));
     }
+    const qint64 id = kayit.id;
+    std::function<QCoro::Task<>()> is =
+        [self, kayit = std::move(kayit), pin = std::move(pin), imza = std::move(imzaAnahtari),
+         belirtec = std::move(belirtec)]() { return self->kurAdimi(kayit, pin, imza, belirtec); };
+    auto gorev = sirada<void>(id, std::move(is));
+    co_await gorev;
+}
+
+QCoro::Task<> KullaniciKasasi::kurAdimi(KasaKaydi kayit, QString pin,
+                                        Ed25519AnahtarCifti imzaAnahtari, QString belirtec) {
+    auto self = shared_from_this();
     auto profilCifti = X25519AnahtarCifti::uret();
     auto yazma = sar(kayit, pin, imzaAnahtari.tohum(), belirtec, profilCifti);
     co_await yazma;
@@ -383,7 +407,7 @@ QCoro::Task<KasaSonucu> KullaniciKasasi::acAdimi(qint64 kullaniciId, QString pin
     const auto ham = co_await okuma;
     if (!ham) co_return KasaSonucu{};
     if (s.yanlis >= kSilmeSiniri) {
-        auto silme = sil(kullaniciId);
+        auto silme = silAdimi(kullaniciId);
         co_await silme;
         co_return KasaSonucu{nullptr, std::nullopt, true};
     }
@@ -401,7 +425,7 @@ QCoro::Task<KasaSonucu> KullaniciKasasi::acAdimi(qint64 kullaniciId, QString pin
     auto kasa = co_await cozme;
     if (!kasa) {
         if (n >= kSilmeSiniri) {
-            auto silme = sil(kullaniciId);
+            auto silme = silAdimi(kullaniciId);
             co_await silme;
             co_return KasaSonucu{nullptr, std::nullopt, true};
         }
@@ -418,7 +442,18 @@ QCoro::Task<> KullaniciKasasi::pinDegistir(qint64 kullaniciId, QString eski, QSt
         throw ArgumanHatasi(QStringLiteral("yeni"), QStringLiteral("******"),
                             QStringLiteral("PIN 6 rakam olmalı."));
     }
-    auto acma = ac(kullaniciId, eski);
+    // Deneme, okuma ve yeniden sarma tek iş olarak sıradadır: araya giren bir bilgi güncellemesi
+    // eski sarılı kaydı geri yazamaz.
+    std::function<QCoro::Task<>()> is = [self, kullaniciId, eski, yeni]() {
+        return self->pinDegistirAdimi(kullaniciId, eski, yeni);
+    };
+    auto gorev = sirada<void>(kullaniciId, std::move(is));
+    co_await gorev;
+}
+
+QCoro::Task<> KullaniciKasasi::pinDegistirAdimi(qint64 kullaniciId, QString eski, QString yeni) {
+    auto self = shared_from_this();
+    auto acma = acAdimi(kullaniciId, eski);
     KasaSonucu sonuc = co_await acma;
     if (!sonuc.kasa) throw KasaAcilamadi(std::move(sonuc));
     const std::shared_ptr<AcikKasa> kasa = sonuc.kasa;
@@ -449,6 +484,16 @@ QCoro::Task<QList<KasaKaydi>> KullaniciKasasi::liste() {
 
 QCoro::Task<> KullaniciKasasi::bilgiGuncelle(KasaKaydi kayit) {
     auto self = shared_from_this();
+    const qint64 id = kayit.id;
+    std::function<QCoro::Task<>()> is = [self, kayit = std::move(kayit)]() {
+        return self->bilgiGuncelleAdimi(kayit);
+    };
+    auto gorev = sirada<void>(id, std::move(is));
+    co_await gorev;
+}
+
+QCoro::Task<> KullaniciKasasi::bilgiGuncelleAdimi(KasaKaydi kayit) {
+    auto self = shared_from_this();
     auto okuma = hamKayit(kayit.id);
     auto ham = co_await okuma;
     if (!ham) co_return;
@@ -461,6 +506,15 @@ QCoro::Task<> KullaniciKasasi::bilgiGuncelle(KasaKaydi kayit) {
 }
 
 QCoro::Task<> KullaniciKasasi::sil(qint64 kullaniciId) {
+    auto self = shared_from_this();
+    std::function<QCoro::Task<>()> is = [self, kullaniciId]() {
+        return self->silAdimi(kullaniciId);
+    };
+    auto gorev = sirada<void>(kullaniciId, std::move(is));
+    co_await gorev;
+}
+
+QCoro::Task<> KullaniciKasasi::silAdimi(qint64 kullaniciId) {
     auto self = shared_from_this();
     auto budama = profilKopyalariniBuda(kullaniciId, [](const Profil&) { return true; });
     co_await budama;

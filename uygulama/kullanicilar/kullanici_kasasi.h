@@ -18,8 +18,8 @@
 #include "altyapi/tamamlayici.h"
 #include "hatalar.h"
 #include "json.h"
-#include "kullanicilar/sayac.h"
 #include "kripto.h"
+#include "kullanicilar/sayac.h"
 #include "saat.h"
 #include "veri/anahtar_deposu.h"
 
@@ -102,7 +102,7 @@ class KullaniciKasasi : public std::enable_shared_from_this<KullaniciKasasi> {
     // Kasayı kurar ya da yenisiyle değiştirir (yeni profil anahtar çifti); sayaç sıfırlanır.
     QCoro::Task<> kur(KasaKaydi kayit, QString pin, Ed25519AnahtarCifti imzaAnahtari,
                       QString belirtec);
-    // Kilit açma denemesi; aynı kullanıcının denemeleri sırayla çalışır. Sayaç PIN denenmeden
+    // Kilit açma denemesi; aynı kullanıcının kasa işleri sırayla çalışır. Sayaç PIN denenmeden
     // önce yazılır; 20. yanlış PIN kasayı siler.
     QCoro::Task<KasaSonucu> ac(qint64 kullaniciId, QString pin);
     // Aynı sırları yeni PIN'le yeniden sarar; eski PIN açmazsa KasaAcilamadi.
@@ -139,9 +139,16 @@ class KullaniciKasasi : public std::enable_shared_from_this<KullaniciKasasi> {
 
     KullaniciKasasi(AnahtarDeposu depo, Saat saat, int tur);
 
+    // Aynı kullanıcının kasasını okuyan ya da yazan işler sırayla çalışır (açma, PIN değişimi,
+    // bilgi güncellemesi, kurma, silme): okuyup geri yazan biri ötekinin yazdığını ezmez.
     template <class T>
     QCoro::Task<T> sirada(qint64 kullaniciId, std::function<QCoro::Task<T>()> is);
     QCoro::Task<KasaSonucu> acAdimi(qint64 kullaniciId, QString pin);
+    QCoro::Task<> kurAdimi(KasaKaydi kayit, QString pin, Ed25519AnahtarCifti imzaAnahtari,
+                           QString belirtec);
+    QCoro::Task<> pinDegistirAdimi(qint64 kullaniciId, QString eski, QString yeni);
+    QCoro::Task<> bilgiGuncelleAdimi(KasaKaydi kayit);
+    QCoro::Task<> silAdimi(qint64 kullaniciId);
     QCoro::Task<QByteArray> kek(QString pin, QByteArray tuz, int tur) const;
     QCoro::Task<> sar(KasaKaydi kayit, QString pin, QByteArray tohum, QString belirtec,
                       X25519AnahtarCifti profilCifti);

@@ -1,6 +1,5 @@
 #include "kullanicilar/oturum_yoneticisi.h"
 
-#include <QTimer>
 #include <exception>
 
 #include "ag/ag_hatasi.h"
@@ -97,6 +96,17 @@ ApiIstemcisi::Sorgu OturumYoneticisi::firmaSorgusu() const {
 QCoro::Task<KasaSonucu> OturumYoneticisi::gir(qint64 kullaniciId, QString pin) {
     auto self = shared_from_this();
     if (!paylasimli()) throw DurumHatasi(QStringLiteral("Cihaz paylaşımlı değil."));
+    // Girişler sırayla: aynı anda iki giriş, ikisi de önceki kasayı boş görüp birinin kasasını
+    // çıkış kancaları çalışmadan açık bırakamaz.
+    std::function<QCoro::Task<KasaSonucu>()> is = [self, kullaniciId, pin]() {
+        return self->girAdimi(kullaniciId, pin);
+    };
+    auto gorev = girisler_.sirala<KasaSonucu>(std::move(is));
+    co_return co_await gorev;
+}
+
+QCoro::Task<KasaSonucu> OturumYoneticisi::girAdimi(qint64 kullaniciId, QString pin) {
+    auto self = shared_from_this();
     auto acma = kasalar_->ac(kullaniciId, pin);
     KasaSonucu sonuc = co_await acma;
     // Açılmadıysa (yanlış PIN, kilit, silinme) giriş yapmış kullanıcı olduğu gibi kalır.
@@ -333,20 +343,17 @@ QCoro::Task<> OturumYoneticisi::profilleriTemizle() {
 
 void OturumYoneticisi::profilDegisti(std::optional<qint64> firmaId, QString profilKodu) {
     if (!firmaId || !acikKasa_ || !kullanici_) return;
-    // İş çağıranın içinde değil, olay döngüsünün sonraki turunda çalışır: görüntü yükleyicinin
-    // adımı önce biter.
-    QTimer::singleShot(0, this,
-                       korumali("profil değişimi", [w = weak_from_this(), eski = *kullanici_,
-                                                    firmaId, profilKodu]() {
-                           if (auto self = w.lock())
-                               korumaliBaslat("profil değişimi",
-                                              self->profilDegisimi(eski, firmaId, profilKodu));
-                       }));
+    // Değişim çağıranın (görüntü yükleyicinin adımı) içinde çalışmaz: başlama işaretini bekler,
+    // tamamlayıcı da bekleyenini olay döngüsünün sonraki turunda sürdürür.
+    Tamamlayici<> basla;
+    gorevler_.baslat("profil değişimi", profilDegisimi(basla, *kullanici_, firmaId, profilKodu));
+    basla.tamamla();
 }
 
-QCoro::Task<> OturumYoneticisi::profilDegisimi(KasaKaydi eski, std::optional<qint64> firmaId,
-                                               QString kod) {
+QCoro::Task<> OturumYoneticisi::profilDegisimi(Tamamlayici<> basla, KasaKaydi eski,
+                                               std::optional<qint64> firmaId, QString kod) {
     auto self = shared_from_this();
+    co_await basla;
     const auto ayniKullanici = [&] {
         return acikKasa_ && !acikKasa_->kapali() && acikKasa_->kullaniciId() == eski.id;
     };

@@ -13,8 +13,10 @@
 #include <optional>
 
 #include "ag/api_yaniti.h"
+#include "altyapi/gorev_grubu.h"
 #include "altyapi/gozlenebilir.h"
 #include "altyapi/tek_ucus.h"
+#include "altyapi/zincir.h"
 #include "json.h"
 #include "kullanicilar/kullanici_kasasi.h"
 #include "kullanicilar/oturum_sahibi.h"
@@ -85,10 +87,13 @@ class OturumYoneticisi : public Gozlenebilir,
     std::shared_ptr<AcikKasa> acikKasa() const { return acikKasa_; }
     const std::optional<KasaKaydi>& kullanici() const { return kullanici_; }
     const std::shared_ptr<KullaniciKasasi>& kasalar() const { return kasalar_; }
+    // Beklemeden başlatılan profil değişimleri.
+    const GorevGrubu& gorevler() const { return gorevler_; }
 
   private:
     OturumYoneticisi(OturumSahibi* kurulum, std::shared_ptr<KullaniciKasasi> kasalar, Saat saat);
 
+    QCoro::Task<KasaSonucu> girAdimi(qint64 kullaniciId, QString pin);
     QCoro::Task<> esitle();
     QCoro::Task<std::optional<QList<CihazKullanicisi>>> hizmettekiKullanicilar();
     ApiIstemcisi::Sorgu firmaSorgusu() const;
@@ -96,7 +101,8 @@ class OturumYoneticisi : public Gozlenebilir,
     QCoro::Task<std::pair<KasaKaydi, QString>> kullaniciKaydet(QString yol, SiraliJson govde);
     QCoro::Task<> profilleriTemizle();
     void yeniProfildeIndir();
-    QCoro::Task<> profilDegisimi(KasaKaydi eski, std::optional<qint64> firmaId, QString kod);
+    QCoro::Task<> profilDegisimi(Tamamlayici<> basla, KasaKaydi eski, std::optional<qint64> firmaId,
+                                 QString kod);
     void kancalariCalistir();
 
     OturumSahibi* kurulum_;
@@ -105,7 +111,9 @@ class OturumYoneticisi : public Gozlenebilir,
     std::optional<KasaKaydi> kullanici_;
     QList<KapanisKancasi> kapanisKancalari_;
     TekUcus<> esitleme_;
+    Zincir girisler_;
     Saat saat_;
+    GorevGrubu gorevler_{"cihaz kullanıcıları"};
 };
 
 }  // namespace lorbek

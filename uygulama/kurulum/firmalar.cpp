@@ -1,5 +1,5 @@
-// Kurulum kökünün şirket işleri: liste yenileme ve uygulama, şirket ekleme, sıralı şirket
-// değişimi, öbür şirketlerin kuyruklarını boşaltma ve istenen anlık görüntü indirmesi.
+// Kurulum kökünün şirket listesi işleri: liste yenileme ve uygulama, şirket ekleme ve istenen
+// anlık görüntü indirmesi. Değişim SirketDegisimi'nde, boşaltma FirmaBosaltma'dadır.
 #include <QDir>
 #include <QFileInfo>
 #include <exception>
@@ -11,10 +11,11 @@
 #include "esitleme/ek_yukleyici.h"
 #include "json.h"
 #include "json_alanlari.h"
-#include "kesinti/arka_plan.h"
 #include "kesinti/kesinti_servisi.h"
 #include "kullanicilar/oturum_yoneticisi.h"
+#include "kurulum/firma_bosaltma.h"
 #include "kurulum/kesinti_kurulumu.h"
+#include "kurulum/sirket_degisimi.h"
 #include "veri/ek_deposu.h"
 #include "veri/veritabani.h"
 
@@ -53,11 +54,12 @@ QCoro::Task<> KesintiKurulumu::firmalariYenile() {
 
 QCoro::Task<> KesintiKurulumu::listeyiYenile() {
     auto self = shared_from_this();
-    if (!api_ || degisim_) co_return;
+    if (!api_ || degisim_->suren()) co_return;
     const ApiIstemcisi api = *api_;
     try {
         auto istek = api.get(QStringLiteral("/devices/me"));
         const ApiYaniti yanit = co_await istek;
+        if (gorevler_.iptalEdildi()) co_return;  // kök kapanıyor
         auto uygulama = firmaListesiniUygula(yanit.govde);
         co_await uygulama;
     } catch (const ApiHatasi&) {
@@ -79,7 +81,7 @@ QCoro::Task<> KesintiKurulumu::firmaListesiniUygula(SiraliJson cevap) {
     QList<FirmaOzeti> yeni;
     if (const auto it = cevap.find("companies"); it != cevap.end()) yeni = FirmaOzeti::liste(*it);
 
-    if (!yeni.isEmpty() && !degisim_) {
+    if (!yeni.isEmpty() && !degisim_->suren()) {
         // Hizmetin artık listelemediği ama gönderilecek bir şeyi kalan şirket listede kalır.
         QList<FirmaOzeti> birlesik = yeni;
         for (const FirmaOzeti& f : QList<FirmaOzeti>(firmalar_)) {
@@ -100,7 +102,7 @@ QCoro::Task<> KesintiKurulumu::firmaListesiniUygula(SiraliJson cevap) {
                 auto degisim = firmaDegistir(birlesik.first().id);
                 co_await degisim;
             } else if (oncekiSayi < 2 && birlesik.size() > 1 && cevrimici()) {
-                arkaPlanda(tumFirmalariBosalt());
+                gorevler_.baslat("öbür şirketlerin kuyrukları", tumFirmalariBosalt());
             }
             bildir();
             co_return;
@@ -113,19 +115,11 @@ QCoro::Task<bool> KesintiKurulumu::bekleyenVar(qint64 firmaId) {
     auto self = shared_from_this();
     if (etkinFirma_ == firmaId) co_return bekleyenSay(*vt_) > 0;
     if (!QFileInfo::exists(dosyaYolu(klasor_, firmaId))) co_return false;
-    auto bekleme = bosaltmayiBekle();
+    auto bekleme = bosaltma_->bitmesiniBekle();
     co_await bekleme;
-    auto acma = firmaVeritabaniAc(firmaId);
-    const auto vt = co_await acma;
-    bool var = false;
-    try {
-        var = bekleyenSay(*vt) >= 1;
-    } catch (...) {
-        vt->kapat();
-        throw;
-    }
-    vt->kapat();
-    co_return var;
+    // Saymak yalnız okur (bekleyenToplam gibi); bilinen sayı yeniden sayılmaz.
+    auto sayim = bosaltma_->bekleyen(dosyaYolu(klasor_, firmaId));
+    co_return co_await sayim >= 1;
 }
 
 QCoro::Task<std::optional<FirmaOzeti>> KesintiKurulumu::firmaEkle(qint64 firmaId) {
@@ -136,205 +130,13 @@ QCoro::Task<std::optional<FirmaOzeti>> KesintiKurulumu::firmaEkle(qint64 firmaId
     govde["company_id"] = firmaId;
     auto istek = api.post(QStringLiteral("/devices/me/companies"), govde);
     const ApiYaniti yanit = co_await istek;
-    if (paylasimli()) arkaPlanda(oturum_->kullanicilariEsitle());
+    if (paylasimli()) gorevler_.baslat("cihaz kullanıcıları", oturum_->kullanicilariEsitle());
     auto uygulama = firmaListesiniUygula(yanit.govde);
     co_await uygulama;
     for (const FirmaOzeti& f : firmalar_) {
         if (f.id == firmaId) co_return f;
     }
     co_return std::nullopt;
-}
-
-// --- değişim --------------------------------------------------------------------------------
-
-QCoro::Task<> KesintiKurulumu::firmaDegistir(qint64 firmaId) {
-    auto self = shared_from_this();
-    const std::optional<Degisim> onceki = degisim_;
-    const Degisim benim{sonrakiDegisim_++, Tamamlayici<>()};
-    degisim_ = benim;
-    bildir();
-    // Gövdenin hatası bitişe gider; yine de kaçan olursa raporlanır.
-    korumaliBaslat("şirket değişimi", degisimGovdesi(onceki, benim, firmaId));
-    co_await benim.bitis;
-}
-
-QCoro::Task<> KesintiKurulumu::degisimGovdesi(std::optional<Degisim> onceki, Degisim benim,
-                                              qint64 firmaId) {
-    auto self = shared_from_this();
-    if (onceki) {
-        try {
-            co_await onceki->bitis;
-        } catch (...) {
-            // Öncekinin sonucu ne olursa olsun sıradaki çalışır.
-        }
-    }
-    std::exception_ptr hata;
-    try {
-        auto gorev = degistir(firmaId);
-        co_await gorev;
-    } catch (...) {
-        hata = std::current_exception();
-    }
-    try {
-        if (degisim_ && degisim_->no == benim.no) {
-            degisim_.reset();
-            bildir();
-            if (cevrimici()) arkaPlanda(tumFirmalariBosalt());
-        }
-    } catch (...) {
-        if (!hata) hata = std::current_exception();
-    }
-    if (hata) {
-        benim.bitis.hataIle(hata);
-    } else {
-        benim.bitis.tamamla();
-    }
-}
-
-QCoro::Task<> KesintiKurulumu::degistir(qint64 firmaId) {
-    auto self = shared_from_this();
-    if (etkinFirma_ == firmaId) co_return;
-    if (!listede(firmalar_, firmaId)) {
-        throw ArgumanHatasi(QStringLiteral("firmaId"), firmaId,
-                            QStringLiteral("Bilinmeyen firma."));
-    }
-    auto bekleme = bosaltmayiBekle();
-    co_await bekleme;
-    std::optional<QString> adres = vt_->meta(QStringLiteral("abone_adresi"));
-    if (adres && adres->isEmpty()) adres.reset();
-    auto durdurma = servisleriDurdur();
-    co_await durdurma;
-    const std::optional<qint64> oncekiId = etkinFirma_;
-    vt_->kapat();
-
-    std::exception_ptr hata;
-    try {
-        etkinFirma_ = firmaId;
-        SiraliJson kopya = cihaz_;
-        kopya["etkin_firma"] = firmaId;
-        auto yazma = cihazKaydiniYaz(std::move(kopya));
-        co_await yazma;
-        auto acma = firmaVeritabaniAc(firmaId, true);
-        vt_ = co_await acma;
-        okumaKur(vt_);
-        if (adres) {
-            auto kurma = servisleriKur(*adres);
-            co_await kurma;
-        }
-    } catch (...) {
-        hata = std::current_exception();
-    }
-    if (hata) {
-        // Kök kapalı bir veritabanının üstünde bırakılmaz: önceki şirket geri gelir.
-        auto donus = geriDon(oncekiId, adres);
-        co_await donus;
-        std::rethrow_exception(hata);
-    }
-    bildir();
-}
-
-QCoro::Task<> KesintiKurulumu::geriDon(std::optional<qint64> oncekiId,
-                                       std::optional<QString> adres) {
-    auto self = shared_from_this();
-    try {
-        auto durdurma = servisleriDurdur();
-        co_await durdurma;
-        if (vt_->yol() != dosyaYolu(klasor_, oncekiId)) vt_->kapat();
-        etkinFirma_ = oncekiId;
-        auto acma = firmaVeritabaniAc(oncekiId, true);
-        vt_ = co_await acma;
-        okumaKur(vt_);
-        if (kayittakiEtkin(cihaz_) != oncekiId) {
-            SiraliJson kopya = cihaz_;
-            kopya["etkin_firma"] = oncekiId ? SiraliJson(*oncekiId) : SiraliJson();
-            auto yazma = cihazKaydiniYaz(std::move(kopya));
-            co_await yazma;
-        }
-        if (adres) {
-            auto kurma = servisleriKur(*adres);
-            co_await kurma;
-        }
-    } catch (...) {
-    }
-    bildir();
-}
-
-// --- öbür şirketlerin kuyrukları ---------------------------------------------------------
-
-QCoro::Task<> KesintiKurulumu::tumFirmalariBosalt() {
-    auto self = shared_from_this();
-    if (degisim_) co_return;
-    auto gorev = bosaltma_.calistir([self] { return self->bosalt(); });
-    co_await gorev;
-}
-
-QCoro::Task<> KesintiKurulumu::bosalt() {
-    auto self = shared_from_this();
-    const auto adres = doluMetinDegeri(cihaz_, "abone_adresi");
-    if (!adres) co_return;
-    QList<std::optional<qint64>> hedefler;
-    for (const FirmaOzeti& f : QList<FirmaOzeti>(firmalar_)) hedefler << f.id;
-    // Yeni cihaz veritabanında kalmış kayıtlar da gider.
-    hedefler << std::nullopt;
-    for (const auto& id : hedefler) {
-        const QString yol = dosyaYolu(klasor_, id);
-        if ((id && id == etkinFirma_) || (vt_ && vt_->yol() == yol)) continue;
-        if (!QFileInfo::exists(yol)) continue;
-        auto acma = firmaVeritabaniAc(id);
-        const auto vt = co_await acma;
-        auto bosaltma = firmayiBosalt(*adres, vt);
-        const bool silindi = co_await bosaltma;
-        if (silindi) {
-            // Hesap başka bir şirketin göndericisiyle silindi: açık veritabanı da gider.
-            if (gonderici_) gonderici_->baskaYerdeSilindi();
-            co_return;
-        }
-    }
-}
-
-QCoro::Task<bool> KesintiKurulumu::firmayiBosalt(QString adres, std::shared_ptr<Veritabani> vt) {
-    auto self = shared_from_this();
-    const Saat saat = ayar_.zamanlama.saat;
-    std::shared_ptr<Gonderici> gonderici;
-    bool silindi = false;
-    try {
-        if (bekleyenSay(*vt) > 0) {
-            auto yuva = std::make_shared<std::weak_ptr<Gonderici>>();
-            const AnahtarDeposu depo = depo_;
-            const ApiIstemcisi api(
-                ApiIstemcisi::tabanAdresi(adres), http_, [depo]() { return depo.belirtec(); },
-                [yuva]() -> std::optional<qint64> {
-                    if (const auto g = yuva->lock()) return g->bekleyen();
-                    return std::nullopt;
-                });
-            gonderici = Gonderici::yeni(api, depo_, vt, saat);
-            *yuva = gonderici;
-            gonderici->setDigerBekleyen(digerBekleyenKaynagi(vt));
-            auto gonderim = gonderici->bosalt();
-            co_await gonderim;
-            silindi = gonderici->silindi();
-            if (!silindi) {
-                auto ekler = EkDeposu::yeni(vt, QDir(klasor_).filePath(QStringLiteral("ekler")),
-                                            depo_, saat);
-                const EkYukleyici yukleyici(
-                    api, vt, ekler,
-                    [gonderici](ApiHatasi h) {
-                        return gonderici->kimlikHatasiniIsle(std::move(h));
-                    },
-                    saat);
-                auto yukleme = yukleyici.yukle();
-                co_await yukleme;
-            }
-        }
-    } catch (...) {
-        // Bir şirketin hatası öbürlerini durdurmaz.
-    }
-    if (gonderici) {
-        silindi = gonderici->silindi();
-        gonderici->kapat();
-    }
-    if (!silindi) vt->kapat();
-    co_return silindi;
 }
 
 // --- anlık görüntü --------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "kurulum/guncelleme_servisi.h"
 
 #include "ag/merkez_adresi.h"
+#include "altyapi/koruma.h"
 #include "eklenti_kaydedici.h"
 #include "kanallar/guncelleyici_kanali.h"
 #include "zaman.h"
@@ -71,6 +72,8 @@ QCoro::Task<bool> GuncellemeServisi::baslat() const {
         co_await denetim;
         co_return true;
     } catch (...) {
+        // Kullanıcıya bir şey gösterilmez, uygulama sürer; hata tek satırla raporlanır.
+        korumaRaporu("güncelleme denetimi", std::current_exception());
         co_return false;
     }
 }

@@ -211,7 +211,12 @@ QCoro::Task<> HesapYoneticisi::kaldir(qint64 id) const {
         }
     } else {
         // Hesap 0'ın klasörü destek klasörünün kendisidir: öbür hesapların klasörleri de orada.
-        KesintiKurulumu::dosyaSil(KesintiKurulumu::dosyaYolu(klasor, std::nullopt));
+        // Anahtarı gidince okunamayacak veritabanları ve ekler silinir, başka bir şey değil.
+        KesintiKurulumu::veritabanlariniSil(klasor);
+        const QDir ekler(QDir(klasor).filePath(QStringLiteral("ekler")));
+        if (ekler.exists() && !QDir(ekler).removeRecursively()) {
+            throw DosyaHatasi(QStringLiteral("Klasör silinemedi: ") + ekler.path(), ekler.path());
+        }
     }
 
     QList<Hesap> kalan;
@@ -229,15 +234,9 @@ QCoro::Task<> HesapYoneticisi::kaldir(qint64 id) const {
 }
 
 QCoro::Task<> HesapYoneticisi::bekleyenYok(qint64 id) const {
-    // Silinecek veritabanı dosyaları: hesap 0 için yalnız yeni cihaz veritabanı, öbürleri için
-    // klasördeki her şirket veritabanı.
-    const QString klasor = dizin(id);
-    QStringList yollar;
-    if (id == 0) {
-        yollar << KesintiKurulumu::dosyaYolu(klasor, std::nullopt);
-    } else {
-        yollar = KesintiKurulumu::veritabaniDosyalari(klasor);
-    }
+    // Klasördeki her şirket ve yeni cihaz veritabanı: hesabın anahtarı silinince hiçbiri
+    // okunamaz (hesap 0'ınkiler de destek klasöründedir).
+    const QStringList yollar = KesintiKurulumu::veritabaniDosyalari(dizin(id));
     auto sayim = KesintiKurulumu::dosyalardaBekleyen(depo(id), yollar);
     if (co_await sayim > 0) throw DurumHatasi(QStringLiteral("Gönderilmemiş kayıtlar var."));
 }

@@ -7,15 +7,18 @@
 
 #include "ag/baglanti_izleyici.h"
 #include "ag/http_istemcisi.h"
+#include "altyapi/is_parcacigi.h"
 #include "altyapi/sinirla.h"
 #include "esitleme/anlik_goruntu.h"
 #include "esitleme/ek_yukleyici.h"
-#include "kesinti/arka_plan.h"
 #include "kesinti/iptal_kurali.h"
 #include "kesinti/kesinti_okuma.h"
 #include "kesinti/kesinti_servisi.h"
 #include "kesinti/oturum_kaynagi.h"
 #include "kullanicilar/oturum_yoneticisi.h"
+#include "kurulum/cihaz_eslestirme.h"
+#include "kurulum/firma_bosaltma.h"
+#include "kurulum/sirket_degisimi.h"
 #include "veri/dosya.h"
 #include "veri/ek_deposu.h"
 #include "veri/veritabani.h"
@@ -163,6 +166,9 @@ KesintiKurulumu::KesintiKurulumu(SiraliJson cihaz, AnahtarDeposu depo, QString k
 KesintiKurulumu::~KesintiKurulumu() = default;
 
 void KesintiKurulumu::kur() {
+    degisim_ = std::make_unique<SirketDegisimi>(*this);
+    bosaltma_ = std::make_unique<FirmaBosaltma>(*this);
+    eslestirme_ = std::make_unique<CihazEslestirme>(*this);
     kasalar_ = KullaniciKasasi::yeni(depo_, ayar_.zamanlama.saat, ayar_.kasaTuru);
     auto* vekil = new SahipVekili(weak_from_this());
     oturum_ = OturumYoneticisi::yeni(vekil, kasalar_, ayar_.zamanlama.saat);
@@ -206,7 +212,7 @@ QCoro::Task<std::shared_ptr<KesintiKurulumu>> KesintiKurulumu::ac(AnahtarDeposu 
         vt->kapat();
         std::rethrow_exception(hata);
     }
-    if (kok->hizmet_) arkaPlanda(kok->firmalariYenile());
+    if (kok->hizmet_) kok->gorevler_.baslat("şirket listesi yenileme", kok->firmalariYenile());
     co_return kok;
 }
 
@@ -288,9 +294,16 @@ QCoro::Task<> KesintiKurulumu::yaziciGocu(std::shared_ptr<Veritabani> vt) {
 
 QCoro::Task<> KesintiKurulumu::cihazKaydiniYaz(SiraliJson kayit) {
     auto self = shared_from_this();
-    cihaz_ = kayit;
-    auto yazma = depo_.cihazYaz(std::move(kayit));
-    co_await yazma;
+    // Yazma sürerken okuyanlar yeni kaydı görür; yazılamazsa (ve arada başkası değiştirmediyse)
+    // bellekteki kayıt depodakine döner.
+    SiraliJson onceki = std::exchange(cihaz_, kayit);
+    try {
+        auto yazma = depo_.cihazYaz(kayit);
+        co_await yazma;
+    } catch (...) {
+        if (cihaz_ == kayit) cihaz_ = std::move(onceki);
+        throw;
+    }
 }
 
 void KesintiKurulumu::okumaKur(std::shared_ptr<Veritabani> vt) {
@@ -350,7 +363,7 @@ QCoro::Task<> KesintiKurulumu::servisleriKur(QString adres) {
     auto gonderici = Gonderici::yeni(api, depo_, vt_, z.saat);
     *yuva = gonderici;
     gonderici->setDigerBekleyen(digerBekleyenKaynagi(vt_));
-    gonderici->dinle(this, [this] { silindiMi(); });
+    gonderici->dinle(this, [this] { eslestirme_->silindiMi(); });
 
     auto izleyici = std::make_shared<BaglantiIzleyici>(api, z.zamanlayici);
     auto ekDeposu =
@@ -417,33 +430,45 @@ void KesintiKurulumu::zamanlayiciKur() {
 
 void KesintiKurulumu::firmaTuru() {
     if (!cevrimici()) return;
-    arkaPlanda(firmalariYenile());
-    if (firmalar_.size() > 1) arkaPlanda(tumFirmalariBosalt());
+    gorevler_.baslat("şirket listesi yenileme", firmalariYenile());
+    if (firmalar_.size() > 1) gorevler_.baslat("öbür şirketlerin kuyrukları", tumFirmalariBosalt());
 }
 
 bool KesintiKurulumu::cevrimici() const {
     return izleyici_ && izleyici_->durum() == BaglantiDurumu::cevrimici;
 }
 
-QCoro::Task<> KesintiKurulumu::bosaltmayiBekle() {
+QCoro::Task<> KesintiKurulumu::sessizlik() {
     auto self = shared_from_this();
-    const auto suren = bosaltma_.suren();
-    if (!suren) co_return;
-    try {
-        auto bekleme = suren->bekle();
-        auto sinirli = sinirliBekle(std::move(bekleme), kBeklemeSiniri, ayar_.zamanlama.bekle);
-        co_await sinirli;
-    } catch (...) {
-        // Boşaltmanın kendi hatası bekleyeni ilgilendirmez.
+    // Bir grubun işi ötekinde iş başlatabilir (liste yanıtı bir değişim, değişim yeni hizmetler,
+    // yoklama bir gönderim): hepsi aynı anda boş görülene dek bakılır.
+    const auto gruplar = [this] {
+        std::vector<const GorevGrubu*> l{&gorevler_, &oturum_->gorevler()};
+        if (hizmet_) l.push_back(&hizmet_->gorevler());
+        if (izleyici_) l.push_back(&izleyici_->gorevler());
+        return l;
+    };
+    while (true) {
+        bool bos = true;
+        for (const GorevGrubu* g : gruplar()) {
+            if (g->calisan() == 0) continue;
+            bos = false;
+            auto bekleme = g->sessizlik();
+            co_await bekleme;
+            break;  // bekleme sürerken hizmetler değişmiş olabilir: liste yeniden alınır
+        }
+        if (bos) co_return;
     }
 }
 
 QCoro::Task<> KesintiKurulumu::kapat() {
     auto self = shared_from_this();
     zamanlayici_.reset();
+    // Kökün işleri bir sonraki adımlarında durur (kapanan veritabanına dokunmazlar).
+    gorevler_.iptalEt();
     std::exception_ptr hata;
     // Bekleme hatası kapanışı yarıda bırakmaz: kapanış biter, ilk hata sonra yükselir.
-    if (const auto suren = bosaltma_.suren()) {
+    if (const auto suren = bosaltma_->suren()) {
         try {
             auto bekleme = suren->bekle();
             auto sinirli = sinirliBekle(std::move(bekleme), kBeklemeSiniri, ayar_.zamanlama.bekle);
@@ -476,23 +501,7 @@ QCoro::Task<> KesintiKurulumu::kapat() {
 // --- bekleyen sayıları ------------------------------------------------------------------
 
 qint64 KesintiKurulumu::bekleyenSay(Veritabani& vt) {
-    const auto giden = vt.db().ilkSatir(
-        QStringLiteral("SELECT count(*) AS n FROM giden WHERE durum = ?"), {"bekliyor"});
-    const auto ek = vt.db().ilkSatir(
-        QStringLiteral("SELECT count(*) AS n FROM ek WHERE yuklendi IS NULL AND ret IS NULL"));
-    return giden->tamsayi(u"n").value_or(0) + ek->tamsayi(u"n").value_or(0);
-}
-
-qint64 KesintiKurulumu::bekleyenSayVeKapat(Veritabani& vt) {
-    qint64 n = 0;
-    try {
-        n = bekleyenSay(vt);
-    } catch (...) {
-        vt.kapat();
-        throw;
-    }
-    vt.kapat();
-    return n;
+    return Veritabani::bekleyenSay(vt.db());
 }
 
 std::optional<QString> KesintiKurulumu::ayriYeniVeritabani() const {
@@ -512,10 +521,22 @@ QCoro::Task<qint64> KesintiKurulumu::bekleyenToplam() {
         if (f.id != etkinFirma_ && QFileInfo::exists(dosyaYolu(klasor_, f.id))) digerleri << f.id;
     }
     if (ayriYeniVeritabani()) digerleri << std::nullopt;
-    for (const auto& id : digerleri) {
-        auto acma = firmaVeritabaniAc(id);
-        const auto vt = co_await acma;
-        toplam += bekleyenSayVeKapat(*vt);
+    if (digerleri.isEmpty()) co_return toplam;
+    QStringList yollar;
+    for (const auto& id : digerleri) yollar << dosyaYolu(klasor_, id);
+    // Saymak yalnız okur: öbür dosyalar şeması kurulmadan, kayıt uygulanmadan, anahtar
+    // türetmesiyle birlikte bir iş parçacığında açılıp sayılır.
+    auto anahtarOkuma = depo_.veritabaniAnahtari();
+    const QString anahtar = co_await anahtarOkuma;
+    auto sayim = isParcacigindaCalistir([anahtar, yollar] {
+        QList<qint64> sayilar;
+        for (const QString& yol : yollar) sayilar << Veritabani::dosyadaBekleyen(anahtar, yol);
+        return sayilar;
+    });
+    const QList<qint64> sayilar = co_await sayim;
+    for (qsizetype i = 0; i < yollar.size(); ++i) {
+        bosaltma_->sakla(yollar[i], sayilar[i]);
+        toplam += sayilar[i];
     }
     co_return toplam;
 }
@@ -531,19 +552,21 @@ QCoro::Task<qint64> KesintiKurulumu::dosyalardaBekleyen(AnahtarDeposu depo, QStr
     auto okuma = depo.oku(QStringLiteral("vt_anahtari"));
     const std::optional<QString> anahtar = co_await okuma;
     if (!anahtar) co_return 0;
-    qint64 toplam = 0;
-    for (const QString& yol : yollar) {
-        if (!QFileInfo::exists(yol)) continue;
-        std::shared_ptr<Veritabani> vt;
-        try {
-            auto acma = Veritabani::ac(*anahtar, yol);
-            vt = co_await acma;
-        } catch (const SqliteHatasi&) {
-            continue;  // bu anahtarla açılmayan dosya gönderilemez de
+    auto sayim = isParcacigindaCalistir([anahtar = *anahtar, yollar] {
+        qint64 toplam = 0;
+        for (const QString& yol : yollar) {
+            if (!QFileInfo::exists(yol)) continue;
+            try {
+                toplam += Veritabani::dosyadaBekleyen(anahtar, yol);
+            } catch (const SqliteHatasi& h) {
+                // Bu anahtarla açılmayan dosya (yanlış anahtar, veritabanı değil) gönderilemez
+                // de; başka bir SQLite hatası (meşgul, G/Ç) saymayı bitirir.
+                if (!h.veritabaniDegil()) throw;
+            }
         }
-        toplam += bekleyenSayVeKapat(*vt);
-    }
-    co_return toplam;
+        return toplam;
+    });
+    co_return co_await sayim;
 }
 
 // --- dosyalar ------------------------------------------------------------------------------
@@ -596,7 +619,18 @@ void KesintiKurulumu::profilleriSil() {
     }
 }
 
+void KesintiKurulumu::veritabanlariniSil(const QString& klasor) {
+    const QDir d(klasor);
+    if (!d.exists()) return;
+    for (const QString& ad : d.entryList(QDir::Files, QDir::Name)) {
+        if (veritabaniDeseni().match(ad).hasMatch() || profilDeseni().match(ad).hasMatch()) {
+            dosyaSil(d.filePath(ad));
+        }
+    }
+}
+
 void KesintiKurulumu::dosyalariSil() {
+    bosaltma_->hepsiniUnut();
     for (const FirmaOzeti& f : QList<FirmaOzeti>(firmalar_)) dosyaSil(dosyaYolu(klasor_, f.id));
     dosyaSil(dosyaYolu(klasor_, std::nullopt));
     // Listeden düşmüş şirketlerin dosyaları da: anahtarları gidince okunamazlar.
@@ -626,8 +660,10 @@ QCoro::Task<> KesintiKurulumu::profilBagla(std::shared_ptr<Veritabani> vt,
         try {
             vt->profilBagla(yol, *anahtar, *profilKodu);
             bagli = true;
-        } catch (const SqliteHatasi&) {
-            // Saklanan anahtarla açılmayan profil yenisiyle değiştirilir.
+        } catch (const SqliteHatasi& h) {
+            // Yalnız saklanan anahtarla açılmayan profil (yanlış anahtar, veritabanı olmayan
+            // dosya) yenisiyle değiştirilir; meşgul ya da G/Ç hatasında dosya kalır.
+            if (!h.veritabaniDegil()) throw;
         }
     }
     if (!bagli) {
@@ -694,25 +730,59 @@ MetaYaz KesintiKurulumu::metaYaz() const {
 }
 
 void KesintiKurulumu::anlikGoruntuTurunu() {
-    if (hizmet_) arkaPlanda(hizmet_->anlikGoruntuTurunu());
+    if (hizmet_) gorevler_.baslat("anlık görüntü turu", hizmet_->anlikGoruntuTurunu());
 }
 
 std::optional<Tamamlayici<>> KesintiKurulumu::surenDegisim() const {
-    if (!degisim_) return std::nullopt;
-    return degisim_->bitis;
+    return degisim_->suren();
 }
 
-// --- iptal edilen cihaz ------------------------------------------------------------------
+// --- odalara iletilenler -------------------------------------------------------------------
 
-void KesintiKurulumu::silindiMi() {
-    if (!gonderici_ || !gonderici_->silindi()) return;
-    zamanlayici_.reset();
-    // Oturum sıfırlanamasa da cihazın dosyaları silinir.
-    try {
-        oturum_->sifirla();
-    } catch (...) {
-    }
-    dosyalariSil();
+QCoro::Task<> KesintiKurulumu::firmaDegistir(qint64 firmaId) {
+    auto self = shared_from_this();
+    auto degisim = degisim_->iste(firmaId);
+    co_await degisim;
+}
+
+QCoro::Task<> KesintiKurulumu::tumFirmalariBosalt() {
+    auto self = shared_from_this();
+    auto bosaltma = bosaltma_->bosalt();
+    co_await bosaltma;
+}
+
+Eslesme KesintiKurulumu::eslesme() const {
+    return eslestirme_->eslesme();
+}
+
+QCoro::Task<EslesmeSonucu> KesintiKurulumu::eslestir(QString aboneAdresi, QString cihazAdi,
+                                                     std::optional<QString> kod,
+                                                     std::optional<QString> qrBelirteci) {
+    auto self = shared_from_this();
+    auto eslesme = eslestirme_->eslestir(std::move(aboneAdresi), std::move(cihazAdi),
+                                         std::move(kod), std::move(qrBelirteci));
+    co_return co_await eslesme;
+}
+
+QCoro::Task<EslesmeSonucu> KesintiKurulumu::girisYap(std::optional<QString> abone, QString cihazAdi,
+                                                     QString eposta, QString parola) {
+    auto self = shared_from_this();
+    auto giris = eslestirme_->girisYap(std::move(abone), std::move(cihazAdi), std::move(eposta),
+                                       std::move(parola));
+    co_return co_await giris;
+}
+
+QCoro::Task<> KesintiKurulumu::cihaziCikar() {
+    auto self = shared_from_this();
+    auto cikarma = eslestirme_->cihaziCikar();
+    co_await cikarma;
+}
+
+QCoro::Task<> KesintiKurulumu::paylasimliyaGecir(QMap<qint64, QString> profil,
+                                                 std::shared_ptr<AcikKasa> kasa) {
+    auto self = shared_from_this();
+    auto gecis = eslestirme_->paylasimliyaGecir(std::move(profil), std::move(kasa));
+    co_await gecis;
 }
 
 }  // namespace lorbek

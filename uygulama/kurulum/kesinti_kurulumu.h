@@ -5,7 +5,9 @@
 // listesini yeniler, şirket değiştirir, öbür şirketlerin kuyruklarını boşaltır; cihazı eşler,
 // çıkarır ve paylaşımlıya geçirir.
 //
-// Şirket işleri firmalar.cpp'de, eşleme işleri eslestirme.cpp'dedir.
+// Kök kabloları tutar; odaları ayrı nesnelerdir: şirket değişimi (SirketDegisimi), öbür
+// şirketlerin boşaltması (FirmaBosaltma) ve cihazın eşlenmesi, çıkarılması, paylaşımlıya geçişi
+// (CihazEslestirme). Şirket listesi işleri firmalar.cpp'dedir.
 
 #include <qcoro/qcorotask.h>
 #include <QList>
@@ -21,23 +23,27 @@
 
 #include "ag/api_istemcisi.h"
 #include "ag/eslesme.h"
+#include "altyapi/gorev_grubu.h"
 #include "altyapi/gozlenebilir.h"
 #include "altyapi/tamamlayici.h"
 #include "altyapi/tek_ucus.h"
-#include "veri/meta_erisimi.h"
 #include "esitleme/gonderici.h"
 #include "json.h"
-#include "kurulum/firma_ozeti.h"
 #include "kullanicilar/kullanici_kasasi.h"
 #include "kullanicilar/oturum_sahibi.h"
+#include "kurulum/firma_ozeti.h"
 #include "saat.h"
 #include "veri/anahtar_deposu.h"
+#include "veri/meta_erisimi.h"
 #include "yazdirma/yazdirma_servisi.h"
 
 namespace lorbek {
 
 class AcikKasa;
 class AnlikGoruntu;
+class CihazEslestirme;
+class FirmaBosaltma;
+class SirketDegisimi;
 class BaglantiIzleyici;
 class EkDeposu;
 class EkYukleyici;
@@ -87,6 +93,11 @@ class KesintiKurulumu : public Gozlenebilir,
     // bırakılır, veritabanı kapanır. Kök bundan sonra kullanılmaz.
     QCoro::Task<> kapat();
     QCoro::Task<> servisleriKur(QString adres);
+    // Kökün ve yazma hizmetinin beklemeden başlattığı bütün işler bitene dek.
+    QCoro::Task<> sessizlik();
+    // Kökün beklemeden başlattığı işler (liste yenileme, boşaltma, değişim); başkasının
+    // başlattığı bir şirket değişimi de buraya verilir.
+    GorevGrubu& gorevler() { return gorevler_; }
 
     // --- ekranlar için ----------------------------------------------------------------
     bool paylasimli() const override;
@@ -105,6 +116,8 @@ class KesintiKurulumu : public Gozlenebilir,
     static void dosyaSil(const QString& yol);
     // Klasördeki şirket ve yeni cihaz veritabanları (profil veritabanları hariç).
     static QStringList veritabaniDosyalari(const QString& klasor);
+    // Klasördeki şirket, yeni cihaz ve profil veritabanlarını eşlikçileriyle siler.
+    static void veritabanlariniSil(const QString& klasor);
     // Verilen dosyalarda gönderilmemiş olay ve ek sayısı, hesabın mevcut anahtarıyla açılarak.
     // Anahtarı yok ya da açılamayan dosya sayılmaz (gönderilemez de).
     static QCoro::Task<qint64> dosyalardaBekleyen(AnahtarDeposu depo, QStringList yollar);
@@ -156,13 +169,16 @@ class KesintiKurulumu : public Gozlenebilir,
     const std::shared_ptr<OturumYoneticisi>& oturumYoneticisi() const { return oturum_; }
     // Süren şirket değişimi; yoksa boş. Seçiciler yalnız bu boşken değişim önerir.
     std::optional<Tamamlayici<>> surenDegisim() const;
+    // Odalar ve adlı durumları.
+    const SirketDegisimi& sirketDegisimi() const { return *degisim_; }
+    const FirmaBosaltma& firmaBosaltma() const { return *bosaltma_; }
+    const CihazEslestirme& cihazEslestirme() const { return *eslestirme_; }
 
   private:
+    friend class CihazEslestirme;
+    friend class FirmaBosaltma;
+    friend class SirketDegisimi;
     class SahipVekili;
-    struct Degisim {
-        quint64 no;
-        Tamamlayici<> bitis;
-    };
 
     KesintiKurulumu(SiraliJson cihaz, AnahtarDeposu depo, QString klasor,
                     std::optional<qint64> etkinFirma, QList<FirmaOzeti> firmalar,
@@ -183,14 +199,11 @@ class KesintiKurulumu : public Gozlenebilir,
     QCoro::Task<> servisleriDurdur();
     void okumaKur(std::shared_ptr<Veritabani> vt);
     static qint64 bekleyenSay(Veritabani& vt);
-    // Sayar ve kapatır; sayım hatasında da kapatıp hatayı geçirir.
-    static qint64 bekleyenSayVeKapat(Veritabani& vt);
     QCoro::Task<qint64> digerBekleyen(std::shared_ptr<Veritabani> vt);
     void profilleriSil();
     QCoro::Task<> profilBagla(std::shared_ptr<Veritabani> vt, std::optional<qint64> firmaId,
                               std::optional<QString> profilKodu,
                               std::shared_ptr<AcikKasa> kasa = nullptr);
-    void silindiMi();
     void dosyalariSil();
     void zamanlayiciKur();
     void firmaTuru();
@@ -198,13 +211,6 @@ class KesintiKurulumu : public Gozlenebilir,
     // Yeni cihaz veritabanı açık değilse ve dosyası varsa yolu.
     std::optional<QString> ayriYeniVeritabani() const;
     QCoro::Task<> cihazKaydiniYaz(SiraliJson kayit);
-    // Süren öbür şirket boşaltmasını en çok 5 sn bekler.
-    QCoro::Task<> bosaltmayiBekle();
-
-    // Şirket değişimi ya da eşleme yeni veritabanını açamadıysa: yarım kurulan hizmetler durur,
-    // önceki veritabanı yeniden açılır, etkin şirket ve cihaz kaydı geri alınır, abone adresi
-    // varsa hizmetler kurulur. Kendi hatası yutulur: çağıran asıl hatayı iletir.
-    QCoro::Task<> geriDon(std::optional<qint64> oncekiId, std::optional<QString> adres);
     // Ötekiler kuyruğu için kaynak: kök yoksa bilinemez, bekleyen var sayılır.
     Gonderici::DigerBekleyen digerBekleyenKaynagi(std::shared_ptr<Veritabani> vt);
     static QCoro::Task<qint64> digerBekleyenSay(std::weak_ptr<KesintiKurulumu> kok,
@@ -214,15 +220,6 @@ class KesintiKurulumu : public Gozlenebilir,
     QCoro::Task<> listeyiYenile();
     QCoro::Task<> firmaListesiniUygula(SiraliJson cevap);
     QCoro::Task<bool> bekleyenVar(qint64 firmaId);
-    QCoro::Task<> degisimGovdesi(std::optional<Degisim> onceki, Degisim benim, qint64 firmaId);
-    QCoro::Task<> degistir(qint64 firmaId);
-    QCoro::Task<> bosalt();
-    // Bir şirketin kuyruğunu geçici gönderici ve yükleyiciyle boşaltır; hesap silindiyse true.
-    QCoro::Task<bool> firmayiBosalt(QString adres, std::shared_ptr<Veritabani> vt);
-
-    // Eşleme (eslestirme.cpp).
-    QCoro::Task<EslesmeSonucu> eslemeSonrasi(EslesmeSonucu sonuc);
-    QCoro::Task<QList<FirmaOzeti>> firmalariCek(QString adres);
 
     QString klasor_;
     AnahtarDeposu depo_;
@@ -245,11 +242,12 @@ class KesintiKurulumu : public Gozlenebilir,
     std::shared_ptr<OturumYoneticisi> oturum_;
     SiraliJson cihaz_;
     std::unique_ptr<Zamanlayici> zamanlayici_;
-    TekUcus<> bosaltma_;
     TekUcus<> listeYenileme_;
-    std::optional<Degisim> degisim_;
-    quint64 sonrakiDegisim_ = 0;
     CikarilmaKancasi cikarilma_;
+    std::unique_ptr<SirketDegisimi> degisim_;
+    std::unique_ptr<FirmaBosaltma> bosaltma_;
+    std::unique_ptr<CihazEslestirme> eslestirme_;
+    GorevGrubu gorevler_{"kurulum"};
 };
 
 }  // namespace lorbek

@@ -2,7 +2,9 @@
 
 #include "ag/baglanti_izleyici.h"
 #include "ag/web_gecisi.h"
+#include "altyapi/koruma.h"
 #include "guvenli_adres.h"
+#include "kanallar/kanal_hatalari.h"
 #include "kesinti/kesinti_servisi.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "veri/veritabani.h"
@@ -15,7 +17,12 @@ QCoro::Task<bool> paneliAcmayiDene(UrlAcici acici, QUrl adres) {
     try {
         auto acma = acici(std::move(adres));
         co_return co_await acma;
+    } catch (const PlatformHatasi&) {
+        co_return false;  // açıcı adresi açamadı
+    } catch (const EklentiYokHatasi&) {
+        co_return false;
     } catch (...) {
+        korumaRaporu("adres açma", std::current_exception());
         co_return false;
     }
 }

@@ -9,19 +9,6 @@
 
 namespace lorbek {
 
-namespace {
-
-QCoro::Task<> sessizDegistir(std::shared_ptr<KesintiKurulumu> kurulum, qint64 firmaId) {
-    try {
-        auto degisim = kurulum->firmaDegistir(firmaId);
-        co_await degisim;
-    } catch (...) {
-        // Panel başka firmayı göstermeyi sürdürür; yerel ekranlar eski firmada kalır.
-    }
-}
-
-}  // namespace
-
 IsletmeWebKaynagi::IsletmeWebKaynagi(std::shared_ptr<KesintiKurulumu> kurulum)
     : kurulum_(std::move(kurulum)) {}
 
@@ -30,7 +17,7 @@ std::optional<QString> IsletmeWebKaynagi::aboneAdresi() const {
     if (!vt) return std::nullopt;
     try {
         return vt->meta(QStringLiteral("abone_adresi"));
-    } catch (...) {
+    } catch (const DurumHatasi&) {
         // Kapanmış veritabanı: adres bilinmiyor sayılır.
         return std::nullopt;
     }
@@ -80,7 +67,10 @@ void IsletmeWebKaynagi::slugGoruldu(const QString& slug) {
     if (etkinSlug() == slug || kurulum_->surenDegisim()) return;
     for (const FirmaOzeti& f : kurulum_->firmalar()) {
         if (f.slug == slug) {
-            sessizDegistir(kurulum_, f.id);
+            // Kökün işi: başarısızsa raporlanır, panel başka firmayı göstermeyi sürdürür,
+            // yerel ekranlar eski firmada kalır.
+            kurulum_->gorevler().baslat("panelin gösterdiği şirkete geçiş",
+                                        kurulum_->firmaDegistir(f.id));
             return;
         }
     }

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "altyapi/koruma.h"
+#include "kanallar/kanal_hatalari.h"
 
 namespace lorbek {
 
@@ -40,7 +41,10 @@ MasaustuWebDenetcisi::~MasaustuWebDenetcisi() = default;
 std::optional<WebAlani> MasaustuWebDenetcisi::alan() const {
     try {
         return kaynak_ ? kaynak_->alan() : std::nullopt;
+    } catch (const DurumHatasi&) {
+        return std::nullopt;  // hesap ya da veritabanı kapanmakta
     } catch (...) {
+        korumaRaporu("web alanı", std::current_exception());
         return std::nullopt;
     }
 }
@@ -48,7 +52,10 @@ std::optional<WebAlani> MasaustuWebDenetcisi::alan() const {
 bool MasaustuWebDenetcisi::cevrimici() const {
     try {
         return kaynak_ && kaynak_->cevrimici();
+    } catch (const DurumHatasi&) {
+        return false;  // hesap ya da veritabanı kapanmakta
     } catch (...) {
+        korumaRaporu("web bağlantı durumu", std::current_exception());
         return false;
     }
 }
@@ -153,6 +160,8 @@ QCoro::Task<WebAcmaSonucu> MasaustuWebDenetcisi::ac(std::optional<QString> slug,
             sonuc = co_await gorev;
         }
     } catch (...) {
+        // Kullanıcı açılamadığını görür; beklenmeyen hata ayrıca raporlanır.
+        korumaRaporu("web paneli açma", std::current_exception());
         sonuc = WebAcmaSonucu::acilamadi;
     }
     // Bu arada yeni bir açma başladıysa (ya da görünüm ayrıldıysa) durum onundur.
@@ -178,7 +187,12 @@ QCoro::Task<bool> MasaustuWebDenetcisi::yukle(QUrl adres) {
             if (!acici) co_return false;
             auto gorev = acici(adres);
             co_return co_await gorev;
+        } catch (const PlatformHatasi&) {
+            co_return false;  // tarayıcı açılamadı
+        } catch (const EklentiYokHatasi&) {
+            co_return false;
         } catch (...) {
+            korumaRaporu("dış tarayıcı", std::current_exception());
             co_return false;
         }
     }
@@ -294,6 +308,7 @@ QCoro::Task<WebAcmaSonucu> MasaustuWebDenetcisi::tarayicidaAc() {
                                  sayfa ? sayfa->yol : QString(), urlAcici_);
         co_return co_await gorev;
     } catch (...) {
+        korumaRaporu("web paneli açma", std::current_exception());
         co_return WebAcmaSonucu::acilamadi;
     }
 }

@@ -5,9 +5,11 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "altyapi/koruma.h"
 #include "altyapi/sinirla.h"
 #include "altyapi/tamamlayici.h"
 #include "eklenti_kaydedici.h"
+#include "kanallar/kanal_hatalari.h"
 #include "kanallar/web_gorunumu_kanali.h"
 #include "veri/dosya.h"
 
@@ -96,7 +98,14 @@ QCoro::Task<> masaustuWebHazirla(Bekle bekle) {
         auto gorev = sinirla(kanal->surum(), kYoklamaSiniri, std::move(bekle));
         const std::optional<QString> surum = co_await gorev;
         eksik = !surum || surum->isEmpty();
+    } catch (const PlatformHatasi&) {
+        eksik = true;  // eklenti çalışma zamanını bulamadı
+    } catch (const EklentiYokHatasi&) {
+        eksik = true;
+    } catch (const ZamanAsimiHatasi&) {
+        eksik = true;
     } catch (...) {
+        korumaRaporu("WebView2 yoklaması", std::current_exception());
         eksik = true;
     }
     surec().calismaZamaniEksik = eksik;
@@ -149,6 +158,7 @@ QString kurulamamaAyrintisi(std::exception_ptr hata) {
     } catch (const std::exception& h) {
         return QString::fromUtf8(h.what());
     } catch (...) {
+        return QStringLiteral("bilinmeyen hata");  // türü bilinmeyen hatanın ayrıntısı
     }
     return QStringLiteral("bilinmeyen hata");
 }

@@ -14,22 +14,6 @@ QString metinOku(const SiraliJson& j) {
     return j.is_string() ? qmetin(j.get<std::string>()) : QString();
 }
 
-// "choose_account" gövdesinin "accounts" listesi: "abone"u metin olan nesneler, sırasıyla.
-QList<HesapSecenegi> hesapSecenekleri(const std::optional<SiraliJson>& govde) {
-    QList<HesapSecenegi> liste;
-    if (!govde) return liste;
-    const SiraliJson& hesaplar = sakin_verisi::alan(*govde, "accounts");
-    if (!hesaplar.is_array()) return liste;
-    for (const SiraliJson& e : hesaplar) {
-        const SiraliJson& abone = sakin_verisi::alan(e, "abone");
-        if (!abone.is_string()) continue;
-        const QString a = metinOku(abone);
-        const SiraliJson& ad = sakin_verisi::alan(e, "name");
-        liste.append({a, ad.is_null() ? a : sakin_verisi::metinBicimi(ad)});
-    }
-    return liste;
-}
-
 ApiIstemcisi merkezIstemcisi(std::shared_ptr<HttpIstemcisi> http, const QUrl& merkez) {
     return ApiIstemcisi(ApiIstemcisi::tabanAdresi(merkez.toString(), kKok), std::move(http),
                         ApiIstemcisi::belirtecYok(), {}, SakinApi::kMerkezSuresi);
@@ -113,26 +97,19 @@ QCoro::Task<SakinGirisSonucu> SakinApi::girisIc(std::shared_ptr<const Ic> d,
     govde["platform"] = utf8(d->platform);
     govde["app_version"] = utf8(d->surum);
 
-    std::optional<ApiYaniti> yanit;
-    try {
-        auto istek = api.post(QStringLiteral("/giris"), govde);
-        yanit = co_await istek;
-    } catch (const ApiHatasi& h) {
-        if (h.kod() == QStringLiteral("choose_account"))
-            throw HesapSecimiGerekli(hesapSecenekleri(h.govde()));
-        throw;
-    }
+    auto giris = merkeziGiris(api, std::move(govde), d->merkez);
+    const MerkeziGiris yanit = co_await giris;
 
-    const SiraliJson& g = yanit->govde;
-    const auto adres = merkezinAboneAdresi(sakin_verisi::alan(g, "abone_adresi"), d->merkez);
+    const SiraliJson& g = yanit.yanit.govde;
+    const QString& adres = yanit.aboneAdresi;
     const SiraliJson& belirtec = sakin_verisi::alan(g, "token");
     const auto kullanici = SakinKullanici::json(sakin_verisi::alan(g, "user"));
-    if (!adres || !belirtec.is_string() || !sakinBelirteciMi(metinOku(belirtec)) || !kullanici)
-        throw ApiHatasi::gecersizYanit(201);
+    if (!belirtec.is_string() || !sakinBelirteciMi(metinOku(belirtec)) || !kullanici)
+        throw ApiHatasi::gecersizYanit(yanit.yanit.durum);
 
     const SiraliJson& kiraciAdi = sakin_verisi::alan(sakin_verisi::alan(g, "tenant"), "name");
-    co_return SakinGirisSonucu{metinOku(belirtec), *adres,
-                               kiraciAdi.is_string() ? metinOku(kiraciAdi) : *adres, *kullanici,
+    co_return SakinGirisSonucu{metinOku(belirtec), adres,
+                               kiraciAdi.is_string() ? metinOku(kiraciAdi) : adres, *kullanici,
                                SakinFirma::liste(sakin_verisi::alan(g, "companies"))};
 }
 

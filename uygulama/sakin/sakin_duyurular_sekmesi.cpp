@@ -35,8 +35,9 @@ QCoro::Task<> SakinDuyurularSekmesiDurumu::yukle() {
             yukleniyor_ = false;
             bildir();
         },
-        [this](std::exception_ptr) {
-            // Başka hata: liste kalır, yükleme biter.
+        [this](std::exception_ptr hata) {
+            // Başka hata: raporlanır; liste kalır, yükleme biter.
+            korumaRaporu("sakin duyuruları", hata);
             yukleniyor_ = false;
             bildir();
         });

@@ -112,6 +112,8 @@ QString sakinGirisHatasi(std::exception_ptr hata) {
     } catch (const ApiHatasi& h) {
         return SakinMetinleri::kodHatasi(h.kod(), h.mesaj());
     } catch (...) {
+        // Beklenmeyen hata: kullanıcıya genel ileti, ayrıntısı rapora.
+        korumaRaporu("sakin girişi", std::current_exception());
     }
     return QStringLiteral("Giriş tamamlanamadı. Yeniden deneyin.");
 }

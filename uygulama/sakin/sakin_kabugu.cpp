@@ -156,6 +156,7 @@ QCoro::Task<> SakinKabuguDurumu::baslat() {
             auto acilis = o->ac();
             co_await acilis;
         } catch (...) {
+            korumaRaporu("sakin oturumu açılışı", std::current_exception());
         }
     }
     if (bekci.gitti()) co_return;
@@ -214,7 +215,8 @@ QCoro::Task<> SakinKabuguDurumu::yenile() {
         auto tazeleme = o->tazele();
         co_await tazeleme;
     } catch (...) {
-        // Başka bir hizmet hatası: duyurusuz biter, sayı artmaz.
+        // Başka bir hizmet hatası: duyurusuz biter, sayı artmaz; hata raporlanır.
+        korumaRaporu("sakin tazeleme", std::current_exception());
         co_return;
     }
     if (bekci.gitti() || !o) co_return;
@@ -233,6 +235,7 @@ QCoro::Task<> SakinKabuguDurumu::web(SakinFirma firma, QString sayfa) {
         auto acma = o->webAc(std::move(firma), std::move(sayfa), acici_);
         sonuc = co_await acma;
     } catch (...) {
+        korumaRaporu("sakin web paneli", std::current_exception());
     }
     if (bekci.gitti()) co_return;
     duyur(bekci.ekran(), webSonucMetni(sonuc));
@@ -300,7 +303,8 @@ QCoro::Task<> SakinKabuguDurumu::cikis() {
         auto cikis = o->cikis();
         co_await cikis;
     } catch (...) {
-        // Anahtar deposu hatası: çıkış burada biter.
+        // Anahtar deposu hatası: çıkış burada biter; hata raporlanır.
+        korumaRaporu("sakin çıkışı", std::current_exception());
         co_return;
     }
     if (!bekci.gitti()) duyur(bekci.ekran(), QStringLiteral("Sakin oturumu kapatıldı."));

@@ -226,6 +226,7 @@ QCoro::Task<> SakinListe::yenilemeyiSur() {
         auto is = yenileme_();
         co_await is;
     } catch (...) {
+        korumaRaporu("sakin listesi yenileme", std::current_exception());
     }
     if (!self) co_return;
     yenileniyor_ = false;

@@ -6,10 +6,12 @@
 #include "ag/ag_hatasi.h"
 #include "ag/api_hatasi.h"
 #include "ag/web_gecisi.h"
+#include "altyapi/gorev_grubu.h"
 #include "altyapi/sinirla.h"
 #include "altyapi/zincir.h"
 #include "guvenli_adres.h"
 #include "hatalar.h"
+#include "kanallar/kanal_hatalari.h"
 
 namespace lorbek {
 
@@ -40,6 +42,8 @@ struct SakinOturumu::Ic {
     // sonra sıradaki yazımlar atlanır, silme en sona girer.
     Zincir yazimlar;
     bool cikildi = false;
+    // Beklenmeden başlatılan önbellek yazımları: hataları raporlanır.
+    GorevGrubu gorevler{"sakin oturumu"};
 
     // Oturum nesnesi süren bir istekten önce yok olabilir: bildirim yalnız yaşıyorsa gider.
     QPointer<SakinOturumu> sahip;
@@ -116,13 +120,6 @@ QCoro::Task<> bilgiYaz(IcPtr d) {
     return anahtarYaz(d, SakinOturumu::kBilgi, [d] { return bilgiMetni(*d); });
 }
 
-QCoro::Task<> sessizce(QCoro::Task<> is) {
-    try {
-        co_await is;
-    } catch (...) {
-    }
-}
-
 QCoro::Task<> anahtarlariSil(IcPtr d) {
     for (const char* ad : {SakinOturumu::kBelirtec, SakinOturumu::kBilgi, SakinOturumu::kOnbellek,
                            SakinOturumu::kBildirimSoruldu}) {
@@ -194,7 +191,8 @@ QCoro::Task<std::optional<SakinOzet>> ozetIc(IcPtr d, SakinFirma firma) {
     const auto yanit = co_await istek;
     if (yanit) {
         d->onbellek[anahtar] = *yanit;
-        sessizce(anahtarYaz(d, SakinOturumu::kOnbellek, [d] { return jsonMetni(d->onbellek); }));
+        d->gorevler.baslat("sakin önbelleği", anahtarYaz(d, SakinOturumu::kOnbellek,
+                                                         [d] { return jsonMetni(d->onbellek); }));
         co_return SakinOzet::json(*yanit);
     }
     const SiraliJson& saklanan = sv::alan(d->onbellek, anahtar.c_str());
@@ -263,7 +261,12 @@ QCoro::Task<> bildirimCihaziSilIc(IcPtr d) {
         auto silme = sinirla<ApiYaniti>(api.sil(QStringLiteral("/bildirim/cihaz")),
                                         SakinOturumu::kKisaSure, d->bekle);
         co_await silme;
+    } catch (const AgHatasi&) {
+        // Çevrimdışı çıkış: cihaz kaydı hizmette kalır, çıkış yerelde sürer.
+    } catch (const ApiHatasi&) {
+    } catch (const ZamanAsimiHatasi&) {
     } catch (...) {
+        korumaRaporu("bildirim cihazını silme", std::current_exception());
     }
 }
 
@@ -278,7 +281,12 @@ QCoro::Task<> cikisIc(IcPtr d) {
                 sinirla<ApiYaniti>(api.post(QStringLiteral("/cikis"), SiraliJson::object()),
                                    SakinOturumu::kKisaSure, d->bekle);
             co_await cikis;
+        } catch (const AgHatasi&) {
+            // Çevrimdışı çıkış: hizmetteki oturum kendi süresiyle biter.
+        } catch (const ApiHatasi&) {
+        } catch (const ZamanAsimiHatasi&) {
         } catch (...) {
+            korumaRaporu("sakin çıkışı", std::current_exception());
         }
     }
     // Süren yazım bitince silinir; sıradaki yazımlar cikildi yüzünden atlanır.
@@ -306,13 +314,19 @@ QCoro::Task<WebAcmaSonucu> webAcIc(IcPtr d, SakinFirma firma, QString sayfa, Url
         auto istek = tekKullanimlikGiris(d->istemci(), panel, firma.id, sayfa, d->bekle);
         gecis = co_await istek;
     } catch (...) {
+        // Giriş adresi alınamadı (ağ hataları tekKullanimlikGiris'te kalır): panel girişsiz açılır.
+        korumaRaporu("sakin web girişi", std::current_exception());
     }
     if (gecis) {
         std::optional<bool> acildi;
         try {
             auto acma = acici(*gecis);
             acildi = co_await acma;
+        } catch (const PlatformHatasi&) {
+            // Açılamadı: girişsiz adres denenir.
+        } catch (const EklentiYokHatasi&) {
         } catch (...) {
+            korumaRaporu("sakin web paneli", std::current_exception());
         }
         if (acildi) co_return *acildi ? WebAcmaSonucu::girisli : WebAcmaSonucu::acilamadi;
     }
@@ -320,7 +334,11 @@ QCoro::Task<WebAcmaSonucu> webAcIc(IcPtr d, SakinFirma firma, QString sayfa, Url
     try {
         auto acma = acici(panel);
         acildi = co_await acma;
+    } catch (const PlatformHatasi&) {
+        // Açılamadı.
+    } catch (const EklentiYokHatasi&) {
     } catch (...) {
+        korumaRaporu("sakin web paneli", std::current_exception());
     }
     co_return acildi ? WebAcmaSonucu::girisGerekebilir : WebAcmaSonucu::acilamadi;
 }

@@ -22,11 +22,11 @@ namespace lorbek {
 
 namespace {
 
-QString tl(const QString& tutar) {
+QString ozetTl(const QString& tutar) {
     return tlGoster(Dec(tutar));
 }
 
-QLabel* metin(const QString& m, bool ikincil = true) {
+QLabel* ozetMetni(const QString& m, bool ikincil = true) {
     auto* l = new QLabel(m);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
@@ -121,13 +121,13 @@ QWidget* kategoriListesi(const QString& anahtar, const QString& baslik,
     baslikYap(b, 3);
     QWidget* govde;
     if (liste.isEmpty()) {
-        govde = metin(QStringLiteral("Bu yıl için kayıt yok."));
+        govde = ozetMetni(QStringLiteral("Bu yıl için kayıt yok."));
     } else {
         QList<SakinSikiSatir> satirlar;
         for (const SakinKategoriTutari& k : liste) {
             SakinSikiSatir s;
             s.etiket = k.kategori;
-            s.deger = tl(k.tutar);
+            s.deger = ozetTl(k.tutar);
             s.sesli = k.kategori + QStringLiteral(", ") + tutarGoster(Dec(k.tutar)) +
                       QStringLiteral(" lira");
             satirlar.append(s);
@@ -223,9 +223,9 @@ QList<QWidget*> SakinOzetSekmesi::ozetParcalari(const SakinOzet& ozet) {
         if (tutarNegatif(ozet.bakiye)) {
             QString b = ozet.bakiye;
             b.remove(b.indexOf(u'-'), 1);
-            k.deger = tl(b) + QStringLiteral(" fazla ödeme");
+            k.deger = ozetTl(b) + QStringLiteral(" fazla ödeme");
         } else if (tutarPozitif(ozet.bakiye)) {
-            k.deger = tl(ozet.bakiye);
+            k.deger = ozetTl(ozet.bakiye);
         } else {
             k.deger = QStringLiteral("Borç yok");
         }
@@ -242,7 +242,7 @@ QList<QWidget*> SakinOzetSekmesi::ozetParcalari(const SakinOzet& ozet) {
         SakinKart::Ayar k;
         k.anahtar = QStringLiteral("sakin-gecikmis");
         k.baslik = QStringLiteral("Vadesi geçen");
-        k.deger = tl(ozet.gecikmis);
+        k.deger = ozetTl(ozet.gecikmis);
         const bool gecikme = tutarPozitif(ozet.gecikmis);
         k.altBaslik = gecikme ? QStringLiteral("Ödenmemiş") : QStringLiteral("Gecikme yok");
         k.uyari = gecikme;
@@ -256,7 +256,7 @@ QList<QWidget*> SakinOzetSekmesi::ozetParcalari(const SakinOzet& ozet) {
         SakinKart::Ayar k;
         k.anahtar = QStringLiteral("sakin-toplam-odenen");
         k.baslik = QStringLiteral("Toplam ödenen");
-        k.deger = tl(*ozet.toplamOdenen);
+        k.deger = ozetTl(*ozet.toplamOdenen);
         k.altBaslik = QStringLiteral("Tüm zamanlar");
         k.siki = true;
         k.sesli = QStringLiteral("Toplam ödenen: ") + tutarSesli(*ozet.toplamOdenen) +
@@ -275,7 +275,7 @@ QList<QWidget*> SakinOzetSekmesi::ozetParcalari(const SakinOzet& ozet) {
             k.sesli = QStringLiteral("Son ödeme: henüz ödeme yok");
         } else {
             const SakinOdeme& o = ozet.sonOdemeler.first();
-            k.deger = tl(o.tutar);
+            k.deger = ozetTl(o.tutar);
             k.altBaslik = tarihEkran(o.tarih);
             k.sesli = QStringLiteral("Son ödeme: ") + tutarSesli(o.tutar) + QStringLiteral(", ") +
                       tarihEkran(o.tarih);
@@ -300,7 +300,7 @@ QList<QWidget*> SakinOzetSekmesi::ozetParcalari(const SakinOzet& ozet) {
     if (hareketli && ozet.sonHareketler) {
         parcalar.append(new Baslik(QStringLiteral("Son hareketler")));
         if (ozet.sonHareketler->isEmpty()) {
-            parcalar.append(metin(QStringLiteral("Hareket yok.")));
+            parcalar.append(ozetMetni(QStringLiteral("Hareket yok.")));
         } else {
             QList<SakinSikiSatir> satirlar;
             for (const SakinHareket& h : *ozet.sonHareketler) {
@@ -308,7 +308,7 @@ QList<QWidget*> SakinOzetSekmesi::ozetParcalari(const SakinOzet& ozet) {
                 s.anahtar = QStringLiteral("sakin-son-") + h.uuid;
                 s.etiket = h.borc ? h.baslik : QStringLiteral("Ödeme");
                 s.ikinciSatir = tarihEkran(h.tarih);
-                s.deger = tl(h.tutar);
+                s.deger = ozetTl(h.tutar);
                 s.sesli = h.okunus();
                 s.alacak = !h.borc;
                 satirlar.append(s);
@@ -326,7 +326,7 @@ QList<QWidget*> SakinOzetSekmesi::ozetParcalari(const SakinOzet& ozet) {
         parcalar.append(new Baslik(QStringLiteral("Vadesi yaklaşan")));
         if (ozet.yaklasanlar.isEmpty()) {
             parcalar.append(
-                metin(QStringLiteral("Önümüzdeki 30 gün içinde vadesi gelen borcunuz yok.")));
+                ozetMetni(QStringLiteral("Önümüzdeki 30 gün içinde vadesi gelen borcunuz yok.")));
         } else {
             QList<QWidget*> satirlar;
             for (const SakinYaklasan& y : ozet.yaklasanlar) {
@@ -337,7 +337,7 @@ QList<QWidget*> SakinOzetSekmesi::ozetParcalari(const SakinOzet& ozet) {
                 a.anahtar = QStringLiteral("sakin-yaklasan-") + y.uuid;
                 a.baslik = y.baslik;
                 a.altBaslik = alt.join(QStringLiteral(" · "));
-                a.sonMetin = tl(y.acik);
+                a.sonMetin = ozetTl(y.acik);
                 a.sesli = y.okunus();
                 satirlar.append(new SakinListeSatiri(a));
             }
@@ -367,11 +367,11 @@ QWidget* SakinOzetSekmesi::siteBolumu(const SakinSiteGelirGider& site) {
     QList<QWidget*> p;
     p.append(new Baslik(SakinMetinleri::siteGelirGiderBaslik(site.yil)));
     p.append(
-        metin(QStringLiteral("Sitenin bu yılki gelir ve giderleri, kategori toplamı olarak.")));
+        ozetMetni(QStringLiteral("Sitenin bu yılki gelir ve giderleri, kategori toplamı olarak.")));
     auto satir = [](const QString& etiket, const QString& tutar, bool kalin) {
         SakinSikiSatir s;
         s.etiket = etiket;
-        s.deger = tl(tutar);
+        s.deger = ozetTl(tutar);
         s.sesli = etiket + QStringLiteral(": ") + tutarSesli(tutar);
         s.kalin = kalin;
         return s;
@@ -406,22 +406,24 @@ BolumKarti::BolumKarti(const SakinBolum& b, QWidget* ust) : DokunulanKutu(true, 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(16, 14, 16, 14);
     l->setSpacing(4);
-    l->addWidget(metin(b.etiket + (b.eski ? QStringLiteral(" (eski bölüm)") : QString()), false));
-    auto* acik = metin(tutarPozitif(b.acik) ? tl(b.acik) : QStringLiteral("Borç yok"), false);
+    l->addWidget(
+        ozetMetni(b.etiket + (b.eski ? QStringLiteral(" (eski bölüm)") : QString()), false));
+    auto* acik =
+        ozetMetni(tutarPozitif(b.acik) ? ozetTl(b.acik) : QStringLiteral("Borç yok"), false);
     acik->setProperty("baslik", 1);
     l->addWidget(acik);
     if (tutarPozitif(b.gecikmis)) {
-        auto* g = metin(QStringLiteral("Vadesi geçen: ") + tl(b.gecikmis), false);
+        auto* g = ozetMetni(QStringLiteral("Vadesi geçen: ") + ozetTl(b.gecikmis), false);
         g->setProperty("hata", true);
         l->addWidget(g);
     }
     if (b.sonrakiVade && b.sonrakiVadeTutari) {
-        l->addWidget(metin(QStringLiteral("Sonraki vade: ") + tarihEkran(b.sonrakiVade) +
-                           QStringLiteral(" · ") + tl(*b.sonrakiVadeTutari)));
+        l->addWidget(ozetMetni(QStringLiteral("Sonraki vade: ") + tarihEkran(b.sonrakiVade) +
+                               QStringLiteral(" · ") + ozetTl(*b.sonrakiVadeTutari)));
     }
     if (b.sonOdeme) {
-        l->addWidget(metin(QStringLiteral("Son ödeme: ") + tarihEkran(b.sonOdeme->tarih) +
-                           QStringLiteral(" · ") + tl(b.sonOdeme->tutar)));
+        l->addWidget(ozetMetni(QStringLiteral("Son ödeme: ") + tarihEkran(b.sonOdeme->tarih) +
+                               QStringLiteral(" · ") + ozetTl(b.sonOdeme->tutar)));
     }
     setSesli(b.okunus());
 }

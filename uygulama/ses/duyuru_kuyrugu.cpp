@@ -1,5 +1,6 @@
 #include "ses/duyuru_kuyrugu.h"
 
+#include "altyapi/koruma.h"
 #include "altyapi/tekiller.h"
 #include "arayuz/ekran.h"
 #include "arayuz/kilit_durumu.h"
@@ -63,6 +64,7 @@ QCoro::Task<> DuyuruKuyrugu::bosalt(std::shared_ptr<DuyuruKuyrugu> self) {
             self->duyur_(d.gorunum, d.metin, d.yon);
         }
     } catch (...) {
+        korumaRaporu("duyuru kuyruğu", std::current_exception());
     }
     self->bosaltiliyor_ = false;
 }

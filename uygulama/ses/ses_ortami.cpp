@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "altyapi/koruma.h"
 #include "altyapi/tekiller.h"
 
 namespace lorbek {
@@ -27,7 +28,10 @@ bool SesKapisi::ayarAcik(const MetaOku& metaOku) {
     if (!metaOku) return false;
     try {
         return metaOku(QString::fromLatin1(kMetaAnahtari)) == QStringLiteral("1");
+    } catch (const DurumHatasi&) {
+        return false;  // hesap ya da veritabanı kapanmakta
     } catch (...) {
+        korumaRaporu("ses ayarı", std::current_exception());
         return false;
     }
 }

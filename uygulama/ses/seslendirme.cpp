@@ -1,5 +1,6 @@
 #include "ses/seslendirme.h"
 
+#include "altyapi/koruma.h"
 #include "altyapi/tekiller.h"
 #include "eklenti_kaydedici.h"
 #include "kanallar/kanal_hatalari.h"
@@ -75,7 +76,12 @@ QCoro::Task<> TtsSeslendirici::istegiBagla(QCoro::Task<bool> istek, Tamamlayici<
     try {
         const bool bitti = co_await istek;
         t.tamamla(bitti);
+    } catch (const PlatformHatasi&) {
+        t.tamamla(false);  // söylenemedi
+    } catch (const EklentiYokHatasi&) {
+        t.tamamla(false);
     } catch (...) {
+        korumaRaporu("seslendirme", std::current_exception());
         t.tamamla(false);
     }
 }

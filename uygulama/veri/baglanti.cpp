@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <list>
+#include <new>
 
 namespace lorbek {
 
@@ -69,6 +70,10 @@ SqliteHatasi::SqliteHatasi(int kod, QString sqliteMesaji)
     : Hata(QStringLiteral("Veritabanı hatası: ") + sqliteMesaji),
       kod_(kod),
       sqliteMesaji_(std::move(sqliteMesaji)) {}
+
+bool SqliteHatasi::veritabaniDegil() const noexcept {
+    return birincilKod() == SQLITE_NOTADB;
+}
 
 // --- Deger -----------------------------------------------------------------
 
@@ -169,7 +174,8 @@ void Ifade::birak() noexcept {
     sqlite3_clear_bindings(st);
     try {
         durum_->onbellek->koy(sql_, st);
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Önbelleğe yer yok: ifade yalnız sonlandırılır, bir sonraki kullanan yeniden hazırlar.
         sqlite3_finalize(st);
     }
 }
@@ -274,11 +280,13 @@ void Ifade::sifirla() {
 
 // --- Baglanti --------------------------------------------------------------
 
-Baglanti::Baglanti(const QString& yol) : durum_(std::make_shared<ic::BaglantiDurumu>()) {
+Baglanti::Baglanti(const QString& yol, bool olustur)
+    : durum_(std::make_shared<ic::BaglantiDurumu>()) {
     durum_->yol = yol;
     sqlite3* db = nullptr;
-    const int kod = sqlite3_open_v2(yol.toUtf8().constData(), &db,
-                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int kod =
+        sqlite3_open_v2(yol.toUtf8().constData(), &db,
+                        SQLITE_OPEN_READWRITE | (olustur ? SQLITE_OPEN_CREATE : 0), nullptr);
     if (kod != SQLITE_OK) {
         const QString mesaj = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(kod));
         const int genis = db ? sqlite3_extended_errcode(db) : kod;
@@ -305,6 +313,14 @@ void Baglanti::kapat() {
     // Elde tutulan ifadeler varsa bağlantı onlar sonlandırılınca kapanır.
     sqlite3_close_v2(durum_->db);
     durum_->db = nullptr;
+}
+
+sqlite3* Baglanti::birak() {
+    if (!durum_->db) return nullptr;
+    durum_->onbellek->bosalt();
+    sqlite3* db = durum_->db;
+    durum_->db = nullptr;
+    return db;
 }
 
 void Baglanti::calistir(const QString& sql) {

@@ -30,6 +30,9 @@ class SqliteHatasi : public Hata {
     // Birincil kod (ör. SQLITE_CONSTRAINT).
     int birincilKod() const noexcept { return kod_ & 0xff; }
     const QString& sqliteMesaji() const noexcept { return sqliteMesaji_; }
+    // Dosya bu anahtarla okunamıyor: yanlış anahtar ya da veritabanı olmayan dosya
+    // (SQLITE_NOTADB). Meşgul, G/Ç ve öbür hatalar değil.
+    bool veritabaniDegil() const noexcept;
 
   private:
     int kod_;
@@ -151,8 +154,9 @@ class Baglanti {
     static constexpr int kMesgulBeklemesiMs = 5000;
     static constexpr int kOnbellekKapasitesi = 100;
 
-    // Dosyayı okuma-yazma açar (yoksa oluşturur); genişletilmiş sonuç kodları açıktır.
-    explicit Baglanti(const QString& yol);
+    // Dosyayı okuma-yazma açar (yoksa ve `olustur` ise oluşturur, değilse SQLITE_CANTOPEN);
+    // genişletilmiş sonuç kodları açıktır.
+    explicit Baglanti(const QString& yol, bool olustur = true);
     ~Baglanti();
     Baglanti(const Baglanti&) = delete;
     Baglanti& operator=(const Baglanti&) = delete;
@@ -163,6 +167,10 @@ class Baglanti {
     void setMesgulBeklemesi(int ms);
     // Bir kez kapatır; sonraki çağrılar bir şey yapmaz.
     void kapat();
+    // Önbellekteki ifadeleri sonlandırır ve tutamağı bırakır: bağlantı bundan sonra kapalıdır,
+    // tutamağı çağıran sqlite3_close_v2 ile (başka bir iş parçacığında da) kapatır. Kapalıysa
+    // nullptr.
+    sqlite3* birak();
 
     // Parametresiz bir ya da birkaç ifade (exec); önbelleğe girmez (metin anahtar taşıyabilir).
     void calistir(const QString& sql);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QtEndian>
 
+#include "altyapi/koruma.h"
 #include "esitleme/olay.h"
 #include "kripto.h"
 #include "metin/turkce.h"
@@ -86,10 +87,11 @@ QCoro::Task<QString> EkDeposu::kaydet(QByteArray baytlar, QString uzanti) {
             QStringLiteral("INSERT INTO ek(client_uuid, yol, yuklendi) VALUES (?, ?, NULL)"),
             {id, yol});
     } catch (...) {
-        // Satırı olmayan dosya kalmasın.
+        // Satırı olmayan dosya kalmasın; silinemezse o da raporlanır, asıl hata yükselir.
         try {
             dosyaSil(yol);
-        } catch (...) {
+        } catch (const DosyaHatasi&) {
+            korumaRaporu("satırsız ek dosyası", std::current_exception());
         }
         throw;
     }

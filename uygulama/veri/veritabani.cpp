@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "altyapi/is_parcacigi.h"
 #include "kripto.h"
 #include "metin/turkce.h"
 #include "veri/dosya.h"
@@ -29,6 +30,25 @@ QString tirnakla(const QString& ad) {
     QString s = ad;
     s.replace(u'"', QStringLiteral("\"\""));
     return u'"' + s + u'"';
+}
+
+// Şifre ayarları ve anahtar; yanlış anahtar (ya da veritabanı olmayan dosya) SqliteHatasi.
+void sifreliAc(Baglanti& db, const QString& anahtar) {
+    db.calistir(QStringLiteral("PRAGMA cipher = 'sqlcipher'"));
+    db.calistir(QStringLiteral("PRAGMA legacy = 4"));
+    // Anahtar metni tırnakları ikilenerek pragmaya girer; tampon iş bitince silinir.
+    QByteArray pragma = QByteArrayLiteral("PRAGMA key = '") +
+                        anahtar.toUtf8().replace('\'', QByteArrayLiteral("''")) + '\'';
+    char* mesaj = nullptr;
+    const int kod = sqlite3_exec(db.tutamak(), pragma.constData(), nullptr, nullptr, &mesaj);
+    sifirla(pragma);
+    if (kod != SQLITE_OK) {
+        const QString m = QString::fromUtf8(mesaj ? mesaj : sqlite3_errstr(kod));
+        sqlite3_free(mesaj);
+        throw SqliteHatasi(sqlite3_extended_errcode(db.tutamak()), m);
+    }
+    // Yanlış anahtar burada ortaya çıkar.
+    db.calistir(QStringLiteral("SELECT count(*) FROM sqlite_master"));
 }
 
 }  // namespace
@@ -72,24 +92,20 @@ QCoro::Task<std::shared_ptr<Veritabani>> Veritabani::ac(QString anahtar, QString
         throw ArgumanHatasi(QStringLiteral("anahtar"), QVariant(),
                             QStringLiteral("Veritabanı anahtarı boş olamaz."));
     }
+    // Anahtar türetmesi (SQLCipher'ın PBKDF2'si) ve şema kurulumu GUI iş parçacığında çalışmaz;
+    // açılan bağlantı buraya devredilir ve bundan sonra yalnız olay döngüsünde kullanılır.
+    auto acma = isParcacigindaCalistir(
+        [anahtar = std::move(anahtar), yol = std::move(yol), saat = std::move(saat)]() mutable {
+            return acEszamanli(anahtar, yol, saat);
+        });
+    co_return co_await acma;
+}
+
+std::shared_ptr<Veritabani> Veritabani::acEszamanli(const QString& anahtar, const QString& yol,
+                                                    Saat saat) {
     auto baglanti = std::make_unique<Baglanti>(yol);
     try {
-        baglanti->calistir(QStringLiteral("PRAGMA cipher = 'sqlcipher'"));
-        baglanti->calistir(QStringLiteral("PRAGMA legacy = 4"));
-        // Anahtar metni tırnakları ikilenerek pragmaya girer; tampon iş bitince silinir.
-        QByteArray pragma = QByteArrayLiteral("PRAGMA key = '") +
-                            anahtar.toUtf8().replace('\'', QByteArrayLiteral("''")) + '\'';
-        char* mesaj = nullptr;
-        const int kod =
-            sqlite3_exec(baglanti->tutamak(), pragma.constData(), nullptr, nullptr, &mesaj);
-        sifirla(pragma);
-        if (kod != SQLITE_OK) {
-            const QString m = QString::fromUtf8(mesaj ? mesaj : sqlite3_errstr(kod));
-            sqlite3_free(mesaj);
-            throw SqliteHatasi(sqlite3_extended_errcode(baglanti->tutamak()), m);
-        }
-        // Yanlış anahtar burada ortaya çıkar.
-        baglanti->calistir(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        sifreliAc(*baglanti, anahtar);
         baglanti->calistir(QStringLiteral("PRAGMA journal_mode = WAL"));
         // Sayfa önbelleği 64 MiB'a dek büyüyebilir: şifreli sayfayı her okumada yeniden çözmek
         // yerine çözülmüşü bellekte tutar (varsayılan 2 MiB büyük ürün listesine yetmez).
@@ -109,7 +125,38 @@ QCoro::Task<std::shared_ptr<Veritabani>> Veritabani::ac(QString anahtar, QString
         vt->kapat();
         throw;
     }
-    co_return vt;
+    return vt;
+}
+
+qint64 Veritabani::bekleyenSay(Baglanti& db) {
+    // Şeması hiç kurulmamış dosyada kuyruk yoktur; sürüm 3'ten önce eklerin ret sütunu yoktu.
+    const std::int64_t surum =
+        db.ilkSatir(QStringLiteral("PRAGMA user_version"))->operator[](0).tamsayi().value_or(0);
+    if (surum < 1) return 0;
+    const auto giden = db.ilkSatir(
+        QStringLiteral("SELECT count(*) AS n FROM giden WHERE durum = ?"), {"bekliyor"});
+    const auto ek = db.ilkSatir(
+        surum < 3 ? QStringLiteral("SELECT count(*) AS n FROM ek WHERE yuklendi IS NULL")
+                  : QStringLiteral(
+                        "SELECT count(*) AS n FROM ek WHERE yuklendi IS NULL AND ret IS NULL"));
+    return giden->tamsayi(u"n").value_or(0) + ek->tamsayi(u"n").value_or(0);
+}
+
+qint64 Veritabani::dosyadaBekleyen(const QString& anahtar, const QString& yol) {
+    if (anahtar.isEmpty()) {
+        throw ArgumanHatasi(QStringLiteral("anahtar"), QVariant(),
+                            QStringLiteral("Veritabanı anahtarı boş olamaz."));
+    }
+    Baglanti db(yol, false);
+    try {
+        sifreliAc(db, anahtar);
+        const qint64 n = bekleyenSay(db);
+        db.kapat();
+        return n;
+    } catch (...) {
+        db.kapat();
+        throw;
+    }
 }
 
 // --- meta ------------------------------------------------------------------
@@ -161,6 +208,13 @@ void Veritabani::metaYazTablo(const QString& tablo, const QString& anahtar,
 
 void Veritabani::kapat() {
     db_->kapat();
+}
+
+QCoro::Task<> Veritabani::kapatArkada() {
+    sqlite3* tutamak = db_->birak();
+    if (!tutamak) co_return;
+    auto kapama = isParcacigindaCalistir([tutamak] { sqlite3_close_v2(tutamak); });
+    co_await kapama;
 }
 
 void Veritabani::sil() {

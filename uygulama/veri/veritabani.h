@@ -29,9 +29,16 @@ class Veritabani {
     static const QStringList& yonlenenAnahtarlar();
 
     // Dosyayı açar (yoksa oluşturur), şifreyi kurar, anahtarı sınar, WAL'a geçer ve şemayı
-    // kurar. Herhangi bir adım başarısızsa bağlantı kapanır ve hata aynen yükselir.
+    // kurar; bunlar bir iş parçacığında çalışır, bağlantı açıldıktan sonra devredilir. Herhangi
+    // bir adım başarısızsa bağlantı kapanır ve hata aynen yükselir.
     static QCoro::Task<std::shared_ptr<Veritabani>> ac(QString anahtar, QString yol,
                                                        Saat saat = gercekSaat);
+
+    // Gönderilmemiş olay ve (yüklenmemiş, reddedilmemiş) ek sayısı.
+    static qint64 bekleyenSay(Baglanti& db);
+    // Var olan dosyayı yalnız saymak için açar: şema kurulmaz, meta yazılmaz, profil bağlanmaz.
+    // Yanlış anahtar ya da veritabanı olmayan dosya SqliteHatasi.
+    static qint64 dosyadaBekleyen(const QString& anahtar, const QString& yol);
 
     Veritabani(const Veritabani&) = delete;
     Veritabani& operator=(const Veritabani&) = delete;
@@ -61,6 +68,9 @@ class Veritabani {
     // --- yaşam ------------------------------------------------------------
     // Bir kez kapatır; sonraki çağrılar bir şey yapmaz.
     void kapat();
+    // Kapatır; kapanışın diske yazması (WAL denetim noktası, fsync) bir iş parçacığında olur.
+    // Bağlantı çağrı döner dönmez kapalıdır; görev kapanış bitince biter.
+    QCoro::Task<> kapatArkada();
     // Listelenen ek dosyalarını (açıksa), bağlantıyı ve veritabanı dosyalarını siler.
     void sil();
 
@@ -113,6 +123,9 @@ class Veritabani {
 
   private:
     Veritabani(std::unique_ptr<Baglanti> db, QString yol, Saat saat);
+    // Açılışın kendisi; ac onu bir iş parçacığında çalıştırır.
+    static std::shared_ptr<Veritabani> acEszamanli(const QString& anahtar, const QString& yol,
+                                                   Saat saat);
     void bosProfil();
     void gAyir();
     bool gBagli();

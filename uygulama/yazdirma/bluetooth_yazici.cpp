@@ -1,7 +1,9 @@
 #include "yazdirma/bluetooth_yazici.h"
 
+#include "altyapi/koruma.h"
 #include "altyapi/sinirla.h"
 #include "eklenti_kaydedici.h"
+#include "kanallar/kanal_hatalari.h"
 #include "yazdirma/fis_esc_pos.h"
 
 namespace lorbek {
@@ -108,7 +110,10 @@ QCoro::Task<> BluetoothYazici::yazdir(FisBelgesi belge) {
     try {
         auto kopus = kanal->kopar();
         co_await kopus;
+    } catch (const PlatformHatasi&) {
+        // Zaten kopmuş bağlantı.
     } catch (...) {
+        korumaRaporu("Bluetooth bağlantısını kapatma", std::current_exception());
     }
     if (hata) std::rethrow_exception(hata);
 }

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "altyapi/koruma.h"
 #include "altyapi/sinirla.h"
 #include "veri/veritabani.h"
 #include "yazdirma/ag_yazici.h"
@@ -30,6 +31,7 @@ QString ileti(std::exception_ptr hata, const YaziciAyari& ayar) {
     } catch (const DurumHatasi& h) {
         return h.mesaj();
     } catch (...) {
+        korumaRaporu("yazdırma", std::current_exception());
         return QStringLiteral("Fiş yazdırılamadı.");
     }
 }

@@ -1,17 +1,29 @@
 // Kurulum kökü ölçümleri: diskteki iki şirket arasında geçiş (hizmetlerin durması, veritabanının
 // kapanması, öbürünün anahtar türetmesiyle açılması, hizmetlerin kurulması) ve beş şirketli
-// hesapta bekleyen toplamı (dört şirket dosyası açılıp kapanır). Karşılaştırma için tek bir
-// veritabanı açılışı da ölçülür: anahtar türetmesi açılışın çoğudur.
+// hesapta bekleyen toplamı (dört şirket dosyası sayılır). Karşılaştırma için tek bir veritabanı
+// açılışı da ölçülür: anahtar türetmesi açılışın çoğudur.
+//
+// BM_GuiTakilmasi süreyi değil olay döngüsünün en uzun takılmasını ölçer: bir şirket değişimi,
+// beş şirketin bekleyen toplamı ve cihazı çıkarma denetimi sürerken 1 ms'lik bir zamanlayıcı iki
+// tetiği arasındaki en uzun gecikmeyi tutar. Hedef: her biri için 50 ms'nin altı.
+// BM_GuiTakilmasiHamTaban aynı sayımı GUI iş parçacığında yapıp karşılaştırma tabanını verir.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+
+#include <ctime>
 
 #include "esitleme/olay.h"
 #include "firma_uclari.h"
 #include "gorev_bekle.h"
-#include "kurulum/kesinti_kurulumu.h"
 #include "kesinti/kesinti_servisi.h"
+#include "kurulum/kesinti_kurulumu.h"
 #include "sahte_guvenli_depo.h"
 #include "sahte_servis.h"
 #include "temel_uclar.h"
@@ -103,6 +115,165 @@ void BM_BekleyenToplamBesSirket(benchmark::State& durum) {
     }
 }
 BENCHMARK(BM_BekleyenToplamBesSirket)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// Olay döngüsünün takılma yoklayıcısı: 1 ms'de bir tetiklenen zamanlayıcı, iki tetiği arasındaki
+// en uzun aralığın aralığı aştığı kadarını tutar. GUI iş parçacığını tutan her iş bunu uzatır.
+// Yüklü bir makinede iş parçacığı başka işler yüzünden de bekleyebilir: en uzun aralıkta GUI iş
+// parçacığının kendi harcadığı işlemci süresi ayrıca tutulur (iş mi, bekleme mi).
+class TakilmaYoklayicisi {
+  public:
+    TakilmaYoklayicisi() {
+        zamanlayici_.setTimerType(Qt::PreciseTimer);
+        zamanlayici_.setInterval(1);
+        QObject::connect(&zamanlayici_, &QTimer::timeout, [this] { tetik(); });
+    }
+    void basla() {
+        enUzun_ = 0;
+        enUzunCpu_ = 0;
+        enUzunGecis_ = 0;
+        sonGecis_ = gonulluGecis();
+        saat_.start();
+        son_ = 0;
+        sonCpu_ = cpuNs();
+        zamanlayici_.start();
+    }
+    // En uzun gecikme, ms.
+    double bitir() {
+        tetik();
+        zamanlayici_.stop();
+        return double(std::max<qint64>(0, enUzun_ - 1000000)) / 1e6;
+    }
+    // En uzun aralıkta GUI iş parçacığının işlemci süresi, ms (bitir'den sonra).
+    double enUzundakiIs() const { return double(enUzunCpu_) / 1e6; }
+    // En uzun aralıkta iş parçacığının kendiliğinden beklediği kez (bitir'den sonra).
+    long enUzundakiBekleme() const { return enUzunGecis_; }
+
+  private:
+    static qint64 cpuNs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+    // İş parçacığının kendiliğinden bıraktığı (G/Ç, kilit beklemesi) geçişler.
+    static long gonulluGecis() {
+        rusage r{};
+        getrusage(RUSAGE_THREAD, &r);
+        return r.ru_nvcsw;
+    }
+    void tetik() {
+        const qint64 simdi = saat_.nsecsElapsed();
+        const qint64 cpu = cpuNs();
+        const long gecis = gonulluGecis();
+        if (simdi - son_ > enUzun_) {
+            enUzun_ = simdi - son_;
+            enUzunCpu_ = cpu - sonCpu_;
+            enUzunGecis_ = gecis - sonGecis_;
+        }
+        son_ = simdi;
+        sonCpu_ = cpu;
+        sonGecis_ = gecis;
+    }
+    QTimer zamanlayici_;
+    QElapsedTimer saat_;
+    qint64 son_ = 0;
+    qint64 sonCpu_ = 0;
+    qint64 enUzun_ = 0;
+    qint64 enUzunCpu_ = 0;
+    long sonGecis_ = 0;
+    long enUzunGecis_ = 0;
+};
+
+// Ölçülen işin başlattığı arka plan işleri (öbür şirketlerin boşaltması, gönderim) ölçüm dışında
+// biter.
+void arkaPlanBitsin(Hesap& h) {
+    gorevBekle(h.kurulum->tumFirmalariBosalt());
+    if (const auto s = h.kurulum->kesintiServisi()) gorevBekle(s->gonderimiBekle());
+}
+
+void BM_GuiTakilmasi(benchmark::State& durum) {
+    Hesap h({7, 8, 9, 10, 11}, 20);
+    TakilmaYoklayicisi yoklayici;
+    double degisim = 0;
+    double toplam = 0;
+    double cikarma = 0;
+    double is = 0;
+    long bekleme = 0;
+    qint64 n = 0;
+    for (auto _ : durum) {
+        const qint64 hedef = (n++ % 2 == 0) ? 8 : 7;
+        yoklayici.basla();
+        gorevBekle(h.kurulum->firmaDegistir(hedef));
+        degisim = std::max(degisim, yoklayici.bitir());
+        is = std::max(is, yoklayici.enUzundakiIs());
+        bekleme = std::max(bekleme, yoklayici.enUzundakiBekleme());
+        durum.PauseTiming();
+        arkaPlanBitsin(h);
+        durum.ResumeTiming();
+
+        yoklayici.basla();
+        const qint64 b = gorevBekle(h.kurulum->bekleyenToplam());
+        toplam = std::max(toplam, yoklayici.bitir());
+        is = std::max(is, yoklayici.enUzundakiIs());
+        bekleme = std::max(bekleme, yoklayici.enUzundakiBekleme());
+        if (b != 100) durum.SkipWithError("bekleyen toplamı yanlış");
+
+        // Bekleyen kayıt varken çıkarma reddedilir: ölçülen, her şirketi sayan denetimdir.
+        yoklayici.basla();
+        bool reddedildi = false;
+        try {
+            gorevBekle(h.kurulum->cihaziCikar());
+        } catch (const DurumHatasi&) {
+            reddedildi = true;
+        }
+        cikarma = std::max(cikarma, yoklayici.bitir());
+        is = std::max(is, yoklayici.enUzundakiIs());
+        bekleme = std::max(bekleme, yoklayici.enUzundakiBekleme());
+        if (!reddedildi) durum.SkipWithError("çıkarma reddedilmedi");
+        durum.PauseTiming();
+        arkaPlanBitsin(h);
+        durum.ResumeTiming();
+    }
+    durum.counters["degisim_ms"] = degisim;
+    durum.counters["bekleyen_toplam_ms"] = toplam;
+    durum.counters["cikarma_denetimi_ms"] = cikarma;
+    durum.counters["en_uzun_takilma_ms"] = std::max({degisim, toplam, cikarma});
+    durum.counters["takilmadaki_is_ms"] = is;
+    durum.counters["takilmadaki_gonullu_bekleme"] = double(bekleme);
+}
+BENCHMARK(BM_GuiTakilmasi)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// Ham taban: aynı sayım GUI iş parçacığında yapılsaydı olay döngüsü ne kadar takılırdı. Beş
+// şirketin dosyası (açık olanınki de) anahtar türetmesiyle açılıp sayılır; tek açılış ayrıca.
+void BM_GuiTakilmasiHamTaban(benchmark::State& durum) {
+    Hesap h({7, 8, 9, 10, 11}, 20);
+    const QString anahtar = gorevBekle(h.depo.veritabaniAnahtari());
+    TakilmaYoklayicisi yoklayici;
+    double toplam = 0;
+    double tek = 0;
+    for (auto _ : durum) {
+        yoklayici.basla();
+        QTimer::singleShot(0, [&] {
+            qint64 n = 0;
+            for (qint64 id : {8, 9, 10, 11}) {
+                n += Veritabani::dosyadaBekleyen(anahtar, KesintiKurulumu::dosyaYolu(h.klasor, id));
+            }
+            if (n != 80) durum.SkipWithError("bekleyen toplamı yanlış");
+        });
+        QCoreApplication::processEvents();
+        toplam = std::max(toplam, yoklayici.bitir());
+
+        yoklayici.basla();
+        QTimer::singleShot(0, [&] {
+            benchmark::DoNotOptimize(
+                Veritabani::dosyadaBekleyen(anahtar, KesintiKurulumu::dosyaYolu(h.klasor, 8)));
+        });
+        QCoreApplication::processEvents();
+        tek = std::max(tek, yoklayici.bitir());
+    }
+    durum.counters["ham_bekleyen_toplam_ms"] = toplam;
+    durum.counters["ham_tek_acilis_ms"] = tek;
+}
+BENCHMARK(BM_GuiTakilmasiHamTaban)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_VeritabaniAcma(benchmark::State& durum) {
     QTemporaryDir gecici;

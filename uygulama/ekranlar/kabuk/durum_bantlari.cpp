@@ -59,7 +59,9 @@ QCoro::Task<> BantDurumu::yenidenDene() {
             co_await esitleme;
         }
     } catch (...) {
-        // Bant kendi iletisini göstermez: sorun sürüyorsa bant da durur.
+        // Bant kendi iletisini göstermez (sorun sürüyorsa bant da durur); beklenmeyen hata
+        // raporlanır.
+        korumaRaporu("bandın yeniden denemesi", std::current_exception());
     }
     if (bekci.gitti() || !self) co_return;
     mesgul_ = false;

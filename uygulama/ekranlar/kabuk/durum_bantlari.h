@@ -38,7 +38,8 @@ namespace durum_ekrani {
 class BantDurumu : public Gozlenebilir {
     Q_OBJECT
   public:
-    using Esitle = std::function<QCoro::Task<>()>;
+    // Gönderim bittiyse true (hizmetin simdiEsitle'si gibi).
+    using Esitle = std::function<QCoro::Task<bool>()>;
 
     // Eşitleme: hizmetin simdiEsitle'si.
     BantDurumu(QWidget* bant, std::shared_ptr<KesintiServisi> servis);

@@ -50,8 +50,11 @@ bool ListeGorunumuDurumu::oku(const MetaOku& metaOku, const QString& ad, int pen
     std::optional<QString> deger;
     try {
         if (metaOku) deger = metaOku(ListeGorunumu::anahtar(ad));
-    } catch (...) {
+    } catch (const DurumHatasi&) {
         deger.reset();  // kapanmakta olan veritabanı: genişlik varsayılanı
+    } catch (...) {
+        korumaRaporu("liste görünümü", std::current_exception());
+        deger.reset();
     }
     if (deger == QStringLiteral("tablo")) return true;
     if (deger == QStringLiteral("kart")) return false;
@@ -70,8 +73,10 @@ bool ListeGorunumuDurumu::degistir(const MetaOku& metaOku, const MetaYaz& metaYa
         if (metaYaz)
             metaYaz(ListeGorunumu::anahtar(ad),
                     yeni ? QStringLiteral("tablo") : QStringLiteral("kart"));
+    } catch (const DurumHatasi&) {
+        // Kapanmakta olan veritabanı: saklanamasa da ekranda değişir.
     } catch (...) {
-        // Saklanamasa da ekranda değişir.
+        korumaRaporu("liste görünümü", std::current_exception());
     }
     tablo = yeni;
     return yeni;

@@ -178,6 +178,7 @@ TEST(Altyapi, SinirlaIsOnceBitinceGercekZamanlayiciyiBirakir) {
     EXPECT_EQ(kurulan, 1);
     EXPECT_FALSE(*birakildi);
     is.tamamla(3);
+    SanalZaman::olaylariIsle();  // bekleyen sonraki turda sürer
     EXPECT_EQ(s, 3);
     EXPECT_TRUE(*birakildi);
 

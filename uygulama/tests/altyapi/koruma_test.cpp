@@ -102,6 +102,7 @@ TEST(Koruma, BeklenmeyenGorevinHatasiRaporlanir) {
     korumaliBaslat("deneme görevi", bozuk(sonra));
     korumaliBaslat("sağlam görev", saglam(sonra));
     sonra.tamamla();
+    test::kosulBekle([&] { return bitti; });  // bekleyenler sonraki turda sürer
     const std::string hata = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(bitti);
     EXPECT_EQ(hata, "lorbek: deneme görevi: beklenmeyen hata: görev bozuk\n");

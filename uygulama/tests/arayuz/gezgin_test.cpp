@@ -84,10 +84,11 @@ TEST(Gezgin, SayfaIlkTurSonucuylaKapanirAlttakiGizliAmaYasar) {
     EXPECT_TRUE(takiliMi(ana));
 
     EXPECT_TRUE(g.cik(true));
-    ASSERT_TRUE(sonuc.has_value());
-    EXPECT_EQ(*sonuc, QVariant(true));
     EXPECT_FALSE(takiliMi(odeme));  // silinmeyi beklerken de takılı değil
     EXPECT_TRUE(ana->isVisible());
+    olaylar();  // bekleyen sonraki turda sürer
+    ASSERT_TRUE(sonuc.has_value());
+    EXPECT_EQ(*sonuc, QVariant(true));
     EXPECT_FALSE(g.cik());  // tek rota kapanmaz
     EXPECT_EQ(iz.olaylar, (QStringList{"it:ana", "it:odeme", "cik:odeme"}));
     g.gozlemciCikar(&iz);
@@ -131,6 +132,7 @@ TEST(Gezgin, KatmanKapanisYollari) {
                 topla(r->bekle(), sonuc);
                 olaylar();
                 d.eylem(r);
+                olaylar();
                 EXPECT_EQ(sonuc, d.beklenen) << d.ad;
                 EXPECT_EQ(g.rotalar().size(), d.beklenen ? 1 : 2) << d.ad;
             }
@@ -205,12 +207,14 @@ TEST(Gezgin, MenuCapaninAltindaOklarlaGezilirEnterSecer) {
     odagaTus(&g, Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), sil);
     odagaTus(&g, Qt::Key_Return);
+    olaylar();
     EXPECT_EQ(sonuc, QVariant(2));
 
     sonuc.reset();
     topla(g.menu(ogeler, capa), sonuc);
     olaylar();
     odagaTus(&g, Qt::Key_Escape);
+    olaylar();
     ASSERT_TRUE(sonuc.has_value());
     EXPECT_FALSE(sonuc->isValid());
 }
@@ -235,6 +239,7 @@ TEST(Gezgin, GozlemciIleIlkinUstundekilerYenidenEskiyeKaldirilir) {
     }
     EXPECT_EQ(iz.adlar(), QStringList{"ana"});
     EXPECT_EQ(iz.olaylar.mid(4), (QStringList{"kaldir:b", "kaldir:d", "kaldir:a"}));
+    olaylar();
     ASSERT_TRUE(aSonucu.has_value());
     EXPECT_FALSE(aSonucu->isValid());
 
@@ -374,5 +379,6 @@ TEST(Gezgin, IsaretliMenuOgeleriAyniHizadaOdakIsaretlide) {
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(b)->state().checked);
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(a)->state().checkable);
     odagaTus(&g, Qt::Key_Escape);
+    olaylar();  // bekleyen sonraki turda sürer
     EXPECT_TRUE(sonuc.has_value());
 }

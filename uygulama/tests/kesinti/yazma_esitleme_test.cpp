@@ -74,6 +74,47 @@ TEST(YazmaEsitleme, KesintideYalnizSayilar_DonuncGonderim_CevrimiciBildirimGonde
     EXPECT_EQ(o.servis.istekSayisi(kPaketYolu), 1);
 }
 
+// "Şimdi eşitle" gönderimin gidip gitmediğini söyler; gönderimi bitiren hata ayrıca raporlanır.
+TEST(YazmaEsitleme, SimdiEsitleGonderilemediginiSoyler) {
+    const struct {
+        const char* ad;
+        std::function<void(YazmaOrtami&)> boz;
+        std::function<void(YazmaOrtami&)> onar;
+        bool gitti;
+        const char* rapor;
+    } durumlar[] = {
+        {"gönderildi", [](YazmaOrtami&) {}, [](YazmaOrtami&) {}, true, nullptr},
+        {"bağlantı kopuk",
+         [](YazmaOrtami& o) { o.servis.herZaman(kPaketYolu, Yanit::baglantiKapat()); },
+         [](YazmaOrtami& o) { o.servis.davranislariTemizle(); }, false, nullptr},
+        {"bozuk veritabanı",
+         [](YazmaOrtami& o) {
+             o.vt->db().calistir(QStringLiteral("ALTER TABLE giden RENAME TO giden_eski"));
+         },
+         [](YazmaOrtami& o) {
+             o.vt->db().calistir(QStringLiteral("ALTER TABLE giden_eski RENAME TO giden"));
+         },
+         false, "lorbek: gönderim: beklenmeyen hata: Veritabanı hatası"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        // Kesintide yazılan kayıt bekler; "Şimdi eşitle" yine de göndermeyi dener.
+        YazmaOrtami o({QStringLiteral("ticari"), false, false});
+        ASSERT_TRUE(o.yaz(o.hizmet->hizliCariEkle(hizliCari())).ok);
+        d.boz(o);
+        ::testing::internal::CaptureStderr();
+        const bool gitti = gorevBekle(o.hizmet->simdiEsitle());
+        const std::string rapor = ::testing::internal::GetCapturedStderr();
+        d.onar(o);
+        EXPECT_EQ(gitti, d.gitti);
+        if (d.rapor) {
+            EXPECT_NE(rapor.find(d.rapor), std::string::npos) << rapor;
+        } else {
+            EXPECT_EQ(rapor.find("lorbek: "), std::string::npos) << rapor;
+        }
+    }
+}
+
 TEST(YazmaEsitleme, GoruntuYalnizKabulYaDaRettenSonra) {
     const struct {
         const char* ad;

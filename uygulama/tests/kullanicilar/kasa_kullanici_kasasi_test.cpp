@@ -5,6 +5,7 @@
 
 #include "../ag/ag_destek.h"
 #include "kasa_destegi.h"
+#include "kosul_bekle.h"
 #include "kullanicilar/pin_deposu.h"
 
 using namespace lorbek;
@@ -289,6 +290,49 @@ TEST(KullaniciKasasi, PinDegistirmeAyniSirlariYeniPinleSarar) {
     } catch (const KasaAcilamadi& h) {
         EXPECT_EQ(h.sonuc().bekle, seconds{30});
         EXPECT_EQ(h.metin(), QStringLiteral("KasaAcilamadi(bekle: 30 sn, silindi: false)"));
+    }
+}
+
+// Kasayı okuyup geri yazan her iş kullanıcının sırasından geçer: PIN değişimiyle araya giren
+// bir bilgi güncellemesi ne eski PIN'i geri getirir ne de yeni adı kaybettirir.
+TEST(KullaniciKasasi, PinDegisimiVeBilgiGuncellemesiBirbiriniEzmez) {
+    struct Durum {
+        const char* ad;
+        bool pinOnce;  // tutulan yazma PIN değişiminin mi, güncellemenin mi
+    };
+    for (const Durum d : {Durum{"PIN değişimi önce", true}, Durum{"güncelleme önce", false}}) {
+        SCOPED_TRACE(d.ad);
+        KasaOrtami o;
+        o.kur(5);
+        // İlk başlayan işin kasa yazması, ikincisi başlatılana dek tutulur.
+        Tamamlayici<> birak;
+        bool tutuldu = false;
+        o.platform->kapi = [&](const QString& islem, const QString& anahtar) -> QCoro::Task<> {
+            if (tutuldu || islem != u"yaz" || anahtar != u"h1:kullanici:5") co_return;
+            tutuldu = true;
+            auto b = birak;
+            co_await b;
+        };
+        KasaKaydi yeni = ornekKayit(5);
+        yeni.ad = QStringLiteral("Yeni Ad");
+        const auto pin = [&] {
+            return baslat(o.kasalar->pinDegistir(5, kPin, QStringLiteral("135790")));
+        };
+        const auto bilgi = [&] { return baslat(o.kasalar->bilgiGuncelle(yeni)); };
+        auto ilk = d.pinOnce ? pin() : bilgi();
+        ASSERT_TRUE(SahteServis::bekle([&] { return tutuldu; }));
+        auto ikinci = d.pinOnce ? bilgi() : pin();
+        // Sırasız yazılsaydı ikinci iş burada biterdi; sıradaysa birincinin bitmesini bekler.
+        kosulBekle([&] { return ikinci->bitti; }, 300);
+        birak.tamamla();
+        ASSERT_TRUE(ilk->bekle());
+        ASSERT_TRUE(ikinci->bekle());
+        EXPECT_FALSE(ilk->hata);
+        EXPECT_FALSE(ikinci->hata);
+
+        EXPECT_FALSE(o.ac(5).kasa);
+        EXPECT_TRUE(o.ac(5, QStringLiteral("135790")).kasa);
+        EXPECT_EQ(bekle(o.kasalar->liste()).value(0).ad, QStringLiteral("Yeni Ad"));
     }
 }
 

@@ -2,6 +2,7 @@
 // eşitleme, kullanıcı ekleme ve çıkarma. Hizmet çağrıları gerçek HTTP ile sahte hizmete gider.
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include "ag/api_hatasi.h"
 #include "esitleme/imza.h"
 #include "hata_mesaji.h"
@@ -207,6 +208,36 @@ TEST(OturumYoneticisi, GirisCikisKancalarVeProfilBaglama) {
     EXPECT_EQ(o.bildirim, bildirimSifirlamaOnce + 1);
     ASSERT_TRUE(bekle(o.oturum->gir(6, kKullaniciPini)).kasa);
     o.oturum->sifirla();  // kanca kendini kaldırmıştı
+}
+
+TEST(OturumYoneticisi, AyniAndaIkiGirisKasayiKancasizAcikBirakmaz) {
+    OturumOrtami o;
+    o.paylasimliKur();
+    o.kasiyerEkle();
+    bekle(o.oturum->cik());
+    QList<std::shared_ptr<AcikKasa>> kapananlar;
+    o.oturum->oturumKapanirken(
+        std::make_shared<const std::function<void()>>([&] { kapananlar << o.oturum->acikKasa(); }));
+    // Depo işlemleri birer döngü turu sürer: iki giriş iç içe geçer.
+    o.platform->bekleme = []() -> QCoro::Task<> {
+        Tamamlayici<> tur;
+        QTimer::singleShot(0, [tur] { tur.tamamla(); });
+        co_await tur;
+    };
+    auto bes = baslat(o.oturum->gir(5, kKullaniciPini));
+    auto alti = baslat(o.oturum->gir(6, kKullaniciPini));
+    ASSERT_TRUE(bes->bekle());
+    ASSERT_TRUE(alti->bekle());
+    ASSERT_FALSE(bes->hata);
+    ASSERT_FALSE(alti->hata);
+    const auto a = bes->deger->kasa;
+    const auto b = alti->deger->kasa;
+    ASSERT_TRUE(a && b);
+    // Biri açık, öteki kapanmış ve kapanırken kancalar onunla çalışmış.
+    EXPECT_EQ(o.oturum->acikKasa(), b);
+    EXPECT_EQ(o.girisYapan(), 6);
+    EXPECT_TRUE(a->kapali());
+    EXPECT_EQ(kapananlar, QList<std::shared_ptr<AcikKasa>>{a});
 }
 
 TEST(OturumYoneticisi, HataVerenKancaCikisiYaridaBirakmaz) {

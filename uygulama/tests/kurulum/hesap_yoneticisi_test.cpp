@@ -167,18 +167,23 @@ TEST(HesapYoneticisi, KaldirmaSonHesabiKorurVeYalnizKendiniSiler) {
     EXPECT_EQ(hataMesaji<DurumHatasi>([&] { bekle(o.hesaplar.kaldir(0)); }),
               QStringLiteral("Son hesap kaldırılamaz."));
     bekle(o.hesaplar.ekle());
-    // Hesap 0'ın klasörü destek klasörüdür: yalnız yeni cihaz veritabanı ve eşlikçileri gider.
-    for (const char* ad : {"lorbek-yeni.db", "lorbek-yeni.db-wal", "lorbek-yeni.db-shm",
-                           "lorbek-yeni.db-journal", "lorbek-7.db", "baska.txt"}) {
+    // Hesap 0'ın klasörü destek klasörüdür: anahtarı giden veritabanları (şirket, yeni cihaz,
+    // profil) eşlikçileriyle ve ekler klasörü gider; başka dosyalar ve öbür hesapların klasörleri
+    // kalır.
+    for (const char* ad :
+         {"lorbek-yeni.db", "lorbek-yeni.db-wal", "lorbek-yeni.db-shm", "lorbek-yeni.db-journal",
+          "lorbek-7.db", "lorbek-7.db-wal", "lorbek-7-pab.db", "baska.txt", "lorbek-7.db.yedek"}) {
         QFile f(o.destek.filePath(QLatin1String(ad)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
+    QDir().mkpath(o.destek.filePath(QStringLiteral("ekler")));
     o.yaz(QStringLiteral("belirtec"), QStringLiteral("hesap0"));
     o.yaz(QStringLiteral("pin"), QStringLiteral("cihaz pini"));
     o.yaz(QStringLiteral("h1:belirtec"), QStringLiteral("hesap1"));
     bekle(o.hesaplar.kaldir(0));
     EXPECT_EQ(QDir(o.destek.path()).entryList(QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("baska.txt"), QStringLiteral("lorbek-7.db")}));
+              (QStringList{QStringLiteral("baska.txt"), QStringLiteral("lorbek-7.db.yedek")}));
+    EXPECT_FALSE(QFileInfo::exists(o.destek.filePath(QStringLiteral("ekler"))));
     EXPECT_TRUE(QFileInfo(o.destek.filePath(QStringLiteral("hesaplar/1"))).isDir());
     EXPECT_FALSE(o.ham(QStringLiteral("belirtec")));
     EXPECT_TRUE(o.ham(QStringLiteral("pin")));  // başka hesap kaldı
@@ -187,27 +192,35 @@ TEST(HesapYoneticisi, KaldirmaSonHesabiKorurVeYalnizKendiniSiler) {
 }
 
 TEST(HesapYoneticisi, GonderilmemisKaydiOlanVeritabaniSilinmez) {
-    HesapOrtami o;
-    bekle(o.hesaplar.ekle());
-    const QString klasor = o.hesaplar.dizin(1);
-    const QString anahtar = bekle(o.hesaplar.depo(1).veritabaniAnahtari());
-    auto vt = vtAc(KesintiKurulumu::dosyaYolu(klasor, 5), anahtar);
-    vt->olayEkle([](std::int64_t sira) { return ornekZarf(sira, ornekUuid(1)); }, std::nullopt);
-    vt->kapat();
+    // Hesap 0'ın şirket veritabanları da sayılır: anahtarı silinince okunamaz olurlardı.
+    for (const qint64 hesap : {qint64{1}, qint64{0}}) {
+        SCOPED_TRACE(hesap);
+        HesapOrtami o;
+        bekle(o.hesaplar.ekle());
+        if (hesap == 0) bekle(o.hesaplar.ekle());  // hesap 0 kaldırılabilsin diye ikinci hesap
+        const QString klasor = o.hesaplar.dizin(hesap);
+        const QString anahtar = bekle(o.hesaplar.depo(hesap).veritabaniAnahtari());
+        const QString anahtarAdi = HesapYoneticisi::onEk(hesap) + QStringLiteral("vt_anahtari");
+        auto vt = vtAc(KesintiKurulumu::dosyaYolu(klasor, 5), anahtar);
+        vt->olayEkle([](std::int64_t sira) { return ornekZarf(sira, ornekUuid(1)); }, std::nullopt);
+        vt->kapat();
+        const QList<qint64> once = o.idler();
 
-    EXPECT_EQ(hataMesaji<DurumHatasi>([&] { bekle(o.hesaplar.kaldir(1)); }),
-              QStringLiteral("Gönderilmemiş kayıtlar var."));
-    EXPECT_TRUE(QFileInfo::exists(KesintiKurulumu::dosyaYolu(klasor, 5)));
-    EXPECT_TRUE(o.ham(QStringLiteral("h1:vt_anahtari")));
-    EXPECT_EQ(o.idler(), (QList<qint64>{0, 1}));
+        EXPECT_EQ(hataMesaji<DurumHatasi>([&] { bekle(o.hesaplar.kaldir(hesap)); }),
+                  QStringLiteral("Gönderilmemiş kayıtlar var."));
+        EXPECT_TRUE(QFileInfo::exists(KesintiKurulumu::dosyaYolu(klasor, 5)));
+        EXPECT_TRUE(o.ham(anahtarAdi));
+        EXPECT_EQ(o.idler(), once);
 
-    // Gönderildikten sonra kaldırılabilir.
-    vt = vtAc(KesintiKurulumu::dosyaYolu(klasor, 5), anahtar);
-    vt->db().calistir(QStringLiteral("UPDATE giden SET durum = 'kabul'"));
-    vt->kapat();
-    bekle(o.hesaplar.kaldir(1));
-    EXPECT_FALSE(QFileInfo::exists(klasor));
-    EXPECT_EQ(o.idler(), (QList<qint64>{0}));
+        // Gönderildikten sonra kaldırılabilir; veritabanı da gider.
+        vt = vtAc(KesintiKurulumu::dosyaYolu(klasor, 5), anahtar);
+        vt->db().calistir(QStringLiteral("UPDATE giden SET durum = 'kabul'"));
+        vt->kapat();
+        bekle(o.hesaplar.kaldir(hesap));
+        EXPECT_FALSE(QFileInfo::exists(KesintiKurulumu::dosyaYolu(klasor, 5)));
+        EXPECT_FALSE(o.ham(anahtarAdi));
+        EXPECT_FALSE(o.idler().contains(hesap));
+    }
 }
 
 TEST(HesapYoneticisi, Guncelle) {

@@ -49,7 +49,8 @@ TEST(KurulumAcilis, CihazKaydiVeritabaninaUygulanir) {
     EXPECT_EQ(o.meta(9, QStringLiteral("company_id")), QStringLiteral("99"));
     // Abone adresi bilindiğinden hizmetler kuruldu ve şirket listesi yenilendi.
     EXPECT_TRUE(o.kurulum->kesintiServisi());
-    EXPECT_TRUE(SahteServis::bekle([&] { return o.servis.istekSayisi(kCihazim) >= 1; }));
+    o.islerBitsin();
+    EXPECT_EQ(o.servis.istekSayisi(kCihazim), 1);
     o.kapat();
 
     // Aynı değerler ikinci açılışta yeniden yazılmaz; yeni bir şirketin company_id'si yazılır.
@@ -108,7 +109,8 @@ TEST(KurulumAcilis, ApiKokuAboneAdresindenYolsuz) {
     o.eslenmisKayit({7}, 7, {{"abone_adresi", utf8(o.servis.adres() + "/panel/giris//")}});
     o.ac();
     EXPECT_EQ(o.kurulum->apiIstemcisi()->taban().toString(), o.servis.adres() + "/api/v1");
-    EXPECT_TRUE(SahteServis::bekle([&] { return o.servis.istekSayisi(kCihazim) >= 1; }));
+    o.islerBitsin();
+    EXPECT_EQ(o.servis.istekSayisi(kCihazim), 1);
 }
 
 TEST(KurulumAcilis, BekleyenToplamTumVeritabanlarini_EkleriyleSayar) {
@@ -119,10 +121,24 @@ TEST(KurulumAcilis, BekleyenToplamTumVeritabanlarini_EkleriyleSayar) {
     o.ekEkle(8);
     // Eşlemeden önce yazılmış, gönderilmemiş yeni cihaz kaydı da sayılır.
     o.olayEkle(std::nullopt, 1);
+    // Şirket 8 kayda uymuyor: paylaşımlı biçimde, kimliği yazılmamış, yazıcı ayarı kendisinde.
+    o.vtIle(8, [](Veritabani& vt) {
+        vt.metaYaz(QStringLiteral("yazici_turu"), QStringLiteral("ag"));
+        vt.paylasimliyaDonustur();
+        return 0;
+    });
     o.servis.herZaman(kPaket, Yanit::baglantiKapat());
     o.ac();
+    o.islerBitsin();
+    o.platform->islemler.clear();
     EXPECT_EQ(bekle(o.kurulum->bekleyenToplam()), 5);
     EXPECT_FALSE(o.var(o.yol(9)));
+    // Saymak yalnız okur: öbür şirketin biçimi, metası ve cihaz kaydı olduğu gibi kalır.
+    EXPECT_FALSE(o.platform->islemler.contains(QStringLiteral("yaz h1:cihaz")));
+    EXPECT_FALSE(o.kayit().contains("yazici"));
+    EXPECT_EQ(o.vtIle(8, [](Veritabani& vt) { return vt.paylasimli(); }), true);
+    EXPECT_EQ(o.meta(8, QStringLiteral("device_uuid")), std::nullopt);
+    EXPECT_EQ(o.meta(8, QStringLiteral("company_id")), std::nullopt);
 }
 
 TEST(KurulumAcilis, ProfilDosyalari) {
@@ -175,21 +191,16 @@ TEST(KurulumAcilis, SirketTuruListeyiYenilerVeOburSirketleriBosaltir) {
         const QStringList obur = d.firmalar.size() > 1 ? o.olayEkle(8, 1) : QStringList();
         o.ac();
         o.islerBitsin();
-        ASSERT_TRUE(SahteServis::bekle([&] { return o.servis.istekSayisi(kCihazim) == 1; }));
+        ASSERT_EQ(o.servis.istekSayisi(kCihazim), 1);
         if (!d.cevrimici) o.cevrimdisiOl();
         for (int tur = 1; tur <= 2; ++tur) {
             o.zaman->ilerlet(300s);
-            // Yenileme beklenmiyorsa kısa bir bakış yeter; bekleniyorsa yük altında da gelsin.
-            SahteServis::bekle(
-                [&] { return o.servis.istekSayisi(kCihazim) == 1 + tur * d.yenileme; },
-                d.yenileme ? 20s : 2s);
+            // Turun başlattığı yenileme ve boşaltma kökün görev grubundadır.
+            o.islerBitsin();
             EXPECT_EQ(o.servis.istekSayisi(kCihazim), 1 + tur * d.yenileme);
             if (d.oburGider) {
-                ASSERT_TRUE(
-                    SahteServis::bekle([&] { return o.esitleme.olay(obur[0]).has_value(); }));
+                EXPECT_TRUE(o.esitleme.olay(obur[0]).has_value());
             }
-            // Turun yenilemesi bitmeden gelen sonraki tur ona katılır, yeni istek atmaz.
-            ASSERT_TRUE(o.istekBitsin());
         }
         if (!d.oburGider) {
             for (const QString& u : obur) EXPECT_FALSE(o.esitleme.olay(u)) << "gönderilmemeliydi";

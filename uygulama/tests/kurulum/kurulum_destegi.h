@@ -22,13 +22,16 @@
 #include "esitleme_uclari.h"
 #include "firma_uclari.h"
 #include "hata_mesaji.h"
-#include "kurulum/kesinti_kurulumu.h"
 #include "kesinti/kesinti_okuma.h"
 #include "kesinti/kesinti_servisi.h"
-#include "kullanicilar/oturum_yoneticisi.h"
 #include "kosul_bekle.h"
 #include "kripto.h"
 #include "kullanici_uclari.h"
+#include "kullanicilar/oturum_yoneticisi.h"
+#include "kurulum/cihaz_eslestirme.h"
+#include "kurulum/firma_bosaltma.h"
+#include "kurulum/kesinti_kurulumu.h"
+#include "kurulum/sirket_degisimi.h"
 #include "sanal_zaman.h"
 #include "temel_uclar.h"
 #include "veri/ek_deposu.h"
@@ -54,28 +57,6 @@ inline FirmaUclari::Firma firma(qint64 id, const QString& paket = QStringLiteral
     return {id, QStringLiteral("Şirket %1").arg(id), QStringLiteral("sirket-%1").arg(id), paket};
 }
 
-// Gerçek HTTP istemcisinin önünde uçuştaki istekleri sayar: bir turun isteği hizmete varmış ama
-// yanıtı henüz işlenmemiş olabilir; saati o bitmeden ilerleten test tek uçuşa takılır.
-class SayanHttp : public HttpIstemcisi {
-  public:
-    explicit SayanHttp(std::shared_ptr<int> suren)
-        : ic_(httpIstemcisiAc()), suren_(std::move(suren)) {}
-    QCoro::Task<HttpCevabi> gonder(HttpIstegi istek) override {
-        struct Azalt {
-            std::shared_ptr<int> n;
-            ~Azalt() { --*n; }
-        } azalt{suren_};
-        ++*suren_;
-        auto ic = ic_;
-        co_return co_await ic->gonder(std::move(istek));
-    }
-    void kapat() override { ic_->kapat(); }
-
-  private:
-    std::shared_ptr<HttpIstemcisi> ic_;
-    std::shared_ptr<int> suren_;
-};
-
 struct KurulumOrtami {
     QTemporaryDir gecici;
     QString klasor = gecici.filePath(QStringLiteral("hesap"));
@@ -91,7 +72,6 @@ struct KurulumOrtami {
     std::shared_ptr<KesintiKurulumu> kurulum;
     int bildirim = 0;
     QObject baglam;
-    std::shared_ptr<int> httpSuren = std::make_shared<int>(0);
 
     KurulumOrtami() {
         // Hizmetin saati sabit: HTTP iş parçacıklarından okunur.
@@ -118,7 +98,6 @@ struct KurulumOrtami {
         a.zamanlama.zamanlayici = zaman->zamanlayici();
         a.kasaTuru = 1;
         a.merkez = QUrl(servis.adres());
-        a.httpKur = [n = httpSuren] { return std::make_shared<SayanHttp>(n); };
         return a;
     }
 
@@ -141,10 +120,8 @@ struct KurulumOrtami {
         if (!kurulum) return;
         auto k = std::move(kurulum);
         kurulum.reset();
-        if (const auto h = k->kesintiServisi()) {
-            auto b = baslat(h->gonderimiBekle());
-            kosulBekle([&] { return b->bitti; }, 20000);
-        }
+        auto sessiz = baslat(k->sessizlik());
+        kosulBekle([&] { return sessiz->bitti; }, 20000);
         auto kapanis = baslat(k->kapat());
         kosulBekle(
             [&] {
@@ -238,15 +215,12 @@ struct KurulumOrtami {
         for (int i = 0; i < 2; ++i) bekle(kurulum->izleyici()->yokla());
         ASSERT_EQ(kurulum->izleyici()->durum(), BaglantiDurumu::cevrimici);
     }
-    // Uçuştaki HTTP istekleri ve onların ardından gelen işler biter.
-    bool istekBitsin() {
-        return kosulBekle([&] { return *httpSuren == 0; }, 20000);
-    }
+    // Kökün, yazma hizmetinin, izleyicinin ve cihaz kullanıcılarının beklemeden başlattığı
+    // işler biter (görev gruplarının sessizliği).
     void islerBitsin() {
-        if (const auto h = kurulum->kesintiServisi()) {
-            auto b = baslat(h->gonderimiBekle());
-            ASSERT_TRUE(kosulBekle([&] { return b->bitti; }, 20000));
-        }
+        auto sessiz = baslat(kurulum->sessizlik());
+        ASSERT_TRUE(kosulBekle([&] { return sessiz->bitti; }, 20000));
+        ASSERT_FALSE(sessiz->hata);
     }
     SiraliJson kayit() { return bekle(depo.cihaz()); }
 };

@@ -32,8 +32,11 @@ TEST(KurulumEslestirme, EslemeYeniVeritabanindanSirkete) {
     o.ac();
     const QString yeni = o.yol(std::nullopt);
     ASSERT_TRUE(o.var(yeni));
+    EXPECT_EQ(o.kurulum->cihazEslestirme().durum(), CihazEslestirme::Durum::eslenmemis);
 
     const EslesmeSonucu s = esle(o);
+    EXPECT_EQ(o.kurulum->cihazEslestirme().durum(), CihazEslestirme::Durum::tekKullanicili);
+    EXPECT_EQ(o.kurulum->cihazEslestirme().islem(), CihazEslestirme::Islem::yok);
     EXPECT_EQ(s.kisaKod, QStringLiteral("K9"));
     EXPECT_EQ(s.aboneAdresi, o.servis.adres());
     const SiraliJson kayit = o.kayit();
@@ -120,6 +123,7 @@ TEST(KurulumEslestirme, PaylasimliyaGecisVeYenidenEsleme) {
     const int once = o.bildirim;
 
     bekle(oturum->paylasimliYap(kPin));
+    EXPECT_EQ(o.kurulum->cihazEslestirme().durum(), CihazEslestirme::Durum::paylasimli);
     // Paylaşımlı cihazda anlık görüntü kullanıcının belirteciyle istenir.
     o.esitleme.setKullaniciGerekli(true);
     EXPECT_TRUE(o.kurulum->paylasimli());
@@ -151,6 +155,7 @@ TEST(KurulumEslestirme, PaylasimliyaGecisVeYenidenEsleme) {
     bekle(oturum->gir(5, kPin));
     o.esitleme.setKullaniciGerekli(false);
     esle(o);
+    EXPECT_EQ(o.kurulum->cihazEslestirme().durum(), CihazEslestirme::Durum::tekKullanicili);
     EXPECT_FALSE(o.kurulum->paylasimli());
     EXPECT_FALSE(o.kayit().contains("paylasimli"));
     EXPECT_FALSE(oturum->acikKasa());
@@ -164,6 +169,55 @@ TEST(KurulumEslestirme, PaylasimliyaGecisVeYenidenEsleme) {
     // Öbür şirket sonraki açılışında tek kullanıcılıya döner.
     bekle(o.kurulum->firmaDegistir(8));
     EXPECT_FALSE(o.kurulum->firmaVeritabani()->paylasimli());
+}
+
+// Profil yalnız saklanan anahtarla açılmadığında (yanlış anahtar, veritabanı olmayan dosya)
+// yenisiyle değiştirilir; meşgul dosya gibi başka bir hatada olduğu gibi kalır ve hata yükselir.
+TEST(KurulumEslestirme, ProfilYalnizOkunamazsaYenilenir) {
+    KurulumOrtami o;
+    o.firmalar.setFirmalar({firma(7)});
+    o.kullanicilar.setHesapKullanicisi(
+        {5, QStringLiteral("Ayşe"), QStringLiteral("yonetici"), {{7, QStringLiteral("ab")}}});
+    o.ac();
+    esle(o);
+    o.islerBitsin();
+    const auto oturum = o.kurulum->oturumYoneticisi();
+    bekle(oturum->paylasimliYap(kPin));
+    const QString profil = KesintiKurulumu::profilYolu(o.klasor, 7, QStringLiteral("ab"));
+    const QString anahtar =
+        *bekle(oturum->kasalar()->profilAnahtariAc(oturum->acikKasa(), 7, QStringLiteral("ab")));
+    o.kurulum->firmaVeritabani()->metaYaz(QStringLiteral("company"), QStringLiteral("{}"));
+    bekle(oturum->cik());
+
+    // Başka bir bağlantı profili kilitli tutarken giriş: dosya silinmez, hata çağırana gider.
+    {
+        auto kilit = hamAc(profil, anahtar);
+        kilit->calistir(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+        kilit->calistir(QStringLiteral("BEGIN EXCLUSIVE"));
+        kilit->calistir(
+            QStringLiteral("INSERT INTO goruntu_meta(anahtar, deger) VALUES ('k', 'v')"));
+        o.kurulum->firmaVeritabani()->db().setMesgulBeklemesi(10);
+        const auto h = hataYakala<SqliteHatasi>(oturum->gir(5, kPin));
+        ASSERT_TRUE(h);
+        EXPECT_FALSE(h->veritabaniDegil());
+        kilit->calistir(QStringLiteral("ROLLBACK"));
+    }
+    bekle(oturum->cik());
+    EXPECT_EQ(hamAc(profil, anahtar)
+                  ->ilkSatir(QStringLiteral("SELECT deger FROM goruntu_meta WHERE anahtar = ?"),
+                             {QStringLiteral("company")})
+                  ->metin(u"deger"),
+              QStringLiteral("{}"));
+
+    // Veritabanı olmayan dosya yenisiyle değiştirilir.
+    {
+        QFile f(profil);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    }
+    ASSERT_TRUE(bekle(oturum->gir(5, kPin)).kasa);
+    EXPECT_EQ(o.kurulum->firmaVeritabani()->profilYolu(), profil);
+    EXPECT_EQ(o.kurulum->firmaVeritabani()->meta(QStringLiteral("company")), std::nullopt);
 }
 
 TEST(KurulumEslestirme, GonderilmemisKayitVarkenCikarmaReddedilir) {
@@ -215,14 +269,19 @@ TEST(KurulumEslestirme, CihaziCikarmaHerSeyiSiler) {
     ASSERT_TRUE(QDir(o.klasor).exists(QStringLiteral("ekler")));
     const QString eskiAnahtar = o.anahtar();
     bool kancaCalisti = false;
+    std::optional<CihazEslestirme::Islem> kancadakiIslem;
     o.kurulum->setCikarilmaKancasi([&]() -> QCoro::Task<> {
         kancaCalisti = true;
+        kancadakiIslem = o.kurulum->cihazEslestirme().islem();
         co_return;
     });
     const int once = o.bildirim;
 
     bekle(o.kurulum->cihaziCikar());
     EXPECT_TRUE(kancaCalisti);
+    EXPECT_EQ(kancadakiIslem, CihazEslestirme::Islem::cikariliyor);
+    EXPECT_EQ(o.kurulum->cihazEslestirme().islem(), CihazEslestirme::Islem::yok);
+    EXPECT_EQ(o.kurulum->cihazEslestirme().durum(), CihazEslestirme::Durum::eslenmemis);
     EXPECT_GT(o.bildirim, once);
     EXPECT_EQ(o.kayit(), SiraliJson::object());
     EXPECT_TRUE(o.kurulum->firmalar().isEmpty());
@@ -264,12 +323,13 @@ TEST(KurulumEslestirme, IptalEdilenCihazinDosyalariSilinir) {
     o.vtIle(8, [](Veritabani&) { return 0; });
     o.ac();
     o.islerBitsin();
-    ASSERT_TRUE(SahteServis::bekle([&] { return o.servis.istekSayisi(kCihazim) == 1; }));
+    ASSERT_EQ(o.servis.istekSayisi(kCihazim), 1);
     o.esitleme.cihaziIptalEt(kKurulumBelirteci);
     // Anlık görüntünün 401'i: hiçbir yerde bekleyen yok, hesap silinir.
     bekle(o.kurulum->kesintiServisi()->anlikGoruntuTurunu());
     o.islerBitsin();
     ASSERT_TRUE(o.kurulum->gonderici()->silindi());
+    EXPECT_EQ(o.kurulum->cihazEslestirme().durum(), CihazEslestirme::Durum::silindi);
     EXPECT_FALSE(o.var(o.yol(7)));
     EXPECT_FALSE(o.var(o.yol(8)));
     EXPECT_FALSE(hesapAnahtarlari(o).contains(QStringLiteral("belirtec")));

@@ -42,7 +42,7 @@ TEST(KurulumFirma, ListeYanitininUygulanmasi) {
     o.eslenmisKayit({7, 8}, 7);
     o.ac();
     o.islerBitsin();
-    ASSERT_TRUE(SahteServis::bekle([&] { return o.servis.istekSayisi(kCihazim) == 1; }));
+    ASSERT_EQ(o.servis.istekSayisi(kCihazim), 1);
     o.bildirim = 0;
 
     // Boş şirket listesi: liste ve etkin şirket kalır, yalnız eklenebilirler değişir.
@@ -91,7 +91,8 @@ TEST(KurulumFirma, SirketsizCihazIlkListedeSirketeGecer) {
     o.ac();
     EXPECT_EQ(o.kurulum->firmaVeritabani()->yol(), o.yol(std::nullopt));
     ASSERT_TRUE(o.kurulum->kesintiServisi());
-    ASSERT_TRUE(SahteServis::bekle([&] { return o.servis.istekSayisi(kCihazim) == 1; }));
+    o.islerBitsin();
+    ASSERT_EQ(o.servis.istekSayisi(kCihazim), 1);
     o.firmalar.setFirmalar({firma(5), firma(6)});
     bekle(o.kurulum->firmalariYenile());
     EXPECT_EQ(o.kurulum->etkinFirmaId(), 5);
@@ -106,10 +107,11 @@ TEST(KurulumFirma, BirdenIkiyeBuyuyenListeBirKezBosaltir) {
     o.olayEkle(8, 2);  // şirket 8'in dosyası önceden kalmış, bekleyen kayıtlı
     o.ac();
     o.islerBitsin();
-    ASSERT_TRUE(SahteServis::bekle([&] { return o.servis.istekSayisi(kCihazim) == 1; }));
+    ASSERT_EQ(o.servis.istekSayisi(kCihazim), 1);
     o.firmalar.setFirmalar({firma(7), firma(8)});
     bekle(o.kurulum->firmalariYenile());
-    ASSERT_TRUE(SahteServis::bekle([&] { return o.esitleme.olaylar().size() == 2; }));
+    o.islerBitsin();  // büyüyen liste öbür şirketi boşaltmaya başladı
+    ASSERT_EQ(o.esitleme.olaylar().size(), 2);
     bekle(o.kurulum->tumFirmalariBosalt());  // süren boşaltmaya katılır
     EXPECT_EQ(o.bekleyenOlay(8), 0);
     const int paketler = o.servis.istekSayisi(kPaket);
@@ -132,7 +134,8 @@ TEST(KurulumFirma, SirketEkleme) {
     o.eslenmisKayit({7}, 7);
     o.firmalar.setEklenebilir({firma(8), firma(9)});
     o.ac();
-    ASSERT_TRUE(SahteServis::bekle([&] { return o.servis.istekSayisi(kCihazim) == 1; }));
+    o.islerBitsin();
+    ASSERT_EQ(o.servis.istekSayisi(kCihazim), 1);
     EXPECT_EQ(idler(o.kurulum->eklenebilirFirmalar()), (QList<qint64>{8, 9}));
     const auto eklenen = bekle(o.kurulum->firmaEkle(8));
     ASSERT_TRUE(eklenen);
@@ -169,12 +172,14 @@ TEST(KurulumFirma, DegisimlerSiraylaCalisir) {
     });
     auto birinci = baslat(o.kurulum->firmaDegistir(8));
     auto ikinci = baslat(o.kurulum->firmaDegistir(9));
+    EXPECT_NE(o.kurulum->sirketDegisimi().asama(), SirketDegisimi::Asama::bos);
     ASSERT_TRUE(SahteServis::bekle([&] { return birinci->bitti; }));
     EXPECT_TRUE(o.kurulum->surenDegisim() || ikinci->bitti);
     ASSERT_TRUE(SahteServis::bekle([&] { return ikinci->bitti; }));
     EXPECT_FALSE(birinci->hata);
     EXPECT_FALSE(ikinci->hata);
     EXPECT_FALSE(o.kurulum->surenDegisim());
+    EXPECT_EQ(o.kurulum->sirketDegisimi().asama(), SirketDegisimi::Asama::bos);
     EXPECT_EQ(o.kurulum->etkinFirmaId(), 9);
     EXPECT_EQ(o.kurulum->firmaVeritabani()->yol(), o.yol(9));
     EXPECT_EQ(o.kayit()["etkin_firma"], 9);
@@ -189,31 +194,60 @@ TEST(KurulumFirma, DegisimlerSiraylaCalisir) {
     ASSERT_TRUE(SahteServis::bekle([&] { return ucuncu->bitti; }));
 }
 
+// Değişim yeni şirketi açamazsa ya da cihaz kaydını yazamazsa önceki şirket hizmetleriyle geri
+// gelir; geri dönüşün kendi kayıt yazması da başarısız olsa bile.
 TEST(KurulumFirma, BasarisizDegisimOncekiSirketiCalisirBirakir) {
-    KurulumOrtami o;
-    o.eslenmisKayit({7, 8}, 7);
-    // Şirket 8'in dosyası açılamaz.
-    {
-        QFile f(o.yol(8));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(4096, 'x'));
+    struct Durum {
+        const char* ad;
+        std::function<void(KurulumOrtami&)> boz;
+    };
+    const Durum durumlar[] = {
+        {"şirket 8'in dosyası açılamaz",
+         [](KurulumOrtami& o) {
+             QFile f(o.yol(8));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(4096, 'x'));
+         }},
+        {"cihaz kaydı hiç yazılamaz",
+         [](KurulumOrtami& o) {
+             o.platform->hataVer = [](const QString& islem, const QString& anahtar) {
+                 return islem == u"yaz" && anahtar == u"h1:cihaz";
+             };
+         }},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        KurulumOrtami o;
+        o.eslenmisKayit({7, 8}, 7);
+        o.ac();
+        o.islerBitsin();
+        const auto eskiHizmet = o.kurulum->kesintiServisi();
+        d.boz(o);
+        // Değişimin geçtiği aşamalar (her bildirimde).
+        QList<SirketDegisimi::Asama> asamalar;
+        o.kurulum->dinle(&o.baglam, [&] { asamalar << o.kurulum->sirketDegisimi().asama(); });
+        ::testing::internal::CaptureStderr();
+        EXPECT_ANY_THROW(bekle(o.kurulum->firmaDegistir(8)));
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(asamalar.contains(SirketDegisimi::Asama::geriAliniyor));
+        EXPECT_EQ(o.kurulum->sirketDegisimi().asama(), SirketDegisimi::Asama::bos);
+        o.platform->hataVer = {};
+        EXPECT_EQ(o.kurulum->etkinFirmaId(), 7);
+        EXPECT_EQ(o.kurulum->cihazKaydi()["etkin_firma"], 7);
+        EXPECT_EQ(o.kayit()["etkin_firma"], 7);
+        ASSERT_TRUE(o.kurulum->firmaVeritabani()->acik());
+        EXPECT_EQ(o.kurulum->firmaVeritabani()->yol(), o.yol(7));
+        EXPECT_FALSE(o.kurulum->surenDegisim());
+        ASSERT_TRUE(o.kurulum->kesintiServisi());
+        EXPECT_NE(o.kurulum->kesintiServisi(), eskiHizmet);
+        EXPECT_TRUE(o.kurulum->gonderici());
+        EXPECT_TRUE(o.kurulum->apiIstemcisi());
+        // Önceki şirkete yazılır ve gönderilir.
+        const QStringList olay = o.olayEkle(7, 1);
+        bekle(o.kurulum->kesintiServisi()->simdiEsitle());
+        EXPECT_TRUE(o.esitleme.olay(olay[0]));
+        EXPECT_EQ(o.bekleyenOlay(7), 0);
     }
-    o.ac();
-    o.islerBitsin();
-    const auto eskiHizmet = o.kurulum->kesintiServisi();
-    EXPECT_THROW(bekle(o.kurulum->firmaDegistir(8)), SqliteHatasi);
-    EXPECT_EQ(o.kurulum->etkinFirmaId(), 7);
-    EXPECT_EQ(o.kayit()["etkin_firma"], 7);
-    ASSERT_TRUE(o.kurulum->firmaVeritabani()->acik());
-    EXPECT_EQ(o.kurulum->firmaVeritabani()->yol(), o.yol(7));
-    EXPECT_FALSE(o.kurulum->surenDegisim());
-    ASSERT_TRUE(o.kurulum->kesintiServisi());
-    EXPECT_NE(o.kurulum->kesintiServisi(), eskiHizmet);
-    // Önceki şirkete yazılır ve gönderilir.
-    const QStringList olay = o.olayEkle(7, 1);
-    bekle(o.kurulum->kesintiServisi()->simdiEsitle());
-    EXPECT_TRUE(o.esitleme.olay(olay[0]));
-    EXPECT_EQ(o.bekleyenOlay(7), 0);
 }
 
 TEST(KurulumFirma, DegisimAskidakiGonderimiBesSaniyeBekler) {
@@ -265,6 +299,51 @@ TEST(KurulumFirma, BosaltmaEtkinVeDosyasizSirketleriAtlar) {
     EXPECT_FALSE(o.var(o.yol(10)));
     // Öbür veritabanları kapandı: son bağlantı kapanınca WAL dosyası kalmaz.
     for (qint64 id : {8, 9}) EXPECT_FALSE(o.var(o.yol(id) + QStringLiteral("-wal"))) << id;
+}
+
+// 300 sn'lik tur bekleyeni olmayan şirket dosyasını açmaz: sayı yalnız okunarak (bir iş
+// parçacığında) bir kez sayılır, boşaltmadan sonra saklanır. Tam açılış "company_id" yazardı.
+TEST(KurulumFirma, TurBekleyeniOlmayanSirketiAcmaz) {
+    KurulumOrtami o;
+    o.eslenmisKayit({7, 8, 9}, 7);
+    o.vtIle(8, [](Veritabani&) { return 0; });  // dosyası var, bekleyeni yok
+    const QStringList dokuz = o.olayEkle(9, 1);
+    o.ac();
+    o.islerBitsin();
+    bekle(o.kurulum->tumFirmalariBosalt());
+    EXPECT_TRUE(o.esitleme.olay(dokuz[0]));
+    EXPECT_EQ(o.meta(8, QStringLiteral("company_id")), std::nullopt);
+    EXPECT_EQ(o.meta(9, QStringLiteral("company_id")), QStringLiteral("9"));
+
+    // Şirket 9'un kuyruğu boşaldı: sonraki tur onu da açmaz.
+    o.vtIle(9, [](Veritabani& vt) {
+        vt.metaYaz(QStringLiteral("company_id"), std::nullopt);
+        return 0;
+    });
+    bekle(o.kurulum->tumFirmalariBosalt());
+    EXPECT_EQ(o.meta(9, QStringLiteral("company_id")), std::nullopt);
+    // Bekleyen toplamı dosyaları yine sayar.
+    EXPECT_EQ(bekle(o.kurulum->bekleyenToplam()), 0);
+}
+
+TEST(KurulumFirma, OkunamayanSirketBosaltmayiDurdurmazRaporlanir) {
+    KurulumOrtami o;
+    o.eslenmisKayit({7, 8, 9}, 7);
+    {
+        QFile f(o.yol(8));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    const QStringList dokuz = o.olayEkle(9, 2);
+    o.ac();
+    o.islerBitsin();
+    o.servis.kayitlariTemizle();
+    ::testing::internal::CaptureStderr();
+    bekle(o.kurulum->tumFirmalariBosalt());
+    const std::string rapor = ::testing::internal::GetCapturedStderr();
+    for (const QString& u : dokuz) EXPECT_TRUE(o.esitleme.olay(u));
+    EXPECT_EQ(o.bekleyenOlay(9), 0);
+    EXPECT_NE(rapor.find("lorbek: "), std::string::npos) << rapor;
 }
 
 TEST(KurulumFirma, IstenenAnlikGoruntu) {

@@ -6,6 +6,7 @@
 #include "altyapi/sinirla.h"
 #include "eklenti_kaydedici.h"
 #include "gorev_bekle.h"
+#include "kosul_bekle.h"
 #include "masaustu/masaustu_web_hazirligi.h"
 #include "masaustu_destek.h"
 #include "sanal_zaman.h"
@@ -94,7 +95,7 @@ TEST_F(HazirlikTest, OrtamPaylasilirBasarisizlikSonrasiYenidenKurulur) {
     EXPECT_TRUE(QDir(kanal->ortamKlasorleri[0]).exists());
     kanal->ortamHatasi = std::make_exception_ptr(PlatformHatasi("x", "motor yok"));
     kanal->ortamKapisi->tamamla();
-    ASSERT_TRUE(a->bitti && b->bitti);
+    ASSERT_TRUE(kosulBekle([&] { return a->bitti && b->bitti; }));
     EXPECT_TRUE(a->hata);
     EXPECT_TRUE(b->hata);
     EXPECT_EQ(kurulamamaAyrintisi(a->hata), "motor yok");

@@ -113,6 +113,7 @@ TEST(DuyuruKuyrugu, SessizlikVeSonKonusmadanBeri) {
     o.zaman->ilerlet(1s);
     EXPECT_TRUE(sessiz);
     hicBitmez.tamamla();
+    SanalZaman::olaylariIsle();  // bekleyen sonraki turda sürer
     EXPECT_EQ(o.k().sonKonusmadanBeri(), std::chrono::microseconds(0));
     o.zaman->ilerlet(2s);
     EXPECT_EQ(o.k().sonKonusmadanBeri(), std::chrono::microseconds(2s));

@@ -173,9 +173,11 @@ TEST(TtsSeslendirici, KesilenSoyleyisFalseVerir) {
         seslendirmeTopla(s->soyle(QStringLiteral("Birinci")), birinci);
         EXPECT_FALSE(birinci.has_value()) << d.ad;
         d.kes(*s, *k, ikinci);
+        SanalZaman::olaylariIsle();  // bekleyenler sonraki turda sürer
         EXPECT_EQ(birinci, false) << d.ad;
         EXPECT_EQ(ikinci, d.ikinci) << d.ad;
         k->istekler.front().tamamla(true);  // motorun geç yanıtı bir şey değiştirmez
+        SanalZaman::olaylariIsle();
         EXPECT_EQ(birinci, false) << d.ad;
     }
     // Kesilmeyen söyleyiş motorun sonucunu verir; başlatırken atılan platform hatası false.
@@ -184,10 +186,13 @@ TEST(TtsSeslendirici, KesilenSoyleyisFalseVerir) {
     std::optional<bool> tam, yarim, hemen;
     seslendirmeTopla(s->soyle(QStringLiteral("a")), tam);
     k->istekler.back().tamamla(true);
+    SanalZaman::olaylariIsle();  // söyleyiş bitti; sonraki onu kesmez
     seslendirmeTopla(s->soyle(QStringLiteral("b")), yarim);
     k->istekler.back().tamamla(false);
+    SanalZaman::olaylariIsle();
     k->konusHemenHata = true;
     seslendirmeTopla(s->soyle(QStringLiteral("c")), hemen);
+    SanalZaman::olaylariIsle();
     EXPECT_EQ(tam, true);
     EXPECT_EQ(yarim, false);
     EXPECT_EQ(hemen, false);

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <functional>
 
 #include "veri/sema.h"
 #include "veri_destegi.h"
@@ -153,13 +154,35 @@ TEST_F(VeritabaniTesti, MetaOkumaYazma) {
     EXPECT_THROW(vt->meta(QStringLiteral("ikili")), DurumHatasi);
 }
 
+// Yerinde ya da iş parçacığında kapanış: bağlantı hemen kapalıdır, ikinci kapanış bir şey yapmaz,
+// yazılan kalır ve WAL dosyaya işlenmiştir.
 TEST_F(VeritabaniTesti, KapaliVeritabaniAcikHataVerir) {
-    auto vt = vtAc(yol);
-    vt->kapat();
-    vt->kapat();
-    EXPECT_FALSE(vt->acik());
-    EXPECT_THROW(vt->meta(QStringLiteral("company_id")), DurumHatasi);
-    EXPECT_THROW(vt->sunucuSaatiniIsle(An{}), DurumHatasi);
+    const struct {
+        const char* ad;
+        std::function<void(Veritabani&)> kapat;
+    } yollar[] = {
+        {"yerinde", [](Veritabani& vt) { vt.kapat(); }},
+        {"iş parçacığında",
+         [](Veritabani& vt) {
+             auto kapama = vt.kapatArkada();
+             EXPECT_FALSE(vt.acik());
+             gorevBekle(std::move(kapama));
+         }},
+    };
+    for (const auto& y : yollar) {
+        SCOPED_TRACE(y.ad);
+        QFile::remove(yol);
+        auto vt = vtAc(yol);
+        vt->metaYaz(QStringLiteral("company_id"), QStringLiteral("7"));
+        EXPECT_EQ(vt->meta(QStringLiteral("company_id")), "7");  // önbellekte ifade kalır
+        y.kapat(*vt);
+        y.kapat(*vt);
+        EXPECT_FALSE(vt->acik());
+        EXPECT_THROW(vt->meta(QStringLiteral("company_id")), DurumHatasi);
+        EXPECT_THROW(vt->sunucuSaatiniIsle(An{}), DurumHatasi);
+        EXPECT_FALSE(QFileInfo::exists(yol + QStringLiteral("-wal")));
+        EXPECT_EQ(vtAc(yol)->meta(QStringLiteral("company_id")), "7");
+    }
 }
 
 TEST_F(VeritabaniTesti, SunucuSaatiKendiIslemiyleYazilir) {

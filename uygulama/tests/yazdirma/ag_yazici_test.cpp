@@ -204,7 +204,7 @@ TEST(AgYazici, GecAcilanBaglantiYazilmadanBirakilir) {
     hazir = gorevBekle(AgYazici::gercekBagla(QStringLiteral("127.0.0.1"), yazici.kapi()));
     QPointer<QTcpSocket> izlenen = hazir.get();
     acildi.tamamla();
-    EXPECT_TRUE(izlenen.isNull());
+    EXPECT_TRUE(kosulBekle([&] { return izlenen.isNull(); }));  // bekleyen sonraki turda sürer
     EXPECT_TRUE(kosulBekle([&] { return yazici.kapananSayisi == 1; }));
     EXPECT_EQ(yazici.baglantiSayisi, 1);
     EXPECT_EQ(yazici.alinan, QByteArray());

@@ -163,7 +163,7 @@ TEST(DurumBantlari, IkiHizliYenidenDenemeBirEsitlemeBaslatir) {
 
     int esitleme = 0;
     Tamamlayici<> bitis;
-    bant->durum()->setEsitle([&]() -> QCoro::Task<> {
+    bant->durum()->setEsitle([&]() -> QCoro::Task<bool> {
         ++esitleme;
         auto t = bitis;
         co_await t;

@@ -1,0 +1,60 @@
+#pragma once
+// Kurulum kökünün cihazın ne olduğunu değiştiren işleri: eşleme (kod, QR ya da işletme girişi) ve
+// ardından yapılanlar, cihazı hesaptan çıkarma, paylaşımlı cihaza geçiş ve hizmetin cihazı iptal
+// etmesinden sonraki temizlik. Kök bunları ekranlara kendi adıyla verir.
+
+#include <qcoro/qcorotask.h>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "ag/eslesme.h"
+#include "kurulum/firma_ozeti.h"
+
+namespace lorbek {
+
+class AcikKasa;
+class KesintiKurulumu;
+
+class CihazEslestirme {
+  public:
+    // Cihazın durumu (cihaz kaydından ve göndericiden okunur).
+    enum class Durum {
+        eslenmemis,      // boş cihaz kaydı, yeni cihaz veritabanı açık, hizmet yok
+        tekKullanicili,  // eşlenmiş; etkin şirketin hizmetleri çalışıyor
+        paylasimli,      // eşlenmiş ve paylaşımlı: veritabanları profil biçiminde
+        silindi,         // hizmet cihazı iptal etti, gönderici yerel veriyi sildi
+    };
+    // Süren iş.
+    enum class Islem { yok, esleniyor, cikariliyor, paylasimliyaGeciliyor };
+
+    explicit CihazEslestirme(KesintiKurulumu& kok) : kok_(kok) {}
+    CihazEslestirme(const CihazEslestirme&) = delete;
+    CihazEslestirme& operator=(const CihazEslestirme&) = delete;
+
+    Durum durum() const;
+    Islem islem() const { return islem_; }
+
+    Eslesme eslesme() const;
+    QCoro::Task<EslesmeSonucu> eslestir(QString aboneAdresi, QString cihazAdi,
+                                        std::optional<QString> kod,
+                                        std::optional<QString> qrBelirteci);
+    QCoro::Task<EslesmeSonucu> girisYap(std::optional<QString> abone, QString cihazAdi,
+                                        QString eposta, QString parola);
+    // Bekleyen bir şey varsa "Gönderilmemiş kayıtlar var."; yoksa yerel her şey silinir.
+    QCoro::Task<> cihaziCikar();
+    QCoro::Task<> paylasimliyaGecir(QMap<qint64, QString> profil, std::shared_ptr<AcikKasa> kasa);
+    // Göndericinin her bildiriminde: yerel veriyi sildiyse dosyalar da gider.
+    void silindiMi();
+
+  private:
+    QCoro::Task<EslesmeSonucu> eslemeSonrasi(EslesmeSonucu sonuc);
+    QCoro::Task<QList<FirmaOzeti>> firmalariCek(QString adres);
+
+    KesintiKurulumu& kok_;
+    Islem islem_ = Islem::yok;
+};
+
+}  // namespace lorbek

@@ -1,0 +1,172 @@
+#include "kurulum/sirket_degisimi.h"
+
+#include <exception>
+
+#include "altyapi/koruma.h"
+#include "hatalar.h"
+#include "kurulum/firma_bosaltma.h"
+#include "kurulum/kesinti_kurulumu.h"
+#include "veri/veritabani.h"
+
+namespace lorbek {
+
+QCoro::Task<> SirketDegisimi::iste(qint64 firmaId) {
+    auto kok = kok_.shared_from_this();
+    const std::optional<Degisim> onceki = degisim_;
+    const Degisim benim{sonraki_++, Tamamlayici<>()};
+    degisim_ = benim;
+    asama_ = Asama::sirada;
+    kok->bildir();
+    // Gövdenin hatası bitişe gider; yine de kaçan olursa grup raporlar.
+    kok->gorevler_.baslat("şirket değişimi", govde(onceki, benim, firmaId));
+    co_await benim.bitis;
+}
+
+std::optional<Tamamlayici<>> SirketDegisimi::suren() const {
+    if (!degisim_) return std::nullopt;
+    return degisim_->bitis;
+}
+
+QCoro::Task<> SirketDegisimi::govde(std::optional<Degisim> onceki, Degisim benim, qint64 firmaId) {
+    auto kok = kok_.shared_from_this();
+    // Öncekinin sonucu ne olursa olsun sıradaki çalışır; hatası kendi çağıranına gitti.
+    if (onceki) co_await onceki->bitis.bitis();
+    std::exception_ptr hata;
+    try {
+        auto gorev = degistir(firmaId);
+        co_await gorev;
+    } catch (...) {
+        hata = std::current_exception();
+    }
+    try {
+        if (degisim_ && degisim_->no == benim.no) {
+            degisim_.reset();
+            asama_ = Asama::bos;
+            kok->bildir();
+            if (kok->cevrimici()) {
+                kok->gorevler_.baslat("öbür şirketlerin kuyrukları", kok->tumFirmalariBosalt());
+            }
+        }
+    } catch (...) {
+        if (!hata) hata = std::current_exception();
+    }
+    if (hata) {
+        benim.bitis.hataIle(hata);
+    } else {
+        benim.bitis.tamamla();
+    }
+}
+
+QCoro::Task<> SirketDegisimi::degistir(qint64 firmaId) {
+    auto kok = kok_.shared_from_this();
+    if (kok->etkinFirma_ == firmaId) co_return;
+    const bool listede = std::any_of(kok->firmalar_.begin(), kok->firmalar_.end(),
+                                     [&](const FirmaOzeti& f) { return f.id == firmaId; });
+    if (!listede) {
+        throw ArgumanHatasi(QStringLiteral("firmaId"), firmaId,
+                            QStringLiteral("Bilinmeyen firma."));
+    }
+    auto bekleme = kok->bosaltma_->bitmesiniBekle();
+    co_await bekleme;
+    std::optional<QString> adres = kok->vt_->meta(QStringLiteral("abone_adresi"));
+    if (adres && adres->isEmpty()) adres.reset();
+    auto gecis = veritabaniniDegistir(firmaId, adres, true);
+    co_await gecis;
+    kok->bildir();
+}
+
+QCoro::Task<> SirketDegisimi::veritabaniniDegistir(std::optional<qint64> hedef,
+                                                   std::optional<QString> adres, bool kaydaYaz) {
+    auto kok = kok_.shared_from_this();
+    asama_ = Asama::durduruluyor;
+    auto durdurma = kok->servisleriDurdur();
+    co_await durdurma;
+    const std::optional<qint64> oncekiId = kok->etkinFirma_;
+    kok->bosaltma_->sakla(*kok->vt_);
+    // Kapanışın denetim noktası ve fsync'i GUI iş parçacığını tutmaz.
+    auto kapama = kok->vt_->kapatArkada();
+    co_await kapama;
+
+    std::exception_ptr hata;
+    try {
+        asama_ = Asama::aciliyor;
+        kok->etkinFirma_ = hedef;
+        if (kaydaYaz) {
+            SiraliJson kopya = kok->cihaz_;
+            kopya["etkin_firma"] = hedef ? SiraliJson(*hedef) : SiraliJson();
+            auto yazma = kok->cihazKaydiniYaz(std::move(kopya));
+            co_await yazma;
+        }
+        auto acma = kok->firmaVeritabaniAc(hedef, true);
+        kok->vt_ = co_await acma;
+        kok->bosaltma_->unut(kok->vt_->yol());
+        kok->okumaKur(kok->vt_);
+        if (adres) {
+            asama_ = Asama::kuruluyor;
+            auto kurma = kok->servisleriKur(*adres);
+            co_await kurma;
+        }
+    } catch (...) {
+        hata = std::current_exception();
+    }
+    if (hata) {
+        // Kök kapalı bir veritabanının üstünde bırakılmaz: önceki şirket geri gelir.
+        asama_ = Asama::geriAliniyor;
+        auto donus = geriDon(oncekiId, adres);
+        co_await donus;
+        asama_ = degisim_ ? Asama::sirada : Asama::bos;
+        std::rethrow_exception(hata);
+    }
+    asama_ = degisim_ ? Asama::sirada : Asama::bos;
+}
+
+QCoro::Task<> SirketDegisimi::geriDon(std::optional<qint64> oncekiId,
+                                      std::optional<QString> adres) {
+    auto kok = kok_.shared_from_this();
+    // Her adım kendi başına: kayıt yazılamasa da önceki şirket açılır ve hizmetleri kurulur.
+    // Geri dönüşün hataları raporlanır; çağırana asıl hata gider.
+    constexpr const char* kYer = "şirket değişiminin geri alınması";
+    try {
+        auto durdurma = kok->servisleriDurdur();
+        co_await durdurma;
+    } catch (...) {
+        korumaRaporu(kYer, std::current_exception());
+    }
+    bool acildi = false;
+    try {
+        if (kok->vt_->yol() != KesintiKurulumu::dosyaYolu(kok->klasor_, oncekiId)) {
+            kok->bosaltma_->sakla(*kok->vt_);
+            auto kapama = kok->vt_->kapatArkada();
+            co_await kapama;
+        }
+        kok->etkinFirma_ = oncekiId;
+        auto acma = kok->firmaVeritabaniAc(oncekiId, true);
+        kok->vt_ = co_await acma;
+        kok->bosaltma_->unut(kok->vt_->yol());
+        kok->okumaKur(kok->vt_);
+        acildi = true;
+    } catch (...) {
+        korumaRaporu(kYer, std::current_exception());
+    }
+    if (KesintiKurulumu::kayittakiEtkin(kok->cihaz_) != oncekiId) {
+        try {
+            SiraliJson kopya = kok->cihaz_;
+            kopya["etkin_firma"] = oncekiId ? SiraliJson(*oncekiId) : SiraliJson();
+            auto yazma = kok->cihazKaydiniYaz(std::move(kopya));
+            co_await yazma;
+        } catch (...) {
+            korumaRaporu(kYer, std::current_exception());
+        }
+    }
+    if (acildi && adres) {
+        try {
+            auto kurma = kok->servisleriKur(*adres);
+            co_await kurma;
+        } catch (...) {
+            korumaRaporu(kYer, std::current_exception());
+        }
+    }
+    kok->bildir();
+}
+
+}  // namespace lorbek

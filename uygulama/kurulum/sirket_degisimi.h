@@ -1,0 +1,64 @@
+#pragma once
+// Kurulum kökünün şirket değişimi. İstenen değişimler istendikleri sırayla çalışır; her biri
+// açık veritabanını kapatıp hedef şirketinkini açar ve hizmetleri yeniden kurar. Bir adım
+// başarısız olursa önceki şirket hizmetleriyle geri gelir (kayıt yazılamasa da) ve hata çağırana
+// gider. Eşlemeden sonraki veritabanı geçişi de aynı geri alınabilir yoldan gider.
+
+#include <qcoro/qcorotask.h>
+#include <QString>
+#include <optional>
+
+#include "altyapi/tamamlayici.h"
+
+namespace lorbek {
+
+class KesintiKurulumu;
+
+class SirketDegisimi {
+  public:
+    // Değişimin hangi adımda olduğu; ekranlar yalnız `bos` iken değişim önerir.
+    enum class Asama {
+        bos,           // değişim yok
+        sirada,        // önceki değişimin ya da süren boşaltmanın bitmesi bekleniyor
+        durduruluyor,  // hizmetler duruyor, açık veritabanı kapanıyor
+        aciliyor,      // cihaz kaydı yazılıyor, hedefin veritabanı açılıyor
+        kuruluyor,     // hedefin hizmetleri kuruluyor
+        geriAliniyor,  // bir adım başarısız oldu: önceki şirket geri geliyor
+    };
+
+    explicit SirketDegisimi(KesintiKurulumu& kok) : kok_(kok) {}
+    SirketDegisimi(const SirketDegisimi&) = delete;
+    SirketDegisimi& operator=(const SirketDegisimi&) = delete;
+
+    // Değişimi sıraya koyar ve bitişini verir: bilinmeyen şirket "Bilinmeyen firma."
+    // (ArgumanHatasi "firmaId"); etkin şirket istenirse bir şey olmaz.
+    QCoro::Task<> iste(qint64 firmaId);
+    // Sıradaki son değişimin bitişi; değişim yoksa boş.
+    std::optional<Tamamlayici<>> suren() const;
+    Asama asama() const { return asama_; }
+
+    // Açık veritabanını `hedef`inkiyle değiştirir: hizmetler durur, açık veritabanı kapanır,
+    // `kaydaYaz` ise cihaz kaydının etkin şirketi yazılır, hedef açılır, okuma modeli kurulur ve
+    // `adres` verildiyse hizmetler kurulur. Bir adım başarısızsa önceki şirket hizmetleriyle
+    // döner, hata yükselir.
+    QCoro::Task<> veritabaniniDegistir(std::optional<qint64> hedef, std::optional<QString> adres,
+                                       bool kaydaYaz);
+
+  private:
+    struct Degisim {
+        quint64 no;
+        Tamamlayici<> bitis;
+    };
+
+    QCoro::Task<> govde(std::optional<Degisim> onceki, Degisim benim, qint64 firmaId);
+    QCoro::Task<> degistir(qint64 firmaId);
+    // Her adım kendi başına; hataları raporlanır.
+    QCoro::Task<> geriDon(std::optional<qint64> oncekiId, std::optional<QString> adres);
+
+    KesintiKurulumu& kok_;
+    std::optional<Degisim> degisim_;
+    quint64 sonraki_ = 0;
+    Asama asama_ = Asama::bos;
+};
+
+}  // namespace lorbek

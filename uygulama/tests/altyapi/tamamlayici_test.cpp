@@ -1,0 +1,113 @@
+// Tamamlayıcı bekleyenlerini tamamlayanın çağrısında değil sonraki turda sürdürür; sinyal
+// beklemenin tek yolu IlkSinyal/ilkSinyal; uzun iş bir iş parçacığında çalışır, sonucu olay
+// döngüsüne döner.
+#include <gtest/gtest.h>
+
+#include <QThread>
+#include <memory>
+
+#include "../ag/ag_destek.h"
+#include "altyapi/ilk_sinyal.h"
+#include "altyapi/is_parcacigi.h"
+#include "altyapi/tamamlayici.h"
+#include "hatalar.h"
+#include "sanal_zaman.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+
+namespace {
+
+class SinyalVerici : public QObject {
+    Q_OBJECT
+  signals:
+    void oldu();
+    void sayi(int n);
+};
+
+QCoro::Task<> kaydederekBekle(Tamamlayici<int> t, QList<int>* sira, int ad) {
+    const int deger = co_await t;
+    *sira << ad * 100 + deger;
+}
+
+}  // namespace
+
+TEST(Tamamlayici, BekleyenlerSonrakiTurdaSirayla) {
+    Tamamlayici<int> t;
+    QList<int> sira;
+    kaydederekBekle(t, &sira, 1);
+    kaydederekBekle(t, &sira, 2);
+    EXPECT_TRUE(t.tamamla(7));
+    EXPECT_FALSE(t.tamamla(8));  // ikinci tamamlama bir şey değiştirmez
+    EXPECT_TRUE(sira.isEmpty()) << "tamamlayanın çağrısı içinde sürdürülmemeli";
+    SanalZaman::olaylariIsle();
+    EXPECT_EQ(sira, (QList<int>{107, 207}));
+    // Tamamlanmışı bekleyen beklemez.
+    kaydederekBekle(t, &sira, 3);
+    EXPECT_EQ(sira.last(), 307);
+}
+
+// Bekleyen, onu tamamlayan sinyali yayan nesneyi yok edebilir: sürdürme sinyalin içinde değildir.
+TEST(Tamamlayici, BekleyenSinyaliYayanNesneyiYokEdebilir) {
+    auto* v = new SinyalVerici;
+    bool silindi = false;
+    QObject::connect(v, &QObject::destroyed, [&] { silindi = true; });
+    auto bekleyen = [](SinyalVerici* v) -> QCoro::Task<> {
+        auto olay = ilkSinyal<bool>(v, &SinyalVerici::oldu, false);
+        co_await olay;
+        delete v;
+    };
+    auto is = baslat(bekleyen(v));
+    emit v->oldu();
+    EXPECT_FALSE(silindi);
+    ASSERT_TRUE(is->bekle());
+    EXPECT_TRUE(silindi);
+}
+
+TEST(Tamamlayici, IlkSinyalIlkGeleneVeSuzgeceGore) {
+    SinyalVerici a, b;
+    // Bağlantılar beklemeyle yaşar: nesne beklenen süre boyunca tutulur.
+    IlkSinyal<int> ilk;
+    ilk.ya(&a, &SinyalVerici::oldu, 1)
+        .suzerek(&b, &SinyalVerici::sayi, [](int n) -> std::optional<int> {
+            if (n < 10) return std::nullopt;
+            return n;
+        });
+    const auto sonuc = ilk.sonuc();
+    emit b.sayi(3);  // süzgeçten geçmez
+    EXPECT_FALSE(sonuc.tamamlandi());
+    emit b.sayi(42);
+    emit a.oldu();  // ikinci sinyal sonucu değiştirmez
+    auto deger = baslat(sonuc.bekle());
+    ASSERT_TRUE(deger->bekle());
+    EXPECT_EQ(deger->deger, 42);
+}
+
+TEST(Tamamlayici, IsParcacigindaCalisirSonucOlayDongusuneDoner) {
+    QThread* ana = QThread::currentThread();
+    QThread* calisan = nullptr;
+    auto is = baslat(isParcacigindaCalistir([&calisan] {
+        calisan = QThread::currentThread();
+        return 5;
+    }));
+    ASSERT_TRUE(is->bekle());
+    EXPECT_EQ(is->deger, 5);
+    EXPECT_NE(calisan, ana);
+
+    auto hatali = baslat(isParcacigindaCalistir(
+        []() -> int { throw DurumHatasi(QStringLiteral("iş parçacığında hata")); }));
+    ASSERT_TRUE(hatali->bekle());
+    EXPECT_EQ(hatali->hataTuru<DurumHatasi>()->mesaj(), QStringLiteral("iş parçacığında hata"));
+
+    // Bekleyen olay döngüsünün iş parçacığında sürer.
+    QThread* surduren = nullptr;
+    auto surdurme = [&]() -> QCoro::Task<> {
+        auto g = isParcacigindaCalistir([] {});
+        co_await g;
+        surduren = QThread::currentThread();
+    };
+    ASSERT_TRUE(baslat(surdurme())->bekle());
+    EXPECT_EQ(surduren, ana);
+}
+
+#include "tamamlayici_test.moc"
