@@ -260,6 +260,10 @@ void simgeCiz(QPainter& p, Simge s, const QRectF& alan, const QColor& renk) {
             p.drawLine(QPointF(8.5, 12), QPointF(15.5, 12));
             p.drawLine(QPointF(8.5, 16), QPointF(15.5, 16));
             break;
+        case Simge::ara:
+            p.drawEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
+            p.drawLine(QPointF(15.5, 15.5), QPointF(20, 20));
+            break;
     }
     p.restore();
 }

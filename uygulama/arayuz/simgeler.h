@@ -52,6 +52,8 @@ enum class Simge {
     zarfAcik,    // okunmuş duyuru
     zarf,        // okunmamış duyuru
     belge,       // belge
+    // Giriş formları.
+    ara,  // arama alanı (büyüteç)
 };
 
 // Simgeyi verilen dikdörtgene verilen renkte çizer.

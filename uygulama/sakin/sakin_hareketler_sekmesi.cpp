@@ -28,11 +28,11 @@ namespace lorbek {
 
 namespace {
 
-QString tl(const QString& tutar) {
+QString hareketTl(const QString& tutar) {
     return tlGoster(Dec(tutar));
 }
 
-QLabel* metin(const QString& m) {
+QLabel* hareketMetni(const QString& m) {
     auto* l = new QLabel(m);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
@@ -272,22 +272,22 @@ HareketSatiri::HareketSatiri(const SakinHareket& h, QWidget* ust) : DokunulanKut
 
     auto* dikey = new QVBoxLayout;
     dikey->setSpacing(2);
-    auto* baslik = metin(h.borc ? h.baslik : QStringLiteral("Ödeme"));
+    auto* baslik = hareketMetni(h.borc ? h.baslik : QStringLiteral("Ödeme"));
     QFont f = baslik->font();
     f.setWeight(QFont::DemiBold);
     baslik->setFont(f);
     dikey->addWidget(baslik);
-    icTutar_ = metin(tl(h.tutar));
+    icTutar_ = hareketMetni(hareketTl(h.tutar));
     icTutar_->setObjectName(QStringLiteral("sakin-hareket-tutar-ic"));
     icTutar_->setProperty("baslik", 3);
     dikey->addWidget(icTutar_);
     QString tarih = tarihEkran(h.tarih);
     if (h.bolumEtiketi) tarih += QStringLiteral(" · ") + *h.bolumEtiketi;
-    auto* tarihSatiri = metin(tarih);
+    auto* tarihSatiri = hareketMetni(tarih);
     tarihSatiri->setProperty("ikincil", true);
     dikey->addWidget(tarihSatiri);
     if (h.vade) {
-        auto* vade = metin(QStringLiteral("Vade: ") + tarihEkran(h.vade));
+        auto* vade = hareketMetni(QStringLiteral("Vade: ") + tarihEkran(h.vade));
         vade->setProperty("ikincil", true);
         dikey->addWidget(vade);
     }
@@ -296,7 +296,7 @@ HareketSatiri::HareketSatiri(const SakinHareket& h, QWidget* ust) : DokunulanKut
         if (h.durumEtiketi) {
             durum = *h.durumEtiketi;
         } else if (h.acik && tutarPozitif(*h.acik)) {
-            durum = QStringLiteral("Kalan: ") + tl(*h.acik);
+            durum = QStringLiteral("Kalan: ") + hareketTl(*h.acik);
         } else {
             durum = QStringLiteral("Ödendi");
         }
@@ -304,13 +304,13 @@ HareketSatiri::HareketSatiri(const SakinHareket& h, QWidget* ust) : DokunulanKut
         durum = QStringLiteral("Makbuz ") + *h.makbuzNo;
     }
     if (durum) {
-        auto* d = metin(*durum);
+        auto* d = hareketMetni(*durum);
         d->setObjectName(QStringLiteral("sakin-hareket-durum"));
         d->setProperty("ikincil", true);
         dikey->addWidget(d);
     }
     yatay->addLayout(dikey, 1);
-    sagTutar_ = new QLabel(tl(h.tutar));
+    sagTutar_ = new QLabel(hareketTl(h.tutar));
     sagTutar_->setObjectName(QStringLiteral("sakin-hareket-tutar"));
     sagTutar_->setTextFormat(Qt::PlainText);
     sagTutar_->setProperty("baslik", 3);

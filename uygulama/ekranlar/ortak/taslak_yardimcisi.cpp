@@ -79,7 +79,7 @@ void TaslakYardimcisi::uygula(SesTaslagiPtr taslak) {
     kullaniciDegistirdi_ = false;
     dolduruluyor_ = true;
     try {
-        uygula_(taslak_);
+        if (uygula_) uygula_(taslak_);
     } catch (...) {
         dolduruluyor_ = false;
         throw;

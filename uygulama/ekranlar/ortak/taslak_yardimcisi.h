@@ -44,7 +44,7 @@ class TaslakYardimcisi : public Gozlenebilir {
 
     // Ekranın çocuğu olur; ekran gösterildiğinde ya da yeri değiştiğinde kanalı yeniden arar.
     // `al` boşsa kanaldan taslak alınmaz (taslağını ver ile alan sayfa); şeridin bağlantısı yine
-    // kanala konur.
+    // kanala konur. `uygula` boş olabilir (form taslağı kendisi doldurmuşsa).
     TaslakYardimcisi(QWidget* ekran, Alici al, Uygula uygula, Ayar ayar = {});
     ~TaslakYardimcisi() override;
 
