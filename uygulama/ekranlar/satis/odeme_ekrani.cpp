@@ -17,6 +17,8 @@
 #include "arayuz/saran_duzen.h"
 #include "arayuz/tema.h"
 #include "arayuz/yenileyici.h"
+#include "ekranlar/cari/cari_secici.h"
+#include "ekranlar/cari/hizli_cari_formu.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
@@ -826,6 +828,27 @@ void OdemeEkrani::yenile() {
     const auto ustu = durum_->paraUstu();
     paraUstu_->goster(ustu ? QStringLiteral("Para üstü: ") + tlGoster(Dec(*ustu)) : QString());
     if (ustu) paraUstu_->setAccessibleName(QStringLiteral("Para üstü ") + tutarOkunus(Dec(*ustu)));
+
+    // Cari seçici ilk gösterimden sonra kurulur: taslağın carisi sepete o sırada girer.
+    const QString cariBasligi = durum_->secilenTur() == PosAyari::Tur::veresiye ||
+                                        durum_->secilenTur() == PosAyari::Tur::fatura
+                                    ? QStringLiteral("Cari")
+                                    : QStringLiteral("Cari (isteğe bağlı)");
+    if (!cariSecici_) {
+        QPointer<OdemeEkraniDurumu> dc = durum_;
+        CariSecici::Ayar ca;
+        ca.hizliCariAc = yeniCariAc_ ? yeniCariAc_ : [](QWidget* b) { return hizliCariFormuAc(b); };
+        ca.degisince = [dc](const std::optional<CariSecimi>& c) {
+            if (dc) dc->cariDegisti(c);
+        };
+        ca.secim = durum_->sepet() ? durum_->sepet()->cari() : std::nullopt;
+        ca.baslik = cariBasligi;
+        if (const auto t = durum_->taslak()) ca.adaylar = t->cariAdaylari;
+        cariSecici_ = new CariSecici(std::move(ca));
+        cariYeri_->layout()->addWidget(cariSecici_);
+    } else {
+        cariSecici_->setBaslik(cariBasligi);
+    }
 
     fiyatBilgisi_->goster(durum_->fiyatBilgisi().value_or(QString()));
     if (irsaliye_->text() != durum_->irsaliye()) irsaliye_->setText(durum_->irsaliye());

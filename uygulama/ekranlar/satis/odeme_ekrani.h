@@ -35,6 +35,7 @@ namespace lorbek {
 
 class AsistanKanali;
 class CanliEtiket;
+class CariSecici;
 class KaydetDugmesi;
 class KesintiKurulumu;
 class OnayBaglantisi;
@@ -207,6 +208,7 @@ class OdemeEkrani : public QWidget {
     QLabel* kalan_;
     CanliEtiket* paraUstu_;
     QWidget* cariYeri_;
+    CariSecici* cariSecici_ = nullptr;
     CanliEtiket* fiyatBilgisi_;
     QLineEdit* irsaliye_;
     CanliEtiket* red_;

@@ -196,6 +196,22 @@ TEST(OdemeEkrani, VeresiyeCarisizSaklanmazMuafEsnafYalnizMuafGorur) {
         olaylar();
         EXPECT_EQ(s->durum()->parcalar()[0].yontem, OdemeYontemi::cash);
         EXPECT_EQ(s->durum()->parcalar()[0].hesapId, 1);
+        // Veresiye, cari seçiciden seçilen cariyle saklanır.
+        tikla(sayfada<QPushButton>(s, QStringLiteral("tur-veresiye")));
+        olaylar();
+        yaz(alan(s, "cari-arama"), QStringLiteral("ahmet"));
+        olaylar();
+        auto* satir = sayfada<QPushButton>(s, QStringLiteral("cari-satiri-1"));
+        ASSERT_NE(satir, nullptr);
+        tikla(satir);
+        olaylar();
+        ASSERT_TRUE(o.sepet()->cari().has_value());
+        EXPECT_EQ(o.sepet()->cari()->ad, QStringLiteral("Ahmet Yılmaz"));
+        f9(s);
+        o.islerBitsin();
+        ASSERT_EQ(o.gidenler().size(), 1);
+        EXPECT_EQ(sonYuk(o)["sale_kind"], "pending");
+        EXPECT_EQ(sonYuk(o)["payments"][0]["method"], "credit");
     }
     {
         SatisOrtami o;
