@@ -98,11 +98,11 @@ TEST(OdemeEkrani, NakitParaUstuVeSaklananSatis) {
     SatisSonucu* sonuc = s->sonucGorunumu();
     ASSERT_NE(sonuc, nullptr);
     const QString no = QString::fromStdString(gidenler[0]["offline_number"].get<std::string>());
-    EXPECT_EQ(odemeDuz(metni(sonuc, QStringLiteral("sonuc-no"))),
+    EXPECT_EQ(odemeDuz(satisMetni(sonuc, QStringLiteral("sonuc-no"))),
               QStringLiteral("Geçici numara: ") + no);
-    EXPECT_EQ(odemeDuz(metni(sonuc, QStringLiteral("sonuc-toplam"))),
+    EXPECT_EQ(odemeDuz(satisMetni(sonuc, QStringLiteral("sonuc-toplam"))),
               QStringLiteral("Toplam: 100,00 ₺"));
-    EXPECT_EQ(odemeDuz(metni(sonuc, QStringLiteral("sonuc-para-ustu"))),
+    EXPECT_EQ(odemeDuz(satisMetni(sonuc, QStringLiteral("sonuc-para-ustu"))),
               QStringLiteral("Para üstü: 50,00 ₺"));
     EXPECT_FALSE(sonuc->findChild<QWidget*>(QStringLiteral("yazdirma-satiri"))->isVisibleTo(sonuc));
     EXPECT_FALSE(sayfada(s, QStringLiteral("odeme-ust"))->isVisibleTo(s));
@@ -121,7 +121,7 @@ TEST(OdemeEkrani, NakitParaUstuVeSaklananSatis) {
     olaylar();
     EXPECT_EQ(o.odeme(), nullptr);
     EXPECT_TRUE(o.ekran()->findChild<QLabel*>(QStringLiteral("satis-bos"))->isVisible());
-    EXPECT_EQ(metni(o.ekran(), QStringLiteral("satis-durum")), QString());
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")), QString());
     EXPECT_EQ(o.gidenler().size(), 1);
 }
 
@@ -241,7 +241,7 @@ TEST(OdemeEkrani, PaylasimliCihazdaKimseYokkenKaydetEngeliGosterir) {
     KaydetDugmesi* k = s->kaydetDugmesi();
     EXPECT_EQ(k->engel(), QStringLiteral("Kayıt için kullanıcı girişi gerekli."));
     EXPECT_FALSE(k->dugme()->isEnabled());
-    EXPECT_EQ(metni(k, QStringLiteral("yazma-engeli")),
+    EXPECT_EQ(satisMetni(k, QStringLiteral("yazma-engeli")),
               QStringLiteral("Kayıt için kullanıcı girişi gerekli."));
 }
 
@@ -301,7 +301,7 @@ TEST(OdemeEkrani, EscKapatirIletiSilinir) {
     odagaTus(s, Qt::Key_Escape);
     olaylar();
     EXPECT_EQ(o.odeme(), nullptr);
-    EXPECT_EQ(metni(o.ekran(), QStringLiteral("satis-durum")), QString());
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")), QString());
     EXPECT_EQ(o.sepet()->kalemler().size(), 1u);
 }
 

@@ -210,7 +210,7 @@ void SatisOrtami::islerBitsin() {
     ic_->o.islerBitsin();
 }
 
-QString metni(const QWidget* kok, const QString& anahtar) {
+QString satisMetni(const QWidget* kok, const QString& anahtar) {
     const auto* l = kok->findChild<QLabel*>(anahtar);
     return l ? l->text() : QStringLiteral("<yok>");
 }

@@ -90,6 +90,6 @@ class SatisOrtami {
 };
 
 // Etiketin metni ya da nesne yoksa "<yok>".
-QString metni(const QWidget* kok, const QString& anahtar);
+QString satisMetni(const QWidget* kok, const QString& anahtar);
 
 }  // namespace lorbek::test

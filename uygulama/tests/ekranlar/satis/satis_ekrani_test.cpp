@@ -83,9 +83,9 @@ TEST(SatisArama, BarkodlaBirimliVeBirimsizEkleyipOdagiAlandaTutar) {
     EXPECT_TRUE(o.ekran()->arama()->satirlar().isEmpty());
     EXPECT_TRUE(alan->hasFocus());
     EXPECT_EQ(o.sonDuyuru(), QStringLiteral("Çay sepete eklendi. Toplam yüz yirmi lira."));
-    EXPECT_EQ(metni(o.ekran(), QStringLiteral("satis-durum")),
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")),
               QStringLiteral("Çay sepete eklendi."));
-    EXPECT_EQ(satisDuz(metni(o.ekran(), QStringLiteral("satis-toplam"))),
+    EXPECT_EQ(satisDuz(satisMetni(o.ekran(), QStringLiteral("satis-toplam"))),
               QStringLiteral("Toplam: 120,00 ₺"));
 }
 
@@ -129,10 +129,11 @@ TEST(SatisArama, BosMetinHicbirSeyYapmazBulunamayanSoylenir) {
     o.tara(QStringLiteral("   "));
     EXPECT_TRUE(alan->text().isEmpty());
     EXPECT_TRUE(o.duyurular().isEmpty());
-    EXPECT_EQ(metni(o.ekran(), QStringLiteral("satis-durum")), QString());
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")), QString());
 
     o.tara(QStringLiteral(" xyz "));
-    EXPECT_EQ(metni(o.ekran(), QStringLiteral("satis-durum")), QStringLiteral("Ürün bulunamadı"));
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")),
+              QStringLiteral("Ürün bulunamadı"));
     EXPECT_EQ(o.duyurular(), QStringList{QStringLiteral("Ürün bulunamadı")});
     EXPECT_TRUE(o.sepet()->bos());
     EXPECT_FALSE(o.ekran()->findChild<QPushButton*>(QStringLiteral("odemeye-gec"))->isEnabled());
@@ -154,7 +155,7 @@ TEST(SatisArama, FiyatsizUrunFiyatDiyalogunuAcarVazgecHicbirSeyEklemez) {
     EXPECT_EQ(o.gezgin()->ust()->tur(), RotaTuru::sayfa);
     EXPECT_TRUE(o.sepet()->bos());
     EXPECT_TRUE(o.duyurular().isEmpty());
-    EXPECT_EQ(metni(o.ekran(), QStringLiteral("satis-durum")), QString());
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")), QString());
     EXPECT_TRUE(aramaAlani(o)->hasFocus());
 
     // Sıfır reddedilir ve diyalog açık kalır; 12,50 elle fiyatlı satır ekler.
@@ -165,7 +166,7 @@ TEST(SatisArama, FiyatsizUrunFiyatDiyalogunuAcarVazgecHicbirSeyEklemez) {
     yaz(fiyat, QStringLiteral("0"));
     tus(fiyat, Qt::Key_Return);
     olaylar();
-    EXPECT_EQ(metni(o.gezgin()->ust()->icerik(), QStringLiteral("fiyat-hata")),
+    EXPECT_EQ(satisMetni(o.gezgin()->ust()->icerik(), QStringLiteral("fiyat-hata")),
               QStringLiteral("Tutar sıfırdan büyük olmalı."));
     fiyat->clear();
     yaz(fiyat, QStringLiteral("12,50"));
@@ -187,7 +188,8 @@ TEST(SatisArama, OkunamayanSaklıDegerAramayiBosBirakirEkranCalisir) {
     EXPECT_TRUE(o.ekran()->arama()->satirlar().isEmpty());
     tus(aramaAlani(o), Qt::Key_Return);
     olaylar();
-    EXPECT_EQ(metni(o.ekran(), QStringLiteral("satis-durum")), QStringLiteral("Ürün bulunamadı"));
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")),
+              QStringLiteral("Ürün bulunamadı"));
     o.tara(QStringLiteral("8690001"));
     EXPECT_EQ(o.sepet()->kalemler().size(), 1u);
 }
@@ -262,7 +264,7 @@ TEST(SatisSatirlari, KartsizSatirVeGenelIskonto) {
     // Boş açıklama: sepetin iletisiyle açık kalır.
     tikla(diyalogda<QPushButton>(o, "kartsiz-ekle"));
     olaylar();
-    EXPECT_EQ(metni(o.gezgin()->ust()->icerik(), QStringLiteral("kartsiz-hata")),
+    EXPECT_EQ(satisMetni(o.gezgin()->ust()->icerik(), QStringLiteral("kartsiz-hata")),
               QStringLiteral("Kartsız satırda açıklama, KDV oranı ve fiyat zorunludur."));
     yaz(aciklama, QStringLiteral("Poşet"));
     yaz(diyalogda<QLineEdit>(o, "kartsiz-fiyat"), QStringLiteral("2,50"));
@@ -342,7 +344,7 @@ TEST(SatisTaslagi, BitirTaslagiBosSepetteSoylenirSayfaAcilmaz) {
     o.kanal()->gonder(t);
     olaylar();
     EXPECT_EQ(o.odeme(), nullptr);
-    EXPECT_EQ(metni(o.ekran(), QStringLiteral("satis-durum")), kSepetBos);
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")), kSepetBos);
     EXPECT_EQ(o.sonDuyuru(), kSepetBos);
     EXPECT_EQ(o.kanal()->bekleyen(), nullptr);
     EXPECT_EQ(o.kanal()->sepet(), o.sepet());
