@@ -1,0 +1,723 @@
+#include "ekranlar/satis/satis_ekrani.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "arayuz/canli_etiket.h"
+#include "arayuz/ekran.h"
+#include "arayuz/erisim.h"
+#include "arayuz/gezgin.h"
+#include "arayuz/tema.h"
+#include "arayuz/yenileyici.h"
+#include "ekranlar/kabuk/kurulum_kapsami.h"
+#include "ekranlar/ortak/duyur.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/satis/odeme_ekrani.h"
+#include "ekranlar/satis/satis_dialoglari.h"
+#include "ekranlar/satis/satis_okumasi.h"
+#include "ekranlar/satis/satis_simgeleri.h"
+#include "hatalar.h"
+#include "hesap/hesap_hatasi.h"
+#include "kesinti/fiyat_cozumu.h"
+#include "kesinti/kesinti_okuma.h"
+#include "kurulum/kesinti_kurulumu.h"
+#include "metin/tutar_metni.h"
+#include "ses/asistan_kanali.h"
+#include "ses/metin_normal.h"
+#include "ses/okunus.h"
+
+namespace lorbek {
+
+const QString kSepetBos = QStringLiteral("Sepet boş. Ürün arayın ya da barkod okutun.");
+
+namespace {
+
+// Sözlü birimin eşanlamlıları (eşleşme anahtarlarıyla).
+QStringList birimGrubu(const QString& birim) {
+    static const QList<QStringList> gruplar = {
+        {QStringLiteral("kg"), QStringLiteral("kilo"), QStringLiteral("kilogram")},
+        {QStringLiteral("g"), QStringLiteral("gr"), QStringLiteral("gram")},
+        {QStringLiteral("l"), QStringLiteral("lt"), QStringLiteral("litre")},
+        {QStringLiteral("adet"), QStringLiteral("ad")},
+        {QStringLiteral("paket"), QStringLiteral("pk")},
+        {QStringLiteral("koli")},
+        {QStringLiteral("m"), QStringLiteral("metre"), QStringLiteral("mt")},
+    };
+    static const QStringList anahtarlar = {QStringLiteral("kg"),    QStringLiteral("g"),
+                                           QStringLiteral("lt"),    QStringLiteral("adet"),
+                                           QStringLiteral("paket"), QStringLiteral("koli"),
+                                           QStringLiteral("m")};
+    const QString a = adAnahtari(birim);
+    for (qsizetype i = 0; i < anahtarlar.size(); ++i) {
+        if (anahtarlar[i] == a) return gruplar[i];
+    }
+    return {a};
+}
+
+QLabel* satisEtiketi(const QString& metin = {}) {
+    auto* l = new QLabel(metin);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    return l;
+}
+
+// Miktarın gösterimi: kanonik metin, birimi varsa arkasında.
+QString miktarBirimli(const SepetKalemi& k) {
+    return k.birim ? k.miktar + QLatin1Char(' ') + *k.birim : k.miktar;
+}
+
+QString iskontoMetni(const IskontoHaritasi& iskonto) {
+    if (!iskonto || !iskonto->is_object()) return {};
+    const auto deger = iskonto->find("value");
+    if (deger == iskonto->end() || deger->is_null()) return {};
+    try {
+        const Dec d(*deger);
+        const auto tur = iskonto->find("type");
+        if (tur != iskonto->end() && *tur == "rate") {
+            return QStringLiteral("İskonto: %") + tutarGoster(d.multipliedBy(Dec(100)));
+        }
+        return QStringLiteral("İskonto: ") + tlGoster(d);
+    } catch (const BicimHatasi&) {
+        return {};
+    }
+}
+
+// Kaydırılan liste: içeriğin yüksekliği kadar ister, kalan yeri toplam ve düğmeye bırakır.
+class SatisKaydirmasi : public QScrollArea {
+  public:
+    SatisKaydirmasi() {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->setAutoFillBackground(false);
+    }
+};
+
+}  // namespace
+
+QString satirTutari(const SepetDurumu& sepet, qsizetype indeks) {
+    const auto& ozet = sepet.ozet();
+    if (ozet && indeks >= 0 && indeks < qsizetype(ozet->sepet.lines.size())) {
+        return ozet->sepet.lines[size_t(indeks)].net;
+    }
+    const auto kalemler = sepet.kalemler();
+    if (indeks < 0 || indeks >= qsizetype(kalemler.size())) return QStringLiteral("0.00");
+    const SepetKalemi& k = kalemler[size_t(indeks)];
+    try {
+        return PosCartMath::lineGross(Dec(k.miktar), Dec(k.birimFiyat));
+    } catch (const BicimHatasi&) {
+        return QStringLiteral("0.00");
+    }
+}
+
+// --- SatisEkraniDurumu -----------------------------------------------------------------
+
+SatisEkraniDurumu::SatisEkraniDurumu(QWidget* ekran, YeniCariAcici yeniCariAc,
+                                     TaslakAyari seritAyari)
+    : Gozlenebilir(ekran),
+      ekran_(ekran),
+      yeniCariAc_(std::move(yeniCariAc)),
+      seritAyari_(std::move(seritAyari)) {}
+
+SatisEkraniDurumu::~SatisEkraniDurumu() {
+    disconnect(kanalBaglantisi_);
+    if (kanal_ && sepet_) kanal_->sepetiBirak(sepet_.get());
+}
+
+bool SatisEkraniDurumu::gitti() const {
+    return !takiliMi(ekran_.data());
+}
+
+std::shared_ptr<KesintiOkuma> SatisEkraniDurumu::okuma() const {
+    const auto* kapsam = KurulumKapsami::maybeOf(ekran_.data());
+    if (!kapsam || !kapsam->kurulum()) return nullptr;
+    return kapsam->kurulum()->okuma();
+}
+
+void SatisEkraniDurumu::sepetiKur() {
+    if (sepet_) return;
+    const auto o = okuma();
+    if (!o) return;
+    std::weak_ptr<KesintiOkuma> zayif = o;
+    sepet_ = std::make_shared<SepetDurumu>(o, [zayif]() -> std::optional<std::int64_t> {
+        const auto okuma = zayif.lock();
+        if (!okuma) return std::nullopt;
+        const auto kasa = okuma->etkinKasa();
+        return kasa ? kasa->fiyatListesiId : std::nullopt;
+    });
+    bildir();
+}
+
+void SatisEkraniDurumu::bagimliliklarDegisti() {
+    AsistanKanali* yeni = AsistanKanaliKapsami::of(ekran_.data());
+    if (yeni != kanal_.data()) {
+        disconnect(kanalBaglantisi_);
+        if (kanal_ && sepet_) kanal_->sepetiBirak(sepet_.get());
+        kanal_ = yeni;
+        if (yeni) kanalBaglantisi_ = yeni->dinle(this, [this] { kanaldan(); });
+    }
+    sepetiKur();
+    if (kanal_ && sepet_) kanal_->setSepet(sepet_.get());
+    // İlk deneme bir sonraki turda (ekran çizildikten sonra).
+    QTimer::singleShot(0, this, korumali("satış taslağı", [this] { kanaldan(); }));
+}
+
+void SatisEkraniDurumu::kanaldan() {
+    if (gitti() || !ekran_->isVisible() || taslakIsleniyor_ || !kanal_ || !sepet_) return;
+    if (auto t = kanal_->al<SatisTaslagi>()) korumaliBaslat("satış taslağı", taslakUygula(t));
+}
+
+std::optional<QString> SatisEkraniDurumu::birimEsle(const UrunOzeti& urun,
+                                                    const std::optional<QString>& birim) {
+    if (!birim) return std::nullopt;
+    const QStringList grup = birimGrubu(*birim);
+    QStringList adaylar;
+    if (urun.birim) adaylar << *urun.birim;
+    adaylar << urun.birimler();
+    for (const QString& a : adaylar) {
+        if (grup.contains(adAnahtari(a))) return a;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> SatisEkraniDurumu::taslakUygula(std::shared_ptr<const SatisTaslagi> taslak) {
+    if (!taslak || !sepet_) co_return;
+    QPointer<SatisEkraniDurumu> self(this);
+    taslakIsleniyor_ = true;
+    // Bayrak her çıkışta iner (adım hatası, ekranın gitmesi).
+    struct Bayrak {
+        QPointer<SatisEkraniDurumu> d;
+        ~Bayrak() {
+            if (d) d->taslakIsleniyor_ = false;
+        }
+    } bayrak{self};
+    const auto sepet = sepet_;
+    QStringList okunuslar;
+    for (const SatisTaslagi::Satir& satir : taslak->satirlar) {
+        const auto birim = birimEsle(satir.urun, satir.birim);
+        const std::vector<SepetKalemi> once = sepet->kalemler();
+        bool eklendi = sepet->urunEkle(satir.urun, birim);
+        if (!eklendi && sepet->hata() == SepetDurumu::kFiyatYok) {
+            auto dialog = FiyatDialogu::ac(ekran_.data(), satir.urun.ad);
+            const auto fiyat = co_await dialog;
+            if (!self || gitti()) co_return;
+            if (fiyat) eklendi = sepet->urunEkle(satir.urun, birim, *fiyat);
+        }
+        if (!eklendi) {
+            bildir(sepet->hata().value_or(SepetDurumu::kFiyatYok), true);
+            continue;
+        }
+        // urunEkle'nin eklediği ya da bir artırdığı satır (aynı ürün, aynı birim anahtarı): taslak
+        // miktarı o satıra yazılır. Değişiklik tutmazsa artış da geri alınır.
+        const std::vector<SepetKalemi> sonra = sepet->kalemler();
+        qsizetype hedef = -1;
+        std::optional<QString> onceki;
+        if (sonra.size() > once.size()) {
+            hedef = qsizetype(sonra.size()) - 1;
+        } else {
+            for (size_t i = 0; i < sonra.size() && i < once.size(); ++i) {
+                if (sonra[i].miktar != once[i].miktar) {
+                    hedef = qsizetype(i);
+                    onceki = once[i].miktar;
+                    break;
+                }
+            }
+        }
+        if (hedef < 0) continue;
+        std::optional<QString> miktar = SepetDurumu::miktarOku(satir.miktar);
+        if (miktar && onceki) {
+            try {
+                miktar = Dec(*onceki).plus(Dec(*miktar)).toString();
+            } catch (const BicimHatasi&) {
+                miktar.reset();
+            }
+        }
+        std::optional<QString> hata;
+        if (miktar) {
+            sepet->miktarDegistir(hedef, *miktar);
+            hata = sepet->hata();
+        } else {
+            hata = SepetDurumu::kMiktarHatasi;
+        }
+        if (hata) {
+            if (onceki) {
+                sepet->miktarDegistir(hedef, *onceki);
+            } else {
+                sepet->satirSil(hedef);
+            }
+            bildir(*hata, true);
+            continue;
+        }
+        okunuslar << satirOkunusu(Dec(*SepetDurumu::miktarOku(satir.miktar)), satir.urun.ad,
+                                  satir.birim);
+    }
+    if (!self || gitti()) co_return;
+    if (!okunuslar.isEmpty()) {
+        toplamla(okunuslar.join(QStringLiteral(", ")) + QStringLiteral(" sepete eklendi."));
+    }
+    if (taslak->odemeyeGec()) {
+        auto odeme = odemeyeGec(taslak);
+        co_await odeme;
+    }
+}
+
+QCoro::Task<> SatisEkraniDurumu::urunSecildi(UrunSecimi secim) {
+    if (!sepet_) co_return;
+    QPointer<SatisEkraniDurumu> self(this);
+    const auto sepet = sepet_;
+    bool eklendi = sepet->urunEkle(secim.urun, secim.birim);
+    if (!eklendi && sepet->hata() == SepetDurumu::kFiyatYok) {
+        auto dialog = FiyatDialogu::ac(ekran_.data(), secim.urun.ad);
+        const auto fiyat = co_await dialog;
+        if (!self || gitti() || !fiyat) co_return;
+        eklendi = sepet->urunEkle(secim.urun, secim.birim, *fiyat);
+    }
+    if (!self || gitti()) co_return;
+    if (eklendi) {
+        toplamla(secim.urun.ad + QStringLiteral(" sepete eklendi."));
+    } else {
+        bildir(sepet->hata().value_or(SepetDurumu::kFiyatYok), true);
+    }
+}
+
+void SatisEkraniDurumu::bildir(const QString& metin, bool hata) {
+    mesaj_ = metin;
+    mesajHata_ = hata;
+    bildir();
+    duyur(ekran_.data(), metin);
+}
+
+void SatisEkraniDurumu::toplamla(const QString& metin) {
+    mesaj_ = metin;
+    mesajHata_ = false;
+    bildir();
+    duyur(ekran_.data(), metin + QStringLiteral(" Toplam ") + toplamOkunus() + QStringLiteral("."));
+}
+
+QString SatisEkraniDurumu::toplamOkunus() const {
+    if (sepet_ && sepet_->ozet()) return tutarOkunus(Dec(sepet_->ozet()->sepet.total));
+    return QStringLiteral("sıfır lira");
+}
+
+void SatisEkraniDurumu::sepetSonrasi(const QString& basari) {
+    if (sepet_ && sepet_->hata()) {
+        bildir(*sepet_->hata(), true);
+    } else {
+        toplamla(basari);
+    }
+}
+
+void SatisEkraniDurumu::azalt(qsizetype i) {
+    if (!sepet_) return;
+    const auto kalemler = sepet_->kalemler();
+    if (i < 0 || i >= qsizetype(kalemler.size())) return;
+    const SepetKalemi& k = kalemler[size_t(i)];
+    sepet_->miktarDegistir(i, Dec(k.miktar).minus(Dec::one()).toString());
+    sepetSonrasi(k.ad + QStringLiteral(" miktarı azaltıldı."));
+}
+
+void SatisEkraniDurumu::artir(qsizetype i) {
+    if (!sepet_) return;
+    const auto kalemler = sepet_->kalemler();
+    if (i < 0 || i >= qsizetype(kalemler.size())) return;
+    const SepetKalemi& k = kalemler[size_t(i)];
+    sepet_->miktarDegistir(i, Dec(k.miktar).plus(Dec::one()).toString());
+    sepetSonrasi(k.ad + QStringLiteral(" miktarı artırıldı."));
+}
+
+QCoro::Task<> SatisEkraniDurumu::miktarGir(qsizetype i) {
+    if (!sepet_) co_return;
+    const auto kalemler = sepet_->kalemler();
+    if (i < 0 || i >= qsizetype(kalemler.size())) co_return;
+    const SepetKalemi k = kalemler[size_t(i)];
+    QPointer<SatisEkraniDurumu> self(this);
+    const auto sepet = sepet_;
+    auto dialog = MetinDialogu::ac(ekran_.data(),
+                                   {k.ad + QLatin1Char(' ') + kucukHarf(QStringLiteral("Miktar")),
+                                    QStringLiteral("Miktar"), k.miktar, 4});
+    const auto metin = co_await dialog;
+    if (!metin || !self || gitti()) co_return;
+    sepet->miktarDegistir(i, *metin);
+    sepetSonrasi(k.ad + QStringLiteral(" miktarı güncellendi."));
+}
+
+void SatisEkraniDurumu::sil(qsizetype i) {
+    if (!sepet_) return;
+    const auto kalemler = sepet_->kalemler();
+    if (i < 0 || i >= qsizetype(kalemler.size())) return;
+    const QString ad = kalemler[size_t(i)].ad;
+    sepet_->satirSil(i);
+    toplamla(ad + QStringLiteral(" sepetten silindi."));
+}
+
+QCoro::Task<> SatisEkraniDurumu::iskonto(std::optional<qsizetype> satir) {
+    if (!sepet_) co_return;
+    IskontoHaritasi mevcut;
+    if (satir) {
+        const auto kalemler = sepet_->kalemler();
+        if (*satir < 0 || *satir >= qsizetype(kalemler.size())) co_return;
+        mevcut = kalemler[size_t(*satir)].iskonto;
+    } else {
+        mevcut = sepet_->genelIskonto();
+    }
+    QPointer<SatisEkraniDurumu> self(this);
+    const auto sepet = sepet_;
+    auto dialog = IskontoDialogu::ac(
+        ekran_.data(), satir ? QStringLiteral("İskonto") : QStringLiteral("Genel iskonto"), mevcut);
+    const auto sonuc = co_await dialog;
+    if (!sonuc || !self || gitti()) co_return;
+    if (satir) {
+        sepet->satirIskontosu(*satir, sonuc->harita);
+    } else {
+        sepet->belgeIskontosu(sonuc->harita);
+    }
+    sepetSonrasi(sonuc->harita ? QStringLiteral("İskonto uygulandı.")
+                               : QStringLiteral("İskonto kaldırıldı."));
+}
+
+QCoro::Task<> SatisEkraniDurumu::kartsiz() {
+    if (!sepet_) co_return;
+    QPointer<SatisEkraniDurumu> self(this);
+    auto dialog = KartsizDialogu::ac(ekran_.data(), sepet_);
+    const bool eklendi = co_await dialog;
+    if (!eklendi || !self || gitti()) co_return;
+    toplamla(QStringLiteral("Kartsız satır sepete eklendi."));
+}
+
+QCoro::Task<> SatisEkraniDurumu::odemeyeGec(std::shared_ptr<const SatisTaslagi> taslak) {
+    if (!sepet_) co_return;
+    if (sepet_->bos()) {
+        bildir(kSepetBos);
+        co_return;
+    }
+    if (!sepet_->ozet()) {
+        bildir(sepet_->hata().value_or(kSepetBos), true);
+        co_return;
+    }
+    Gezgin* gezgin = Gezgin::kok(ekran_.data());
+    if (!gezgin) co_return;
+    QPointer<SatisEkraniDurumu> self(this);
+    auto* sayfa = new OdemeEkrani(sepet_, yeniCariAc_, std::move(taslak), nullptr, seritAyari_);
+    sesKapsamlariniTasi(ekran_.data(), sayfa);
+    kurulumKapsaminiTasi(sayfa, ekran_.data());
+    auto kapanis = gezgin->it(sayfa, QStringLiteral("odeme"));
+    co_await kapanis;
+    if (!self || gitti()) co_return;
+    mesaj_.reset();
+    mesajHata_ = false;
+    bildir();
+}
+
+// --- SatirKarti ------------------------------------------------------------------------
+
+SatirKarti::SatirKarti(const SepetKalemi& kalem, const QString& satirTutari, Isler isler,
+                       QWidget* ust)
+    : QFrame(ust) {
+    setProperty("kart", true);
+    auto* l = new QVBoxLayout(this);
+    l->setSpacing(4);
+    temayiIzle(this, [l](const Tema& t) {
+        l->setContentsMargins(t.olcu(12), t.olcu(8), t.olcu(4), t.olcu(4));
+    });
+
+    auto* ust1 = new QHBoxLayout;
+    ust1->setSpacing(8);
+    auto* metinler = new QVBoxLayout;
+    metinler->setSpacing(2);
+    ad_ = satisEtiketi();
+    ad_->setObjectName(QStringLiteral("satir-ad"));
+    QFont f = ad_->font();
+    f.setBold(true);
+    ad_->setFont(f);
+    metinler->addWidget(ad_);
+    tutarSatiri_ = satisEtiketi();
+    tutarSatiri_->setObjectName(QStringLiteral("satir-tutar"));
+    metinler->addWidget(tutarSatiri_);
+    iskonto_ = satisEtiketi();
+    iskonto_->setObjectName(QStringLiteral("satir-iskonto"));
+    iskonto_->setProperty("ikincil", true);
+    metinler->addWidget(iskonto_);
+    uyari_ = satisEtiketi();
+    uyari_->setObjectName(QStringLiteral("satir-uyari"));
+    uyari_->setProperty("ikincil", true);
+    metinler->addWidget(uyari_);
+    stok_ = new QWidget;
+    stok_->setObjectName(QStringLiteral("satir-stok"));
+    auto* sl = new QHBoxLayout(stok_);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sl->setSpacing(4);
+    sl->addWidget(
+        new SatisSimgeEtiketi(SatisSimgesi::uyari, 18, [](const RenkSemasi& s) { return s.hata; }),
+        0, Qt::AlignVCenter);
+    auto* stokMetni = satisEtiketi(QStringLiteral("Stok yetersiz olabilir"));
+    stokMetni->setProperty("hata", true);
+    sl->addWidget(stokMetni, 1);
+    metinler->addWidget(stok_);
+    ust1->addLayout(metinler, 1);
+    sil_ = new SatisSimgeDugmesi(SatisSimgesi::sil, {}, QStringLiteral("satir-sil"), isler.silme);
+    ust1->addWidget(sil_, 0, Qt::AlignTop);
+    l->addLayout(ust1);
+
+    auto* dugmeler = new QWidget;
+    dugmeler->setObjectName(QStringLiteral("satir-dugmeleri"));
+    auto* dl = new QHBoxLayout(dugmeler);
+    dl->setContentsMargins(0, 0, 0, 0);
+    dl->setSpacing(4);
+    azalt_ =
+        new SatisSimgeDugmesi(SatisSimgesi::eksi, {}, QStringLiteral("satir-azalt"), isler.azaltma);
+    artir_ =
+        new SatisSimgeDugmesi(SatisSimgesi::arti, {}, QStringLiteral("satir-artir"), isler.artirma);
+    miktar_ = new EtiketliDugme(
+        {QStringLiteral("Miktar gir"), isler.miktarGirme, nullptr, false, false, true});
+    miktar_->setObjectName(QStringLiteral("satir-miktar"));
+    iskontoDugmesi_ = new EtiketliDugme(
+        {QStringLiteral("İskonto"), isler.iskontoVerme, nullptr, false, false, true});
+    iskontoDugmesi_->setObjectName(QStringLiteral("satir-iskonto-dugmesi"));
+    dl->addWidget(azalt_);
+    dl->addWidget(artir_);
+    dl->addWidget(miktar_);
+    dl->addWidget(iskontoDugmesi_);
+    dl->addStretch(1);
+    l->addWidget(dugmeler);
+    guncelle(kalem, satirTutari);
+}
+
+void SatirKarti::guncelle(const SepetKalemi& kalem, const QString& satirTutari) {
+    const bool adDegisti = !kuruldu_ || kalem.ad != kalem_.ad;
+    const bool tutarDegisti = !kuruldu_ || adDegisti || kalem.miktar != kalem_.miktar ||
+                              kalem.birim != kalem_.birim ||
+                              kalem.birimFiyat != kalem_.birimFiyat || satirTutari != tutar_;
+    const bool iskontoDegisti = !kuruldu_ || kalem.iskonto != kalem_.iskonto;
+    const bool uyariDegisti = !kuruldu_ || kalem.uyari != kalem_.uyari;
+    const bool stokDegisti = !kuruldu_ || tutarDegisti || kalem.carpan != kalem_.carpan ||
+                             kalem.urun.has_value() != kalem_.urun.has_value() ||
+                             (kalem.urun && kalem.urun->stok != kalem_.urun->stok);
+    kalem_ = kalem;
+    tutar_ = satirTutari;
+    kuruldu_ = true;
+    if (adDegisti) {
+        ad_->setText(kalem.ad);
+        sil_->setEtiket(kalem.ad + QStringLiteral(" satırını sil"));
+        azalt_->setEtiket(kalem.ad + QStringLiteral(" miktarını azalt"));
+        artir_->setEtiket(kalem.ad + QStringLiteral(" miktarını artır"));
+        miktar_->setAccessibleName(kalem.ad + QStringLiteral(" miktarını gir"));
+        iskontoDugmesi_->setAccessibleName(kalem.ad + QStringLiteral(" iskontosu"));
+        setAccessibleName(kalem.ad);
+    }
+    if (tutarDegisti) {
+        QString okunus;
+        try {
+            okunus = miktarBirimli(kalem) + QStringLiteral(", birim fiyat ") +
+                     tutarOkunus(Dec(kalem.birimFiyat)) + QStringLiteral(", satır tutarı ") +
+                     tutarOkunus(Dec(satirTutari));
+            tutarSatiri_->setText(miktarBirimli(kalem) + QStringLiteral(" × ") +
+                                  tlGoster(Dec(kalem.birimFiyat)) + QStringLiteral(" = ") +
+                                  tlGoster(Dec(satirTutari)));
+        } catch (const Hata&) {
+            tutarSatiri_->setText(miktarBirimli(kalem));
+        }
+        tutarSatiri_->setAccessibleName(okunus);
+        bool birdenBuyuk = false;
+        try {
+            birdenBuyuk = Dec(kalem.miktar).isGreaterThan(Dec::one());
+        } catch (const BicimHatasi&) {
+        }
+        azalt_->setEnabled(birdenBuyuk);
+    }
+    if (iskontoDegisti) {
+        const QString m = iskontoMetni(kalem.iskonto);
+        iskonto_->setText(m);
+        iskonto_->setVisible(!m.isEmpty());
+    }
+    if (uyariDegisti) {
+        uyari_->setText(kalem.uyari.value_or(QString()));
+        uyari_->setVisible(kalem.uyari.has_value() && !kalem.uyari->isEmpty());
+    }
+    if (stokDegisti) stok_->setVisible(kalem.stokYetersiz());
+}
+
+// --- SatisEkrani -----------------------------------------------------------------------
+
+SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidget* ust)
+    : QWidget(ust) {
+    setObjectName(QStringLiteral("ekran-satis"));
+    durum_ = new SatisEkraniDurumu(this, std::move(yeniCariAc), std::move(seritAyari));
+
+    auto* kok = new QVBoxLayout(this);
+    kok->setContentsMargins(0, 0, 0, 0);
+    kok->setSpacing(0);
+
+    auto* kaydirma = new SatisKaydirmasi;
+    kaydirma->setObjectName(QStringLiteral("satis-listesi"));
+    auto* icerik = new QWidget;
+    auto* l = new QVBoxLayout(icerik);
+    l->setSpacing(12);
+    temayiIzle(icerik, [l](const Tema& t) {
+        l->setContentsMargins(t.olcu(16), t.olcu(16), t.olcu(16), t.olcu(16));
+    });
+    auto* baslik = satisEtiketi(QStringLiteral("Satış"));
+    baslikYap(baslik, 1);
+    l->addWidget(baslik);
+
+    QPointer<SatisEkraniDurumu> durum = durum_;
+    arama_ = new UrunArama(
+        [durum]() -> std::shared_ptr<KesintiOkuma> { return durum ? durum->okuma() : nullptr; },
+        [durum](const UrunSecimi& s) {
+            if (durum) korumaliBaslat("ürün seçimi", durum->urunSecildi(s));
+        },
+        [durum](const QString&) {
+            if (durum) durum->bildir(QStringLiteral("Ürün bulunamadı"), true);
+        });
+    l->addWidget(arama_);
+
+    mesaj_ = new CanliEtiket;
+    mesaj_->setObjectName(QStringLiteral("satis-durum"));
+    l->addWidget(mesaj_);
+
+    auto* sepetBasligi = satisEtiketi(QStringLiteral("Sepet"));
+    baslikYap(sepetBasligi, 2);
+    l->addWidget(sepetBasligi);
+
+    kartKutusu_ = new QWidget;
+    kartDuzeni_ = new QVBoxLayout(kartKutusu_);
+    kartDuzeni_->setContentsMargins(0, 0, 0, 0);
+    kartDuzeni_->setSpacing(8);
+    l->addWidget(kartKutusu_);
+    bos_ = satisEtiketi(kSepetBos);
+    bos_->setObjectName(QStringLiteral("satis-bos"));
+    bos_->setProperty("ikincil", true);
+    l->addWidget(bos_);
+
+    auto* dugmeler = new QHBoxLayout;
+    dugmeler->setSpacing(8);
+    auto* kartsiz = new EtiketliDugme(
+        QStringLiteral("Kartsız satır ekle"),
+        [durum] {
+            if (durum) korumaliBaslat("kartsız satır", durum->kartsiz());
+        },
+        false);
+    kartsiz->setObjectName(QStringLiteral("kartsiz-satir"));
+    dugmeler->addWidget(kartsiz);
+    genelIskonto_ = new EtiketliDugme(
+        QStringLiteral("Genel iskonto"),
+        [durum] {
+            if (durum) korumaliBaslat("genel iskonto", durum->iskonto(std::nullopt));
+        },
+        false);
+    genelIskonto_->setObjectName(QStringLiteral("genel-iskonto"));
+    dugmeler->addWidget(genelIskonto_);
+    dugmeler->addStretch(1);
+    l->addLayout(dugmeler);
+    l->addStretch(1);
+    kaydirma->setWidget(icerik);
+    icerik->setAutoFillBackground(false);
+    kok->addWidget(kaydirma, 1);
+
+    auto* alt = new QWidget;
+    alt->setObjectName(QStringLiteral("satis-alt"));
+    auto* al = new QVBoxLayout(alt);
+    al->setSpacing(8);
+    temayiIzle(alt, [al](const Tema& t) {
+        al->setContentsMargins(t.olcu(16), t.olcu(8), t.olcu(16), t.olcu(16));
+    });
+    auto* ayirici = new QFrame;
+    ayirici->setFrameShape(QFrame::HLine);
+    ayirici->setFrameShadow(QFrame::Plain);
+    al->addWidget(ayirici);
+    toplam_ = satisEtiketi();
+    toplam_->setObjectName(QStringLiteral("satis-toplam"));
+    // Büyük yazı; başlık değil (ekran okuyucu onu tutar olarak okur).
+    toplam_->setProperty("baslik", 1);
+    al->addWidget(toplam_);
+    odemeyeGec_ = new EtiketliDugme(QStringLiteral("Ödemeye geç"), [durum] {
+        if (durum) korumaliBaslat("ödemeye geç", durum->odemeyeGec());
+    });
+    odemeyeGec_->setObjectName(QStringLiteral("odemeye-gec"));
+    al->addWidget(odemeyeGec_);
+    kok->addWidget(alt);
+
+    yenileyici_ = new Yenileyici(this, [this] { yenile(); });
+    yenileyici_->izle(durum_);
+    yenile();
+}
+
+bool SatisEkrani::event(QEvent* e) {
+    const bool sonuc = QWidget::event(e);
+    if (e->type() == QEvent::Show || e->type() == QEvent::ParentChange) {
+        koru("satış ekranı", [this] {
+            durum_->bagimliliklarDegisti();
+            yenileyici_->simdi();
+        });
+    }
+    return sonuc;
+}
+
+void SatisEkrani::yenile() {
+    SepetDurumu* sepet = durum_->sepet();
+    if (sepet != izlenenSepet_.data()) {
+        izlenenSepet_ = sepet;
+        yenileyici_->izle(sepet);
+    }
+    kartlariKur();
+    const bool dolu = sepet && !sepet->bos();
+    bos_->setVisible(!dolu);
+    genelIskonto_->setVisible(dolu);
+    odemeyeGec_->setEnabled(dolu);
+    const QString toplam =
+        sepet && sepet->ozet() ? sepet->ozet()->sepet.total : QStringLiteral("0.00");
+    toplam_->setText(QStringLiteral("Toplam: ") + tlGoster(Dec(toplam)));
+    toplam_->setAccessibleName(QStringLiteral("Toplam ") + tutarOkunus(Dec(toplam)));
+    mesaj_->goster(durum_->mesaj().value_or(QString()), durum_->mesajHata());
+}
+
+void SatisEkrani::kartlariKur() {
+    SepetDurumu* sepet = durum_->sepet();
+    const std::vector<SepetKalemi> kalemler =
+        sepet ? sepet->kalemler() : std::vector<SepetKalemi>{};
+    const qsizetype n = qsizetype(kalemler.size());
+    // Fazla kartlar gider; odak onlardaysa arama alanına döner.
+    bool odakGitti = false;
+    while (kartlar_.size() > n) {
+        SatirKarti* k = kartlar_.takeLast();
+        odakGitti = odakGitti || k->isAncestorOf(QApplication::focusWidget());
+        kartDuzeni_->removeWidget(k);
+        kaldirVeSil(k);
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString tutar = satirTutari(*sepet, i);
+        if (i < kartlar_.size()) {
+            kartlar_[i]->guncelle(kalemler[size_t(i)], tutar);
+            continue;
+        }
+        QPointer<SatisEkraniDurumu> d = durum_;
+        SatirKarti::Isler isler{
+            [d, i] {
+                if (d) d->azalt(i);
+            },
+            [d, i] {
+                if (d) d->artir(i);
+            },
+            [d, i] {
+                if (d) korumaliBaslat("miktar gir", d->miktarGir(i));
+            },
+            [d, i] {
+                if (d) korumaliBaslat("satır iskontosu", d->iskonto(i));
+            },
+            [d, i] {
+                if (d) d->sil(i);
+            },
+        };
+        auto* kart = new SatirKarti(kalemler[size_t(i)], tutar, std::move(isler));
+        kart->setObjectName(QStringLiteral("satir-") + QString::number(i));
+        kartDuzeni_->addWidget(kart);
+        kartlar_.append(kart);
+    }
+    if (odakGitti) arama_->alan()->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace lorbek

@@ -1,0 +1,183 @@
+#pragma once
+// Kasa ekranı: kabuk "satis" hedefinde gösterir. Satışın sepetini kurar, ürün aramasını ve her
+// sepet satırı için miktar, iskonto ve silme düğmeli bir kart gösterir, kartsız satır ve genel
+// iskontoyu diyaloglarla sunar, toplamı gösterir ve "Ödemeye geç" ile ödeme sayfasını açar.
+// Sesli asistanın satışa girişidir de: sepetini asistan kanalına verir ve asistanın kanala
+// bıraktığı satış taslaklarını uygular. Gösterdiği her ileti duyurulur.
+//
+// Sepet ekranla yaşar; ödeme sayfası da onu paylaşır (sayfa ekrandan uzun yaşasa da sepet
+// geçerli kalır). Ekran giderken kanaldaki sepet hâlâ kendisininse kanaldan çekilir.
+
+#include <qcoro/qcorotask.h>
+#include <QFrame>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "altyapi/gozlenebilir.h"
+// taslak_yardimcisi.h şeridin tam tanımını ister.
+#include "ekranlar/ortak/onay_seridi.h"
+#include "ekranlar/ortak/taslak_yardimcisi.h"
+#include "ekranlar/satis/urun_arama.h"
+#include "kesinti/sepet_durumu.h"
+#include "ses/ses_taslagi.h"
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace lorbek {
+
+class AsistanKanali;
+class CanliEtiket;
+class EtiketliDugme;
+class KesintiKurulumu;
+class SatisSimgeDugmesi;
+class Yenileyici;
+
+// Hızlı cari formunu açan iş: eklenen cari ya da kaydetmeden kapanırsa boş.
+using YeniCariAcici = std::function<QCoro::Task<std::optional<CariSecimi>>(QWidget* baglam)>;
+
+// "Sepet boş. Ürün arayın ya da barkod okutun."
+extern const QString kSepetBos;
+
+// Satırın gösterilen tutarı: satış özetindeki net tutarı; özet yoksa miktar × birim fiyat.
+QString satirTutari(const SepetDurumu& sepet, qsizetype indeks);
+
+class SatisEkraniDurumu : public Gozlenebilir {
+    Q_OBJECT
+  public:
+    using Gozlenebilir::bildir;
+
+    // ekran: iletilerin, diyalogların ve kapsamların bağlamı. Durum ekranın çocuğudur.
+    // seritAyari ödeme sayfasının onay şeridine gider (testlerde konuşan).
+    SatisEkraniDurumu(QWidget* ekran, YeniCariAcici yeniCariAc, TaslakAyari seritAyari = {});
+    ~SatisEkraniDurumu() override;
+
+    SepetDurumu* sepet() const { return sepet_.get(); }
+    const std::shared_ptr<SepetDurumu>& sepetPaylasimi() const { return sepet_; }
+    const std::optional<QString>& mesaj() const { return mesaj_; }
+    bool mesajHata() const { return mesajHata_; }
+    AsistanKanali* kanal() const { return kanal_.data(); }
+    bool taslakIsleniyor() const { return taslakIsleniyor_; }
+    // Açık kurulumun okuma modeli; kapsam ya da kök yoksa boş.
+    std::shared_ptr<KesintiOkuma> okuma() const;
+
+    // Gösterilince ve yeri değişince: kanal yeniden aranır, sepet (ilk kez) kurulur ve kanala
+    // konur; bir sonraki turda bekleyen taslak denenir.
+    void bagimliliklarDegisti();
+    // Kanalın bekleyen satış taslağını alıp uygular (ekran gitmiş, gizli ya da başka taslak
+    // uygulanıyorsa hiçbir şey).
+    void kanaldan();
+    QCoro::Task<> taslakUygula(std::shared_ptr<const SatisTaslagi> taslak);
+    // Sözlü birimi ürünün birimlerinden biriyle eşler; eşleşme yoksa boş.
+    static std::optional<QString> birimEsle(const UrunOzeti& urun,
+                                            const std::optional<QString>& birim);
+    QCoro::Task<> urunSecildi(UrunSecimi secim);
+
+    // İleti olur ve duyurulur.
+    void bildir(const QString& metin, bool hata = false);
+    // İleti olur; arkasından toplamla birlikte duyurulur.
+    void toplamla(const QString& metin);
+    QString toplamOkunus() const;
+    // Sepet değişikliğinden sonra: sepet hatası varsa o, yoksa başarı metni toplamla.
+    void sepetSonrasi(const QString& basari);
+
+    // Satır düğmeleri (satırın adı değişiklikten önce okunur).
+    void azalt(qsizetype i);
+    void artir(qsizetype i);
+    QCoro::Task<> miktarGir(qsizetype i);
+    void sil(qsizetype i);
+    // Satır ya da (boşsa) belge iskontosu.
+    QCoro::Task<> iskonto(std::optional<qsizetype> satir);
+    QCoro::Task<> kartsiz();
+    // Ödeme sayfasını açar (sepet boş ya da hatalıysa söyler); sayfa kapanınca ileti silinir.
+    QCoro::Task<> odemeyeGec(std::shared_ptr<const SatisTaslagi> taslak = nullptr);
+
+  private:
+    bool gitti() const;
+    void sepetiKur();
+
+    QPointer<QWidget> ekran_;
+    YeniCariAcici yeniCariAc_;
+    TaslakAyari seritAyari_;
+    std::shared_ptr<SepetDurumu> sepet_;
+    std::optional<QString> mesaj_;
+    bool mesajHata_ = false;
+    QPointer<AsistanKanali> kanal_;
+    QMetaObject::Connection kanalBaglantisi_;
+    bool taslakIsleniyor_ = false;
+};
+
+// Bir sepet satırının kartı: ad, miktar × birim fiyat = satır tutarı, iskonto, fiyat uyarısı,
+// stok uyarısı, silme düğmesi ve azalt, artır, "Miktar gir", "İskonto" düğmeleri.
+class SatirKarti : public QFrame {
+    Q_OBJECT
+  public:
+    struct Isler {
+        std::function<void()> azaltma;
+        std::function<void()> artirma;
+        std::function<void()> miktarGirme;
+        std::function<void()> iskontoVerme;
+        std::function<void()> silme;
+    };
+    SatirKarti(const SepetKalemi& kalem, const QString& satirTutari, Isler isler,
+               QWidget* ust = nullptr);
+
+    // Aynı kartı başka bir satırın değerleriyle günceller (değişmeyen hiçbir şeye dokunmaz).
+    void guncelle(const SepetKalemi& kalem, const QString& satirTutari);
+    const SepetKalemi& kalem() const { return kalem_; }
+
+  private:
+    SepetKalemi kalem_;
+    QString tutar_;
+    bool kuruldu_ = false;
+    QLabel* ad_;
+    QLabel* tutarSatiri_;
+    QLabel* iskonto_;
+    QLabel* uyari_;
+    QWidget* stok_;
+    SatisSimgeDugmesi* sil_;
+    SatisSimgeDugmesi* azalt_;
+    SatisSimgeDugmesi* artir_;
+    EtiketliDugme* miktar_;
+    EtiketliDugme* iskontoDugmesi_;
+};
+
+class SatisEkrani : public QWidget {
+    Q_OBJECT
+  public:
+    // yeniCariAc: ödeme sayfasının cari seçicisine verilen hızlı cari formu açıcısı;
+    // seritAyari: ödeme sayfasının onay şeridinin ayarı (testlerde konuşan).
+    explicit SatisEkrani(YeniCariAcici yeniCariAc = {}, TaslakAyari seritAyari = {},
+                         QWidget* ust = nullptr);
+
+    SatisEkraniDurumu* durum() const { return durum_; }
+    UrunArama* arama() const { return arama_; }
+    QList<SatirKarti*> kartlar() const { return kartlar_; }
+
+  protected:
+    bool event(QEvent* e) override;
+
+  private:
+    void yenile();
+    void kartlariKur();
+
+    SatisEkraniDurumu* durum_;
+    UrunArama* arama_;
+    CanliEtiket* mesaj_;
+    QWidget* kartKutusu_;
+    QVBoxLayout* kartDuzeni_;
+    QList<SatirKarti*> kartlar_;
+    QLabel* bos_;
+    EtiketliDugme* genelIskonto_;
+    QLabel* toplam_;
+    EtiketliDugme* odemeyeGec_;
+    Yenileyici* yenileyici_;
+    QPointer<SepetDurumu> izlenenSepet_;
+};
+
+}  // namespace lorbek

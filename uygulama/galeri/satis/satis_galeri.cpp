@@ -1,0 +1,158 @@
+// Satış ekranları galeride: satırlı satış ekranı, dört satır diyaloğu, ödeme sayfası (geniş ve
+// 600 genişlikte dar) ve satış sonucu. Sahte hizmetin anlık görüntüsünden kurulan gerçek şirket
+// veritabanı, gerçek yazma hizmeti ve yazdırma üzerinde.
+
+#include <QAbstractButton>
+#include <QScrollArea>
+
+#include "../../tests/arayuz/girdi.h"
+#include "../../tests/ekranlar/satis/satis_destegi.h"
+#include "altyapi/koruma.h"
+#include "arayuz/gezgin.h"
+#include "ekranlar/satis/odeme_ekrani.h"
+#include "ekranlar/satis/satis_ekrani.h"
+#include "ekranlar/satis/satis_sonucu.h"
+#include "galeri/galeri.h"
+#include "kesinti/sepet_durumu.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+
+namespace {
+
+std::unique_ptr<SatisOrtami> satisGaleriOrtami(galeri::Sahne& sahne) {
+    SatisOrtami::Ayar a;
+    a.pencere = sahne.pencere();
+    a.tema = sahne.tema();
+    return std::make_unique<SatisOrtami>(a);
+}
+
+// Birimli, iskontolu, elle fiyatlı ve kartsız satırlar.
+void satisGaleriSatirlari(SatisOrtami& o) {
+    SepetDurumu& s = *o.sepet();
+    s.urunEkle(o.urun(1));
+    s.urunEkle(o.urun(1));
+    s.urunEkle(o.urun(1), QStringLiteral("Koli"));
+    s.miktarDegistir(1, QStringLiteral("7"));
+    s.urunEkle(o.urun(2));
+    s.miktarDegistir(2, QStringLiteral("1.5"));
+    s.satirIskontosu(2, SiraliJson{{"type", "rate"}, {"value", "0.1"}});
+    s.urunEkle(o.urun(3), std::nullopt, QStringLiteral("12,50"));
+    s.elleSatir(QStringLiteral("Poşet (büyük boy, baskılı)"), QStringLiteral("2"),
+                QStringLiteral("0.20"));
+}
+
+// Kaydırılan sayfanın içeriği (tamamı ayrıca yazılır).
+QWidget* satisGaleriIcerigi(QWidget* sayfa, const QString& ad) {
+    auto* k = sayfa->findChild<QScrollArea*>(ad);
+    return k ? k->widget() : nullptr;
+}
+
+}  // namespace
+
+GALERI_SAHNESI(satis_ekrani) {
+    auto o = satisGaleriOrtami(sahne);
+    Gezgin* g = o->gezgin();
+    sahne.cek(QStringLiteral("bos"), g, nullptr);
+    satisGaleriSatirlari(*o);
+    o->ekran()->durum()->toplamla(QStringLiteral("Domates sepete eklendi."));
+    olaylar();
+    sahne.cek(QStringLiteral("satirli"), g,
+              satisGaleriIcerigi(o->ekran(), QStringLiteral("satis-listesi")));
+    o->ekran()->durum()->bildir(QStringLiteral("Ürün bulunamadı"), true);
+    o->aramaYaz(QStringLiteral("simit"));
+    sahne.cek(QStringLiteral("arama-sonuclari"), g, nullptr);
+    o->islerBitsin();
+}
+
+GALERI_SAHNESI(satis_diyaloglari) {
+    auto o = satisGaleriOrtami(sahne);
+    Gezgin* g = o->gezgin();
+    // Fiyat diyaloğu: fiyatsız ürün boş sepette aranınca.
+    o->aramaYaz(QStringLiteral("şeker"));
+    tus(o->ekran()->arama()->alan(), Qt::Key_Return);
+    olaylar();
+    if (sahne.bekle([&] { return g->ust()->tur() == RotaTuru::diyalog; },
+                    QStringLiteral("fiyat"))) {
+        sahne.cek(QStringLiteral("fiyat"), g, nullptr);
+        g->cik();
+        olaylar();
+    }
+    satisGaleriSatirlari(*o);
+    olaylar();
+    struct Diyalog {
+        const char* ad;
+        const char* dugme;  // satış ekranında
+    };
+    const Diyalog diyaloglar[] = {{"miktar", "satir-miktar"},
+                                  {"iskonto", "satir-iskonto-dugmesi"},
+                                  {"genel-iskonto", "genel-iskonto"},
+                                  {"kartsiz", "kartsiz-satir"}};
+    for (const Diyalog& d : diyaloglar) {
+        auto* dugme = o->ekran()->findChild<QAbstractButton*>(QString::fromLatin1(d.dugme));
+        if (!dugme) {
+            sahne.hata(QStringLiteral("düğme yok: ") + QString::fromLatin1(d.dugme));
+            continue;
+        }
+        dugme->click();
+        olaylar();
+        if (sahne.bekle([&] { return g->ust()->tur() == RotaTuru::diyalog; },
+                        QString::fromLatin1(d.ad))) {
+            sahne.cek(QString::fromLatin1(d.ad), g, nullptr);
+            g->cik();
+            olaylar();
+        }
+    }
+    o->islerBitsin();
+}
+
+GALERI_SAHNESI(satis_odeme) {
+    auto o = satisGaleriOrtami(sahne);
+    Gezgin* g = o->gezgin();
+    satisGaleriSatirlari(*o);
+    olaylar();
+    OdemeEkrani* s = o->odemeyeGec();
+    if (!s) {
+        sahne.hata(QStringLiteral("ödeme sayfası açılmadı"));
+        return;
+    }
+    sahne.cek(QStringLiteral("tek-parca"), g, nullptr);
+    s->durum()->tutarYazildi(0, QStringLiteral("100,00"));
+    s->durum()->verilenYazildi(0, QStringLiteral("200,00"));
+    s->durum()->parcaEkle();
+    s->durum()->turSec(PosAyari::Tur::fatura);
+    olaylar();
+    sahne.cek(QStringLiteral("iki-parca"), g, satisGaleriIcerigi(s, QStringLiteral("odeme-formu")));
+    // Dar pencere: kaydet düğmesi kısayolsuz etiketle.
+    const QSize boy = g->size();
+    g->resize(600, boy.height());
+    olaylar();
+    sahne.cek(QStringLiteral("dar"), g, satisGaleriIcerigi(s, QStringLiteral("odeme-formu")));
+    g->resize(boy);
+    olaylar();
+    o->islerBitsin();
+}
+
+GALERI_SAHNESI(satis_sonucu) {
+    auto o = satisGaleriOrtami(sahne);
+    Gezgin* g = o->gezgin();
+    // Ağ yazıcısı ayarlı (kapalı kapı, otomatik değil): yazdırma satırı görünür.
+    o->agYazicisi(9, false);
+    o->tara(QStringLiteral("termos"));
+    OdemeEkrani* s = o->odemeyeGec();
+    if (!s) {
+        sahne.hata(QStringLiteral("ödeme sayfası açılmadı"));
+        return;
+    }
+    s->durum()->verilenYazildi(0, QStringLiteral("200"));
+    odagaTus(s, Qt::Key_F9);
+    if (sahne.bekle([&] { return s->sonucGorunumu() != nullptr; }, QStringLiteral("sonuç"))) {
+        sahne.cek(QStringLiteral("saklandi"), g, nullptr);
+        korumaliBaslat("galeri yazdırması", s->sonucGorunumu()->yazdir());
+        if (sahne.bekle([&] { return s->sonucGorunumu()->durum()->yazdirmaHatasi.has_value(); },
+                        QStringLiteral("yazıcı hatası"))) {
+            sahne.cek(QStringLiteral("yazici-hatasi"), g, nullptr);
+        }
+    }
+    o->islerBitsin();
+}

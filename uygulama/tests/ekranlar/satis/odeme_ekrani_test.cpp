@@ -1,0 +1,371 @@
+// Ödeme sayfası: otomatik doldurulan tutar ve para üstü, parçalar ve kalan, satış türleri, yerel
+// denetimler, muaf esnaf, tek uçuşlu F9, yazma engeli, yazma hatası ve ret, sesli taslağın onay
+// şeridi. Gerçek yazma hizmeti; saklanan olay giden kuyruğundan okunur.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "../../arayuz/girdi.h"
+#include "../../ses/kayitli_seslendirici.h"
+#include "arayuz/gezgin.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/kaydet_dugmesi.h"
+#include "ekranlar/ortak/onay_seridi.h"
+#include "ekranlar/satis/odeme_ekrani.h"
+#include "ekranlar/satis/satis_ekrani.h"
+#include "ekranlar/satis/satis_sonucu.h"
+#include "kesinti/sepet_durumu.h"
+#include "kurulum/kesinti_kurulumu.h"
+#include "satis_destegi.h"
+#include "ses/asistan_kanali.h"
+#include "veri/veritabani.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+QString odemeDuz(QString s) {
+    return s.replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
+template <class T = QWidget>
+T* sayfada(QWidget* s, const QString& anahtar) {
+    return s ? s->findChild<T*>(anahtar) : nullptr;
+}
+
+QLineEdit* alan(OdemeEkrani* s, const char* anahtar) {
+    return sayfada<QLineEdit>(s, QString::fromLatin1(anahtar));
+}
+
+QString gorunen(OdemeEkrani* s, const char* anahtar) {
+    auto* l = sayfada<QLabel>(s, QString::fromLatin1(anahtar));
+    return l && l->isVisibleTo(s) ? odemeDuz(l->text()) : QStringLiteral("<yok>");
+}
+
+void f9(OdemeEkrani* s) {
+    odagaTus(s, Qt::Key_F9);
+    olaylar();
+}
+
+// Üstteki ödeme sayfası: termosla (100,00).
+OdemeEkrani* termosla(SatisOrtami& o) {
+    o.tara(QStringLiteral("termos"));
+    return o.odemeyeGec();
+}
+
+SiraliJson sonYuk(SatisOrtami& o) {
+    const auto l = o.gidenler();
+    return l.isEmpty() ? SiraliJson() : l.last()["payload"];
+}
+
+}  // namespace
+
+TEST(OdemeEkrani, NakitParaUstuVeSaklananSatis) {
+    SatisOrtami o;
+    OdemeEkrani* s = termosla(o);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(gorunen(s, "odeme-toplam"), QStringLiteral("Toplam: 100,00 ₺"));
+    EXPECT_EQ(alan(s, "parca-0-tutar")->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(alan(s, "parca-0-tutar")->accessibleName(), QStringLiteral("Ödeme tutarı"));
+    EXPECT_EQ(gorunen(s, "odeme-kalan"), QStringLiteral("<yok>"));
+    yaz(alan(s, "parca-0-verilen"), QStringLiteral("150"));
+    olaylar();
+    EXPECT_EQ(gorunen(s, "para-ustu"), QStringLiteral("Para üstü: 50,00 ₺"));
+    EXPECT_EQ(sayfada(s, QStringLiteral("para-ustu"))->accessibleName(),
+              QStringLiteral("Para üstü elli lira"));
+
+    // F9 iki kez: tek satış.
+    o.duyurulariTemizle();
+    f9(s);
+    f9(s);
+    o.islerBitsin();
+    const auto gidenler = o.gidenler();
+    ASSERT_EQ(gidenler.size(), 1);
+    const SiraliJson yuk = gidenler[0]["payload"];
+    EXPECT_EQ(yuk["sale_kind"], "okc");
+    EXPECT_EQ(yuk["payments"], (SiraliJson::parse(R"([{"method":"cash","amount":"100.00",)"
+                                                  R"("tendered":"150.00","account_id":1}])")));
+    EXPECT_EQ(yuk["invoice_requested"], false);
+    EXPECT_TRUE(o.sepet()->bos());
+
+    // Sonuç: numara, toplam, para üstü; yazıcı yok: yazdırma satırı yok.
+    SatisSonucu* sonuc = s->sonucGorunumu();
+    ASSERT_NE(sonuc, nullptr);
+    const QString no = QString::fromStdString(gidenler[0]["offline_number"].get<std::string>());
+    EXPECT_EQ(odemeDuz(satisMetni(sonuc, QStringLiteral("sonuc-no"))),
+              QStringLiteral("Geçici numara: ") + no);
+    EXPECT_EQ(odemeDuz(satisMetni(sonuc, QStringLiteral("sonuc-toplam"))),
+              QStringLiteral("Toplam: 100,00 ₺"));
+    EXPECT_EQ(odemeDuz(satisMetni(sonuc, QStringLiteral("sonuc-para-ustu"))),
+              QStringLiteral("Para üstü: 50,00 ₺"));
+    EXPECT_FALSE(sonuc->findChild<QWidget*>(QStringLiteral("yazdirma-satiri"))->isVisibleTo(sonuc));
+    EXPECT_FALSE(sayfada(s, QStringLiteral("odeme-ust"))->isVisibleTo(s));
+    EXPECT_EQ(o.duyurular(), QStringList{QStringLiteral("Satış kaydedildi. Toplam yüz lira. "
+                                                        "Geçici numara ") +
+                                         no});
+    // Pencerenin odağı "Yeni satış"ta (test penceresi bu arada etkin olmayabilir).
+    EXPECT_EQ(sonuc->window()->focusWidget(), sonuc->yeniSatisDugmesi());
+
+    // Esc saklanan satışta sayfayı kapatmaz; "Yeni satış" kapatır, satış ekranı boş sepetle.
+    f9(s);
+    odagaTus(s, Qt::Key_Escape);
+    olaylar();
+    ASSERT_EQ(o.odeme(), s);
+    tikla(sonuc->yeniSatisDugmesi());
+    olaylar();
+    EXPECT_EQ(o.odeme(), nullptr);
+    EXPECT_TRUE(o.ekran()->findChild<QLabel*>(QStringLiteral("satis-bos"))->isVisible());
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")), QString());
+    EXPECT_EQ(o.gidenler().size(), 1);
+}
+
+TEST(OdemeEkrani, ParcalarKalanVeHesapsizKart) {
+    SatisOrtami o;
+    OdemeEkrani* s = termosla(o);
+    QLineEdit* ilk = alan(s, "parca-0-tutar");
+    ilk->selectAll();
+    yaz(ilk, QStringLiteral("60,00"));
+    olaylar();
+    tikla(sayfada<QPushButton>(s, QStringLiteral("parca-ekle")));
+    olaylar();
+    ASSERT_EQ(s->durum()->parcalar().size(), 2u);
+    EXPECT_EQ(alan(s, "parca-1-tutar")->text(), QStringLiteral("40,00"));
+    EXPECT_EQ(alan(s, "parca-1-tutar")->accessibleName(), QStringLiteral("Ödeme tutarı 2"));
+    EXPECT_EQ(gorunen(s, "odeme-kalan"), QStringLiteral("Kalan: 0,00 ₺"));
+    EXPECT_EQ(sayfada(s, QStringLiteral("parca-1-yontem-card"))->accessibleName(),
+              QStringLiteral("Ödeme 2 yöntemi: Kart"));
+    // Kart parçasının "pos" hesabı yok: yerel denetim.
+    EXPECT_EQ(s->durum()->parcalar()[1].hesapId, std::nullopt);
+    f9(s);
+    EXPECT_EQ(gorunen(s, "odeme-red"), QStringLiteral("Kart ve havale ödemesi için hesap seçin."));
+    EXPECT_EQ(o.sonDuyuru(), QStringLiteral("Kart ve havale ödemesi için hesap seçin."));
+    EXPECT_TRUE(o.gidenler().isEmpty());
+    EXPECT_FALSE(o.sepet()->bos());
+
+    // Havale: banka hesabı kendiliğinden; kalan sıfır, satış iki parçayla saklanır.
+    tikla(sayfada<QPushButton>(s, QStringLiteral("parca-1-yontem-transfer")));
+    olaylar();
+    EXPECT_EQ(gorunen(s, "odeme-red"), QStringLiteral("<yok>"));
+    EXPECT_NE(sayfada<QComboBox>(s, QStringLiteral("hesap-1-transfer-2")), nullptr);
+    f9(s);
+    o.islerBitsin();
+    EXPECT_EQ(sonYuk(o)["payments"],
+              (SiraliJson::parse(R"([{"method":"cash","amount":"60.00","tendered":null,)"
+                                 R"("account_id":1},{"method":"transfer","amount":"40.00",)"
+                                 R"("tendered":null,"account_id":2}])")));
+}
+
+TEST(OdemeEkrani, ParcaSilinceTekParcaToplamiIzler) {
+    SatisOrtami o;
+    OdemeEkrani* s = termosla(o);
+    tikla(sayfada<QPushButton>(s, QStringLiteral("parca-ekle")));
+    olaylar();
+    EXPECT_EQ(alan(s, "parca-1-tutar")->text(), QString()) << "kalan sıfır: tutar boş";
+    tikla(sayfada<QWidget>(s, QStringLiteral("parca-1-sil")));
+    olaylar();
+    ASSERT_EQ(s->durum()->parcalar().size(), 1u);
+    EXPECT_TRUE(s->durum()->parcalar()[0].otomatik);
+    EXPECT_EQ(alan(s, "parca-0-tutar")->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(sayfada(s, QStringLiteral("parca-0-sil")), nullptr);
+}
+
+TEST(OdemeEkrani, VeresiyeCarisizSaklanmazMuafEsnafYalnizMuafGorur) {
+    {
+        SatisOrtami o;
+        OdemeEkrani* s = termosla(o);
+        for (const char* t : {"tur-okc", "tur-veresiye", "tur-fatura"})
+            EXPECT_NE(sayfada(s, QString::fromLatin1(t)), nullptr) << t;
+        EXPECT_EQ(sayfada(s, QStringLiteral("tur-muaf")), nullptr);
+        tikla(sayfada<QPushButton>(s, QStringLiteral("tur-veresiye")));
+        olaylar();
+        EXPECT_EQ(s->durum()->parcalar()[0].yontem, OdemeYontemi::credit);
+        EXPECT_EQ(s->durum()->parcalar()[0].hesapId, std::nullopt);
+        EXPECT_EQ(alan(s, "parca-0-verilen"), nullptr);
+        f9(s);
+        EXPECT_EQ(gorunen(s, "odeme-red"), QStringLiteral("Veresiye ve fatura için cari seçin."));
+        EXPECT_TRUE(o.gidenler().isEmpty());
+        EXPECT_EQ(o.sepet()->kalemler().size(), 1u);
+        // ÖKC'ye dönünce parça yeniden nakit ve kasa hesabıyla.
+        tikla(sayfada<QPushButton>(s, QStringLiteral("tur-okc")));
+        olaylar();
+        EXPECT_EQ(s->durum()->parcalar()[0].yontem, OdemeYontemi::cash);
+        EXPECT_EQ(s->durum()->parcalar()[0].hesapId, 1);
+        // Veresiye, cari seçiciden seçilen cariyle saklanır.
+        tikla(sayfada<QPushButton>(s, QStringLiteral("tur-veresiye")));
+        olaylar();
+        yaz(alan(s, "cari-arama"), QStringLiteral("ahmet"));
+        olaylar();
+        auto* satir = sayfada<QPushButton>(s, QStringLiteral("cari-satiri-1"));
+        ASSERT_NE(satir, nullptr);
+        tikla(satir);
+        olaylar();
+        ASSERT_TRUE(o.sepet()->cari().has_value());
+        EXPECT_EQ(o.sepet()->cari()->ad, QStringLiteral("Ahmet Yılmaz"));
+        f9(s);
+        o.islerBitsin();
+        ASSERT_EQ(o.gidenler().size(), 1);
+        EXPECT_EQ(sonYuk(o)["sale_kind"], "pending");
+        EXPECT_EQ(sonYuk(o)["payments"][0]["method"], "credit");
+    }
+    {
+        SatisOrtami o;
+        o.metaYaz(
+            QStringLiteral("pos"),
+            QStringLiteral(R"({"enabled":false,"tax_exempt_trader":true,"multi_unit":true})"));
+        OdemeEkrani* s = termosla(o);
+        for (const char* t : {"tur-okc", "tur-veresiye", "tur-fatura"})
+            EXPECT_EQ(sayfada(s, QString::fromLatin1(t)), nullptr) << t;
+        auto* muaf = sayfada<QPushButton>(s, QStringLiteral("tur-muaf"));
+        ASSERT_NE(muaf, nullptr);
+        EXPECT_EQ(muaf->accessibleName(), QStringLiteral("Muaf"));
+        f9(s);
+        o.islerBitsin();
+        EXPECT_EQ(sonYuk(o)["sale_kind"], "exempt");
+    }
+}
+
+TEST(OdemeEkrani, PaylasimliCihazdaKimseYokkenKaydetEngeliGosterir) {
+    SatisOrtami o({{1366, 768}, true});
+    // Kimse girmemişken kartsız satır (ürün okuması kullanıcıya bağlı değil, satırın kendisi).
+    ASSERT_TRUE(o.sepet()->elleSatir(QStringLiteral("Poşet"), QStringLiteral("100,00"),
+                                     QStringLiteral("0.20")));
+    OdemeEkrani* s = o.odemeyeGec();
+    ASSERT_NE(s, nullptr);
+    olaylar();
+    KaydetDugmesi* k = s->kaydetDugmesi();
+    EXPECT_EQ(k->engel(), QStringLiteral("Kayıt için kullanıcı girişi gerekli."));
+    EXPECT_FALSE(k->dugme()->isEnabled());
+    EXPECT_EQ(satisMetni(k, QStringLiteral("yazma-engeli")),
+              QStringLiteral("Kayıt için kullanıcı girişi gerekli."));
+}
+
+TEST(OdemeEkrani, YazmaHatasiVeRetFormuKorur) {
+    SatisOrtami o;
+    OdemeEkrani* s = termosla(o);
+    yaz(alan(s, "irsaliye"), QStringLiteral("A-12"));
+    // Kuyruğa yazma çöker: ret değil, hata.
+    auto& db = o.kurulum()->firmaVeritabani()->db();
+    db.calistir(
+        QStringLiteral("CREATE TEMP TRIGGER satis_test_cokme BEFORE INSERT ON giden "
+                       "BEGIN SELECT RAISE(ABORT, 'disk dolu'); END"));
+    o.duyurulariTemizle();
+    f9(s);
+    EXPECT_EQ(gorunen(s, "odeme-red"), QStringLiteral("Kayıt yazılamadı; yeniden deneyin."));
+    EXPECT_EQ(o.duyurular(), QStringList{QStringLiteral("Kayıt yazılamadı; yeniden deneyin.")});
+    EXPECT_FALSE(s->durum()->kaydediliyor());
+    EXPECT_TRUE(s->kaydetDugmesi()->dugme()->isEnabled());
+    EXPECT_EQ(alan(s, "irsaliye")->text(), QStringLiteral("A-12"));
+    EXPECT_EQ(o.sepet()->kalemler().size(), 1u);
+    db.calistir(QStringLiteral("DROP TRIGGER satis_test_cokme"));
+
+    // Hizmetin reddi olduğu gibi: ödemeler toplamı tutmuyor.
+    QLineEdit* tutar = alan(s, "parca-0-tutar");
+    tutar->selectAll();
+    yaz(tutar, QStringLiteral("90"));
+    f9(s);
+    EXPECT_EQ(gorunen(s, "odeme-red"),
+              QStringLiteral("Ödemeler toplamı satış tutarına eşit olmalı."));
+    EXPECT_TRUE(o.gidenler().isEmpty());
+    tutar->selectAll();
+    yaz(tutar, QStringLiteral("100"));
+    f9(s);
+    o.islerBitsin();
+    ASSERT_EQ(o.gidenler().size(), 1);
+    EXPECT_EQ(sonYuk(o)["paper_waybill_number"], "A-12");
+}
+
+TEST(OdemeEkrani, OlayBoyuSiniriniAsanSatisReddedilir) {
+    SatisOrtami o;
+    for (int i = 0; i < 500; ++i) {
+        ASSERT_TRUE(o.sepet()->elleSatir(QStringLiteral("Kalem %1 uzun açıklamalı satır").arg(i),
+                                         QStringLiteral("1,00"), QStringLiteral("0.20")));
+    }
+    OdemeEkrani* s = o.odemeyeGec();
+    ASSERT_NE(s, nullptr);
+    f9(s);
+    EXPECT_EQ(gorunen(s, "odeme-red"), QStringLiteral("Kayıt çok büyük."));
+    EXPECT_EQ(o.sepet()->kalemler().size(), 500u);
+}
+
+TEST(OdemeEkrani, EscKapatirIletiSilinir) {
+    SatisOrtami o;
+    OdemeEkrani* s = termosla(o);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(sayfada(s, QStringLiteral("odeme-geri"))->accessibleName(), QStringLiteral("Geri"));
+    odagaTus(s, Qt::Key_Escape);
+    olaylar();
+    EXPECT_EQ(o.odeme(), nullptr);
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")), QString());
+    EXPECT_EQ(o.sepet()->kalemler().size(), 1u);
+}
+
+TEST(OdemeTaslagi, OnBinUstuDugmeIsterF9CalismazVazgecKaydetiGeriGetirir) {
+    SatisOrtami o;
+    auto t = std::make_shared<SatisTaslagi>();
+    t->duyulanMetin = QStringLiteral("bir buzdolabı sat nakit");
+    t->satirlar = {{std::nullopt, QStringLiteral("1"), o.urun(8)}};
+    t->odeme = OdemeBicimi::nakit;
+    o.kanal()->gonder(t);
+    olaylar();
+    OdemeEkrani* s = o.odeme();
+    ASSERT_NE(s, nullptr);
+    auto* serit = sayfada<OnaySeridi>(s, QStringLiteral("onay-seridi"));
+    ASSERT_NE(serit, nullptr);
+    EXPECT_FALSE(s->kaydetDugmesi()->isVisibleTo(s));
+    EXPECT_EQ(o.kanal()->baglanti(), s->durum()->onayBaglantisi());
+    o.zaman()->ilerlet(5s);  // özet okunur
+    EXPECT_TRUE(serit->durum()->okundu());
+    EXPECT_TRUE(serit->durum()->sesliOnayKapali());
+    EXPECT_TRUE(sayfada(serit, QStringLiteral("ekran-onayi-uyarisi"))->isVisibleTo(serit));
+    EXPECT_TRUE(o.ses().soylenenler.value(0).startsWith(
+        QStringLiteral("satış, bir buzdolabı, nakit, toplam on iki bin lira, bugün.")));
+
+    // Şerit varken F9 bir şey yapmaz.
+    f9(s);
+    EXPECT_TRUE(o.gidenler().isEmpty());
+
+    o.duyurulariTemizle();
+    tikla(serit->vazgecDugmesi());
+    o.zaman()->ilerlet(1s);
+    EXPECT_EQ(sayfada<OnaySeridi>(s, QStringLiteral("onay-seridi")), nullptr);
+    EXPECT_TRUE(s->kaydetDugmesi()->isVisibleTo(s));
+    EXPECT_TRUE(
+        o.duyurular().contains(QStringLiteral("Taslak bırakıldı; hiçbir şey kaydedilmedi.")));
+    EXPECT_EQ(o.kanal()->baglanti(), nullptr);
+    f9(s);
+    o.islerBitsin();
+    ASSERT_EQ(o.gidenler().size(), 1);
+    EXPECT_FALSE(o.gidenler()[0].contains("channel"));
+}
+
+TEST(OdemeTaslagi, SeridinOnayiSatisiSesKaydiylaSaklar) {
+    SatisOrtami o;
+    auto t = std::make_shared<SatisTaslagi>();
+    t->duyulanMetin = QStringLiteral("iki çay kartla");
+    t->satirlar = {{std::nullopt, QStringLiteral("2"), o.urun(1)}};
+    t->odeme = OdemeBicimi::nakit;
+    o.kanal()->gonder(t);
+    olaylar();
+    OdemeEkrani* s = o.odeme();
+    ASSERT_NE(s, nullptr);
+    auto* serit = sayfada<OnaySeridi>(s, QStringLiteral("onay-seridi"));
+    ASSERT_NE(serit, nullptr);
+    o.zaman()->ilerlet(5s);
+    ASSERT_TRUE(serit->onayDugmesi()->dugme()->isEnabled());
+    EXPECT_FALSE(serit->durum()->sesliOnayKapali());
+    tikla(serit->onayDugmesi()->dugme());
+    o.zaman()->ilerlet(1s);
+    o.islerBitsin();
+    ASSERT_EQ(o.gidenler().size(), 1);
+    EXPECT_EQ(o.gidenler()[0]["payload"]["payments"][0]["amount"], "20.00");
+    EXPECT_EQ(o.gidenler()[0]["channel"], "voice");
+    EXPECT_EQ(o.gidenler()[0]["voice_text"], "iki çay kartla");
+    EXPECT_NE(s->sonucGorunumu(), nullptr);
+    EXPECT_EQ(o.kanal()->baglanti(), nullptr);
+}

@@ -1,0 +1,351 @@
+// Satış ekranı: ürün araması (barkod, ad, boş ve bulunamayan metin, fiyatsız ürün), satır kartları
+// ve düğmeleri, okunamayan saklı değer ve sesli asistanın satış taslakları. Gerçek SQLCipher
+// şirket veritabanı, gerçek okuma modeli; tuşlar ve tıklamalar ekrana gider.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "../../arayuz/girdi.h"
+#include "arayuz/gezgin.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/satis/odeme_ekrani.h"
+#include "ekranlar/satis/satis_ekrani.h"
+#include "kesinti/sepet_durumu.h"
+#include "kurulum/kesinti_kurulumu.h"
+#include "satis_destegi.h"
+#include "ses/asistan_kanali.h"
+#include "veri/veritabani.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+
+namespace {
+
+// Ekrandaki metinlerde ₺'den önceki bölünmez boşluk düz boşluk olarak.
+QString satisDuz(QString s) {
+    return s.replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
+QLineEdit* aramaAlani(SatisOrtami& o) {
+    return o.ekran()->findChild<QLineEdit*>(QStringLiteral("urun-arama"));
+}
+
+QString kartMetni(SatisOrtami& o, int i, const char* anahtar) {
+    const auto kartlar = o.ekran()->kartlar();
+    if (i >= kartlar.size()) return QStringLiteral("<kart yok>");
+    auto* l = kartlar[i]->findChild<QLabel*>(QString::fromLatin1(anahtar));
+    return l && l->isVisibleTo(kartlar[i]) ? satisDuz(l->text()) : QStringLiteral("<yok>");
+}
+
+template <class T = QAbstractButton>
+T* kartDugmesi(SatisOrtami& o, int i, const char* anahtar) {
+    return o.ekran()->kartlar().value(i)->findChild<T*>(QString::fromLatin1(anahtar));
+}
+
+// Üstteki diyaloğun içindeki denetim.
+template <class T>
+T* diyalogda(SatisOrtami& o, const char* anahtar) {
+    Rota* r = o.gezgin()->ust();
+    if (!r || r->tur() != RotaTuru::diyalog) return nullptr;
+    return r->icerik()->findChild<T*>(QString::fromLatin1(anahtar));
+}
+
+std::shared_ptr<SatisTaslagi> satisTaslagi(std::initializer_list<SatisTaslagi::Satir> satirlar) {
+    auto t = std::make_shared<SatisTaslagi>();
+    t->duyulanMetin = QStringLiteral("sesli satış");
+    t->satirlar = satirlar;
+    return t;
+}
+
+}  // namespace
+
+TEST(SatisArama, BarkodlaBirimliVeBirimsizEkleyipOdagiAlandaTutar) {
+    SatisOrtami o;
+    QLineEdit* alan = aramaAlani(o);
+    ASSERT_NE(alan, nullptr);
+    EXPECT_TRUE(alan->hasFocus());
+
+    // Birim barkodu: ürün o birimle; ana barkod: birimsiz (ürünün kendi birimi).
+    o.tara(QStringLiteral("8690002"));
+    o.tara(QStringLiteral("8690001"));
+    const auto kalemler = o.sepet()->kalemler();
+    ASSERT_EQ(kalemler.size(), 2u);
+    EXPECT_EQ(kalemler[0].ad, QStringLiteral("Çay"));
+    EXPECT_EQ(kalemler[0].birim, QStringLiteral("Koli"));
+    EXPECT_EQ(kalemler[0].birimFiyat, QStringLiteral("110.00"));
+    EXPECT_EQ(kalemler[1].birim, QStringLiteral("adet"));
+    EXPECT_EQ(kalemler[1].birimFiyat, QStringLiteral("10.00"));
+    EXPECT_TRUE(alan->text().isEmpty());
+    EXPECT_TRUE(o.ekran()->arama()->satirlar().isEmpty());
+    EXPECT_TRUE(alan->hasFocus());
+    EXPECT_EQ(o.sonDuyuru(), QStringLiteral("Çay sepete eklendi. Toplam yüz yirmi lira."));
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")),
+              QStringLiteral("Çay sepete eklendi."));
+    EXPECT_EQ(satisDuz(satisMetni(o.ekran(), QStringLiteral("satis-toplam"))),
+              QStringLiteral("Toplam: 120,00 ₺"));
+}
+
+TEST(SatisArama, AdlaTekEslesmeEklerUcEslesmeListelenirSecilen) {
+    SatisOrtami o;
+    QLineEdit* alan = aramaAlani(o);
+    o.tara(QStringLiteral("termos"));
+    ASSERT_EQ(o.sepet()->kalemler().size(), 1u);
+    EXPECT_EQ(o.sepet()->kalemler()[0].ad, QStringLiteral("Termos"));
+
+    // Yazarken eşleşmeler listelenir; Enter üçünü listede bırakır, metin yerinde kalır.
+    o.aramaYaz(QStringLiteral("simit"));
+    EXPECT_EQ(o.ekran()->arama()->satirlar().size(), 3);
+    tus(alan, Qt::Key_Return);
+    olaylar();
+    EXPECT_EQ(alan->text(), QStringLiteral("simit"));
+    EXPECT_EQ(alan->cursorPosition(), 5);
+    const auto satirlar = o.ekran()->arama()->satirlar();
+    ASSERT_EQ(satirlar.size(), 3);
+    EXPECT_EQ(o.sepet()->kalemler().size(), 1u);
+    urun_arama::UrunSatiri* sade = nullptr;
+    for (auto* s : satirlar) {
+        if (s->urun().ad == QStringLiteral("Simit Sade")) sade = s;
+    }
+    ASSERT_NE(sade, nullptr);
+    EXPECT_EQ(sade->accessibleName(),
+              QStringLiteral("Simit Sade ürününü sepete ekle, fiyat dört lira"));
+    tikla(sade);
+    olaylar();
+    ASSERT_EQ(o.sepet()->kalemler().size(), 2u);
+    EXPECT_EQ(o.sepet()->kalemler()[1].ad, QStringLiteral("Simit Sade"));
+    EXPECT_TRUE(alan->text().isEmpty());
+    EXPECT_TRUE(o.ekran()->arama()->satirlar().isEmpty());
+    EXPECT_TRUE(alan->hasFocus());
+}
+
+TEST(SatisArama, BosMetinHicbirSeyYapmazBulunamayanSoylenir) {
+    SatisOrtami o;
+    QLineEdit* alan = aramaAlani(o);
+    o.duyurulariTemizle();
+    o.tara(QStringLiteral("   "));
+    EXPECT_TRUE(alan->text().isEmpty());
+    EXPECT_TRUE(o.duyurular().isEmpty());
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")), QString());
+
+    o.tara(QStringLiteral(" xyz "));
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")),
+              QStringLiteral("Ürün bulunamadı"));
+    EXPECT_EQ(o.duyurular(), QStringList{QStringLiteral("Ürün bulunamadı")});
+    EXPECT_TRUE(o.sepet()->bos());
+    EXPECT_FALSE(o.ekran()->findChild<QPushButton*>(QStringLiteral("odemeye-gec"))->isEnabled());
+}
+
+TEST(SatisArama, FiyatsizUrunFiyatDiyalogunuAcarVazgecHicbirSeyEklemez) {
+    SatisOrtami o;
+    o.aramaYaz(QStringLiteral("şeker"));
+    const auto satirlar = o.ekran()->arama()->satirlar();
+    ASSERT_EQ(satirlar.size(), 1);
+    EXPECT_EQ(satirlar[0]->accessibleName(),
+              QStringLiteral("Şeker ürününü sepete ekle, fiyat yok, elle girilecek"));
+    tus(aramaAlani(o), Qt::Key_Return);
+    olaylar();
+    ASSERT_NE(diyalogda<QLineEdit>(o, "fiyat-alani"), nullptr);
+    o.duyurulariTemizle();
+    tikla(diyalogda<QPushButton>(o, "fiyat-vazgec"));
+    olaylar();
+    EXPECT_EQ(o.gezgin()->ust()->tur(), RotaTuru::sayfa);
+    EXPECT_TRUE(o.sepet()->bos());
+    EXPECT_TRUE(o.duyurular().isEmpty());
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")), QString());
+    EXPECT_TRUE(aramaAlani(o)->hasFocus());
+
+    // Sıfır reddedilir ve diyalog açık kalır; 12,50 elle fiyatlı satır ekler.
+    o.tara(QStringLiteral("şeker"));
+    QLineEdit* fiyat = diyalogda<QLineEdit>(o, "fiyat-alani");
+    ASSERT_NE(fiyat, nullptr);
+    EXPECT_TRUE(fiyat->hasFocus());
+    yaz(fiyat, QStringLiteral("0"));
+    tus(fiyat, Qt::Key_Return);
+    olaylar();
+    EXPECT_EQ(satisMetni(o.gezgin()->ust()->icerik(), QStringLiteral("fiyat-hata")),
+              QStringLiteral("Tutar sıfırdan büyük olmalı."));
+    fiyat->clear();
+    yaz(fiyat, QStringLiteral("12,50"));
+    tikla(diyalogda<QPushButton>(o, "fiyat-ekle"));
+    olaylar();
+    ASSERT_EQ(o.sepet()->kalemler().size(), 1u);
+    EXPECT_EQ(o.sepet()->kalemler()[0].birimFiyat, QStringLiteral("12.50"));
+    EXPECT_TRUE(o.sepet()->kalemler()[0].elle);
+    EXPECT_EQ(o.sonDuyuru(),
+              QStringLiteral("Şeker sepete eklendi. Toplam on iki lira elli kuruş."));
+}
+
+TEST(SatisArama, OkunamayanSaklıDegerAramayiBosBirakirEkranCalisir) {
+    SatisOrtami o;
+    // Bir simidin birimi metin değil (ikili veri): o ürünü okuyan arama hata verir.
+    o.kurulum()->firmaVeritabani()->db().calistir(
+        QStringLiteral("UPDATE urun SET birim = x'07' WHERE id = 6"));
+    o.aramaYaz(QStringLiteral("simit"));
+    EXPECT_TRUE(o.ekran()->arama()->satirlar().isEmpty());
+    tus(aramaAlani(o), Qt::Key_Return);
+    olaylar();
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")),
+              QStringLiteral("Ürün bulunamadı"));
+    o.tara(QStringLiteral("8690001"));
+    EXPECT_EQ(o.sepet()->kalemler().size(), 1u);
+}
+
+TEST(SatisSatirlari, TutarIskontoAzaltmaVeSonSatirinSilinmesi) {
+    SatisOrtami o;
+    o.tara(QStringLiteral("8690001"));
+    o.tara(QStringLiteral("8690001"));
+    ASSERT_EQ(o.ekran()->kartlar().size(), 1);
+    EXPECT_EQ(kartMetni(o, 0, "satir-ad"), QStringLiteral("Çay"));
+    EXPECT_EQ(kartMetni(o, 0, "satir-tutar"), QStringLiteral("2 adet × 10,00 ₺ = 20,00 ₺"));
+    auto* azalt = kartDugmesi(o, 0, "satir-azalt");
+    EXPECT_TRUE(azalt->isEnabled());
+    EXPECT_EQ(azalt->accessibleName(), QStringLiteral("Çay miktarını azalt"));
+    EXPECT_EQ(kartDugmesi(o, 0, "satir-sil")->accessibleName(), QStringLiteral("Çay satırını sil"));
+
+    // İskonto: %10 (yüzde varsayılan).
+    tikla(kartDugmesi(o, 0, "satir-iskonto-dugmesi"));
+    olaylar();
+    QLineEdit* iskonto = diyalogda<QLineEdit>(o, "iskonto-alani");
+    ASSERT_NE(iskonto, nullptr);
+    yaz(iskonto, QStringLiteral("10"));
+    tus(iskonto, Qt::Key_Return);
+    olaylar();
+    EXPECT_EQ(kartMetni(o, 0, "satir-iskonto"), QStringLiteral("İskonto: %10,00"));
+    EXPECT_EQ(kartMetni(o, 0, "satir-tutar"), QStringLiteral("2 adet × 10,00 ₺ = 18,00 ₺"));
+    EXPECT_EQ(o.sonDuyuru(), QStringLiteral("İskonto uygulandı. Toplam on sekiz lira."));
+
+    // Bire inince azaltma kapanır; artırma yeniden açar.
+    tikla(azalt);
+    olaylar();
+    EXPECT_EQ(o.sepet()->kalemler()[0].miktar, QStringLiteral("1"));
+    EXPECT_FALSE(azalt->isEnabled());
+    EXPECT_EQ(o.sonDuyuru(), QStringLiteral("Çay miktarı azaltıldı. Toplam dokuz lira."));
+
+    // Miktar gir: 1,5.
+    tikla(kartDugmesi(o, 0, "satir-miktar"));
+    olaylar();
+    QLineEdit* miktar = diyalogda<QLineEdit>(o, "metin-alani");
+    ASSERT_NE(miktar, nullptr);
+    EXPECT_EQ(miktar->text(), QStringLiteral("1"));
+    miktar->clear();
+    yaz(miktar, QStringLiteral("0"));
+    tus(miktar, Qt::Key_Return);
+    olaylar();
+    ASSERT_NE(diyalogda<QLineEdit>(o, "metin-alani"), nullptr) << "sıfır diyaloğu kapatmaz";
+    miktar->clear();
+    yaz(miktar, QStringLiteral("1,5"));
+    tus(miktar, Qt::Key_Return);
+    olaylar();
+    EXPECT_EQ(o.sepet()->kalemler()[0].miktar, QStringLiteral("1.5"));
+    EXPECT_TRUE(azalt->isEnabled());
+
+    // Son satır silinir: boş sepet metni, duyuru ve kapalı "Ödemeye geç".
+    tikla(kartDugmesi(o, 0, "satir-sil"));
+    olaylar();
+    EXPECT_TRUE(o.ekran()->kartlar().isEmpty());
+    EXPECT_TRUE(o.ekran()->findChild<QLabel*>(QStringLiteral("satis-bos"))->isVisible());
+    EXPECT_EQ(o.sonDuyuru(), QStringLiteral("Çay sepetten silindi. Toplam sıfır lira."));
+    EXPECT_FALSE(o.ekran()->findChild<QPushButton*>(QStringLiteral("odemeye-gec"))->isEnabled());
+    EXPECT_FALSE(o.ekran()->findChild<QPushButton*>(QStringLiteral("genel-iskonto"))->isVisible());
+    EXPECT_TRUE(aramaAlani(o)->hasFocus());
+}
+
+TEST(SatisSatirlari, KartsizSatirVeGenelIskonto) {
+    SatisOrtami o;
+    tikla(o.ekran()->findChild<QPushButton*>(QStringLiteral("kartsiz-satir")));
+    olaylar();
+    QLineEdit* aciklama = diyalogda<QLineEdit>(o, "kartsiz-aciklama");
+    ASSERT_NE(aciklama, nullptr);
+    EXPECT_TRUE(aciklama->hasFocus());
+    // Boş açıklama: sepetin iletisiyle açık kalır.
+    tikla(diyalogda<QPushButton>(o, "kartsiz-ekle"));
+    olaylar();
+    EXPECT_EQ(satisMetni(o.gezgin()->ust()->icerik(), QStringLiteral("kartsiz-hata")),
+              QStringLiteral("Kartsız satırda açıklama, KDV oranı ve fiyat zorunludur."));
+    yaz(aciklama, QStringLiteral("Poşet"));
+    yaz(diyalogda<QLineEdit>(o, "kartsiz-fiyat"), QStringLiteral("2,50"));
+    tikla(diyalogda<QPushButton>(o, "kartsiz-kdv-10"));
+    tikla(diyalogda<QPushButton>(o, "kartsiz-ekle"));
+    olaylar();
+    ASSERT_EQ(o.sepet()->kalemler().size(), 1u);
+    EXPECT_EQ(o.sepet()->kalemler()[0].kdvOrani, QStringLiteral("0.10"));
+    EXPECT_EQ(o.sonDuyuru(),
+              QStringLiteral("Kartsız satır sepete eklendi. Toplam iki lira elli kuruş."));
+
+    // Genel iskonto tutar olarak; sonra kaldırılır.
+    o.tara(QStringLiteral("termos"));
+    tikla(o.ekran()->findChild<QPushButton*>(QStringLiteral("genel-iskonto")));
+    olaylar();
+    tikla(diyalogda<QPushButton>(o, "iskonto-tutar"));
+    QLineEdit* alan = diyalogda<QLineEdit>(o, "iskonto-alani");
+    EXPECT_EQ(alan->accessibleName(), QStringLiteral("İskonto tutarı"));
+    yaz(alan, QStringLiteral("12,5"));
+    tikla(diyalogda<QPushButton>(o, "iskonto-tamam"));
+    olaylar();
+    ASSERT_TRUE(o.sepet()->genelIskonto());
+    EXPECT_EQ(*o.sepet()->genelIskonto(), (SiraliJson{{"type", "amount"}, {"value", "12.5"}}));
+    tikla(o.ekran()->findChild<QPushButton*>(QStringLiteral("genel-iskonto")));
+    olaylar();
+    EXPECT_EQ(diyalogda<QLineEdit>(o, "iskonto-alani")->text(), QStringLiteral("12,50"));
+    tikla(diyalogda<QPushButton>(o, "iskonto-kaldir"));
+    olaylar();
+    EXPECT_FALSE(o.sepet()->genelIskonto());
+    EXPECT_EQ(o.sonDuyuru(), QStringLiteral("İskonto kaldırıldı. Toplam yüz iki lira elli kuruş."));
+}
+
+TEST(SatisTaslagi, MiktarTaslaginBirimindekiSatiraYazilir) {
+    SatisOrtami o;
+    const UrunOzeti domates = o.urun(2);
+    SepetDurumu& s = *o.sepet();
+    ASSERT_TRUE(s.urunEkle(domates));
+    s.miktarDegistir(0, QStringLiteral("1.5"));
+    ASSERT_TRUE(s.urunEkle(domates, QStringLiteral("adet")));
+    s.miktarDegistir(1, QStringLiteral("2"));
+    ASSERT_EQ(s.kalemler()[0].birim, QStringLiteral("kg"));
+    ASSERT_EQ(s.kalemler()[1].birim, QStringLiteral("adet"));
+    o.duyurulariTemizle();
+
+    o.kanal()->gonder(satisTaslagi({{QStringLiteral("kg"), QStringLiteral("2"), domates}}));
+    olaylar();
+    auto k = s.kalemler();
+    ASSERT_EQ(k.size(), 2u);
+    EXPECT_EQ(k[0].miktar, QStringLiteral("3.5"));
+    EXPECT_EQ(k[1].miktar, QStringLiteral("2"));
+    EXPECT_EQ(o.sonDuyuru(),
+              QStringLiteral("iki kilo domates sepete eklendi. Toplam seksen lira."));
+    EXPECT_FALSE(o.ekran()->durum()->taslakIsleniyor());
+
+    // Tutmayan miktar: artış da geri alınır, ileti söylenir, sonraki satır yine uygulanır.
+    o.kanal()->gonder(satisTaslagi({{QStringLiteral("adet"), QStringLiteral("1.23456"), domates},
+                                    {std::nullopt, QStringLiteral("1"), o.urun(4)}}));
+    olaylar();
+    k = s.kalemler();
+    ASSERT_EQ(k.size(), 3u);
+    EXPECT_EQ(k[0].miktar, QStringLiteral("3.5"));
+    EXPECT_EQ(k[1].miktar, QStringLiteral("2"));
+    EXPECT_EQ(k[2].ad, QStringLiteral("Termos"));
+    EXPECT_TRUE(o.duyurular().contains(SepetDurumu::kMiktarHatasi));
+    EXPECT_EQ(o.sonDuyuru(), QStringLiteral("bir termos sepete eklendi. Toplam yüz seksen lira."));
+
+    // Ürünün bilmediği birim: ürünün kendi biriminde eklenir.
+    o.kanal()->gonder(satisTaslagi({{QStringLiteral("koli"), QStringLiteral("1"), domates}}));
+    olaylar();
+    EXPECT_EQ(s.kalemler()[0].miktar, QStringLiteral("4.5"));
+}
+
+TEST(SatisTaslagi, BitirTaslagiBosSepetteSoylenirSayfaAcilmaz) {
+    SatisOrtami o;
+    auto t = satisTaslagi({});
+    t->bitir = true;
+    o.kanal()->gonder(t);
+    olaylar();
+    EXPECT_EQ(o.odeme(), nullptr);
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")), kSepetBos);
+    EXPECT_EQ(o.sonDuyuru(), kSepetBos);
+    EXPECT_EQ(o.kanal()->bekleyen(), nullptr);
+    EXPECT_EQ(o.kanal()->sepet(), o.sepet());
+}

@@ -1,0 +1,162 @@
+// Satış sonucu ve fiş yazdırma: otomatik yazdırma geri döngü ağ yazıcısına (baytlarda geçici
+// numara, görünüm başına bir kez), kapalı kapıda yazıcının iletisi ve sabit cümle, "Yeniden dene",
+// yazdırma sürerken kapanan sayfa; istemci kimliği olmayan sonuç ve para üstü satırı.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "../../arayuz/girdi.h"
+#include "../../yazdirma/yazici_sunucusu.h"
+#include "arayuz/gezgin.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/satis/odeme_ekrani.h"
+#include "ekranlar/satis/satis_sonucu.h"
+#include "kosul_bekle.h"
+#include "kurulum/kesinti_kurulumu.h"
+#include "satis_destegi.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+
+namespace {
+
+QString sonucDuz(QString s) {
+    return s.replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
+// Termos satılır (F9); sonuç görünümü.
+SatisSonucu* sat(SatisOrtami& o) {
+    o.tara(QStringLiteral("termos"));
+    OdemeEkrani* s = o.odemeyeGec();
+    if (!s) return nullptr;
+    odagaTus(s, Qt::Key_F9);
+    olaylar();
+    return s->sonucGorunumu();
+}
+
+QString geciciNo(SatisOrtami& o) {
+    const auto l = o.gidenler();
+    return l.isEmpty() ? QString()
+                       : QString::fromStdString(l.last()["offline_number"].get<std::string>());
+}
+
+QString gorunurMetin(SatisSonucu* s, const char* anahtar) {
+    auto* l = s->findChild<QLabel*>(QString::fromLatin1(anahtar));
+    return l && l->isVisibleTo(s) ? sonucDuz(l->text()) : QStringLiteral("<yok>");
+}
+
+}  // namespace
+
+TEST(SatisSonucu, OtomatikYazdirmaBirKezVeNumarali) {
+    SatisOrtami o;
+    YaziciSunucusu yazici;
+    ASSERT_TRUE(yazici.dinliyor());
+    o.agYazicisi(yazici.kapi(), true);
+    SatisSonucu* s = sat(o);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->otomatikBasladi());
+    ASSERT_TRUE(kosulBekle([&] { return s->durum()->yazdirildi; }));
+    ASSERT_TRUE(kosulBekle([&] { return yazici.kapananSayisi == 1; }));
+    const QString no = geciciNo(o);
+    ASSERT_FALSE(no.isEmpty());
+    EXPECT_TRUE(yazici.alinan.contains(no.toLatin1()));
+    EXPECT_EQ(gorunurMetin(s, "yazdir-tamam"), QStringLiteral("Fiş yazdırıldı."));
+    EXPECT_EQ(gorunurMetin(s, "yazdir-hata"), QStringLiteral("<yok>"));
+    EXPECT_EQ(o.sonDuyuru(), QStringLiteral("Fiş yazdırıldı."));
+    EXPECT_EQ(s->yazdirDugmesi()->etiket(), QStringLiteral("Yazdır"));
+    EXPECT_TRUE(s->yazdirDugmesi()->isEnabled());
+    // Görünüm yeniden gösterilince ikinci kez yazdırmaz.
+    s->hide();
+    s->show();
+    olaylar();
+    EXPECT_EQ(yazici.baglantiSayisi, 1);
+    o.islerBitsin();
+}
+
+TEST(SatisSonucu, KapaliKapidaIletiVeYenidenDene) {
+    SatisOrtami o;
+    o.agYazicisi(kapaliKapi(), true);
+    SatisSonucu* s = sat(o);
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(kosulBekle([&] { return s->durum()->yazdirmaHatasi.has_value(); }));
+    const QString hata = gorunurMetin(s, "yazdir-hata");
+    EXPECT_TRUE(hata.startsWith(QStringLiteral("Yazıcıya bağlanılamadı (127.0.0.1")))
+        << qPrintable(hata);
+    EXPECT_TRUE(
+        hata.endsWith(QStringLiteral(". Satış kaydedildi; yazıcı hatası satışı etkilemez.")))
+        << qPrintable(hata);
+    EXPECT_EQ(o.sonDuyuru(), hata);
+    EXPECT_EQ(s->yazdirDugmesi()->etiket(), QStringLiteral("Yeniden dene"));
+    EXPECT_EQ(o.gidenler().size(), 1) << "yazıcı hatası satışı etkilemez";
+
+    YaziciSunucusu yazici;
+    o.agYazicisi(yazici.kapi(), false);
+    tikla(s->yazdirDugmesi());
+    ASSERT_TRUE(kosulBekle([&] { return s->durum()->yazdirildi; }));
+    EXPECT_EQ(gorunurMetin(s, "yazdir-tamam"), QStringLiteral("Fiş yazdırıldı."));
+    EXPECT_EQ(gorunurMetin(s, "yazdir-hata"), QStringLiteral("<yok>"));
+    EXPECT_EQ(s->yazdirDugmesi()->etiket(), QStringLiteral("Yazdır"));
+    EXPECT_EQ(o.sonDuyuru(), QStringLiteral("Fiş yazdırıldı."));
+    o.islerBitsin();
+}
+
+TEST(SatisSonucu, YazdirirkenKapananSayfaSonucuDusurur) {
+    SatisOrtami o;
+    YaziciSunucusu yazici(YaziciSunucusu::Kip::okumaz);
+    o.agYazicisi(yazici.kapi(), true);
+    SatisSonucu* s = sat(o);
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->durum()->yazdiriliyor);
+    EXPECT_FALSE(s->yazdirDugmesi()->isEnabled());
+    tikla(s->yeniSatisDugmesi());
+    olaylar();
+    ASSERT_EQ(o.odeme(), nullptr);
+    o.duyurulariTemizle();
+    // Yazıcı şimdi okur ve kapatır: yazdırma başarıyla biter, sonucu düşer.
+    yazici.al();
+    ASSERT_TRUE(kosulBekle([&] { return yazici.kapananSayisi == 1; }));
+    olaylar();
+    EXPECT_TRUE(yazici.alinan.contains(geciciNo(o).toLatin1()));
+    EXPECT_TRUE(o.duyurular().isEmpty());
+    o.islerBitsin();
+}
+
+TEST(SatisSonucu, IstemciKimligiYoksaYazdirmaYokTutarlarBicimli) {
+    SatisOrtami o;
+    YaziciSunucusu yazici;
+    o.agYazicisi(yazici.kapi(), true);
+    struct Hal {
+        std::optional<QString> clientUuid;
+        const char* toplam;
+        const char* paraUstu;
+        const char* toplamMetni;
+        const char* paraUstuMetni;
+    };
+    for (const Hal& h :
+         {Hal{std::nullopt, "1234.5", "0.00", "Toplam: 1.234,50 ₺", "<yok>"},
+          Hal{std::nullopt, "100.00", "12.50", "Toplam: 100,00 ₺", "Para üstü: 12,50 ₺"}}) {
+        auto* s = new SatisSonucu({std::nullopt,
+                                   h.clientUuid,
+                                   o.kurulum()->yazdirma(),
+                                   QString::fromLatin1(h.toplam),
+                                   QString::fromLatin1(h.paraUstu),
+                                   {}});
+        o.gezgin()->it(s);
+        olaylar();
+        EXPECT_EQ(gorunurMetin(s, "sonuc-toplam"), QString::fromUtf8(h.toplamMetni));
+        EXPECT_EQ(gorunurMetin(s, "sonuc-para-ustu"), QString::fromUtf8(h.paraUstuMetni));
+        EXPECT_EQ(gorunurMetin(s, "sonuc-no"), QStringLiteral("<yok>"));
+        EXPECT_FALSE(s->yazdirilabilir());
+        EXPECT_FALSE(s->findChild<QWidget*>(QStringLiteral("yazdirma-satiri"))->isVisibleTo(s));
+        EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("sonuc-toplam"))->accessibleName(),
+                  QStringLiteral("Toplam ") +
+                      (h.toplam == std::string("1234.5")
+                           ? QStringLiteral("bin iki yüz otuz dört lira elli kuruş")
+                           : QStringLiteral("yüz lira")));
+        o.gezgin()->cik();
+        olaylar();
+    }
+    EXPECT_EQ(yazici.baglantiSayisi, 0);
+}
