@@ -163,11 +163,18 @@ std::optional<QString> merkezinAboneAdresi(const SiraliJson& deger, const QUrl& 
     if (u.scheme() != merkez.scheme()) return std::nullopt;
     if (u.port(varsayilanKapi(u.scheme())) != merkez.port(varsayilanKapi(merkez.scheme())))
         return std::nullopt;
-    const QString son = u'.' + merkez.host();
-    const QString makine = u.host();
-    if (!makine.endsWith(son)) return std::nullopt;
-    static const QRegularExpression etiket(QStringLiteral("^[a-z0-9-]+$"));
-    if (!etiket.match(makine.left(makine.size() - son.size())).hasMatch()) return std::nullopt;
+    // Merkez bu makinenin kendisindeyse (yerel deneme hizmeti) abone de yerel döngüde durur:
+    // "acme.localhost" gibi adlar ne çözülür ne de düz http'ye güvenli sayılır. Gerçek merkez
+    // https'tir; onun kuralı değişmez.
+    const bool yerelDongu =
+        merkez.scheme() == QStringLiteral("http") && guvenliAdres(merkez) && guvenliAdres(u);
+    if (!yerelDongu) {
+        const QString son = u'.' + merkez.host();
+        const QString makine = u.host();
+        if (!makine.endsWith(son)) return std::nullopt;
+        static const QRegularExpression etiket(QStringLiteral("^[a-z0-9-]+$"));
+        if (!etiket.match(makine.left(makine.size() - son.size())).hasMatch()) return std::nullopt;
+    }
     if (!u.path().isEmpty() && u.path() != QStringLiteral("/")) return std::nullopt;
     if (u.hasQuery() || u.hasFragment() || !u.userInfo().isEmpty()) return std::nullopt;
     QUrl sonuc = u;

@@ -90,7 +90,8 @@ class Eslesme {
 
 // Merkezin verdiği abone adresi kabul edilebilirse sondaki "/" atılmış hali: metin olmalı;
 // merkezle aynı şema ve kapı, tek etiket + "." + merkezin makinesi, boş ya da "/" yol, sorgu,
-// parça ve kullanıcı bilgisi yok.
+// parça ve kullanıcı bilgisi yok. Merkez düz http ile yerel döngüdeyse (deneme hizmeti) yerel
+// döngüdeki bir abone adresi de kabul edilir.
 std::optional<QString> merkezinAboneAdresi(const SiraliJson& deger,
                                            const QUrl& merkez = merkezAdresi());
 

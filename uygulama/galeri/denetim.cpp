@@ -52,6 +52,8 @@ QList<QWidget*> gorunenler(QWidget* kok, QWidget* pencere) {
     if (!kaldirildiMi(kok)) l.append(kok);
     for (QWidget* w : kok->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(pencere) || kaldirildiMi(w)) continue;
+        // Ekran okuyucunun duyuru etiketi bilerek 1x1 ve saydamdır: çizilen bir metin değil.
+        if (w->objectName() == QLatin1String("ekran-okuyucu-duyurusu")) continue;
         l.append(w);
     }
     return l;

@@ -323,4 +323,14 @@ TEST(Eslesme, MerkezinAboneAdresi) {
     EXPECT_EQ(merkezinAboneAdresi("http://acme.localhost:8080/", yerel),
               QStringLiteral("http://acme.localhost:8080"));
     EXPECT_EQ(merkezinAboneAdresi("http://acme.localhost", yerel), std::nullopt);
+    // Yerel döngüdeki merkez yerel döngüdeki aboneyi kabul eder; gerçek merkez etmez.
+    EXPECT_EQ(merkezinAboneAdresi("http://127.0.0.1:8080/", yerel),
+              QStringLiteral("http://127.0.0.1:8080"));
+    EXPECT_EQ(merkezinAboneAdresi("http://[::1]:8080", yerel), QStringLiteral("http://[::1]:8080"));
+    EXPECT_EQ(merkezinAboneAdresi("http://10.0.0.5:8080", yerel), std::nullopt);
+    EXPECT_EQ(merkezinAboneAdresi("http://127.0.0.1:9090", yerel), std::nullopt);
+    EXPECT_EQ(merkezinAboneAdresi("https://127.0.0.1:8080", yerel), std::nullopt);
+    EXPECT_EQ(merkezinAboneAdresi("http://127.0.0.1", merkez), std::nullopt);
+    EXPECT_EQ(merkezinAboneAdresi("https://127.0.0.1", merkez), std::nullopt);
+    EXPECT_EQ(merkezinAboneAdresi("https://localhost", merkez), std::nullopt);
 }

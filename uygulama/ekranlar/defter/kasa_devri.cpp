@@ -1,0 +1,412 @@
+#include "ekranlar/defter/kasa_devri.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "altyapi/koruma.h"
+#include "arayuz/canli_etiket.h"
+#include "arayuz/ekran.h"
+#include "arayuz/erisim.h"
+#include "arayuz/gezgin.h"
+#include "arayuz/tema.h"
+#include "ekranlar/kabuk/kurulum_kapsami.h"
+#include "ekranlar/metinler.h"
+#include "ekranlar/ortak/duyur.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/form_govdesi.h"
+#include "ekranlar/ortak/tutar_alani.h"
+#include "hesap/dec.h"
+#include "kesinti/kesinti_okuma.h"
+#include "kesinti/kesinti_servisi.h"
+#include "kullanicilar/oturum_yoneticisi.h"
+#include "kurulum/kesinti_kurulumu.h"
+#include "metin/tutar_metni.h"
+
+namespace lorbek {
+
+namespace {
+
+bool& devirSayfasiAcik() {
+    static bool acik = false;
+    return acik;
+}
+
+// Bayrak, sayfanın beklenişi nasıl biterse bitsin (sonuç, hata, iptal edilen görev) iner.
+struct DevirBayragi {
+    DevirBayragi() { devirSayfasiAcik() = true; }
+    ~DevirBayragi() { devirSayfasiAcik() = false; }
+    DevirBayragi(const DevirBayragi&) = delete;
+    DevirBayragi& operator=(const DevirBayragi&) = delete;
+};
+
+// Gösterilen metni ve okunuşu ayrı olan canlı satır: okunuş değişince ekran okuyucuya bildirilir.
+void farkGoster(CanliEtiket* e, const QString& metin, const QString& okunus) {
+    const bool degisti = e->text() != metin || e->accessibleName() != okunus;
+    e->setText(metin);
+    e->setAccessibleName(okunus);
+    e->setVisible(true);
+    if (degisti) canliBolgeBildir(e);
+}
+
+QString tlMetni(const QString& tutar) {
+    return tutarGoster(Dec(tutar)) + QStringLiteral(" ₺");
+}
+
+}  // namespace
+
+bool kasaDevriEkraniAcik() {
+    return devirSayfasiAcik();
+}
+
+QCoro::Task<bool> kasaDevriGerekirse(QWidget* baglam, std::shared_ptr<OturumYoneticisi> oturum) {
+    const KurulumKapsami* kapsam = KurulumKapsami::maybeOf(baglam);
+    auto kapi = kasaDevriGerekirse(baglam, std::move(oturum), kapsam ? kapsam->kurulum() : nullptr);
+    co_return co_await kapi;
+}
+
+QCoro::Task<bool> kasaDevriGerekirse(QWidget* baglam, std::shared_ptr<OturumYoneticisi> oturum,
+                                     std::shared_ptr<KesintiKurulumu> kurulum) {
+    if (devirSayfasiAcik()) co_return false;
+    const auto kasa = oturum ? oturum->acikKasa() : nullptr;
+    if (!oturum || !oturum->paylasimli() || !kasa || !kurulum || !kurulum->kesintiServisi())
+        co_return true;
+    const qint64 kullanici = kasa->kullaniciId();
+    const std::optional<An> bas = oturum->devirBasi(kullanici);
+    if (!bas) co_return true;
+    OturumKasasi vardiya;
+    try {
+        vardiya = kurulum->okuma()->oturumKasasi(kullanici, *bas);
+    } catch (...) {
+        // Okunamayan vardiya kullanıcıyı cihazda tutmaz; vardiya başı sonraki sefere kalır.
+        korumaRaporu("kasa devri vardiyası", std::current_exception());
+        co_return true;
+    }
+    if (!vardiya.hareketVar()) {
+        oturum->devirBitti(kullanici);
+        co_return true;
+    }
+    if (kurulum->kesintiServisi()->yazmaEngeli() || !takiliMi(baglam)) co_return true;
+    Gezgin* gezgin = Gezgin::of(baglam);
+    if (!gezgin) co_return true;
+
+    DevirBayragi bayrak;
+    auto* ekran = new KasaDevriEkrani(oturum, std::move(vardiya), kurulum);
+    // Kök gezgine itilen sayfa kabuğun dışında kalır: kendi kurulum kapsamını taşır.
+    if (KurulumKapsami::maybeOf(baglam)) kurulumKapsaminiTasi(ekran, baglam);
+    auto sayfa = gezgin->it(ekran, QStringLiteral("kasa-devri"));
+    const QVariant sonuc = co_await sayfa;
+    co_return sonuc.toBool();
+}
+
+// --- KasaDevriEkraniDurumu ---------------------------------------------------------------
+
+KasaDevriEkraniDurumu::KasaDevriEkraniDurumu(QWidget* ekran,
+                                             std::shared_ptr<OturumYoneticisi> oturum,
+                                             OturumKasasi kasa,
+                                             std::shared_ptr<KesintiKurulumu> kurulum, Saat saat)
+    : Gozlenebilir(ekran),
+      ekran_(ekran),
+      oturum_(std::move(oturum)),
+      kasa_(std::move(kasa)),
+      kurulum_(std::move(kurulum)),
+      saat_(std::move(saat)) {
+    for (const DevirHesabi& h : kasa_.hesaplar) sayilan.insert(h.hesapId, QString());
+    yazdir = yaziciVar();
+}
+
+bool KasaDevriEkraniDurumu::yaziciVar() const {
+    return kurulum_ && koruDegerle("yazıcı ayarı", false, [&] {
+               auto servis = kurulum_->yazdirma();
+               return servis.yaziciVar();
+           });
+}
+
+std::optional<QString> KasaDevriEkraniDurumu::fark(const DevirHesabi& hesap) const {
+    const auto tutar = girisTutari(sayilan.value(hesap.hesapId));
+    if (!tutar) return std::nullopt;
+    return Dec::money(Dec(*tutar).minus(Dec(hesap.beklenen)));
+}
+
+QCoro::Task<> KasaDevriEkraniDurumu::devret() {
+    if (calisiyor_) co_return;
+    bool gecerli = true;
+    for (const DevirHesabi& h : kasa_.hesaplar) {
+        if (yazilanlar_.contains(h.hesapId)) continue;
+        if (tutarHatasi(sayilan.value(h.hesapId), true)) gecerli = false;
+    }
+    if (!gecerli) {
+        emit alanlariDogrula();
+        co_return;
+    }
+    const auto hizmet = kurulum_ ? kurulum_->kesintiServisi() : nullptr;
+    const auto acik = oturum_->acikKasa();
+    if (!hizmet || !acik) co_return;
+    const qint64 kullanici = acik->kullaniciId();
+    const std::optional<QString> devreden =
+        oturum_->kullanici() ? std::optional<QString>(oturum_->kullanici()->ad) : std::nullopt;
+    const auto oturum = oturum_;
+    const auto kurulum = kurulum_;
+
+    calisiyor_ = true;
+    hata_.reset();
+    bildir();
+    EkranBekcisi bekci(ekran_);
+    // Bir sayfadaki bütün devirler aynı vardiya sonunu taşır (yeniden basışta da).
+    if (!bitis_) bitis_ = saat_();
+    const An bitis = *bitis_;
+
+    const OturumKasasi vardiya = kasa_;
+    for (const DevirHesabi& h : vardiya.hesaplar) {
+        // Bu sayfada önceki basışta yazılan hesap yeniden yazılmaz.
+        if (yazilanlar_.contains(h.hesapId)) continue;
+        KasaDevriGirdisi g;
+        g.hesapId = h.hesapId;
+        g.vardiyaBasi = vardiya.baslangic;
+        g.vardiyaSonu = bitis;
+        g.beklenen = h.beklenen;
+        g.sayilan = girisTutari(sayilan.value(h.hesapId)).value_or(QString());
+        g.not_ = notMetni;
+        std::optional<YazmaSonucu> sonuc;
+        try {
+            auto yazma = hizmet->kasaDevriKaydet(std::move(g));
+            sonuc = co_await yazma;
+        } catch (...) {
+            korumaRaporu("kasa devri", std::current_exception());
+        }
+        if (bekci.gitti()) co_return;
+        if (!sonuc || !sonuc->ok) {
+            calisiyor_ = false;
+            hata_ = sonuc ? sonuc->mesaj.value_or(kYazilamadi) : kYazilamadi;
+            bildir();
+            co_return;
+        }
+        const QString kimlik = sonuc->clientUuid.value_or(QString());
+        yazilanlar_.insert(h.hesapId, kimlik);
+        sira_.append(kimlik);
+        bildir();
+    }
+    try {
+        oturum->devirBitti(kullanici);
+    } catch (...) {
+        korumaRaporu("vardiya sonu", std::current_exception());
+        calisiyor_ = false;
+        hata_ = kYazilamadi;
+        bildir();
+        co_return;
+    }
+    duyur(ekran_, QStringLiteral("Kasa devri kaydedildi."));
+    if (yazdir) {
+        YazdirmaServisi yazdirma = kurulum->yazdirma();
+        for (const QString& kimlik : QStringList(sira_)) {
+            auto baski = yazdirma.yazdir(kimlik, devreden);
+            const YazdirmaSonucu s = co_await baski;
+            if (bekci.gitti()) co_return;
+            if (!s.basarili) {
+                duyur(ekran_, Metinler::devirYazdirmaHatasi(s.mesaj.value_or(QString())));
+                break;
+            }
+        }
+    }
+    if (bekci.gitti()) co_return;
+    emit devredildi();
+}
+
+// --- KasaDevriEkrani -----------------------------------------------------------------------
+
+QWidget* KasaDevriEkrani::satir(const QString& etiket, const QString& tutar, bool guclu) {
+    auto* w = new QWidget;
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(12);
+    auto* sol = new QLabel(etiket + u':');
+    sol->setTextFormat(Qt::PlainText);
+    sol->setWordWrap(true);
+    auto* sag = new QLabel(tlMetni(tutar));
+    sag->setTextFormat(Qt::PlainText);
+    sag->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (guclu) {
+        for (QLabel* l : {sol, sag}) {
+            QFont f = l->font();
+            f.setWeight(QFont::Bold);
+            l->setFont(f);
+        }
+    }
+    h->addWidget(sol, 1);
+    h->addWidget(sag, 0);
+    w->setAccessibleName(etiket + u' ' + tutarOkunus(Dec(tutar)));
+    tekDugum(w, QAccessible::StaticText);
+    return w;
+}
+
+QWidget* KasaDevriEkrani::hesap(const DevirHesabi& h) {
+    auto* kart = new QFrame;
+    kart->setObjectName(QStringLiteral("devir-hesap-") + QString::number(h.hesapId));
+    kart->setProperty("kart", true);
+    kart->setFrameShape(QFrame::StyledPanel);
+    auto* l = new QVBoxLayout(kart);
+    l->setContentsMargins(16, 16, 16, 16);
+    l->setSpacing(8);
+    auto* ad = new QLabel(h.ad);
+    ad->setTextFormat(Qt::PlainText);
+    ad->setWordWrap(true);
+    baslikYap(ad, 3);
+    l->addWidget(ad);
+    l->addWidget(satir(QStringLiteral("Oturum başı (tahmini)"), h.acilis));
+    if (!h.sunucuBakiyesiVar) {
+        auto* not_ =
+            new QLabel(QStringLiteral("Sunucudan bakiye henüz inmedi; oturum başı 0 sayıldı."));
+        not_->setTextFormat(Qt::PlainText);
+        not_->setWordWrap(true);
+        not_->setProperty("ikincil", true);
+        l->addWidget(not_);
+    }
+    l->addWidget(satir(QStringLiteral("Oturumda giren"), h.giris));
+    l->addWidget(satir(QStringLiteral("Oturumda çıkan"), h.cikis));
+    l->addWidget(satir(QStringLiteral("Beklenen nakit"), h.beklenen, true));
+    const std::int64_t id = h.hesapId;
+    TutarAlani::Ayar a;
+    a.etiket = QStringLiteral("Sayılan nakit");
+    a.sifirOlabilir = true;
+    a.gonderince = [this](QString) {
+        if (!durum_->calisiyor()) korumaliBaslat("kasa devri", durum_->devret());
+    };
+    auto* alan = new TutarAlani(a);
+    alan->setObjectName(QStringLiteral("devir-sayilan-") + QString::number(id));
+    // Her değişiklik (yazılan ya da konan metin) farkı yeniden hesaplatır.
+    connect(alan->alan(), &QLineEdit::textChanged, this,
+            korumali("sayılan nakit", [this, id](const QString& m) {
+                durum_->sayilan[id] = m;
+                guncelle();
+            }));
+    alanlar_.insert(id, alan);
+    l->addWidget(alan);
+    auto* fark = new CanliEtiket;
+    fark->setObjectName(QStringLiteral("devir-fark-") + QString::number(id));
+    farklar_.insert(id, fark);
+    l->addWidget(fark);
+    return kart;
+}
+
+KasaDevriEkrani::KasaDevriEkrani(std::shared_ptr<OturumYoneticisi> oturum, OturumKasasi kasa,
+                                 std::shared_ptr<KesintiKurulumu> kurulum, QWidget* ust)
+    : QWidget(ust),
+      durum_(
+          new KasaDevriEkraniDurumu(this, std::move(oturum), std::move(kasa), std::move(kurulum))) {
+    setObjectName(QStringLiteral("ekran-kasa-devri"));
+    setProperty("sayfa", true);
+    setAttribute(Qt::WA_StyledBackground);
+    auto* kok = new QVBoxLayout(this);
+    kok->setContentsMargins(0, 0, 0, 0);
+    auto* kaydirma = new QScrollArea;
+    kaydirma->setWidgetResizable(true);
+    kaydirma->setFrameShape(QFrame::NoFrame);
+    kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    kok->addWidget(kaydirma);
+
+    auto* icerik = new QWidget;
+    icerik->setProperty("sayfa", true);
+    auto* l = new QVBoxLayout(icerik);
+    l->setContentsMargins(24, 24, 24, 24);
+    l->setSpacing(16);
+    auto* baslik = new QLabel(QStringLiteral("Kasa devri"));
+    baslik->setTextFormat(Qt::PlainText);
+    baslikYap(baslik, 1);
+    l->addWidget(baslik);
+    auto* aciklama = new QLabel(
+        QStringLiteral("Kullanıcı değişmeden önce kasadaki nakdi sayın. Devir deftere yazılmaz; "
+                       "fark varsa yöneticiye bildirilir."));
+    aciklama->setTextFormat(Qt::PlainText);
+    aciklama->setWordWrap(true);
+    l->addWidget(aciklama);
+    for (const DevirHesabi& h : durum_->kasa().hesaplar) l->addWidget(hesap(h));
+
+    auto* notEtiketi = new QLabel(QStringLiteral("Not (isteğe bağlı)"));
+    notEtiketi->setProperty("ikincil", true);
+    not_ = new QLineEdit;
+    not_->setObjectName(QStringLiteral("devir-not"));
+    not_->setMaxLength(500);
+    not_->setAccessibleName(QStringLiteral("Not (isteğe bağlı)"));
+    notEtiketi->setBuddy(not_);
+    l->addWidget(notEtiketi);
+    l->addWidget(not_);
+    connect(not_, &QLineEdit::textChanged, this,
+            korumali("devir notu", [this](const QString& m) { durum_->notMetni = m; }));
+
+    yazdir_ = new QCheckBox(QStringLiteral("Devir fişi yazdır"));
+    yazdir_->setObjectName(QStringLiteral("devir-yazdir"));
+    yazdir_->setChecked(durum_->yazdir);
+    connect(yazdir_, &QCheckBox::toggled, this,
+            korumali("devir fişi seçimi", [this](bool b) { durum_->yazdir = b; }));
+    l->addWidget(yazdir_);
+
+    hata_ = new CanliEtiket;
+    hata_->setObjectName(QStringLiteral("devir-hata"));
+    l->addWidget(hata_);
+
+    auto* dugmeler = new QHBoxLayout;
+    dugmeler->setSpacing(8);
+    tamam_ = new EtiketliDugme(QStringLiteral("Devret ve çık"), [this] {
+        if (!durum_->calisiyor()) korumaliBaslat("kasa devri", durum_->devret());
+    });
+    tamam_->setObjectName(QStringLiteral("devir-tamam"));
+    vazgec_ = new EtiketliDugme(
+        QStringLiteral("Vazgeç"),
+        [this] {
+            if (!durum_->calisiyor()) Gezgin::kapat(this, false);
+        },
+        false);
+    vazgec_->setObjectName(QStringLiteral("devir-vazgec"));
+    dugmeler->addWidget(tamam_);
+    dugmeler->addWidget(vazgec_);
+    dugmeler->addStretch(1);
+    l->addLayout(dugmeler);
+    l->addStretch(1);
+    auto* govde = new FormGovdesi(icerik);
+    govde->setProperty("sayfa", true);
+    kaydirma->setWidget(govde);
+
+    connect(durum_, &Gozlenebilir::degisti, this, korumali("kasa devri", [this] { guncelle(); }));
+    connect(durum_, &KasaDevriEkraniDurumu::alanlariDogrula, this,
+            korumali("kasa devri alanları", [this] {
+                TutarAlani* ilk = nullptr;
+                for (TutarAlani* a : alanlar_) {
+                    if (a->isEnabled() && a->dogrula() && !ilk) ilk = a;
+                }
+                if (ilk) ilk->alan()->setFocus(Qt::OtherFocusReason);
+            }));
+    connect(durum_, &KasaDevriEkraniDurumu::devredildi, this,
+            korumali("kasa devri bitti", [this] { Gezgin::kapat(this, true); }));
+    guncelle();
+}
+
+void KasaDevriEkrani::guncelle() {
+    const bool calisiyor = durum_->calisiyor();
+    for (const DevirHesabi& h : durum_->kasa().hesaplar) {
+        CanliEtiket* f = farklar_.value(h.hesapId);
+        const auto fark = durum_->fark(h);
+        if (!fark) {
+            farkGoster(f, QStringLiteral("Fark: —"),
+                       QStringLiteral("Fark, sayılan nakit girilince hesaplanır."));
+        } else if (Dec(*fark).isZero()) {
+            farkGoster(f, QStringLiteral("Fark yok"), QStringLiteral("Fark yok"));
+        } else {
+            farkGoster(f, QStringLiteral("Fark: ") + tlMetni(*fark),
+                       Metinler::devirFarki(tutarOkunus(Dec(*fark))));
+        }
+        // Bu sayfada yazılmış hesabın sayısı artık değişmez.
+        if (TutarAlani* a = alanlar_.value(h.hesapId))
+            a->setEnabled(!calisiyor && !durum_->yazilanlar().contains(h.hesapId));
+    }
+    not_->setEnabled(!calisiyor);
+    yazdir_->setVisible(durum_->yaziciVar());
+    yazdir_->setEnabled(!calisiyor);
+    hata_->goster(durum_->hata().value_or(QString()), true);
+    tamam_->setEnabled(!calisiyor);
+    vazgec_->setEnabled(!calisiyor);
+}
+
+}  // namespace lorbek

@@ -1,0 +1,145 @@
+#pragma once
+// Eşleme ve işletme girişi: cihazı bir aboneye web panelinin e-posta ve parolasıyla (birden çok
+// abone varsa biri seçilerek) ya da abone adresi ve 8 haneli eşleme koduyla bağlar. Ekran girdiyi
+// denetler, tek işlem yürütür, hataları Türkçe iletiye çevirir ve cihaz eşlenince kökün tamamlama
+// işini çalıştırır. Eşlemenin kendisi kurulum kökünün işidir.
+
+#include <qcoro/qcorotask.h>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "ag/eslesme.h"
+#include "altyapi/gozlenebilir.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace lorbek {
+
+class CanliEtiket;
+class EtiketliDugme;
+class KesintiKurulumu;
+
+// Kullanıcının yazdığı abone adresi eşlemenin kullandığı biçimde: kırpılır, şemasız ise
+// "https://" eklenir, makinesi olan http ya da https adres olmalı ve güvenli olmalı (http yalnız
+// yerel döngü makinesine); sondaki "/"ler atılır. Kabul edilmezse boş.
+std::optional<QString> aboneAdresiNormallestir(const QString& metin);
+
+// Başarısız eşleme ya da girişin iletisi.
+QString eslemeHatasi(std::exception_ptr hata);
+
+enum class Gorunum { eposta, kod, hesapSec };
+
+class EslesmeEkraniDurumu : public Gozlenebilir {
+    Q_OBJECT
+  public:
+    using EslemeIslemi =
+        std::function<QCoro::Task<>(QString aboneAdresi, QString cihazAdi,
+                                    std::optional<QString> kod, std::optional<QString> qr)>;
+    using GirisIslemi = std::function<QCoro::Task<>(
+        QString eposta, QString parola, QString cihazAdi, std::optional<QString> abone)>;
+
+    struct Islemler {
+        EslemeIslemi esleme;
+        GirisIslemi giris;
+        std::function<void()> tamam;
+    };
+
+    static inline const QString kVarsayilanCihazAdi = QStringLiteral("Lorbek cihazı");
+
+    EslesmeEkraniDurumu(QWidget* ekran, Islemler islemler, std::optional<QString> aboneAdresi);
+
+    // Alanların metni (ekranın alanları her düzenlemede yazar).
+    QString adres, kod, cihaz = kVarsayilanCihazAdi, eposta, parola;
+
+    Gorunum gorunum() const { return gorunum_; }
+    const QList<HesapSecenegi>& hesaplar() const { return hesaplar_; }
+    bool parolaGizli() const { return parolaGizli_; }
+    const std::optional<QString>& hata() const { return hata_; }
+    const std::optional<QString>& durum() const { return durum_; }
+    bool mesgul() const { return mesgul_; }
+
+    // Görünüm değişir, iletiler silinir; ardından yeni görünümün ilk denetimi odak alır.
+    void gec(Gorunum gorunum);
+    void parolayiCevir();
+    QString cihazAdi() const;
+
+    QCoro::Task<> girisYap(std::optional<QString> abone = std::nullopt);
+    QCoro::Task<> kodlaEsle();
+
+  signals:
+    void ilkAlanOdaklansin();
+
+  private:
+    QCoro::Task<> calistir(QString ilerleme, std::function<QCoro::Task<>()> islem);
+    void hataGoster(QString metin);
+
+    QPointer<QWidget> ekran_;
+    Islemler islemler_;
+    Gorunum gorunum_ = Gorunum::eposta;
+    QList<HesapSecenegi> hesaplar_;
+    bool parolaGizli_ = true;
+    std::optional<QString> hata_;
+    std::optional<QString> durum_;
+    bool mesgul_ = false;
+};
+
+class EslesmeEkrani : public QWidget {
+    Q_OBJECT
+  public:
+    struct Ayar {
+        EslesmeEkraniDurumu::EslemeIslemi eslemeIslemi;
+        EslesmeEkraniDurumu::GirisIslemi girisIslemi;
+        std::function<void()> tamam;
+        bool yenidenEsleme = false;
+        std::optional<QString> aboneAdresi;
+        // Verilirse yeni eklenen hesap bırakılabilir: açıklama ve geri dönüş düğmesi görünür.
+        std::function<void()> vazgec;
+    };
+
+    explicit EslesmeEkrani(Ayar ayar, QWidget* ust = nullptr);
+
+    // Kurulum kökünün eşleme ve girişiyle; ardından ilk veri indirmesi (hatası ekranı
+    // ilgilendirmez). Abone adresi açık veritabanının meta değerinden doldurulur.
+    static EslesmeEkrani* kurulumla(const QString& anahtar,
+                                    std::shared_ptr<KesintiKurulumu> kurulum,
+                                    std::function<void()> tamam, std::function<void()> vazgec,
+                                    bool yenidenEsleme);
+
+    EslesmeEkraniDurumu* durum() const { return durum_; }
+
+  private:
+    void guncelle();
+    void hesaplariKur();
+    QWidget* ilkDenetim() const;
+
+    EslesmeEkraniDurumu* durum_;
+    bool yenidenEsleme_;
+    QLabel* baslik_;
+    QLabel* aciklama_;
+    QWidget* epostaGorunumu_;
+    QWidget* kodGorunumu_;
+    QWidget* hesapGorunumu_;
+    QLineEdit* epostaAlani_;
+    QLineEdit* parolaAlani_;
+    QToolButton* parolaGoster_;
+    QLineEdit* adresAlani_;
+    QLineEdit* kodAlani_;
+    QList<QLineEdit*> cihazAlanlari_;
+    QVBoxLayout* hesapDuzeni_;
+    QList<EtiketliDugme*> hesapDugmeleri_;
+    QList<HesapSecenegi> kurulanHesaplar_;
+    QList<QPushButton*> dugmeler_;
+    CanliEtiket* mesaj_;
+};
+
+}  // namespace lorbek

@@ -1,0 +1,308 @@
+// Kasa devri: gerçek kurulum kökü ve şirket veritabanıyla paylaşımlı cihazda, vardiyasında iki
+// nakit hesabı hareket gören kullanıcı; olaylar, geri döngü yazıcısına giden fişler, yarıda
+// reddedilen ve yeniden basılan devir, kapının bütün yolları ve kullanıcı değişimi.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+
+#include "../../yazdirma/yazici_sunucusu.h"
+#include "../giris/giris_destegi.h"
+#include "ekranlar/defter/kasa_devri.h"
+#include "ekranlar/giris/kullanici_secimi.h"
+#include "ekranlar/kabuk/kurulum_kapsami.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/tutar_alani.h"
+#include "kesinti/girdiler.h"
+#include "yazdirma/devir_belgesi.h"
+#include "yazdirma/fis_esc_pos.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct DevirOrtami : KurulumluEkranOrtami {
+    std::shared_ptr<OturumYoneticisi> oturum;
+    QWidget* kabuk = new QWidget;
+    YaziciSunucusu yazici;
+
+    // Kullanıcı 5 giriş yapmış; vardiyasında kasa 1'den 10,00, kasa 2'den 25,50 gider.
+    explicit DevirOrtami(bool yaziciVar = true, bool hareket = true) {
+        eslenmisAc();
+        paylasimliYap();
+        oturum = kurulum->oturumYoneticisi();
+        bekle(oturum->cik());
+        EXPECT_TRUE(bekle(oturum->gir(5, kPaylasimliPin)).kasa);
+        zaman->ilerlet(1s);
+        if (hareket) {
+            gider(1, QStringLiteral("10.00"));
+            gider(2, QStringLiteral("25.50"));
+        }
+        if (yaziciVar) yaziciKur(QStringLiteral("127.0.0.1:%1").arg(yazici.kapi()));
+        kabuk->setObjectName(QStringLiteral("kabuk"));
+        KurulumKapsami::koy(kabuk, {kurulum, gercekUrlAc, nullptr, nullptr});
+        pencere.goster(kabuk);
+    }
+
+    void gider(qint64 hesap, const QString& tutar) {
+        GiderGirdisi g;
+        g.tutar = tutar;
+        g.hesapId = hesap;
+        g.kategoriId = 4;
+        const YazmaSonucu s = bekle(kurulum->kesintiServisi()->giderKaydet(g));
+        ASSERT_TRUE(s.ok) << s.mesaj.value_or(QString()).toStdString();
+    }
+    void yaziciKur(const QString& adres) {
+        bekle(kurulum->yaziciAyariniYaz(
+            YaziciAyari(YaziciTuru::ag, adres, KodSayfasi::cp857, FisBoyutu::rulo80, false)));
+    }
+    std::shared_ptr<Akis<bool>> kapi() {
+        auto a = baslat(kasaDevriGerekirse(kabuk, oturum));
+        olaylar();
+        olaylar();
+        return a;
+    }
+    KasaDevriEkrani* sayfa() const {
+        return bul<KasaDevriEkrani>(QStringLiteral("ekran-kasa-devri"));
+    }
+    TutarAlani* sayilan(qint64 hesap) const {
+        return bul<TutarAlani>(QStringLiteral("devir-sayilan-%1").arg(hesap));
+    }
+    QString fark(qint64 hesap) const {
+        return pencere.mesaj(QStringLiteral("devir-fark-%1").arg(hesap));
+    }
+    QString farkOkunusu(qint64 hesap) const {
+        return bul<QWidget>(QStringLiteral("devir-fark-%1").arg(hesap))->accessibleName();
+    }
+    void devret() {
+        tikla(bul<EtiketliDugme>(QStringLiteral("devir-tamam")));
+        olunca([this] { return !sayfa() || !sayfa()->durum()->calisiyor(); });
+        olaylar();
+    }
+    // Saklanan devir olaylarının kimlikleri ve yükleri, sırasıyla.
+    QList<std::pair<QString, SiraliJson>> devirler() {
+        QList<std::pair<QString, SiraliJson>> l;
+        for (const auto& s : kurulum->firmaVeritabani()->db().sorgu(
+                 QStringLiteral("SELECT client_uuid, zarf FROM giden WHERE tur = "
+                                "'shift.handover' ORDER BY device_seq")))
+            l.append({*s[0].metin(), SiraliJson::parse(utf8(*s[1].metin()))["payload"]});
+        return l;
+    }
+    void sql(const QString& komut) { kurulum->firmaVeritabani()->db().calistir(komut); }
+};
+
+}  // namespace
+
+TEST(KasaDevri, IkiHesapIkiOlayIkiFis) {
+    DevirOrtami o;
+    const auto bas = o.oturum->devirBasi(5);
+    ASSERT_TRUE(bas);
+    auto kapi = o.kapi();
+    ASSERT_TRUE(o.sayfa());
+    EXPECT_TRUE(kasaDevriEkraniAcik());
+    // Kök gezgindeki sayfa aynı kökle kendi kapsamını taşır.
+    const KurulumKapsami* kapsam = KurulumKapsami::maybeOf(o.sayfa());
+    ASSERT_TRUE(kapsam);
+    EXPECT_NE(kapsam, KurulumKapsami::maybeOf(o.kabuk));
+    EXPECT_EQ(kapsam->kurulum(), o.kurulum);
+    EXPECT_TRUE(o.pencere.metinVar(QStringLiteral("Kasa devri")));
+    EXPECT_TRUE(o.bul(QStringLiteral("devir-hesap-1")));
+    EXPECT_TRUE(o.bul(QStringLiteral("devir-hesap-2")));
+    EXPECT_EQ(o.bul(QStringLiteral("devir-hesap-3")), nullptr);  // banka
+    // Sunucu bakiyesi olmayan kasa 2'nin notu.
+    EXPECT_TRUE(o.pencere.metinVar(
+        QStringLiteral("Sunucudan bakiye henüz inmedi; oturum başı 0 sayıldı.")));
+    EXPECT_TRUE(o.pencere.metinVar(QStringLiteral("140,00 ₺")));
+    EXPECT_TRUE(o.pencere.metinVar(QStringLiteral("-25,50 ₺")));
+    EXPECT_EQ(o.fark(1), "Fark: —");
+    EXPECT_EQ(o.farkOkunusu(1), "Fark, sayılan nakit girilince hesaplanır.");
+    auto* yazdir = o.bul<QCheckBox>(QStringLiteral("devir-yazdir"));
+    ASSERT_TRUE(yazdir);
+    EXPECT_TRUE(yazdir->isChecked());
+
+    // Boş sayılan alanı devri durdurur; hiçbir şey yazılmaz.
+    o.devret();
+    EXPECT_TRUE(o.sayfa());
+    EXPECT_TRUE(o.devirler().isEmpty());
+    EXPECT_TRUE(o.pencere.metinVar(QStringLiteral("Tutar girin.")));
+    EXPECT_EQ(QApplication::focusWidget(), o.sayilan(1)->alan());
+
+    // Fark: beklenen 140,00, sayılan 130,00 → -10,00; sıfır sayılan kabul.
+    yaz(o.sayilan(1)->alan(), QStringLiteral("130"));
+    olaylar();
+    EXPECT_EQ(o.fark(1), "Fark: -10,00 ₺");
+    EXPECT_TRUE(o.farkOkunusu(1).startsWith(QStringLiteral("Fark eksi on lira")))
+        << o.farkOkunusu(1).toStdString();
+    o.sayilan(1)->alan()->clear();
+    yaz(o.sayilan(1)->alan(), QStringLiteral("140,00"));
+    olaylar();
+    EXPECT_EQ(o.fark(1), "Fark yok");
+    yaz(o.sayilan(2)->alan(), QStringLiteral("0"));
+    o.bul<QLineEdit>(QStringLiteral("devir-not"))->setText(QStringLiteral("  Akşam devri "));
+    o.devret();
+    ASSERT_TRUE(o.olunca([&] { return kapi->bitti; }));
+    EXPECT_TRUE(*kapi->deger);
+    EXPECT_FALSE(kasaDevriEkraniAcik());
+    EXPECT_EQ(o.sayfa(), nullptr);
+
+    const auto devirler = o.devirler();
+    ASSERT_EQ(devirler.size(), 2);
+    EXPECT_EQ(devirler[0].second["account_id"], 1);
+    EXPECT_EQ(devirler[0].second["expected"], "140.00");
+    EXPECT_EQ(devirler[0].second["counted"], "140.00");
+    EXPECT_EQ(devirler[0].second["note"], "Akşam devri");
+    EXPECT_EQ(devirler[0].second["started_at"], isoMetni(*bas).toStdString());
+    EXPECT_EQ(devirler[1].second["account_id"], 2);
+    EXPECT_EQ(devirler[1].second["expected"], "-25.50");
+    EXPECT_EQ(devirler[1].second["counted"], "0.00");
+    EXPECT_EQ(devirler[0].second["ended_at"], devirler[1].second["ended_at"]);
+    EXPECT_EQ(o.oturum->devirBasi(5), std::nullopt);
+    EXPECT_TRUE(o.duyurular.metinler.contains(QStringLiteral("Kasa devri kaydedildi.")));
+
+    // İki fiş, hesap sırasıyla, devreden kullanıcının adıyla.
+    ASSERT_TRUE(o.olunca([&] { return o.yazici.kapananSayisi == 2; }));
+    auto& vt = *o.kurulum->firmaVeritabani();
+    const QString ad = QStringLiteral("Ayşe Demir");
+    EXPECT_EQ(
+        o.yazici.alinan,
+        fisEscPos(DevirBelgesi::devirden(vt, devirler[0].first, ad).belge(), KodSayfasi::cp857) +
+            fisEscPos(DevirBelgesi::devirden(vt, devirler[1].first, ad).belge(),
+                      KodSayfasi::cp857));
+    EXPECT_EQ(o.yazici.alinan.count("Devreden"), 2);
+}
+
+TEST(KasaDevri, YaridaKalanDevirYenidenBasistaYazilanlariAtlar) {
+    DevirOrtami o;
+    auto kapi = o.kapi();
+    ASSERT_TRUE(o.sayfa());
+    yaz(o.sayilan(1)->alan(), QStringLiteral("140"));
+    yaz(o.sayilan(2)->alan(), QStringLiteral("0"));
+
+    // Yazma bir istisnayla biter: meşgul kalmaz, sayfa açık, hiçbir şey yazılmaz.
+    o.sql(
+        QStringLiteral("CREATE TEMP TRIGGER devir_engeli BEFORE INSERT ON giden "
+                       "BEGIN SELECT RAISE(ABORT, 'engel'); END"));
+    o.devret();
+    EXPECT_EQ(o.pencere.mesaj(QStringLiteral("devir-hata")), "Kayıt yazılamadı; yeniden deneyin.");
+    EXPECT_FALSE(o.sayfa()->durum()->calisiyor());
+    EXPECT_TRUE(o.bul<EtiketliDugme>(QStringLiteral("devir-tamam"))->isEnabled());
+    EXPECT_TRUE(o.devirler().isEmpty());
+    o.sql(QStringLiteral("DROP TRIGGER devir_engeli"));
+
+    // İkinci hesap artık nakit değil: ilki yazılır, ikincisi reddedilir.
+    o.sql(QStringLiteral("UPDATE hesap SET veri = json_set(veri, '$.type', 'bank') WHERE id = 2"));
+    o.devret();
+    EXPECT_EQ(o.pencere.mesaj(QStringLiteral("devir-hata")),
+              "Kasa devri yalnız kasa (nakit) hesabı için yapılır.");
+    EXPECT_EQ(o.devirler().size(), 1);
+    EXPECT_TRUE(o.oturum->devirBasi(5));      // vardiya başı kalır
+    EXPECT_FALSE(o.sayilan(1)->isEnabled());  // yazılan hesabın sayısı değişmez
+    EXPECT_TRUE(o.sayilan(2)->isEnabled());
+    EXPECT_EQ(o.yazici.baglantiSayisi, 0);
+
+    // Yeniden basış: yalnız ikinci hesap yazılır; iki fiş de basılır.
+    o.sql(QStringLiteral("UPDATE hesap SET veri = json_set(veri, '$.type', 'cash') WHERE id = 2"));
+    o.devret();
+    ASSERT_TRUE(o.olunca([&] { return kapi->bitti; }));
+    EXPECT_TRUE(*kapi->deger);
+    const auto devirler = o.devirler();
+    ASSERT_EQ(devirler.size(), 2);
+    EXPECT_EQ(devirler[0].second["account_id"], 1);
+    EXPECT_EQ(devirler[1].second["account_id"], 2);
+    EXPECT_EQ(devirler[0].second["ended_at"], devirler[1].second["ended_at"]);
+    EXPECT_EQ(o.oturum->devirBasi(5), std::nullopt);
+    ASSERT_TRUE(o.olunca([&] { return o.yazici.kapananSayisi == 2; }));
+    EXPECT_EQ(o.yazici.alinan.count("Devreden"), 2);
+}
+
+TEST(KasaDevri, YaziciYoksaSecimYok) {
+    DevirOrtami o(false);
+    auto kapi = o.kapi();
+    ASSERT_TRUE(o.sayfa());
+    EXPECT_EQ(o.bul(QStringLiteral("devir-yazdir")), nullptr);
+    yaz(o.sayilan(1)->alan(), QStringLiteral("140"));
+    yaz(o.sayilan(2)->alan(), QStringLiteral("0"));
+    o.devret();
+    ASSERT_TRUE(o.olunca([&] { return kapi->bitti; }));
+    EXPECT_TRUE(*kapi->deger);
+    EXPECT_EQ(o.devirler().size(), 2);
+    EXPECT_EQ(o.yazici.baglantiSayisi, 0);
+}
+
+TEST(KasaDevri, IlkFisHatasindaYazdirmaDurur) {
+    // Kapalı kapıdaki yazıcı: ilk fiş başarısız, bir duyuru, ikinci denenmez; sayfa kapanır.
+    DevirOrtami o(false);
+    QTcpServer kapali;
+    ASSERT_TRUE(kapali.listen(QHostAddress::LocalHost, 0));
+    const quint16 kapaliKapi = kapali.serverPort();
+    kapali.close();
+    o.yaziciKur(QStringLiteral("127.0.0.1:%1").arg(kapaliKapi));
+    auto kapi = o.kapi();
+    yaz(o.sayilan(1)->alan(), QStringLiteral("140"));
+    yaz(o.sayilan(2)->alan(), QStringLiteral("0"));
+    o.devret();
+    ASSERT_TRUE(o.olunca([&] { return kapi->bitti; }));
+    EXPECT_TRUE(*kapi->deger);
+    const QString beklenen = QStringLiteral(
+        "Yazıcıya bağlanılamadı (127.0.0.1). Devir kaydedildi; fişi Kayıtlar ekranından "
+        "yazdırabilirsiniz.");
+    EXPECT_EQ(o.duyurular.metinler.count(beklenen), 1);
+    EXPECT_EQ(o.devirler().size(), 2);
+}
+
+TEST(KasaDevri, KapininYollari) {
+    DevirOrtami o;
+    // Sayfa açıkken ikinci kapı çağrısı false; "Vazgeç" false, hiçbir şey yazılmaz.
+    auto ilk = o.kapi();
+    ASSERT_TRUE(o.sayfa());
+    auto ikinci = o.kapi();
+    ASSERT_TRUE(ikinci->bitti);
+    EXPECT_FALSE(*ikinci->deger);
+    tikla(o.bul<EtiketliDugme>(QStringLiteral("devir-vazgec")));
+    ASSERT_TRUE(o.olunca([&] { return ilk->bitti; }));
+    EXPECT_FALSE(*ilk->deger);
+    EXPECT_FALSE(kasaDevriEkraniAcik());
+    EXPECT_TRUE(o.devirler().isEmpty());
+    EXPECT_TRUE(o.oturum->devirBasi(5));
+
+    // Sayfa sonuçsuz kapanırsa (kaldırılırsa) bayrak yine iner.
+    auto ucuncu = o.kapi();
+    ASSERT_TRUE(o.sayfa());
+    o.pencere.gezgin()->kaldir(o.pencere.gezgin()->ust());
+    ASSERT_TRUE(o.olunca([&] { return ucuncu->bitti; }));
+    EXPECT_FALSE(*ucuncu->deger);
+    EXPECT_FALSE(kasaDevriEkraniAcik());
+
+    // Kullanıcı değişimi: devirden vazgeçilirse kullanıcı çıkmaz.
+    auto degisim = baslat(kullaniciDegistir(o.kabuk, o.oturum));
+    ASSERT_TRUE(o.olunca([&] { return o.sayfa() != nullptr; }));
+    tikla(o.bul<EtiketliDugme>(QStringLiteral("devir-vazgec")));
+    ASSERT_TRUE(o.olunca([&] { return degisim->bitti; }));
+    EXPECT_TRUE(o.oturum->acikKasa());
+
+    // Kapsamı olmayan bağlamda yazma hizmeti de yok sayılır: devir sorulmaz.
+    QWidget kapsamsiz;
+    auto disarida = baslat(kasaDevriGerekirse(&kapsamsiz, o.oturum));
+    ASSERT_TRUE(disarida->bitti);
+    EXPECT_TRUE(*disarida->deger);
+
+    // Kimse giriş yapmamışken devir sorulmaz; vardiya başı sonraki sefere kalır.
+    bekle(o.oturum->cik());
+    auto yok = o.kapi();
+    ASSERT_TRUE(yok->bitti);
+    EXPECT_TRUE(*yok->deger);
+    EXPECT_TRUE(o.oturum->devirBasi(5));
+}
+
+TEST(KasaDevri, HareketsizVardiyaVeKullaniciDegisimi) {
+    DevirOrtami o(true, false);
+    ASSERT_TRUE(o.oturum->devirBasi(5));
+    // Hareket yok: sayfa yok, vardiya biter, kullanıcı çıkar.
+    auto degisim = baslat(kullaniciDegistir(o.kabuk, o.oturum));
+    ASSERT_TRUE(o.olunca([&] { return degisim->bitti; }));
+    EXPECT_EQ(o.sayfa(), nullptr);
+    EXPECT_EQ(o.oturum->devirBasi(5), std::nullopt);
+    EXPECT_FALSE(o.oturum->acikKasa());
+}
