@@ -66,6 +66,22 @@ bool giderUzantisiGecerli(const QString& uzanti) {
     return kUzantilar.contains(uzanti);
 }
 
+// Formun sekme sırası yerleşim sırasıdır: sonradan kurulan şerit ve cari seçici sıranın sonuna
+// değil yerlerine girer.
+void giderSekmeSirasi(QLayout* duzen, QList<QWidget*>& sira) {
+    for (int i = 0; i < duzen->count(); ++i) {
+        QLayoutItem* o = duzen->itemAt(i);
+        if (QWidget* w = o->widget()) {
+            if (w->focusPolicy() & Qt::TabFocus) sira << w;
+            for (QWidget* c : w->findChildren<QWidget*>()) {
+                if (c->focusPolicy() & Qt::TabFocus) sira << c;
+            }
+        } else if (QLayout* l = o->layout()) {
+            giderSekmeSirasi(l, sira);
+        }
+    }
+}
+
 }  // namespace
 
 const QString GiderEkraniDurumu::kKategoriSecin = QStringLiteral("Kategori seçin.");
@@ -600,6 +616,13 @@ void GiderEkrani::guncelle() {
     kaydet_->setVisible(!d.taslak());
     kaydet_->setBasinca(d.kaydediliyor() ? std::function<void()>() : [this] { kaydetBaslat(); });
     seridiKur(hesaplar, kategoriler);
+    sekmeSirasiniKur();
+}
+
+void GiderEkrani::sekmeSirasiniKur() {
+    QList<QWidget*> sira;
+    giderSekmeSirasi(govde_, sira);
+    for (qsizetype i = 1; i < sira.size(); ++i) QWidget::setTabOrder(sira[i - 1], sira[i]);
 }
 
 void GiderEkrani::seridiKur(const std::vector<HesapOzeti>& hesaplar,

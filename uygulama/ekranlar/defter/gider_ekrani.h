@@ -177,6 +177,7 @@ class GiderEkrani : public QWidget {
     void seridiKur(const std::vector<HesapOzeti>& hesaplar,
                    const std::vector<KategoriOzeti>& kategoriler);
     void kaydetBaslat();
+    void sekmeSirasiniKur();
 
     GiderEkraniAyari ayar_;
     TaslakYardimcisi* yardimci_;

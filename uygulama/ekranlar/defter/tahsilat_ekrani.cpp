@@ -50,6 +50,22 @@ QWidget* tahsilatEtiketliAlan(const QString& etiket, QWidget* alan) {
     return kutu;
 }
 
+// Formun sekme sırası yerleşim sırasıdır: sonradan kurulan şerit ve cari seçici sıranın sonuna
+// değil yerlerine girer.
+void tahsilatSekmeSirasi(QLayout* duzen, QList<QWidget*>& sira) {
+    for (int i = 0; i < duzen->count(); ++i) {
+        QLayoutItem* o = duzen->itemAt(i);
+        if (QWidget* w = o->widget()) {
+            if (w->focusPolicy() & Qt::TabFocus) sira << w;
+            for (QWidget* c : w->findChildren<QWidget*>()) {
+                if (c->focusPolicy() & Qt::TabFocus) sira << c;
+            }
+        } else if (QLayout* l = o->layout()) {
+            tahsilatSekmeSirasi(l, sira);
+        }
+    }
+}
+
 }  // namespace
 
 const QString TahsilatEkraniDurumu::kCariSecin = QStringLiteral("Cari seçin.");
@@ -488,6 +504,13 @@ void TahsilatEkrani::guncelle() {
                                                : QStringLiteral("Ödemeyi kaydet"));
     kaydet_->setBasinca(d.kaydediliyor() ? std::function<void()>() : [this] { kaydetBaslat(); });
     seridiKur(hesaplar);
+    sekmeSirasiniKur();
+}
+
+void TahsilatEkrani::sekmeSirasiniKur() {
+    QList<QWidget*> sira;
+    tahsilatSekmeSirasi(govde_, sira);
+    for (qsizetype i = 1; i < sira.size(); ++i) QWidget::setTabOrder(sira[i - 1], sira[i]);
 }
 
 void TahsilatEkrani::seridiKur(const std::vector<HesapOzeti>& hesaplar) {

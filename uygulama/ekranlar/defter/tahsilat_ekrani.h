@@ -144,6 +144,7 @@ class TahsilatEkrani : public QWidget {
     void guncelle();
     void seridiKur(const std::vector<HesapOzeti>& hesaplar);
     void kaydetBaslat();
+    void sekmeSirasiniKur();
 
     TahsilatEkraniAyari ayar_;
     TaslakYardimcisi* yardimci_;

@@ -61,6 +61,14 @@ QString satir(Ekran* e, const char* anahtar) {
     return l && !l->isHidden() ? l->text() : QString();
 }
 
+// Sekme sırasında sonraki odaklanabilir denetim.
+QWidget* sonrakiSekme(QWidget* w) {
+    for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain()) {
+        if (n->focusPolicy() & Qt::TabFocus) return n;
+    }
+    return nullptr;
+}
+
 void kutuSec(QComboBox* k, const QString& ad) {
     const int i = k->findText(ad);
     ASSERT_GE(i, 0) << ad.toStdString();
@@ -274,6 +282,9 @@ TEST(GiderEkrani, SesliTaslakSeritSecimVeDegisiklikler) {
     EXPECT_EQ(f.ekran->tutarAlani()->metin(), QStringLiteral("12.000,00"));
     EXPECT_EQ(f.ekran->kategoriKutusu()->currentText(), QStringLiteral("Kira"));
     EXPECT_FALSE(f.ekran->durum()->taslakDegisti());
+    // Sonradan kurulan şerit ve cari seçici sekme sırasında yerlerinde.
+    EXPECT_EQ(sonrakiSekme(f.serit()->vazgecDugmesi()), f.ekran->tutarAlani()->alan());
+    EXPECT_TRUE(f.ekran->cariSecici()->isAncestorOf(sonrakiSekme(f.ekran->hesapKutusu())));
     // 10.000 üstü: yalnız düğme; iki hesap adayından seçilmedi: seçim gerekli.
     EXPECT_TRUE(f.serit()->durum()->ayar().sesliOnayKapali);
     EXPECT_TRUE(f.serit()->durum()->ayar().secimGerekli);
