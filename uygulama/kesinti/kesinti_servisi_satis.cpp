@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "belge/fis_belgesi.h"
 #include "esitleme/json_degeri.h"
 #include "hesap/dec.h"
 #include "hesap/satis_ozeti.h"
 #include "kesinti/kesinti_servisi.h"
 #include "kesinti/vergi_no.h"
 #include "veri/veritabani.h"
-#include "belge/fis_belgesi.h"
 
 namespace lorbek {
 
@@ -149,7 +149,7 @@ std::vector<SiraliJson> KesintiServisi::kasalar() {
     std::vector<SiraliJson> liste;
     const auto metin = vt_->meta(QStringLiteral("pos_registers"));
     if (!metin) return liste;
-    const SiraliJson j = SiraliJson::parse(utf8(*metin), nullptr, false);
+    const SiraliJson j = jsonOku<SiraliJson>(utf8(*metin));
     if (j.is_discarded() || !j.is_array()) return liste;
     for (const SiraliJson& e : j) {
         // Kimliği sayı olmayan nokta seçilemez ve sayılmaz.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "kullanicilar/gizli_tampon.h"
 #include "kesinti/json_okuma.h"
+#include "kullanicilar/gizli_tampon.h"
 #include "kullanicilar/pin_deposu.h"
 
 namespace lorbek {
@@ -17,6 +17,8 @@ constexpr char kKasaEtiketi[] = "lorbek-kasa-v1";
 static_assert(sizeof(kKasaEtiketi) - 1 == 14, "kasa etiketi 14 bayttır");
 
 const QString kDizinAnahtari = QStringLiteral("kullanicilar");
+// Saklanan kasanın kabul edilen en büyük tur sayısı: yazdığımızın on katı.
+constexpr qint64 kKasaEnCokTur = 10 * qint64{KullaniciKasasi::kTur};
 
 QByteArray aad(qint64 kullaniciId) {
     return (QStringLiteral("kullanici:") + QString::number(kullaniciId)).toUtf8();
@@ -222,7 +224,8 @@ QCoro::Task<std::shared_ptr<AcikKasa>> KullaniciKasasi::coz(qint64 kullaniciId, 
     const auto turIt = ham.find("tur");
     const auto tur = turIt == ham.end() ? std::nullopt : jsonTamsayi(*turIt);
     const auto sarili = jsonBase64(ham, "sarili");
-    if (!tuz || !tur || *tur < 1 || *tur > INT32_MAX || !sarili || sarili->size() < 12 + 16) {
+    // Çözme saklanan turla yapılır; yazdığımızın on katından çoğu bozuk kayıttır.
+    if (!tuz || !tur || *tur < 1 || *tur > kKasaEnCokTur || !sarili || sarili->size() < 12 + 16) {
         co_return std::shared_ptr<AcikKasa>();
     }
     auto turetme = kek(pin, *tuz, static_cast<int>(*tur));
@@ -235,7 +238,7 @@ QCoro::Task<std::shared_ptr<AcikKasa>> KullaniciKasasi::coz(qint64 kullaniciId, 
     }
     k.sil();
 
-    Json j = Json::parse(duz.b.constBegin(), duz.b.constEnd(), nullptr, false);
+    Json j = jsonOku<Json>(duz.b);
     duz.sil();
     struct JsonSilici {
         Json& j;
@@ -272,7 +275,7 @@ QCoro::Task<std::optional<SiraliJson>> KullaniciKasasi::hamKayit(qint64 kullanic
     auto okuma = depo.oku(kasaAnahtari(kullaniciId));
     const auto metin = co_await okuma;
     if (!metin) co_return std::nullopt;
-    SiraliJson j = SiraliJson::parse(utf8(*metin), nullptr, false);
+    SiraliJson j = jsonOku<SiraliJson>(utf8(*metin));
     if (j.is_discarded() || !j.is_object()) co_return std::nullopt;
     co_return j;
 }
@@ -317,7 +320,7 @@ QCoro::Task<QList<qint64>> KullaniciKasasi::dizin() const {
     const auto metin = co_await okuma;
     QList<qint64> d;
     if (!metin) co_return d;
-    const SiraliJson j = SiraliJson::parse(utf8(*metin), nullptr, false);
+    const SiraliJson j = jsonOku<SiraliJson>(utf8(*metin));
     if (j.is_discarded() || !j.is_array()) co_return d;
     for (const auto& e : j) {
         const auto id = jsonTamsayi(e);

@@ -1,8 +1,8 @@
 // Profil veritabanı anahtarları: her profil anahtarı, yetkili her kullanıcı için o kullanıcının
 // X25519 profil açık anahtarına (geçici anahtarla anlaşma + HKDF) AES-GCM ile sarılır. Anahtar
 // hiçbir yerde açık saklanmaz.
-#include "kullanicilar/gizli_tampon.h"
 #include "kesinti/json_okuma.h"
+#include "kullanicilar/gizli_tampon.h"
 #include "kullanicilar/kullanici_kasasi.h"
 
 namespace lorbek {
@@ -99,7 +99,7 @@ QCoro::Task<QList<KullaniciKasasi::Profil>> KullaniciKasasi::profilDizini() cons
     const auto metin = co_await okuma;
     QList<Profil> d;
     if (!metin) co_return d;
-    const SiraliJson j = SiraliJson::parse(utf8(*metin), nullptr, false);
+    const SiraliJson j = jsonOku<SiraliJson>(utf8(*metin));
     if (j.is_discarded() || !j.is_array()) co_return d;
     for (const auto& e : j) {
         const QStringList parcalar = jsonMetinBicimi(e).split(u':');
@@ -125,7 +125,7 @@ QCoro::Task<KullaniciKasasi::Kopyalar> KullaniciKasasi::profilKopyalari(Profil p
     const auto metin = co_await okuma;
     Kopyalar k;
     if (!metin) co_return k;
-    const SiraliJson j = SiraliJson::parse(utf8(*metin), nullptr, false);
+    const SiraliJson j = jsonOku<SiraliJson>(utf8(*metin));
     if (j.is_discarded() || !j.is_object()) co_return k;
     for (const auto& [anahtar, deger] : j.items()) k[qmetin(anahtar)] = jsonMetinBicimi(deger);
     co_return k;

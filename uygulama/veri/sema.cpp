@@ -74,7 +74,7 @@ void v6ApartmanTemizligi(Baglanti& db) {
     if (!satir) return;
     // NULL değer "null" metni gibi çözülür: nesne değildir.
     const std::string metin = utf8((*satir)[0].metin().value_or(QStringLiteral("null")));
-    const Json firma = Json::parse(metin, nullptr, false);
+    const Json firma = jsonOku<Json>(metin);
     if (firma.is_discarded() || !firma.is_object()) return;
     const auto surum = firma.find("edition");
     if (surum == firma.end() || *surum != "apartman") return;
@@ -87,7 +87,7 @@ void v6ApartmanTemizligi(Baglanti& db) {
 }  // namespace
 
 QStringList birimBarkodlari(const QString& veri) {
-    const SiraliJson j = SiraliJson::parse(utf8(veri), nullptr, false);
+    const SiraliJson j = jsonOku<SiraliJson>(utf8(veri));
     return j.is_discarded() ? QStringList() : birimBarkodlari(j);
 }
 
