@@ -298,6 +298,17 @@ void CariSecici::kur() {
             listeDuzeni_->addWidget(yok);
         }
     }
+    // Yeni satırlar sekme sırasında arama alanıyla "Yeni cari" arasına girer (yoksa sonradan
+    // kurulan satırlar pencerenin sırasının sonuna düşer).
+    QWidget* onceki = arama_;
+    for (int i = 0; i < listeDuzeni_->count(); ++i) {
+        QWidget* w = listeDuzeni_->itemAt(i)->widget();
+        if (w && (w->focusPolicy() & Qt::TabFocus)) {
+            QWidget::setTabOrder(onceki, w);
+            onceki = w;
+        }
+    }
+    if (onceki != arama_) QWidget::setTabOrder(onceki, yeni_);
     aramaKutusu_->setVisible(!secili);
     liste_->setVisible(!secili && listeDuzeni_->count() > 0);
     yeni_->setVisible(!secili);

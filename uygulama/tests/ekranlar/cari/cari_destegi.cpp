@@ -1,5 +1,7 @@
 #include "cari_destegi.h"
 
+#include <QDir>
+#include <QJsonDocument>
 #include <QVBoxLayout>
 
 #include "../../arayuz/girdi.h"
@@ -30,9 +32,19 @@ SiraliJson cariGoruntusu() {
                        {"balance", "1250.00"},
                        {"price_list_id", 3}});
     cariler.push_back({{"id", 2}, {"name", "Zeynep"}});
+    // Hesapların ilki nakit değil: varsayılan hesap ilk nakit hesaptır.
+    SiraliJson hesaplar = SiraliJson::array();
+    hesaplar.push_back({{"id", 1}, {"name", "Ziraat Bankası"}, {"type", "bank"}});
+    hesaplar.push_back({{"id", 2}, {"name", "Merkez kasa"}, {"type", "cash"}});
+    hesaplar.push_back({{"id", 3}, {"name", "Kart POS"}, {"type", "pos"}});
+    SiraliJson kategoriler = SiraliJson::array();
+    kategoriler.push_back({{"id", 10}, {"name", "Kira"}});
+    kategoriler.push_back({{"id", 11}, {"name", "Elektrik"}});
     return {{"data",
              {{"company", {{"id", 7}, {"name", "Dükkan"}, {"edition", "ticari"}}},
-              {"contacts", cariler}}}};
+              {"contacts", cariler},
+              {"accounts", hesaplar},
+              {"categories", kategoriler}}}};
 }
 
 }  // namespace
@@ -119,6 +131,26 @@ std::optional<QString> CariOrtami::sesKaydi(const QString& clientUuid) const {
                        "client_uuid = ?"),
         {clientUuid});
     return s ? (*s)[u"m"].metin() : std::nullopt;
+}
+
+QList<QJsonObject> CariOrtami::yazilanZarflar(const QString& tur) const {
+    QList<QJsonObject> zarflar;
+    for (const Satir& s : ic_->kurulum->firmaVeritabani()->db().sorgu(
+             QStringLiteral("SELECT zarf FROM giden WHERE tur = ? ORDER BY device_seq"), {tur})) {
+        zarflar
+            << QJsonDocument::fromJson(s[u"zarf"].metin().value_or(QString()).toUtf8()).object();
+    }
+    return zarflar;
+}
+
+int CariOrtami::ekSayisi() const {
+    const auto s = ic_->kurulum->firmaVeritabani()->db().ilkSatir(
+        QStringLiteral("SELECT count(*) AS n FROM ek"));
+    const int satir = s ? static_cast<int>((*s)[u"n"].tamsayi().value_or(-1)) : -1;
+    const int dosya =
+        static_cast<int>(QDir(ic_->kurulum->ekDeposu()->klasor()).entryList(QDir::Files).size());
+    EXPECT_EQ(satir, dosya) << "ek satırları ile dosyaları ayrıştı";
+    return satir;
 }
 
 CariOzeti CariOrtami::cari(std::int64_t id) const {

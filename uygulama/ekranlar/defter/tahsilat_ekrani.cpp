@@ -1,0 +1,532 @@
+#include "ekranlar/defter/tahsilat_ekrani.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "altyapi/koruma.h"
+#include "arayuz/canli_etiket.h"
+#include "arayuz/ekran.h"
+#include "arayuz/erisim.h"
+#include "arayuz/tema.h"
+#include "arayuz/yenileyici.h"
+#include "ekranlar/cari/hizli_cari_formu.h"
+#include "ekranlar/kabuk/kurulum_kapsami.h"
+#include "ekranlar/ortak/duyur.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/form_govdesi.h"
+#include "ekranlar/ortak/kaydet_dugmesi.h"
+#include "ekranlar/ortak/korumali_yazma.h"
+#include "ekranlar/ortak/onay_seridi.h"
+#include "ekranlar/ortak/secenek.h"
+#include "ekranlar/ortak/tutar_alani.h"
+#include "hesap/dec.h"
+#include "kesinti/kesinti_okuma.h"
+#include "kesinti/kesinti_servisi.h"
+#include "kesinti/okuma_degerleri.h"
+#include "kurulum/kesinti_kurulumu.h"
+#include "metin/tutar_metni.h"
+
+namespace lorbek {
+
+namespace {
+
+QWidget* tahsilatEtiketliAlan(const QString& etiket, QWidget* alan) {
+    auto* kutu = new QWidget;
+    auto* l = new QVBoxLayout(kutu);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(4);
+    auto* e = new QLabel(etiket);
+    e->setTextFormat(Qt::PlainText);
+    e->setProperty("ikincil", true);
+    e->setBuddy(alan);
+    alan->setAccessibleName(etiket);
+    temayiIzle(alan, [alan](const Tema& t) { alan->setMinimumHeight(t.olcu(48)); });
+    l->addWidget(e);
+    l->addWidget(alan);
+    return kutu;
+}
+
+// Formun sekme sırası yerleşim sırasıdır: sonradan kurulan şerit ve cari seçici sıranın sonuna
+// değil yerlerine girer.
+void tahsilatSekmeSirasi(QLayout* duzen, QList<QWidget*>& sira) {
+    for (int i = 0; i < duzen->count(); ++i) {
+        QLayoutItem* o = duzen->itemAt(i);
+        if (QWidget* w = o->widget()) {
+            if (w->focusPolicy() & Qt::TabFocus) sira << w;
+            for (QWidget* c : w->findChildren<QWidget*>()) {
+                if (c->focusPolicy() & Qt::TabFocus) sira << c;
+            }
+        } else if (QLayout* l = o->layout()) {
+            tahsilatSekmeSirasi(l, sira);
+        }
+    }
+}
+
+}  // namespace
+
+const QString TahsilatEkraniDurumu::kCariSecin = QStringLiteral("Cari seçin.");
+const QString TahsilatEkraniDurumu::kHesapSecin = QStringLiteral("Hesap seçin.");
+const QString TahsilatEkraniDurumu::kKartUyarisi =
+    QStringLiteral("Kart ile tahsilat yalnız kayıttır; POS cihazından ayrıca çekin.");
+
+// --- TahsilatEkraniDurumu ------------------------------------------------------------------
+
+TahsilatEkraniDurumu::TahsilatEkraniDurumu(QWidget* ekran, TaslakYardimcisi* yardimci)
+    : Gozlenebilir(ekran), ekran_(ekran), yardimci_(yardimci) {
+    yardimci_->dinle(this, [this] { bildir(); });
+}
+
+std::shared_ptr<const TahsilatTaslagi> TahsilatEkraniDurumu::taslak() const {
+    return yardimci_->taslagi<TahsilatTaslagi>();
+}
+
+std::shared_ptr<KesintiKurulumu> TahsilatEkraniDurumu::kurulum() const {
+    const KurulumKapsami* k = KurulumKapsami::maybeOf(ekran_);
+    return k ? k->kurulum() : nullptr;
+}
+
+std::vector<HesapOzeti> TahsilatEkraniDurumu::hesaplar() const {
+    const auto k = kurulum();
+    if (!k || !k->okuma()) return {};
+    try {
+        return k->okuma()->hesaplar();
+    } catch (const DegerTuruHatasi&) {
+        korumaRaporu("tahsilat hesapları", std::current_exception());
+        return {};
+    }
+}
+
+std::optional<std::int64_t> TahsilatEkraniDurumu::varsayilanHesap(
+    const std::vector<HesapOzeti>& hesaplar) {
+    if (hesaplar.empty()) return std::nullopt;
+    for (const HesapOzeti& h : hesaplar) {
+        if (h.tur == QStringLiteral("cash")) return h.id;
+    }
+    return hesaplar.front().id;
+}
+
+std::optional<std::int64_t> TahsilatEkraniDurumu::gecerliHesap(
+    const std::vector<HesapOzeti>& hesaplar) const {
+    return hesapSecildi_ ? hesapId_ : varsayilanHesap(hesaplar);
+}
+
+bool TahsilatEkraniDurumu::kartUyarisi(const std::vector<HesapOzeti>& hesaplar) const {
+    if (!tahsilatMi_) return false;
+    const auto gecerli = gecerliHesap(hesaplar);
+    for (const HesapOzeti& h : hesaplar) {
+        if (gecerli == h.id) return h.tur == QStringLiteral("pos");
+    }
+    return false;
+}
+
+QString TahsilatEkraniDurumu::taslakTutari(const TahsilatTaslagi& taslak) {
+    return taslak.tutar ? tutarGoster(Dec(*taslak.tutar)) : QString();
+}
+
+OnayOzeti TahsilatEkraniDurumu::ozet(const std::vector<HesapOzeti>& hesaplar,
+                                     std::optional<std::int64_t> gecerli) const {
+    OnayOzeti o;
+    o.baslik = tahsilatMi_ ? QStringLiteral("tahsilat") : QStringLiteral("ödeme");
+    if (secilenCari_) o.onAd = secilenCari_->ad;
+    for (const HesapOzeti& h : hesaplar) {
+        if (gecerli == h.id) o.sonAd = h.ad;
+    }
+    if (const auto t = girisTutari(tutarMetni_)) o.tutar = Dec(*t);
+    const auto t = taslak();
+    o.sesliOnayKapaliIsareti = t && t->sesliOnayKapali;
+    return o;
+}
+
+bool TahsilatEkraniDurumu::sesliOnayKapali() const {
+    return yardimci_->sesliOnayKapali(girisTutari(tutarMetni_));
+}
+
+bool TahsilatEkraniDurumu::secimGerekli() const {
+    const auto t = taslak();
+    return !secilenCari_ || (!hesapSecildi_ && t && t->hesapAdaylari.size() >= 2);
+}
+
+void TahsilatEkraniDurumu::turSec(bool tahsilat) {
+    if (tahsilat != tahsilatMi_ && taslak()) yardimci_->degisiklik();
+    tahsilatMi_ = tahsilat;
+    bildir();
+}
+
+void TahsilatEkraniDurumu::setTutarMetni(const QString& metin) {
+    if (metin == tutarMetni_) return;
+    tutarMetni_ = metin;
+    formDegisti();
+    bildir();
+}
+
+void TahsilatEkraniDurumu::setAciklama(const QString& metin) {
+    if (metin == aciklama_) return;
+    aciklama_ = metin;
+    // Taslağın koyduğu açıklama (ya da taslağın boşalttığı alan) değişirse sesli onay kapanır.
+    const auto t = taslak();
+    if (t && aciklama_ != t->aciklama.value_or(QString())) yardimci_->degisiklik();
+}
+
+void TahsilatEkraniDurumu::formDegisti() {
+    const auto t = taslak();
+    if (t && !yardimci_->kullaniciDegistirdi() && tutarMetni_ != taslakTutari(*t)) {
+        yardimci_->degisiklik();
+    }
+}
+
+void TahsilatEkraniDurumu::hesapSec(std::int64_t id) {
+    const auto t = taslak();
+    if (t && t->hesapAdaylari.size() <= 1 && std::optional(id) != gecerliHesap(hesaplar())) {
+        yardimci_->degisiklik();
+    }
+    hesapId_ = id;
+    hesapSecildi_ = true;
+    hataMetni_.reset();
+    bildir();
+}
+
+void TahsilatEkraniDurumu::cariSec(const std::optional<CariSecimi>& cari) {
+    // Taslağın koyduğu cari değişirse sesli onay kapanır; adaylardan seçim değişiklik değildir.
+    const auto t = taslak();
+    if (t && t->cari && cari != secilenCari_) yardimci_->degisiklik();
+    secilenCari_ = cari;
+    hataMetni_.reset();
+    bildir();
+}
+
+void TahsilatEkraniDurumu::kanaldan() {
+    yardimci_->dene();
+}
+
+void TahsilatEkraniDurumu::taslakUygula(const std::shared_ptr<const TahsilatTaslagi>& t) {
+    if (yardimci_->taslak() != t) {
+        yardimci_->ver(t);
+        return;
+    }
+    tahsilatMi_ = t->tahsilat;
+    tutarMetni_ = taslakTutari(*t);
+    aciklama_ = t->aciklama.value_or(QString());
+    secilenCari_ = t->cari;
+    ++cariSurumu_;
+    hesapId_ = t->hesapId;
+    hesapSecildi_ = t->hesapId.has_value();
+    hataMetni_.reset();
+    basariMetni_.reset();
+    bildir();
+}
+
+void TahsilatEkraniDurumu::taslakKapat() {
+    yardimci_->kapat();
+}
+
+QCoro::Task<bool> TahsilatEkraniDurumu::taslakOnayla() {
+    QPointer<TahsilatEkraniDurumu> self(this);
+    onaylaniyor_ = true;
+    bool sonuc = false;
+    std::exception_ptr hataVar;
+    try {
+        auto k = kaydet();
+        sonuc = co_await k;
+    } catch (...) {
+        hataVar = std::current_exception();
+    }
+    if (self) onaylaniyor_ = false;
+    if (hataVar) std::rethrow_exception(hataVar);
+    co_return sonuc;
+}
+
+void TahsilatEkraniDurumu::vazgec() {
+    taslakKapat();
+    tutarMetni_.clear();
+    aciklama_.clear();
+    secilenCari_.reset();
+    ++cariSurumu_;
+    hesapId_.reset();
+    hesapSecildi_ = false;
+    hataMetni_.reset();
+    bildir();
+    duyur(ekran_, TaslakYardimcisi::kTaslakBirakildi);
+}
+
+void TahsilatEkraniDurumu::hata(const QString& metin) {
+    hataMetni_ = metin;
+    basariMetni_.reset();
+    bildir();
+    duyur(ekran_, metin);
+}
+
+QCoro::Task<bool> TahsilatEkraniDurumu::kaydet() {
+    if (kaydediliyor_ || (taslak() && !onaylaniyor_)) co_return false;
+    const auto hesap = gecerliHesap(hesaplar());
+
+    if (alanlariDogrula) alanlariDogrula();
+    std::optional<QString> ileti = tutarHatasi(tutarMetni_);
+    if (!ileti && !secilenCari_) ileti = kCariSecin;
+    if (!ileti && !hesap) ileti = kHesapSecin;
+    if (ileti) {
+        hata(*ileti);
+        co_return false;
+    }
+
+    kaydediliyor_ = true;
+    hataMetni_.reset();
+    basariMetni_.reset();
+    bildir();
+
+    const Dec tutar(*girisTutari(tutarMetni_));
+    OdemeGirdisi g;
+    g.tahsilat = tahsilatMi_;
+    g.tutar = Dec::money(tutar);
+    g.hesapId = *hesap;
+    // Gönderilmemiş hızlı cari yalnız istemci kimliğiyle gider.
+    g.cariId = secilenCari_->id;
+    if (!secilenCari_->id) g.cariClientUuid = secilenCari_->istemciId;
+    g.aciklama = aciklama_;
+    g.sesKaydi = yardimci_->sesKaydi();
+    const bool tahsilat = tahsilatMi_;
+
+    const auto kok = kurulum();
+    QPointer<TahsilatEkraniDurumu> self(this);
+    EkranBekcisi bekci(ekran_);
+    auto yazma = korumaliYaz([kok, g]() -> QCoro::Task<YazmaSonucu> {
+        const auto hizmet = kok ? kok->kesintiServisi() : nullptr;
+        if (!hizmet) throw DurumHatasi(QStringLiteral("Yazma hizmeti yok."));
+        return hizmet->tahsilatKaydet(g);
+    });
+    const YazmaSonucu sonuc = co_await yazma;
+    if (!self) co_return sonuc.ok;
+    kaydediliyor_ = false;
+    if (bekci.gitti()) co_return sonuc.ok;
+    if (!sonuc.ok) {
+        hata(sonuc.mesaj.value_or(kKayitYazilamadi));
+        co_return false;
+    }
+    const QString metin = (tahsilat ? QStringLiteral("Tahsilat") : QStringLiteral("Ödeme")) +
+                          QStringLiteral(" kaydedildi. ") + tutarOkunus(tutar) + u'.';
+    yardimci_->kapat();
+    basariMetni_ = metin;
+    tutarMetni_.clear();
+    aciklama_.clear();
+    secilenCari_.reset();
+    ++cariSurumu_;
+    bildir();
+    duyur(ekran_, metin);
+    co_return true;
+}
+
+// --- TahsilatEkrani ------------------------------------------------------------------------
+
+TahsilatEkrani::TahsilatEkrani(QWidget* ust, TahsilatEkraniAyari ayar)
+    : QWidget(ust), ayar_(std::move(ayar)) {
+    setObjectName(QStringLiteral("tahsilat"));
+    setProperty("sayfa", true);
+    setAttribute(Qt::WA_StyledBackground);
+    yardimci_ = TaslakYardimcisi::kur<TahsilatTaslagi>(
+        this, [this](const std::shared_ptr<const TahsilatTaslagi>& t) { durum_->taslakUygula(t); },
+        ayar_.taslak);
+    durum_ = new TahsilatEkraniDurumu(this, yardimci_);
+    if (!ayar_.hizliCariAc) {
+        ayar_.hizliCariAc = [](QWidget* b) { return hizliCariFormuAc(b); };
+    }
+
+    auto* kok = new QVBoxLayout(this);
+    kok->setContentsMargins(0, 0, 0, 0);
+    auto* kaydirma = new QScrollArea;
+    kaydirma->setWidgetResizable(true);
+    kaydirma->setFrameShape(QFrame::NoFrame);
+    kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    kaydirma->setFocusPolicy(Qt::NoFocus);
+    kok->addWidget(kaydirma);
+
+    auto* form = new QWidget;
+    govde_ = new QVBoxLayout(form);
+    govde_->setContentsMargins(0, 16, 0, 24);
+    govde_->setSpacing(12);
+
+    auto* baslik = new QLabel(QStringLiteral("Tahsilat ve ödeme"));
+    baslik->setTextFormat(Qt::PlainText);
+    baslik->setWordWrap(true);
+    baslikYap(baslik, 1);
+    govde_->addWidget(baslik);
+
+    auto* turBasligi = new QLabel(QStringLiteral("İşlem türü"));
+    turBasligi->setTextFormat(Qt::PlainText);
+    baslikYap(turBasligi, 3);
+    govde_->addWidget(turBasligi);
+    auto* turler = new QHBoxLayout;
+    turler->setSpacing(8);
+    tahsilat_ = new Secenek(
+        {QStringLiteral("Tahsilat"), std::nullopt, true, [this] { durum_->turSec(true); }, false});
+    tahsilat_->setObjectName(QStringLiteral("tur-tahsilat"));
+    odeme_ = new Secenek(
+        {QStringLiteral("Ödeme"), std::nullopt, false, [this] { durum_->turSec(false); }, false});
+    odeme_->setObjectName(QStringLiteral("tur-odeme"));
+    turler->addWidget(tahsilat_);
+    turler->addWidget(odeme_);
+    turler->addStretch(1);
+    govde_->addLayout(turler);
+
+    auto* cariKutusu = new QWidget;
+    cariYeri_ = new QVBoxLayout(cariKutusu);
+    cariYeri_->setContentsMargins(0, 0, 0, 0);
+    govde_->addWidget(cariKutusu);
+
+    TutarAlani::Ayar ta;
+    ta.etiket = QStringLiteral("Tutar");
+    ta.gonderince = [this](const QString&) { kaydetBaslat(); };
+    tutar_ = new TutarAlani(ta);
+    tutar_->setObjectName(QStringLiteral("tahsilat-tutar"));
+    govde_->addWidget(tutar_);
+    durum_->alanlariDogrula = [this] { tutar_->dogrula(); };
+
+    hesap_ = new QComboBox;
+    hesap_->setPlaceholderText(QStringLiteral("Hesap seçin"));
+    hesap_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    hesap_->setMinimumContentsLength(8);
+    govde_->addWidget(tahsilatEtiketliAlan(QStringLiteral("Hesap"), hesap_));
+
+    kartUyarisi_ = new QLabel(TahsilatEkraniDurumu::kKartUyarisi);
+    kartUyarisi_->setObjectName(QStringLiteral("kart-uyarisi"));
+    kartUyarisi_->setTextFormat(Qt::PlainText);
+    kartUyarisi_->setWordWrap(true);
+    govde_->addWidget(kartUyarisi_);
+
+    aciklama_ = new QLineEdit;
+    aciklama_->setObjectName(QStringLiteral("tahsilat-aciklama"));
+    govde_->addWidget(tahsilatEtiketliAlan(QStringLiteral("Açıklama"), aciklama_));
+
+    red_ = new CanliEtiket;
+    red_->setObjectName(QStringLiteral("tahsilat-red"));
+    govde_->addWidget(red_);
+    basari_ = new CanliEtiket;
+    basari_->setObjectName(QStringLiteral("tahsilat-basari"));
+    govde_->addWidget(basari_);
+    kaydet_ = new KaydetDugmesi({QStringLiteral("Tahsilatı kaydet"), [this] { kaydetBaslat(); }});
+    kaydet_->setObjectName(QStringLiteral("tahsilat-kaydet"));
+    govde_->addWidget(kaydet_);
+    govde_->addStretch(1);
+
+    auto* sutun = new QWidget;
+    sutun->setProperty("sayfa", true);
+    auto* sl = new QVBoxLayout(sutun);
+    sl->setContentsMargins(16, 0, 16, 0);
+    auto* govde = new FormGovdesi(form);
+    govde->setObjectName(QStringLiteral("ekran-tahsilat"));
+    sl->addWidget(govde);
+    kaydirma->setWidget(sutun);
+
+    connect(tutar_->alan(), &QLineEdit::textChanged, this,
+            korumali("tahsilat tutarı", [this](const QString& m) { durum_->setTutarMetni(m); }));
+    connect(aciklama_, &QLineEdit::textChanged, this,
+            korumali("tahsilat açıklaması", [this](const QString& m) { durum_->setAciklama(m); }));
+    connect(hesap_, &QComboBox::activated, this, korumali("tahsilat hesabı", [this](int i) {
+                const QVariant v = hesap_->itemData(i);
+                if (v.isValid()) durum_->hesapSec(v.toLongLong());
+            }));
+
+    yenileyici_ = new Yenileyici(this, [this] { guncelle(); });
+    yenileyici_->izle(static_cast<Gozlenebilir*>(durum_));
+    guncelle();
+}
+
+void TahsilatEkrani::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    koru("tahsilat ekranı", [this] {
+        // Hesaplar kurulum kapsamının kökünden: kapsam bulununca ve kökü
+        // değişince form yeniden okunur.
+        KurulumKapsami* k = KurulumKapsami::maybeOf(this);
+        if (k != kapsam_.data()) {
+            if (kapsam_) disconnect(kapsam_, nullptr, yenileyici_, nullptr);
+            kapsam_ = k;
+            if (k) {
+                connect(k, &KurulumKapsami::degisti, yenileyici_,
+                        korumali("tahsilat kapsamı", [this] { yenileyici_->iste(); }));
+            }
+            guncelle();
+        }
+    });
+}
+
+void TahsilatEkrani::kaydetBaslat() {
+    korumaliBaslat("tahsilat kaydı", durum_->kaydet());
+}
+
+void TahsilatEkrani::guncelle() {
+    const TahsilatEkraniDurumu& d = *durum_;
+    tahsilat_->setSecili(d.tahsilatMi());
+    odeme_->setSecili(!d.tahsilatMi());
+    if (tutar_->metin() != d.tutarMetni()) tutar_->setMetin(d.tutarMetni());
+    if (aciklama_->text() != d.aciklama()) aciklama_->setText(d.aciklama());
+
+    const auto hesaplar = d.hesaplar();
+    const auto gecerli = d.gecerliHesap(hesaplar);
+    {
+        const QSignalBlocker b(hesap_);
+        hesap_->clear();
+        for (const HesapOzeti& h : hesaplar) {
+            hesap_->addItem(h.ad, QVariant::fromValue<qlonglong>(h.id));
+            hesap_->setItemData(hesap_->count() - 1, h.ad, Qt::ToolTipRole);
+            if (gecerli == h.id) hesap_->setCurrentIndex(hesap_->count() - 1);
+        }
+        if (!gecerli) hesap_->setCurrentIndex(-1);
+        hesap_->setObjectName(
+            QStringLiteral("hesap-%1").arg(gecerli ? QString::number(*gecerli) : QString()));
+    }
+    kartUyarisi_->setVisible(d.kartUyarisi(hesaplar));
+
+    // Seçici kuşağı değişince baştan kurulur; adaylar yalnız taslaktan.
+    std::vector<CariOzeti> adaylar;
+    if (const auto t = d.taslak()) adaylar = t->cariAdaylari;
+    if (cariKusagi_ != d.cariSurumu()) {
+        cariKusagi_ = d.cariSurumu();
+        if (cari_) kaldirVeSil(cari_);
+        CariSecici::Ayar ca;
+        ca.hizliCariAc = ayar_.hizliCariAc;
+        ca.degisince = [this](const std::optional<CariSecimi>& c) { durum_->cariSec(c); };
+        ca.secim = d.secilenCari();
+        ca.baslik = QStringLiteral("Cari");
+        ca.adaylar = adaylar;
+        cari_ = new CariSecici(ca);
+        cari_->setObjectName(QStringLiteral("cari-%1").arg(cariKusagi_));
+        cariYeri_->addWidget(cari_);
+    } else if (cari_) {
+        cari_->setAdaylar(adaylar);
+    }
+
+    red_->goster(d.hataMetni().value_or(QString()), true);
+    basari_->goster(d.basariMetni().value_or(QString()));
+    kaydet_->setVisible(!d.taslak());
+    kaydet_->dugme()->setEtiket(d.tahsilatMi() ? QStringLiteral("Tahsilatı kaydet")
+                                               : QStringLiteral("Ödemeyi kaydet"));
+    kaydet_->setBasinca(d.kaydediliyor() ? std::function<void()>() : [this] { kaydetBaslat(); });
+    seridiKur(hesaplar);
+    sekmeSirasiniKur();
+}
+
+void TahsilatEkrani::sekmeSirasiniKur() {
+    QList<QWidget*> sira;
+    tahsilatSekmeSirasi(govde_, sira);
+    for (qsizetype i = 1; i < sira.size(); ++i) QWidget::setTabOrder(sira[i - 1], sira[i]);
+}
+
+void TahsilatEkrani::seridiKur(const std::vector<HesapOzeti>& hesaplar) {
+    if (!durum_->taslak()) {
+        yardimci_->seridiGuncelle({}, {});
+        return;
+    }
+    OnaySeridiAyari a;
+    a.ozet = durum_->ozet(hesaplar, durum_->gecerliHesap(hesaplar));
+    a.sesliOnayKapali = durum_->sesliOnayKapali();
+    a.secimGerekli = durum_->secimGerekli();
+    a.onayla = [this]() { return durum_->taslakOnayla(); };
+    a.vazgec = [this] { durum_->vazgec(); };
+    auto* serit =
+        yardimci_->seridiGuncelle(a, [this](OnaySeridi* s) { govde_->insertWidget(1, s); });
+    if (serit) serit->setObjectName(QStringLiteral("onay-%1").arg(durum_->taslakSurumu()));
+}
+
+}  // namespace lorbek
