@@ -6,8 +6,11 @@ if(LORBEK_SANITIZE)
 endif()
 
 if(LORBEK_FUZZ)
-  # Kitaplıklar kapsam bilgisiyle derlenir; fuzz programları libFuzzer'ı kendileri bağlar.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Kitaplıklar kapsam bilgisiyle derlenir; fuzz programları libFuzzer'ı kendileri bağlar. UBSan'ın
+  # "function" denetimi kapalı: clang 14 onu kapsam bilgisiyle birlikte coroutine'lerde derleyemiyor
+  # ("Cannot represent a difference across sections").
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                      -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -47,6 +50,9 @@ endfunction()
 #   lorbek_testler(AD ad KLASOR klasor KITAPLIKLAR lib...)
 function(lorbek_testler)
   cmake_parse_arguments(T "" "AD;KLASOR" "KITAPLIKLAR;KAYNAKLAR;EK_KAYNAKLAR" ${ARGN})
+  if(LORBEK_FUZZ)
+    return()  # fuzz yapısında GoogleTest yok
+  endif()
   if(T_KAYNAKLAR)
     set(_kaynaklar ${T_KAYNAKLAR})
   else()
@@ -100,19 +106,62 @@ function(lorbek_olcumler)
 endfunction()
 
 # Her *_fuzz.cpp dosyası kendi libFuzzer programı olur (yalnız LORBEK_FUZZ ile, clang).
+#   lorbek_fuzz_hedefleri(KLASOR klasor KITAPLIKLAR lib... [BASLIK_KLASORLERI klasor...]
+#                         [YENIDEN ad])
+# YENIDEN verilirse sıradaki (fuzz olmayan) yapıda `ad` adlı tek bir program bütün hedefleri
+# derler ve her hedef için bir CTest testi (fuzz_yeniden.<hedef>) hedefin tohum derlemini
+# (KLASOR/derlem/<hedef>/) ve bir kez hata bulan girdilerini (KLASOR/bulgular/<hedef>/) hedefin
+# girişinden geçirir: düzeltilmiş bir hata düzeltilmiş kalır.
 function(lorbek_fuzz_hedefleri)
-  cmake_parse_arguments(F "" "KLASOR" "KITAPLIKLAR" ${ARGN})
-  if(NOT LORBEK_FUZZ)
+  cmake_parse_arguments(F "" "KLASOR;YENIDEN" "KITAPLIKLAR;BASLIK_KLASORLERI" ${ARGN})
+  file(GLOB _kaynaklar CONFIGURE_DEPENDS ${F_KLASOR}/*_fuzz.cpp)
+  if(LORBEK_FUZZ)
+    foreach(_k ${_kaynaklar})
+      get_filename_component(_ad ${_k} NAME_WE)
+      add_executable(${_ad} ${_k})
+      lorbek_uyarilar(${_ad})
+      target_compile_options(${_ad} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize=function)
+      target_link_options(${_ad} PRIVATE -fsanitize=fuzzer,address,undefined)
+      target_include_directories(${_ad} PRIVATE ${F_BASLIK_KLASORLERI})
+      target_link_libraries(${_ad} PRIVATE ${F_KITAPLIKLAR})
+      set_property(GLOBAL APPEND PROPERTY LORBEK_FUZZ_PROGRAMLARI ${_ad})
+    endforeach()
     return()
   endif()
-  file(GLOB _kaynaklar CONFIGURE_DEPENDS ${F_KLASOR}/*_fuzz.cpp)
+  if(NOT F_YENIDEN OR NOT _kaynaklar)
+    return()
+  endif()
+  # Her hedefin girişleri kendi adıyla derlenir; tablo onları adlarıyla sürücüye verir.
+  set(_bildirimler "")
+  set(_satirlar "")
   foreach(_k ${_kaynaklar})
     get_filename_component(_ad ${_k} NAME_WE)
-    add_executable(${_ad} ${_k})
-    lorbek_uyarilar(${_ad})
-    target_compile_options(${_ad} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(${_ad} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_libraries(${_ad} PRIVATE ${F_KITAPLIKLAR})
-    set_property(GLOBAL APPEND PROPERTY LORBEK_FUZZ_PROGRAMLARI ${_ad})
+    set_source_files_properties(${_k} PROPERTIES COMPILE_DEFINITIONS
+      "LLVMFuzzerTestOneInput=${_ad}_girdisi;LLVMFuzzerInitialize=${_ad}_baslat")
+    string(APPEND _bildirimler
+      "extern \"C\" int ${_ad}_girdisi(const std::uint8_t*, std::size_t);\n"
+      "extern \"C\" __attribute__((weak)) int ${_ad}_baslat(int*, char***);\n")
+    string(APPEND _satirlar "    {\"${_ad}\", &${_ad}_girdisi, &${_ad}_baslat},\n")
+    add_test(NAME fuzz_yeniden.${_ad}
+             COMMAND ${F_YENIDEN} ${_ad} ${F_KLASOR}/derlem/${_ad} ${F_KLASOR}/bulgular/${_ad})
+    set_tests_properties(fuzz_yeniden.${_ad} PROPERTIES LABELS fuzz_yeniden TIMEOUT 300
+                         ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endforeach()
+  set(_tablo ${CMAKE_CURRENT_BINARY_DIR}/${F_YENIDEN}_tablosu.cpp)
+  file(CONFIGURE OUTPUT ${_tablo} CONTENT
+"// Üretilen dosya: fuzz hedeflerinin girişleri.
+#include \"fuzz_yeniden.h\"
+
+${_bildirimler}
+const FuzzHedefi kFuzzHedefleri[] = {
+${_satirlar}};
+const std::size_t kFuzzHedefSayisi = sizeof(kFuzzHedefleri) / sizeof(kFuzzHedefleri[0]);
+")
+  add_executable(${F_YENIDEN} ${_kaynaklar} ${_tablo} ${PROJECT_SOURCE_DIR}/testdestek/fuzz_yeniden.cpp)
+  lorbek_uyarilar(${F_YENIDEN})
+  # Hedeflerin dosya içi adları birbirinden ayrı tutulmaz: kaynaklar tek tek derlenir.
+  set_target_properties(${F_YENIDEN} PROPERTIES UNITY_BUILD OFF)
+  target_compile_options(${F_YENIDEN} PRIVATE -O0)
+  target_include_directories(${F_YENIDEN} PRIVATE ${PROJECT_SOURCE_DIR}/testdestek ${F_BASLIK_KLASORLERI})
+  target_link_libraries(${F_YENIDEN} PRIVATE ${F_KITAPLIKLAR})
 endfunction()

@@ -4,7 +4,12 @@
 #   scripts/build.sh test      derler ve bütün testleri çalıştırır
 #   scripts/build.sh sanitize  çekirdek, depolama ve motor testlerini ASan+UBSan ile derleyip
 #                              çalıştırır (arayüz kitaplığınınkiler CI süresine sığmıyor)
-#   scripts/build.sh fuzz [sn] fuzz hedeflerini clang ile derleyip her birini kısa süre çalıştırır
+#   scripts/build.sh fuzz [sn] çekirdeğin fuzz hedeflerini clang ile derleyip her birini sn saniye
+#                              çalıştırır (CI: 15)
+#   scripts/build.sh fuzz sn uygulama [hedef...]
+#                              uygulamanın fuzz hedeflerini (uygulama/fuzz/) ASan+UBSan'lı uygulama
+#                              kitaplığıyla derleyip her birini (ya da yalnız adı verilenleri) sn
+#                              saniye, tohum derlemiyle çalıştırır; CI'da yalnız derlemleri oynatılır
 #   scripts/build.sh galeri [seçenek...]
 #                              ekran galerisini derleyip çalıştırır: her ekranın her hâli dört
 #                              temada, üç yazı ölçeğinde ve iki pencerede build/galeri/ altına PNG
@@ -109,23 +114,50 @@ case "$kip" in
     ;;
   fuzz)
     sure=${2:-20}
-    CC=clang CXX=clang++ yapilandir build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORBEK_FUZZ=ON -DLORBEK_CORE_ONLY=ON
+    kapsam=${3:-cekirdek}
+    secilen=("${@:4}")
+    if [ "$kapsam" = uygulama ]; then
+      # Uygulama kitaplığı da derlenir (motorla); testler, eklentiler ve program derlenmez.
+      klasor=build-fuzz-uygulama
+      programlar=()
+      for k in uygulama/fuzz/*_fuzz.cpp; do
+        programlar+=("$klasor/uygulama/$(basename "$k" .cpp)")
+        hedefler+="${hedefler:+ }$(basename "$k" .cpp)"
+      done
+      CC=clang CXX=clang++ yapilandir "$klasor" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORBEK_FUZZ=ON \
+        -DLORBEK_CORE_ONLY=OFF -DLORBEK_BENCH=OFF
+    elif [ "$kapsam" = cekirdek ]; then
+      klasor=build-fuzz
+      CC=clang CXX=clang++ yapilandir "$klasor" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORBEK_FUZZ=ON -DLORBEK_CORE_ONLY=ON
+      mapfile -t programlar < <(find "$klasor" -maxdepth 3 -type f -name '*_fuzz' -perm -u+x | sort)
+    else
+      echo "Kullanım: scripts/build.sh fuzz [sn] [cekirdek|uygulama [hedef...]]" >&2
+      exit 2
+    fi
     test_ortami
-    mkdir -p build-fuzz/cikti
-    for prog in $(find build-fuzz -maxdepth 3 -type f -name '*_fuzz' -perm -u+x | sort); do
+    mkdir -p "$klasor/cikti"
+    for prog in "${programlar[@]}"; do
       ad=$(basename "$prog")
+      if [ ${#secilen[@]} -gt 0 ] && [[ ! " ${secilen[*]} " == *" $ad "* ]]; then continue; fi
       echo "== $ad ($sure sn)"
-      mkdir -p "build-fuzz/derlem/$ad"
+      # İlk klasör bulunan yeni girdilerin yazıldığı çalışma derlemi; depodaki tohumlar ve bir kez
+      # hata bulan girdiler yalnız okunur.
+      mkdir -p "$klasor/derlem/$ad"
+      tohumlar=()
+      for d in "uygulama/fuzz/derlem/$ad" "uygulama/fuzz/bulgular/$ad"; do
+        [ -d "$d" ] && tohumlar+=("$d")
+      done
       if ! "$prog" -max_total_time="$sure" -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
-        -artifact_prefix="build-fuzz/cikti/$ad-" "build-fuzz/derlem/$ad" >"build-fuzz/cikti/$ad.log" 2>&1; then
-        cat "build-fuzz/cikti/$ad.log"
+        -artifact_prefix="$klasor/cikti/$ad-" "$klasor/derlem/$ad" "${tohumlar[@]}" \
+        >"$klasor/cikti/$ad.log" 2>&1; then
+        cat "$klasor/cikti/$ad.log"
         exit 1
       fi
-      tail -n 2 "build-fuzz/cikti/$ad.log"
+      tail -n 2 "$klasor/cikti/$ad.log"
     done
     ;;
   *)
-    echo "Kullanım: scripts/build.sh run|test|galeri|sanitize|fuzz|build" >&2
+    echo "Kullanım: scripts/build.sh run|test|galeri|sanitize|fuzz [sn] [cekirdek|uygulama [hedef...]]|build" >&2
     exit 2
     ;;
 esac

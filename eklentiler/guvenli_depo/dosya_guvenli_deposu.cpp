@@ -38,7 +38,7 @@ struct DosyaGuvenliDeposu::Ic {
     }
 
     static std::optional<Harita> ayristir(const QByteArray& duz) {
-        const Json j = Json::parse(duz.constBegin(), duz.constEnd(), nullptr, false);
+        const Json j = jsonOku<Json>(duz);
         if (!j.is_object()) return std::nullopt;
         Harita h;
         for (const auto& [k, v] : j.items()) {

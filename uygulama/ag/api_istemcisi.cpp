@@ -56,34 +56,6 @@ std::optional<QString> metinBaslik(const HttpCevabi& c, const QByteArray& ad) {
     return std::nullopt;
 }
 
-// Yanıtlarda kabul edilen en derin iç içelik. nlohmann'ın kopyası ve metne çevirisi özyinelemeli:
-// çok derin bir yanıt kopyalanırken yığını taşırırdı, bu yüzden bozuk yanıt sayılır.
-constexpr int kEnDerin = 256;
-
-bool cokDerin(const QByteArray& metin) {
-    int derinlik = 0;
-    bool dizgide = false;
-    bool kacis = false;
-    for (const char c : metin) {
-        if (dizgide) {
-            if (kacis) {
-                kacis = false;
-            } else if (c == '\\') {
-                kacis = true;
-            } else if (c == '"') {
-                dizgide = false;
-            }
-        } else if (c == '"') {
-            dizgide = true;
-        } else if (c == '[' || c == '{') {
-            if (++derinlik > kEnDerin) return true;
-        } else if (c == ']' || c == '}') {
-            --derinlik;
-        }
-    }
-    return false;
-}
-
 QString sunucuHatasiMetni(int durum) {
     return QStringLiteral("Sunucu hatası (%1).").arg(durum);
 }
@@ -257,8 +229,9 @@ QCoro::Task<ApiYaniti> ApiIstemcisi::gonder(std::shared_ptr<const Ic> d, Istek i
     std::optional<SiraliJson> govde;
     if (cevap.durum == 204) {
         govde = SiraliJson::object();
-    } else if (!cokDerin(cevap.govde)) {
-        auto j = SiraliJson::parse(cevap.govde.cbegin(), cevap.govde.cend(), nullptr, false);
+    } else {
+        // Sınırdan derin yanıt bozuk sayılır (json.h).
+        auto j = jsonOku<SiraliJson>(cevap.govde);
         if (!j.is_discarded() && j.is_object()) govde = std::move(j);
     }
 

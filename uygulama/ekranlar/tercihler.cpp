@@ -67,7 +67,7 @@ QString secenekOku(const Json& nesne, const char* anahtar,
 
 Tercihler Tercihler::metin(const std::optional<QString>& saklanan) {
     if (!saklanan) return Tercihler{};
-    const Json j = Json::parse(utf8(*saklanan), nullptr, /*allow_exceptions=*/false);
+    const Json j = jsonOku<Json>(utf8(*saklanan));
     if (j.is_discarded()) return Tercihler{};
     return json(j);
 }

@@ -93,7 +93,7 @@ KesintiOkuma::KasaHesaplari KesintiOkuma::kasaHesaplari() {
     KasaHesaplari harita;
     const auto metin = vt_->meta(QStringLiteral("pos_registers"));
     if (!metin) return harita;
-    const Json liste = Json::parse(utf8(*metin), nullptr, false);
+    const Json liste = jsonOku<Json>(utf8(*metin));
     if (!liste.is_array()) return harita;
     for (const Json& k : liste) {
         if (!k.is_object()) continue;

@@ -33,7 +33,7 @@ Baglanti& KesintiOkuma::db() {
 
 std::optional<Json> KesintiOkuma::json(const std::optional<QString>& metin) {
     if (!metin) return std::nullopt;
-    Json j = Json::parse(utf8(*metin), nullptr, false);
+    Json j = jsonOku<Json>(utf8(*metin));
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     return j;
 }
@@ -381,7 +381,7 @@ std::optional<KasaNoktasi> KesintiOkuma::etkinKasa() {
     if (!pos || !okuma::dogru(*pos, "enabled")) return std::nullopt;
     const auto metin = vt_->meta(QStringLiteral("pos_registers"));
     if (!metin) return std::nullopt;
-    const Json liste = Json::parse(utf8(*metin), nullptr, false);
+    const Json liste = jsonOku<Json>(utf8(*metin));
     if (!liste.is_array()) return std::nullopt;
     std::vector<KasaNoktasi> kasalar;
     for (const Json& k : liste) {

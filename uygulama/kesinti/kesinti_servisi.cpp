@@ -372,7 +372,7 @@ std::optional<SiraliJson> KesintiServisi::json(const QString& metaAnahtari) {
 
 std::optional<SiraliJson> KesintiServisi::jsonMetin(const std::optional<QString>& metin) {
     if (!metin) return std::nullopt;
-    SiraliJson j = SiraliJson::parse(utf8(*metin), nullptr, false);
+    SiraliJson j = jsonOku<SiraliJson>(utf8(*metin));
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     return j;
 }

@@ -132,7 +132,7 @@ std::vector<SiraliJson> KesintiServisi::kasalar() {
     std::vector<SiraliJson> liste;
     const auto metin = vt_->meta(QStringLiteral("pos_registers"));
     if (!metin) return liste;
-    const SiraliJson j = SiraliJson::parse(utf8(*metin), nullptr, false);
+    const SiraliJson j = jsonOku<SiraliJson>(utf8(*metin));
     if (j.is_discarded() || !j.is_array()) return liste;
     for (const SiraliJson& e : j) {
         // Kimliği sayı olmayan nokta seçilemez ve sayılmaz.

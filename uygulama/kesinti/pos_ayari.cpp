@@ -33,7 +33,7 @@ std::vector<PosAyari::Kasa> PosAyari::kasalar(const MetaOku& meta) {
     if (!oku(meta).etkin) return sonuc;
     const auto metin = meta(QStringLiteral("pos_registers"));
     if (!metin) return sonuc;
-    const Json liste = Json::parse(utf8(*metin), nullptr, false);
+    const Json liste = jsonOku<Json>(utf8(*metin));
     if (!liste.is_array()) return sonuc;
     for (const Json& k : liste) {
         const Json* id = okuma::alan(k, "id");

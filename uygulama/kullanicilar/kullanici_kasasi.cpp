@@ -18,6 +18,8 @@ constexpr char kKasaEtiketi[] = "lorbek-kasa-v1";
 static_assert(sizeof(kKasaEtiketi) - 1 == 14, "kasa etiketi 14 bayttır");
 
 const QString kDizinAnahtari = QStringLiteral("kullanicilar");
+// Saklanan kasanın kabul edilen en büyük tur sayısı: yazdığımızın on katı.
+constexpr qint64 kKasaEnCokTur = 10 * qint64{KullaniciKasasi::kTur};
 
 QByteArray aad(qint64 kullaniciId) {
     return (QStringLiteral("kullanici:") + QString::number(kullaniciId)).toUtf8();
@@ -223,7 +225,8 @@ QCoro::Task<std::shared_ptr<AcikKasa>> KullaniciKasasi::coz(qint64 kullaniciId, 
     const auto turIt = ham.find("tur");
     const auto tur = turIt == ham.end() ? std::nullopt : kesikTamsayiOku(*turIt);
     const auto sarili = jsonBase64(ham, "sarili");
-    if (!tuz || !tur || *tur < 1 || *tur > INT32_MAX || !sarili || sarili->size() < 12 + 16) {
+    // Çözme saklanan turla yapılır; yazdığımızın on katından çoğu bozuk kayıttır.
+    if (!tuz || !tur || *tur < 1 || *tur > kKasaEnCokTur || !sarili || sarili->size() < 12 + 16) {
         co_return std::shared_ptr<AcikKasa>();
     }
     auto turetme = kek(pin, *tuz, static_cast<int>(*tur));
@@ -236,7 +239,7 @@ QCoro::Task<std::shared_ptr<AcikKasa>> KullaniciKasasi::coz(qint64 kullaniciId, 
     }
     k.sil();
 
-    Json j = Json::parse(duz.b.constBegin(), duz.b.constEnd(), nullptr, false);
+    Json j = jsonOku<Json>(duz.b);
     duz.sil();
     struct JsonSilici {
         Json& j;
@@ -273,7 +276,7 @@ QCoro::Task<std::optional<SiraliJson>> KullaniciKasasi::hamKayit(qint64 kullanic
     auto okuma = depo.oku(kasaAnahtari(kullaniciId));
     const auto metin = co_await okuma;
     if (!metin) co_return std::nullopt;
-    SiraliJson j = SiraliJson::parse(utf8(*metin), nullptr, false);
+    SiraliJson j = jsonOku<SiraliJson>(utf8(*metin));
     if (j.is_discarded() || !j.is_object()) co_return std::nullopt;
     co_return j;
 }
@@ -318,7 +321,7 @@ QCoro::Task<QList<qint64>> KullaniciKasasi::dizin() const {
     const auto metin = co_await okuma;
     QList<qint64> d;
     if (!metin) co_return d;
-    const SiraliJson j = SiraliJson::parse(utf8(*metin), nullptr, false);
+    const SiraliJson j = jsonOku<SiraliJson>(utf8(*metin));
     if (j.is_discarded() || !j.is_array()) co_return d;
     for (const auto& e : j) {
         const auto id = kesikTamsayiOku(e);

@@ -15,6 +15,8 @@ namespace {
 const QString kPin = QStringLiteral("pin");
 const QString kSayac = QStringLiteral("pin_sayac");
 const QString kBiyometri = QStringLiteral("pin_biyometri");
+// Saklanan kaydın kabul edilen en büyük tur sayısı: yazdığımızın on katı.
+constexpr std::int64_t kPinEnCokTur = 10 * std::int64_t{PinDeposu::kTur};
 
 struct PinKaydi {
     QByteArray tuz;
@@ -39,7 +41,7 @@ bool esit(const QByteArray& a, const QByteArray& b) {
 
 std::optional<PinKaydi> kayit(const std::optional<QString>& metin) {
     if (!metin) return std::nullopt;
-    const SiraliJson j = SiraliJson::parse(utf8(*metin), nullptr, false);
+    const SiraliJson j = jsonOku<SiraliJson>(utf8(*metin));
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     const auto b64 = [&](const char* ad) -> std::optional<QByteArray> {
         const auto it = j.find(ad);
@@ -49,9 +51,10 @@ std::optional<PinKaydi> kayit(const std::optional<QString>& metin) {
     const auto tuz = b64("tuz");
     const auto hash = b64("hash");
     const auto turIt = j.find("tur");
-    // Eksik ya da tamsayı olmayan tur 0 sayılır ve aşağıda reddedilir.
+    // Eksik ya da tamsayı olmayan tur 0 sayılır ve aşağıda reddedilir. Doğrulama saklanan turla
+    // yapılır; ama yazdığımızın on katından çoğu (her denemeye dakikalarca işlemci) bozuk kayıttır.
     const std::int64_t tur = turIt == j.end() ? 0 : kesikTamsayiOku(*turIt).value_or(0);
-    if (!tuz || !hash || tur < 1 || tur > INT32_MAX) return std::nullopt;
+    if (!tuz || !hash || tur < 1 || tur > kPinEnCokTur) return std::nullopt;
     return PinKaydi{*tuz, *hash, static_cast<int>(tur)};
 }
 

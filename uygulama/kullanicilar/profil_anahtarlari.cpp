@@ -100,7 +100,7 @@ QCoro::Task<QList<KullaniciKasasi::Profil>> KullaniciKasasi::profilDizini() cons
     const auto metin = co_await okuma;
     QList<Profil> d;
     if (!metin) co_return d;
-    const SiraliJson j = SiraliJson::parse(utf8(*metin), nullptr, false);
+    const SiraliJson j = jsonOku<SiraliJson>(utf8(*metin));
     if (j.is_discarded() || !j.is_array()) co_return d;
     for (const auto& e : j) {
         const QStringList parcalar = metinYazimi(e).split(u':');
@@ -126,7 +126,7 @@ QCoro::Task<KullaniciKasasi::Kopyalar> KullaniciKasasi::profilKopyalari(Profil p
     const auto metin = co_await okuma;
     Kopyalar k;
     if (!metin) co_return k;
-    const SiraliJson j = SiraliJson::parse(utf8(*metin), nullptr, false);
+    const SiraliJson j = jsonOku<SiraliJson>(utf8(*metin));
     if (j.is_discarded() || !j.is_object()) co_return k;
     for (const auto& [anahtar, deger] : j.items()) k[qmetin(anahtar)] = metinYazimi(deger);
     co_return k;

@@ -30,7 +30,7 @@ Sayac Sayac::guncelle(An an) const {
 
 Sayac Sayac::oku(const std::optional<QString>& metin) {
     if (!metin) return {};
-    const SiraliJson j = SiraliJson::parse(utf8(*metin), nullptr, false);
+    const SiraliJson j = jsonOku<SiraliJson>(utf8(*metin));
     if (j.is_discarded() || !j.is_object()) return {};
     Sayac s;
     // null sıfır sayılır; yok, sayı olmayan ya da eksi değer bütün sayacı sıfırlar (eksi bir

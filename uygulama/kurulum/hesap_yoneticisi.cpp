@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
+#include <limits>
 
 #include "hatalar.h"
 #include "json.h"
@@ -22,7 +23,7 @@ QList<Hesap> varsayilanListe() {
 
 QList<Hesap> listeOku(const std::optional<QString>& metin) {
     if (!metin) return varsayilanListe();
-    const SiraliJson j = SiraliJson::parse(utf8(*metin), nullptr, false);
+    const SiraliJson j = jsonOku<SiraliJson>(utf8(*metin));
     if (j.is_discarded() || !j.is_array()) return varsayilanListe();
     QList<Hesap> l;
     for (const auto& e : j) {
@@ -47,7 +48,9 @@ std::optional<Hesap> Hesap::json(const SiraliJson& deger) {
     const auto id = deger.find("id");
     if (id == deger.end()) return std::nullopt;
     const auto no = kesikTamsayiOku(*id);
-    if (!no) return std::nullopt;
+    // Numaralar 0'dan yukarı verilir; eksi numara (önek "h-1:", klasör "hesaplar/-1") bozuk
+    // kayıttır.
+    if (!no || *no < 0) return std::nullopt;
     Hesap h;
     h.id = *no;
     h.ad = doluMetinDegeri(deger, "ad");
@@ -168,6 +171,8 @@ QCoro::Task<Hesap> HesapYoneticisi::ekle() const {
     QList<Hesap> l = co_await listeleme;
     qint64 enBuyuk = 0;
     for (const Hesap& h : l) enBuyuk = std::max(enBuyuk, h.id);
+    if (enBuyuk == std::numeric_limits<qint64>::max())
+        throw DurumHatasi(QStringLiteral("Yeni hesap için numara kalmadı."));
     Hesap yeni;
     yeni.id = enBuyuk + 1;
     yeni.eklenme = saat();

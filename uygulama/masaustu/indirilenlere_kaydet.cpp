@@ -19,6 +19,53 @@ namespace lorbek {
 namespace {
 
 constexpr qsizetype kEnUzunAd = 120;
+// Linux'ta bir ad parçasının sınırı UTF-8 bayt sayısıdır (Windows'un 255 UTF-16 birimini 120
+// birimlik kesim zaten karşılar).
+constexpr qsizetype kEnCokAdBayti = 255;
+
+// i konumundaki karakterin UTF-16 birim sayısı ve UTF-8 bayt sayısı. Ad temizlendikten sonra
+// yalnız tam vekil çiftleri kalır.
+std::pair<qsizetype, qsizetype> indirmeKarakteri(const QString& ad, qsizetype i) {
+    const char16_t c = ad.at(i).unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < ad.size() && ad.at(i + 1).isLowSurrogate())
+        return {2, 4};
+    return {1, c < 0x80 ? 1 : c < 0x800 ? 2 : 3};
+}
+
+qsizetype indirmeAdiBayti(const QString& ad) {
+    qsizetype bayt = 0;
+    for (qsizetype i = 0; i < ad.size();) {
+        const auto [birim, b] = indirmeKarakteri(ad, i);
+        bayt += b;
+        i += birim;
+    }
+    return bayt;
+}
+
+// Adın sonunu, karakter sınırında, UTF-8 boyu `enCok`u aşmayacak kadar tutar.
+QString sonunuTut(const QString& ad, qsizetype enCok) {
+    qsizetype fazla = indirmeAdiBayti(ad) - enCok;
+    qsizetype i = 0;
+    while (fazla > 0 && i < ad.size()) {
+        const auto [birim, b] = indirmeKarakteri(ad, i);
+        fazla -= b;
+        i += birim;
+    }
+    return ad.mid(i);
+}
+
+// Adın başını, karakter sınırında, UTF-8 boyu `enCok`u aşmayacak kadar tutar.
+QString basiniTut(const QString& ad, qsizetype enCok) {
+    qsizetype bayt = 0;
+    qsizetype i = 0;
+    while (i < ad.size()) {
+        const auto [birim, b] = indirmeKarakteri(ad, i);
+        if (bayt + b > enCok) break;
+        bayt += b;
+        i += birim;
+    }
+    return ad.left(i);
+}
 
 bool diskeIsle(QFile& f) {
     if (!f.flush()) return false;
@@ -47,6 +94,15 @@ QString turUzantisi(const std::optional<QString>& tur) {
     return {};
 }
 
+// Alınmış adın n. adayı: gövde + " (n)" + uzantı. Sayaç adı 255 bayttan uzatacaksa gövdenin
+// sonu kısalır; gövde yetmezse uzantı baştan kesilir.
+QString sayacliAd(const QString& govde, int n, const QString& uzanti) {
+    const QString sayac = QStringLiteral(" (%1)").arg(n);
+    const qsizetype kalan = kEnCokAdBayti - indirmeAdiBayti(sayac) - indirmeAdiBayti(uzanti);
+    if (kalan >= 0) return basiniTut(govde, kalan) + sayac + uzanti;
+    return sonunuTut(sayac + uzanti, kEnCokAdBayti);
+}
+
 }  // namespace
 
 QString windowsDosyaAdi(QString ad) {
@@ -63,13 +119,26 @@ QString guvenliDosyaAdi(const QString& ad, const std::optional<QString>& tur) {
     static const QString yasakli = QStringLiteral("\\/:*?\"<>|");
     QString s;
     s.reserve(ad.size());
-    for (const QChar c : ad)
-        s += (c.unicode() < 0x20 || yasakli.contains(c)) ? QLatin1Char('_') : c;
+    for (qsizetype i = 0; i < ad.size(); ++i) {
+        const QChar c = ad.at(i);
+        // Denetim karakterleri (C0, DEL, C1) ve eşi olmayan vekiller (UTF-8'de yazılamaz) de "_".
+        const bool vekilCifti =
+            c.isHighSurrogate() && i + 1 < ad.size() && ad.at(i + 1).isLowSurrogate();
+        if (vekilCifti) {
+            s += c;
+            s += ad.at(++i);
+        } else if (c.category() == QChar::Other_Control || c.isSurrogate() || yasakli.contains(c)) {
+            s += QLatin1Char('_');
+        } else {
+            s += c;
+        }
+    }
     s = bastakiNoktaVeBosluklariAt(s.trimmed());
-    if (s.size() > kEnUzunAd) {
+    if (s.size() > kEnUzunAd || indirmeAdiBayti(s) > kEnCokAdBayti) {
         // Sondan kesilir (uzantı kalsın); vekil çiftin yarısı bırakılmaz.
         s = s.right(kEnUzunAd);
         if (s.front().isLowSurrogate()) s.remove(0, 1);
+        s = sonunuTut(s, kEnCokAdBayti);
         // Kesim yeni bir baştaki noktayı (gizli dosya) ya da boşluğu açığa çıkarabilir.
         s = bastakiNoktaVeBosluklariAt(s);
     }
@@ -114,8 +183,7 @@ QCoro::Task<QString> indirilenlereKaydet(WebIndirmesi indirme, KlasorSaglayici k
     // Aday dosya yalnız yoksa yaratılır (O_EXCL): arada başkası aynı adı alsa bile üstüne
     // yazılmaz, sıradaki sayaca geçilir.
     for (int n = 0; n < 100000; ++n) {
-        const QString aday =
-            dizin.filePath(n == 0 ? ad : govde + QStringLiteral(" (%1)").arg(n) + uzanti);
+        const QString aday = dizin.filePath(n == 0 ? ad : sayacliAd(govde, n, uzanti));
         QFile f(aday);
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             const QFileInfo bilgi(aday);

@@ -26,7 +26,9 @@ QCoro::Task<QString> indirilenlereKaydet(
     std::function<std::optional<QString>()> belgeler = belgelerKlasoru);
 
 // Sayfanın verdiği adı dosya sistemine uygun, klasör parçası taşımayan bir ada çevirir; boş
-// kalırsa "indirilen" ve türün uzantısı.
+// kalırsa "indirilen" ve türün uzantısı. Sonuç en çok 120 UTF-16 birimi ve 255 UTF-8 baytıdır
+// (uzun ad baştan, karakter sınırında kesilir: uzantı kalır); "/", ters bölü, denetim karakteri ve
+// eşi olmayan vekil taşımaz, noktayla başlamaz.
 QString guvenliDosyaAdi(const QString& ad, const std::optional<QString>& tur);
 
 // Windows'un kabul etmediği ad biçimleri: sondaki nokta ve boşluklar atılır, aygıt adları (CON,

@@ -141,7 +141,7 @@ QCoro::Task<std::optional<SiraliJson>> saklananJson(IcPtr d, const char* ad) {
     } catch (const Hata&) {
         co_return std::nullopt;
     }
-    auto j = SiraliJson::parse(utf8(metin.value_or(QStringLiteral("{}"))), nullptr, false);
+    auto j = jsonOku<SiraliJson>(utf8(metin.value_or(QStringLiteral("{}"))));
     if (j.is_discarded()) co_return std::nullopt;
     co_return j;
 }

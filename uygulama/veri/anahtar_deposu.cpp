@@ -33,7 +33,7 @@ const QStringList& pinAnahtarlari() {
 // "hesaplar" kaydına göre bu hesaptan başka bir hesap var mı.
 bool baskaHesapVar(const std::optional<QString>& hesaplar, std::int64_t hesapNo) {
     if (!hesaplar) return hesapNo != 0;
-    const Json liste = Json::parse(utf8(*hesaplar), nullptr, false);
+    const Json liste = jsonOku<Json>(utf8(*hesaplar));
     if (liste.is_discarded() || !liste.is_array()) return true;
     for (const Json& h : liste) {
         if (!h.is_object()) return true;
@@ -127,7 +127,7 @@ QCoro::Task<SiraliJson> AnahtarDeposu::cihaz() const {
     auto depo = depo_;
     const auto metin = co_await depo->oku(a(QStringLiteral("cihaz")));
     if (!metin) co_return SiraliJson::object();
-    SiraliJson kayit = SiraliJson::parse(utf8(*metin), nullptr, false);
+    SiraliJson kayit = jsonOku<SiraliJson>(utf8(*metin));
     if (kayit.is_discarded() || !kayit.is_object()) co_return SiraliJson::object();
     co_return kayit;
 }

@@ -77,7 +77,7 @@ void v6ApartmanTemizligi(Baglanti& db) {
     if (!satir) return;
     // NULL değer "null" metni gibi çözülür: nesne değildir.
     const std::string metin = utf8((*satir)[0].metin().value_or(QStringLiteral("null")));
-    const Json firma = Json::parse(metin, nullptr, false);
+    const Json firma = jsonOku<Json>(metin);
     if (firma.is_discarded() || !firma.is_object()) return;
     const auto surum = firma.find("edition");
     if (surum == firma.end() || *surum != "apartman") return;
@@ -309,8 +309,7 @@ void ozetleriDoldur(Baglanti& db) {
                        "giris = ?, kasa_id = ?, odemeler = ?, hedef = ?, ozet = ? "
                        "WHERE device_seq = ?"));
     for (const Satir& s : satirlar) {
-        const SiraliJson zarf =
-            SiraliJson::parse(utf8(s.metin(u"zarf").value_or(QString())), nullptr, false);
+        const SiraliJson zarf = jsonOku<SiraliJson>(s.metin(u"zarf").value_or(QString()));
         Degerler d = ozetDegerleri(zarf.is_discarded()
                                        ? std::nullopt
                                        : gidenOzeti(s.metin(u"tur").value_or(QString()), zarf));
@@ -365,7 +364,7 @@ void genislet(Baglanti& db) {
 }  // namespace
 
 QStringList birimBarkodlari(const QString& veri) {
-    const SiraliJson j = SiraliJson::parse(utf8(veri), nullptr, false);
+    const SiraliJson j = jsonOku<SiraliJson>(utf8(veri));
     return j.is_discarded() ? QStringList() : birimBarkodlari(j);
 }
 

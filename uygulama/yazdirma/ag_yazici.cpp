@@ -3,100 +3,92 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTcpSocket>
-#include <vector>
+#include <QTimer>
 
-#ifdef _WIN32
-#include <winsock2.h>
-#else
-#include <sys/socket.h>
-#endif
-
+#include "altyapi/ilk_sinyal.h"
 #include "altyapi/koruma.h"
 #include "altyapi/sinirla.h"
 #include "altyapi/tamamlayici.h"
 #include "yazdirma/fis_esc_pos.h"
+#include "yazdirma/ham_baglanti.h"
 
 namespace lorbek {
 
 namespace {
 
-// Soketin bir sonraki olayını (yazıldı, okundu, durum, hata, yok oluş) bekler. Uyanış olay
-// döngüsünün yeni bir turunda gelir, soketin sinyali içinde değil: uyanan taraf soketi güvenle
-// yok edebilir.
-QCoro::Task<> soketOlayi(QTcpSocket* s) {
-    Tamamlayici<> t;
-    auto ertele = korumali("yazıcı soketi", [t] {
-        QMetaObject::invokeMethod(QCoreApplication::instance(),
-                                  korumali("yazıcı soketi", [t] { t.tamamla(); }),
-                                  Qt::QueuedConnection);
-    });
-    const std::vector<QMetaObject::Connection> baglar = {
-        QObject::connect(s, &QTcpSocket::bytesWritten, s, ertele),
-        QObject::connect(s, &QTcpSocket::readyRead, s, ertele),
-        QObject::connect(s, &QTcpSocket::stateChanged, s, ertele),
-        QObject::connect(s, &QTcpSocket::errorOccurred, s, ertele),
-        QObject::connect(s, &QObject::destroyed, QCoreApplication::instance(), ertele),
-    };
-    co_await t;
-    for (const auto& b : baglar) QObject::disconnect(b);
+// Olay döngüsünün bir sonraki turu. ilkSinyal'in bekleyeni sinyalin yayımı içinde sürer;
+// uyanan taraf soketi ya da bağlantıyı kendi sinyali içinde yok etmesin diye önce tur değişir.
+QCoro::Task<> yaziciSonrakiTur() {
+    Tamamlayici<> tur;
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       korumali("yazıcı soketi", [tur] { tur.tamamla(); }));
+    co_await tur;
 }
 
-[[noreturn]] void soketHatasi(const QTcpSocket& s) {
-    throw SoketHatasi(static_cast<int>(s.error()), s.errorString());
-}
-
-// Bütün baytları çekirdeğe verir, yazma yönünü kapatır ve karşının bağlantıyı kapatmasını
-// bekler: yazıcı baytların sonunu okuyunca kapatır. Hemen kapatmak, henüz iletilmemiş baytlarla
-// başarı bildirmek olurdu.
-QCoro::Task<> yazVeKapat(QPointer<QTcpSocket> s, QByteArray veri) {
-    if (s->write(veri) != veri.size()) soketHatasi(*s);
-    while (s && s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() > 0) {
-        auto olay = soketOlayi(s.data());
-        co_await olay;
-    }
-    if (!s)
-        throw SoketHatasi(QAbstractSocket::UnknownSocketError,
-                          QStringLiteral("Bağlantı bırakıldı."));
-    if (s->state() != QAbstractSocket::ConnectedState) soketHatasi(*s);
-#ifdef _WIN32
-    const int kapandi = ::shutdown(static_cast<SOCKET>(s->socketDescriptor()), SD_SEND);
-#else
-    const int kapandi = ::shutdown(static_cast<int>(s->socketDescriptor()), SHUT_WR);
-#endif
-    if (kapandi != 0)
-        throw SoketHatasi(QAbstractSocket::UnknownSocketError,
-                          QStringLiteral("Yazma kapatılamadı."));
-    while (s && s->state() != QAbstractSocket::UnconnectedState) {
-        s->readAll();  // yazıcının durum baytları okunmaz
-        auto olay = soketOlayi(s.data());
-        co_await olay;
-    }
-    if (!s)
-        throw SoketHatasi(QAbstractSocket::UnknownSocketError,
-                          QStringLiteral("Bağlantı bırakıldı."));
-    // Karşının kapatışı (ya da sıfırlaması) Qt'de "uzak makine kapattı" hatasıdır.
-    if (s->error() != QAbstractSocket::RemoteHostClosedError &&
-        s->error() != QAbstractSocket::UnknownSocketError)
-        soketHatasi(*s);
+[[noreturn]] void baglantiBirakildi() {
+    throw SoketHatasi(QAbstractSocket::UnknownSocketError, QStringLiteral("Bağlantı bırakıldı."));
 }
 
 // Yarışın paylaşılan durumu: bitti kurulduktan sonra açılan bağlantı hemen yok edilir.
 struct Yaris {
     bool bitti = false;
-    std::unique_ptr<QTcpSocket> baglanti;
+    std::unique_ptr<HamBaglanti> baglanti;
 };
+
+// Bağlantının yazılabilir ya da okunabilir olmasını bekler. Yarış biterken bağlantı yok
+// edilirse bekleyen uyanır ve bırakıldığını görür.
+QCoro::Task<> baglantiBekle(HamBaglanti* b, void (HamBaglanti::*sinyal)(), bool yazma) {
+    QPointer<HamBaglanti> izlenen = b;
+    auto olay = ilkSinyal(b, sinyal, false);
+    if (yazma) {
+        b->yazilabilirBekle();
+    } else {
+        b->okunabilirBekle();
+    }
+    co_await olay;
+    auto tur = yaziciSonrakiTur();
+    co_await tur;
+    if (!izlenen) baglantiBirakildi();
+}
+
+// Bütün baytları yazar, yazma yönünü kapatır ve karşının bağlantıyı kapatmasını bekler: yazıcı
+// baytların sonunu okuyunca kapatır. Hemen kapatmak, henüz iletilmemiş baytlarla başarı
+// bildirmek olurdu. Karşı baytların hepsini okumadan kapatırsa (çekirdeği bağlantıyı sıfırlar ya
+// da baytlar ona hiç ulaşmaz) bağlantı hatasıdır, başarı değil.
+QCoro::Task<> yazVeKapat(HamBaglanti* b, QByteArray veri) {
+    qint64 yazilan = 0;
+    while (yazilan < veri.size()) {
+        yazilan += b->yaz(veri.constData() + yazilan, veri.size() - yazilan);
+        if (yazilan < veri.size()) {
+            auto bekleme = baglantiBekle(b, &HamBaglanti::yazilabilir, true);
+            co_await bekleme;
+        }
+    }
+    b->yazmayiKapat();
+    while (!b->okuVeKapandiMi()) {
+        auto bekleme = baglantiBekle(b, &HamBaglanti::okunabilir, false);
+        co_await bekleme;
+    }
+    if (b->ulasmayanVar()) {
+        throw SoketHatasi(QAbstractSocket::RemoteHostClosedError,
+                          QStringLiteral("Yazıcı fişin sonunu almadan kapattı."));
+    }
+}
 
 QCoro::Task<> gonder(std::shared_ptr<Yaris> y, QByteArray veri, AgYazici::Baglayici baglayici,
                      QString makine, quint16 kapi) {
     auto acilis = baglayici(makine, kapi);
     std::unique_ptr<QTcpSocket> soket = co_await acilis;
     if (y->bitti) co_return;  // süre dolmuş: bağlantı burada yok edilir
-    if (!soket)
-        throw SoketHatasi(QAbstractSocket::UnknownSocketError, QStringLiteral("Bağlantı yok."));
-    QPointer<QTcpSocket> s = soket.get();
-    y->baglanti = std::move(soket);
-    auto yazim = yazVeKapat(s, std::move(veri));
+    if (!soket) baglantiBirakildi();
+    y->baglanti = HamBaglanti::devral(*soket);
+    soket.reset();
+    auto yazim = yazVeKapat(y->baglanti.get(), std::move(veri));
     co_await yazim;
+}
+
+[[noreturn]] void soketHatasi(const QTcpSocket& s) {
+    throw SoketHatasi(static_cast<int>(s.error()), s.errorString());
 }
 
 }  // namespace
@@ -163,10 +155,14 @@ QCoro::Task<> AgYazici::yazdir(FisBelgesi belge) {
 QCoro::Task<std::unique_ptr<QTcpSocket>> AgYazici::gercekBagla(QString makine, quint16 kapi) {
     auto s = std::make_unique<QTcpSocket>();
     s->connectToHost(makine, kapi);
+    // Ad çözme, bağlanma ve hata durum değişikliğiyle biter (hata: bağlı değil).
     while (s->state() != QAbstractSocket::ConnectedState) {
         if (s->state() == QAbstractSocket::UnconnectedState) soketHatasi(*s);
-        auto olay = soketOlayi(s.get());
-        co_await olay;
+        auto degisim =
+            ilkSinyal(s.get(), &QAbstractSocket::stateChanged, QAbstractSocket::UnconnectedState);
+        co_await degisim;
+        auto tur = yaziciSonrakiTur();
+        co_await tur;
     }
     co_return s;
 }

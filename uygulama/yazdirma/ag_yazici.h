@@ -1,6 +1,6 @@
 #pragma once
 // Ağ fiş yazıcısı: ESC/POS baytları ham TCP bağlantısıyla (varsayılan kapı 9100). Bağlanma,
-// yazma ve kapanış birlikte en çok 5 sn sürer; yazıcının yanıtı okunmaz.
+// yazma ve kapanış birlikte en çok 5 sn sürer; yazıcının gönderdiği baytlar okunup atılır.
 
 #include <qcoro/qcorotask.h>
 #include <QByteArray>
@@ -39,7 +39,8 @@ class AgYazici : public Yazici {
     const QString& makine() const { return makine_; }
     int kapi() const { return kapi_; }
 
-    // Başarı ancak karşı taraf bütün baytları alıp bağlantıyı kapatınca bildirilir.
+    // Başarı ancak karşı taraf bütün baytları alıp bağlantıyı düzgün kapatınca bildirilir;
+    // sıfırlanan bağlantı ya da karşıya ulaşmamış baytlar bağlantı hatasıdır.
     QCoro::Task<> yazdir(FisBelgesi belge) override;
 
     static QCoro::Task<std::unique_ptr<QTcpSocket>> gercekBagla(QString makine, quint16 kapi);

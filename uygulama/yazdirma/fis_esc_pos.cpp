@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "metin/tutar_metni.h"
+#include "yazdirma/fis_duzeni.h"
 
 namespace lorbek {
 
@@ -22,8 +22,13 @@ Metin32 u32(const QString& s) {
     return m;
 }
 
+// Karakter karakter: QString::fromUcs4 baştaki U+FEFF'yi bayt sırası işareti sayıp atardı (yalnız
+// o karakterden oluşan satır boş kalırdı).
 QString qs(const Metin32& m) {
-    return QString::fromUcs4(m.data(), static_cast<qsizetype>(m.size()));
+    QString s;
+    s.reserve(static_cast<qsizetype>(m.size()));
+    for (const char32_t c : m) s.append(QChar::fromUcs4(c));
+    return s;
 }
 
 bool bosluk(char32_t c) {
@@ -104,8 +109,11 @@ std::vector<Metin32> solSag32(const QString& sol, const QString& sag) {
     } else {
         parcalar = {s};
     }
+    // Son parça w'ye dek doldurulur. w'den uzun parça (ya da satırdan uzun sağ metinle eksi w)
+    // kesilmez: sağ metin hemen ardından gelir.
     Metin32& son = parcalar.back();
-    if (son.size() < static_cast<std::size_t>(w)) son.resize(static_cast<std::size_t>(w), U' ');
+    if (w > 0 && son.size() < static_cast<std::size_t>(w))
+        son.resize(static_cast<std::size_t>(w), U' ');
     son += r;
     return parcalar;
 }
@@ -219,10 +227,6 @@ class Akis {
     QByteArray b_;
 };
 
-QString tutar(const QString& para) {
-    return tutarGoster(Dec(para));
-}
-
 }  // namespace
 
 QStringList satirKir(const QString& metin, int genislik) {
@@ -234,72 +238,60 @@ QStringList solSag(const QString& sol, const QString& sag) {
 }
 
 QByteArray fisEscPos(const FisBelgesi& b, KodSayfasi kodSayfasi) {
+    const std::vector<FisOgesi> ogeler = fisDuzeni(b);
     Akis a(kodSayfasi);
     a.komut({0x1B, 0x40});
     a.komut({0x1B, 0x74, static_cast<unsigned char>(kodSayfasi == KodSayfasi::cp857 ? 13 : 0)});
 
-    a.ortala(true);
-    a.kalin(true);
-    a.yaz(b.firmaAdi);
-    a.kalin(false);
-    if (b.unvan && *b.unvan != b.firmaAdi) a.yaz(*b.unvan);
-    if (b.adres) a.yaz(*b.adres);
-    if (const auto vergi = b.vergiMetni()) a.yaz(*vergi);
-    if (b.telefon) a.tekSatir(QStringLiteral("Tel ") + *b.telefon);
-    a.ayirici();
-
-    a.kalin(true);
-    a.yaz(b.baslik);
-    a.kalin(false);
-    a.ortala(false);
-
-    if (b.anahtarDegerli) {
-        a.ayirici();
-        a.cift(QStringLiteral("Geçici no"), b.geciciNo);
-        if (b.kesinNo) a.cift(QStringLiteral("Makbuz no"), *b.kesinNo);
-        a.cift(QStringLiteral("Tarih"), b.tarihMetni());
-        for (const auto& [etiket, deger] : b.anahtarDegerSatirlari)
-            a.yaz(etiket + QStringLiteral(": ") + deger);
-        a.ayirici();
-        a.kalin(true);
-        a.cift(QStringLiteral("TUTAR"), tutar(b.toplam));
-        a.kalin(false);
-        if (b.tutarYazisi) a.yaz(QStringLiteral("Yazıyla: ") + *b.tutarYazisi);
-        a.ayirici();
-        a.yaz(b.ibare);
-    } else {
-        a.yaz(b.ibare);
-        a.ayirici();
-        a.cift(QStringLiteral("Geçici no"), b.geciciNo);
-        if (b.kesinNo) a.cift(QStringLiteral("Belge no"), *b.kesinNo);
-        a.cift(QStringLiteral("Tarih"), b.tarihMetni());
-        if (b.cariAdi) a.yaz(QStringLiteral("Cari: ") + *b.cariAdi);
-        a.ayirici();
-        for (const FisSatiri& s : b.satirlar) {
-            a.yaz(s.ad);
-            a.cift(FisBelgesi::miktarMetni(s), tutar(s.net));
+    // Hizalama bir durumdur: ortalı bir öğeden önce ortalamaya geçilir; ortalı öğelerin sonuncusu
+    // biter bitmez (sıradaki hizalı öğe sola yaslıysa) sola dönülür. Ayırıcı ve boşluk hizaya
+    // bakmaz, olduğu yerde kalır.
+    const auto ortaliMi = [](const FisOgesi& o) { return o.tur == FisOgesi::Tur::ortali; };
+    const auto hizasiz = [](const FisOgesi& o) {
+        return o.tur == FisOgesi::Tur::ayirici || o.tur == FisOgesi::Tur::bosluk;
+    };
+    bool ortada = false;
+    for (std::size_t i = 0; i < ogeler.size(); ++i) {
+        const FisOgesi& o = ogeler[i];
+        if (!hizasiz(o) && ortaliMi(o) != ortada) {
+            ortada = ortaliMi(o);
+            a.ortala(ortada);
         }
-        a.ayirici();
-        if (!FisBelgesi::sifirMi(b.belgeIskontosu))
-            a.cift(QStringLiteral("Genel iskonto"), u'-' + tutar(b.belgeIskontosu));
-        if (!FisBelgesi::sifirMi(b.yuvarlama))
-            a.cift(QStringLiteral("Yuvarlama"), tutar(b.yuvarlama));
-        a.kalin(true);
-        a.cift(QStringLiteral("TOPLAM"), tutar(b.toplam));
-        a.kalin(false);
-        for (const FisKdv& k : b.kdvSatirlari)
-            a.cift(QStringLiteral("  KDV ") + k.oranEtiketi, tutar(k.tutar));
-        for (const FisOdemesi& o : b.odemeler) a.cift(o.yontem, tutar(o.tutar));
-        if (!FisBelgesi::sifirMi(b.paraUstu))
-            a.cift(QStringLiteral("Para üstü"), tutar(b.paraUstu));
-        a.ayirici();
-        a.yaz(b.ibare);
-    }
-
-    if (b.altBilgi) {
-        a.satir(Metin32());
-        a.ortala(true);
-        a.yaz(*b.altBilgi);
+        if (o.kalin) a.kalin(true);
+        switch (o.tur) {
+            case FisOgesi::Tur::ortali:
+                if (o.kirilmaz) {
+                    a.tekSatir(o.sol);
+                } else {
+                    a.yaz(o.sol);
+                }
+                break;
+            case FisOgesi::Tur::duz:
+                a.yaz(o.sol);
+                break;
+            case FisOgesi::Tur::etiketli:
+                a.yaz(o.sol + QStringLiteral(": ") + o.sag);
+                break;
+            case FisOgesi::Tur::satir:
+                a.cift(o.sol, o.sag);
+                break;
+            case FisOgesi::Tur::ayirici:
+                a.ayirici();
+                break;
+            case FisOgesi::Tur::bosluk:
+                if (o.bosSatir) a.satir(Metin32());
+                break;
+        }
+        if (o.kalin) a.kalin(false);
+        if (ortada) {
+            auto sonraki =
+                std::find_if(ogeler.begin() + static_cast<std::ptrdiff_t>(i) + 1, ogeler.end(),
+                             [&](const FisOgesi& s) { return !hizasiz(s); });
+            if (sonraki != ogeler.end() && !ortaliMi(*sonraki)) {
+                ortada = false;
+                a.ortala(false);
+            }
+        }
     }
     a.komut({0x1B, 0x64, 0x04});
     a.komut({0x1D, 0x56, 0x42, 0x00});

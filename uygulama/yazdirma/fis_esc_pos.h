@@ -24,7 +24,8 @@ QByteArray fisEscPos(const FisBelgesi& belge, KodSayfasi kodSayfasi);
 QStringList satirKir(const QString& metin, int genislik);
 
 // Sol/sağ çifti: sol metin sağ metne yer kalacak biçimde kırılır, son satırda sağ metin sağa
-// yaslanır. Sağ metin 39 karakterden uzunsa sol metin kırılmaz.
+// yaslanır. Sağ metin 39 karakterden uzunsa sol metin kırılmaz; genişliği aşan parça kesilmez,
+// sağ metin hemen ardından gelir (satırdan uzun sağ metinde de).
 QStringList solSag(const QString& sol, const QString& sag);
 
 }  // namespace lorbek

@@ -27,7 +27,7 @@ std::optional<QString> doluMetin(const Json& nesne, const char* anahtar) {
 }
 
 Json nesneOku(const QString& metin, const char* ne) {
-    Json j = Json::parse(utf8(metin), nullptr, false);
+    Json j = jsonOku<Json>(utf8(metin));
     if (j.is_discarded() || !j.is_object())
         throw BicimHatasi(QStringLiteral("Okunamayan %1.").arg(QLatin1String(ne)));
     return j;
@@ -44,7 +44,7 @@ struct SaklananFisVerisi {
 std::optional<SaklananFisVerisi> fisVerisiOku(const std::optional<QString>& metin,
                                               std::size_t satirSayisi) {
     if (!metin) return std::nullopt;
-    const Json j = Json::parse(utf8(*metin), nullptr, false);
+    const Json j = jsonOku<Json>(utf8(*metin));
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     const Json* satirlar = okuma::liste(j, "lines");
     if (!satirlar || satirlar->size() != satirSayisi) return std::nullopt;
@@ -116,8 +116,7 @@ std::optional<QString> cariBul(Baglanti& db, const Json& yuk, const Json& refs) 
                 "SELECT zarf FROM giden WHERE client_uuid = ? AND tur = 'contact.create'"),
             {qmetin(uuid->get<std::string>())});
         if (!satir) return std::nullopt;
-        const Json zarf =
-            Json::parse(utf8((*satir)[0].metin().value_or(QString())), nullptr, false);
+        const Json zarf = jsonOku<Json>(utf8((*satir)[0].metin().value_or(QString())));
         const Json* yukNesnesi = okuma::nesne(zarf, "payload");
         if (!yukNesnesi) return std::nullopt;
         return doluMetin(*yukNesnesi, "name");

@@ -17,10 +17,11 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "hatalar.h"
-#include "metin/tutar_metni.h"
+#include "yazdirma/fis_duzeni.h"
 
 #ifndef LORBEK_VARLIK_KOKU
 #define LORBEK_VARLIK_KOKU ""
@@ -37,8 +38,6 @@ const QString kKalin = QStringLiteral("assets/fonts/DejaVuSans-Bold.ttf");
 constexpr int kCozunurluk = 1200;
 constexpr double kNokta = kCozunurluk / 72.0;
 constexpr double kRuloGenislikMm = 80;
-constexpr double kBaslikAltiBosluk = 4;
-constexpr double kAltBilgiOncesiBosluk = 6;
 constexpr double kSutunAraligi = 6;
 constexpr double kAyiriciBoslugu = 3;
 constexpr double kAyiriciKalinligi = 0.5;
@@ -58,17 +57,27 @@ QByteArray dosyaOku(const QString& yol) {
     return f.readAll();
 }
 
-// Aynı yazı tipi verisi bir kez kaydedilir; kaydın ailesi döner.
+// Yazı tipi verisini kaydeder; kaydın ailesi döner.
 QString yaziTipiKaydet(const QByteArray& veri) {
-    static QHash<QByteArray, QString> kayitli;
-    const QByteArray anahtar =
-        QByteArray::number(qHash(veri)) + ':' + QByteArray::number(veri.size());
-    if (const auto it = kayitli.constFind(anahtar); it != kayitli.cend()) return *it;
     const int id = QFontDatabase::addApplicationFontFromData(veri);
     const QStringList aileler = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (aileler.isEmpty()) throw Hata(QStringLiteral("Yazı tipi okunamadı."));
-    kayitli.insert(anahtar, aileler.first());
     return aileler.first();
+}
+
+// İki yüzün ailesi. Yazı tipleri (1,5 MB) her varlık kökü için bir kez okunur ve kaydedilir;
+// başarısız okuma saklanmaz: eksik yazı tipi sonradan gelirse bir sonraki çağrı bulur.
+QString yaziTipleri(const QString& kok) {
+    static std::mutex kilit;
+    static QHash<QString, QString> aileler;
+    const std::lock_guard<std::mutex> kilitli(kilit);
+    if (const auto it = aileler.constFind(kok); it != aileler.cend()) return *it;
+    const QString normal = yaziTipiKaydet(dosyaOku(kok + u'/' + kNormal));
+    const QString kalin = yaziTipiKaydet(dosyaOku(kok + u'/' + kKalin));
+    // İki yüz tek ailede: kalın yazı kalın yüzü seçer.
+    if (normal != kalin) throw Hata(QStringLiteral("Yazı tipleri aynı aileden değil."));
+    aileler.insert(kok, normal);
+    return normal;
 }
 
 // Satır sonları PDF'te de satır kırar.
@@ -76,10 +85,6 @@ QString pdfMetni(QString m) {
     m.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m.replace(u'\n', QChar::LineSeparator);
     return m;
-}
-
-QString tutar(const QString& para) {
-    return tutarGoster(Dec(para));
 }
 
 // Genişliğe sığacak biçimde kırılmış, ölçülmüş metin.
@@ -198,55 +203,28 @@ class Yerlesim {
     std::vector<Oge> ogeler_;
 };
 
-void icerik(Yerlesim& y, const FisBelgesi& b) {
-    y.ortali(b.firmaAdi, true);
-    if (b.unvan && *b.unvan != b.firmaAdi) y.ortali(*b.unvan);
-    if (b.adres) y.ortali(*b.adres);
-    if (const auto vergi = b.vergiMetni()) y.ortali(*vergi);
-    if (b.telefon) y.ortali(QStringLiteral("Tel ") + *b.telefon);
-    y.ayirici();
-    y.ortali(b.baslik, true);
-    y.bosluk(kBaslikAltiBosluk);
-
-    if (b.anahtarDegerli) {
-        y.ayirici();
-        y.satir(QStringLiteral("Geçici no"), b.geciciNo);
-        if (b.kesinNo) y.satir(QStringLiteral("Makbuz no"), *b.kesinNo);
-        y.satir(QStringLiteral("Tarih"), b.tarihMetni());
-        for (const auto& [etiket, deger] : b.anahtarDegerSatirlari) y.satir(etiket, deger);
-        y.ayirici();
-        y.satir(QStringLiteral("TUTAR"), tutar(b.toplam), true);
-        if (b.tutarYazisi) y.duz(QStringLiteral("Yazıyla: ") + *b.tutarYazisi);
-        y.ayirici();
-    } else {
-        y.duz(b.ibare);
-        y.ayirici();
-        y.satir(QStringLiteral("Geçici no"), b.geciciNo);
-        if (b.kesinNo) y.satir(QStringLiteral("Belge no"), *b.kesinNo);
-        y.satir(QStringLiteral("Tarih"), b.tarihMetni());
-        if (b.cariAdi) y.satir(QStringLiteral("Cari"), *b.cariAdi);
-        y.ayirici();
-        for (const FisSatiri& s : b.satirlar) {
-            y.duz(s.ad);
-            y.satir(FisBelgesi::miktarMetni(s), tutar(s.net));
+void icerik(Yerlesim& y, const std::vector<FisOgesi>& ogeler) {
+    for (const FisOgesi& o : ogeler) {
+        switch (o.tur) {
+            case FisOgesi::Tur::ortali:
+                y.ortali(o.sol, o.kalin);
+                break;
+            case FisOgesi::Tur::duz:
+                y.duz(o.sol);
+                break;
+            case FisOgesi::Tur::etiketli:
+                y.satir(o.sol, o.sag);
+                break;
+            case FisOgesi::Tur::satir:
+                y.satir(o.sol, o.sag, o.kalin);
+                break;
+            case FisOgesi::Tur::ayirici:
+                y.ayirici();
+                break;
+            case FisOgesi::Tur::bosluk:
+                y.bosluk(o.nokta);
+                break;
         }
-        y.ayirici();
-        if (!FisBelgesi::sifirMi(b.belgeIskontosu))
-            y.satir(QStringLiteral("Genel iskonto"), u'-' + tutar(b.belgeIskontosu));
-        if (!FisBelgesi::sifirMi(b.yuvarlama))
-            y.satir(QStringLiteral("Yuvarlama"), tutar(b.yuvarlama));
-        y.satir(QStringLiteral("TOPLAM"), tutar(b.toplam), true);
-        for (const FisKdv& k : b.kdvSatirlari)
-            y.satir(QStringLiteral("  KDV ") + k.oranEtiketi, tutar(k.tutar));
-        for (const FisOdemesi& o : b.odemeler) y.satir(o.yontem, tutar(o.tutar));
-        if (!FisBelgesi::sifirMi(b.paraUstu))
-            y.satir(QStringLiteral("Para üstü"), tutar(b.paraUstu));
-        y.ayirici();
-    }
-    y.duz(b.ibare);
-    if (b.altBilgi) {
-        y.bosluk(kAltBilgiOncesiBosluk);
-        y.ortali(*b.altBilgi);
     }
 }
 
@@ -266,10 +244,8 @@ QString varlikKoku() {
 
 QCoro::Task<QByteArray> fisPdf(FisBelgesi belge, FisBoyutu boyut, QString kok) {
     if (kok.isEmpty()) kok = varlikKoku();
-    const QString normal = yaziTipiKaydet(dosyaOku(kok + u'/' + kNormal));
-    const QString kalin = yaziTipiKaydet(dosyaOku(kok + u'/' + kKalin));
-    // İki yüz tek ailede: kalın yazı kalın yüzü seçer.
-    if (normal != kalin) throw Hata(QStringLiteral("Yazı tipleri aynı aileden değil."));
+    const QString aile = yaziTipleri(kok);
+    const std::vector<FisOgesi> ogeler = fisDuzeni(belge);
 
     const Olculer o = olculer(boyut);
     QBuffer tampon;
@@ -285,8 +261,8 @@ QCoro::Task<QByteArray> fisPdf(FisBelgesi belge, FisBoyutu boyut, QString kok) {
     const double sayfaGenisligi =
         boyut == FisBoyutu::a4 ? a4.sizePoints().width() : kRuloGenislikMm / 25.4 * 72.0;
     const double kenar = o.kenar * kNokta;
-    Yerlesim y(&yazici, normal, o.punto, sayfaGenisligi * kNokta - 2 * kenar);
-    icerik(y, belge);
+    Yerlesim y(&yazici, aile, o.punto, sayfaGenisligi * kNokta - 2 * kenar);
+    icerik(y, ogeler);
 
     if (boyut == FisBoyutu::rulo80) {
         // Tek sayfa, içerik kadar uzun.

@@ -16,8 +16,9 @@ namespace lorbek {
 // ağacında derleme klasörü. Yazı tipleri "assets/fonts/" altındadır.
 QString varlikKoku();
 
-// Belgenin PDF baytları. Yazı tipleri (DejaVu Sans ve DejaVu Sans Bold) her çağrıda varlıklardan
-// okunur; eksik yazı tipi ya da okunamayan tutar hatadır. varlikKoku boşsa varlikKoku().
+// Belgenin PDF baytları. Yazı tipleri (DejaVu Sans ve DejaVu Sans Bold) varlık kökü başına bir
+// kez okunur ve kaydedilir; eksik yazı tipi ya da okunamayan tutar hatadır. Kök boşsa
+// varlikKoku().
 QCoro::Task<QByteArray> fisPdf(FisBelgesi belge, FisBoyutu boyut, QString varlikKoku = {});
 
 }  // namespace lorbek

@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "hatalar.h"
 #include "belge/fis_belgesi.h"
+#include "hatalar.h"
 
 namespace lorbek {
 

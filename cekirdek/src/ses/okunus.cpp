@@ -24,12 +24,6 @@ QString birimSozu(const QString& kod) {
     return tablo.value(kod, kod);
 }
 
-// Metnin ilk kod birimi Türkçe büyük harfle ("İki", "Iki" değil).
-QString buyukBas(const QString& metin) {
-    if (metin.isEmpty()) return metin;
-    return buyukHarf(QStringView(metin).left(1)) + metin.mid(1);
-}
-
 QString itibariyla(const std::optional<QString>& saat) {
     if (!saat) return {};
     return QStringLiteral(", saat ") + *saat + QStringLiteral(" itibarıyla");
@@ -63,6 +57,11 @@ Dec tamsayi(const QString& rakamlar) {
 }
 
 }  // namespace
+
+QString buyukBas(const QString& metin) {
+    if (metin.isEmpty()) return metin;
+    return buyukHarf(QStringView(metin).left(1)) + metin.mid(1);
+}
 
 bool OnayOzeti::sesliOnayKapali() const {
     static const Dec sinir(QStringLiteral("10000.00"));

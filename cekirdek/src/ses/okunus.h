@@ -26,6 +26,9 @@ struct OnayOzeti {
     bool sesliOnayKapali() const;
 };
 
+// Metnin ilk harfi Türkçe büyük harfle: "iki bin lira" → "İki bin lira" ("Iki" değil). Cümle
+// başındaki sözle okunuşlar bununla büyütülür.
+QString buyukBas(const QString& metin);
 // Miktarın okunuşu: 1.5 → "bir buçuk", 0.5 → "yarım", 0.25 → "sıfır virgül yirmi beş".
 QString miktarOkunus(const Dec& miktar);
 // "bir buçuk kilo domates"; birim kodu (kg, g, lt, adet, paket, koli, m) söz olarak okunur.

@@ -129,6 +129,47 @@ TEST(JsonAlanlari, DoluMetinVeMetinYazimi) {
     EXPECT_EQ(metinYazimi(j["n"]), "null");
 }
 
+// Saklanan ve gelen JSON aynı iç içelik sınırıyla okunur; sınırı aşan metin okunamaz sayılır.
+TEST(JsonOku, DerinlikSiniriVeGecersizMetin) {
+    const auto dizi = [](int n) {
+        return std::string(static_cast<std::size_t>(n), '[') +
+               std::string(static_cast<std::size_t>(n), ']');
+    };
+    // {"a":{"a":...{"a":"}{[\""}...}}: dizgideki ayraçlar ve kaçışlı tırnak sayılmaz.
+    const auto nesne = [](int n) {
+        std::string s;
+        for (int i = 1; i < n; ++i) s += R"({"a":)";
+        s += R"({"a":"}{[\"[[[["})";
+        s += std::string(static_cast<std::size_t>(n - 1), '}');
+        return s;
+    };
+    const struct {
+        const char* ad;
+        std::string metin;
+        bool okunur;
+    } durumlar[] = {
+        {"sınırda dizi", dizi(kJsonEnDerin), true},
+        {"sınırı bir aşan dizi", dizi(kJsonEnDerin + 1), false},
+        {"çok derin dizi", dizi(100000), false},
+        {"sınırda nesne", nesne(kJsonEnDerin), true},
+        {"sınırı aşan nesne", nesne(kJsonEnDerin + 1), false},
+        {"dizgide ayraçlar", R"(["[[[[[[", "\\", "]"])", true},
+        {"geçersiz", "{\"a\":", false},
+        {"boş", "", false},
+        {"sayı", "7", true},
+    };
+    for (const auto& d : durumlar) {
+        EXPECT_EQ(!jsonOku<Json>(d.metin).is_discarded(), d.okunur) << d.ad;
+        EXPECT_EQ(!jsonOku<SiraliJson>(QByteArray::fromStdString(d.metin)).is_discarded(), d.okunur)
+            << d.ad;
+        EXPECT_EQ(!jsonOku<SiraliJson>(QString::fromStdString(d.metin)).is_discarded(), d.okunur)
+            << d.ad;
+    }
+    // Okunan değer olduğu gibi gelir.
+    EXPECT_EQ(jsonOku<SiraliJson>(std::string(R"({"b":1,"a":[true]})")).dump(),
+              R"({"b":1,"a":[true]})");
+}
+
 TEST(JsonAlanlari, NesneOlmayanDegerdeHepBos) {
     for (const char* metin : {"[1,2]", "\"m\"", "3", "null"}) {
         const Json j = Json::parse(metin);

@@ -89,6 +89,14 @@ TEST(Okunus, Tamlayan) {
     for (const auto& [ad, b] : durumlar) EXPECT_EQ(tamlayan(u8(ad)), u8(b)) << ad;
 }
 
+TEST(Okunus, BuyukBas) {
+    const std::pair<const char*, const char*> durumlar[] = {
+        {"iki bin lira", "İki bin lira"}, {"ılık", "Ilık"}, {"şeker", "Şeker"},
+        {"Bin lira", "Bin lira"},         {"", ""},         {"1 lira", "1 lira"},
+    };
+    for (const auto& [metin, b] : durumlar) EXPECT_EQ(buyukBas(u8(metin)), u8(b)) << metin;
+}
+
 TEST(Okunus, Onay) {
     OnayOzeti satis;
     satis.baslik = u8("satış");

@@ -1,5 +1,5 @@
 // Yazdırma ölçümleri: 100 satırlık bir satış fişinin ESC/POS baytları (iki kod sayfası) ve
-// 80 mm rulo için PDF'i (yazı tiplerinin varlıklardan okunması dahil).
+// 80 mm rulo için PDF'i (yazı tipleri ilk çağrıda bir kez okunur).
 #include <benchmark/benchmark.h>
 
 #include "gorev_bekle.h"

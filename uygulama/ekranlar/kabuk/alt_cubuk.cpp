@@ -1,7 +1,6 @@
 #include "ekranlar/kabuk/alt_cubuk.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -13,6 +12,7 @@
 #include "arayuz/tema.h"
 #include "ekranlar/kabuk/kabuk_baglantilari.h"
 #include "ekranlar/kabuk/kabuk_satiri.h"
+#include "ekranlar/kabuk/kabuk_simgeleri.h"
 #include "ekranlar/kabuk/web_bolumu.h"
 
 namespace lorbek {
@@ -21,89 +21,16 @@ namespace {
 
 const QString kWebSecimOnEki = QStringLiteral("web:");
 
+GezinmeSekmesi* altCubukSekmesi(KabukSimgesi simge, const QString& etiket, bool secili) {
+    auto* d =
+        new GezinmeSekmesi([simge](QPainter& p, const QRectF& alan,
+                                   const QColor& renk) { kabukSimgesiCiz(p, simge, alan, renk); },
+                           etiket);
+    d->setChecked(secili);
+    return d;
+}
+
 }  // namespace
-
-CubukDugmesi::CubukDugmesi(KabukSimgesi simge, const QString& etiket, bool secili, QWidget* ust)
-    : QAbstractButton(ust), simge_(simge) {
-    setText(etiket);
-    setCheckable(true);
-    setChecked(secili);
-    setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(etiket);
-    tekDugum(
-        this, QAccessible::PageTab, [this] { click(); },
-        [this](QAccessible::State& s) {
-            s.selectable = true;
-            s.selected = isChecked();
-        });
-    temayiIzle(this, [this](const Tema&) {
-        QFont f = font();
-        f.setBold(isChecked());
-        setFont(f);
-        updateGeometry();
-        update();
-    });
-}
-
-QSize CubukDugmesi::sizeHint() const {
-    const Tema t = Tema::of(this);
-    const QFontMetrics fm(font());
-    const int g = std::max(t.olcu(64), fm.horizontalAdvance(text()) + t.olcu(16));
-    const int h = std::max(t.olcu(64), t.olcu(12 + 24 + 4 + 12) + fm.height());
-    return {g, h};
-}
-
-QSize CubukDugmesi::minimumSizeHint() const {
-    return {Tema::of(this).olcu(48), sizeHint().height()};
-}
-
-void CubukDugmesi::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-        e->modifiers() == Qt::NoModifier) {
-        e->accept();
-        if (isEnabled()) click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(e);
-}
-
-void CubukDugmesi::paintEvent(QPaintEvent*) {
-    const Tema t = Tema::of(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const int simge = t.olcu(24);
-    const int ust = t.olcu(12);
-    const QRect simgeAlani((width() - simge) / 2, ust, simge, simge);
-    if (isChecked() || isDown() || underMouse()) {
-        const int g = std::min(width() - 4, simge + t.olcu(32));
-        const int h = simge + t.olcu(8);
-        const QRectF hap((width() - g) / 2.0, ust - t.olcu(4), g, h);
-        QColor zemin = t.sema.birincilKap;
-        if (!isChecked()) {
-            zemin = t.sema.yuzeyUzeri;
-            zemin.setAlphaF(isDown() ? 0.12 : 0.08);
-        }
-        p.setPen(Qt::NoPen);
-        p.setBrush(zemin);
-        p.drawRoundedRect(hap, h / 2.0, h / 2.0);
-    }
-    const QColor renk = isChecked() ? t.sema.birincilKapUzeri : t.sema.yuzeyVaryantUzeri;
-    kabukSimgesiCiz(p, simge_, QRectF(simgeAlani), renk);
-    p.setPen(isChecked() ? t.sema.yuzeyUzeri : t.sema.yuzeyVaryantUzeri);
-    p.setFont(font());
-    const QFontMetrics fm(font());
-    const QRect yaziAlani(2, simgeAlani.bottom() + t.olcu(4), width() - 4, fm.height());
-    p.drawText(yaziAlani, Qt::AlignHCenter | Qt::AlignTop,
-               fm.elidedText(text(), Qt::ElideRight, yaziAlani.width()));
-    if (hasFocus()) {
-        const qreal k = t.odakKalinligi;
-        p.setPen(QPen(t.odakRengi, k));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(k / 2 + 1, k / 2 + 1, -k / 2 - 1, -k / 2 - 1), 8,
-                          8);
-    }
-}
 
 AltCubuk::AltCubuk(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(ayar)) {
     setObjectName(QStringLiteral("alt-cubuk"));
@@ -112,12 +39,12 @@ AltCubuk::AltCubuk(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(ayar
     erisim.rol = QAccessible::PageTabList;
     erisimAyarla(this, std::move(erisim));
     auto* l = new QHBoxLayout(this);
-    l->setContentsMargins(4, 0, 4, 0);
-    l->setSpacing(0);
+    l->setContentsMargins(8, 4, 8, 4);
+    l->setSpacing(4);
     const int n = std::min<int>(4, ayar_.hedefler.size());
     for (int i = 0; i < n; ++i) {
         const KabukHedefi& h = ayar_.hedefler[i];
-        auto* d = new CubukDugmesi(h.ikon, h.etiket, ayar_.secili == i);
+        auto* d = altCubukSekmesi(h.ikon, h.etiket, ayar_.secili == i);
         d->setObjectName(QStringLiteral("cubuk-") + h.id);
         connect(d, &QAbstractButton::clicked, this, korumali("alt çubuk", [this, d, i] {
                     d->setChecked(ayar_.secili == i);
@@ -130,7 +57,7 @@ AltCubuk::AltCubuk(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(ayar
     }
     if (dahaCokVar()) {
         auto* d =
-            new CubukDugmesi(KabukSimgesi::dahaCok, QStringLiteral("Daha çok"), ayar_.secili >= 4);
+            altCubukSekmesi(KabukSimgesi::dahaCok, QStringLiteral("Daha çok"), ayar_.secili >= 4);
         d->setObjectName(QStringLiteral("cubuk-daha-cok"));
         connect(d, &QAbstractButton::clicked, this, korumali("alt çubuk", [this, d] {
                     d->setChecked(ayar_.secili >= 4);

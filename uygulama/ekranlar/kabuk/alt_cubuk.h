@@ -1,10 +1,10 @@
 #pragma once
 // Dar kabuğun alt çubuğu: ilk dört hedef ve gerekirse "Daha çok"; "Daha çok" alttan bir sayfa
 // açar (beşinciden başlayan, özet kısayolu olmayan hedefler ve kalan web paneli bağlantıları).
+// Hedefler ortak gezinme sekmeleridir (seçili olan dolu hapla ve kalın etiketle ayrılır).
 // Durumu yoktur; kabuk her yenilemede kurar.
 
 #include <qcoro/qcorotask.h>
-#include <QAbstractButton>
 #include <QList>
 #include <QSet>
 #include <QWidget>
@@ -12,29 +12,11 @@
 #include <memory>
 
 #include "ekranlar/kabuk/kabuk_hedefi.h"
+#include "ekranlar/ortak/gezinme_sekmesi.h"
 
 namespace lorbek {
 
 class KesintiServisi;
-
-// Çubuğun bir hedefi: simge, altında etiket; seçili olan birincil renkte, simgesinin arkasında
-// hap biçimli zeminle. Dar pencerede ve büyük yazıda etiket sığmazsa üç noktayla kısalır (ekran
-// okuyucu tam adı okur); en dar 48.
-class CubukDugmesi : public QAbstractButton {
-    Q_OBJECT
-  public:
-    CubukDugmesi(KabukSimgesi simge, const QString& etiket, bool secili, QWidget* ust = nullptr);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-  protected:
-    void paintEvent(QPaintEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
-  private:
-    KabukSimgesi simge_;
-};
 
 class AltCubuk : public QWidget {
     Q_OBJECT
@@ -53,7 +35,7 @@ class AltCubuk : public QWidget {
 
     // "Daha çok" var mı: dörtten çok hedef ya da kalan bağlantı.
     bool dahaCokVar() const;
-    const QList<CubukDugmesi*>& dugmeler() const { return dugmeler_; }
+    const QList<GezinmeSekmesi*>& dugmeler() const { return dugmeler_; }
 
     // "Daha çok" sayfasını açar ve seçileni yapar: hedef seçilir, bağlantı sayfa kapandıktan
     // sonra açılır; kapatmak hiçbir şey yapmaz.
@@ -66,7 +48,7 @@ class AltCubuk : public QWidget {
     QWidget* sayfaKur();
 
     Ayar ayar_;
-    QList<CubukDugmesi*> dugmeler_;
+    QList<GezinmeSekmesi*> dugmeler_;
 };
 
 }  // namespace lorbek

@@ -1,5 +1,6 @@
 #include "ekranlar/ortak/gezinme_sekmesi.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -16,7 +17,12 @@ constexpr int kSekmeUst = 6, kSekmeHapG = 56, kSekmeHapY = 32, kSekmeAra = 4, kS
 }  // namespace
 
 GezinmeSekmesi::GezinmeSekmesi(Simge simge, const QString& etiket, QWidget* ust)
-    : QToolButton(ust), simge_(simge) {
+    : GezinmeSekmesi([simge](QPainter& p, const QRectF& alan,
+                             const QColor& renk) { simgeCiz(p, simge, alan, renk); },
+                     etiket, ust) {}
+
+GezinmeSekmesi::GezinmeSekmesi(SimgeCizimi simge, const QString& etiket, QWidget* ust)
+    : QToolButton(ust), simge_(std::move(simge)) {
     setText(etiket);
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -59,6 +65,16 @@ QSize GezinmeSekmesi::minimumSizeHint() const {
     return {t.olcu(48), sizeHint().height()};
 }
 
+void GezinmeSekmesi::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        if (isEnabled()) click();
+        return;
+    }
+    QToolButton::keyPressEvent(e);
+}
+
 void GezinmeSekmesi::enterEvent(QEnterEvent* e) {
     ustunde_ = true;
     update();
@@ -92,9 +108,8 @@ void GezinmeSekmesi::paintEvent(QPaintEvent*) {
         p.fillPath(yol, ortu);
     }
     const int simge = t.olcu(kSekmeSimge);
-    simgeCiz(p, simge_,
-             QRectF(hap.center().x() - simge / 2.0, hap.center().y() - simge / 2.0, simge, simge),
-             secili ? s.birincilUzeri : s.yuzeyVaryantUzeri);
+    simge_(p, QRectF(hap.center().x() - simge / 2.0, hap.center().y() - simge / 2.0, simge, simge),
+           secili ? s.birincilUzeri : s.yuzeyVaryantUzeri);
 
     const QFont f = etiketYazisi();
     p.setFont(f);

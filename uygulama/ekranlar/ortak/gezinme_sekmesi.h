@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QToolButton>
+#include <functional>
 
 #include "arayuz/simgeler.h"
 
 namespace lorbek {
 
-// Alt gezinme çubuğunun sekme düğmesi: simge ve altında etiket, isteğe bağlı sayı rozeti.
+// Alt gezinme çubuğunun sekme düğmesi: simge ve altında etiket, isteğe bağlı sayı rozeti; Boşluk
+// ya da Enter ile seçilir.
 // Seçili sekme yalnız renkle değil biçimle de ayrılır: simge birincil renkte dolu bir hapın
 // içinde (hap, çubuğun zemininden en az 3:1 ayrılır) ve etiket kalın. Erişilebilir düğümü seçili
 // durumu taşıyan bir sayfa sekmesidir. Boyutları yazı ölçeğiyle büyür; etiket sığmazsa "…" ile
@@ -14,7 +16,11 @@ namespace lorbek {
 class GezinmeSekmesi : public QToolButton {
     Q_OBJECT
   public:
+    // Simgeyi verilen alana verilen renkte çizen iş (ör. kabuğun kendi simgeleri).
+    using SimgeCizimi = std::function<void(QPainter&, const QRectF&, const QColor&)>;
+
     GezinmeSekmesi(Simge simge, const QString& etiket, QWidget* ust = nullptr);
+    GezinmeSekmesi(SimgeCizimi simge, const QString& etiket, QWidget* ust = nullptr);
 
     void setRozet(qint64 sayi);
     qint64 rozet() const { return rozet_; }
@@ -24,13 +30,14 @@ class GezinmeSekmesi : public QToolButton {
 
   protected:
     void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
 
   private:
     QFont etiketYazisi() const;
 
-    Simge simge_;
+    SimgeCizimi simge_;
     qint64 rozet_ = 0;
     bool ustunde_ = false;
 };

@@ -372,3 +372,27 @@ TEST(KullaniciKasasi, DepodaAcikBelirtecTohumYaDaProfilAnahtariKalmaz) {
     o.yaz(QStringLiteral("deneme"), QString::fromLatin1(tohum.toBase64()));
     EXPECT_TRUE(depodaAcik(*o.platform, sirlar));
 }
+
+// Değiştirilmiş kasa kaydı: iç içeliği sınırı (256) aşan kayıt okunamaz (listede yok, açılmaz,
+// deneme sayılmaz); yazdığımızın (100000) on katını aşan turla yazılmış kasa doğru PIN'le de
+// açılmaz (her denemeye dakikalarca işlemci harcatabilirdi).
+TEST(KullaniciKasasi, DegistirilmisKayitAcilmaz) {
+    KasaOrtami o;
+    o.kur(5);
+    const QString kayit = o.deger(QStringLiteral("kullanici:5"));
+    ASSERT_TRUE(kayit.endsWith(u'}'));
+    o.yaz(QStringLiteral("kullanici:5"),
+          kayit.chopped(1) +
+              QStringLiteral(R"(,"x":%1})").arg(QString(300, u'[') + QString(300, u']')));
+    EXPECT_TRUE(bekle(o.kasalar->liste()).isEmpty());
+    EXPECT_FALSE(o.ac(5).kasa);
+    EXPECT_EQ(o.sayac(5).yanlis, 0);
+
+    constexpr int kFazla = 10 * KullaniciKasasi::kTur + 1;
+    auto fazla = KullaniciKasasi::yeni(o.depo, o.saat.saat(), kFazla);
+    bekle(fazla->kur(ornekKayit(6), kPin, ornekImza('f'), QStringLiteral("belirtec")));
+    EXPECT_FALSE(bekle(fazla->ac(6, kPin)).kasa);
+    // Aynı kayıt sınırın altındaki turla açılır.
+    o.kur(7);
+    EXPECT_TRUE(o.ac(7).kasa);
+}

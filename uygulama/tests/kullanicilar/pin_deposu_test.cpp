@@ -155,6 +155,12 @@ TEST(PinDeposu, OkunamayanKayitSaymadanReddedilir) {
         {QStringLiteral(R"({"tuz":"%1","hash":"%2"})").arg(tuz64, dogruOzet), false},
         {QStringLiteral(R"({"tuz":"%1","hash":"%2","tur":0})").arg(tuz64, dogruOzet), false},
         {QStringLiteral(R"({"tuz":"%1","hash":"?!","tur":1})").arg(tuz64), false},
+        // İç içeliği sınırı (256) aşan kayıt okunamaz: doğru özet de açmaz.
+        {QStringLiteral(R"({"tuz":"%1","hash":"%2","tur":1,"x":%3})")
+             .arg(tuz64, dogruOzet, QString(300, u'[') + QString(300, u']')),
+         false},
+        // Yazdığımızın (100000) on katını aşan tur okunamaz: türetilmez, deneme sayılmaz.
+        {QStringLiteral(R"({"tuz":"%1","hash":"%2","tur":1000001})").arg(tuz64, dogruOzet), false},
         // Başka boyda saklanan özet hiç tutmaz.
         {QStringLiteral(R"({"tuz":"%1","hash":"%2","tur":1})").arg(tuz64, kisaOzet), true},
     };

@@ -74,6 +74,18 @@ TEST(HesapYoneticisi, SaklananListeHosgoruyleOkunur) {
          {varsayilan, QStringLiteral(R"({"id":2,"eklenme":"2024-05-01T09:00:00.000Z"})"),
           QStringLiteral(R"({"id":4})")},
          2},
+        // Değiştirilmiş depo: eksi numaralı öğe düşer; iç içeliği sınırı (256) aşan liste
+        // okunamaz, varsayılan tek hesap olur.
+        {"eksi numaralar",
+         QStringLiteral(R"([{"id":-4},{"id":2},{"id":-9223372036854775808}])"),
+         std::nullopt,
+         {QStringLiteral(R"({"id":2})")},
+         2},
+        {"çok derin liste",
+         QStringLiteral(R"([{"id":3,"x":%1}])").arg(QString(300, u'[') + QString(300, u']')),
+         std::nullopt,
+         {varsayilan},
+         0},
         {"etkin hesap listede yok",
          QStringLiteral(R"([{"id":7},{"id":8}])"),
          QStringLiteral("3"),
@@ -223,4 +235,19 @@ TEST(HesapYoneticisi, Guncelle) {
     const Hesap temiz = *bekle(o.hesaplar.guncelle(1, std::nullopt, std::nullopt, true));
     EXPECT_EQ(json(temiz), QStringLiteral(R"({"id":1,"eklenme":"2024-05-01T09:00:00.000Z"})"));
     EXPECT_EQ(bekle(o.hesaplar.liste()).last(), temiz);
+}
+
+// Depodaki en büyük numara doluysa yeni hesap taşmadan, açık bir iletiyle reddedilir ve hiçbir şey
+// yazılmaz.
+TEST(HesapYoneticisi, NumaraKalmadiysaEklemeReddedilir) {
+    HesapOrtami o;
+    const QString dolu = QStringLiteral(R"([{"id":0},{"id":9223372036854775807}])");
+    o.yaz(QStringLiteral("hesaplar"), dolu);
+    EXPECT_EQ(o.idler(), (QList<qint64>{0, 9223372036854775807}));
+    EXPECT_EQ(hataMesaji<DurumHatasi>([&] { bekle(o.hesaplar.ekle()); }),
+              QStringLiteral("Yeni hesap için numara kalmadı."));
+    EXPECT_EQ(o.ham(QStringLiteral("hesaplar")), dolu);
+    // Bir altı kalan son numarayı alır.
+    o.yaz(QStringLiteral("hesaplar"), QStringLiteral(R"([{"id":9223372036854775806}])"));
+    EXPECT_EQ(bekle(o.hesaplar.ekle()).id, 9223372036854775807);
 }

@@ -76,6 +76,37 @@ TEST(GuvenliDosyaAdi, UzunAdSondanKesilir) {
     EXPECT_EQ(guvenliDosyaAdi(noktali, std::nullopt), QString(119, QLatin1Char('y')));
 }
 
+// Linux'ta ad en çok 255 UTF-8 baytıdır: 120 birimlik kesim çok baytlı harflerde yetmez. Ad
+// baştan, karakter sınırında kesilir; uzantı kalır.
+TEST(GuvenliDosyaAdi, Utf8BaytSinirinaSigar) {
+    const QString cince(90, QChar(0x6587));                       // 3 bayt
+    const QString gulen = QString::fromUtf8("\xF0\x9F\x98\x80");  // 4 bayt, iki birim
+    const struct {
+        const char* ad;
+        QString girdi;
+        QString beklenen;
+    } durumlar[] = {
+        {"90 Çince harf ve .pdf", cince + QStringLiteral(".pdf"),
+         QString(83, QChar(0x6587)) + QStringLiteral(".pdf")},
+        {"uzun Türkçe ad 120 birimde kalır", QString(130, u'ğ') + QStringLiteral(".txt"),
+         QString(116, u'ğ') + QStringLiteral(".txt")},
+        {"vekil çifti bölünmez", gulen + QString(83, QChar(0x6587)) + QStringLiteral(".png"),
+         QString(83, QChar(0x6587)) + QStringLiteral(".png")},
+        {"kesim baştaki noktayı açmaz",
+         QString(20, QChar(0x6587)) + QStringLiteral(".") + QString(84, QChar(0x6587)),
+         QString(84, QChar(0x6587))},
+        {"denetim karakterleri ve eşsiz vekil",
+         QStringLiteral("a\u007Fb\u0085c") + QChar(0xD800) + QStringLiteral("d.txt"),
+         QStringLiteral("a_b_c_d.txt")},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const QString ad = guvenliDosyaAdi(d.girdi, std::nullopt);
+        EXPECT_EQ(ad, d.beklenen);
+        EXPECT_LE(ad.toUtf8().size(), 255);
+    }
+}
+
 TEST(GuvenliDosyaAdi, WindowsAdlari) {
     const std::pair<QString, QString> durumlar[] = {
         {"rapor.pdf.", "rapor.pdf"},
@@ -139,6 +170,22 @@ TEST(IndirilenlereKaydet, AlinmisAdSayacAlirUstuneYazilmaz) {
         indirilenlereKaydet(WebIndirmesi{"rapor.pdf", std::nullopt, "x"}, klasor(hedef)));
     EXPECT_EQ(QFileInfo(yol).fileName(), "rapor (4).pdf");
     EXPECT_FALSE(QFileInfo::exists(kok.filePath("yok")));
+}
+
+// 255 bayta yakın ad kaydedilir; sayaçlı adayı da sınırı aşmaz (gövdenin sonu kısalır).
+TEST(IndirilenlereKaydet, CokBaytliUzunAdVeSayaci) {
+    QTemporaryDir kok;
+    const QString ad = QString(90, QChar(0x6587)) + QStringLiteral(".pdf");
+    QStringList adlar;
+    for (int i = 0; i < 3; ++i) {
+        const QString yol = gorevBekle(indirilenlereKaydet(
+            WebIndirmesi{ad, QStringLiteral("application/pdf"), "x"}, klasor(kok.path())));
+        adlar << QFileInfo(yol).fileName();
+        EXPECT_EQ(oku(yol), "x");
+    }
+    EXPECT_EQ(adlar, (QStringList{QString(83, QChar(0x6587)) + QStringLiteral(".pdf"),
+                                  QString(82, QChar(0x6587)) + QStringLiteral(" (1).pdf"),
+                                  QString(82, QChar(0x6587)) + QStringLiteral(" (2).pdf")}));
 }
 
 TEST(IndirilenlereKaydet, KlasorYoksaBelgelerVeHatalar) {

@@ -159,6 +159,14 @@ TEST(SakinOturumu, OkunamayanAnahtarAtlanir) {
     const QString iyiBilgi = QStringLiteral(
         R"({"user":{"name":"Can","email":"can@ornek.com"},"companies":[{"id":4,"slug":"acme-a"}]})");
     const QString iyiOnbellek = QStringLiteral(R"({"ozet-4":{"balance":"77.00"}})");
+    // İç içeliği sınırı (256) aşan kayıt okunamaz.
+    const QString derin = QString(300, u'[') + QString(300, u']');
+    const QString derinBilgi =
+        QStringLiteral(R"({"x":%1,"user":{"name":"Can","email":)"
+                       R"("can@ornek.com"},"companies":[{"id":4,"slug":"acme-a"}]})")
+            .arg(derin);
+    const QString derinOnbellek =
+        QStringLiteral(R"({"x":%1,"ozet-4":{"balance":"77.00"}})").arg(derin);
     struct Durum {
         const char* ad;
         QString bilgi;
@@ -173,6 +181,8 @@ TEST(SakinOturumu, OkunamayanAnahtarAtlanir) {
         {"bozuk önbellek", iyiBilgi, "[1,", {}, true, false},
         {"önbellek okunamıyor", iyiBilgi, iyiOnbellek, "h1:sakin_onbellek", true, false},
         {"önbellek nesne değil", iyiBilgi, "[]", {}, true, false},
+        {"çok derin bilgi", derinBilgi, iyiOnbellek, {}, false, true},
+        {"çok derin önbellek", iyiBilgi, derinOnbellek, {}, true, false},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);

@@ -89,6 +89,10 @@ TEST_F(AnahtarDeposuTesti, CihazKaydi) {
         {"{bozuk", "{}"},
         {"42", "{}"},
         {R"({"z":1,"a":{"b":[true]}})", R"({"z":1,"a":{"b":[true]}})"},
+        // İç içeliği sınırı (256) aşan kayıt okunamaz: içindeki yazıcı ayarı da.
+        {QStringLiteral(R"({"yazici":{"tur":"ag","adres":%1}})")
+             .arg(QString(300, u'[') + QString(300, u']')),
+         "{}"},
     };
     for (const auto& d : durumlar) {
         platform->veri.remove("cihaz");

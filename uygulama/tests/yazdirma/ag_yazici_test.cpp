@@ -130,17 +130,45 @@ TEST(AgYazici, ReddedilenBaglantiMakineAdiyla) {
     zaman->hepsiniBitir();
 }
 
+// Fişin sonunu okumadan kapatan yazıcı yazdırmış sayılmaz: çekirdeği bağlantıyı sıfırlar; hemen
+// sıfırlayan yazıcı da öyle.
+TEST(AgYazici, SonunuOkumadanKapatanYaziciBaglantiHatasi) {
+    const FisBelgesi f = belge(300);
+    ASSERT_GT(fisEscPos(f, KodSayfasi::cp857).size(), 10 * YaziciSunucusu::kYarimOkunan);
+    for (const auto kip : {YaziciSunucusu::Kip::yarimOkur, YaziciSunucusu::Kip::sifirlar}) {
+        SCOPED_TRACE(static_cast<int>(kip));
+        YaziciSunucusu yazici(kip);
+        auto zaman = SanalZaman::yeni();
+        AgYazici y(QStringLiteral("127.0.0.1"), yazici.kapi(), KodSayfasi::cp857,
+                   AgYazici::gercekBagla, zaman->bekle());
+        Calisan c;
+        c.gorev = calistir(y, f, c);
+        ASSERT_TRUE(kosulBekle([&] { return c.bitti; }, 10000));
+        EXPECT_EQ(c.hata, QStringLiteral("Yazıcıya bağlanılamadı (127.0.0.1)."));
+        EXPECT_EQ(yazici.baglantiSayisi, 1);
+        zaman->hepsiniBitir();
+    }
+}
+
 // Bağlantıyı kabul edip hiç okumayan yazıcı: baytlar çekirdeğin tamponuna sığsa da başarı yok;
 // süre dolunca bağlantı iletisi ve bağlantı bırakılır.
 TEST(AgYazici, OkumayanYaziciSureDolunca) {
     YaziciSunucusu yazici(YaziciSunucusu::Kip::okumaz);
     auto zaman = SanalZaman::yeni();
-    AgYazici y(QStringLiteral("127.0.0.1"), yazici.kapi(), KodSayfasi::cp857, AgYazici::gercekBagla,
-               zaman->bekle());
+    bool baglandi = false;
+    AgYazici y(
+        QStringLiteral("127.0.0.1"), yazici.kapi(), KodSayfasi::cp857,
+        [&](QString makine, quint16 kapi) -> QCoro::Task<std::unique_ptr<QTcpSocket>> {
+            auto acilis = AgYazici::gercekBagla(makine, kapi);
+            auto soket = co_await acilis;
+            baglandi = true;
+            co_return soket;
+        },
+        zaman->bekle());
     Calisan c;
     c.gorev = calistir(y, belge(), c);
-    // Bağlanıp yazmaya zaman tanınır; sonuç buna bağlı değildir.
-    kosulBekle([] { return false; }, 200);
+    // Süre bağlantı açılmadan önce de işler; burada açılmış bağlantının beklemesi sınanır.
+    ASSERT_TRUE(kosulBekle([&] { return baglandi; }));
     zaman->ilerlet(std::chrono::milliseconds(4999));
     EXPECT_FALSE(c.bitti);
     zaman->ilerlet(std::chrono::milliseconds(1));

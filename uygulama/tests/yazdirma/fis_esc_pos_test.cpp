@@ -107,6 +107,12 @@ TEST(SatirKir, Tablo) {
          6,
          {QStringLiteral("ab"), QString(6, u'y'), QString(4, u'y')}},
         {gulen + gulen + gulen, 2, {gulen + gulen, gulen}},
+        // Satır başındaki U+FEFF (sıfır genişlikli boşluk olmayan) bayt sırası işareti sanılıp
+        // atılmaz.
+        {QStringLiteral("\uFEFFa b\uFEFF"),
+         1,
+         {QStringLiteral("\uFEFF"), QStringLiteral("a"), QStringLiteral("b"),
+          QStringLiteral("\uFEFF")}},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.metin.toStdString());
@@ -135,6 +141,15 @@ TEST(SolSag, Tablo) {
          QStringLiteral("1,00"),
          {QStringLiteral("    ") + QString(39, u'a'),
           QString(6, u'a') + QString(38, u' ') + QStringLiteral("1,00")}},
+        // Satırdan uzun sağ metin (hizmetin kesin numarası gibi): sol metin kesilmeden ve
+        // boşluksuz önüne gelir.
+        {QStringLiteral("Belge no"),
+         QString(49, u'n'),
+         {QStringLiteral("Belge no") + QString(49, u'n')}},
+        {QString(), QString(60, u'n'), {QString(60, u'n')}},
+        {QStringLiteral("Geçici no"),
+         QString(48, u'n'),
+         {QStringLiteral("Geçici no") + QString(48, u'n')}},
         {QStringLiteral("Çok uzun ürün adı olan ve hiç sığmayacak bir kalem adı"),
          QStringLiteral("1.234,56"),
          {QStringLiteral("Çok uzun ürün adı olan ve hiç"),
@@ -355,6 +370,15 @@ TEST(EscPos, AnahtarDegerBicimi) {
                          kInce, s("Yaziyla: bin iki yuz elli lira"), kAyirici,
                          // Boş ibare tek boş satırdır.
                          s(""), kEscPosSonu}));
+}
+
+// Satırdan uzun kesin numara fişi bozmaz: numara etiketin hemen ardından tek satırda basılır.
+TEST(EscPos, SatirdanUzunKesinNumara) {
+    FisBelgesi f = ornekSatis();
+    f.kesinNo = QString(49, u'7');
+    const QByteArray baytlar = fisEscPos(f, KodSayfasi::cp857);
+    EXPECT_TRUE(baytlar.contains(b("Belge no") + QByteArray(49, '7') + '\n'));
+    EXPECT_TRUE(baytlar.endsWith(kEscPosSonu));
 }
 
 TEST(EscPos, OkunamayanTutarHatadir) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QPdfDocument>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include "gorev_bekle.h"
@@ -170,6 +173,23 @@ TEST(FisPdf, UzunAdSayfaIcindeKirilir) {
     const QString metin =
         arac("pdftotext", veri, {QStringLiteral("-enc"), QStringLiteral("UTF-8")}).simplified();
     EXPECT_TRUE(metin.contains(uzun)) << metin.toStdString();
+}
+
+// Yazı tipleri her yazdırmada yeniden okunmaz: ilk çağrıdan sonra dosyaları kaldırılan kök de
+// çizer. Hiç okunamamış kök hatadır ve başarısızlık saklanmaz.
+TEST(FisPdf, YaziTipleriBirKezOkunur) {
+    QTemporaryDir kok;
+    ASSERT_TRUE(QDir().mkpath(kok.filePath(QStringLiteral("assets/fonts"))));
+    const QStringList adlar = {QStringLiteral("assets/fonts/DejaVuSans.ttf"),
+                               QStringLiteral("assets/fonts/DejaVuSans-Bold.ttf")};
+    EXPECT_THROW(gorevBekle(fisPdf(makbuz(), FisBoyutu::rulo80, kok.path())), Hata);
+    for (const QString& ad : adlar)
+        ASSERT_TRUE(QFile::copy(varlikKoku() + u'/' + ad, kok.filePath(ad))) << ad.toStdString();
+    const QByteArray ilk = gorevBekle(fisPdf(makbuz(), FisBoyutu::rulo80, kok.path()));
+    for (const QString& ad : adlar) ASSERT_TRUE(QFile::remove(kok.filePath(ad)));
+    const QByteArray ikinci = gorevBekle(fisPdf(makbuz(), FisBoyutu::a4, kok.path()));
+    EXPECT_EQ(bilgi(ilk).sayfalar.size(), 1u);
+    EXPECT_EQ(bilgi(ikinci).baslik, QStringLiteral("Makbuz K-AB12-000004"));
 }
 
 TEST(FisPdf, EksikYaziTipiVeOkunamayanTutarHatadir) {

@@ -3,18 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 
 #include "../../arayuz/girdi.h"
 #include "../../ses/duyuru_kaydi.h"
 #include "arayuz/bildirim_cubugu.h"
 #include "arayuz/gezgin.h"
+#include "arayuz/tema.h"
 #include "ekranlar/kabuk/alt_cubuk.h"
 #include "ekranlar/kabuk/kabuk_baglantilari.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
 #include "ekranlar/kabuk/web_bolumu.h"
 #include "ekranlar/kabuk/yan_menu.h"
 #include "ekranlar/metinler.h"
+#include "ekranlar/tercihler.h"
 #include "gorev_bekle.h"
 #include "hatalar.h"
 #include "kosul_bekle.h"
@@ -156,6 +159,43 @@ TEST(GezinmeDenetimleri, DortHedefliApartmandaDahaCokYok) {
     EXPECT_FALSE(cubuk.dahaCokVar());
     EXPECT_EQ(cubuk.dugmeler().size(), 4);
     EXPECT_FALSE(cubuk.findChild<QWidget*>(QStringLiteral("cubuk-daha-cok")));
+}
+
+// Seçili hedef çubuğun zemininden renk tonuyla değil, en az 3:1 ayrılan dolu bir hapla ayrılır
+// (hap, simgesinden ve etiketinden çok daha geniş bir alan kaplar); Enter da seçer.
+TEST(GezinmeDenetimleri, AltCubugunSeciliHedefiCubuktanUcteBirAyrilir) {
+    KabukVerisi v(QStringLiteral("ticari"), std::nullopt, false);
+    for (const char* json :
+         {R"({"theme":"light"})", R"({"theme":"dark"})", R"({"contrast":"high_light"})"}) {
+        SCOPED_TRACE(json);
+        const Tema t = lorbekTema(Tercihler::metin(QString::fromUtf8(json)), Parlaklik::acik);
+        QList<int> secilen;
+        AltCubuk::Ayar a;
+        a.hedefler = v.hedefler;
+        a.secili = 1;
+        a.sec = [&](int i) { secilen << i; };
+        a.kisayolKimlikleri = v.kisayollar;
+        AltCubuk cubuk(a);
+        temaUygula(&cubuk, t);
+        cubuk.resize(600, cubuk.sizeHint().height());
+        etkinlestir(&cubuk);
+        const QImage resim = cubuk.grab().toImage();
+        // Çubuğun zemininden 3:1 ayrılan piksel sayısı, hedefin dikdörtgeninde.
+        auto ayrilan = [&](QWidget* d) {
+            int n = 0;
+            const QRect r = d->geometry();
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (karsitlik(resim.pixelColor(x, y), t.sema.yuzeyKap) >= 3.0) ++n;
+            return n;
+        };
+        const int secili = ayrilan(cubuk.dugmeler()[1]);
+        const int digeri = ayrilan(cubuk.dugmeler()[2]);
+        EXPECT_GE(secili, 56 * 32 * 3 / 4) << secili;  // hapın büyük kısmı
+        EXPECT_GE(secili, 3 * digeri) << secili << " / " << digeri;
+        tus(cubuk.dugmeler()[3], Qt::Key_Return);
+        EXPECT_EQ(secilen, QList<int>{3});
+    }
 }
 
 TEST(GezinmeDenetimleri, TicariGenisYanMenu) {

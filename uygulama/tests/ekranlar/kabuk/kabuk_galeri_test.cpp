@@ -1,8 +1,9 @@
-// Kabuğun yapı taşları dört temada, yüzde 100, 150 ve 200 yazı ölçeğinde, 1366x768 ve 1024x600
-// pencerelerde (dar biçim 600 genişlikte): yan menü, alt çubuk ve "Daha çok" sayfası, firma
-// seçicisinin sayfası ve menüsü, şeridin dört türü, durum bantları ve web yönlendirmesi.
+// Geniş kabuk dört temada, yüzde 100, 150 ve 200 yazı ölçeğinde, 1366x768 ve 1024x600
+// pencerelerde: yan menü, şerit, firma seçicisi ve menüsü, durum bantları ve web yönlendirmesi.
 // Derleme klasöründe galeri/kabuk-*.png (gözle bakmak için). Pencereden taşan ya da sıkışan
-// denetim testi düşürür.
+// denetim testi düşürür. Dar kabuk ve şerit galeri programındadır (galeri/kabuk/); bu sahne de
+// oraya taşınacak: programın denetimi yüzde 200'de yan menünün (web bölümü 320 genişliğe
+// sığmıyor) ve pencereden uzun firma menüsünün (satırları sıkışıyor) kusurlarını buluyor.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 #include "arayuz/gezgin.h"
 #include "arayuz/tema.h"
 #include "ekranlar/kabuk/alan_secici.h"
-#include "ekranlar/kabuk/alt_cubuk.h"
 #include "ekranlar/kabuk/durum_bantlari.h"
 #include "ekranlar/kabuk/durum_seridi.h"
 #include "ekranlar/kabuk/kabuk_baglantilari.h"
@@ -133,22 +133,6 @@ YanMenu* yanMenu(bool cevrimici) {
     return new YanMenu(a);
 }
 
-AltCubuk* altCubuk() {
-    const auto hedefler = paketHedefleri(QStringLiteral("ticari"), std::nullopt);
-    const auto kisayollar =
-        kisayolKodlari(QStringLiteral("ticari"), std::nullopt, kGaleriWebIzinleri, hedefler, false);
-    AltCubuk::Ayar a;
-    a.hedefler = hedefler;
-    a.secili = 5;
-    a.sec = [](int) {};
-    a.baglantilar = kalanBaglantilar(
-        webBaglantilari(QStringLiteral("ticari"), std::nullopt, kGaleriWebIzinleri), kisayollar);
-    a.kisayolKimlikleri = kisayollar;
-    a.cevrimici = [] { return false; };
-    a.baglantiAc = [](const WebBaglantisi&) {};
-    return new AltCubuk(a);
-}
-
 // Bir sahne: temalı gezgin, içinde kabuk benzeri bir sayfa.
 struct KabukSahnesi {
     Gezgin gezgin;
@@ -181,7 +165,7 @@ const std::vector<int> kKabukOlcekleri = {100, 150, 200};
 
 }  // namespace
 
-TEST(KabukGaleri, GenisVeDarKabukSeciciVeSayfalar) {
+TEST(KabukGaleri, GenisKabukVeSecicininMenusu) {
     KabukGaleriOrtami k;
     for (const auto& t : kTemalar) {
         for (int olcek : kKabukOlcekleri) {
@@ -225,62 +209,7 @@ TEST(KabukGaleri, GenisVeDarKabukSeciciVeSayfalar) {
                     s.gezgin.ust()->kapat();
                     olaylar();
                 }
-                // Dar (600 genişlik): şerit, seçici, alt çubuk; "Daha çok" ve seçicinin sayfası.
-                {
-                    KabukSahnesi s(tema, QSize(600, pencere.height()));
-                    auto* l = new QVBoxLayout(s.sayfa);
-                    l->setContentsMargins(0, 0, 0, 0);
-                    l->setSpacing(0);
-                    auto* bos = new QWidget;
-                    l->addWidget(k.icerik(false, SeritTuru::kesinti,
-                                          QStringLiteral("Çevrimdışı – 3 kayıt bekliyor"), bos),
-                                 1);
-                    auto* cubuk = altCubuk();
-                    l->addWidget(cubuk);
-                    s.goster();
-                    s.denetle();
-                    s.kaydet(QStringLiteral("dar-") + ek);
-                    korumaliBaslat("galeri", cubuk->dahaCokAc());
-                    olaylar();
-                    ASSERT_EQ(s.gezgin.rotalar().size(), 2);
-                    s.denetle();
-                    s.kaydet(QStringLiteral("dahacok-") + ek);
-                    s.gezgin.ust()->kapat();
-                    olaylar();
-                    korumaliBaslat("galeri", s.sayfa->findChild<AlanSecici*>()->ac());
-                    olaylar();
-                    ASSERT_EQ(s.gezgin.rotalar().size(), 2);
-                    s.kaydet(QStringLiteral("secici-sayfa-") + ek);
-                    s.gezgin.ust()->kapat();
-                    olaylar();
-                }
             }
-        }
-    }
-}
-
-TEST(KabukGaleri, SeridinDortTuruBantlarVeYonlendirme) {
-    KabukGaleriOrtami k;
-    for (const auto& t : kTemalar) {
-        for (int olcek : kKabukOlcekleri) {
-            const QString ek = QStringLiteral("%1-%2").arg(t.ad).arg(olcek);
-            SCOPED_TRACE(ek.toStdString());
-            KabukSahnesi s(temasi(t, olcek), QSize(1024, 600));
-            auto* l = new QVBoxLayout(s.sayfa);
-            l->setContentsMargins(0, 0, 0, 0);
-            l->setSpacing(8);
-            l->addWidget(new Serit(k.kaynak(SeritTuru::yok, std::nullopt)));
-            l->addWidget(
-                new Serit(k.kaynak(SeritTuru::esitleniyor, QStringLiteral("Eşitleniyor (3/10)"))));
-            l->addWidget(new Serit(
-                k.kaynak(SeritTuru::kesinti, QStringLiteral("Çevrimdışı – 2 kayıt bekliyor"))));
-            l->addWidget(
-                new Serit(k.kaynak(SeritTuru::ret, QStringLiteral("1 kayıt reddedildi – bak"))));
-            l->addWidget(bantlar());
-            l->addWidget(yonlendirme(), 1);
-            s.goster();
-            s.denetle();
-            s.kaydet(QStringLiteral("serit-") + ek);
         }
     }
 }
