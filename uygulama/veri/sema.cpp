@@ -309,8 +309,7 @@ void ozetleriDoldur(Baglanti& db) {
                        "giris = ?, kasa_id = ?, odemeler = ?, hedef = ?, ozet = ? "
                        "WHERE device_seq = ?"));
     for (const Satir& s : satirlar) {
-        const SiraliJson zarf =
-            SiraliJson::parse(utf8(s.metin(u"zarf").value_or(QString())), nullptr, false);
+        const SiraliJson zarf = jsonOku<SiraliJson>(s.metin(u"zarf").value_or(QString()));
         Degerler d = ozetDegerleri(zarf.is_discarded()
                                        ? std::nullopt
                                        : gidenOzeti(s.metin(u"tur").value_or(QString()), zarf));
