@@ -35,9 +35,8 @@ QCoro::Task<> SakinDuyurularSekmesiDurumu::yukle() {
             yukleniyor_ = false;
             bildir();
         },
-        [this](std::exception_ptr hata) {
-            // Başka hata: raporlanır; liste kalır, yükleme biter.
-            korumaRaporu("sakin duyuruları", hata);
+        [this](std::exception_ptr) {
+            // Liste kalır, yükleme biter (beklenmeyen hatayı yükleyici raporlar).
             yukleniyor_ = false;
             bildir();
         });

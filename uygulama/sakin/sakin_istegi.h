@@ -17,6 +17,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "ag/ag_hatasi.h"
+#include "ag/api_hatasi.h"
+#include "altyapi/koruma.h"
 #include "arayuz/ekran.h"
 #include "hatalar.h"
 #include "sakin/sakin_oturumu.h"
@@ -31,6 +34,19 @@ QCoro::Task<T> oturumdan(QPointer<SakinOturumu> oturum, Istek istek) {
     if (!oturum) throw DurumHatasi(QStringLiteral("Oturum yok."));
     auto is = istek(*oturum);
     co_return co_await is;
+}
+
+// Ağın, hizmetin ve kapanmış oturumun hataları ekranın kendi hâlidir; başka bir hata
+// (bozuk yanıtı okuyamayan kod gibi) ekran hata hâline geçerken raporlanır da.
+inline void beklenmeyeniRaporla(std::exception_ptr hata) noexcept {
+    try {
+        if (hata) std::rethrow_exception(hata);
+    } catch (const AgHatasi&) {
+    } catch (const ApiHatasi&) {
+    } catch (const DurumHatasi&) {
+    } catch (...) {
+        korumaRaporu("sakin yüklemesi", std::current_exception());
+    }
 }
 
 // İsteğin sonuç türü: QCoro::Task<T> içindeki T.
@@ -48,7 +64,10 @@ QCoro::Task<> sakinYukle(QWidget* ekran, QPointer<SakinOturumu> oturum, Istek is
                          std::function<void(std::exception_ptr)> hata) {
     using T = typename sakin_istegi::GorevSonucu<std::invoke_result_t<Istek, SakinOturumu&>>::Tur;
     auto yukleme = ekranIcin(ekran, sakin_istegi::oturumdan<T>(oturum, std::move(istek)),
-                             std::move(sonra), std::move(hata));
+                             std::move(sonra), [hata = std::move(hata)](std::exception_ptr e) {
+                                 sakin_istegi::beklenmeyeniRaporla(e);
+                                 hata(e);
+                             });
     co_await yukleme;
 }
 
