@@ -413,6 +413,9 @@ TEST(Listeler, CarilerBekleyenOnceEtiketDarTabloVeToplam) {
                QStringLiteral("555"));
     o.cariEkle(2, QStringLiteral("Can"), QStringLiteral("25.50"));
     o.cariEkle(3, QStringLiteral("Bora"));
+    // Bağlantı yokken eklenen cari gönderilmeden bekler (yavaş makinede gönderim ekrandan önce
+    // bitip cariyi "Bekliyor"dan çıkarmasın).
+    o.cevrimdisiOl();
     HizliCariGirdisi g;
     g.ad = QStringLiteral("Zeynep");
     ASSERT_TRUE(gorevBekle(o.hizmet()->hizliCariEkle(g)).ok);
@@ -423,7 +426,7 @@ TEST(Listeler, CarilerBekleyenOnceEtiketDarTabloVeToplam) {
     ekran->simdiKur();
     QStringList adlar;
     for (const CariOzeti& c : ekran->cariler()) adlar << c.ad;
-    EXPECT_EQ(adlar, (QStringList{QStringLiteral("Zeynep"), QStringLiteral("Ahmet"),
+    ASSERT_EQ(adlar, (QStringList{QStringLiteral("Zeynep"), QStringLiteral("Ahmet"),
                                   QStringLiteral("Bora"), QStringLiteral("Can")}));
     EXPECT_EQ(defterMetni(ekran, QStringLiteral("liste-saat")), QStringLiteral("09:30 itibarıyla"));
     EXPECT_EQ(cariEtiketi(ekran->cariler()[1], QStringLiteral("09:30"), o.simdi()),
