@@ -20,6 +20,7 @@
 #include "arayuz/rakam_alani.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/sarilan_dugme_yazisi.h"
 #include "sakin/sakin_liste.h"
 #include "sakin/sakin_metinleri.h"
 #include "sakin/sakin_ust_cubugu.h"
@@ -67,32 +68,6 @@ QWidget* etiketliAlan(const QString& etiket, QLineEdit* alan) {
     l->addWidget(alan);
     return kutu;
 }
-
-// Düğmenin içinde satır satır kırılan yazı, düğmenin yazı renginde: uzun site adları büyük yazıda
-// da düğmeye sığar.
-class DugmeYazisi : public QLabel {
-  public:
-    explicit DugmeYazisi(const QString& metin) : QLabel(metin) {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        setAlignment(Qt::AlignCenter);
-        QFont f = font();
-        f.setWeight(QFont::DemiBold);
-        setFont(f);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const QWidget* dugme = parentWidget();
-        const QPalette::ColorGroup grup =
-            dugme && dugme->isEnabled() ? QPalette::Active : QPalette::Disabled;
-        p.setPen(dugme ? dugme->palette().color(grup, QPalette::ButtonText)
-                       : palette().color(QPalette::WindowText));
-        p.setFont(font());
-        p.drawText(contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, text());
-    }
-};
 
 QWidget* adimKutusu() {
     auto* w = new QWidget;
@@ -384,7 +359,7 @@ void SakinGirisEkrani::hesaplariKur() {
         a.basinca = [this, abone] {
             if (!durum_->mesgul()) korumaliBaslat("sakin hesabı girişi", durum_->giris(abone));
         };
-        a.icerik = new DugmeYazisi(etiket);
+        a.icerik = new SarilanDugmeYazisi(etiket);
         a.dolu = false;
         auto* d = new EtiketliDugme(a);
         d->setObjectName(QStringLiteral("sakin-hesap-") + h.abone);

@@ -17,35 +17,11 @@
 #include "arayuz/odak.h"
 #include "arayuz/tema.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/sarilan_dugme_yazisi.h"
 
 namespace lorbek {
 
 namespace {
-
-// Düğmenin içinde satır satır kırılan yazı, düğmenin yazı renginde.
-class SarilanDugmeYazisi : public QLabel {
-  public:
-    explicit SarilanDugmeYazisi(const QString& metin) : QLabel(metin) {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        setAlignment(Qt::AlignCenter);
-        QFont f = font();
-        f.setWeight(QFont::DemiBold);
-        setFont(f);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const QWidget* dugme = parentWidget();
-        const QPalette::ColorGroup grup =
-            dugme && dugme->isEnabled() ? QPalette::Active : QPalette::Disabled;
-        p.setPen(dugme ? dugme->palette().color(grup, QPalette::ButtonText)
-                       : palette().color(QPalette::WindowText));
-        p.setFont(font());
-        p.drawText(contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, text());
-    }
-};
 
 // Seçim kutusunun kırılan yazısı: tıklanınca kutuyu çevirir; erişilebilirlikte kutunun adıdır.
 class TiklananYazi : public QLabel {
