@@ -110,6 +110,8 @@ TEST(GunlukKasa, CekHesaplariYokDovizToplamlardaYok) {
     o.cariEkle(9, QStringLiteral("Ahmet"));
     ASSERT_TRUE(o.tahsilatYaz(9, QStringLiteral("30.00")).ok);
     ASSERT_TRUE(o.giderYaz(QStringLiteral("10.00")).ok);
+    // Gönderimler bitsin: ardından gelen eşitleme saati ekran kurulmadan belli olur.
+    o.islerBitsin();
 
     auto* ekran = new GunlukKasaEkrani(QStringLiteral("Günlük kasa"), o.saat());
     o.goster(ekran);
@@ -120,7 +122,7 @@ TEST(GunlukKasa, CekHesaplariYokDovizToplamlardaYok) {
     // TL hesabı olan kasanın bakiyesi yok, bankanınki var: tahmin bankadan.
     EXPECT_EQ(defterMetni(ekran, QStringLiteral("kasa-toplam")), QStringLiteral("500,00 ₺"));
     EXPECT_EQ(defterMetni(ekran, QStringLiteral("kasa-saat")),
-              QStringLiteral("Son eşitleme: Henüz eşitlenmedi"));
+              QStringLiteral("Son eşitleme: 12:00"));
     EXPECT_EQ(defterMetni(ekran, QStringLiteral("kasa-tahmini-5")), QStringLiteral("1.234,56 USD"));
     EXPECT_EQ(defterMetni(ekran, QStringLiteral("kasa-tahmini-1")),
               QStringLiteral("Bakiye henüz inmedi"));
@@ -342,6 +344,8 @@ TEST(Ozet, KisayolKutulariCevrimdisiWebBaglantisiKapali) {
 TEST(Ozet, EkranTureGoreKartlarVeDokunmalar) {
     DefterOrtami o;
     ASSERT_TRUE(o.satisYaz(QStringLiteral("250.00")).ok);
+    // Satışın gönderimi bitsin: son eşitleme saati ekran kurulmadan belli olur.
+    o.islerBitsin();
     QList<std::pair<QString, std::optional<QString>>> gidilen;
     auto* gezinme = new KabukGezinmesi(
         {{QStringLiteral("kayitlar"), QStringLiteral("ozet")},
@@ -362,7 +366,7 @@ TEST(Ozet, EkranTureGoreKartlarVeDokunmalar) {
               QStringLiteral("Bugünkü satış, iki yüz elli lira, 1 satış"));
     EXPECT_FALSE(defterBul(ekran, QStringLiteral("ozet-bos")));
     EXPECT_EQ(defterMetni(ekran, QStringLiteral("ozet-saat")),
-              QStringLiteral("Son eşitleme: Henüz eşitlenmedi"));
+              QStringLiteral("Son eşitleme: 12:00"));
     EXPECT_TRUE(defterBul(ekran, QStringLiteral("ozet-notu")));
     // "kasa" kabuğun hedeflerinde yok: kasa kartı düğme değil.
     auto* kasa = defterBul<KartGorunumu>(ekran, QStringLiteral("ozet-kart-kasa"));
@@ -402,6 +406,8 @@ TEST(Ozet, ApartmanVeKisiselTurleri) {
         EXPECT_EQ(l.join(QLatin1Char(',')), kartlar) << paket;
         EXPECT_EQ(defterMetni(ekran, QStringLiteral("ozet-bos")),
                   QStringLiteral("Bu ay henüz kayıt yok."));
+        EXPECT_EQ(defterMetni(ekran, QStringLiteral("ozet-saat")),
+                  QStringLiteral("Son eşitleme: Henüz eşitlenmedi"));
     }
 }
 
