@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include "gorev_bekle.h"
@@ -59,6 +61,46 @@ TEST(UrlAcici, YalnizWebPostaVeTelefonAdresleriAcilir) {
         EXPECT_EQ(y.acilanlar.size(), d.acilir ? 1 : 0);
     }
     for (const char* s : semalar) QDesktopServices::unsetUrlHandler(QString::fromLatin1(s));
+}
+
+TEST(UrlAcici, YerelYalnizBelgeVeKlasorAcilir) {
+    Yakalayici y;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &y, "ac");
+    QTemporaryDir klasor;
+    const QString k = klasor.path();
+    for (const char* ad : {"rapor.PDF", "tablo.xlsx", "kisayol.desktop", "betik.sh", "pdf"}) {
+        QFile f(k + "/" + ad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // Belge adlı bağlantı başlatıcıya gidiyor: hedefin türü sayılır.
+    ASSERT_TRUE(QFile::link(k + "/kisayol.desktop", k + "/sahte.pdf"));
+
+    EklentiKaydedici kaydedici;
+    urlAciciKaydet(kaydedici);
+    auto kanal = kaydedici.kanal<UrlAciciKanali>();
+    struct Durum {
+        QString yol;
+        bool acilir;
+    };
+    const Durum durumlar[] = {
+        {k + "/rapor.PDF", true},
+        {k + "/tablo.xlsx", true},
+        {k, true},
+        {k + "/kisayol.desktop", false},
+        {k + "/betik.sh", false},
+        {k + "/pdf", false},
+        {k + "/sahte.pdf", false},
+        {k + "/yok.pdf", false},
+        {"rapor.PDF", false},
+        {"", false},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.yol.toStdString());
+        y.acilanlar.clear();
+        EXPECT_EQ(gorevBekle(kanal->dosyaAc(d.yol)), d.acilir);
+        EXPECT_EQ(y.acilanlar.size(), d.acilir ? 1 : 0);
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
 #include "url_acici_test.moc"
