@@ -69,6 +69,10 @@ MasaustuAlanSecici::MasaustuAlanSecici(std::shared_ptr<KesintiKurulumu> kurulum,
     kur();
 }
 
+AlanSecici* MasaustuAlanSecici::secici() const {
+    return static_cast<AlanSecici*>(secici_.data());
+}
+
 void MasaustuAlanSecici::kur() {
     delete secici_.data();
     if (!kurulum_ || kurulum_->firmalar().isEmpty()) {

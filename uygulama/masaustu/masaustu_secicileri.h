@@ -44,7 +44,7 @@ class MasaustuAlanSecici : public QWidget {
     void ileti(const QString& metin);
 
     // Kurulu firma seçicisi; firma yokken nullptr.
-    AlanSecici* secici() const { return secici_.data(); }
+    AlanSecici* secici() const;
 
   private:
     void kur();
@@ -54,7 +54,7 @@ class MasaustuAlanSecici : public QWidget {
     QList<Hesap> digerHesaplar_;
     std::function<void(qint64)> hesapSec_;
     std::optional<QString> hesapAdi_;
-    QPointer<AlanSecici> secici_;
+    QPointer<QWidget> secici_;
     Yenileyici* yenileyici_;
 };
 

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "../arayuz/girdi.h"
+#include "../kurulum/kurulum_destegi.h"
 #include "arayuz/kapsam.h"
 #include "arayuz/kilit_durumu.h"
 #include "atomik_dosya.h"
@@ -18,7 +19,10 @@
 #include "masaustu/baglanti_durumu.h"
 #include "masaustu/masaustu_kabugu.h"
 #include "masaustu/masaustu_metinleri.h"
+#include "masaustu/masaustu_secicileri.h"
 #include "masaustu_destek.h"
+#include "sakin/sakin_oturumu.h"
+#include "sakin_uclari.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -390,4 +394,87 @@ TEST_F(KabukTest, IndirilenDosyaVeIletiler) {
     // Sesli asistan düğmesi uygulama ekranlarına geçirir.
     tikla(k->findChild<QToolButton*>("masaustu-Sesli asistan"));
     EXPECT_EQ(k->durum()->mod(), MasaustuGorunumu::uygulama);
+}
+
+// --- seçiciler ------------------------------------------------------------------------------
+
+TEST(MasaustuAlanSecici, FirmasizBosTekFirmadaSeciciVeFirmaDegisimi) {
+    {
+        KurulumOrtami o;
+        o.ac();
+        MasaustuAlanSecici s(o.kurulum, {}, {}, {}, std::nullopt);
+        EXPECT_FALSE(s.secici());
+        EXPECT_EQ(s.maximumSize(), QSize(0, 0));
+    }
+    KurulumOrtami o;
+    o.eslenmisKayit({1, 2}, 1);
+    o.ac();
+    QWidget ev;
+    auto* bildirim = new MasaustuBildirimi(&ev);
+    auto* s = new MasaustuAlanSecici(o.kurulum, {}, {}, {}, std::nullopt, &ev);
+    ev.resize(1000, 600);
+    etkinlestir(&ev);
+    ASSERT_TRUE(s->secici());
+    EXPECT_EQ(s->objectName(), "masaustu-alan-secici");
+
+    // Etkin firma seçilirse bir şey olmaz; başkası seçilince ona geçilir, ileti yok.
+    gorevBekle(s->sec(1));
+    EXPECT_FALSE(o.kurulum->surenDegisim());
+    gorevBekle(s->sec(2));
+    EXPECT_EQ(o.kurulum->etkinFirmaId(), 2);
+    EXPECT_FALSE(bildirim->isVisible());
+
+    // Seçicinin iletileri sırayla gösterilir: eklenemeyen firma öncekinin arkasına girer.
+    s->ileti("birinci");
+    o.servis.herZaman("/api/v1/devices/.*", Yanit::hata(422, "gecersiz", "Firma bulunamadı."));
+    gorevBekle(s->ekle(99));
+    EXPECT_EQ(bildirim->metin(), "birinci");
+    EXPECT_EQ(bildirim->bekleyen(), 1);
+    bildirim->kapat();
+    EXPECT_EQ(bildirim->metin(), "Firma bulunamadı.");
+    EXPECT_EQ(bildirim->bekleyen(), 0);
+}
+
+TEST(MasaustuSakinSecici, SitelerHesaplarVeSecim) {
+    SahteServis servis;
+    SakinUclari uclar{servis};
+    auto platform = std::make_shared<SahteGuvenliDepo>();
+    AnahtarDeposu depo{platform, QStringLiteral("h1:")};
+    SakinApi api{httpIstemcisiAc(), QUrl(servis.adres(QStringLiteral("localhost")))};
+    platform->veri.insert("h1:sakin_belirtec", uclar.belirtecVer());
+    uclar.setFirmalar(SiraliJson::parse(R"([{"id":4,"slug":"a","name":"A Blok"},
+                                            {"id":9,"slug":"b","name":"B Blok"}])"));
+    auto oturum = std::make_shared<SakinOturumu>(servis.adres(), api, depo);
+
+    QList<qint64> secilen;
+    int ekleme = 0;
+    Hesap adsiz;
+    adsiz.id = 0;
+    Hesap adli;
+    adli.id = 3;
+    adli.ad = QStringLiteral("Dükkan");
+    MasaustuSakinSecici s(
+        oturum, {adsiz, adli}, [&](qint64 id) { secilen << id; }, [&] { ++ekleme; });
+    using Oge = MasaustuSakinSecici::Oge;
+    // Oturum açılmadan: site yok, yüz "Lorbek".
+    EXPECT_EQ(s.ad(), "Lorbek");
+    EXPECT_EQ(s.dugme()->objectName(), "masaustu-sakin-secici");
+    EXPECT_EQ(s.dugme()->toolTip(), "Site ve hesap seç");
+    EXPECT_EQ(s.ogeler(), (QList<Oge>{{"Eşlenmemiş hesap", -2, std::nullopt},
+                                      {"Dükkan", -5, std::nullopt},
+                                      {"Başka hesap ekle", -1, std::nullopt}}));
+
+    bekle(oturum->ac());
+    olaylar();
+    EXPECT_EQ(s.ad(), "A Blok");
+    EXPECT_EQ(s.ogeler().mid(0, 2), (QList<Oge>{{"A Blok", 4, true}, {"B Blok", 9, false}}));
+    s.secimiUygula(9);
+    EXPECT_EQ(oturum->seciliFirma()->id, 9);
+    s.secimiUygula(-2);
+    s.secimiUygula(-5);
+    s.secimiUygula(-1);
+    EXPECT_EQ(secilen, (QList<qint64>{0, 3}));
+    EXPECT_EQ(ekleme, 1);
+    oturum.reset();
+    servis.serbestBirak();
 }
