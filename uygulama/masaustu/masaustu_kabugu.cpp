@@ -193,11 +193,20 @@ MasaustuKabuguDurumu::MasaustuKabuguDurumu(MasaustuKabugu* kabuk,
         bantMetni_ = kBaslangicBandi;
     }
 
-    MasaustuWebDenetcisi* d = d_.get();
-    olaylar_.gezinme = [d](const QUrl& u, bool ana) { return d->gezinme(u, ana); };
-    olaylar_.yuklendi = [d](const QUrl& u) { d->yuklendi(u); };
-    olaylar_.yuklenemedi = [d](const QString& m) { d->yuklenemedi(m); };
-    olaylar_.yeniPencere = [d](const QUrl& u) { d->yeniPencere(u); };
+    // Görünüm denetçiden sonra da olay verebilir (yıkılırken): denetçi QPointer ile tutulur.
+    QPointer<MasaustuWebDenetcisi> d(d_.get());
+    olaylar_.gezinme = [d](const QUrl& u, bool ana) {
+        return d ? d->gezinme(u, ana) : GezinmeKarari::engelle;
+    };
+    olaylar_.yuklendi = [d](const QUrl& u) {
+        if (d) d->yuklendi(u);
+    };
+    olaylar_.yuklenemedi = [d](const QString& m) {
+        if (d) d->yuklenemedi(m);
+    };
+    olaylar_.yeniPencere = [d](const QUrl& u) {
+        if (d) d->yeniPencere(u);
+    };
     QPointer<MasaustuKabuguDurumu> self(this);
     olaylar_.indirildi = [self](const WebIndirmesi& i) {
         if (self) korumaliBaslat("indirilen dosya", self->indirildi(i));
@@ -208,9 +217,12 @@ MasaustuKabuguDurumu::MasaustuKabuguDurumu(MasaustuKabugu* kabuk,
     olaylar_.etkinlik = [self] {
         if (self) self->etkinlik();
     };
-    olaylar_.kurulamadi = [d](const QString& m) { d->kurulamadiBildir(m); };
+    olaylar_.kurulamadi = [d](const QString& m) {
+        if (d) d->kurulamadiBildir(m);
+    };
     // Köprüden dosya yalnız panelin kendi kökenindeki sayfadan alınır.
     olaylar_.dosyaVerebilir = [d](const QUrl& u) {
+        if (!d) return false;
         const auto alan = d->alan();
         return alan && alan->abone(u);
     };
