@@ -308,7 +308,7 @@ QCoro::Task<> KabukDurumu::alanDegistir(qint64 firmaId) {
     }
     duyur(baglam(), Metinler::alanaGecildi(ad));
     kabuk_->yenileSimdi();
-    if (AlanSecici* s = kabuk_->secici()) sonraOdakla(s->dugme());
+    kabuk_->seciciyeOdakla();
 }
 
 QCoro::Task<> KabukDurumu::alanEkle(qint64 firmaId) {
@@ -338,7 +338,7 @@ QCoro::Task<> KabukDurumu::alanEkle(qint64 firmaId) {
     BildirimCubugu::bildir(baglam(), metin);
     duyur(baglam(), metin);
     kabuk_->yenileSimdi();
-    if (AlanSecici* s = kabuk_->secici()) sonraOdakla(s->dugme());
+    kabuk_->seciciyeOdakla();
 }
 
 bool KabukDurumu::asistanVar() const {
@@ -389,7 +389,7 @@ bool KabukDurumu::kullaniciKisayolu(QKeyEvent* olay) {
     if (olay->type() != QEvent::KeyPress || olay->isAutoRepeat() || olay->key() != Qt::Key_L) {
         return false;
     }
-    if (!kabuk_ || !takiliMi(kabuk_) || !kabuk_->isVisible()) return false;
+    if (!kabuk_ || !takiliMi(kabuk_)) return false;
     const auto oturum = kabuk_->ayar_.kurulum->oturumYoneticisi();
     if (!oturum || !oturum->paylasimli() || !oturum->kullanici()) return false;
     if (KilitDurumu::kilitliMi(kabuk_)) return false;
@@ -496,6 +496,9 @@ QWidget* Kabuk::alanliSayfa(QWidget* sayfa) {
 void Kabuk::kur() {
     KabukDurumu& d = *durum_;
     const auto& k = ayar_.kurulum;
+    // Değişim sürerken eski şirketin veritabanı kapanmış olabilir: görünüm değişim bitince
+    // (kök bildirir) kurulur.
+    if (k->surenDegisim()) return;
     const std::optional<qint64> firmaId = k->etkinFirmaId();
     if (firmaId != d.sonFirmaId_) {
         d.sonFirmaId_ = firmaId;
@@ -534,6 +537,7 @@ void Kabuk::bicimKur(KabukBicimi bicim, const QString& anahtar) {
     for (QShortcut* s : fKisayollari_) s->setEnabled(tam);
     if (devam) return;
     if (govde_) {
+        seciciOdagiTasi_ = seciciOdagiTasi_ || (secici_ && odakIcinde(secici_));
         const bool odakIceride = odakIcinde(govde_);
         duzen_->removeWidget(govde_);
         kaldirVeSil(govde_);
@@ -589,6 +593,23 @@ void Kabuk::bicimKur(KabukBicimi bicim, const QString& anahtar) {
     }
     duzen_->addWidget(govde_);
     govde_->show();
+    if (bicim != KabukBicimi::tam) seciciOdaginiVer();
+}
+
+void Kabuk::seciciOdaginiVer() {
+    if (!seciciOdagiTasi_ || !secici_) return;
+    seciciOdagiTasi_ = false;
+    sonraOdakla(secici_->dugme());
+}
+
+void Kabuk::seciciyeOdakla() {
+    // Bir sonraki turda o an gösterilen seçiciye; arada seçici yeniden kurulursa odak yenisine.
+    seciciOdagiTasi_ = true;
+    QTimer::singleShot(0, this, korumali("seçici odağı", [this] {
+                           if (!seciciOdagiTasi_ || !secici_) return;
+                           seciciOdagiTasi_ = false;
+                           secici_->dugme()->setFocus(Qt::OtherFocusReason);
+                       }));
 }
 
 void Kabuk::tamIskeleti() {
@@ -675,6 +696,7 @@ void Kabuk::tamKur() {
     const bool kisayolAcik = Tercihler::oku(k->metaOku()).kisayolAcik;
     for (QShortcut* s : fKisayollari_) s->setEnabled(kisayolAcik);
     if (asistanKisayolu_) asistanKisayolu_->setEnabled(d.asistanVar());
+    seciciOdaginiVer();
 }
 
 void Kabuk::seciciKur() {
@@ -687,7 +709,7 @@ void Kabuk::seciciKur() {
     }
     if (imza != seciciImzasi_ || !secici_) {
         seciciImzasi_ = imza;
-        const bool odakta = secici_ && odakIcinde(secici_);
+        const bool odakta = seciciOdagiTasi_ || (secici_ && odakIcinde(secici_));
         QWidget* dugme = nullptr;
         if (asistan) {
             QPointer<KabukDurumu> d(durum_);
@@ -939,11 +961,8 @@ void Kabuk::showEvent(QShowEvent* e) {
 }
 
 void Kabuk::hideEvent(QHideEvent* e) {
+    // Üstüne sayfa itilen kabuk gizlenir ama yaşar: Ctrl+L süzgeci kabuk gidene dek kalır.
     QWidget::hideEvent(e);
-    if (filtreli_) {
-        qApp->removeEventFilter(this);
-        filtreli_ = false;
-    }
 }
 
 void Kabuk::resizeEvent(QResizeEvent* e) {

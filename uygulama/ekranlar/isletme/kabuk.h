@@ -198,6 +198,8 @@ class Kabuk : public QWidget {
     void sekmeSirasi();
     void kisayollariKur();
     void yasamDegisti();
+    void seciciOdaginiVer();
+    void seciciyeOdakla();
 
     KabukAyari ayar_;
     HedefEkranlari ekranlar_;
@@ -237,6 +239,7 @@ class Kabuk : public QWidget {
     QList<QShortcut*> fKisayollari_;
     QShortcut* asistanKisayolu_ = nullptr;
     bool filtreli_ = false;
+    bool seciciOdagiTasi_ = false;  // biçim değişirken seçicideki odak yeni seçiciye geçer
     bool ilkGosterim_ = true;
     std::shared_ptr<const std::function<void()>> kapanisKancasi_;
 };

@@ -208,7 +208,7 @@ TEST(Kabuk, GenislikYerlesimiVePanelinYeriniBelirler) {
 // Gider ekranına yazılan metin hedef değişimlerinde kalır, firma değişiminden sonra gider; başarılı
 // değişim duyurulur ve odak seçiciye döner; açılamayan firmaya geçiş bildirim çubuğunda söylenir ve
 // önceki firma kalır.
-TEST(Kabuk, DISABLED_FirmaDegisimiEkranlariYenilerBasarisizOlaniOncekindeBirakir) {
+TEST(Kabuk, FirmaDegisimiEkranlariYenilerBasarisizOlaniOncekindeBirakir) {
     KabukOrtami o;
     Kabuk* k = o.ac({firma(8), firma(9)});
     tikla(o.bul(QStringLiteral("menu-gider")));
@@ -237,7 +237,7 @@ TEST(Kabuk, DISABLED_FirmaDegisimiEkranlariYenilerBasarisizOlaniOncekindeBirakir
     EXPECT_FALSE(k->hedefEkrani(QStringLiteral("gider")));
     EXPECT_TRUE(o.duyurular.metinler.contains(QStringLiteral("Şirket 8 alanına geçildi.")))
         << o.duyurular.metinler.join(" | ").toStdString();
-    EXPECT_TRUE(o.olunca([&] { return QApplication::focusWidget() == k->secici()->dugme(); }));
+    EXPECT_TRUE(o.olunca([&] { return k->window()->focusWidget() == k->secici()->dugme(); }));
     tikla(o.bul(QStringLiteral("menu-gider")));
     o.yenile();
     ASSERT_TRUE(o.bul<QLineEdit>(QStringLiteral("gider-aciklama")));
@@ -265,7 +265,7 @@ TEST(Kabuk, DISABLED_FirmaDegisimiEkranlariYenilerBasarisizOlaniOncekindeBirakir
 
 // Paylaşımlı cihazda Ctrl+L kullanıcıyı değiştirir (tuş tüketilir); Shift ile odaktaki alana
 // gider. Çıkış kabuğun üstündeki sayfayı ve diyaloğu kaldırır; kimse giriş yapmamışken kabuk boş.
-TEST(Kabuk, DISABLED_PaylasimliCihazdaCtrlLVeCikis) {
+TEST(Kabuk, PaylasimliCihazdaCtrlLVeCikis) {
     KabukOrtami o;
     o.eslenmisAc();
     o.paylasimliYap();
