@@ -25,7 +25,10 @@
 #include "arayuz/yasam_dongusu.h"
 #include "arayuz/yenileyici.h"
 #include "ekranlar/giris/kullanici_secimi.h"
+#include "ekranlar/isletme/asistan_dugmesi.h"
 #include "ekranlar/isletme/hedef_ekranlari.h"
+#include "ekranlar/isletme/oturum_cubugu.h"
+#include "ekranlar/isletme/veri_bekleniyor.h"
 #include "ekranlar/kabuk/acik_rotalar.h"
 #include "ekranlar/kabuk/alt_cubuk.h"
 #include "ekranlar/kabuk/durum_bantlari.h"
@@ -55,7 +58,6 @@ namespace {
 
 const QString kAlanDegistirilemedi = QStringLiteral("Alan değiştirilemedi. Yeniden deneyin.");
 const QString kFirmaEklenemedi = QStringLiteral("Firma eklenemedi. Yeniden deneyin.");
-const QString kVeriIndiriliyor = QStringLiteral("Firma verileri indiriliyor.");
 
 // Yazma hizmeti var ve bağlantı izleyicisi çevrimiçi diyor.
 bool kabukCevrimici(const KesintiKurulumu& k) {
@@ -74,94 +76,6 @@ QWidget* kabukDikeyCizgi(QWidget* ust) {
     w->setBackgroundRole(QPalette::Mid);
     return w;
 }
-
-// Firma verisi beklenirken gösterilen görünüm: indirmeyi başlatır, hatada "Yeniden dene".
-class KabukVeriBekleniyor : public QWidget {
-  public:
-    KabukVeriBekleniyor(std::shared_ptr<KesintiKurulumu> kurulum, QWidget* ust = nullptr)
-        : QWidget(ust), kurulum_(std::move(kurulum)) {
-        auto* l = new QVBoxLayout(this);
-        l->addStretch();
-        metin_ = new QLabel(kVeriIndiriliyor, this);
-        metin_->setObjectName(QStringLiteral("veri-metni"));
-        metin_->setAlignment(Qt::AlignCenter);
-        metin_->setWordWrap(true);
-        l->addWidget(metin_);
-        dugme_ = new EtiketliDugme(
-            QStringLiteral("Yeniden dene"), [this] { korumaliBaslat("firma verisi", indir()); },
-            true, this);
-        dugme_->setObjectName(QStringLiteral("veri-yeniden-dene"));
-        dugme_->hide();
-        l->addWidget(dugme_, 0, Qt::AlignHCenter);
-        l->addStretch();
-        QTimer::singleShot(
-            0, this, korumali("firma verisi", [this] { korumaliBaslat("firma verisi", indir()); }));
-    }
-
-  private:
-    QCoro::Task<> indir() {
-        if (indiriliyor_) co_return;
-        indiriliyor_ = true;
-        goster(std::nullopt);
-        EkranBekcisi bekci(this);
-        auto is = kurulum_->firmaVerisiniIndir();
-        const std::optional<QString> hata = co_await is;
-        if (bekci.gitti()) co_return;
-        indiriliyor_ = false;
-        goster(hata);
-    }
-    void goster(const std::optional<QString>& hata) {
-        const QString metin = indiriliyor_ ? kVeriIndiriliyor : hata.value_or(kVeriIndiriliyor);
-        metin_->setText(metin);
-        metin_->setAccessibleName(metin);
-        dugme_->setVisible(!indiriliyor_ && hata.has_value());
-        duyur(this, metin);
-    }
-
-    std::shared_ptr<KesintiKurulumu> kurulum_;
-    QLabel* metin_;
-    EtiketliDugme* dugme_;
-    bool indiriliyor_ = false;
-};
-
-// Cihaz kullanıcısının oturum çubuğu: ad ve rol, "Kullanıcı değiştir".
-class KabukOturumCubugu : public QWidget {
-  public:
-    KabukOturumCubugu(const QString& ad, const std::optional<QString>& rol,
-                      std::function<void()> degistir, QWidget* ust = nullptr)
-        : QWidget(ust) {
-        setObjectName(QStringLiteral("oturum-cubugu"));
-        auto* l = new QHBoxLayout(this);
-        l->setContentsMargins(16, 4, 16, 4);
-        auto* etiket = new QLabel(Metinler::oturumSatiri(ad, rol), this);
-        etiket->setObjectName(QStringLiteral("oturum-kullanicisi"));
-        l->addWidget(etiket, 1);
-        auto* dugme = new EtiketliDugme(QStringLiteral("Kullanıcı değiştir"), std::move(degistir),
-                                        false, this);
-        dugme->setObjectName(QStringLiteral("kullanici-degistir"));
-        l->addWidget(dugme);
-    }
-};
-
-// Asistan düğmesi: panelin açık olduğunu bildiren aç/kapa düğmesi.
-class KabukAsistanDugmesi : public QToolButton {
-  public:
-    KabukAsistanDugmesi(bool acik, std::function<void()> basinca, QWidget* ust = nullptr)
-        : QToolButton(ust) {
-        setObjectName(QStringLiteral("asistan-ac"));
-        setCheckable(true);
-        setChecked(acik);
-        setToolTip(QStringLiteral("Sesli asistan"));
-        setAccessibleName(QStringLiteral("Sesli asistan"));
-        setText(QStringLiteral("Asistan"));
-        setMinimumSize(48, 48);
-        setFocusPolicy(Qt::StrongFocus);
-        connect(this, &QToolButton::clicked, this, korumali("asistan düğmesi", [this, basinca] {
-                    setChecked(!isChecked());  // durumu panel belirler
-                    basinca();
-                }));
-    }
-};
 
 // Kaldırılan widget odağı taşıyorsa odak kabukta kalır: yoksa kısayollar (F tuşları, Escape)
 // pencerede odak olmadığı için çalışmazdı.
@@ -563,7 +477,7 @@ void Kabuk::bicimKur(KabukBicimi bicim, const QString& anahtar) {
             yeni = new QWidget;
             break;
         case KabukBicimi::veriBekleniyor: {
-            auto* v = new KabukVeriBekleniyor(k);
+            auto* v = new VeriBekleniyor(k);
             v->setObjectName(anahtar);
             yeni = alanliSayfa(v);
             break;
@@ -713,7 +627,7 @@ void Kabuk::seciciKur() {
         QWidget* dugme = nullptr;
         if (asistan) {
             QPointer<KabukDurumu> d(durum_);
-            dugme = new KabukAsistanDugmesi(durum_->panelAcik(), [d] {
+            dugme = new AsistanDugmesi(durum_->panelAcik(), [d] {
                 if (d) d->paneliDegistir();
             });
         }
@@ -723,8 +637,8 @@ void Kabuk::seciciKur() {
         secici_ = s;
         if (odakta) sonraOdakla(s->dugme());
     }
-    if (auto* b = qobject_cast<QToolButton*>(asistanDugmesi_.data())) {
-        b->setChecked(durum_->panelAcik());
+    if (auto* b = qobject_cast<AsistanDugmesi*>(asistanDugmesi_.data())) {
+        b->setAcik(durum_->panelAcik());
     }
 }
 
@@ -745,10 +659,10 @@ void Kabuk::oturumKur() {
     QPointer<KabukDurumu> d(durum_);
     kabukKutuyaKoy(
         oturumKutu_,
-        new KabukOturumCubugu(
-            k->ad, k->rol.isEmpty() ? std::nullopt : std::optional<QString>(k->rol), [d] {
-                if (d) korumaliBaslat("kullanıcı değiştir", d->kullaniciDegistir());
-            }));
+        new OturumCubugu(k->ad, k->rol.isEmpty() ? std::nullopt : std::optional<QString>(k->rol),
+                         [d] {
+                             if (d) korumaliBaslat("kullanıcı değiştir", d->kullaniciDegistir());
+                         }));
 }
 
 void Kabuk::gezinmeKur() {
