@@ -6,6 +6,7 @@
 
 #include "altyapi/is_parcacigi.h"
 #include "altyapi/koruma.h"
+#include "altyapi/sinirla.h"
 #include "esitleme/ek_yukleyici.h"
 #include "esitleme/gonderici.h"
 #include "json.h"
