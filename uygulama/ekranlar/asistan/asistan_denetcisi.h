@@ -18,7 +18,6 @@
 #include <optional>
 
 #include "altyapi/gozlenebilir.h"
-#include "altyapi/tamamlayici.h"
 #include "altyapi/zamanlayici.h"
 #include "ekranlar/kabuk/alan_turu.h"
 #include "kesinti/cari_ozeti.h"
@@ -28,6 +27,7 @@
 #include "ses/ad_kaydi.h"
 #include "ses/cozum_sonucu.h"
 #include "ses/komut_cozumleyici.h"
+#include "ses/onay_yaniti.h"
 #include "ses/ses_katalogu.h"
 #include "ses/ses_ortami.h"
 #include "ses/ses_taslagi.h"
@@ -60,7 +60,7 @@ class AsistanDenetcisi : public Gozlenebilir,
   public:
     // Kabuğun verdikleri. Boş bırakılabilenler yanlarında yazılı.
     struct Degerler {
-        // Tanıyıcı; boşsa süreç ortamınınki (SesOrtami::varsayilan).
+        // Tanıyıcı; boşsa bu platformunki (tanimaSec).
         std::shared_ptr<KonusmaTanima> tanima;
         // Her söylenecek cevap için yeniden çağrılır (kabukta seslendiriciSec).
         std::function<std::shared_ptr<Seslendirici>()> seslendirici;
@@ -145,27 +145,40 @@ class AsistanDenetcisi : public Gozlenebilir,
     qsizetype kalemSirasi(const std::optional<AdKaydi>& urunKaydi) const;
 
   private:
+    // Söylenip söylenmeyeceği belli bir cevap.
+    struct Cevap {
+        QString metin;
+        bool soyle = true;
+    };
+
     QCoro::Task<> isle(CozumSonucuPtr sonuc, QString duyulan);
     QCoro::Task<> niyet(NiyetPtr niyet, QString duyulan);
     QCoro::Task<> soru(std::shared_ptr<const Soru> soru, QString duyulan);
     // Cevabı gösterir; kaydet: "tekrarla" için saklanır; soyle: konuşma kilidi altında söylenir.
     QCoro::Task<> cevapVer(QString metin, bool kaydet = true, bool soyle = true);
-    // Yalnız gösterilen (söylenmeyen, saklanan) cevap.
+    // Yalnız gösterilen (söylenmeyen) cevap; "tekrarla" için saklanır.
     void goster(const QString& metin);
+    // Kapatılmadıysa dinleyicilere bildirir.
+    void haber();
 
-    // Sorgu cevapları (okuma modelinden, eşzamanlı).
-    QCoro::Task<> sorguCevabi(NiyetPtr niyet, bool& islendi);
-    std::optional<QString> sorguMetni(const Niyet& niyet);
-    // Taslaklar, sepet ve sesli onay.
+    // Okuma modelinden eşzamanlı cevaplar; niyet sorgu değilse boş.
+    std::optional<Cevap> sorguCevabi(const Niyet& niyet);
+    std::optional<Cevap> sorguOku(const Niyet& niyet);
+    // Sepet niyetleri; niyet sepet niyeti değilse boş.
+    std::optional<Cevap> sepetCevabi(const Niyet& niyet);
+    // Taslaklar ve sesli onay.
     QCoro::Task<> yazma(std::shared_ptr<const YazmaNiyeti> niyet, QString duyulan,
                         std::shared_ptr<const Soru> soru = nullptr);
     QCoro::Task<> satisEkle(std::shared_ptr<const SatisEkleNiyeti> niyet, QString duyulan);
     QCoro::Task<> sonKaydiIptal(QString duyulan);
-    QCoro::Task<> eylemCevabi(NiyetPtr niyet, bool& islendi);
-    // Taslağı kanala koyar ve ekranına gider; ekran bu alanda yoksa taslağı geri alır ve false.
-    bool taslakGonder(SesTaslagiPtr taslak, const QString& hedef);
+    QCoro::Task<> sesliOnay(OnayYaniti yanit);
+    // Hedef ekran bu firma türünde bir taslak alabilir mi (apartmanın "tahsilat"ı aidattır).
+    bool taslakHedefiVar(const QString& hedef) const;
+    // Taslağı kanala koyar ve ekranına gider; kabuk gidemezse taslağı geri alır ve false.
+    bool taslakGonder(const SesTaslagiPtr& taslak, const QString& hedef);
     bool seritBekliyor() const;
-    QDateTime simdi() const;
+    std::shared_ptr<DuyuruKuyrugu> kuyruk() const;
+    QDate bugun() const;
 
     Degerler d_;
     KomutCozumleyici cozumleyici_;
@@ -175,8 +188,6 @@ class AsistanDenetcisi : public Gozlenebilir,
     std::optional<QString> sonCevap_;
     QList<AsistanAdayi> adaylar_;
     bool ornekler_ = false;
-    std::optional<Tamamlayici<>> dinlemeBitti_;
-    bool dinlemeIptal_ = false;
     std::optional<An> konusmaSonu_;
     bool kapandi_ = false;
     bool durdurIstendi_ = false;
