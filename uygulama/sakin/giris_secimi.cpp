@@ -10,6 +10,7 @@
 #include "arayuz/erisim.h"
 #include "arayuz/odak.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/sarilan_dugme_yazisi.h"
 
 namespace lorbek {
 
@@ -105,8 +106,14 @@ QWidget* GirisSecimiDurumu::secimEkrani() {
     l->addWidget(sakin);
 
     if (ekran_->vazgec()) {
-        auto* vazgec =
-            new EtiketliDugme(QStringLiteral("Vazgeç, önceki hesaba dön"), ekran_->vazgec(), false);
+        // Büyük yazıda dar sütuna sığmayan metin satır kırar.
+        const QString metin = QStringLiteral("Vazgeç, önceki hesaba dön");
+        EtiketliDugme::Ayar a;
+        a.etiket = metin;
+        a.basinca = ekran_->vazgec();
+        a.icerik = new SarilanDugmeYazisi(metin);
+        a.dolu = false;
+        auto* vazgec = new EtiketliDugme(a);
         vazgec->setObjectName(QStringLiteral("secim-vazgec"));
         l->addWidget(vazgec);
     }
