@@ -1,5 +1,6 @@
 #include "ekranlar/satis/odeme_ekrani.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>

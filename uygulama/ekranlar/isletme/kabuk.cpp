@@ -1,0 +1,968 @@
+#include "ekranlar/isletme/kabuk.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ag/ag_hatasi.h"
+#include "ag/api_hatasi.h"
+#include "ag/baglanti_izleyici.h"
+#include "altyapi/koruma.h"
+#include "arayuz/anahtarli_kutu.h"
+#include "arayuz/bildirim_cubugu.h"
+#include "arayuz/ekran.h"
+#include "arayuz/gezgin.h"
+#include "arayuz/kapsam.h"
+#include "arayuz/kilit_durumu.h"
+#include "arayuz/odak.h"
+#include "arayuz/yasam_dongusu.h"
+#include "arayuz/yenileyici.h"
+#include "ekranlar/giris/kullanici_secimi.h"
+#include "ekranlar/isletme/hedef_ekranlari.h"
+#include "ekranlar/kabuk/acik_rotalar.h"
+#include "ekranlar/kabuk/alt_cubuk.h"
+#include "ekranlar/kabuk/durum_bantlari.h"
+#include "ekranlar/kabuk/durum_seridi.h"
+#include "ekranlar/kabuk/kabuk_baglantilari.h"
+#include "ekranlar/kabuk/kabuk_gezinmesi.h"
+#include "ekranlar/kabuk/kurulum_kapsami.h"
+#include "ekranlar/kabuk/web_yonlendirme.h"
+#include "ekranlar/kabuk/yan_menu.h"
+#include "ekranlar/metinler.h"
+#include "ekranlar/ortak/duyur.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/tercihler.h"
+#include "json.h"
+#include "json_turleri.h"
+#include "kesinti/kesinti_servisi.h"
+#include "kullanicilar/oturum_yoneticisi.h"
+#include "kurulum/kesinti_kurulumu.h"
+#include "kurulum/web_paneli.h"
+#include "ses/asistan_kanali.h"
+#include "ses/ses_ortami.h"
+#include "veri/veritabani.h"
+
+namespace lorbek {
+
+namespace {
+
+const QString kAlanDegistirilemedi = QStringLiteral("Alan değiştirilemedi. Yeniden deneyin.");
+const QString kFirmaEklenemedi = QStringLiteral("Firma eklenemedi. Yeniden deneyin.");
+const QString kVeriIndiriliyor = QStringLiteral("Firma verileri indiriliyor.");
+
+// Yazma hizmeti var ve bağlantı izleyicisi çevrimiçi diyor.
+bool kabukCevrimici(const KesintiKurulumu& k) {
+    return k.kesintiServisi() && k.izleyici() && k.izleyici()->durum() == BaglantiDurumu::cevrimici;
+}
+
+QString kabukFirmaMetni(std::optional<qint64> id) {
+    return id ? QString::number(*id) : QStringLiteral("null");
+}
+
+// Ekran okuyucusu ve klavye için ince dikey çizgi.
+QWidget* kabukDikeyCizgi(QWidget* ust) {
+    auto* w = new QWidget(ust);
+    w->setFixedWidth(1);
+    w->setAutoFillBackground(true);
+    w->setBackgroundRole(QPalette::Mid);
+    return w;
+}
+
+// Firma verisi beklenirken gösterilen görünüm: indirmeyi başlatır, hatada "Yeniden dene".
+class KabukVeriBekleniyor : public QWidget {
+  public:
+    KabukVeriBekleniyor(std::shared_ptr<KesintiKurulumu> kurulum, QWidget* ust = nullptr)
+        : QWidget(ust), kurulum_(std::move(kurulum)) {
+        auto* l = new QVBoxLayout(this);
+        l->addStretch();
+        metin_ = new QLabel(kVeriIndiriliyor, this);
+        metin_->setObjectName(QStringLiteral("veri-metni"));
+        metin_->setAlignment(Qt::AlignCenter);
+        metin_->setWordWrap(true);
+        l->addWidget(metin_);
+        dugme_ = new EtiketliDugme(
+            QStringLiteral("Yeniden dene"), [this] { korumaliBaslat("firma verisi", indir()); },
+            true, this);
+        dugme_->setObjectName(QStringLiteral("veri-yeniden-dene"));
+        dugme_->hide();
+        l->addWidget(dugme_, 0, Qt::AlignHCenter);
+        l->addStretch();
+        QTimer::singleShot(
+            0, this, korumali("firma verisi", [this] { korumaliBaslat("firma verisi", indir()); }));
+    }
+
+  private:
+    QCoro::Task<> indir() {
+        if (indiriliyor_) co_return;
+        indiriliyor_ = true;
+        goster(std::nullopt);
+        EkranBekcisi bekci(this);
+        auto is = kurulum_->firmaVerisiniIndir();
+        const std::optional<QString> hata = co_await is;
+        if (bekci.gitti()) co_return;
+        indiriliyor_ = false;
+        goster(hata);
+    }
+    void goster(const std::optional<QString>& hata) {
+        const QString metin = indiriliyor_ ? kVeriIndiriliyor : hata.value_or(kVeriIndiriliyor);
+        metin_->setText(metin);
+        metin_->setAccessibleName(metin);
+        dugme_->setVisible(!indiriliyor_ && hata.has_value());
+        duyur(this, metin);
+    }
+
+    std::shared_ptr<KesintiKurulumu> kurulum_;
+    QLabel* metin_;
+    EtiketliDugme* dugme_;
+    bool indiriliyor_ = false;
+};
+
+// Cihaz kullanıcısının oturum çubuğu: ad ve rol, "Kullanıcı değiştir".
+class KabukOturumCubugu : public QWidget {
+  public:
+    KabukOturumCubugu(const QString& ad, const std::optional<QString>& rol,
+                      std::function<void()> degistir, QWidget* ust = nullptr)
+        : QWidget(ust) {
+        setObjectName(QStringLiteral("oturum-cubugu"));
+        auto* l = new QHBoxLayout(this);
+        l->setContentsMargins(16, 4, 16, 4);
+        auto* etiket = new QLabel(Metinler::oturumSatiri(ad, rol), this);
+        etiket->setObjectName(QStringLiteral("oturum-kullanicisi"));
+        l->addWidget(etiket, 1);
+        auto* dugme = new EtiketliDugme(QStringLiteral("Kullanıcı değiştir"), std::move(degistir),
+                                        false, this);
+        dugme->setObjectName(QStringLiteral("kullanici-degistir"));
+        l->addWidget(dugme);
+    }
+};
+
+// Asistan düğmesi: panelin açık olduğunu bildiren aç/kapa düğmesi.
+class KabukAsistanDugmesi : public QToolButton {
+  public:
+    KabukAsistanDugmesi(bool acik, std::function<void()> basinca, QWidget* ust = nullptr)
+        : QToolButton(ust) {
+        setObjectName(QStringLiteral("asistan-ac"));
+        setCheckable(true);
+        setChecked(acik);
+        setToolTip(QStringLiteral("Sesli asistan"));
+        setAccessibleName(QStringLiteral("Sesli asistan"));
+        setText(QStringLiteral("Asistan"));
+        setMinimumSize(48, 48);
+        setFocusPolicy(Qt::StrongFocus);
+        connect(this, &QToolButton::clicked, this, korumali("asistan düğmesi", [this, basinca] {
+                    setChecked(!isChecked());  // durumu panel belirler
+                    basinca();
+                }));
+    }
+};
+
+// Kaldırılan widget odağı taşıyorsa odak kabukta kalır: yoksa kısayollar (F tuşları, Escape)
+// pencerede odak olmadığı için çalışmazdı.
+void kabuktanKaldir(QWidget* icindeki, QWidget* w) {
+    if (!w) return;
+    QWidget* kabuk = icindeki;
+    for (QWidget* p = icindeki; p; p = p->parentWidget()) {
+        if (qobject_cast<Kabuk*>(p)) kabuk = p;
+    }
+    if (odakIcinde(w)) kabuk->setFocus(Qt::OtherFocusReason);
+    kaldirVeSil(w);
+}
+
+// Kutunun tek çocuğunu değiştirir (eskisi kaldırılıp silinir).
+void kabukKutuyaKoy(QWidget* kutu, QWidget* yeni) {
+    auto* l = qobject_cast<QVBoxLayout*>(kutu->layout());
+    while (l->count() > 0) {
+        QLayoutItem* o = l->takeAt(0);
+        if (QWidget* w = o->widget()) kabuktanKaldir(kutu, w);
+        delete o;
+    }
+    if (yeni) l->addWidget(yeni);
+    kutu->setVisible(yeni != nullptr);
+}
+
+QWidget* kabukKutu(QWidget* ust, const QString& ad) {
+    auto* w = new QWidget(ust);
+    w->setObjectName(ad);
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    w->hide();
+    return w;
+}
+
+}  // namespace
+
+// --- KabukDurumu ---
+
+KabukDurumu::KabukDurumu(Kabuk* kabuk)
+    : Gozlenebilir(kabuk),
+      kabuk_(kabuk),
+      kanal_(new AsistanKanali(this)),
+      istek_(new GezinmeIstegi(this)) {}
+
+KabukDurumu::~KabukDurumu() = default;
+
+QWidget* KabukDurumu::baglam() const {
+    if (!kabuk_) return nullptr;
+    if (QWidget* i = kabuk_->icerikBaglami(); i && takiliMi(i)) return i;
+    return kabuk_.data();
+}
+
+void KabukDurumu::sec(int sira) {
+    if (sira < 0 || sira >= hedefler_.size()) return;
+    secili_ = sira;
+    acilanlar_.insert(sira);
+    bildir();
+}
+
+bool KabukDurumu::git(const QString& id, std::optional<QString> alt) {
+    for (int i = 0; i < hedefler_.size(); ++i) {
+        if (hedefler_[i].id != id) continue;
+        if (alt) istek_->koy(id, std::move(alt));
+        sec(i);
+        return true;
+    }
+    return false;
+}
+
+QCoro::Task<WebAcmaSonucu> KabukDurumu::webAc(WebBaglantisi baglanti) {
+    QWidget* b = baglam();
+    if (!b) co_return WebAcmaSonucu::acilamadi;
+    auto is = kabuktanWebAc(b, std::move(baglanti));
+    co_return co_await is;
+}
+
+QString KabukDurumu::hedefAnahtariYap(const std::optional<QString>& paket, const Izinler& izinler) {
+    QString izin = QStringLiteral("-");
+    if (izinler) {
+        QStringList l(izinler->begin(), izinler->end());
+        l.sort();
+        izin = l.join(QLatin1Char(','));
+    }
+    return paket.value_or(QStringLiteral("null")) + QLatin1Char('|') + izin;
+}
+
+bool KabukDurumu::hedefleriKur() {
+    if (!kabuk_) return false;
+    const auto servis = kabuk_->ayar_.kurulum->kesintiServisi();
+    const std::optional<QString> paket = servis ? servis->paket() : std::nullopt;
+    const Izinler izin = aidatIzinleri();
+    const QString anahtar = hedefAnahtariYap(paket, izin);
+    if (hedefAnahtari_ == anahtar) return false;
+    hedefAnahtari_ = anahtar;
+    hedefler_ = paketHedefleri(paket, izin, kabuk_->ekranlar_);
+    secili_ = 0;
+    acilanlar_ = {0};
+    return true;
+}
+
+Izinler KabukDurumu::izinler(const QString& modul) const {
+    if (!kabuk_) return std::nullopt;
+    const auto vt = kabuk_->ayar_.kurulum->firmaVeritabani();
+    if (!vt) return std::nullopt;
+    const std::optional<QString> deger = vt->meta(QStringLiteral("permissions"));
+    if (!deger) return std::nullopt;
+    const Json j = jsonOku<Json>(*deger);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    const auto it = j.find(utf8(modul));
+    if (it == j.end() || !it->is_array()) return std::nullopt;
+    QSet<QString> s;
+    for (const Json& e : *it) s.insert(e.is_string() ? qmetin(e.get<std::string>()) : jsonMetni(e));
+    return s;
+}
+
+QCoro::Task<> KabukDurumu::alanDegistir(qint64 firmaId) {
+    if (!kabuk_) co_return;
+    const auto kurulum = kabuk_->ayar_.kurulum;
+    if (degisimSuruyor_ || kurulum->etkinFirmaId() == firmaId || kurulum->surenDegisim()) co_return;
+    QString ad;
+    for (const FirmaOzeti& f : kurulum->firmalar()) {
+        if (f.id == firmaId) {
+            ad = f.name;
+            break;
+        }
+    }
+    degisimSuruyor_ = true;
+    QPointer<KabukDurumu> ben(this);
+    std::exception_ptr hata;
+    try {
+        auto is = kurulum->firmaDegistir(firmaId);
+        co_await is;
+    } catch (...) {
+        hata = std::current_exception();
+    }
+    if (!ben) co_return;
+    degisimSuruyor_ = false;
+    if (!kabuk_ || !takiliMi(kabuk_)) co_return;
+    if (hata) {
+        BildirimCubugu::bildir(baglam(), kAlanDegistirilemedi);
+        duyur(baglam(), kAlanDegistirilemedi);
+        co_return;
+    }
+    duyur(baglam(), Metinler::alanaGecildi(ad));
+    kabuk_->yenileSimdi();
+    if (AlanSecici* s = kabuk_->secici()) sonraOdakla(s->dugme());
+}
+
+QCoro::Task<> KabukDurumu::alanEkle(qint64 firmaId) {
+    if (!kabuk_) co_return;
+    const auto kurulum = kabuk_->ayar_.kurulum;
+    QString ad;
+    for (const FirmaOzeti& f : kurulum->eklenebilirFirmalar()) {
+        if (f.id == firmaId) {
+            ad = f.name;
+            break;
+        }
+    }
+    QPointer<KabukDurumu> ben(this);
+    QString metin;
+    try {
+        auto is = kurulum->firmaEkle(firmaId);
+        co_await is;
+        metin = Metinler::firmaEklendi(ad);
+    } catch (const ApiHatasi& h) {
+        metin = h.mesaj();
+    } catch (const AgHatasi& h) {
+        metin = agNedeniMetni(h.neden());
+    } catch (...) {
+        metin = kFirmaEklenemedi;
+    }
+    if (!ben || !kabuk_ || !takiliMi(kabuk_)) co_return;
+    BildirimCubugu::bildir(baglam(), metin);
+    duyur(baglam(), metin);
+    kabuk_->yenileSimdi();
+    if (AlanSecici* s = kabuk_->secici()) sonraOdakla(s->dugme());
+}
+
+bool KabukDurumu::asistanVar() const {
+    if (!kabuk_ || !kabuk_->ayar_.asistanPaneli) return false;
+    const auto& kurulum = kabuk_->ayar_.kurulum;
+    if (!kurulum->firmaVeritabani()) return false;
+    return SesOrtami::varsayilan().durum(kurulum->metaOku()) != SesDurumu::kapali;
+}
+
+void KabukDurumu::paneliAc() {
+    if (!asistanVar() || panelAcik_) return;
+    panelAcik_ = true;
+    bildir();
+    if (!kabuk_) return;
+    kabuk_->yenileSimdi();
+    if (QWidget* p = kabuk_->panel()) {
+        auto* metin = p->findChild<QWidget*>(QStringLiteral("asistan-metin"));
+        sonraOdakla(metin ? metin : p);
+    }
+}
+
+void KabukDurumu::paneliKapat() {
+    if (!panelAcik_) return;
+    panelAcik_ = false;
+    bildir();
+    if (!kabuk_) return;
+    kabuk_->yenileSimdi();
+    if (kabuk_->asistanDugmesi_) sonraOdakla(kabuk_->asistanDugmesi_);
+}
+
+void KabukDurumu::paneliDegistir() {
+    if (panelAcik_) {
+        paneliKapat();
+    } else {
+        paneliAc();
+    }
+}
+
+QCoro::Task<> KabukDurumu::kullaniciDegistir() {
+    if (!kabuk_) co_return;
+    auto oturum = kabuk_->ayar_.kurulum->oturumYoneticisi();
+    if (!oturum) co_return;
+    auto is = lorbek::kullaniciDegistir(baglam(), std::move(oturum));
+    co_await is;
+}
+
+bool KabukDurumu::kullaniciKisayolu(QKeyEvent* olay) {
+    if (olay->type() != QEvent::KeyPress || olay->isAutoRepeat() || olay->key() != Qt::Key_L) {
+        return false;
+    }
+    if (!kabuk_ || !takiliMi(kabuk_) || !kabuk_->isVisible()) return false;
+    const auto oturum = kabuk_->ayar_.kurulum->oturumYoneticisi();
+    if (!oturum || !oturum->paylasimli() || !oturum->kullanici()) return false;
+    if (KilitDurumu::kilitliMi(kabuk_)) return false;
+    const Qt::KeyboardModifiers m = olay->modifiers();
+    if (!(m & Qt::ControlModifier) || (m & (Qt::ShiftModifier | Qt::AltModifier))) return false;
+    korumaliBaslat("kullanıcı değiştir", kullaniciDegistir());
+    return true;
+}
+
+void KabukDurumu::oturumKapandi() {
+    if (!kabuk_ || !takiliMi(kabuk_)) return;
+    AcikRotalar* rotalar = kabuk_->ayar_.rotalar;
+    if (rotalar && rotalar->gezgin()) {
+        rotalar->ustekileriKaldir();
+    } else if (Gezgin* g = Gezgin::of(kabuk_)) {
+        while (g->rotalar().size() > 1) g->kaldir(g->ust());
+    }
+    ++oturumNo_;
+    panelAcik_ = false;
+    secili_ = 0;
+    acilanlar_ = {0};
+    bildir();
+}
+
+// --- Kabuk ---
+
+Kabuk::Kabuk(KabukAyari ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(ayar)) {
+    setObjectName(QStringLiteral("kabuk"));
+    setFocusPolicy(Qt::ClickFocus);
+    ekranlar_ = ayar_.ekranlar ? *ayar_.ekranlar : hedefEkranlari(ayar_.saat);
+    durum_ = new KabukDurumu(this);
+    kapsam_ = KurulumKapsami::koy(
+        this, {ayar_.kurulum, ayar_.urlAc, ayar_.pinDeposu, ayar_.biyometri, ayar_.gomuluAcici});
+    kanalKapsami_ = kapsamKoy(this, new AsistanKanaliKapsami(durum_->kanal()));
+    duzen_ = new QVBoxLayout(this);
+    duzen_->setContentsMargins(0, 0, 0, 0);
+    duzen_->setSpacing(0);
+    yenileyici_ = new Yenileyici(this, [this] { kur(); });
+    yenileyici_->izle(ayar_.kurulum.get());
+    yenileyici_->izle(ayar_.kurulum->oturumYoneticisi().get());
+    yenileyici_->izle(&SesOrtami::varsayilan());
+    durum_->dinle(this, [this] { yenileyici_->iste(); });
+    kisayollariKur();
+    kur();
+}
+
+Kabuk::~Kabuk() {
+    if (kapanisKancasi_) {
+        if (const auto o = ayar_.kurulum->oturumYoneticisi())
+            o->oturumKapanirkenKaldir(kapanisKancasi_);
+    }
+    if (filtreli_) qApp->removeEventFilter(this);
+    // Hedef ekranları kanaldan ve kapsamlardan önce gider.
+    delete govde_.data();
+}
+
+void Kabuk::yenileSimdi() {
+    yenileyici_->simdi();
+}
+
+QWidget* Kabuk::hedefEkrani(const QString& id) const {
+    const auto it = ekranlarim_.find(id);
+    return it == ekranlarim_.end() ? nullptr : it->data();
+}
+
+QStackedWidget* Kabuk::yigin() const {
+    return hedefKutusu_ ? qobject_cast<QStackedWidget*>(hedefKutusu_->icerik()) : nullptr;
+}
+
+AlanSecici* Kabuk::alanSecici(bool genis, QWidget* sonEk) {
+    AlanSecici::Ayar a;
+    a.kurulum = ayar_.kurulum;
+    a.turler = AlanSecici::turleriBirlestir(ayar_.kurulum->firmalar(), durum_->alanTurleri_);
+    a.genis = genis;
+    QPointer<KabukDurumu> d(durum_);
+    a.firmaSecildi = [d](qint64 id) {
+        if (d) korumaliBaslat("firma değiştir", d->alanDegistir(id));
+    };
+    a.hesapEkle = ayar_.hesapEkle;
+    a.digerHesaplar = ayar_.digerHesaplar;
+    a.hesapSecildi = ayar_.hesapSec;
+    a.hesapAdi = ayar_.hesapAdi;
+    a.firmaEkle = [d](qint64 id) {
+        if (d) korumaliBaslat("firma ekle", d->alanEkle(id));
+    };
+    a.sonEk = sonEk;
+    return new AlanSecici(std::move(a));
+}
+
+QWidget* Kabuk::alanliSayfa(QWidget* sayfa) {
+    if (ayar_.kurulum->firmalar().isEmpty()) return sayfa;
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    const QWidget* pencere = window();
+    auto* s = alanSecici(pencere && pencere->width() >= kGenis);
+    secici_ = s;
+    l->addWidget(s);
+    l->addWidget(sayfa, 1);
+    return w;
+}
+
+void Kabuk::kur() {
+    KabukDurumu& d = *durum_;
+    const auto& k = ayar_.kurulum;
+    const std::optional<qint64> firmaId = k->etkinFirmaId();
+    if (firmaId != d.sonFirmaId_) {
+        d.sonFirmaId_ = firmaId;
+        d.secili_ = 0;
+        d.acilanlar_ = {0};
+    }
+    const auto oturum = k->oturumYoneticisi();
+    if (oturum && oturum->paylasimli() && !oturum->kullanici()) {
+        bicimKur(KabukBicimi::bos, QStringLiteral("bos"));
+        return;
+    }
+    const auto servis = k->kesintiServisi();
+    const QString fid = kabukFirmaMetni(firmaId);
+    const auto vt = k->firmaVeritabani();
+    if (servis && vt && !vt->meta(QStringLiteral("company"))) {
+        bicimKur(KabukBicimi::veriBekleniyor, QStringLiteral("veri-") + fid);
+        return;
+    }
+    const std::optional<QString> paket = servis ? servis->paket() : std::nullopt;
+    if (servis && firmaId) d.alanTurleri_[*firmaId] = alanTuruVarsayilan(paket);
+    d.hedefleriKur();
+    if (servis && !servis->kesintiEkranlariAcik()) {
+        bicimKur(KabukBicimi::webYonlendirme,
+                 QStringLiteral("web-") + fid + QLatin1Char('-') + paket.value_or(QString()));
+        return;
+    }
+    bicimKur(KabukBicimi::tam, QStringLiteral("tam"));
+    tamKur();
+}
+
+void Kabuk::bicimKur(KabukBicimi bicim, const QString& anahtar) {
+    const bool devam = govde_ && bicim == bicim_ && anahtar == bicimAnahtari_;
+    bicim_ = bicim;
+    bicimAnahtari_ = anahtar;
+    const bool tam = bicim == KabukBicimi::tam;
+    for (QShortcut* s : fKisayollari_) s->setEnabled(tam);
+    if (devam) return;
+    if (govde_) {
+        const bool odakIceride = odakIcinde(govde_);
+        duzen_->removeWidget(govde_);
+        kaldirVeSil(govde_);
+        if (odakIceride) setFocus(Qt::OtherFocusReason);
+    }
+    icerik_ = nullptr;
+    gezinme_ = nullptr;
+    hedefKutusu_ = nullptr;
+    serit_ = nullptr;
+    bantlar_ = nullptr;
+    ekranlarim_.clear();
+    gezinmeImzasi_.clear();
+    seciciImzasi_.clear();
+    oturumImzasi_.clear();
+    secici_ = nullptr;
+    asistanDugmesi_ = nullptr;
+    panel_ = nullptr;
+
+    QWidget* yeni = nullptr;
+    const auto& k = ayar_.kurulum;
+    switch (bicim) {
+        case KabukBicimi::bos:
+            yeni = new QWidget;
+            break;
+        case KabukBicimi::veriBekleniyor: {
+            auto* v = new KabukVeriBekleniyor(k);
+            v->setObjectName(anahtar);
+            yeni = alanliSayfa(v);
+            break;
+        }
+        case KabukBicimi::webYonlendirme: {
+            const auto servis = k->kesintiServisi();
+            const auto vt = k->firmaVeritabani();
+            WebYonlendirmeAyari a;
+            a.paket = servis ? servis->paket() : std::nullopt;
+            a.aboneAdresi = vt ? vt->meta(QStringLiteral("abone_adresi")) : std::nullopt;
+            a.urlAc = ayar_.urlAc;
+            a.istemci = k->apiIstemcisi();
+            a.firmaId = k->etkinFirmaId();
+            a.slug = etkinFirmaSlug(*k);
+            a.cevrimici = kabukCevrimici(*k);
+            yeni = alanliSayfa(new WebYonlendirme(std::move(a)));
+            break;
+        }
+        case KabukBicimi::tam:
+            tamIskeleti();
+            yeni = govde_;
+            break;
+    }
+    if (yeni != govde_) govde_ = yeni;
+    if (!govde_->objectName().startsWith(QStringLiteral("kabuk-"))) {
+        govde_->setObjectName(QStringLiteral("kabuk-govde"));
+    }
+    duzen_->addWidget(govde_);
+    govde_->show();
+}
+
+void Kabuk::tamIskeleti() {
+    auto* tam = new QWidget;
+    tam->setObjectName(QStringLiteral("kabuk-tam"));
+    auto* satir = new QHBoxLayout(tam);
+    satir->setContentsMargins(0, 0, 0, 0);
+    satir->setSpacing(0);
+
+    // İçerik sütunu önce kurulur: odak sırasında şerit, seçici, oturum çubuğu ve bantlar yan
+    // menüden önce gelir.
+    icerik_ = new QWidget(tam);
+    icerik_->setObjectName(QStringLiteral("kabuk-icerik"));
+    gezinme_ = kapsamKoy(icerik_.data(), new KabukGezinmesi({}));
+    auto* sutun = new QVBoxLayout(icerik_);
+    sutun->setContentsMargins(0, 0, 0, 0);
+    sutun->setSpacing(0);
+    serit_ = new Serit(nullptr, ayar_.saat, icerik_);
+    seciciKutu_ = kabukKutu(icerik_, QStringLiteral("secici-kutusu"));
+    oturumKutu_ = kabukKutu(icerik_, QStringLiteral("oturum-kutusu"));
+    bantlar_ = new DurumBantlari(ayar_.yenidenEsle, icerik_);
+    hedefKutusu_ = new AnahtarliKutu([](const QString&) { return new QStackedWidget; }, icerik_);
+    altKutu_ = kabukKutu(icerik_, QStringLiteral("alt-panel-kutusu"));
+    altCubukKutu_ = kabukKutu(icerik_, QStringLiteral("alt-cubuk-kutusu"));
+    sutun->addWidget(serit_);
+    sutun->addWidget(seciciKutu_);
+    sutun->addWidget(oturumKutu_);
+    sutun->addWidget(bantlar_);
+    sutun->addWidget(hedefKutusu_, 1);
+    sutun->addWidget(altKutu_);
+    sutun->addWidget(altCubukKutu_);
+
+    yanKutu_ = kabukKutu(tam, QStringLiteral("yan-kutu"));
+    yanAyirici_ = kabukDikeyCizgi(tam);
+    sagAyirici_ = kabukDikeyCizgi(tam);
+    sagKutu_ = kabukKutu(tam, QStringLiteral("sag-panel-kutusu"));
+    sagKutu_->setFixedWidth(kPanelGenisligi);
+    satir->addWidget(yanKutu_);
+    satir->addWidget(yanAyirici_);
+    satir->addWidget(icerik_, 1);
+    satir->addWidget(sagAyirici_);
+    satir->addWidget(sagKutu_);
+    yanAyirici_->hide();
+    sagAyirici_->hide();
+    govde_ = tam;
+}
+
+void Kabuk::tamKur() {
+    KabukDurumu& d = *durum_;
+    const auto& k = ayar_.kurulum;
+    const auto servis = k->kesintiServisi();
+    if (servis != d.seritServisi_.lock() || (!servis && d.seritKaynagi_)) {
+        d.seritKaynagi_ = servis ? std::make_unique<ServisSeritKaynagi>(servis) : nullptr;
+        d.seritServisi_ = servis;
+    }
+    serit_->setKaynak(d.seritKaynagi_.get());
+    serit_->setVisible(servis != nullptr);
+
+    const std::optional<QString> paket = servis ? servis->paket() : std::nullopt;
+    const Izinler aidat = d.aidatIzinleri();
+    const Izinler web = d.izinler(QStringLiteral("web"));
+    const QList<WebBaglantisi> baglantilar = webBaglantilari(paket, aidat, web);
+    QPointer<KabukDurumu> dp(durum_);
+    KabukGezinmesi::Degerler g;
+    const QStringList ids = hedefKimlikleri(d.hedefler_);
+    g.hedefKimlikleri = QSet<QString>(ids.begin(), ids.end());
+    g.git = [dp](const QString& id, std::optional<QString> alt) {
+        if (dp) dp->git(id, std::move(alt));
+    };
+    g.istek = d.istek_;
+    g.hedefler = d.hedefler_;
+    g.baglantilar = baglantilar;
+    g.baglantiAc = [dp](const WebBaglantisi& b) {
+        if (dp) korumaliBaslat("web bağlantısı", dp->webAc(b));
+    };
+    g.cubuktakiSayi = cubuktakiSayi(d.hedefler_, genis());
+    gezinme_->setDegerler(std::move(g));
+
+    seciciKur();
+    oturumKur();
+    gezinmeKur();
+    hedefleriYerlestir();
+    panelKur();
+    const bool kisayolAcik = Tercihler::oku(k->metaOku()).kisayolAcik;
+    for (QShortcut* s : fKisayollari_) s->setEnabled(kisayolAcik);
+    if (asistanKisayolu_) asistanKisayolu_->setEnabled(d.asistanVar());
+}
+
+void Kabuk::seciciKur() {
+    const bool asistan = durum_->asistanVar();
+    QString imza = QString::number(genis()) + QString::number(asistan);
+    const auto turler =
+        AlanSecici::turleriBirlestir(ayar_.kurulum->firmalar(), durum_->alanTurleri_);
+    for (auto it = turler.begin(); it != turler.end(); ++it) {
+        imza += QStringLiteral(";%1=%2").arg(it.key()).arg(static_cast<int>(it.value()));
+    }
+    if (imza != seciciImzasi_ || !secici_) {
+        seciciImzasi_ = imza;
+        const bool odakta = secici_ && odakIcinde(secici_);
+        QWidget* dugme = nullptr;
+        if (asistan) {
+            QPointer<KabukDurumu> d(durum_);
+            dugme = new KabukAsistanDugmesi(durum_->panelAcik(), [d] {
+                if (d) d->paneliDegistir();
+            });
+        }
+        asistanDugmesi_ = dugme;
+        auto* s = alanSecici(genis(), dugme);
+        kabukKutuyaKoy(seciciKutu_, s);
+        secici_ = s;
+        if (odakta) sonraOdakla(s->dugme());
+    }
+    if (auto* b = qobject_cast<QToolButton*>(asistanDugmesi_.data())) {
+        b->setChecked(durum_->panelAcik());
+    }
+}
+
+void Kabuk::oturumKur() {
+    const auto oturum = ayar_.kurulum->oturumYoneticisi();
+    QString imza;
+    std::optional<KasaKaydi> k;
+    if (oturum && oturum->paylasimli() && oturum->kullanici()) {
+        k = oturum->kullanici();
+        imza = QString::number(k->id) + QLatin1Char('|') + k->ad + QLatin1Char('|') + k->rol;
+    }
+    if (imza == oturumImzasi_) return;
+    oturumImzasi_ = imza;
+    if (!k) {
+        kabukKutuyaKoy(oturumKutu_, nullptr);
+        return;
+    }
+    QPointer<KabukDurumu> d(durum_);
+    kabukKutuyaKoy(
+        oturumKutu_,
+        new KabukOturumCubugu(
+            k->ad, k->rol.isEmpty() ? std::nullopt : std::optional<QString>(k->rol), [d] {
+                if (d) korumaliBaslat("kullanıcı değiştir", d->kullaniciDegistir());
+            }));
+}
+
+void Kabuk::gezinmeKur() {
+    KabukDurumu& d = *durum_;
+    const auto& k = ayar_.kurulum;
+    const auto servis = k->kesintiServisi();
+    const std::optional<QString> paket = servis ? servis->paket() : std::nullopt;
+    const Izinler aidat = d.aidatIzinleri();
+    const Izinler web = d.izinler(QStringLiteral("web"));
+    const bool g = genis();
+    const QSet<QString> kisayollar = kisayolKodlari(paket, aidat, web, d.hedefler_, g);
+    const QList<WebBaglantisi> kalan =
+        kalanBaglantilar(webBaglantilari(paket, aidat, web), kisayollar);
+    QStringList parcalar{QString::number(g), QString::number(d.secili_),
+                         hedefKimlikleri(d.hedefler_).join(QLatin1Char(',')),
+                         QString::number(reinterpret_cast<quintptr>(servis.get()))};
+    for (const auto& b : kalan) parcalar << b.id;
+    QStringList ks(kisayollar.begin(), kisayollar.end());
+    ks.sort();
+    parcalar << ks.join(QLatin1Char(','));
+    const QString imza = parcalar.join(QLatin1Char('|'));
+    if (imza == gezinmeImzasi_ && gezinmeDenetimi_) return;
+    gezinmeImzasi_ = imza;
+    const bool odakta = gezinmeDenetimi_ && odakIcinde(gezinmeDenetimi_);
+
+    QPointer<KabukDurumu> dp(durum_);
+    auto sec = [dp](int i) {
+        if (dp) dp->sec(i);
+    };
+    std::weak_ptr<KesintiKurulumu> zayif = k;
+    auto cevrimici = [zayif] {
+        const auto kk = zayif.lock();
+        return kk && kabukCevrimici(*kk);
+    };
+    auto ac = [dp](const WebBaglantisi& b) {
+        if (dp) korumaliBaslat("web bağlantısı", dp->webAc(b));
+    };
+    if (g) {
+        kabukKutuyaKoy(altCubukKutu_, nullptr);
+        auto* m = new YanMenu({d.hedefler_, d.secili_, sec, kalan, servis, cevrimici, ac});
+        kabukKutuyaKoy(yanKutu_, m);
+        yanAyirici_->show();
+        gezinmeDenetimi_ = m;
+    } else {
+        kabukKutuyaKoy(yanKutu_, nullptr);
+        yanAyirici_->hide();
+        auto* c =
+            new AltCubuk({d.hedefler_, d.secili_, sec, kalan, kisayollar, servis, cevrimici, ac});
+        kabukKutuyaKoy(altCubukKutu_, c);
+        gezinmeDenetimi_ = c;
+    }
+    sekmeSirasi();
+    if (odakta) {
+        if (QWidget* w = ilkOdaklanabilir(gezinmeDenetimi_)) sonraOdakla(w);
+    }
+}
+
+void Kabuk::hedefleriYerlestir() {
+    KabukDurumu& d = *durum_;
+    const QString anahtar = QStringLiteral("firma-") + kabukFirmaMetni(d.sonFirmaId_) +
+                            QStringLiteral("-oturum-") + QString::number(d.oturumNo_);
+    if (hedefKutusu_->anahtar() != anahtar || !hedefKutusu_->icerik()) {
+        ekranlarim_.clear();
+        hedefKutusu_->anahtarVer(anahtar);
+    }
+    auto* yigin = qobject_cast<QStackedWidget*>(hedefKutusu_->icerik());
+    if (!yigin) return;
+    QSet<QString> tutulan;
+    for (int i = 0; i < d.hedefler_.size(); ++i) {
+        if (d.acilanlar_.contains(i)) tutulan.insert(d.hedefler_[i].id);
+    }
+    for (auto it = ekranlarim_.begin(); it != ekranlarim_.end();) {
+        if (!tutulan.contains(it.key()) || !it.value()) {
+            if (QWidget* w = it.value()) {
+                yigin->removeWidget(w);
+                kabuktanKaldir(this, w);
+            }
+            it = ekranlarim_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (int i = 0; i < d.hedefler_.size(); ++i) {
+        const KabukHedefi& h = d.hedefler_[i];
+        if (!d.acilanlar_.contains(i) || ekranlarim_.contains(h.id)) continue;
+        QWidget* w = h.ekran ? h.ekran(yigin) : nullptr;
+        if (!w) w = new QWidget(yigin);
+        w->setObjectName(QStringLiteral("hedef-") + h.id);
+        yigin->addWidget(w);
+        ekranlarim_.insert(h.id, w);
+    }
+    if (d.secili_ >= 0 && d.secili_ < d.hedefler_.size()) {
+        if (QWidget* w = hedefEkrani(d.hedefler_[d.secili_].id)) {
+            const bool odakYiginda = odakIcinde(yigin);
+            if (yigin->currentWidget() != w) {
+                if (odakYiginda) hedefKutusu_->setFocus(Qt::OtherFocusReason);
+                yigin->setCurrentWidget(w);
+            }
+        }
+    }
+}
+
+void Kabuk::panelKur() {
+    KabukDurumu& d = *durum_;
+    const bool acik = d.panelAcik_ && d.asistanVar();
+    if (!acik) {
+        if (panel_) kabuktanKaldir(this, panel_);
+        panel_ = nullptr;
+        kabukKutuyaKoy(sagKutu_, nullptr);
+        kabukKutuyaKoy(altKutu_, nullptr);
+        sagAyirici_->hide();
+        return;
+    }
+    if (!panel_) panel_ = ayar_.asistanPaneli(this, nullptr);
+    QWidget* hedef = cokGenis() ? sagKutu_ : altKutu_;
+    QWidget* diger = cokGenis() ? altKutu_ : sagKutu_;
+    if (panel_->parentWidget() != hedef) {
+        const bool odakta = odakIcinde(panel_);
+        if (auto* l = diger->layout()) l->removeWidget(panel_);
+        diger->hide();
+        hedef->layout()->addWidget(panel_);
+        hedef->show();
+        panel_->show();
+        if (odakta) sonraOdakla(ilkOdaklanabilir(panel_));
+    }
+    sagAyirici_->setVisible(cokGenis());
+    altKutu_->setMaximumHeight(cokGenis() ? QWIDGETSIZE_MAX : std::max(0, height() / 2));
+}
+
+void Kabuk::sekmeSirasi() {
+    if (!icerik_ || !yanKutu_ || yanKutu_->isHidden() || icerik_->window() != window()) return;
+    // Şerit, seçici, oturum çubuğu ve bantlar yan menüden önce.
+    QList<QWidget*> ustler;
+    const QList<QWidget*> kutular{serit_, seciciKutu_, oturumKutu_, bantlar_};
+    QWidget* w = icerik_;
+    for (int sinir = 0; sinir < 4096; ++sinir) {
+        w = w->nextInFocusChain();
+        if (!w || w == icerik_) break;
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->window() != window()) continue;
+        for (QWidget* k : kutular) {
+            if (k && k->isAncestorOf(w) && !ustler.contains(w)) ustler << w;
+        }
+    }
+    QList<QWidget*> menu;
+    for (QWidget* m : yanKutu_->findChildren<QWidget*>()) {
+        if ((m->focusPolicy() & Qt::TabFocus) && m->window() == window() &&
+            !m->property("lorbek_kaldirildi").toBool()) {
+            menu << m;
+        }
+    }
+    QList<QWidget*> sira = ustler + menu;
+    for (int i = 1; i < sira.size(); ++i) QWidget::setTabOrder(sira[i - 1], sira[i]);
+}
+
+void Kabuk::kisayollariKur() {
+    for (const Qt::Key tus : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4}) {
+        auto* s = new QShortcut(QKeySequence(tus), this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, korumali("kabuk kısayolu", [this, tus] {
+                    const auto& hedefler = durum_->hedefler();
+                    for (int i = 0; i < hedefler.size(); ++i) {
+                        if (hedefler[i].kisayol == tus) {
+                            durum_->sec(i);
+                            return;
+                        }
+                    }
+                }));
+        fKisayollari_ << s;
+    }
+    asistanKisayolu_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Space), this);
+    asistanKisayolu_->setContext(Qt::WidgetWithChildrenShortcut);
+    asistanKisayolu_->setEnabled(false);
+    connect(asistanKisayolu_, &QShortcut::activated, this,
+            korumali("asistan kısayolu", [this] { durum_->paneliDegistir(); }));
+    auto* kacis = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    kacis->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(kacis, &QShortcut::activated, this, korumali("kabuk kaçış", [this] {
+                if (durum_->panelAcik()) {
+                    durum_->paneliKapat();
+                } else if (Gezgin* g = Gezgin::of(this)) {
+                    g->cik();
+                }
+            }));
+}
+
+void Kabuk::yasamDegisti() {
+    // Asistan denetçisi bağlanınca burada dinlemeyi bırakır.
+}
+
+void Kabuk::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!filtreli_) {
+        qApp->installEventFilter(this);
+        filtreli_ = true;
+    }
+    if (!ilkGosterim_) return;
+    ilkGosterim_ = false;
+    if (const auto o = ayar_.kurulum->oturumYoneticisi()) {
+        QPointer<KabukDurumu> d(durum_);
+        kapanisKancasi_ = std::make_shared<const std::function<void()>>([d] {
+            if (d) d->oturumKapandi();
+        });
+        o->oturumKapanirken(kapanisKancasi_);
+    }
+    connect(&YasamDongusu::ortak(), &YasamDongusu::degisti, this,
+            korumali("yaşam döngüsü", [this](YasamDurumu y) {
+                if (y == YasamDurumu::duraklatildi || y == YasamDurumu::gizli) yasamDegisti();
+            }));
+    sonraOdakla(this);
+}
+
+void Kabuk::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (filtreli_) {
+        qApp->removeEventFilter(this);
+        filtreli_ = false;
+    }
+}
+
+void Kabuk::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (bicim_ != KabukBicimi::tam) return;
+    const bool gezinmeGenis = gezinmeDenetimi_ && qobject_cast<YanMenu*>(gezinmeDenetimi_.data());
+    const bool panelSagda = panel_ && panel_->parentWidget() == sagKutu_;
+    if (gezinmeGenis != genis() || (panel_ && panelSagda != cokGenis())) {
+        kur();
+    } else if (altKutu_) {
+        altKutu_->setMaximumHeight(std::max(0, height() / 2));
+    }
+}
+
+bool Kabuk::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && durum_->kullaniciKisayolu(static_cast<QKeyEvent*>(e))) {
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+}  // namespace lorbek

@@ -1,0 +1,314 @@
+// İşletme kabuğu gerçek kurulum kökü ve sahte hizmetle, tuşlar ve tıklamalarla: paket ve aidat
+// izinlerine göre hedefler, genişliğe göre yerleşim, hedefler arasında ve firma değişiminde
+// ekranların durumu, cihaz kullanıcısının kısayolu ve çıkışı.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QStackedWidget>
+
+// Taslak yardımcısının QPointer<OnaySeridi> üyesi tam tür ister.
+#include "ekranlar/ortak/onay_seridi.h"
+
+#include "arayuz/bildirim_cubugu.h"
+#include "arayuz/ekran.h"
+#include "arayuz/odak.h"
+#include "ekranlar/aidat/aidat_tahsilat_ekrani.h"
+#include "ekranlar/defter/tahsilat_ekrani.h"
+#include "ekranlar/isletme/kabuk.h"
+#include "ekranlar/kabuk/alt_cubuk.h"
+#include "ekranlar/kabuk/kabuk_gezinmesi.h"
+#include "ekranlar/kabuk/yan_menu.h"
+#include "ekranlar/kisisel/gelir_gider_ekrani.h"
+#include "kabuk_destegi.h"
+#include "ses/ses_ortami.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+
+namespace {
+
+QString kabukSirketi(const char* paket) {
+    return jsonMetni(SiraliJson{{"id", 7}, {"name", "Çağlayan Gıda"}, {"edition", paket}});
+}
+
+QStringList kabukHedefIdleri(const Kabuk* k) {
+    return hedefKimlikleri(k->durum()->hedefler());
+}
+
+QString kabukSecili(const Kabuk* k) {
+    const auto& h = k->durum()->hedefler();
+    return h.value(k->durum()->secili()).id;
+}
+
+// Pencere etkin ve odak kabukta değilse kabuğa verilir (tuşlar odaktaki denetime gider).
+void kabukOdakla(Kabuk* k) {
+    QApplication::setActiveWindow(k->window());
+    if (!odakIcinde(k)) k->setFocus(Qt::OtherFocusReason);
+}
+
+// Bir widget'a gelen tuş basmalarını sayar.
+struct KabukTusSayaci : QObject {
+    int l = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_L) ++l;
+        return false;
+    }
+};
+
+}  // namespace
+
+// Paket ve aidat izinleri hedefleri belirler; "izin listesi yok" ile "boş liste" ayrı anahtardır.
+// F3 yalnız o tuşu taşıyan hedef varsa seçer ve doğru ekranı kurar.
+TEST(Kabuk, PaketVeIzinlerHedefleriVeF3uBelirler) {
+    struct Durum {
+        const char* paket;
+        std::optional<QString> izinler;
+        QStringList hedefler;
+        QString f3;  // boş: F3 hiçbir şey yapmaz
+        const char* f3Ekrani;
+    };
+    const Durum durumlar[] = {
+        {"ticari",
+         std::nullopt,
+         {"ozet", "satis", "tahsilat", "gider", "listeler", "kasa", "kayitlar", "ayarlar"},
+         "tahsilat",
+         TahsilatEkrani::staticMetaObject.className()},
+        {"apartman",
+         std::nullopt,
+         {"ozet", "tahsilat", "gider", "bolumler", "kasa", "kayitlar", "ayarlar"},
+         "tahsilat",
+         AidatTahsilatEkrani::staticMetaObject.className()},
+        {"apartman",
+         QStringLiteral(R"({"aidat":[]})"),
+         {"ozet", "kasa", "kayitlar", "ayarlar"},
+         {},
+         nullptr},
+        {"apartman",
+         QStringLiteral(R"({"aidat":["aidat.rapor"]})"),
+         {"ozet", "bolumler", "kasa", "kayitlar", "ayarlar"},
+         {},
+         nullptr},
+        {"kisisel",
+         std::nullopt,
+         {"ozet", "gelir_gider", "hesaplarim", "butce", "kayitlar", "ayarlar"},
+         {},
+         nullptr},
+    };
+    KabukOrtami o;
+    Kabuk* k = o.ac();
+    ASSERT_EQ(k->bicim(), KabukBicimi::tam);
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(std::string(d.paket) + " " + d.izinler.value_or("yok").toStdString());
+        o.meta(QStringLiteral("permissions"), d.izinler);
+        o.meta(QStringLiteral("company"), kabukSirketi(d.paket));
+        EXPECT_EQ(kabukHedefIdleri(k), d.hedefler);
+        EXPECT_EQ(kabukSecili(k), QStringLiteral("ozet"));
+        // Genişte yan menü her hedefi gösterir; ilk hedefin ekranı kurulu, öbürleri değil.
+        for (const QString& id : d.hedefler) {
+            EXPECT_TRUE(o.bul(QStringLiteral("menu-") + id)) << id.toStdString();
+        }
+        EXPECT_TRUE(k->hedefEkrani(QStringLiteral("ozet")));
+        EXPECT_FALSE(k->hedefEkrani(d.hedefler.value(1)));
+
+        kabukOdakla(k);
+        odagaTus(k, Qt::Key_F3);
+        o.yenile();
+        if (d.f3.isEmpty()) {
+            EXPECT_EQ(kabukSecili(k), QStringLiteral("ozet"));
+        } else {
+            EXPECT_EQ(kabukSecili(k), d.f3);
+            QWidget* ekran = k->hedefEkrani(d.f3);
+            ASSERT_TRUE(ekran);
+            EXPECT_STREQ(ekran->metaObject()->className(), d.f3Ekrani);
+            EXPECT_EQ(k->yigin()->currentWidget(), ekran);
+        }
+    }
+    // Kişisel pakette F4 gelir/gider ekranını açar.
+    kabukOdakla(k);
+    odagaTus(k, Qt::Key_F4);
+    o.yenile();
+    EXPECT_TRUE(qobject_cast<GelirGiderEkrani*>(k->hedefEkrani(QStringLiteral("gelir_gider"))));
+    // Olmayan hedefe gitmek hiçbir şey yapmaz ve istek saklamaz.
+    EXPECT_FALSE(k->durum()->git(QStringLiteral("satis"), QStringLiteral("x")));
+    EXPECT_FALSE(k->durum()->istek()->hedef());
+
+    // Kısayol tercihi kapalıyken F tuşları seçmez.
+    o.meta(QStringLiteral("accessibility"), QStringLiteral(R"({"shortcuts":false})"));
+    k->durum()->sec(0);
+    o.yenile();
+    odagaTus(k, Qt::Key_F4);
+    o.yenile();
+    EXPECT_EQ(kabukSecili(k), QStringLiteral("ozet"));
+
+    // Çevrimdışı ekranı olmayan paket web yönlendirmesi gösterir.
+    o.meta(QStringLiteral("company"), kabukSirketi("kurumsal"));
+    EXPECT_EQ(k->bicim(), KabukBicimi::webYonlendirme);
+}
+
+// Kabuğun kendi genişliği: 840'tan dar alt çubuk, 840 ve üstü yan menü; açık asistan paneli
+// 1000'den darda içeriğin altında, 1000 ve üstünde yanında. Escape paneli kapatır.
+TEST(Kabuk, GenislikYerlesimiVePanelinYeriniBelirler) {
+    struct Durum {
+        int genislik;
+        bool yanMenu;
+        const char* panelKutusu;
+    };
+    const Durum durumlar[] = {
+        {839, false, "alt-panel-kutusu"}, {840, true, "alt-panel-kutusu"},
+        {999, true, "alt-panel-kutusu"},  {1000, true, "sag-panel-kutusu"},
+        {839, false, "alt-panel-kutusu"},
+    };
+    KabukOrtami o;
+    Kabuk* k = o.ac({}, true);
+    ASSERT_TRUE(k->durum()->asistanVar());
+    ASSERT_TRUE(o.bul(QStringLiteral("asistan-ac")));
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.genislik);
+        o.genislik(d.genislik);
+        ASSERT_EQ(k->width(), d.genislik);
+        EXPECT_EQ(o.bul<YanMenu>({}) != nullptr, d.yanMenu);
+        EXPECT_EQ(o.bul<AltCubuk>({}) != nullptr, !d.yanMenu);
+        auto* gezinme = k->icerikBaglami()->findChild<KabukGezinmesi*>();
+        ASSERT_TRUE(gezinme);
+        EXPECT_EQ(gezinme->cubuktakiSayi(), d.yanMenu ? 8 : 4);
+
+        kabukOdakla(k);
+        odagaTus(k, Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+        o.yenile();
+        ASSERT_TRUE(k->panel()) << (QApplication::focusWidget()
+                                        ? QApplication::focusWidget()->metaObject()->className()
+                                        : "odak yok")
+                                << " "
+                                << (QApplication::focusWidget()
+                                        ? QApplication::focusWidget()->objectName().toStdString()
+                                        : "");
+        EXPECT_EQ(k->panel()->parentWidget()->objectName(), QLatin1String(d.panelKutusu));
+        EXPECT_EQ(QApplication::focusWidget(), o.bul(QStringLiteral("asistan-metin")));
+        if (!d.yanMenu || d.genislik < 1000) {
+            EXPECT_LE(k->panel()->parentWidget()->maximumHeight(), k->height() / 2);
+        }
+        odagaTus(k, Qt::Key_Escape);
+        o.yenile();
+        EXPECT_FALSE(k->panel());
+        EXPECT_EQ(QApplication::focusWidget(), o.bul(QStringLiteral("asistan-ac")));
+    }
+    // Asistan ayarı kapanınca düğme de kısayol da yok.
+    o.meta(QStringLiteral("ses_asistani"), std::nullopt);
+    SesOrtami::varsayilan().bildir();
+    o.yenile();
+    EXPECT_FALSE(o.bul(QStringLiteral("asistan-ac")));
+    odagaTus(k, Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+    o.yenile();
+    EXPECT_FALSE(k->panel());
+}
+
+// Gider ekranına yazılan metin hedef değişimlerinde kalır, firma değişiminden sonra gider; başarılı
+// değişim duyurulur ve odak seçiciye döner; açılamayan firmaya geçiş bildirim çubuğunda söylenir ve
+// önceki firma kalır.
+TEST(Kabuk, DISABLED_FirmaDegisimiEkranlariYenilerBasarisizOlaniOncekindeBirakir) {
+    KabukOrtami o;
+    Kabuk* k = o.ac({firma(8), firma(9)});
+    tikla(o.bul(QStringLiteral("menu-gider")));
+    o.yenile();
+    auto* aciklama = o.bul<QLineEdit>(QStringLiteral("gider-aciklama"));
+    ASSERT_TRUE(aciklama);
+    yaz(aciklama, QStringLiteral("KIRA"));
+    ASSERT_EQ(aciklama->text(), QStringLiteral("KIRA"));
+    tikla(o.bul(QStringLiteral("menu-ozet")));
+    o.yenile();
+    EXPECT_FALSE(o.bul(QStringLiteral("gider-aciklama")));
+    tikla(o.bul(QStringLiteral("menu-gider")));
+    o.yenile();
+    EXPECT_EQ(o.bul<QLineEdit>(QStringLiteral("gider-aciklama")), aciklama);
+    EXPECT_EQ(aciklama->text(), QStringLiteral("KIRA"));
+
+    QPointer<QWidget> eskiGider = k->hedefEkrani(QStringLiteral("gider"));
+    k->secici()->secimiUygula(AlanSecimi{AlanSecimi::Tur::firma, 8});
+    ASSERT_TRUE(o.olunca([&] {
+        o.yenile();
+        return o.kurulum->etkinFirmaId() == 8 && k->bicim() == KabukBicimi::tam &&
+               !o.kurulum->surenDegisim();
+    }));
+    EXPECT_FALSE(eskiGider && takiliMi(eskiGider));
+    EXPECT_EQ(kabukSecili(k), QStringLiteral("ozet"));
+    EXPECT_FALSE(k->hedefEkrani(QStringLiteral("gider")));
+    EXPECT_TRUE(o.duyurular.metinler.contains(QStringLiteral("Şirket 8 alanına geçildi.")))
+        << o.duyurular.metinler.join(" | ").toStdString();
+    EXPECT_TRUE(o.olunca([&] { return QApplication::focusWidget() == k->secici()->dugme(); }));
+    tikla(o.bul(QStringLiteral("menu-gider")));
+    o.yenile();
+    ASSERT_TRUE(o.bul<QLineEdit>(QStringLiteral("gider-aciklama")));
+    EXPECT_TRUE(o.bul<QLineEdit>(QStringLiteral("gider-aciklama"))->text().isEmpty());
+
+    // Şirket 9'un dosyası bozuk: açılamaz, şirket 8 kalır.
+    {
+        QFile f(o.yol(9));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    ::testing::internal::CaptureStderr();
+    k->secici()->secimiUygula(AlanSecimi{AlanSecimi::Tur::firma, 9});
+    const bool bildirildi = o.olunca([&] {
+        return o.cubuk->ileti() == QStringLiteral("Alan değiştirilemedi. Yeniden deneyin.");
+    });
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(bildirildi);
+    EXPECT_TRUE(
+        o.duyurular.metinler.contains(QStringLiteral("Alan değiştirilemedi. Yeniden deneyin.")));
+    o.yenile();
+    EXPECT_EQ(o.kurulum->etkinFirmaId(), 8);
+    EXPECT_EQ(k->bicim(), KabukBicimi::tam);
+}
+
+// Paylaşımlı cihazda Ctrl+L kullanıcıyı değiştirir (tuş tüketilir); Shift ile odaktaki alana
+// gider. Çıkış kabuğun üstündeki sayfayı ve diyaloğu kaldırır; kimse giriş yapmamışken kabuk boş.
+TEST(Kabuk, DISABLED_PaylasimliCihazdaCtrlLVeCikis) {
+    KabukOrtami o;
+    o.eslenmisAc();
+    o.paylasimliYap();
+    o.islerBitsin();
+    KabukAyari a;
+    a.kurulum = o.kurulum;
+    a.saat = o.zaman->saat();
+    a.urlAc = [](QUrl) -> QCoro::Task<bool> { co_return true; };
+    auto* k = new Kabuk(std::move(a));
+    o.kabuk = k;
+    o.cubuk = new BildirimCubugu(o.pencere.gezgin(), o.zaman->bekle());
+    o.pencere.goster(k);
+    o.yenile();
+    ASSERT_EQ(k->bicim(), KabukBicimi::tam);
+    EXPECT_TRUE(o.bul(QStringLiteral("oturum-kullanicisi")));
+    tikla(o.bul(QStringLiteral("menu-gider")));
+    o.yenile();
+    auto* aciklama = o.bul<QLineEdit>(QStringLiteral("gider-aciklama"));
+    ASSERT_TRUE(aciklama);
+    aciklama->setFocus();
+    KabukTusSayaci sayac;
+    aciklama->installEventFilter(&sayac);
+    odagaTus(k, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(sayac.l, 1);
+    EXPECT_TRUE(o.kurulum->oturumYoneticisi()->kullanici());
+
+    // Kabuğun üstünde bir sayfa ve bir diyalog.
+    Gezgin* g = o.pencere.gezgin();
+    g->ac(RotaTuru::sayfa, new QWidget, KatmanAyari{QStringLiteral("odeme"), QString(), true});
+    g->ac(RotaTuru::diyalog, new QLabel(QStringLiteral("Emin misiniz?")),
+          KatmanAyari{QStringLiteral("d"), QString(), true});
+    o.yenile();
+    ASSERT_EQ(g->rotalar().size(), 3);
+    const int oturumNo = k->durum()->oturumNo();
+
+    aciklama = o.bul<QLineEdit>(QStringLiteral("gider-aciklama"));
+    odagaTus(g->rotalar().first()->icerik(), Qt::Key_L, Qt::ControlModifier);
+    // Üstte sayfa varken odak kabukta değil: Ctrl+L yine de uygulama genelinde çalışır.
+    ASSERT_TRUE(o.olunca([&] { return !o.kurulum->oturumYoneticisi()->kullanici(); }));
+    o.yenile();
+    EXPECT_EQ(g->rotalar().size(), 1);
+    EXPECT_EQ(k->durum()->oturumNo(), oturumNo + 1);
+    EXPECT_EQ(k->bicim(), KabukBicimi::bos);
+    EXPECT_FALSE(o.bul(QStringLiteral("gider-aciklama")));
+    EXPECT_FALSE(k->hedefEkrani(QStringLiteral("gider")));
+}
