@@ -8,6 +8,7 @@
 
 #include "altyapi/koruma.h"
 #include "eklenti_kaydedici.h"
+#include "ekranlar/isletme/kabuk.h"
 #include "ekranlar/kabuk/alan_secici.h"
 #include "kanallar/guvenli_depo_kanali.h"
 #include "kok/lorbek_uygulamasi.h"
@@ -40,6 +41,21 @@ KokAyari gercekKokAyari(AnahtarDeposu kok) {
     a.masaustuWeb = []() -> std::optional<WebGorunumuKurucu> {
         if (webCalismaZamaniEksik()) return std::nullopt;
         return varsayilanWebGorunumu();
+    };
+    a.kurucular.kabuk = [](KokKurucular::Kabuk k) -> QWidget* {
+        KabukAyari ayar;
+        ayar.kurulum = std::move(k.kurulum);
+        ayar.urlAc = std::move(k.urlAc);
+        ayar.gomuluAcici = k.gomuluAcici;
+        ayar.yenidenEsle = std::move(k.yenidenEsle);
+        ayar.pinDeposu = std::move(k.pinDeposu);
+        ayar.biyometri = std::move(k.biyometri);
+        ayar.rotalar = k.rotalar;
+        ayar.hesapEkle = std::move(k.hesapEkle);
+        ayar.digerHesaplar = std::move(k.digerHesaplar);
+        ayar.hesapSec = std::move(k.hesapSec);
+        ayar.hesapAdi = std::move(k.hesapAdi);
+        return new Kabuk(std::move(ayar));
     };
     a.kurucular.girisSecimi = [](KokKurucular::GirisSecimi g) -> QWidget* {
         return new GirisSecimi(std::move(g.isletme), std::move(g.sakin), std::move(g.vazgec));

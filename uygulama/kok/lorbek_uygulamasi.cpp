@@ -311,7 +311,7 @@ void LorbekUygulamasi::kur() {
         temaUygula(this, lorbekTema(t, parlaklik));
     }
 
-    const QString dis = d.kurulum ? QStringLiteral("hesap-") + kokKimlik(d.acikHesapId)
+    const QString dis = d.kurulum      ? QStringLiteral("hesap-") + kokKimlik(d.acikHesapId)
                         : d.acmaHatasi ? QStringLiteral("acilamadi")
                                        : QStringLiteral("yukleniyor");
     const bool yeniCerceve = dis_->anahtar() != dis || !dis_->icerik();
@@ -423,7 +423,7 @@ QWidget* LorbekUygulamasi::anaKur(const QString& tamAnahtar) {
     if (a == QLatin1String("pin-hatasi")) return pinHataSayfasi();
     if (a.startsWith(QLatin1String("sakin-giris-"))) return sakinGirisKur(a, {});
     if (a.startsWith(QLatin1String("esleme-"))) return eslemeKur(!d.yenidenEsleme);
-    if (a == QLatin1String("kabuk-") + id) return kabukKur(d.ayar().urlAc);
+    if (a == QLatin1String("kabuk-") + id) return kabukKur(d.ayar().urlAc, false);
     if (a == QLatin1String("sakin-kabugu-") + id) return sakinKabuguKur(d.ayar().urlAc);
 
     QPointer<LorbekUygulamasiDurumu> bu(&d);
@@ -453,7 +453,7 @@ QWidget* LorbekUygulamasi::anaKur(const QString& tamAnahtar) {
             m.kurulum = d.kurulum;
             m.kaynak = std::make_shared<IsletmeWebKaynagi>(d.kurulum);
             m.yerli = [kok](UrlAcici acici) -> QWidget* {
-                return kok ? kok->kabukKur(std::move(acici)) : nullptr;
+                return kok ? kok->kabukKur(std::move(acici), true) : nullptr;
             };
         }
         return d.ayar().kurucular.masaustu(std::move(m));
@@ -490,12 +490,13 @@ QWidget* LorbekUygulamasi::anaKur(const QString& tamAnahtar) {
     return d.ayar().kurucular.girisSecimi(std::move(g));
 }
 
-QWidget* LorbekUygulamasi::kabukKur(UrlAcici acici) {
+QWidget* LorbekUygulamasi::kabukKur(UrlAcici acici, bool gomulu) {
     auto& d = *durum_;
     QPointer<LorbekUygulamasiDurumu> bu(&d);
     KokKurucular::Kabuk k;
     k.kurulum = d.kurulum;
     k.urlAc = std::move(acici);
+    k.gomuluAcici = gomulu;
     k.yenidenEsle = [bu] {
         if (bu) bu->yenidenEsle();
     };

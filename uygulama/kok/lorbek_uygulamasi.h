@@ -49,6 +49,8 @@ struct KokKurucular {
     struct Kabuk {
         std::shared_ptr<KesintiKurulumu> kurulum;
         UrlAcici urlAc;
+        // Açıcı masaüstü kabuğununkidir: panel adresleri uygulamanın web görünümünde açılır.
+        bool gomuluAcici = false;
         std::function<void()> yenidenEsle;
         std::shared_ptr<PinDeposu> pinDeposu;
         std::shared_ptr<BiyometriDogrulayici> biyometri;
@@ -245,7 +247,7 @@ class LorbekUygulamasi : public QWidget {
     QWidget* sayfa(const QString& anahtar);
     QString anaAnahtariHesapla();
     QWidget* anaKur(const QString& anahtar);
-    QWidget* kabukKur(UrlAcici acici);
+    QWidget* kabukKur(UrlAcici acici, bool gomulu);
     QWidget* sakinKabuguKur(UrlAcici acici);
     QWidget* eslemeKur(bool vazgecli);
     QWidget* sakinGirisKur(const QString& anahtar, std::function<void()> geri);
