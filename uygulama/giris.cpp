@@ -1,32 +1,104 @@
-// app kitaplığının motorun çağırdığı girişi. Uygulamanın ekranları henüz yok: giriş yalnız bir
-// başlık ve durumu söyleyen bir satır gösterir.
-#include <QFont>
-#include <QLabel>
-#include <QVBoxLayout>
+// app kitaplığının motorun çağırdığı girişi: Türkçe yerel ayar, web görünümü yoklaması, ardından
+// uygulama kökü ve beklenmeyen güncelleme denetimi.
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 #include <QWidget>
 
+#include "altyapi/koruma.h"
+#include "eklenti_kaydedici.h"
+#include "ekranlar/isletme/kabuk.h"
+#include "ekranlar/kabuk/alan_secici.h"
+#include "kanallar/guvenli_depo_kanali.h"
+#include "kok/lorbek_uygulamasi.h"
+#include "kurulum/guncelleme_servisi.h"
+#include "masaustu/indirilenlere_kaydet.h"
+#include "masaustu/masaustu_kabugu.h"
+#include "masaustu/masaustu_secicileri.h"
+#include "masaustu/masaustu_web_hazirligi.h"
+#include "sakin/giris_secimi.h"
 #include "uygulama_girisi.h"
+
+namespace lorbek {
+namespace {
+
+void turkceKur() {
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    // Qt'nin standart denetimlerinin Türkçe metinleri (kuruluysa).
+    auto* ceviri = new QTranslator(qApp);
+    if (ceviri->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(ceviri);
+    } else {
+        delete ceviri;
+    }
+}
+
+KokAyari gercekKokAyari(AnahtarDeposu kok) {
+    KokAyari a(std::move(kok));
+    // Yoklama çalışma zamanını bulamadıysa yerli kabuklar tek başına.
+    a.masaustuWeb = []() -> std::optional<WebGorunumuKurucu> {
+        if (webCalismaZamaniEksik()) return std::nullopt;
+        return varsayilanWebGorunumu();
+    };
+    a.kurucular.kabuk = [](KokKurucular::Kabuk k) -> QWidget* {
+        KabukAyari ayar;
+        ayar.kurulum = std::move(k.kurulum);
+        ayar.urlAc = std::move(k.urlAc);
+        ayar.gomuluAcici = k.gomuluAcici;
+        ayar.yenidenEsle = std::move(k.yenidenEsle);
+        ayar.pinDeposu = std::move(k.pinDeposu);
+        ayar.biyometri = std::move(k.biyometri);
+        ayar.rotalar = k.rotalar;
+        ayar.hesapEkle = std::move(k.hesapEkle);
+        ayar.digerHesaplar = std::move(k.digerHesaplar);
+        ayar.hesapSec = std::move(k.hesapSec);
+        ayar.hesapAdi = std::move(k.hesapAdi);
+        return new Kabuk(std::move(ayar));
+    };
+    a.kurucular.girisSecimi = [](KokKurucular::GirisSecimi g) -> QWidget* {
+        return new GirisSecimi(std::move(g.isletme), std::move(g.sakin), std::move(g.vazgec));
+    };
+    a.kurucular.masaustu = [](KokKurucular::Masaustu m) -> QWidget* {
+        MasaustuKabugu::Ayar k;
+        k.kaynak = std::move(m.kaynak);
+        k.webGorunumu = std::move(m.gorunum);
+        k.yerli = std::move(m.yerli);
+        if (m.kurulum) {
+            k.secici = new MasaustuAlanSecici(m.kurulum, std::move(m.hesapEkle), m.digerHesaplar,
+                                              std::move(m.hesapSec), m.hesapAdi);
+        } else {
+            k.secici = new MasaustuSakinSecici(m.oturum, m.digerHesaplar, std::move(m.hesapSec),
+                                               std::move(m.hesapEkle));
+        }
+        k.urlAcici = std::move(m.urlAc);
+        k.indirmeKaydedici = [](WebIndirmesi indirme, KlasorSaglayici klasor) {
+            return indirilenlereKaydet(std::move(indirme), std::move(klasor));
+        };
+        k.gizli = true;
+        return new MasaustuKabugu(std::move(k));
+    };
+    return a;
+}
+
+QCoro::Task<> uygulamayiBaslat(void* motor, void (*kokKur)(void*, LorbekKokPencere*)) {
+    auto hazirlik = masaustuWebHazirla();
+    co_await hazirlik;
+    const AnahtarDeposu kokDepo(EklentiKaydedici::ortak().kanal<GuvenliDepoKanali>());
+    kokKur(motor, new LorbekUygulamasi(gercekKokAyari(kokDepo)));
+    const GuncellemeServisi guncelleme(std::make_shared<GercekGuncellemeMotoru>(), kokDepo);
+    auto denetim = guncelleme.baslat();
+    co_await denetim;
+}
+
+}  // namespace
+}  // namespace lorbek
 
 extern "C" LORBEK_GIRIS_DISARI int lorbek_uygulama_giris(const LorbekGirisBaglami* baglam) {
     if (!baglam || baglam->surum != LORBEK_GIRIS_SURUMU || !baglam->kokKur) return 1;
-
-    auto* kok = new QWidget;
-    kok->setObjectName(QStringLiteral("kok"));
-    auto* duzen = new QVBoxLayout(kok);
-    duzen->addStretch();
-    auto* baslik = new QLabel(QStringLiteral("lorbek"));
-    QFont yazi = baslik->font();
-    yazi.setPointSizeF(yazi.pointSizeF() * 2.5);
-    yazi.setBold(true);
-    baslik->setFont(yazi);
-    baslik->setAlignment(Qt::AlignCenter);
-    baslik->setAccessibleName(QStringLiteral("lorbek"));
-    duzen->addWidget(baslik);
-    auto* satir = new QLabel(QStringLiteral("Uygulama ekranları henüz hazır değil."));
-    satir->setAlignment(Qt::AlignCenter);
-    duzen->addWidget(satir);
-    duzen->addStretch();
-
-    baglam->kokKur(baglam->motor, kok);
+    lorbek::turkceKur();
+    lorbek::korumaliBaslat("uygulama girişi",
+                           lorbek::uygulamayiBaslat(baglam->motor, baglam->kokKur));
     return 0;
 }

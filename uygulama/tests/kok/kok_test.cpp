@@ -1,0 +1,249 @@
+// Uygulama kökü: ilk ekranın seçimi ve kilit kapısı, PIN deposunun süresi, açılış hatası, hesap
+// geçişi, ekleme ve vazgeçiş, sakin kabuğunun köke bağlantısı. Gerçek hesap yöneticisi, gerçek
+// hesap klasörleri ve sahte hizmet.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+
+#include "kok/hesap_islemleri.h"
+#include "kok_destegi.h"
+#include "masaustu/isletme_web_kaynagi.h"
+#include "masaustu/sakin_web_kaynagi.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+
+namespace {
+
+QList<qint64> kokHesapIdleri(const QList<Hesap>& l) {
+    QList<qint64> s;
+    for (const Hesap& h : l) s << h.id;
+    return s;
+}
+
+}  // namespace
+
+TEST(LorbekUygulamasi, IlkEkranVeKilitKapisiHesabinDurumunaGore) {
+    enum class Tur { eslenmemis, eslenmis, paylasimli, sakinAdressiz, sakinGirisli };
+    struct Durum {
+        const char* ad;
+        Tur hesap;
+        bool pin;
+        bool web;
+        const char* ana;
+        bool kapiEtkin;
+    };
+    const Durum durumlar[] = {
+        {"eşlenmemiş: giriş seçimi", Tur::eslenmemis, true, true, "giris-secimi-0", false},
+        {"eşlenmiş, PIN yok: PIN kurulumu", Tur::eslenmis, false, true, "pin-kur", false},
+        {"eşlenmiş, PIN var: kabuk", Tur::eslenmis, true, false, "kabuk-0", true},
+        {"eşlenmiş, web: masaüstü", Tur::eslenmis, true, true, "masaustu-0", true},
+        {"paylaşımlı, PIN yok: kabuk", Tur::paylasimli, false, false, "kabuk-0", true},
+        {"sakin, adres yok: sakin girişi", Tur::sakinAdressiz, true, true, "sakin-giris-0-false",
+         false},
+        {"sakin, PIN yok: PIN kurulumu", Tur::sakinGirisli, false, true, "pin-kur", false},
+        {"sakin, web: masaüstü", Tur::sakinGirisli, true, true, "masaustu-sakin-0", true},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        KokOrtami o;
+        o.web = d.web;
+        switch (d.hesap) {
+            case Tur::eslenmemis:
+                break;
+            case Tur::eslenmis:
+                o.eslenmisKayit({7}, 7);
+                break;
+            case Tur::paylasimli:
+                o.eslenmisKayit({7}, 7, SiraliJson{{"paylasimli", true}});
+                break;
+            case Tur::sakinAdressiz:
+                o.hesaplarYaz(QStringLiteral(R"([{"id":0,"tur":"sakin"}])"));
+                break;
+            case Tur::sakinGirisli:
+                o.hesaplarYaz(QStringLiteral(R"([{"id":0,"tur":"sakin","ad":"Site",)"
+                                             R"("adres":"https://site.example.com"}])"));
+                break;
+        }
+        if (d.pin) o.pinKur();
+        o.uygulamayiAc();
+        EXPECT_EQ(o.ana(), QString::fromUtf8(d.ana));
+        // Kapı açık hesabın kökü saklandığı anda vardır (kapısız ana ekran yok).
+        ASSERT_NE(o.uyg->kapi(), nullptr);
+        EXPECT_EQ(o.kapiEtkin(), d.kapiEtkin);
+        if (d.kapiEtkin && d.hesap != Tur::paylasimli) {
+            EXPECT_TRUE(o.uyg->kapi()->durum()->kilitli()) << "açılışta kilitli";
+        }
+        if (QString::fromUtf8(d.ana).startsWith(QLatin1String("masaustu-"))) {
+            ASSERT_TRUE(o.sonMasaustu);
+            const bool sakin = d.hesap == Tur::sakinGirisli;
+            EXPECT_EQ(dynamic_cast<SakinWebKaynagi*>(o.sonMasaustu->kaynak.get()) != nullptr,
+                      sakin);
+            EXPECT_EQ(dynamic_cast<IsletmeWebKaynagi*>(o.sonMasaustu->kaynak.get()) != nullptr,
+                      !sakin);
+            EXPECT_EQ(o.sonMasaustu->anahtar, QString::fromUtf8(d.ana));
+        }
+        // Tek hesaplı cihaz hiçbir yere hesap adı vermez.
+        EXPECT_EQ(o.d().hesapAdi(), std::nullopt);
+    }
+}
+
+TEST(LorbekUygulamasi, PinDeposu15SnIcindeYanitlamazsaHataVeYenidenDene) {
+    KokOrtami o;
+    o.eslenmisKayit({7}, 7);
+    o.pinKur();
+    Tamamlayici<> asili;
+    o.platform->kapi = [asili](const QString& islem, const QString& anahtar) -> QCoro::Task<> {
+        if (islem == QLatin1String("oku") && anahtar == QLatin1String("pin")) co_await asili;
+    };
+    o.uygulamayiAc(false);
+    // Açılış PIN deposunda asılı: kök işleri sessizleşmez, ekran beklenir.
+    ASSERT_TRUE(o.olunca([&] { return o.platform->islemler.contains(QStringLiteral("oku pin")); }));
+    EXPECT_EQ(o.ana(), QStringLiteral("pin-yukleniyor"));
+    EXPECT_FALSE(o.kapiEtkin());
+
+    o.zaman->ilerlet(std::chrono::milliseconds{14999});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(o.ana(), QStringLiteral("pin-yukleniyor"));
+    o.zaman->ilerlet(std::chrono::milliseconds{1});
+    o.olunca([&] { return o.ana() == QLatin1String("pin-hatasi"); });
+    ASSERT_EQ(o.ana(), QStringLiteral("pin-hatasi"));
+    auto* metin = o.uyg->findChild<QLabel*>(QStringLiteral("pin-hatasi-metni"));
+    ASSERT_NE(metin, nullptr);
+    EXPECT_EQ(metin->text(), QStringLiteral("PIN deposu açılamadı: İşlem zaman aşımına uğradı."));
+
+    o.platform->kapi = nullptr;
+    asili.tamamla();
+    auto* dugme = o.uyg->findChild<QAbstractButton*>(QStringLiteral("pin-yeniden-dene"));
+    ASSERT_NE(dugme, nullptr);
+    dugme->click();
+    o.sessiz();
+    EXPECT_EQ(o.ana(), QStringLiteral("kabuk-0"));
+    EXPECT_TRUE(o.kapiEtkin());
+}
+
+TEST(LorbekUygulamasi, AcilisHatasiSayfadaKalir) {
+    KokOrtami o;
+    o.platform->kapi = [](const QString&, const QString& anahtar) -> QCoro::Task<> {
+        if (anahtar == QLatin1String(HesapYoneticisi::kListeAnahtari))
+            throw DurumHatasi(QStringLiteral("boom"));
+        co_return;
+    };
+    o.uygulamayiAc();
+    auto* metin = o.uyg->findChild<QLabel*>(QStringLiteral("acma-hatasi"));
+    ASSERT_NE(metin, nullptr);
+    EXPECT_EQ(metin->text(), QStringLiteral("Uygulama açılamadı: boom"));
+    EXPECT_EQ(o.uyg->kapi(), nullptr);
+    EXPECT_EQ(o.d().kurulum, nullptr);
+}
+
+TEST(LorbekUygulamasi, IkiGecistenBiriCalisirAcilamayanHesaptanGeriDonulur) {
+    KokOrtami o;
+    o.hesaplarYaz(QStringLiteral(R"([{"id":0,"ad":"Dükkan"},{"id":1},{"id":2}])"));
+    o.uygulamayiAc();
+    ASSERT_EQ(o.d().acikHesapId, 0);
+
+    o.d().hesapSec(1);
+    o.d().hesapSec(2);  // ilki sürerken: yok sayılır
+    o.sessiz();
+    EXPECT_EQ(o.d().acikHesapId, 1);
+    EXPECT_EQ(o.ana(), QStringLiteral("giris-secimi-1"));
+    EXPECT_EQ(o.duyurular.metinler, QStringList{QStringLiteral("Eşlenmemiş hesap hesabı açıldı.")});
+    EXPECT_FALSE(o.d().geciliyor);
+
+    // Açık hesabı seçmek hiçbir şey yapmaz.
+    o.d().hesapSec(1);
+    o.sessiz();
+    EXPECT_EQ(o.duyurular.metinler.size(), 1);
+
+    // Hesap 2'nin deposu okunamıyor: hesap 1 yeniden açılır.
+    o.platform->kapi = [](const QString&, const QString& anahtar) -> QCoro::Task<> {
+        if (anahtar.startsWith(QLatin1String("h2:"))) throw DurumHatasi(QStringLiteral("boom"));
+        co_return;
+    };
+    o.d().hesapSec(2);
+    o.sessiz();
+    EXPECT_EQ(o.d().acikHesapId, 1);
+    EXPECT_EQ(o.ana(), QStringLiteral("giris-secimi-1"));
+    EXPECT_EQ(o.duyurular.metinler.value(1), QStringLiteral("Hesap açılamadı. Yeniden deneyin."));
+    EXPECT_EQ(o.platform->veri.value(QString::fromLatin1(HesapYoneticisi::kEtkinAnahtari)),
+              QStringLiteral("1"));
+}
+
+TEST(LorbekUygulamasi, HesapEkleyipVazgecinceOncekiHesabaDonulurEklenenSilinir) {
+    struct Durum {
+        const char* ad;
+        std::chrono::seconds bekleme;
+        bool kilitsiz;
+    };
+    const Durum durumlar[] = {
+        {"hemen vazgeçiş kilitsiz döner", std::chrono::seconds{899}, true},
+        {"900 sn sonra vazgeçiş kilitli döner", std::chrono::seconds{900}, false},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        KokOrtami o;
+        o.hesaplarYaz(
+            QStringLiteral(R"([{"id":0,"ad":"Dükkan","adres":"https://d.example.com"}])"));
+        o.uygulamayiAc();
+        o.d().gorevler().baslat("ekleme", o.d().hesapEkle());
+        o.sessiz();
+        EXPECT_EQ(o.d().acikHesapId, 1);
+        EXPECT_EQ(o.ana(), QStringLiteral("giris-secimi-1"));
+        EXPECT_EQ(o.duyurular.metinler.value(0),
+                  QStringLiteral("Yeni hesap eklendi. Cihazı bu hesapla eşleyin."));
+        EXPECT_EQ(o.d().hesapAdi(), std::nullopt) << "eklenen hesabın adı yok";
+        ASSERT_TRUE(o.sonSecim && o.sonSecim->vazgec);
+
+        o.zaman->ilerlet(d.bekleme);
+        o.sonSecim->vazgec();
+        o.sessiz();
+        EXPECT_EQ(o.d().acikHesapId, 0);
+        EXPECT_EQ(kokHesapIdleri(o.d().hesapListesi), QList<qint64>{0});
+        EXPECT_FALSE(QFileInfo::exists(o.d().y().dizin(1)));
+        EXPECT_EQ(o.d().acilistaKilitli, !d.kilitsiz);
+        EXPECT_EQ(o.duyurular.metinler.value(1), QStringLiteral("Dükkan hesabı açıldı."));
+        // Tek hesap kaldı: vazgeçilecek bir şey yok.
+        EXPECT_EQ(o.d().vazgecHedefi(), std::nullopt);
+    }
+}
+
+TEST(LorbekUygulamasi, SakinKabugununKokBaglantisi) {
+    KokOrtami o;
+    o.hesaplarYaz(QStringLiteral(
+        R"([{"id":0,"tur":"sakin","ad":"Site A","adres":"https://site.example.com/x"},)"
+        R"({"id":1,"ad":"Dükkan","adres":"https://dukkan.example.com"},{"id":2}])"));
+    o.uygulamayiAc();
+    ASSERT_EQ(o.ana(), QStringLiteral("pin-kur"));
+    EXPECT_EQ(o.d().hesapAdi(), QStringLiteral("Site A"));
+    auto b = o.d().sakinBaglantisi();
+
+    const QList<SakinHesapOzeti> beklenen{
+        {1, QStringLiteral("Dükkan"), QStringLiteral("dukkan.example.com"), false},
+        {2, std::nullopt, std::nullopt, false}};
+    EXPECT_EQ(b->digerHesaplar(), beklenen);
+
+    b->yenidenGiris();
+    o.sessiz();
+    EXPECT_EQ(o.ana(), QStringLiteral("sakin-giris-0-false"));
+    EXPECT_FALSE(o.kapiEtkin());
+
+    // Çıkış: abone adresi olan ilk öbür hesaba geçilir, sakin hesabı silinir.
+    b->hesapCikarildi();
+    o.sessiz();
+    EXPECT_EQ(o.d().acikHesapId, 1);
+    EXPECT_EQ(kokHesapIdleri(o.d().hesapListesi), (QList<qint64>{1, 2}));
+    EXPECT_FALSE(o.d().sakinYenidenGiris);
+
+    b->hesapSec(2);
+    o.sessiz();
+    EXPECT_EQ(o.d().acikHesapId, 2);
+
+    b->hesapEkle();
+    o.sessiz();
+    EXPECT_EQ(o.d().acikHesapId, 3);
+    EXPECT_EQ(o.d().eklemeOncesiHesap, 2);
+    EXPECT_EQ(o.d().vazgecHedefi(), 2);
+}
