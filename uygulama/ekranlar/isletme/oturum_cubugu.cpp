@@ -55,7 +55,7 @@ OturumCubugu::OturumCubugu(const QString& ad, const std::optional<QString>& rol,
     dugme_ = new EtiketliDugme(std::move(d));
     dugme_->setObjectName(QStringLiteral("kullanici-degistir"));
     l->addWidget(dugme_, 0, Qt::AlignVCenter);
-    bicimle();
+    temayiIzle(this, [this](const Tema&) { bicimle(); });
 }
 
 bool OturumCubugu::yazili() const {
@@ -69,10 +69,15 @@ void OturumCubugu::resizeEvent(QResizeEvent* e) {
 
 void OturumCubugu::bicimle() {
     const bool genis = width() >= kYaziliGenislik;
-    if (genis == yazili()) return;
-    dugmeYazisi_->setVisible(genis);
-    // Yalnız simge kalınca ne yaptığı fareyle de okunsun.
-    dugme_->setToolTip(genis ? QString() : QStringLiteral("Kullanıcı değiştir"));
+    if (genis != yazili()) {
+        dugmeYazisi_->setVisible(genis);
+        // Yalnız simge kalınca ne yaptığı fareyle de okunsun.
+        dugme_->setToolTip(genis ? QString() : QStringLiteral("Kullanıcı değiştir"));
+    }
+    // Düğmenin kendi boy ipucu içeriğini bilmez: en az genişliği içeriğinden (yazı ölçeğiyle).
+    dugme_->layout()->invalidate();
+    const Tema t = Tema::of(this);
+    dugme_->setMinimumWidth(std::max(t.olcu(48), dugme_->layout()->sizeHint().width()));
 }
 
 }  // namespace lorbek

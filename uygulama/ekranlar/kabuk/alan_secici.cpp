@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "ag/baglanti_izleyici.h"
@@ -90,6 +91,24 @@ class AlanMenusuTuslari : public QObject {
             QCoreApplication::sendEvent(kutu, &tab);
         }
         return true;
+    }
+};
+
+// Odak alan bir satır kayan listenin görünür yerine getirilir: oklar ve Tab odağı kaydırma
+// alanının kendi zinciri dışından taşır, ilk odak da listenin altındaki etkin firmada olabilir.
+class AlanOdagiGorunsun : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::FocusIn) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        for (QWidget* u = w ? w->parentWidget() : nullptr; u; u = u->parentWidget()) {
+            if (auto* alan = qobject_cast<QScrollArea*>(u)) {
+                alan->ensureWidgetVisible(w, 0, 0);
+                break;
+            }
+        }
+        return false;
     }
 };
 
@@ -250,11 +269,13 @@ QWidget* AlanSecici::secenekleriKur(bool sayfa, QWidget** odaklanacak) {
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(sayfa ? 2 : 0);
     auto* tuslar = sayfa ? nullptr : new AlanMenusuTuslari(icerik);
+    auto* gorunsun = new AlanOdagiGorunsun(icerik);
     const auto etkin = etkinFirma();
     auto satirEkle = [&](KabukSatiri* s, AlanSecimi secim, const QString& anahtar) {
         s->setObjectName(anahtar);
         s->setDokununca([s, secim] { Gezgin::kapat(s, QVariant::fromValue(secim)); });
         if (tuslar) s->installEventFilter(tuslar);
+        s->installEventFilter(gorunsun);
         l->addWidget(s);
     };
     const int yukseklik = sayfa ? 56 : 48;
@@ -357,10 +378,14 @@ QCoro::Task<> AlanSecici::ac() {
         icerik = sayfa;
         rota = gezgin->ac(RotaTuru::altSayfa, icerik, katman);
     } else {
-        icerik = secenekleriKur(false, &odaklanacak);
+        // Büyük yazıda küçük pencerede menü pencereden uzun ve geniş olabilir: liste kayar,
+        // genişlik pencereye sığar; satırlar sıkışmaz, kesilmez.
         const Tema t = Tema::of(this);
-        icerik->setMinimumWidth(t.olcu(280));
-        icerik->setMaximumWidth(t.olcu(420));
+        const int pencereyeSigan = std::max(1, gezgin->width() - 16);
+        auto* kaydirma = new KabukKaydirmasi(secenekleriKur(false, &odaklanacak));
+        kaydirma->setMinimumWidth(std::min(t.olcu(280), pencereyeSigan));
+        kaydirma->setMaximumWidth(std::min(t.olcu(420), pencereyeSigan));
+        icerik = kaydirma;
         capa_->setGeometry(t.olcu(8), 0, 1, std::max(1, dugme_->height()));
         capa_->show();
         rota = gezgin->ac(RotaTuru::menu, icerik, katman, capa_);

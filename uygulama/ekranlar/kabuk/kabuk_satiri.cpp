@@ -96,13 +96,8 @@ KabukSatiri::KabukSatiri(Ayar ayar, std::function<void()> dokununca, QWidget* us
         isaret_->setObjectName(QStringLiteral("menu-secili-isareti"));
         isaret_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    temayiIzle(this, [this, l](const Tema& t) {
-        const int yan = t.olcu(ayar_.siki ? 12 : 16);
-        const int dikey = t.olcu(ayar_.siki ? 4 : 8);
-        // Dikmeden sonraki aralık soldaki boşluktan düşülür.
-        const int sol = std::max(0, yan + t.olcu(ayar_.girinti) - l->spacing());
-        l->setContentsMargins(sol, dikey, yan, dikey);
-        dayanak_->setFixedSize(0, std::max(0, t.olcu(ayar_.enAzYukseklik) - 2 * dikey));
+    temayiIzle(this, [this](const Tema& t) {
+        bosluklariKur(t);
         updateGeometry();
         renkleriYenile();
     });
@@ -135,6 +130,26 @@ QSize KabukSatiri::minimumSizeHint() const {
 
 void KabukSatiri::setDokununca(std::function<void()> dokununca) {
     dokununca_ = std::move(dokununca);
+}
+
+void KabukSatiri::setSade(bool sade) {
+    if (sade == sade_) return;
+    sade_ = sade;
+    if (sonSimge_) sonSimge_->setVisible(!sade);
+    bosluklariKur(Tema::of(this));
+    layout()->invalidate();
+    updateGeometry();
+}
+
+void KabukSatiri::bosluklariKur(const Tema& t) {
+    auto* l = static_cast<QHBoxLayout*>(layout());
+    const int yan = t.olcu(ayar_.siki ? 12 : 16);
+    const int dikey = t.olcu(ayar_.siki ? 4 : 8);
+    // Dikmeden sonraki aralık soldaki boşluktan düşülür.
+    const int girinti = sade_ ? 0 : t.olcu(ayar_.girinti);
+    const int sol = std::max(0, yan + girinti - l->spacing());
+    l->setContentsMargins(sol, dikey, yan, dikey);
+    dayanak_->setFixedSize(0, std::max(0, t.olcu(ayar_.enAzYukseklik) - 2 * dikey));
 }
 
 void KabukSatiri::setSesliAd(const QString& ad) {

@@ -15,6 +15,7 @@ class QLabel;
 namespace lorbek {
 
 struct RenkSemasi;
+struct Tema;
 
 // Simgenin rengi: şemadan; satır seçiliyse ona göre.
 using KabukSimgeRengi = std::function<QColor(const RenkSemasi&, bool secili)>;
@@ -63,6 +64,9 @@ class KabukSatiri : public QAbstractButton {
 
     void setDokununca(std::function<void()> dokununca);
     void setSesliAd(const QString& ad);
+    // Dar yerde (büyük yazıda yan menü) sondaki işaret ve girinti bırakılır: etiket sığsın.
+    void setSade(bool sade);
+    bool sade() const { return sade_; }
     const Ayar& ayar() const { return ayar_; }
     bool secili() const { return ayar_.secili; }
 
@@ -78,8 +82,10 @@ class KabukSatiri : public QAbstractButton {
   private:
     void renkleriYenile();
     void isaretiYerlestir();
+    void bosluklariKur(const Tema& t);
 
     Ayar ayar_;
+    bool sade_ = false;
     std::function<void()> dokununca_;
     KabukSimgeEtiketi* simge_ = nullptr;
     KabukSimgeEtiketi* sonSimge_ = nullptr;

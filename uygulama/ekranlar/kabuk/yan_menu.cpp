@@ -1,10 +1,13 @@
 #include "ekranlar/kabuk/yan_menu.h"
 
 #include <QLabel>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
+#include "altyapi/koruma.h"
 #include "arayuz/erisim.h"
 #include "arayuz/tema.h"
 #include "ekranlar/kabuk/kabuk_satiri.h"
@@ -43,14 +46,15 @@ YanMenu::YanMenu(Ayar ayar, QWidget* ust) : QWidget(ust) {
     erisimAyarla(this, std::move(erisim));
     auto* kok = new QVBoxLayout(this);
     kok->setContentsMargins(0, 0, 0, 0);
-    auto* kaydirma = new KabukKaydirmasi;
-    kaydirma->setObjectName(QStringLiteral("yan-menu"));
-    kok->addWidget(kaydirma);
+    kaydirma_ = new KabukKaydirmasi;
+    kaydirma_->setObjectName(QStringLiteral("yan-menu"));
+    kok->addWidget(kaydirma_);
     auto* icerik = new QWidget;
     auto* l = new QVBoxLayout(icerik);
+    icerikDuzeni_ = l;
     l->setContentsMargins(8, 8, 8, 8);
     l->setSpacing(2);
-    kaydirma->setIcerik(icerik);
+    kaydirma_->setIcerik(icerik);
 
     bool ilk = true;
     for (HedefGrubu g : kHedefGruplari) {
@@ -92,7 +96,34 @@ YanMenu::YanMenu(Ayar ayar, QWidget* ust) : QWidget(ust) {
         l->addWidget(web_);
     }
     l->addStretch(1);
-    temayiIzle(this, [this](const Tema& t) { setFixedWidth(genislik(t.yaziOlcegi)); });
+    if (web_) {
+        // Başlık da dar yerde iki satıra iner.
+        if (auto* b = web_->findChild<QLabel*>(QStringLiteral("menu-grup-web")))
+            b->setWordWrap(true);
+    }
+    temayiIzle(this, [this](const Tema& t) {
+        setFixedWidth(genislik(t.yaziOlcegi));
+        sigdir();
+        // Satırların yazısı da bu turda değişir: yerleşim oturunca bir daha bakılır.
+        QTimer::singleShot(0, this, korumali("yan menü", [this] { sigdir(); }));
+    });
+}
+
+void YanMenu::sigdir() {
+    if (!web_) return;
+    // Genişlik 320'de durur, yazı büyümeyi sürdürür: en uzun sözcüğü sığmayan web satırı
+    // sondaki işaretini ve girintisini, menü de yan boşluğunu (kaydırma çubuğu ayırır) bırakır.
+    const int cubuk = kaydirma_->verticalScrollBar()->sizeHint().width();
+    const int genisBosluk = 8;
+    int enGenis = 0;
+    for (KabukSatiri* s : web_->satirlar()) {
+        s->setSade(false);
+        enGenis = std::max(enGenis, s->minimumSizeHint().width());
+    }
+    const bool dar = enGenis > width() - cubuk - 2 * genisBosluk;
+    for (KabukSatiri* s : web_->satirlar()) s->setSade(dar);
+    const int yan = dar ? 0 : genisBosluk;
+    icerikDuzeni_->setContentsMargins(yan, genisBosluk, yan, genisBosluk);
 }
 
 }  // namespace lorbek

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class QVBoxLayout;
+
 #include "ekranlar/kabuk/kabuk_hedefi.h"
 #include "ekranlar/kabuk/kabuk_satiri.h"
 
@@ -49,8 +51,12 @@ class YanMenu : public QWidget {
     WebBolumu* webBolumu() const { return web_; }
 
   private:
+    void sigdir();
+
     QList<yan_menu::MenuOgesi*> ogeler_;
     WebBolumu* web_ = nullptr;
+    KabukKaydirmasi* kaydirma_ = nullptr;
+    QVBoxLayout* icerikDuzeni_ = nullptr;
 };
 
 }  // namespace lorbek

@@ -1,4 +1,5 @@
-// Kabuğun yapı taşları: dar kabuk (600 genişlik: şerit, firma seçicisi, alt çubuk), "Daha çok"
+// Kabuğun yapı taşları: geniş kabuk (yan menü, şerit, firma seçicisi ve menüsü, durum bantları,
+// web yönlendirmesi), dar kabuk (600 genişlik: şerit, firma seçicisi, alt çubuk), "Daha çok"
 // sayfası ve seçicinin sayfası; şeridin dört türü.
 
 #include <QApplication>
@@ -11,8 +12,12 @@
 #include "arayuz/tema.h"
 #include "ekranlar/kabuk/alan_secici.h"
 #include "ekranlar/kabuk/alt_cubuk.h"
+#include "ekranlar/kabuk/durum_bantlari.h"
 #include "ekranlar/kabuk/durum_seridi.h"
 #include "ekranlar/kabuk/kabuk_baglantilari.h"
+#include "ekranlar/kabuk/kabuk_satiri.h"
+#include "ekranlar/kabuk/web_yonlendirme.h"
+#include "ekranlar/kabuk/yan_menu.h"
 #include "galeri/galeri.h"
 
 using namespace lorbek;
@@ -138,7 +143,72 @@ AltCubuk* kabukGaleriAltCubugu(int secili) {
     return new AltCubuk(a);
 }
 
+// Ticari paketin yan menüsü; geniş kabukta bütün bağlantılar özet kısayolu olur, web bölümü
+// görünsün diye burada süzülmez.
+YanMenu* kabukGaleriYanMenusu(bool cevrimici) {
+    YanMenu::Ayar a;
+    a.hedefler = paketHedefleri(QStringLiteral("ticari"), std::nullopt);
+    a.secili = 1;
+    a.sec = [](int) {};
+    a.baglantilar =
+        webBaglantilari(QStringLiteral("ticari"), std::nullopt, kKabukGaleriWebIzinleri);
+    a.cevrimici = [cevrimici] { return cevrimici; };
+    a.baglantiAc = [](const WebBaglantisi&) {};
+    return new YanMenu(a);
+}
+
+// İki durum bandı: yeniden eşleme ve iptal edilen cihaz.
+QWidget* kabukGaleriBantlari() {
+    auto* kutu = new QWidget;
+    auto* l = new QVBoxLayout(kutu);
+    l->setContentsMargins(8, 8, 8, 8);
+    l->setSpacing(8);
+    l->addWidget(new durum_ekrani::Bant(DurumTuru::yenidenEsleme, nullptr, [] {}));
+    l->addWidget(new durum_ekrani::Bant(DurumTuru::cihazIptal, nullptr, {}));
+    return kutu;
+}
+
+// Açamayan yönlendirme: hata iletisiyle.
+WebYonlendirme* kabukGaleriYonlendirmesi() {
+    WebYonlendirmeAyari a;
+    a.paket = QStringLiteral("pro");
+    a.aboneAdresi = QStringLiteral("https://demo.lorbek.com.tr");
+    a.urlAc = [](QUrl) -> QCoro::Task<bool> { co_return false; };
+    auto* w = new WebYonlendirme(a);
+    w->durum()->sonucuGoster(WebAcmaSonucu::acilamadi);
+    return w;
+}
+
 }  // namespace
+
+// Geniş kabuk: yan menü (açık temada çevrimdışı web bölümüyle), şerit, seçici, en çok pencerenin
+// %45'i yüksekliğinde kayan bantlar, yönlendirme; sonra seçicinin menüsü.
+GALERI_SAHNESI(kabuk_genis) {
+    KabukGaleriOrtami k(sahne, sahne.pencere());
+    auto* satir = new QHBoxLayout(k.sayfa);
+    satir->setContentsMargins(0, 0, 0, 0);
+    satir->setSpacing(0);
+    satir->addWidget(kabukGaleriYanMenusu(sahne.temaSecimi().ad != QStringLiteral("acik")));
+    auto* cizgi = new KabukAyirici(1);
+    cizgi->setFixedWidth(1);
+    cizgi->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    satir->addWidget(cizgi);
+    auto* govde = new QWidget;
+    auto* gl = new QVBoxLayout(govde);
+    gl->setContentsMargins(0, 0, 0, 0);
+    auto* bantKutusu = new KabukKaydirmasi(kabukGaleriBantlari());
+    bantKutusu->setMaximumHeight(int(sahne.pencere().height() * 0.45));
+    gl->addWidget(bantKutusu);
+    gl->addWidget(kabukGaleriYonlendirmesi(), 1);
+    satir->addWidget(k.icerik(true, SeritTuru::yok, std::nullopt, govde), 1);
+    k.goster();
+    k.cek(QStringLiteral("genis"));
+
+    korumaliBaslat("galeri", k.sayfa->findChild<AlanSecici*>()->ac());
+    if (!k.katmanAcildi(QStringLiteral("seçicinin menüsü"))) return;
+    k.cek(QStringLiteral("secici-menu"));
+    k.katmaniKapat();
+}
 
 // Dar kabuk (600 genişlik): şerit, seçici ve alt çubuk; "Daha çok" sayfası ve seçicinin sayfası.
 GALERI_SAHNESI(kabuk_dar) {

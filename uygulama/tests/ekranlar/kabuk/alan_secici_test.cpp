@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "../../arayuz/girdi.h"
 #include "../../kurulum/kurulum_destegi.h"
+#include "../galeri_destegi.h"
 #include "arayuz/gezgin.h"
 #include "ekranlar/kabuk/alan_secici.h"
 #include "ekranlar/kabuk/kabuk_satiri.h"
@@ -210,6 +213,46 @@ TEST(AlanSecici, GenisMenuDegisimSirasindaEtkisizCevrimdisiEklenebilirYok) {
     auto* aciklama = s.secim()->findChild<QLabel*>(QStringLiteral("baska-firma-yok"));
     ASSERT_TRUE(aciklama);
     EXPECT_EQ(aciklama->text(), Metinler::baskaFirmaYok(false));
+    s.gezgin.ust()->kapat();
+    olaylar();
+}
+
+TEST(AlanSecici, PenceredenUzunMenuKayar) {
+    // Yüzde 200 yazıda alçak pencerede menü pencereye sığar, satırlar sıkışmaz; oklarla gidilen
+    // satır görünür yere kayar.
+    Hesap sube;
+    sube.id = 2;
+    sube.ad = QStringLiteral("Şube");
+    SeciciOrtami s(true, {sube});
+    temaUygula(&s.gezgin, temasi(kTemalar[1], 200));
+    s.gezgin.resize(1024, 400);
+    olaylar();
+    s.ac();
+    ASSERT_TRUE(s.secim());
+    auto* kaydirma = qobject_cast<QScrollArea*>(s.secim());
+    ASSERT_TRUE(kaydirma);
+    const QRect menu(s.secim()->mapTo(&s.gezgin, QPoint(0, 0)), s.secim()->size());
+    EXPECT_TRUE(s.gezgin.rect().contains(menu))
+        << menu.x() << "," << menu.y() << " " << menu.width() << "x" << menu.height();
+    EXPECT_GT(kaydirma->verticalScrollBar()->maximum(), 0);
+    const auto satirlar = s.secim()->findChildren<KabukSatiri*>();
+    ASSERT_FALSE(satirlar.isEmpty());
+    for (const KabukSatiri* satir : satirlar) {
+        SCOPED_TRACE(satir->objectName().toStdString());
+        sikismamali(satir);
+    }
+    auto* son = s.secim()->findChild<KabukSatiri*>(QStringLiteral("baska-hesap"));
+    ASSERT_TRUE(son);
+    const QRect gorunur = kaydirma->viewport()->rect();
+    EXPECT_FALSE(
+        gorunur.intersects(QRect(son->mapTo(kaydirma->viewport(), QPoint(0, 0)), son->size())));
+    for (int i = 0; i < 10 && QApplication::focusWidget() != son; ++i) {
+        odagaTus(&s.gezgin, Qt::Key_Down);
+        olaylar();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), son);
+    EXPECT_TRUE(
+        gorunur.contains(QRect(son->mapTo(kaydirma->viewport(), QPoint(0, 0)), son->size())));
     s.gezgin.ust()->kapat();
     olaylar();
 }

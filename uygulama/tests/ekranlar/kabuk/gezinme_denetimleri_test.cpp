@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QScrollArea>
 
 #include "../../arayuz/girdi.h"
 #include "../../ses/duyuru_kaydi.h"
@@ -13,6 +14,7 @@
 #include "arayuz/tema.h"
 #include "ekranlar/kabuk/alt_cubuk.h"
 #include "ekranlar/kabuk/kabuk_baglantilari.h"
+#include "ekranlar/kabuk/kabuk_satiri.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
 #include "ekranlar/kabuk/web_bolumu.h"
 #include "ekranlar/kabuk/yan_menu.h"
@@ -231,6 +233,46 @@ TEST(GezinmeDenetimleri, TicariGenisYanMenu) {
     EXPECT_EQ(YanMenu::genislik(1.0), 232);
     EXPECT_EQ(YanMenu::genislik(1.2), 278);
     EXPECT_EQ(YanMenu::genislik(2.0), 320);
+}
+
+TEST(GezinmeDenetimleri, YanMenuBuyukYazidaGenisliginiAsmaz) {
+    // Menü 320'de durur, yazı büyümeyi sürdürür: yüzde 200'de hiçbir satır kesilmez; web
+    // satırları sondaki işareti bırakır. Yüzde 100'de işaret durur.
+    const auto baglantilar = webBaglantilari(QStringLiteral("ticari"), std::nullopt,
+                                             QSet<QString>{"borclandirma", "raporlar", "personel"});
+    struct Olcek {
+        int yuzde;
+        bool sade;
+    };
+    for (const Olcek o : {Olcek{100, false}, Olcek{200, true}}) {
+        SCOPED_TRACE(o.yuzde);
+        auto tercih = Tercihler::metin(QStringLiteral(R"({"theme":"dark"})"));
+        tercih.yaziOlcegi = o.yuzde;
+        YanMenu::Ayar a;
+        a.hedefler = varsayilanHedefler();
+        a.baglantilar = baglantilar;
+        a.cevrimici = [] { return true; };
+        QWidget kok;
+        auto* menu = new YanMenu(a, &kok);
+        temaUygula(&kok, lorbekTema(tercih, Parlaklik::acik));
+        kok.resize(menu->width(), 500);
+        etkinlestir(&kok);
+        ASSERT_TRUE(menu->webBolumu());
+        EXPECT_EQ(menu->width(), YanMenu::genislik(o.yuzde / 100.0));
+        auto* kaydirma = menu->findChild<QScrollArea*>(QStringLiteral("yan-menu"));
+        ASSERT_TRUE(kaydirma);
+        EXPECT_LE(kaydirma->widget()->width(), kaydirma->viewport()->width());
+        QList<QWidget*> satirlar;
+        for (auto* s : menu->findChildren<KabukSatiri*>()) satirlar << s;
+        satirlar << menu->findChild<QLabel*>(QStringLiteral("menu-grup-web"));
+        for (QWidget* s : satirlar) {
+            SCOPED_TRACE(s->objectName().toStdString());
+            EXPECT_GE(s->width(), s->minimumSizeHint().width());
+            EXPECT_LE(s->mapTo(kaydirma->viewport(), QPoint(s->width(), 0)).x(),
+                      kaydirma->viewport()->width());
+        }
+        for (KabukSatiri* s : menu->webBolumu()->satirlar()) EXPECT_EQ(s->sade(), o.sade);
+    }
 }
 
 TEST(GezinmeDenetimleri, OzetsizFirmadaBaglantilarMenudeKalir) {
