@@ -1,39 +1,81 @@
 // Sahte hizmeti elle denemek için tek başına çalıştırır:
-//   sahte_servis_calistir [--ipv6]
-// Adresi, bir eşleme kodunu ve bir giriş hesabını yazar; Ctrl-C ile durur.
+//   sahte_servis_calistir [--ipv6] [--demo]
+// Adresi, bir eşleme kodunu ve bir giriş hesabını yazar; Ctrl-C (SIGINT) ya da SIGTERM ile durur.
+// --demo: gösterim verisiyle (demo_verisi.h) kurar. SIGUSR1 hizmeti keser (kapı açık kalır, her
+// bağlantı yanıtsız kapanır), SIGUSR2 yeniden açar.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "demo_verisi.h"
 #include "esitleme_uclari.h"
 #include "sahte_servis.h"
 #include "temel_uclar.h"
 
+namespace {
+
+void satir(const QString& metin) {
+    std::printf("%s\n", qPrintable(metin));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace lorbek::test;
     SahteServis::Ayarlar ayarlar;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--ipv6") == 0) ayarlar.ipv6 = true;
+    bool demo = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--ipv6") == 0) {
+            ayarlar.ipv6 = true;
+        } else if (std::strcmp(argv[i], "--demo") == 0) {
+            demo = true;
+        } else {
+            std::fprintf(stderr, "Kullanım: sahte_servis_calistir [--ipv6] [--demo]\n");
+            return 2;
+        }
+    }
 
     sigset_t sinyaller;
     sigemptyset(&sinyaller);
-    sigaddset(&sinyaller, SIGINT);
-    sigaddset(&sinyaller, SIGTERM);
+    for (int s : {SIGINT, SIGTERM, SIGUSR1, SIGUSR2}) sigaddset(&sinyaller, s);
     pthread_sigmask(SIG_BLOCK, &sinyaller, nullptr);  // HTTP iş parçacıkları da engeller
 
     SahteServis servis(ayarlar);
-    TemelUclar uclar(servis);
-    EsitlemeUclari esitleme(servis);
-    uclar.eslemeKoduEkle(QStringLiteral("123456"), QStringLiteral("DENEME"));
-    uclar.hesapEkle(QStringLiteral("deneme@ornek.com"), QStringLiteral("parola"),
-                    {{QStringLiteral("deneme"), QStringLiteral("Deneme İşletmesi"),
-                      servis.adres(QStringLiteral("deneme.localhost"))}});
-    std::printf("Adres: %s%s\n", qPrintable(servis.adres()),
-                servis.ipv6Dinliyor() ? " (ve [::1])" : "");
-    std::printf("Eşleme kodu: 123456; giriş: deneme@ornek.com / parola\n");
-    std::fflush(stdout);
+    std::unique_ptr<TemelUclar> uclar;
+    std::unique_ptr<EsitlemeUclari> esitleme;
+    std::unique_ptr<DemoVerisi> demoVerisi;
+    const QString adres =
+        servis.adres() + (servis.ipv6Dinliyor() ? QStringLiteral(" (ve [::1])") : QString());
+    if (demo) {
+        demoVerisi = std::make_unique<DemoVerisi>(servis);
+        satir(QStringLiteral("Adres: ") + adres);
+        satir(QStringLiteral("Eşleme kodu: ") + DemoVerisi::kEslemeKodu);
+        satir(QStringLiteral("Panel girişi: ") + DemoVerisi::kPanelEpostasi +
+              QStringLiteral(" / ") + DemoVerisi::kPanelParolasi);
+        satir(QStringLiteral("Sakin girişi: ") + DemoVerisi::kSakinEpostasi +
+              QStringLiteral(", kod ") + DemoVerisi::kSakinKodu);
+    } else {
+        uclar = std::make_unique<TemelUclar>(servis);
+        esitleme = std::make_unique<EsitlemeUclari>(servis);
+        uclar->eslemeKoduEkle(QStringLiteral("123456"), QStringLiteral("DENEME"));
+        uclar->hesapEkle(QStringLiteral("deneme@ornek.com"), QStringLiteral("parola"),
+                         {{QStringLiteral("deneme"), QStringLiteral("Deneme İşletmesi"),
+                           servis.adres(QStringLiteral("deneme.localhost"))}});
+        satir(QStringLiteral("Adres: ") + adres);
+        satir(QStringLiteral("Eşleme kodu: 123456; giriş: deneme@ornek.com / parola"));
+    }
 
-    int sinyal = 0;
-    sigwait(&sinyaller, &sinyal);
-    return 0;
+    while (true) {
+        int sinyal = 0;
+        sigwait(&sinyaller, &sinyal);
+        if ((sinyal == SIGUSR1 || sinyal == SIGUSR2) && demoVerisi) {
+            const bool kes = sinyal == SIGUSR1;
+            demoVerisi->setKesik(kes);
+            satir(kes ? QStringLiteral("Hizmet kesildi.") : QStringLiteral("Hizmet yeniden açık."));
+        } else if (sinyal == SIGINT || sinyal == SIGTERM) {
+            return 0;
+        }
+    }
 }
