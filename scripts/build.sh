@@ -5,7 +5,7 @@
 #   scripts/build.sh sanitize  çekirdek, depolama ve motor testlerini ASan+UBSan ile derleyip
 #                              çalıştırır (arayüz kitaplığınınkiler CI süresine sığmıyor)
 #   scripts/build.sh fuzz [sn] çekirdeğin fuzz hedeflerini clang ile derleyip her birini sn saniye
-#                              çalıştırır (CI: 15)
+#                              tohum derlemiyle (cekirdek/fuzz/derlem/<hedef>/) çalıştırır (CI: 15)
 #   scripts/build.sh fuzz sn uygulama [hedef...]
 #                              uygulamanın fuzz hedeflerini (uygulama/fuzz/) ASan+UBSan'lı uygulama
 #                              kitaplığıyla derleyip her birini (ya da yalnız adı verilenleri) sn
@@ -144,7 +144,7 @@ case "$kip" in
       # hata bulan girdiler yalnız okunur.
       mkdir -p "$klasor/derlem/$ad"
       tohumlar=()
-      for d in "uygulama/fuzz/derlem/$ad" "uygulama/fuzz/bulgular/$ad"; do
+      for d in "$kapsam/fuzz/derlem/$ad" "$kapsam/fuzz/bulgular/$ad"; do
         [ -d "$d" ] && tohumlar+=("$d")
       done
       if ! "$prog" -max_total_time="$sure" -max_len=4096 -timeout=10 -rss_limit_mb=4096 \

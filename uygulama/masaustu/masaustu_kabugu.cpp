@@ -16,6 +16,7 @@
 #include "arayuz/kapsam.h"
 #include "arayuz/kilit_durumu.h"
 #include "arayuz/tema.h"
+#include "atomik_dosya.h"
 #include "eklenti_kaydedici.h"
 #include "ekranlar/ortak/duyur.h"
 #include "kanallar/kanal_hatalari.h"

@@ -1,0 +1,103 @@
+#pragma once
+// Asistan paneli: komut alanı, asistanın anladığı ve cevabı, bir sorudan sonra sunduğu adaylar ve
+// örnek komutlar. Bir denetçinin durumunu gösterir ve denetçi her bildirdiğinde yeniden kurulur;
+// kendi durumu yalnız komut alanının metni ve başlatılan komutun hatasıdır.
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+#include "altyapi/gozlenebilir.h"
+#include "ekranlar/asistan/asistan_denetcisi.h"
+#include "ses/ses_ortami.h"
+
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace lorbek {
+
+class CanliEtiket;
+class EtiketliDugme;
+
+// "Komut işlenemedi. Yeniden deneyin."
+extern const QString kKomutIslenemedi;
+
+class AsistanPaneliDurumu : public Gozlenebilir {
+    Q_OBJECT
+  public:
+    // Komut alanının en çok uzunluğu (UTF-16 kod birimi); çözümleyicinin okuduğu kadar.
+    static constexpr int kEnCokUzunluk = 300;
+
+    explicit AsistanPaneliDurumu(std::shared_ptr<AsistanDenetcisi> denetci, QObject* ust = nullptr);
+
+    // Örnek komutlar, gösterilen sırayla ("• " öneki olmadan).
+    static const QStringList& ornekKomutlar();
+
+    const std::shared_ptr<AsistanDenetcisi>& denetci() const { return denetci_; }
+    const QString& metin() const { return metin_; }
+    // Komut alanının metni; en çok kEnCokUzunluk karakter tutulur.
+    void setMetin(const QString& metin);
+
+    // Kırpılmış metin boş değilse alanı boşaltır ve komutu beklemeden başlatır; true döner
+    // (panel odağı alana geri verir). Boş ya da yalnız boşluksa hiçbir şey, false.
+    bool gonder();
+
+    // Son başlatılan komut hatayla bittiyse gösterilen (söylenmeyen) ileti.
+    const std::optional<QString>& hata() const { return hata_; }
+    // Sunulan adaylardan birini seçer; komut gibi beklenmeden başlar.
+    void adaySec(const AsistanAdayi& aday);
+    // Mikrofon düğmesi (yalnız sesli kipte var).
+    void mikrofon();
+    // Başlatılıp henüz bitmemiş iş sayısı (testler bunun sıfıra inmesini bekler).
+    int surenIs() const { return suren_; }
+
+  private:
+    void baslat(const char* yer, std::function<QCoro::Task<>()> is);
+
+    std::shared_ptr<AsistanDenetcisi> denetci_;
+    QString metin_;
+    std::optional<QString> hata_;
+    int suren_ = 0;
+    int sonIs_ = 0;
+};
+
+class AsistanPaneli : public QWidget {
+    Q_OBJECT
+  public:
+    struct Ayar {
+        std::shared_ptr<AsistanDenetcisi> denetci;
+        SesDurumu mod = SesDurumu::yazili;
+        // Kabuğun kapatma işi ("Paneli kapat").
+        std::function<void()> kapat;
+    };
+
+    explicit AsistanPaneli(Ayar ayar, QWidget* ust = nullptr);
+
+    AsistanPaneliDurumu* durum() const { return durum_; }
+    // Komut alanı: kabuk panel açılınca odağı buraya verir, kapanınca geri alır.
+    QLineEdit* komutAlani() const { return alan_; }
+
+  private:
+    void guncelle();
+    void gonder();
+
+    Ayar ayar_;
+    AsistanPaneliDurumu* durum_;
+    QLineEdit* alan_;
+    EtiketliDugme* mikrofon_ = nullptr;
+    QLabel* anlasilan_;
+    CanliEtiket* cevap_;
+    CanliEtiket* hata_;
+    QWidget* adaylar_;
+    QVBoxLayout* adayDuzeni_;
+    QWidget* ornekler_;
+};
+
+}  // namespace lorbek

@@ -1,0 +1,186 @@
+// Asistan paneli: gerçek denetçi, çözümleyici ve katalog kaynağıyla şifreli bir şirket
+// veritabanı üzerinde; konuşma sanal zamanda kaydedilir.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "../../arayuz/girdi.h"
+
+#include "../../kesinti/okuma_destegi.h"
+#include "../../ses/duyuru_kaydi.h"
+#include "../../ses/kayitli_seslendirici.h"
+#include "../sirket_ortami_destegi.h"
+#include "ekranlar/asistan/asistan_denetcisi.h"
+#include "ekranlar/asistan/asistan_paneli.h"
+#include "ekranlar/asistan/ses_katalog_kaynagi.h"
+#include "kosul_bekle.h"
+#include "ses/asistan_kanali.h"
+#include "veri/baglanti.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+
+namespace {
+
+class AsistanPaneliTesti : public OkumaTesti {
+  protected:
+    std::shared_ptr<KesintiOkuma> paylasilanOkuma =
+        std::make_shared<KesintiOkuma>(vt, zaman->saat());
+    std::shared_ptr<SesKatalogKaynagi> kaynak =
+        std::make_shared<SesKatalogKaynagi>(paylasilanOkuma, vt);
+    DuyuruKaydi duyurular{zaman->zamanlayici(), zaman->saat()};
+    std::shared_ptr<KayitliSeslendirici> ses = std::make_shared<KayitliSeslendirici>(zaman);
+    AsistanKanali kanal;
+    bool katalogBozuk = false;
+    int kapatma = 0;
+
+    std::shared_ptr<AsistanDenetcisi> denetci = AsistanDenetcisi::yeni([this] {
+        AsistanDenetcisi::Degerler d;
+        d.seslendirici = [this]() -> std::shared_ptr<Seslendirici> { return ses; };
+        d.katalog = [this] {
+            if (katalogBozuk) throw SqliteHatasi(10, QStringLiteral("disk I/O error"));
+            return kaynak->call();
+        };
+        d.okuma = paylasilanOkuma;
+        d.kanal = &kanal;
+        d.git = [](const QString&) { return true; };
+        d.saat = zaman->saat();
+        d.bekle = zaman->bekle();
+        d.kuyruk = duyurular.kuyruk;
+        return d;
+    }());
+
+    ~AsistanPaneliTesti() override { denetci->dispose(); }
+
+    std::unique_ptr<AsistanPaneli> panel(SesDurumu mod = SesDurumu::yazili) {
+        auto p = std::make_unique<AsistanPaneli>(
+            AsistanPaneli::Ayar{denetci, mod, [this] { ++kapatma; }});
+        p->resize(420, 700);
+        p->show();
+        QApplication::setActiveWindow(p.get());
+        return p;
+    }
+    // Panelin başlattığı işler ve onların konuşması biter.
+    void sessizlik(AsistanPaneli& p) {
+        ASSERT_TRUE(kosulBekle([&] {
+            zaman->hepsiniBitir();
+            return p.durum()->surenIs() == 0 && denetci->durum() == AsistanDurumu::bos;
+        }));
+    }
+    void yazGonder(AsistanPaneli& p, const QString& metin) {
+        p.komutAlani()->setText(metin);
+        tus(p.komutAlani(), Qt::Key_Return);
+        sessizlik(p);
+    }
+};
+
+}  // namespace
+
+TEST_F(AsistanPaneliTesti, TazePanelKipeGore) {
+    const struct {
+        SesDurumu mod;
+        bool mikrofon;
+    } durumlar[] = {
+        {SesDurumu::yazili, false}, {SesDurumu::kapali, false}, {SesDurumu::sesli, true}};
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(static_cast<int>(d.mod));
+        auto p = panel(d.mod);
+        // Örnekler var, cevap ve aday yok.
+        EXPECT_TRUE(gorunur(p.get(), QStringLiteral("asistan-ornekler")));
+        EXPECT_EQ(metni(p.get(), QStringLiteral("asistan-ornek-1")),
+                  QStringLiteral("• Ahmet Yılmaz'dan beş yüz lira nakit tahsilat"));
+        EXPECT_EQ(metni(p.get(), QStringLiteral("asistan-ornek-12")),
+                  QStringLiteral("• Son kaydı iptal et"));
+        EXPECT_FALSE(gorunur(p.get(), QStringLiteral("asistan-cevap")));
+        EXPECT_FALSE(gorunur(p.get(), QStringLiteral("asistan-adaylar")));
+        EXPECT_FALSE(gorunur(p.get(), QStringLiteral("asistan-anlasilan")));
+        // Yazılı kipte mikrofon düğmesi hiç yok.
+        EXPECT_EQ(bul(p.get(), QStringLiteral("asistan-mikrofon")) != nullptr, d.mikrofon);
+        EXPECT_EQ(gorunur(p.get(), QStringLiteral("asistan-yazili")), !d.mikrofon);
+        if (d.mikrofon) {
+            EXPECT_EQ(bul(p.get(), QStringLiteral("asistan-mikrofon"))->accessibleName(),
+                      QStringLiteral("Sesli asistan, dinlemeyi başlat"));
+        }
+        ASSERT_TRUE(kosulBekle([&] { return p->komutAlani()->hasFocus(); }));
+        denetimlerErisilebilir(p.get(), QStringLiteral("taze panel"));
+        bul<QPushButton>(p.get(), QStringLiteral("asistan-kapat"))->click();
+    }
+    EXPECT_EQ(kapatma, 3);
+}
+
+TEST_F(AsistanPaneliTesti, GonderBosluguAtlarMetniKirpipGonderir) {
+    auto p = panel();
+    p->komutAlani()->setText(QStringLiteral("   "));
+    bul<QPushButton>(p.get(), QStringLiteral("asistan-gonder"))->click();
+    EXPECT_EQ(p->komutAlani()->text(), QStringLiteral("   "));
+    EXPECT_FALSE(denetci->duyulan());
+    EXPECT_EQ(p->durum()->surenIs(), 0);
+
+    bul<QPushButton>(p.get(), QStringLiteral("asistan-gonder"))->setFocus();
+    p->komutAlani()->setText(QStringLiteral("  Kasada ne var "));
+    bul<QPushButton>(p.get(), QStringLiteral("asistan-gonder"))->click();
+    EXPECT_TRUE(p->komutAlani()->text().isEmpty());
+    EXPECT_TRUE(p->komutAlani()->hasFocus());
+    sessizlik(*p);
+    EXPECT_EQ(denetci->duyulan(), QStringLiteral("Kasada ne var"));
+    EXPECT_EQ(metni(p.get(), QStringLiteral("asistan-anlasilan")),
+              QStringLiteral("Anlaşılan: Kasada ne var"));
+}
+
+TEST_F(AsistanPaneliTesti, KomutAlani300KarakteriAsmaz) {
+    auto p = panel();
+    yaz(p->komutAlani(), QString(301, u'a'));
+    EXPECT_EQ(p->komutAlani()->text().size(), 300);
+    EXPECT_EQ(p->durum()->metin().size(), 300);
+}
+
+TEST_F(AsistanPaneliTesti, AnlasilmayanKomutCevapVeOrnekler) {
+    auto p = panel();
+    yazGonder(*p, QStringLiteral("mavi balon uçuyor"));
+    ASSERT_TRUE(denetci->cevap());
+    EXPECT_EQ(metni(p.get(), QStringLiteral("asistan-cevap")), *denetci->cevap());
+    EXPECT_TRUE(gorunur(p.get(), QStringLiteral("asistan-ornekler")));
+    EXPECT_EQ(ses->soylenenler, QStringList{*denetci->cevap()});
+
+    // Anlaşılan bir sorgu örnekleri kaldırır; cevap öncekinin yerine gelir.
+    yazGonder(*p, QStringLiteral("Bekleyen kayıtlar kaç"));
+    EXPECT_EQ(metni(p.get(), QStringLiteral("asistan-cevap")), *denetci->cevap());
+    EXPECT_FALSE(gorunur(p.get(), QStringLiteral("asistan-ornekler")));
+}
+
+TEST_F(AsistanPaneliTesti, AdaylarDugmeOlurSecilinceKalkar) {
+    urunEkle(1, QStringLiteral("Ekmek"));
+    urunEkle(2, QStringLiteral("Ekmek"));
+    auto p = panel();
+    yazGonder(*p, QStringLiteral("Ekmeğin fiyatı ne"));
+    ASSERT_TRUE(gorunur(p.get(), QStringLiteral("asistan-adaylar")));
+    EXPECT_EQ(metni(p.get(), QStringLiteral("asistan-aday-1")), QStringLiteral("Ekmek"));
+    EXPECT_EQ(metni(p.get(), QStringLiteral("asistan-aday-2")), QStringLiteral("Ekmek"));
+    EXPECT_EQ(bul(p.get(), QStringLiteral("asistan-aday-3")), nullptr);
+    const QString soru = *denetci->cevap();
+    denetimlerErisilebilir(p.get(), QStringLiteral("adaylı panel"));
+
+    bul<QPushButton>(p.get(), QStringLiteral("asistan-aday-2"))->click();
+    sessizlik(*p);
+    olaylar();  // eski aday düğmeleri silinir
+    EXPECT_FALSE(gorunur(p.get(), QStringLiteral("asistan-adaylar")));
+    EXPECT_EQ(bul(p.get(), QStringLiteral("asistan-aday-1")), nullptr);
+    ASSERT_TRUE(denetci->cevap());
+    EXPECT_NE(*denetci->cevap(), soru);
+}
+
+TEST_F(AsistanPaneliTesti, KomutHatasiSoylenmedenGosterilir) {
+    auto p = panel();
+    katalogBozuk = true;
+    yazGonder(*p, QStringLiteral("Kasada ne var"));
+    EXPECT_EQ(metni(p.get(), QStringLiteral("asistan-hata")), kKomutIslenemedi);
+    EXPECT_EQ(denetci->durum(), AsistanDurumu::bos);
+    EXPECT_FALSE(ses->soylenenler.contains(kKomutIslenemedi));
+    EXPECT_FALSE(duyurular.metinler.contains(kKomutIslenemedi));
+
+    // Sonraki komut iletiyi kaldırır.
+    katalogBozuk = false;
+    yazGonder(*p, QStringLiteral("Kasada ne var"));
+    EXPECT_FALSE(gorunur(p.get(), QStringLiteral("asistan-hata")));
+    EXPECT_TRUE(gorunur(p.get(), QStringLiteral("asistan-cevap")));
+}

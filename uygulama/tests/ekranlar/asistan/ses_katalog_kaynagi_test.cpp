@@ -1,0 +1,133 @@
+// Asistanın katalog kaynağı: sürüm anahtarı değişmedikçe aynı katalog, değişince yenisi; adların,
+// anahtarların, eş adların ve hesap türlerinin okuma modelinden kuruluşu.
+#include "ekranlar/asistan/ses_katalog_kaynagi.h"
+#include "../../kesinti/okuma_destegi.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+
+namespace {
+
+QStringList katalogAnahtarlari(const AdListesi& liste) {
+    QStringList a;
+    for (const AdKaydi& k : liste) a << k.anahtar;
+    return a;
+}
+
+class KatalogKaynagiTesti : public OkumaTesti {
+  protected:
+    std::shared_ptr<KesintiOkuma> paylasilanOkuma =
+        std::make_shared<KesintiOkuma>(vt, zaman->saat());
+    SesKatalogKaynagi kaynak{paylasilanOkuma, vt};
+
+    QString hizliCari(int no, const char* ad) { return olay(no, "contact.create", {{"name", ad}}); }
+    void kategoriEkle(std::int64_t id, const QString& ad) {
+        sql(QStringLiteral("INSERT INTO kategori(id, ad, veri) VALUES (?, ?, '{}')"), {id, ad});
+    }
+};
+
+}  // namespace
+
+TEST_F(KatalogKaynagiTesti, DegisiklikYoksaAyniKatalogDegisinceYenisi) {
+    cariEkle(1, QStringLiteral("Ahmet Yılmaz"));
+    urunEkle(1, QStringLiteral("Ekmek"));
+    meta("snapshot_server_time", QStringLiteral("2024-05-01T08:00:00.000Z"));
+
+    const SesKatalogu ilk = kaynak.call();
+    const SesKatalogu ikinci = kaynak.call();
+    // Aynı listeler: ad dizinleri de paylaşılır, ikinci komut dizin kurmaz.
+    EXPECT_EQ(&ilk.cariler.kayitlar(), &ikinci.cariler.kayitlar());
+    EXPECT_EQ(&ilk.urunler.kayitlar(), &ikinci.urunler.kayitlar());
+
+    // Bekleyen hızlı cari eklenince sonraki komut onu "cu:" anahtarıyla, en başta görür.
+    const QString uuid = hizliCari(1, "Dünya Market");
+    const SesKatalogu hizliyla = kaynak.call();
+    EXPECT_NE(&hizliyla.cariler.kayitlar(), &ikinci.cariler.kayitlar());
+    EXPECT_EQ(katalogAnahtarlari(hizliyla.cariler),
+              (QStringList{QStringLiteral("cu:") + uuid, QStringLiteral("c:1")}));
+    EXPECT_EQ(hizliyla.cariler[0].ad, QStringLiteral("Dünya Market"));
+
+    // Hizmet hızlı cariyi yanıtlayınca da anahtar değişir.
+    const QString bekleyenle = kaynak.surumAnahtari();
+    yanit(uuid, "kabul", QStringLiteral("2024-05-01T09:01:00.000Z"));
+    EXPECT_NE(kaynak.surumAnahtari(), bekleyenle);
+    (void)kaynak.call();
+
+    // Görüntüyle gelen veri ancak görüntünün saati ya da imleci değişince görülür.
+    urunEkle(2, QStringLiteral("Simit"));
+    const SesKatalogu gorunumsuz = kaynak.call();
+    EXPECT_EQ(gorunumsuz.urunler.size(), 1);
+    meta("snapshot_cursor", QStringLiteral("c-2"));
+    EXPECT_EQ(katalogAnahtarlari(kaynak.call().urunler),
+              (QStringList{QStringLiteral("u:1"), QStringLiteral("u:2")}));
+    const SesKatalogu imlecli = kaynak.call();
+    meta("snapshot_server_time", QStringLiteral("2024-05-01T09:30:00.000Z"));
+    EXPECT_NE(&kaynak.call().urunler.kayitlar(), &imlecli.urunler.kayitlar());
+}
+
+TEST_F(KatalogKaynagiTesti, BoyutEkiUrununEsAdiOlur) {
+    const struct {
+        const char* ad;
+        std::optional<QString> esAd;
+    } durumlar[] = {
+        {"Süt 1 lt", QStringLiteral("Süt")},
+        {"Ayran 1,5 L.", QStringLiteral("Ayran")},
+        {"Su 0.5lt", QStringLiteral("Su")},
+        {"Pirinç 2 KG", QStringLiteral("Pirinç")},
+        {"Peynir 500 gr", QStringLiteral("Peynir")},
+        {"Kola 330 ml ", QStringLiteral("Kola")},
+        {"1 kg", std::nullopt},            // yalnız boyut: eş ad yok
+        {"Süt 1 lt paket", std::nullopt},  // boyut sonda değil
+        {"Kilo Peyniri", std::nullopt},    // birim sözcüğü sayısız
+        {"Pil 9 V", std::nullopt},         // tanınmayan birim
+        {"Süt 1 lt 2 lt", QStringLiteral("Süt 1 lt")},
+    };
+    for (const auto& d : durumlar) {
+        EXPECT_EQ(boyutEki(QString::fromUtf8(d.ad)), d.esAd) << d.ad;
+    }
+
+    urunEkle(1, QStringLiteral("Süt 1 lt"));
+    urunEkle(2, QStringLiteral("1 kg"));
+    urunEkle(3, QStringLiteral("   "));
+    const SesKatalogu k = kaynak.call();
+    ASSERT_EQ(k.urunler.size(), 2);  // adı boş ürün yok
+    QHash<QString, QStringList> esAdlar;
+    for (const AdKaydi& u : k.urunler) esAdlar.insert(u.anahtar, u.esAdlar);
+    EXPECT_EQ(esAdlar.value(QStringLiteral("u:1")), QStringList{QStringLiteral("Süt")});
+    EXPECT_TRUE(esAdlar.value(QStringLiteral("u:2")).isEmpty());
+}
+
+TEST_F(KatalogKaynagiTesti, BosAdlarVeHesapTurleri) {
+    cariEkle(1, QStringLiteral("  "));
+    cariEkle(2, QStringLiteral("Ayşe Demir"));
+    hizliCari(1, " ");
+    hesapEkle(1, QStringLiteral("Merkez Kasa"), "cash");
+    hesapEkle(2, QStringLiteral("Ziraat"), "bank");
+    hesapEkle(3, QStringLiteral("POS 1"), "pos");
+    hesapEkle(4, QStringLiteral("Kredi Kartı"), "credit_card");
+    hesapEkle(5, QStringLiteral("Döviz"), "fx");
+    hesapEkle(6, QString(), "cash");
+    kategoriEkle(7, QStringLiteral("Yakıt"));
+    kategoriEkle(8, QString());
+
+    const SesKatalogu k = kaynak.call();
+    // Boş adlı cari (yerel ya da hızlı) katalogda yok; boş adlı hesap ve kategori var.
+    EXPECT_EQ(katalogAnahtarlari(k.cariler), QStringList{QStringLiteral("c:2")});
+    EXPECT_EQ(katalogAnahtarlari(k.hesaplar),
+              (QStringList{QStringLiteral("h:1"), QStringLiteral("h:2"), QStringLiteral("h:3"),
+                           QStringLiteral("h:4"), QStringLiteral("h:5"), QStringLiteral("h:6")}));
+    EXPECT_EQ(katalogAnahtarlari(k.kategoriler),
+              (QStringList{QStringLiteral("k:8"), QStringLiteral("k:7")}));
+
+    const QHash<QString, QString> turler = {{QStringLiteral("h:1"), QStringLiteral("cash")},
+                                            {QStringLiteral("h:2"), QStringLiteral("bank")},
+                                            {QStringLiteral("h:3"), QStringLiteral("card")},
+                                            {QStringLiteral("h:4"), QStringLiteral("card")},
+                                            {QStringLiteral("h:6"), QStringLiteral("cash")}};
+    EXPECT_EQ(k.hesapTurleri, turler);
+    // Türü bilinmeyen hesap hiçbir türde yok.
+    EXPECT_EQ(katalogAnahtarlari(AdListesi(k.turdekiHesaplar(
+                  {katalog::HesapTuru::cash, katalog::HesapTuru::bank, katalog::HesapTuru::card}))),
+              (QStringList{QStringLiteral("h:1"), QStringLiteral("h:2"), QStringLiteral("h:3"),
+                           QStringLiteral("h:4"), QStringLiteral("h:6")}));
+}
