@@ -1,6 +1,8 @@
 #include "url_acici_eklentisi.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace lorbek {
@@ -17,6 +19,17 @@ QCoro::Task<bool> UrlAciciEklentisi::ac(QString adres) {
                          !url.path().isEmpty());
     if (!izinli) co_return false;
     co_return QDesktopServices::openUrl(url);
+}
+
+QCoro::Task<bool> UrlAciciEklentisi::dosyaAc(QString yol) {
+    if (yol.isEmpty() || !QDir::isAbsolutePath(yol)) co_return false;
+    // Bağlantı izlenir: başlatıcıya ya da programa giden bir bağlantı, adı belge gibi olsa da
+    // hedefinin türüyle değerlendirilir.
+    const QFileInfo bilgi(QFileInfo(yol).canonicalFilePath());
+    if (bilgi.filePath().isEmpty() || !bilgi.exists()) co_return false;
+    const bool izinli = bilgi.isDir() || (bilgi.isFile() && belgeDosyasi(bilgi.filePath()));
+    if (!izinli) co_return false;
+    co_return QDesktopServices::openUrl(QUrl::fromLocalFile(bilgi.filePath()));
 }
 
 void urlAciciKaydet(EklentiKaydedici& kaydedici) {
