@@ -14,6 +14,9 @@
 #                              ekran galerisini derleyip çalıştırır: her ekranın her hâli dört
 #                              temada, üç yazı ölçeğinde ve iki pencerede build/galeri/ altına PNG
 #                              olarak yazılır, yerleşim ve karşıtlık denetlenir (ör. --sahne sakin)
+#   scripts/build.sh demo      derler, sahte hizmeti gösterim verisiyle yerel döngüde başlatır ve
+#                              programı boş, geçici bir veri klasörüyle ona yöneltip çalıştırır;
+#                              k: hizmeti keser, a: yeniden açar, q: bitirir
 #   scripts/build.sh build     yalnız derler
 # Eksik Debian paketlerini (root olarak, bir kez apt-get update ile) ve npm bağımlılıklarını kurar.
 set -euo pipefail
@@ -88,6 +91,65 @@ case "$kip" in
     echo "build/runner/lorbek bulunamadı." >&2
     exit 1
     ;;
+  demo)
+    yapilandir build -DCMAKE_BUILD_TYPE=Release
+    if [ ! -x build/runner/lorbek ]; then
+      echo "build/runner/lorbek bulunamadı." >&2
+      exit 1
+    fi
+    gecici=$(mktemp -d "${TMPDIR:-/tmp}/lorbek-demo.XXXXXX")
+    kayit="$gecici/sahte_servis.txt"
+    servis=""
+    program=""
+    demo_bitir() {
+      if [ -n "$program" ]; then
+        pkill -TERM -P "$program" 2>/dev/null  # dbus-run-session altındaki program
+        kill "$program" 2>/dev/null
+      fi
+      [ -n "$servis" ] && kill "$servis" 2>/dev/null
+      wait 2>/dev/null || true
+      rm -rf "$gecici"
+    }
+    trap demo_bitir EXIT
+    trap 'exit 130' INT TERM
+    build/tests/sahte_servis/sahte_servis_calistir --demo >"$kayit" 2>&1 &
+    servis=$!
+    for _ in $(seq 100); do  # en çok 10 sn
+      grep -q '^Sakin girişi: ' "$kayit" && break
+      kill -0 "$servis" 2>/dev/null || break
+      sleep 0.1
+    done
+    adres=$(sed -n 's/^Adres: \(http:[^ ]*\).*/\1/p' "$kayit")
+    if [ -z "$adres" ]; then
+      cat "$kayit" >&2
+      echo "Sahte hizmet başlamadı." >&2
+      exit 1
+    fi
+    cat "$kayit"
+    echo "Hizmetin kesintisi: k + Enter keser, a + Enter yeniden açar (ya da kill -USR1/-USR2 $servis);"
+    echo "q + Enter programı kapatır. Programın verisi: $gecici (bitince silinir)."
+    mkdir -p "$gecici/veri" "$gecici/ayar" "$gecici/onbellek"
+    # Boş veri klasörleri; özel oturum veri yolu: masaüstünün anahtarlığına gösterim anahtarı
+    # yazılmaz (güvenli depo anahtarını geçici klasördeki dosyasında tutar).
+    calistirici=()
+    command -v dbus-run-session >/dev/null 2>&1 && calistirici=(dbus-run-session --)
+    XDG_DATA_HOME="$gecici/veri" XDG_CONFIG_HOME="$gecici/ayar" XDG_CACHE_HOME="$gecici/onbellek" \
+      LORBEK_MERKEZ_ADRESI="$adres" "${calistirici[@]}" build/runner/lorbek </dev/null &
+    program=$!
+    while kill -0 "$program" 2>/dev/null; do
+      if [ -t 0 ]; then
+        tus=""
+        read -r -t 1 tus || true
+        case "$tus" in
+          k) kill -USR1 "$servis" && echo "Hizmet kesildi." ;;
+          a) kill -USR2 "$servis" && echo "Hizmet yeniden açık." ;;
+          q) break ;;
+        esac
+      else
+        sleep 1
+      fi
+    done
+    ;;
   test)
     yapilandir build -DCMAKE_BUILD_TYPE=Release
     test_ortami
@@ -157,7 +219,7 @@ case "$kip" in
     done
     ;;
   *)
-    echo "Kullanım: scripts/build.sh run|test|galeri|sanitize|fuzz [sn] [cekirdek|uygulama [hedef...]]|build" >&2
+    echo "Kullanım: scripts/build.sh run|test|demo|galeri|sanitize|fuzz [sn] [cekirdek|uygulama [hedef...]]|build" >&2
     exit 2
     ;;
 esac
