@@ -55,6 +55,7 @@ KokAyari gercekKokAyari(AnahtarDeposu kok) {
         ayar.digerHesaplar = std::move(k.digerHesaplar);
         ayar.hesapSec = std::move(k.hesapSec);
         ayar.hesapAdi = std::move(k.hesapAdi);
+        ayar.asistanPaneli = &Kabuk::asistanPaneliKur;
         return new Kabuk(std::move(ayar));
     };
     a.kurucular.girisSecimi = [](KokKurucular::GirisSecimi g) -> QWidget* {

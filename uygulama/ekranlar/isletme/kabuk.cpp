@@ -24,6 +24,10 @@
 #include "arayuz/odak.h"
 #include "arayuz/yasam_dongusu.h"
 #include "arayuz/yenileyici.h"
+#include "ekranlar/asistan/asistan_denetcisi.h"
+#include "ekranlar/asistan/asistan_paneli.h"
+#include "ekranlar/asistan/ses_katalog_kaynagi.h"
+#include "ekranlar/cari/hizli_cari_formu.h"
 #include "ekranlar/giris/kullanici_secimi.h"
 #include "ekranlar/isletme/asistan_dugmesi.h"
 #include "ekranlar/isletme/hedef_ekranlari.h"
@@ -50,6 +54,7 @@
 #include "kurulum/web_paneli.h"
 #include "ses/asistan_kanali.h"
 #include "ses/ses_ortami.h"
+#include "ses/seslendirme.h"
 #include "veri/veritabani.h"
 
 namespace lorbek {
@@ -121,7 +126,9 @@ KabukDurumu::KabukDurumu(Kabuk* kabuk)
       kanal_(new AsistanKanali(this)),
       istek_(new GezinmeIstegi(this)) {}
 
-KabukDurumu::~KabukDurumu() = default;
+KabukDurumu::~KabukDurumu() {
+    denetciAt();
+}
 
 QWidget* KabukDurumu::baglam() const {
     if (!kabuk_) return nullptr;
@@ -276,11 +283,89 @@ void KabukDurumu::paneliAc() {
 
 void KabukDurumu::paneliKapat() {
     if (!panelAcik_) return;
+    denetciBirak();
     panelAcik_ = false;
     bildir();
     if (!kabuk_) return;
     kabuk_->yenileSimdi();
     if (kabuk_->asistanDugmesi_) sonraOdakla(kabuk_->asistanDugmesi_);
+}
+
+namespace {
+
+// Form kapanınca biter; bağlam gittiyse hiç açılmaz.
+QCoro::Task<std::optional<CariSecimi>> kabukHizliCariAc(
+    QPointer<QWidget> baglam, std::shared_ptr<const HizliCariTaslagi> taslak) {
+    if (!baglam || !takiliMi(baglam)) co_return std::nullopt;
+    auto is = hizliCariFormuAc(baglam, std::move(taslak));
+    co_return co_await is;
+}
+
+// Bırakma sürerken denetçiyi canlı tutar: kabuk onu o arada unutabilir.
+QCoro::Task<> kabukDenetciBirak(std::shared_ptr<AsistanDenetcisi> denetci) {
+    auto is = denetci->birak();
+    co_await is;
+}
+
+}  // namespace
+
+std::optional<std::pair<qint64, const KesintiOkuma*>> KabukDurumu::denetciAnahtariYap() const {
+    if (!kabuk_) return std::nullopt;
+    const auto& kurulum = kabuk_->ayar_.kurulum;
+    const std::optional<qint64> firma = kurulum->etkinFirmaId();
+    if (!firma || !kurulum->okuma()) return std::nullopt;
+    return std::make_pair(*firma, static_cast<const KesintiOkuma*>(kurulum->okuma().get()));
+}
+
+bool KabukDurumu::denetciEskidi() const {
+    return denetci_ && denetciAnahtari_ != denetciAnahtariYap();
+}
+
+std::shared_ptr<AsistanDenetcisi> KabukDurumu::denetciAl() {
+    const auto anahtar = denetciAnahtariYap();
+    if (!anahtar) return nullptr;
+    if (denetci_ && denetciAnahtari_ == anahtar) return denetci_;
+    denetciAt();
+    denetciAnahtari_ = anahtar;
+    const auto& kurulum = kabuk_->ayar_.kurulum;
+    auto katalog =
+        std::make_shared<SesKatalogKaynagi>(kurulum->okuma(), kurulum->firmaVeritabani());
+    const QPointer<KabukDurumu> ben(this);
+    const std::weak_ptr<KesintiKurulumu> zayif = kurulum;
+    AsistanDenetcisi::Degerler d;
+    d.seslendirici = [ben] { return seslendiriciSec(ben ? ben->baglam() : nullptr); };
+    d.katalog = [katalog] { return katalog->call(); };
+    d.okuma = kurulum->okuma();
+    d.servis = [zayif]() -> std::shared_ptr<KesintiServisi> {
+        const auto k = zayif.lock();
+        return k ? k->kesintiServisi() : nullptr;
+    };
+    d.kanal = kanal_;
+    d.git = [ben](const QString& hedef) { return ben && ben->git(hedef); };
+    d.hizliCariAc = [ben](std::shared_ptr<const HizliCariTaslagi> taslak) {
+        return kabukHizliCariAc(ben ? ben->baglam() : nullptr, std::move(taslak));
+    };
+    d.tanimaKapandi = [](TanimaDurumu durum) { SesOrtami::varsayilan().tanimaKapandi(durum); };
+    d.alanTuru = [ben] {
+        if (!ben || !ben->sonFirmaId_) return AlanTuru::isletme;
+        return ben->alanTurleri_.value(*ben->sonFirmaId_, AlanTuru::isletme);
+    };
+    denetci_ = AsistanDenetcisi::yeni(std::move(d));
+    return denetci_;
+}
+
+void KabukDurumu::denetciBirak() {
+    if (!denetci_) return;
+    korumaliBaslat("asistanı bırak", kabukDenetciBirak(denetci_));
+}
+
+void KabukDurumu::denetciAt() {
+    if (!denetci_) return;
+    const auto d = std::move(denetci_);
+    denetci_.reset();
+    denetciAnahtari_.reset();
+    korumaliBaslat("asistanı bırak", kabukDenetciBirak(d));
+    d->dispose();
 }
 
 void KabukDurumu::paneliDegistir() {
@@ -321,6 +406,7 @@ void KabukDurumu::oturumKapandi() {
     } else if (Gezgin* g = Gezgin::of(kabuk_)) {
         while (g->rotalar().size() > 1) g->kaldir(g->ust());
     }
+    denetciAt();
     ++oturumNo_;
     panelAcik_ = false;
     secili_ = 0;
@@ -776,6 +862,11 @@ void Kabuk::panelKur() {
         sagAyirici_->hide();
         return;
     }
+    // Firma ya da okuma modeli değiştiyse panel yeni denetçiyle yeniden kurulur.
+    if (panel_ && d.denetciEskidi()) {
+        kabuktanKaldir(this, panel_);
+        panel_ = nullptr;
+    }
     if (!panel_) panel_ = ayar_.asistanPaneli(this, nullptr);
     QWidget* hedef = cokGenis() ? sagKutu_ : altKutu_;
     QWidget* diger = cokGenis() ? altKutu_ : sagKutu_;
@@ -849,7 +940,19 @@ void Kabuk::kisayollariKur() {
 }
 
 void Kabuk::yasamDegisti() {
-    // Asistan denetçisi bağlanınca burada dinlemeyi bırakır.
+    durum_->denetciBirak();
+}
+
+QWidget* Kabuk::asistanPaneliKur(Kabuk* kabuk, QWidget* ust) {
+    AsistanPaneli::Ayar a;
+    a.denetci = kabuk->durum()->denetciAl();
+    if (!a.denetci) return new QWidget(ust);
+    a.mod = SesOrtami::varsayilan().durum(kabuk->ayar().kurulum->metaOku());
+    const QPointer<KabukDurumu> d(kabuk->durum());
+    a.kapat = [d] {
+        if (d) d->paneliKapat();
+    };
+    return new AsistanPaneli(std::move(a), ust);
 }
 
 void Kabuk::showEvent(QShowEvent* e) {

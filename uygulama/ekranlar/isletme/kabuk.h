@@ -37,8 +37,10 @@ class BiyometriDogrulayici;
 class DurumBantlari;
 class KabukGezinmesi;
 class GezinmeIstegi;
+class AsistanDenetcisi;
 class Kabuk;
 class KesintiKurulumu;
+class KesintiOkuma;
 class KesintiServisi;
 class KurulumKapsami;
 class PinDeposu;
@@ -119,6 +121,10 @@ class KabukDurumu : public Gozlenebilir {
     void paneliAc();
     void paneliKapat();
     void paneliDegistir();
+    // Açık firma ve okuma modeli için denetçi: ikisi aynı kaldıkça aynısı (hedef değişimleri
+    // ve yeniden kurulumlar onu korur), biri değişince eskisi kapatılıp yenisi kurulur.
+    std::shared_ptr<AsistanDenetcisi> denetciAl();
+    const std::shared_ptr<AsistanDenetcisi>& denetci() const { return denetci_; }
 
     // Cihaz kullanıcısı.
     QCoro::Task<> kullaniciDegistir();
@@ -129,6 +135,12 @@ class KabukDurumu : public Gozlenebilir {
   private:
     friend class Kabuk;
     QWidget* baglam() const;
+    std::optional<std::pair<qint64, const KesintiOkuma*>> denetciAnahtariYap() const;
+    bool denetciEskidi() const;
+    // Panel kapanınca ve uygulama arka plana geçince: dinlemeyi bırakır.
+    void denetciBirak();
+    // Oturum kapanınca ve kabuk giderken: bırakır, kapatır ve unutur.
+    void denetciAt();
 
     QPointer<Kabuk> kabuk_;
     QList<KabukHedefi> hedefler_;
@@ -145,6 +157,8 @@ class KabukDurumu : public Gozlenebilir {
     bool panelAcik_ = false;
     GezinmeIstegi* istek_;
     bool degisimSuruyor_ = false;
+    std::shared_ptr<AsistanDenetcisi> denetci_;
+    std::optional<std::pair<qint64, const KesintiOkuma*>> denetciAnahtari_;
 };
 
 class Kabuk : public QWidget {
@@ -177,6 +191,9 @@ class Kabuk : public QWidget {
 
     // Birleşik yenilemeyi hemen yapar (bekleyen varsa).
     void yenileSimdi();
+
+    // Gerçek asistan paneli (KabukAyari::asistanPaneli için): kabuğun denetçisiyle.
+    static QWidget* asistanPaneliKur(Kabuk* kabuk, QWidget* ust);
 
   protected:
     void showEvent(QShowEvent* e) override;

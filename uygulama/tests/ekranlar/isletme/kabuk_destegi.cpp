@@ -11,7 +11,7 @@ namespace lorbek::test {
 
 KabukOrtami::KabukOrtami(QSize boyut) : KurulumluEkranOrtami(Tema{}, boyut) {}
 
-Kabuk* KabukOrtami::ac(const QList<FirmaUclari::Firma>& digerleri, bool asistan) {
+Kabuk* KabukOrtami::ac(const QList<FirmaUclari::Firma>& digerleri, bool asistan, bool gercekPanel) {
     eslenmisAc();
     if (!digerleri.isEmpty()) {
         QList<FirmaUclari::Firma> l{firma(7)};
@@ -25,7 +25,9 @@ Kabuk* KabukOrtami::ac(const QList<FirmaUclari::Firma>& digerleri, bool asistan)
     a.kurulum = kurulum;
     a.saat = zaman->saat();
     a.urlAc = [](QUrl) -> QCoro::Task<bool> { co_return true; };
-    if (asistan) {
+    if (asistan && gercekPanel) {
+        a.asistanPaneli = &Kabuk::asistanPaneliKur;
+    } else if (asistan) {
         a.asistanPaneli = [](Kabuk*, QWidget* ust) -> QWidget* {
             auto* p = new QWidget(ust);
             p->setObjectName(QStringLiteral("asistan-paneli"));

@@ -24,7 +24,9 @@ struct KabukOrtami : KurulumluEkranOrtami {
 
     // Şirket 7 ("ticari") eşlenir ve verisi iner; `digerleri` şirket listesine eklenir. Asistan
     // istenirse şirketin asistan ayarı açılır ve kabuğa basit bir panel verilir.
-    Kabuk* ac(const QList<FirmaUclari::Firma>& digerleri = {}, bool asistan = false);
+    // gercekPanel: basit panel yerine kabuğun gerçek asistan paneli (gerçek denetçiyle).
+    Kabuk* ac(const QList<FirmaUclari::Firma>& digerleri = {}, bool asistan = false,
+              bool gercekPanel = false);
 
     // Açık şirketin meta değerini yazar ve kabuğu yeniler.
     void meta(const QString& anahtar, const std::optional<QString>& deger);

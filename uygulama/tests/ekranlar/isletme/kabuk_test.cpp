@@ -16,6 +16,8 @@
 #include "arayuz/ekran.h"
 #include "arayuz/odak.h"
 #include "ekranlar/aidat/aidat_tahsilat_ekrani.h"
+#include "ekranlar/asistan/asistan_denetcisi.h"
+#include "ekranlar/asistan/asistan_paneli.h"
 #include "ekranlar/defter/tahsilat_ekrani.h"
 #include "ekranlar/isletme/kabuk.h"
 #include "ekranlar/kabuk/alt_cubuk.h"
@@ -23,6 +25,7 @@
 #include "ekranlar/kabuk/yan_menu.h"
 #include "ekranlar/kisisel/gelir_gider_ekrani.h"
 #include "kabuk_destegi.h"
+#include "kosul_bekle.h"
 #include "ses/ses_ortami.h"
 
 using namespace lorbek;
@@ -311,4 +314,45 @@ TEST(Kabuk, PaylasimliCihazdaCtrlLVeCikis) {
     EXPECT_EQ(k->bicim(), KabukBicimi::bos);
     EXPECT_FALSE(o.bul(QStringLiteral("gider-aciklama")));
     EXPECT_FALSE(k->hedefEkrani(QStringLiteral("gider")));
+}
+
+// Gerçek panel kabuğun denetçisiyle: yazılan komut kabuğu hedefe götürür, cevap panelde; hedef
+// değişimi denetçiyi korur, panel kapanıp açılınca da aynısı; oturum kapanınca kapatılır.
+TEST(Kabuk, AsistanPaneliKabugunDenetcisiyleHedefeGoturur) {
+    KabukOrtami o;
+    Kabuk* k = o.ac({}, true, true);
+    kabukOdakla(k);
+    odagaTus(k, Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+    o.yenile();
+    auto* panel = qobject_cast<AsistanPaneli*>(k->panel());
+    ASSERT_TRUE(panel);
+    const std::shared_ptr<AsistanDenetcisi> denetci = k->durum()->denetci();
+    ASSERT_TRUE(denetci);
+    EXPECT_EQ(QApplication::focusWidget(), panel->komutAlani());
+
+    const auto komut = [&](const QString& metin) {
+        panel->komutAlani()->setText(metin);
+        tus(panel->komutAlani(), Qt::Key_Return);
+        ASSERT_TRUE(kosulBekle([&] {
+            return panel->durum()->surenIs() == 0 && denetci->durum() == AsistanDurumu::bos;
+        }));
+        o.yenile();
+    };
+    komut(QStringLiteral("kayıtlar"));
+    EXPECT_EQ(kabukSecili(k), QStringLiteral("kayitlar"));
+    EXPECT_EQ(denetci->cevap(), QStringLiteral("Kayıtlar ekranı açıldı."));
+    EXPECT_FALSE(panel->durum()->hata());
+
+    k->durum()->sec(0);
+    o.yenile();
+    EXPECT_EQ(k->durum()->denetciAl(), denetci);
+    odagaTus(k, Qt::Key_Escape);
+    o.yenile();
+    EXPECT_FALSE(k->panel());
+    EXPECT_EQ(k->durum()->denetci(), denetci);
+
+    k->durum()->oturumKapandi();
+    o.yenile();
+    EXPECT_FALSE(k->durum()->denetci());
+    EXPECT_TRUE(denetci->kapandi());
 }
