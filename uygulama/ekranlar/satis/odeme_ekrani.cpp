@@ -26,11 +26,11 @@
 #include "ekranlar/ortak/form_govdesi.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "ekranlar/ortak/korumali_yazma.h"
+#include "ekranlar/ortak/okuma_hatasi.h"
 #include "ekranlar/ortak/onay_seridi.h"
 #include "ekranlar/ortak/secenek.h"
 #include "ekranlar/ortak/taslak_yardimcisi.h"
 #include "ekranlar/ortak/tutar_alani.h"
-#include "ekranlar/satis/satis_okumasi.h"
 #include "ekranlar/satis/satis_simgeleri.h"
 #include "ekranlar/satis/satis_sonucu.h"
 #include "hatalar.h"
@@ -223,7 +223,7 @@ std::vector<HesapOzeti> OdemeEkraniDurumu::hesaplar() const {
     const auto k = kurulum();
     const auto o = k ? k->okuma() : nullptr;
     if (!o) return {};
-    return satisOku("hesap listesi", std::vector<HesapOzeti>{}, [&] { return o->hesaplar(); });
+    return okuVeya("hesap listesi", std::vector<HesapOzeti>{}, [&] { return o->hesaplar(); });
 }
 
 QString OdemeEkraniDurumu::seciliKasaAdi() const {
@@ -483,8 +483,8 @@ QCoro::Task<bool> OdemeEkraniDurumu::tamamla() {
     g.faturaIstendi = secilenTur_ == PosAyari::Tur::fatura;
     g.irsaliyeNo = irsaliye_;
     if (pos.etkin && k && k->okuma()) {
-        const auto kasa = satisOku("etkin kasa", std::optional<KasaNoktasi>{},
-                                   [&] { return k->okuma()->etkinKasa(); });
+        const auto kasa = okuVeya("etkin kasa", std::optional<KasaNoktasi>{},
+                                  [&] { return k->okuma()->etkinKasa(); });
         if (kasa) g.kasaId = kasa->id;
     }
     g.sesKaydi = taslak_->sesKaydi();

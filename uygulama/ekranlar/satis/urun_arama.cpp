@@ -16,7 +16,7 @@
 #include "arayuz/erisim.h"
 #include "arayuz/odak.h"
 #include "arayuz/tema.h"
-#include "ekranlar/satis/satis_okumasi.h"
+#include "ekranlar/ortak/okuma_hatasi.h"
 #include "ekranlar/satis/satis_simgeleri.h"
 #include "kesinti/kesinti_okuma.h"
 #include "metin/tutar_metni.h"
@@ -81,8 +81,8 @@ std::shared_ptr<KesintiOkuma> UrunAramaDurumu::okuma() const {
 std::vector<UrunOzeti> UrunAramaDurumu::ara(const QString& metin) {
     const auto o = okuma();
     if (!o || metin.trimmed().isEmpty()) return {};
-    return satisOku("ürün arama", std::vector<UrunOzeti>{},
-                    [&] { return o->urunAra(metin, kSinir); });
+    return okuVeya("ürün arama", std::vector<UrunOzeti>{},
+                   [&] { return o->urunAra(metin, kSinir); });
 }
 
 void UrunAramaDurumu::sonuclariKoy(std::vector<UrunOzeti> sonuclar) {
@@ -105,12 +105,12 @@ void UrunAramaDurumu::gonder() {
     // Barkod önce: okuyucudan gelen kodda ad araması hiç yapılmaz (sonuç aynıdır).
     std::optional<UrunOzeti> barkodlu;
     if (o) {
-        barkodlu = satisOku("barkod arama", std::optional<UrunOzeti>{},
-                            [&] { return o->barkodBul(metin); });
+        barkodlu = okuVeya("barkod arama", std::optional<UrunOzeti>{},
+                           [&] { return o->barkodBul(metin); });
     }
     if (barkodlu) {
-        const auto birim = satisOku("barkod birimi", std::optional<QString>{},
-                                    [&] { return o->barkodBirimi(*barkodlu, metin); });
+        const auto birim = okuVeya("barkod birimi", std::optional<QString>{},
+                                   [&] { return o->barkodBirimi(*barkodlu, metin); });
         if (onSecildi_) onSecildi_({*barkodlu, birim});
         return;
     }
@@ -147,8 +147,8 @@ UrunSatiri::UrunSatiri(const UrunOzeti& urun, KesintiOkuma* okuma, std::function
     setObjectName(QStringLiteral("urun-satiri-") + QString::number(urun.id));
     std::optional<UrunFiyati> fiyat;
     if (okuma) {
-        fiyat = satisOku("ürün satırının fiyatı", std::optional<UrunFiyati>{},
-                         [&] { return okuma->fiyatCoz(urun); });
+        fiyat = okuVeya("ürün satırının fiyatı", std::optional<UrunFiyati>{},
+                        [&] { return okuma->fiyatCoz(urun); });
     }
     auto* l = new QHBoxLayout(this);
     l->setSpacing(12);

@@ -6,12 +6,15 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QStackedWidget>
 
 // Taslak yardımcısının QPointer<OnaySeridi> üyesi tam tür ister.
 #include "ekranlar/ortak/onay_seridi.h"
 
+#include "altyapi/tekiller.h"
 #include "arayuz/bildirim_cubugu.h"
 #include "arayuz/ekran.h"
 #include "arayuz/odak.h"
@@ -25,8 +28,12 @@
 #include "ekranlar/kabuk/yan_menu.h"
 #include "ekranlar/kisisel/gelir_gider_ekrani.h"
 #include "kabuk_destegi.h"
+#include "kanallar/metin_okuma_kanali.h"
 #include "kosul_bekle.h"
 #include "ses/ses_ortami.h"
+#include "ses/seslendirme.h"
+#include "veri/baglanti.h"
+#include "veri/veritabani.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -355,4 +362,97 @@ TEST(Kabuk, AsistanPaneliKabugunDenetcisiyleHedefeGoturur) {
     o.yenile();
     EXPECT_FALSE(k->durum()->denetci());
     EXPECT_TRUE(denetci->kapandi());
+}
+
+// Uçtan uca: panele yazılan tahsilat komutu taslağı kanala koyar, kabuk tahsilat formunu açar ve
+// taslakla doldurur, şerit onay bekler; panele yazılan "evet onayla" kaydı yazar: giden olayın
+// ses kaydı komutun metnidir.
+namespace {
+
+// Söyleyişi hemen bitiren metin okuma kanalı: şerit özeti sona dek okur.
+struct KabukSessizOkuma : MetinOkumaKanali {
+    QStringList soylenen;
+    QCoro::Task<bool> dilVarMi(QString) override { co_return true; }
+    QCoro::Task<> dilSec(QString) override { co_return; }
+    QCoro::Task<> tamamlanmayiBekle(bool) override { co_return; }
+    QCoro::Task<bool> konus(QString metin) override {
+        soylenen << metin;
+        co_return true;
+    }
+    QCoro::Task<> dur() override { co_return; }
+    void iptalBildirimi(std::function<void()>) override {}
+};
+
+}  // namespace
+
+TEST(Kabuk, PaneldenTaslakFormSeritVeSesliOnayla) {
+    // Süreçteki ortak metin okuma konuşanı bu test boyunca sahte kanalla konuşur.
+    auto okuma = std::make_shared<KabukSessizOkuma>();
+    UygulamaTekilleri::ortak().degistir<TtsSeslendirici>(
+        TtsSeslendirici::yeni([okuma]() -> std::shared_ptr<MetinOkumaKanali> { return okuma; }));
+    struct Geri {
+        ~Geri() { UygulamaTekilleri::ortak().degistir<TtsSeslendirici>(TtsSeslendirici::yeni()); }
+    } geri;
+    KabukOrtami o;
+    Kabuk* k = o.ac({}, true, true);
+    Veritabani& vt = *o.kurulum->firmaVeritabani();
+    vt.db().calistir(QStringLiteral("INSERT INTO cari(id, ad, ad_arama, veri) VALUES (?, ?, ?, ?)"),
+                     {902, QStringLiteral("Ahmet Yılmaz"), aramaMetni(u"Ahmet Yılmaz"),
+                      QStringLiteral("{\"id\":902}")});
+    // Tek kasa: taslak hesabı sormadan tam olur.
+    vt.db().calistir(QStringLiteral("DELETE FROM hesap WHERE ad = ?"),
+                     {QStringLiteral("Şube kasası")});
+    kabukOdakla(k);
+    odagaTus(k, Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+    o.yenile();
+    auto* panel = qobject_cast<AsistanPaneli*>(k->panel());
+    ASSERT_TRUE(panel);
+    const std::shared_ptr<AsistanDenetcisi> denetci = k->durum()->denetci();
+    ASSERT_TRUE(denetci);
+    const auto komut = [&](const QString& metin) {
+        panel->komutAlani()->setText(metin);
+        tus(panel->komutAlani(), Qt::Key_Return);
+        ASSERT_TRUE(kosulBekle([&] {
+            o.zaman->hepsiniBitir();
+            return panel->durum()->surenIs() == 0 && denetci->durum() == AsistanDurumu::bos;
+        }));
+        o.yenile();
+    };
+    const auto zarflar = [&] {
+        QStringList l;
+        for (const Satir& r :
+             vt.db().sorgu(QStringLiteral("SELECT zarf FROM giden WHERE tur = 'payment.create'"))) {
+            l << r[u"zarf"].metin().value_or(QString());
+        }
+        return l;
+    };
+
+    const QString metin = QStringLiteral("Ahmet Yılmaz'dan beş yüz lira nakit tahsilat");
+    komut(metin);
+    EXPECT_EQ(kabukSecili(k), QStringLiteral("tahsilat"))
+        << denetci->cevap().value_or(QString()).toStdString();
+    auto* form = qobject_cast<TahsilatEkrani*>(k->hedefEkrani(QStringLiteral("tahsilat")));
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(kosulBekle([&] {
+        o.zaman->hepsiniBitir();
+        return form->findChild<OnaySeridi*>() != nullptr;
+    }));
+    // Özet sona dek okununca "evet" sayılır.
+    auto* serit = form->findChild<OnaySeridi*>();
+    ASSERT_TRUE(kosulBekle([&] {
+        o.zaman->hepsiniBitir();
+        return serit->durum()->guncelOkundu();
+    })) << serit->durum()->okunus().toStdString();
+    const QString okunus = serit->durum()->okunus();
+    EXPECT_TRUE(zarflar().isEmpty());
+
+    komut(QStringLiteral("evet onayla"));
+    ASSERT_TRUE(kosulBekle([&] {
+        o.zaman->hepsiniBitir();
+        return !zarflar().isEmpty();
+    })) << denetci->cevap().value_or(QString()).toStdString();
+    const QJsonObject zarf = QJsonDocument::fromJson(zarflar().first().toUtf8()).object();
+    EXPECT_EQ(zarf[u"voice_text"].toString(), metin);
+    EXPECT_EQ(zarflar().size(), 1);
+    EXPECT_TRUE(okuma->soylenen.contains(okunus));
 }
