@@ -1,5 +1,6 @@
 // İşletme kabuğunun tamamı: genişte yan menüyle, darda (600) alt çubukla; her biri asistan
-// paneli kapalı ve açık (genişte içeriğin yanında, darda altında); apartman firması.
+// paneli kapalı ve açık (genişte yazı ölçeğinde yer kalınca içeriğin yanında, yoksa ve darda
+// altında); apartman firması.
 
 #include <QApplication>
 

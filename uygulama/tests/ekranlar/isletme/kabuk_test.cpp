@@ -243,6 +243,19 @@ TEST(Kabuk, BuyukYazidaPanelYerKalincaYanda) {
             EXPECT_GE(k->icerikBaglami()->width(), tema.olcu(Kabuk::kIcerikEnAz));
         }
     }
+    // Yazı ölçeği panel açıkken büyüyünce panel alta iner.
+    KabukOrtami o(QSize(1366, 760));
+    Kabuk* k = o.ac({}, true, true);
+    k->durum()->paneliAc();
+    o.yenile();
+    ASSERT_TRUE(k->panel());
+    EXPECT_EQ(k->panel()->parentWidget()->objectName(), QLatin1String("sag-panel-kutusu"));
+    Tema buyuk;
+    buyuk.yaziOlcegi = 2.0;
+    temaUygula(o.pencere.gezgin(), buyuk);
+    o.yenile();
+    ASSERT_TRUE(k->panel());
+    EXPECT_EQ(k->panel()->parentWidget()->objectName(), QLatin1String("alt-panel-kutusu"));
 }
 
 // Klavye sırası: seçici, sonundaki asistan düğmesi ve oturum çubuğu yan menüden önce, yan
