@@ -275,11 +275,15 @@ QCoro::Task<> AyarlarEkraniDurumu::sistemAyarlari() {
 
 QCoro::Task<> AyarlarEkraniDurumu::web() {
     auto* k = KurulumKapsami::maybeOf(ekran_);
-    if (!k) co_return;
+    if (!k || webAciliyor) co_return;
     QPointer<AyarlarEkraniDurumu> self(this);
+    webAciliyor = true;
+    Gozlenebilir::bildir();
     auto ac = k->webAc(QString());
     const WebAcmaSonucu sonuc = co_await ac;
     if (!self || !ekran_) co_return;
+    webAciliyor = false;
+    Gozlenebilir::bildir();
     switch (sonuc) {
         case WebAcmaSonucu::girisli:
             break;
@@ -649,9 +653,10 @@ void AyarlarEkrani::kur() {
 
         l->addWidget(baslikMetni(QStringLiteral("Web paneli"), 2));
         auto* d = durum_;
-        l->addWidget(ayarDugmesi(QStringLiteral("Lorbek'yi aç"), QStringLiteral("ayar-web"), true,
-                                 [d] { korumaliBaslat("web paneli", d->web()); }),
-                     0, Qt::AlignLeft);
+        l->addWidget(
+            ayarDugmesi(QStringLiteral("Lorbek'yi aç"), QStringLiteral("ayar-web"),
+                        !durum_->webAciliyor, [d] { korumaliBaslat("web paneli", d->web()); }),
+            0, Qt::AlignLeft);
 
         l->addWidget(baslikMetni(QStringLiteral("Cihaz bilgisi"), 2));
         l->addWidget(

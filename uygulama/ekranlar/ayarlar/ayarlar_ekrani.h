@@ -57,6 +57,8 @@ class AyarlarEkraniDurumu : public Gozlenebilir {
     bool sistemAyarlariAciliyor = false;
     // Cihazı çıkarma sürüyor (onay ya da silme): iki çıkarma üst üste çalışmasın.
     bool cikariliyor = false;
+    // Web paneli açılıyor (giriş adresi beklenirken): ikinci basış ikinci bir sekme açmasın.
+    bool webAciliyor = false;
 
     // Kapsamın kökü (kapsam yoksa boş).
     std::shared_ptr<KesintiKurulumu> kurulum() const;

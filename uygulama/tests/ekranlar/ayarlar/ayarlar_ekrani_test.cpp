@@ -47,14 +47,15 @@ struct AyarlarOrtami : KurulumluEkranOrtami {
     std::shared_ptr<PinDeposu> pin;
     std::shared_ptr<AyarTestBiyometrisi> biyometri = std::make_shared<AyarTestBiyometrisi>();
 
-    explicit AyarlarOrtami(bool pinli = true, const QString& rol = QStringLiteral("yonetici")) {
+    explicit AyarlarOrtami(bool pinli = true, const QString& rol = QStringLiteral("yonetici"),
+                           UrlAcici urlAc = gercekUrlAc) {
         eslenmisAc();
         vt().metaYaz(QStringLiteral("permissions"), QStringLiteral("{\"role\":\"%1\"}").arg(rol));
         if (pinli) {
             pin = std::make_shared<PinDeposu>(AnahtarDeposu(platform), zaman->saat(), 1000);
             bekle(pin->kur(QStringLiteral("2580")));
         }
-        KurulumKapsami::koy(kabuk, {kurulum, gercekUrlAc, pin, biyometri});
+        KurulumKapsami::koy(kabuk, {kurulum, std::move(urlAc), pin, biyometri});
         auto* l = new QVBoxLayout(kabuk);
         l->setContentsMargins(0, 0, 0, 0);
         ekran = new AyarlarEkrani;
@@ -239,6 +240,26 @@ TEST(Ayarlar, ReddedilenCikarmaSayiyiYenilerDugmeTakilmaz) {
     EXPECT_TRUE(o.bul(QStringLiteral("cikar-nedeni")));
     EXPECT_EQ(kanca, 0);
     EXPECT_TRUE(o.kurulum->firmaVeritabani());
+}
+
+TEST(Ayarlar, WebPaneliAcilirkenIkinciBasisBirSeyYapmaz) {
+    Tamamlayici<> kapi;
+    int acilan = 0;
+    AyarlarOrtami o(false, QStringLiteral("yonetici"), [&](QUrl) -> QCoro::Task<bool> {
+        ++acilan;
+        co_await kapi;
+        co_return true;
+    });
+    o.tikla(QStringLiteral("ayar-web"));
+    ASSERT_TRUE(o.olunca([&] { return acilan == 1; }));
+    olaylar();
+    EXPECT_FALSE(o.etkin(QStringLiteral("ayar-web")));
+    bekle(o.d()->web());
+    EXPECT_EQ(acilan, 1);
+    kapi.tamamla();
+    ASSERT_TRUE(o.olunca([&] { return o.etkin(QStringLiteral("ayar-web")); }));
+    EXPECT_FALSE(o.d()->webAciliyor);
+    EXPECT_EQ(acilan, 1);
 }
 
 TEST(AyarlarGuvenlik, CihazPiniVeBiyometri) {
