@@ -17,6 +17,9 @@ struct KokOrtami : KurulumOrtami {
     DuyuruKaydi duyurular;
     std::unique_ptr<LorbekUygulamasi> uyg;
     bool web = false;
+    // Verilirse kök bu temayla çizilir (galeri); pencerenin boyu.
+    std::optional<Tema> tema;
+    QSize boy{900, 700};
     // Kurucuların son aldıkları.
     std::optional<KokKurucular::Kabuk> sonKabuk;
     std::optional<KokKurucular::Masaustu> sonMasaustu;
@@ -36,11 +39,21 @@ struct KokOrtami : KurulumOrtami {
     void hesaplarYaz(const QString& liste, qint64 etkin = 0);
     // Cihaz PIN'i kurulu.
     void pinKur();
+    // Cihaz PIN'i kurulu mu (depodan okunur).
+    bool pinKurulu();
+    // Açık hesabı sahte hizmetin koduyla eşler (şirket 7, "Şirket 7").
+    void esle();
+    // Hesap deposundaki bir değer.
+    std::optional<QString> depoDegeri(const QString& ad);
     // Açık hesap ve ilk ekran (objectName).
     QString ana() const { return uyg->anaAnahtari(); }
     // Kilit kapısı var ve etkin mi.
     bool kapiEtkin() const;
     static bool olunca(const std::function<bool()>& kosul) { return SahteServis::bekle(kosul); }
 };
+
+// `kok` altındaki her görünen düğmenin ve metin alanının konuşulan adı var ve Tab'la ulaşılır;
+// hiç denetim yoksa da hatadır.
+void kokErisimiDenetle(QWidget* kok);
 
 }  // namespace lorbek::test
