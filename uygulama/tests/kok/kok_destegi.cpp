@@ -39,7 +39,7 @@ KokAyari KokOrtami::ayar() {
     };
     a.tema = tema;
     a.http = httpIstemcisiAc();
-    a.merkez = QUrl(servis.adres());
+    a.merkez = QUrl(servis.adres(QStringLiteral("localhost")));
     a.kurucular.kabuk = [this](KokKurucular::Kabuk k) -> QWidget* {
         sonKabuk = std::move(k);
         return new QLabel(QStringLiteral("kabuk"));

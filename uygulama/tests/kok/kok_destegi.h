@@ -10,11 +10,14 @@
 #include "../kurulum/kurulum_destegi.h"
 #include "../ses/duyuru_kaydi.h"
 #include "kok/lorbek_uygulamasi.h"
+#include "sakin_uclari.h"
 
 namespace lorbek::test {
 
 struct KokOrtami : KurulumOrtami {
     DuyuruKaydi duyurular;
+    // Sakin merkezi "localhost" adıyla aynı sahte hizmettir.
+    SakinUclari sakin{servis};
     std::unique_ptr<LorbekUygulamasi> uyg;
     bool web = false;
     // Verilirse kök bu temayla çizilir (galeri); pencerenin boyu.

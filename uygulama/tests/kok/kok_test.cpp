@@ -13,6 +13,7 @@
 #include "kok_destegi.h"
 #include "masaustu/isletme_web_kaynagi.h"
 #include "masaustu/sakin_web_kaynagi.h"
+#include "sakin/sakin_giris_ekrani.h"
 #include "sakin/sakin_oturumu.h"
 
 using namespace lorbek;
@@ -458,4 +459,37 @@ TEST(LorbekUygulamasi, SakinGirisiBitinceHesapSakinOlurPinSorulurAnaEkranGelir) 
             EXPECT_EQ(o.sonMasaustu->oturum->aboneAdresi(), s.aboneAdresi);
         }
     }
+}
+
+TEST(LorbekUygulamasi, SakinGirisEkranindakiGirisKokteBiter) {
+    KokOrtami o;
+    const QString eposta = QStringLiteral("ayse@ornek.com");
+    const QString site = o.servis.adres(QStringLiteral("bahce.localhost"));
+    o.sakin.sakinEkle(eposta, {{"bahce", "Bahçe Sitesi Yönetimi", site}});
+    o.sakin.kodVer(eposta, QStringLiteral("123456"));
+    o.sakin.setFirmalar(SiraliJson::parse(R"([{"id":4,"slug":"bahce-a","name":"A Blok"}])"));
+    o.hesaplarYaz(QStringLiteral(R"([{"id":0,"tur":"sakin"}])"));
+    o.uygulamayiAc();
+    ASSERT_EQ(o.ana(), QStringLiteral("sakin-giris-0-false"));
+    auto* ekran = o.uyg->findChild<SakinGirisEkrani*>();
+    ASSERT_NE(ekran, nullptr);
+    EXPECT_EQ(ekran->cihazAdi(), QStringLiteral("Lorbek cihazı"));
+
+    ekran->durum()->setEposta(eposta);
+    gorevBekle(ekran->durum()->kodIste());
+    ekran->durum()->setKod(QStringLiteral("123456"));
+    gorevBekle(ekran->durum()->giris());
+    o.sessiz();
+
+    EXPECT_EQ(o.ana(), QStringLiteral("pin-kur"));
+    const auto h = o.d().acikHesap();
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->ad, QStringLiteral("A Blok"));
+    EXPECT_EQ(h->adres, site);
+    EXPECT_EQ(h->tur, hesaplar::HesapTuru::sakin);
+    const auto belirtec = o.depoDegeri(QStringLiteral("sakin_belirtec"));
+    ASSERT_TRUE(belirtec);
+    EXPECT_TRUE(o.sakin.belirtecGecerli(*belirtec));
+    EXPECT_EQ(o.duyurular.metinler.value(o.duyurular.metinler.size() - 1),
+              QStringLiteral("Sakin girişi yapıldı."));
 }
