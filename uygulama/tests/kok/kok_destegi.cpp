@@ -91,12 +91,10 @@ bool KokOrtami::pinKurulu() {
     return gorevBekle(PinDeposu(kok, zaman->saat(), 1).kurulu());
 }
 
-void KokOrtami::esle() {
+void KokOrtami::eslemeHazirla() {
     firmalar.setFirmalar({firma(7)});
     // Aynı kod ikinci eşlemede (yeniden eşleme) de geçerli olsun.
-    temel.eslemeKoduEkle(kEslemeKodu, QStringLiteral("K9"));
-    gorevBekle(
-        d().kurulum->eslestir(servis.adres(), QStringLiteral("Kasa 1"), kEslemeKodu, std::nullopt));
+    temel.eslemeKoduEkle(kKokEslemeKodu, QStringLiteral("K9"));
 }
 
 std::optional<QString> KokOrtami::depoDegeri(const QString& ad) {

@@ -14,6 +14,9 @@
 
 namespace lorbek::test {
 
+// Eşleme ekranının kabul ettiği (8 rakamlı) kod.
+inline const QString kKokEslemeKodu = QStringLiteral("20240501");
+
 struct KokOrtami : KurulumOrtami {
     DuyuruKaydi duyurular;
     // Sakin merkezi "localhost" adıyla aynı sahte hizmettir.
@@ -44,8 +47,8 @@ struct KokOrtami : KurulumOrtami {
     void pinKur();
     // Cihaz PIN'i kurulu mu (depodan okunur).
     bool pinKurulu();
-    // Açık hesabı sahte hizmetin koduyla eşler (şirket 7, "Şirket 7").
-    void esle();
+    // Sahte hizmet kKokEslemeKodu ile eşler (şirket 7, "Şirket 7").
+    void eslemeHazirla();
     // Hesap deposundaki bir değer.
     std::optional<QString> depoDegeri(const QString& ad);
     // Açık hesap ve ilk ekran (objectName).

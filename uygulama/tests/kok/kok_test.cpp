@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "ekranlar/giris/eslesme_ekrani.h"
 #include "gorev_bekle.h"
 #include "kok/hesap_islemleri.h"
 #include "kok_destegi.h"
@@ -324,8 +325,21 @@ TEST(LorbekUygulamasi, EslemeBitinceHesapKaydedilirPinSorulurAnaEkranGelir) {
         }
         const qint64 id = *o.d().acikHesapId;
 
-        o.esle();
-        o.d().gorevler().baslat("eşleme sonu", o.d().eslemeTamam());
+        // Eşleme, kökün kurduğu eşleme ekranından (yeniden eşlemede ana ekranın kendisi, yoksa
+        // giriş seçiminin işletme tarafı); bitişini ekran köke bildirir.
+        std::unique_ptr<QWidget> isletmeGirisi;
+        EslesmeEkrani* ekran = o.uyg->findChild<EslesmeEkrani*>();
+        if (!ekran) {
+            ASSERT_TRUE(o.sonSecim && o.sonSecim->isletme);
+            isletmeGirisi.reset(o.sonSecim->isletme([] {}));
+            ekran = isletmeGirisi->findChild<EslesmeEkrani*>();
+        }
+        ASSERT_NE(ekran, nullptr);
+        o.eslemeHazirla();
+        ekran->durum()->adres = o.servis.adres();
+        ekran->durum()->kod = kKokEslemeKodu;
+        gorevBekle(ekran->durum()->kodlaEsle());
+        ASSERT_EQ(ekran->durum()->hata(), std::nullopt);
         o.sessiz();
 
         EXPECT_EQ(o.ana(), QString::fromUtf8(d.ana));
