@@ -253,21 +253,37 @@ void AyarlarEkraniDurumu::sesDegistir(bool acik) {
 
 QCoro::Task<> AyarlarEkraniDurumu::sistemAyarlari() {
     auto* k = KurulumKapsami::maybeOf(ekran_);
-    if (!k) co_return;
+    if (!k || sistemAyarlariAciliyor) co_return;
     QPointer<AyarlarEkraniDurumu> self(this);
-    auto ac = sistemAyarlariniAc(k->urlAc());
-    const bool acildi = co_await ac;
-    if (!acildi && self && ekran_)
+    sistemAyarlariAciliyor = true;
+    Gozlenebilir::bildir();
+    bool acildi = false;
+    try {
+        auto ac = sistemAyarlariniAc(k->urlAc());
+        acildi = co_await ac;
+    } catch (...) {
+        // Açıcının hatası da açılmamış sayılır: düğme meşgul kalmaz, kullanıcı nedenini görür.
+        acildi = false;
+    }
+    if (!self || !ekran_) co_return;
+    sistemAyarlariAciliyor = false;
+    if (acildi)
+        Gozlenebilir::bildir();
+    else
         bildir(QStringLiteral("Sistem ayarları açılamadı; izni cihaz ayarlarından verin."), true);
 }
 
 QCoro::Task<> AyarlarEkraniDurumu::web() {
     auto* k = KurulumKapsami::maybeOf(ekran_);
-    if (!k) co_return;
+    if (!k || webAciliyor) co_return;
     QPointer<AyarlarEkraniDurumu> self(this);
+    webAciliyor = true;
+    Gozlenebilir::bildir();
     auto ac = k->webAc(QString());
     const WebAcmaSonucu sonuc = co_await ac;
     if (!self || !ekran_) co_return;
+    webAciliyor = false;
+    Gozlenebilir::bildir();
     switch (sonuc) {
         case WebAcmaSonucu::girisli:
             break;
@@ -281,13 +297,23 @@ QCoro::Task<> AyarlarEkraniDurumu::web() {
 }
 
 QCoro::Task<> AyarlarEkraniDurumu::cikar() {
-    if (bekleyen != 0) co_return;
+    if (bekleyen != 0 || cikariliyor) co_return;
     QPointer<AyarlarEkraniDurumu> self(this);
+    cikariliyor = true;
+    Gozlenebilir::bildir();
+    // Her çıkışta bayrak iner; ekran gittiyse dokunulmaz.
+    auto bitir = [&self, this] {
+        if (!self) return;
+        cikariliyor = false;
+        Gozlenebilir::bildir();
+    };
     auto soru = CikarDiyalogu::ac(ekran_);
     const bool evet = co_await soru;
-    if (!evet || !self || !ekran_) co_return;
     auto kok = kurulum();
-    if (!kok) co_return;
+    if (!evet || !self || !ekran_ || !kok) {
+        bitir();
+        co_return;
+    }
     std::optional<QString> hataMetni;
     try {
         auto cikarma = kok->cihaziCikar();
@@ -302,6 +328,7 @@ QCoro::Task<> AyarlarEkraniDurumu::cikar() {
         hataMetni =
             QStringLiteral("Cihaz çıkarılamadı. İnternet bağlantısını denetleyip yeniden deneyin.");
     }
+    bitir();
     // Başarıda kökün çıkarılma kancası devralır.
     if (!hataMetni || !self || !ekran_) co_return;
     bildir(*hataMetni, true);
@@ -532,9 +559,12 @@ QCoro::Task<> AyarlarEkraniDurumu::buCihazdanCik() {
     const bool gecebilir = co_await kapi;
     if (!gecebilir || !self || !ekran_) co_return;
     auto is = kullaniciIsi([kok, oturum, id]() -> QCoro::Task<std::optional<QString>> {
+        // Yazdıkları (devir olayları dahil) kullanıcı çıkmadan gitmeli: gönderim olmadıysa
+        // çıkarılmaz, neden ileti satırında görünür.
         if (const auto servis = kok->kesintiServisi()) {
             auto esitleme = servis->simdiEsitle();
-            co_await esitleme;
+            const bool gitti = co_await esitleme;
+            if (!gitti) throw DurumHatasi(kGonderilmemisVar);
         }
         auto cikarma = oturum->kullaniciCikar(id);
         co_await cikarma;
@@ -623,9 +653,10 @@ void AyarlarEkrani::kur() {
 
         l->addWidget(baslikMetni(QStringLiteral("Web paneli"), 2));
         auto* d = durum_;
-        l->addWidget(ayarDugmesi(QStringLiteral("Lorbek'yi aç"), QStringLiteral("ayar-web"), true,
-                                 [d] { korumaliBaslat("web paneli", d->web()); }),
-                     0, Qt::AlignLeft);
+        l->addWidget(
+            ayarDugmesi(QStringLiteral("Lorbek'yi aç"), QStringLiteral("ayar-web"),
+                        !durum_->webAciliyor, [d] { korumaliBaslat("web paneli", d->web()); }),
+            0, Qt::AlignLeft);
 
         l->addWidget(baslikMetni(QStringLiteral("Cihaz bilgisi"), 2));
         l->addWidget(
@@ -640,12 +671,13 @@ void AyarlarEkrani::kur() {
             QStringLiteral("Son eşitleme: ") + son.value_or(QStringLiteral("Henüz eşitlenmedi")),
             QStringLiteral("ayar-son-esitleme")));
 
-        const bool cikarilabilir = durum_->bekleyen == 0;
+        const bool cikarilabilir = durum_->bekleyen == 0 && !durum_->cikariliyor;
         l->addWidget(ayarDugmesi(QStringLiteral("Cihazı bu hesaptan çıkar"),
                                  QStringLiteral("ayar-cihazi-cikar"), cikarilabilir,
                                  [d] { korumaliBaslat("cihazı çıkarma", d->cikar()); }),
                      0, Qt::AlignLeft);
-        if (!cikarilabilir)
+        // Çıkarma sürerken düğme kapalıdır ama bir nedeni yoktur.
+        if (durum_->bekleyen != 0)
             l->addWidget(ayarNedeni(
                 durum_->bekleyen
                     ? QStringLiteral("Gönderilmemiş kayıtlar ya da fiş fotoğrafları var; önce "
@@ -818,7 +850,7 @@ void AyarlarEkrani::sesBolumu(QVBoxLayout* l) {
     l->addWidget(aciklamaMetni(metin, QStringLiteral("ayar-sesli-asistan-durum")));
     if (durum == SesDurumu::yazili && tanima == TanimaDurumu::izinYok)
         l->addWidget(ayarDugmesi(QStringLiteral("Sistem ayarlarını aç"),
-                                 QStringLiteral("ayar-sistem-ayarlari"), true,
+                                 QStringLiteral("ayar-sistem-ayarlari"), !d->sistemAyarlariAciliyor,
                                  [d] { korumaliBaslat("sistem ayarları", d->sistemAyarlari()); }),
                      0, Qt::AlignLeft);
 }

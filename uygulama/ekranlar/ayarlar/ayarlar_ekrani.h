@@ -53,6 +53,12 @@ class AyarlarEkraniDurumu : public Gozlenebilir {
     bool guvenlikYuklendi = false;
     std::optional<QList<KasaKaydi>> kullanicilar;
     bool mesgul = false;
+    // "Sistem ayarlarını aç" sürüyor: düğmesi kapalı, ikinci basış bir şey yapmaz.
+    bool sistemAyarlariAciliyor = false;
+    // Cihazı çıkarma sürüyor (onay ya da silme): iki çıkarma üst üste çalışmasın.
+    bool cikariliyor = false;
+    // Web paneli açılıyor (giriş adresi beklenirken): ikinci basış ikinci bir sekme açmasın.
+    bool webAciliyor = false;
 
     // Kapsamın kökü (kapsam yoksa boş).
     std::shared_ptr<KesintiKurulumu> kurulum() const;

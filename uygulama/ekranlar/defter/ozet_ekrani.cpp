@@ -489,6 +489,7 @@ OzetEkrani::OzetEkrani(Saat saat, QWidget* ust) : DefterTabani(std::move(saat), 
 }
 
 void OzetEkrani::setYaziOlcegi(double olcek) {
+    if (olcek == yaziOlcegi_) return;
     yaziOlcegi_ = olcek;
     yenidenKurIste();
 }

@@ -142,8 +142,9 @@ class OzetEkrani : public DefterTabani {
   public:
     explicit OzetEkrani(Saat saat = gercekSaat, QWidget* ust = nullptr);
 
-    // Kısayol kutularının tabanını büyüten yazı ölçeği (bu platformda sistemin ölçeği yok: 1).
+    // Kısayol kutularının tabanını büyüten yazı ölçeği (kabuk temanın ölçeğine bağlar).
     void setYaziOlcegi(double olcek);
+    double yaziOlcegi() const { return yaziOlcegi_; }
 
     static Kart tutarKarti(const QString& kimlik, OzetSimgesi simge, const QString& baslik,
                            const TurToplami& toplam, const QString& birim, const QString& bos);

@@ -1,5 +1,6 @@
 #include "ekranlar/isletme/hedef_ekranlari.h"
 
+#include "arayuz/tema.h"
 #include "ekranlar/aidat/aidat_tahsilat_ekrani.h"
 #include "ekranlar/aidat/bolumler_ekrani.h"
 #include "ekranlar/ayarlar/ayarlar_ekrani.h"
@@ -17,7 +18,12 @@ namespace lorbek {
 
 HedefEkranlari hedefEkranlari(Saat saat) {
     HedefEkranlari e;
-    e.ozet = [saat](QWidget* ust) -> QWidget* { return new OzetEkrani(saat, ust); };
+    e.ozet = [saat](QWidget* ust) -> QWidget* {
+        auto* ozet = new OzetEkrani(saat, ust);
+        // Kısayol kutuları uygulamanın yazı ölçeğiyle büyür; tercih değişince tema bildirir.
+        temayiIzle(ozet, [ozet](const Tema& t) { ozet->setYaziOlcegi(t.yaziOlcegi); });
+        return ozet;
+    };
     e.satis = [](QWidget* ust) -> QWidget* { return new SatisEkrani({}, {}, ust); };
     e.tahsilat = [](QWidget* ust) -> QWidget* { return new TahsilatEkrani(ust); };
     e.gider = [](QWidget* ust) -> QWidget* { return new GiderEkrani(ust); };

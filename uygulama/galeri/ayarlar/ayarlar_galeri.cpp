@@ -13,6 +13,7 @@
 #include "ekranlar/kabuk/kurulum_kapsami.h"
 #include "galeri/galeri.h"
 #include "kullanicilar/pin_deposu.h"
+#include "ses/ses_ortami.h"
 #include "veri/veritabani.h"
 
 using namespace lorbek;
@@ -100,6 +101,18 @@ GALERI_SAHNESI(ayarlar_paylasimli) {
               o.ekran->findChild<QWidget*>(QStringLiteral("ayarlar-listesi"))
                   ->parentWidget()
                   ->parentWidget());
+}
+
+GALERI_SAHNESI(ayarlar_ses) {
+    // Asistan açık, konuşma izni yok: "Sistem ayarlarını aç" bu platformda açılamaz.
+    AyarGalerisiOrtami o;
+    SesOrtami::varsayilan().tanimaKapandi(TanimaDurumu::izinYok);
+    SesKapisi::ayarYaz(o.kurulum->metaYaz(), true);
+    o.goster(sahne);
+    gorevBekle(o.ekran->durum()->sistemAyarlari());
+    sahne.olaylar();
+    sahne.cek(QStringLiteral("izin-yok"), o.tam()->parentWidget()->parentWidget());
+    SesOrtami::varsayilan().tanimaKapandi(TanimaDurumu::hazir);
 }
 
 GALERI_SAHNESI(guvenlik_diyaloglari) {

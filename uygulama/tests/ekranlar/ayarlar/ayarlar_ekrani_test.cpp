@@ -1,7 +1,8 @@
 // Ayarlar ve güvenlik: gerçek kurulum kökü, şirket veritabanı, cihaz kullanıcıları, kasalar ve
 // PIN deposu; sahte hizmete gerçek HTTP. Kasa noktası seçimi, cihaz bilgisi, cihazın
 // çıkarılması, cihaz PIN'i ve biyometri, paylaşımlı yapma, paylaşımlı cihazın düğmeleri ve
-// kullanıcı işleri, PIN değiştirme diyaloğu.
+// kullanıcı işleri, PIN değiştirme diyaloğu, açılamayan sistem ayarları ve kasa devrinden geçen
+// "Bu cihazdan çık".
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,15 +13,20 @@
 #include "altyapi/tamamlayici.h"
 #include "ekranlar/ayarlar/ayarlar_ekrani.h"
 #include "ekranlar/ayarlar/guvenlik_diyaloglari.h"
+#include "ekranlar/defter/kasa_devri.h"
 #include "ekranlar/kabuk/biyometri_dogrulayici.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
 #include "ekranlar/metinler.h"
 #include "ekranlar/ortak/secenek.h"
+#include "ekranlar/ortak/tutar_alani.h"
+#include "kesinti/girdiler.h"
 #include "kullanicilar/pin_deposu.h"
+#include "ses/ses_ortami.h"
 #include "veri/veritabani.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -41,14 +47,15 @@ struct AyarlarOrtami : KurulumluEkranOrtami {
     std::shared_ptr<PinDeposu> pin;
     std::shared_ptr<AyarTestBiyometrisi> biyometri = std::make_shared<AyarTestBiyometrisi>();
 
-    explicit AyarlarOrtami(bool pinli = true, const QString& rol = QStringLiteral("yonetici")) {
+    explicit AyarlarOrtami(bool pinli = true, const QString& rol = QStringLiteral("yonetici"),
+                           UrlAcici urlAc = gercekUrlAc) {
         eslenmisAc();
         vt().metaYaz(QStringLiteral("permissions"), QStringLiteral("{\"role\":\"%1\"}").arg(rol));
         if (pinli) {
             pin = std::make_shared<PinDeposu>(AnahtarDeposu(platform), zaman->saat(), 1000);
             bekle(pin->kur(QStringLiteral("2580")));
         }
-        KurulumKapsami::koy(kabuk, {kurulum, gercekUrlAc, pin, biyometri});
+        KurulumKapsami::koy(kabuk, {kurulum, std::move(urlAc), pin, biyometri});
         auto* l = new QVBoxLayout(kabuk);
         l->setContentsMargins(0, 0, 0, 0);
         ekran = new AyarlarEkrani;
@@ -186,11 +193,73 @@ TEST(Ayarlar, CihaziCikarmaBekleyenKayitlaraBagli) {
     ASSERT_TRUE(o.bul(QStringLiteral("cihaz-cikar-vazgec")));
     etkinlestir(o.pencere.pencere());
     EXPECT_TRUE(o.olunca([&] { return o.bul(QStringLiteral("cihaz-cikar-vazgec"))->hasFocus(); }));
+    // Onay açıkken (ve silme sürerken) düğme nedensiz kapalıdır; ikinci çağrı ikinci bir
+    // onay açmaz.
+    EXPECT_FALSE(o.etkin(QStringLiteral("ayar-cihazi-cikar")));
+    EXPECT_FALSE(o.bul(QStringLiteral("cikar-nedeni")));
+    bekle(o.d()->cikar());
+    EXPECT_EQ(o.pencere.pencere()
+                  ->findChildren<QAbstractButton*>(QStringLiteral("cihaz-cikar-vazgec"))
+                  .size(),
+              1);
     o.tikla(QStringLiteral("cihaz-cikar-vazgec"));
     EXPECT_EQ(kanca, 0);
+    EXPECT_TRUE(o.olunca([&] { return o.etkin(QStringLiteral("ayar-cihazi-cikar")); }));
     o.tikla(QStringLiteral("ayar-cihazi-cikar"));
     o.tikla(QStringLiteral("cihaz-cikar-tamam"));
     ASSERT_TRUE(o.olunca([&] { return kanca == 1; }));
+}
+
+TEST(Ayarlar, ReddedilenCikarmaSayiyiYenilerDugmeTakilmaz) {
+    AyarlarOrtami o(false, QStringLiteral("personel"));
+    int kanca = 0;
+    o.kurulum->setCikarilmaKancasi([&kanca]() -> QCoro::Task<> {
+        ++kanca;
+        co_return;
+    });
+    // Ekranın saydığı 0 eskidi: o arada çevrimdışı bir kayıt yazıldı.
+    o.cevrimdisiOl();
+    GiderGirdisi g;
+    g.tutar = QStringLiteral("10.00");
+    g.hesapId = 1;
+    g.kategoriId = 4;
+    ASSERT_TRUE(bekle(o.kurulum->kesintiServisi()->giderKaydet(g)).ok);
+    ASSERT_TRUE(o.olunca([&] { return o.d()->bekleyen == 1; }));
+    o.d()->bekleyen = 0;
+    o.yenidenKur();
+    o.tikla(QStringLiteral("ayar-cihazi-cikar"));
+    o.tikla(QStringLiteral("cihaz-cikar-tamam"));
+    ASSERT_TRUE(o.olunca([&] {
+        return o.mesaj() == QStringLiteral("Cihaz çıkarılamadı. Gönderilmemiş kayıtlar olabilir.");
+    }));
+    EXPECT_TRUE(o.d()->hata);
+    EXPECT_FALSE(o.d()->cikariliyor);
+    ASSERT_TRUE(o.olunca([&] { return o.d()->bekleyen == 1; }));
+    olaylar();
+    EXPECT_FALSE(o.etkin(QStringLiteral("ayar-cihazi-cikar")));
+    EXPECT_TRUE(o.bul(QStringLiteral("cikar-nedeni")));
+    EXPECT_EQ(kanca, 0);
+    EXPECT_TRUE(o.kurulum->firmaVeritabani());
+}
+
+TEST(Ayarlar, WebPaneliAcilirkenIkinciBasisBirSeyYapmaz) {
+    Tamamlayici<> kapi;
+    int acilan = 0;
+    AyarlarOrtami o(false, QStringLiteral("yonetici"), [&](QUrl) -> QCoro::Task<bool> {
+        ++acilan;
+        co_await kapi;
+        co_return true;
+    });
+    o.tikla(QStringLiteral("ayar-web"));
+    ASSERT_TRUE(o.olunca([&] { return acilan == 1; }));
+    olaylar();
+    EXPECT_FALSE(o.etkin(QStringLiteral("ayar-web")));
+    bekle(o.d()->web());
+    EXPECT_EQ(acilan, 1);
+    kapi.tamamla();
+    ASSERT_TRUE(o.olunca([&] { return o.etkin(QStringLiteral("ayar-web")); }));
+    EXPECT_FALSE(o.d()->webAciliyor);
+    EXPECT_EQ(acilan, 1);
 }
 
 TEST(AyarlarGuvenlik, CihazPiniVeBiyometri) {
@@ -417,4 +486,123 @@ TEST(AyarlarGuvenlik, KullaniciIsiHatalariVeIkinciBasis) {
     bekle(std::move(birinci));
     EXPECT_EQ(o.d()->mesaj, QStringLiteral("Tamam."));
     EXPECT_FALSE(o.d()->hata);
+}
+
+TEST(Ayarlar, SistemAyarlariAcilamayincaHataGosterirDugmeKullanilirKalir) {
+    AyarlarOrtami o(false);
+    // Süreç genelindeki ses ortamı: test bitince bilinen ("hazir") duruma döner.
+    SesOrtami::varsayilan().tanimaKapandi(TanimaDurumu::izinYok);
+    struct SesGeriAl {
+        ~SesGeriAl() { SesOrtami::varsayilan().tanimaKapandi(TanimaDurumu::hazir); }
+    } geriAl;
+    olaylar();
+    EXPECT_FALSE(o.bul(QStringLiteral("ayar-sistem-ayarlari")));  // asistan kapalıyken yok
+    o.bul<QCheckBox>(QStringLiteral("ayar-sesli-asistan"))->click();
+    ASSERT_TRUE(o.olunca([&] { return o.bul(QStringLiteral("ayar-sistem-ayarlari")) != nullptr; }));
+    EXPECT_TRUE(o.pencere.metinVar(QStringLiteral(
+        "Mikrofon ya da konuşma tanıma izni verilmedi; komutlar yazılarak verilir.")));
+
+    // Bu platformda açılacak ayar yok: her basış hatayı gösterir ve duyurur; düğme açık kalır.
+    const QString hata =
+        QStringLiteral("Sistem ayarları açılamadı; izni cihaz ayarlarından verin.");
+    for (int basis = 1; basis <= 2; ++basis) {
+        SCOPED_TRACE(basis);
+        o.tikla(QStringLiteral("ayar-sistem-ayarlari"));
+        ASSERT_TRUE(o.olunca(
+            [&] { return o.mesaj() == hata && o.etkin(QStringLiteral("ayar-sistem-ayarlari")); }));
+        EXPECT_TRUE(o.d()->hata);
+        EXPECT_FALSE(o.d()->sistemAyarlariAciliyor);
+        EXPECT_EQ(o.duyurular.metinler.count(hata), basis);
+    }
+}
+
+namespace {
+
+// Paylaşımlı cihazda 5 numaralı kullanıcının vardiyası: yeniden girişle başlar, kasa 1'den
+// 10,00 gider çıkar (beklenen nakit 140,00).
+void vardiyaAc(AyarlarOrtami& o) {
+    o.paylasimliYap();
+    const auto oturum = o.kurulum->oturumYoneticisi();
+    bekle(oturum->cik());
+    ASSERT_TRUE(bekle(oturum->gir(5, kPaylasimliPin)).kasa);
+    o.zaman->ilerlet(1s);
+    GiderGirdisi g;
+    g.tutar = QStringLiteral("10.00");
+    g.hesapId = 1;
+    g.kategoriId = 4;
+    const YazmaSonucu s = bekle(o.kurulum->kesintiServisi()->giderKaydet(g));
+    ASSERT_TRUE(s.ok) << s.mesaj.value_or(QString()).toStdString();
+    bekle(o.kurulum->kesintiServisi()->gonderimiBekle());
+    ASSERT_TRUE(oturum->devirBasi(5));
+    o.yenidenKur();
+    ASSERT_TRUE(o.olunca([&] { return o.etkin(QStringLiteral("ayar-bu-cihazdan-cik")); }));
+}
+
+// Hizmetin bildiği devir olayları.
+int hizmettekiDevirler(const AyarlarOrtami& o) {
+    int n = 0;
+    for (const auto& olay : o.esitleme.olaylar())
+        if (olay.zarf.value("kind", std::string()) == "shift.handover" && olay.durum == "accepted")
+            ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(AyarlarGuvenlik, BuCihazdanCikKasaDevrindenGecer) {
+    AyarlarOrtami o(false);
+    ASSERT_NO_FATAL_FAILURE(vardiyaAc(o));
+    const auto oturum = o.kurulum->oturumYoneticisi();
+    auto kasaDevri = [&] { return o.bul<KasaDevriEkrani>(QStringLiteral("ekran-kasa-devri")); };
+
+    // Onayda vazgeçmek ve devirden vazgeçmek: kullanıcı kalır, vardiya sürer.
+    o.tikla(QStringLiteral("ayar-bu-cihazdan-cik"));
+    EXPECT_TRUE(o.pencere.metinVar(QStringLiteral(
+        "Bu cihazdaki kullanıcınız silinir; yeniden kullanmak için yönetici sizi çevrimiçiyken "
+        "eklemeli. Yazdığınız kayıtlar silinmez, gönderilmeye devam eder.")));
+    o.tikla(QStringLiteral("ayar-onay-vazgec"));
+    EXPECT_FALSE(kasaDevri());
+    o.tikla(QStringLiteral("ayar-bu-cihazdan-cik"));
+    o.tikla(QStringLiteral("ayar-onay-tamam"));
+    ASSERT_TRUE(o.olunca([&] { return kasaDevri() != nullptr; }));
+    o.tikla(QStringLiteral("devir-vazgec"));
+    ASSERT_TRUE(o.olunca([&] { return !kasaDevri() && !kasaDevriEkraniAcik(); }));
+    olaylar();
+    EXPECT_TRUE(oturum->acikKasa());
+    EXPECT_TRUE(oturum->devirBasi(5));
+    EXPECT_FALSE(o.d()->mesgul);
+
+    // Devir yazılır ama hizmet gönderimi erteler: kullanıcı çıkarılmaz, neden görünür.
+    o.esitleme.setKararVerici([](const SiraliJson&) -> std::optional<EsitlemeUclari::Karar> {
+        return EsitlemeUclari::Karar::erteleme();
+    });
+    o.tikla(QStringLiteral("ayar-bu-cihazdan-cik"));
+    o.tikla(QStringLiteral("ayar-onay-tamam"));
+    ASSERT_TRUE(o.olunca([&] { return kasaDevri() != nullptr; }));
+    yaz(o.bul<TutarAlani>(QStringLiteral("devir-sayilan-1"))->alan(), QStringLiteral("140"));
+    o.tikla(QStringLiteral("devir-tamam"));
+    ASSERT_TRUE(o.olunca([&] {
+        return o.mesaj() ==
+               QStringLiteral(
+                   "Gönderilmemiş kayıtlar var; önce gönderilmeli. Sonra yeniden deneyin.");
+    }));
+    EXPECT_TRUE(o.d()->hata);
+    EXPECT_FALSE(o.d()->mesgul);
+    EXPECT_TRUE(oturum->acikKasa());
+    EXPECT_TRUE(o.kullanicilar.kullanici(5));
+    EXPECT_EQ(oturum->devirBasi(5), std::nullopt);  // devir tamam: vardiya bitti
+    EXPECT_EQ(hizmettekiDevirler(o), 0);
+    EXPECT_TRUE(o.etkin(QStringLiteral("ayar-bu-cihazdan-cik")));
+
+    // Hizmet yeniden kabul eder: ikinci deneme devir sormadan gönderir ve kullanıcıyı çıkarır.
+    o.esitleme.setKararVerici({});
+    o.zaman->ilerlet(10min);
+    o.tikla(QStringLiteral("ayar-bu-cihazdan-cik"));
+    o.tikla(QStringLiteral("ayar-onay-tamam"));
+    ASSERT_TRUE(o.olunca([&] { return !oturum->acikKasa() && !o.d()->mesgul; }));
+    EXPECT_FALSE(kasaDevri());
+    EXPECT_EQ(hizmettekiDevirler(o), 1);
+    EXPECT_EQ(o.kurulum->kesintiServisi()->bekleyen(), 0);
+    EXPECT_FALSE(o.kullanicilar.kullanici(5));
+    EXPECT_TRUE(bekle(oturum->kullanicilar()).isEmpty());
 }

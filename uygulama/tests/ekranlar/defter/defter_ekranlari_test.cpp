@@ -13,6 +13,7 @@
 #include "ekranlar/defter/gunluk_kasa_ekrani.h"
 #include "ekranlar/defter/listeler_ekrani.h"
 #include "ekranlar/defter/ozet_ekrani.h"
+#include "ekranlar/isletme/hedef_ekranlari.h"
 #include "ekranlar/kabuk/kabuk_gezinmesi.h"
 #include "ekranlar/metinler.h"
 #include "ekranlar/ortak/liste_gorunumu.h"
@@ -304,6 +305,20 @@ TEST(Ozet, KartVeKisayolSutunlari) {
                                            {315, 2}, {316, 3}, {2000, 6}};
     for (const auto& [w, s] : kutular) EXPECT_EQ(Kisayollar::sutunSayisi(w, 1.0), s) << w;
     EXPECT_EQ(Kisayollar::sutunSayisi(315, 2.0), 1);
+}
+
+TEST(Ozet, KabugunKurduguEkranYaziOlceginiTemadanIzler) {
+    // Kısayol kutularının tabanı uygulamanın yazı ölçeğiyle büyür; tercih değişince de.
+    QWidget kok;
+    Tema tema;
+    tema.yaziOlcegi = 1.5;
+    temaUygula(&kok, tema);
+    auto* ozet = qobject_cast<OzetEkrani*>(hedefEkranlari().ozet(&kok));
+    ASSERT_TRUE(ozet);
+    EXPECT_EQ(ozet->yaziOlcegi(), 1.5);
+    tema.yaziOlcegi = 2.0;
+    temaUygula(&kok, tema);
+    EXPECT_EQ(ozet->yaziOlcegi(), 2.0);
 }
 
 TEST(Ozet, KisayolKutulariCevrimdisiWebBaglantisiKapali) {
