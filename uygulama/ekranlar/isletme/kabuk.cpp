@@ -458,8 +458,16 @@ QWidget* Kabuk::hedefEkrani(const QString& id) const {
     return it == ekranlarim_.end() ? nullptr : it->data();
 }
 
+bool Kabuk::yanMenuSigar(int genislik, const Tema& tema) {
+    return genislik >= YanMenu::genislik(tema.yaziOlcegi) + 1 + tema.olcu(kMenuluIcerikEnAz);
+}
+
+bool Kabuk::genis() const {
+    return yanMenuSigar(width(), Tema::of(this));
+}
+
 bool Kabuk::panelYaninda() const {
-    if (!cokGenis()) return false;
+    if (!cokGenis() || !genis()) return false;
     const Tema t = Tema::of(this);
     return width() >= YanMenu::genislik(t.yaziOlcegi) + panelGenisligi() + t.olcu(kIcerikEnAz) + 2;
 }
@@ -499,7 +507,7 @@ QWidget* Kabuk::alanliSayfa(QWidget* sayfa) {
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
     const QWidget* pencere = window();
-    auto* s = alanSecici(pencere && pencere->width() >= kGenis);
+    auto* s = alanSecici(pencere && yanMenuSigar(pencere->width(), Tema::of(this)));
     secici_ = s;
     l->addWidget(s);
     l->addWidget(sayfa, 1);

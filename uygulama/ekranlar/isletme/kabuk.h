@@ -46,6 +46,7 @@ class KurulumKapsami;
 class PinDeposu;
 class Serit;
 class ServisSeritKaynagi;
+struct Tema;
 class Yenileyici;
 
 struct KabukAyari {
@@ -170,6 +171,9 @@ class Kabuk : public QWidget {
     // Panel yandayken içeriğe kalması gereken en az genişlik (yüzde 100 yazıda; yazıyla büyür):
     // 1000 - yan menü (232) - panel (380) - iki çizgi. Yüzde 100'de eşik böylece tam 1000.
     static constexpr int kIcerikEnAz = 386;
+    // Yan menünün yanında içeriğe kalması gereken en az genişlik (yüzde 100 yazıda; yazıyla
+    // büyür): 840 - yan menü (232) - çizgi. Yüzde 100'de eşik böylece tam 840.
+    static constexpr int kMenuluIcerikEnAz = kGenis - 232 - 1;
 
     explicit Kabuk(KabukAyari ayar, QWidget* ust = nullptr);
     ~Kabuk() override;
@@ -189,7 +193,10 @@ class Kabuk : public QWidget {
     QWidget* hedefEkrani(const QString& id) const;
     QStackedWidget* yigin() const;
     QWidget* panel() const { return panel_.data(); }
-    bool genis() const { return width() >= kGenis; }
+    // Yan menü mü: bu genişlikte, bu yazı ölçeğinde yan menü, çizgi ve içeriğin en az genişliği
+    // sığıyor. Sığmazsa içerik sıkışmasın diye darda olduğu gibi alt çubuk.
+    bool genis() const;
+    static bool yanMenuSigar(int genislik, const Tema& tema);
     bool cokGenis() const { return width() >= kCokGenis; }
     // Açık panel içeriğin yanında mı: çok geniş ve bu yazı ölçeğinde yan menü, panel ve içeriğin
     // en az genişliği sığıyor. Sığmazsa panel darda olduğu gibi içeriğin altına iner.

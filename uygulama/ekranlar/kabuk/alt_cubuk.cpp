@@ -41,6 +41,12 @@ AltCubuk::AltCubuk(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(ayar
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(8, 4, 8, 4);
     l->setSpacing(4);
+    // Eşit dilimler: kaç sekmenin sığacağı dilim genişliğinden hesaplanır.
+    auto yerlestirilebilir = [l](GezinmeSekmesi* d) {
+        d->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        d->setMinimumWidth(48);
+        l->addWidget(d, 1);
+    };
     const int n = std::min<int>(4, ayar_.hedefler.size());
     for (int i = 0; i < n; ++i) {
         const KabukHedefi& h = ayar_.hedefler[i];
@@ -52,24 +58,75 @@ AltCubuk::AltCubuk(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(ayar
                     const auto sec = ayar_.sec;
                     if (sec) sec(i);
                 }));
-        l->addWidget(d);
-        dugmeler_ << d;
+        yerlestirilebilir(d);
+        hedefDugmeleri_ << d;
     }
-    if (dahaCokVar()) {
-        auto* d =
-            altCubukSekmesi(KabukSimgesi::dahaCok, QStringLiteral("Daha çok"), ayar_.secili >= 4);
-        d->setObjectName(QStringLiteral("cubuk-daha-cok"));
-        connect(d, &QAbstractButton::clicked, this, korumali("alt çubuk", [this, d] {
-                    d->setChecked(ayar_.secili >= 4);
+    gosterilen_ = n;
+    // Büyük yazıda hedefler sayfaya geçebilir: "Daha çok" en az bir hedef gösterilirken
+    // gerekebiliyorsa kurulur, gerekmedikçe gizlidir.
+    if (dahaCokGerekir(std::min(1, n))) {
+        dahaCok_ =
+            altCubukSekmesi(KabukSimgesi::dahaCok, QStringLiteral("Daha çok"), ayar_.secili >= n);
+        dahaCok_->setObjectName(QStringLiteral("cubuk-daha-cok"));
+        connect(dahaCok_, &QAbstractButton::clicked, this, korumali("alt çubuk", [this] {
+                    dahaCok_->setChecked(ayar_.secili >= gosterilen_);
                     korumaliBaslat("daha çok sayfası", dahaCokAc());
                 }));
-        l->addWidget(d);
-        dugmeler_ << d;
+        yerlestirilebilir(dahaCok_);
+    }
+    temayiIzle(this, [this](const Tema&) { yerlestir(); });
+    yerlestir();
+}
+
+bool AltCubuk::dahaCokGerekir(int gosterilen) const {
+    return ayar_.hedefler.size() > gosterilen || !ayar_.baglantilar.isEmpty();
+}
+
+int AltCubuk::sigan(int genislik) const {
+    const int tum = int(hedefDugmeleri_.size());
+    if (genislik <= 0) return tum;
+    const QMargins m = layout()->contentsMargins();
+    const int alan = genislik - m.left() - m.right();
+    const int ara = layout()->spacing();
+    auto sigar = [](const GezinmeSekmesi* d, int dilim) {
+        return d->tamEtiketGenisligi() <= dilim;
+    };
+    for (int g = tum; g >= 1; --g) {
+        const bool daha = dahaCokGerekir(g);
+        const int k = g + (daha ? 1 : 0);
+        const int dilim = (alan - ara * (k - 1)) / k;
+        bool sigdi = !daha || sigar(dahaCok_, dilim);
+        for (int i = 0; i < g && sigdi; ++i) sigdi = sigar(hedefDugmeleri_[i], dilim);
+        if (sigdi) return g;
+    }
+    return std::min(1, tum);
+}
+
+void AltCubuk::yerlestir() {
+    // Boyu verilmemiş çubuk (henüz yerleşmemiş) dört hedefle başlar.
+    const int g = sigan(testAttribute(Qt::WA_Resized) ? width() : 0);
+    gosterilen_ = g;
+    dugmeler_.clear();
+    for (int i = 0; i < hedefDugmeleri_.size(); ++i) {
+        hedefDugmeleri_[i]->setHidden(i >= g);
+        if (i < g) dugmeler_ << hedefDugmeleri_[i];
+    }
+    if (dahaCok_) {
+        const bool gerekir = dahaCokGerekir(g);
+        dahaCok_->setHidden(!gerekir);
+        dahaCok_->setChecked(ayar_.secili >= g);
+        if (gerekir) dugmeler_ << dahaCok_;
     }
 }
 
-bool AltCubuk::dahaCokVar() const {
-    return ayar_.hedefler.size() > 4 || !ayar_.baglantilar.isEmpty();
+void AltCubuk::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    yerlestir();
+}
+
+void AltCubuk::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange) yerlestir();
 }
 
 void AltCubuk::paintEvent(QPaintEvent*) {
@@ -93,7 +150,10 @@ QWidget* AltCubuk::sayfaKur() {
     l->setSpacing(2);
     kaydirma->setIcerik(icerik);
 
-    const QList<int> hedefler = dahaCokHedefleri(ayar_.hedefler, ayar_.kisayolKimlikleri);
+    // Çubuğa sığmayan ilk dört hedef de burada, özet kısayolu olmayan sonrakilerden önce.
+    QList<int> hedefler;
+    for (int i = gosterilen_; i < hedefDugmeleri_.size(); ++i) hedefler << i;
+    hedefler << dahaCokHedefleri(ayar_.hedefler, ayar_.kisayolKimlikleri);
     for (int i : hedefler) {
         const KabukHedefi& h = ayar_.hedefler[i];
         KabukSatiri::Ayar a;

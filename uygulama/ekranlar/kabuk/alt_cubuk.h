@@ -1,8 +1,12 @@
 #pragma once
 // Dar kabuğun alt çubuğu: ilk dört hedef ve gerekirse "Daha çok"; "Daha çok" alttan bir sayfa
-// açar (beşinciden başlayan, özet kısayolu olmayan hedefler ve kalan web paneli bağlantıları).
+// açar (çubuğa sığmayanlar, beşinciden başlayan ve özet kısayolu olmayan hedefler ve kalan web
+// paneli bağlantıları).
 // Hedefler ortak gezinme sekmeleridir (seçili olan dolu hapla ve kalın etiketle ayrılır).
-// Durumu yoktur; kabuk her yenilemede kurar.
+// Sekmeler eşit geniştir. Büyük yazıda etiket kısaltılmaz: bütün etiketler tek satıra sığmazsa
+// çubuk daha az hedef gösterir, kalanlar "Daha çok" sayfasının başına geçer (çubuk yükselmez;
+// dar ve alçak pencerede asistan paneliyle yer paylaşır).
+// Durumu yoktur (gösterilen sayı genişlikten ve yazıdan çıkar); kabuk her yenilemede kurar.
 
 #include <qcoro/qcorotask.h>
 #include <QList>
@@ -33,9 +37,15 @@ class AltCubuk : public QWidget {
     };
     explicit AltCubuk(Ayar ayar, QWidget* ust = nullptr);
 
-    // "Daha çok" var mı: dörtten çok hedef ya da kalan bağlantı.
-    bool dahaCokVar() const;
+    // "Daha çok" var mı: çubukta gösterilenden çok hedef ya da kalan bağlantı.
+    bool dahaCokVar() const { return dahaCokGerekir(gosterilen_); }
+    // Çubukta doğrudan gösterilen hedef sayısı: en çok dört, etiketler sığdıkça.
+    int gosterilen() const { return gosterilen_; }
+    // Gösterilen sekmeler sırayla ("Daha çok" varsa sonda).
     const QList<GezinmeSekmesi*>& dugmeler() const { return dugmeler_; }
+    // Bu genişlikte kaç hedef gösterilir: etiketleri (ve "Daha çok"u) kısalmadan sığdıran en
+    // büyük sayı, en az bir; genişlik yoksa dört.
+    int sigan(int genislik) const;
 
     // "Daha çok" sayfasını açar ve seçileni yapar: hedef seçilir, bağlantı sayfa kapandıktan
     // sonra açılır; kapatmak hiçbir şey yapmaz.
@@ -43,12 +53,20 @@ class AltCubuk : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
   private:
     QWidget* sayfaKur();
+    bool dahaCokGerekir(int gosterilen) const;
+    // Genişliğe göre gösterilecek sekmeleri ve "Daha çok"un vurgusunu yeniden seçer.
+    void yerlestir();
 
     Ayar ayar_;
+    QList<GezinmeSekmesi*> hedefDugmeleri_;  // ilk dört hedef
+    GezinmeSekmesi* dahaCok_ = nullptr;
     QList<GezinmeSekmesi*> dugmeler_;
+    int gosterilen_ = 0;
 };
 
 }  // namespace lorbek

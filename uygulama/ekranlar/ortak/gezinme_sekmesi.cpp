@@ -11,9 +11,10 @@
 namespace lorbek {
 
 namespace {
-// Ölçek 1'deki ölçüler: üst boşluk, hap, hap ile etiket arası, alt boşluk, simge.
+// Ölçek 1'deki ölçüler: üst boşluk, hap, hap ile etiket arası, alt boşluk, simge, etiketin
+// yan boşluğu.
 constexpr int kSekmeUst = 6, kSekmeHapG = 56, kSekmeHapY = 32, kSekmeAra = 4, kSekmeAlt = 6,
-              kSekmeSimge = 24;
+              kSekmeSimge = 24, kEtiketBoslugu = 4;
 }  // namespace
 
 GezinmeSekmesi::GezinmeSekmesi(Simge simge, const QString& etiket, QWidget* ust)
@@ -49,6 +50,12 @@ QFont GezinmeSekmesi::etiketYazisi() const {
     QFont f = font();
     f.setWeight(isChecked() ? QFont::Bold : QFont::Medium);
     return f;
+}
+
+int GezinmeSekmesi::tamEtiketGenisligi() const {
+    QFont kalin = font();
+    kalin.setWeight(QFont::Bold);
+    return QFontMetrics(kalin).horizontalAdvance(text()) + 2 * Tema::of(this).olcu(kEtiketBoslugu);
 }
 
 QSize GezinmeSekmesi::sizeHint() const {
@@ -114,7 +121,7 @@ void GezinmeSekmesi::paintEvent(QPaintEvent*) {
     const QFont f = etiketYazisi();
     p.setFont(f);
     p.setPen(secili ? s.birincil : s.yuzeyVaryantUzeri);
-    const int bosluk = t.olcu(4);
+    const int bosluk = t.olcu(kEtiketBoslugu);
     const QRect etiket(bosluk, int(hap.bottom()) + t.olcu(kSekmeAra), width() - 2 * bosluk,
                        QFontMetrics(f).height());
     p.drawText(etiket, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,

@@ -25,6 +25,9 @@ class GezinmeSekmesi : public QToolButton {
     void setRozet(qint64 sayi);
     qint64 rozet() const { return rozet_; }
 
+    // Etiketin (seçiliyken kalın) kısalmadan çizildiği en dar sekme genişliği.
+    int tamEtiketGenisligi() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -1,6 +1,6 @@
-// İşletme kabuğunun tamamı: genişte yan menüyle, darda (600) alt çubukla; her biri asistan
-// paneli kapalı ve açık (genişte yazı ölçeğinde yer kalınca içeriğin yanında, yoksa ve darda
-// altında); apartman firması.
+// İşletme kabuğunun tamamı: pencere genişliğinde, 900 genişlikte (yan menü yazı ölçeğinde yer
+// kalınca, yoksa alt çubuk) ve darda (600, alt çubuk); her biri asistan paneli kapalı ve açık
+// (çok genişte yazı ölçeğinde yer kalınca içeriğin yanında, yoksa altında); apartman firması.
 
 #include <QApplication>
 
@@ -17,6 +17,8 @@ using namespace lorbek::test;
 namespace {
 
 constexpr int kKabukGaleriDarGenislik = 600;
+// 840 ile 1000 arası: yüzde 100'de yan menü; büyük yazıda yan menü yer kalırsa.
+constexpr int kKabukGaleriOrtaGenislik = 900;
 
 // Eşlenmiş, verisi inmiş tek firmalı hesap (asistan ayarı açık) ve sahnenin kökü; kök
 // kurulumdan önce gider (kabuk kapanan kurulumu dinlemesin).
@@ -98,6 +100,8 @@ GALERI_SAHNESI(isletme_kabugu) {
     KabukGaleriKoku k(sahne, "ticari");
     if (!k.tamOldu()) return;
     k.panelliCek(QStringLiteral("genis"));
+    k.genislik(kKabukGaleriOrtaGenislik);
+    k.panelliCek(QStringLiteral("orta"));
     k.genislik(kKabukGaleriDarGenislik);
     k.panelliCek(QStringLiteral("dar"));
 }
@@ -106,6 +110,8 @@ GALERI_SAHNESI(isletme_kabugu_apartman) {
     KabukGaleriKoku k(sahne, "apartman");
     if (!k.tamOldu()) return;
     k.panelliCek(QStringLiteral("genis"));
+    k.genislik(kKabukGaleriOrtaGenislik);
+    k.panelliCek(QStringLiteral("orta"));
     k.genislik(kKabukGaleriDarGenislik);
     k.panelliCek(QStringLiteral("dar"));
 }

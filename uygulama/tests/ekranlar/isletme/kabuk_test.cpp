@@ -258,6 +258,38 @@ TEST(Kabuk, BuyukYazidaPanelYerKalincaYanda) {
     EXPECT_EQ(k->panel()->parentWidget()->objectName(), QLatin1String("alt-panel-kutusu"));
 }
 
+// Büyük yazıda yan menü, menü ve içeriğin (yazıyla büyüyen) en az genişliği sığınca; sığmazsa
+// 840'tan geniş kabukta da alt çubuk. Yazı ölçeği değişince gezinme yeniden seçilir.
+TEST(Kabuk, BuyukYazidaYanMenuYerKalinca) {
+    struct Durum {
+        double olcek;
+        int genislik;
+        bool yanMenu;
+    };
+    const Durum durumlar[] = {{1.0, 900, true},  {1.5, 900, false},  {2.0, 900, false},
+                              {1.5, 1366, true}, {2.0, 1366, false}, {2.0, 1600, true},
+                              {1.0, 900, true}};
+    KabukOrtami o(QSize(900, 760));
+    Kabuk* k = o.ac();
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(testing::Message() << d.olcek << " " << d.genislik);
+        Tema tema;
+        tema.yaziOlcegi = d.olcek;
+        temaUygula(o.pencere.gezgin(), tema);
+        o.genislik(d.genislik);
+        ASSERT_EQ(k->width(), d.genislik);
+        EXPECT_EQ(k->genis(), d.yanMenu);
+        EXPECT_EQ(o.bul<YanMenu>({}) != nullptr, d.yanMenu);
+        EXPECT_EQ(o.bul<AltCubuk>({}) != nullptr, !d.yanMenu);
+        auto* gezinme = k->icerikBaglami()->findChild<KabukGezinmesi*>();
+        ASSERT_TRUE(gezinme);
+        EXPECT_EQ(gezinme->cubuktakiSayi(), d.yanMenu ? 8 : 4);
+        if (d.yanMenu) {
+            EXPECT_GE(k->icerikBaglami()->width(), tema.olcu(Kabuk::kMenuluIcerikEnAz));
+        }
+    }
+}
+
 // Klavye sırası: seçici, sonundaki asistan düğmesi ve oturum çubuğu yan menüden önce, yan
 // menüden sonra gösterilen hedefin ekranı; Shift+Tab aynı yolu geri yürür.
 TEST(Kabuk, TabSirasiSeciciOturumYanMenuSonraIcerik) {

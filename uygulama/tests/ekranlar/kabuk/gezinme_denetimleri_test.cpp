@@ -160,7 +160,75 @@ TEST(GezinmeDenetimleri, DortHedefliApartmandaDahaCokYok) {
     AltCubuk cubuk(a);
     EXPECT_FALSE(cubuk.dahaCokVar());
     EXPECT_EQ(cubuk.dugmeler().size(), 4);
-    EXPECT_FALSE(cubuk.findChild<QWidget*>(QStringLiteral("cubuk-daha-cok")));
+    // Yalnız büyük yazıda dar çubukta gerekir; o zamana dek gizli.
+    auto* dahaCok = cubuk.findChild<QWidget*>(QStringLiteral("cubuk-daha-cok"));
+    EXPECT_TRUE(!dahaCok || dahaCok->isHidden());
+}
+
+// Büyük yazıda çubuk etiketi kısaltmaz: sığmayan hedefler "Daha çok" sayfasının başına geçer.
+// Gösterilen her sekme tam etiketini taşır, en az 48x48'dir; seçili hedef sayfadaysa "Daha çok"
+// vurgulanır, sayfadan seçilen hedef seçilir.
+TEST(GezinmeDenetimleri, AltCubukBuyukYazidaEtiketiKisaltmaz) {
+    KabukVerisi v(QStringLiteral("apartman"), std::nullopt, false);
+    ASSERT_EQ(v.hedefler.size(), 7);
+    const QList<int> sayfadakiler = dahaCokHedefleri(v.hedefler, v.kisayollar);
+    for (const int yuzde : {100, 150, 200}) {
+        SCOPED_TRACE(yuzde);
+        auto tercih = Tercihler::metin(QStringLiteral(R"({"theme":"light"})"));
+        tercih.yaziOlcegi = yuzde;
+        Gezgin gezgin;
+        temaUygula(&gezgin, lorbekTema(tercih, Parlaklik::acik));
+        gezgin.resize(600, 700);
+        auto* sayfa = new QWidget;
+        QList<int> secilen;
+        AltCubuk::Ayar a;
+        a.hedefler = v.hedefler;
+        a.secili = 3;  // Bölümler
+        a.sec = [&](int i) { secilen << i; };
+        a.kisayolKimlikleri = v.kisayollar;
+        auto* cubuk = new AltCubuk(a, sayfa);
+        gezgin.ac(RotaTuru::sayfa, sayfa);
+        cubuk->resize(600, cubuk->sizeHint().height());
+        gezgin.show();
+        olaylar();
+
+        const int n = cubuk->gosterilen();
+        if (yuzde == 100) {
+            EXPECT_EQ(n, 4);
+        } else if (yuzde == 200) {
+            EXPECT_LT(n, 4);  // yüzde 200'de beş sekme 600'e sığmaz
+        }
+        ASSERT_EQ(cubuk->dugmeler().size(), n + 1);
+        QStringList gosterilenler;
+        for (GezinmeSekmesi* d : cubuk->dugmeler()) {
+            SCOPED_TRACE(d->objectName().toStdString());
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(d->accessibleName(), d->text());
+            EXPECT_GE(d->width(), d->tamEtiketGenisligi());
+            EXPECT_GE(d->width(), 48);
+            EXPECT_GE(d->height(), 48);
+            gosterilenler << d->text();
+        }
+        QStringList bekleyen;
+        for (int i = 0; i < n; ++i) bekleyen << v.hedefler[i].etiket;
+        EXPECT_EQ(gosterilenler, bekleyen << QStringLiteral("Daha çok"));
+        auto* dahaCok = cubuk->findChild<GezinmeSekmesi*>(QStringLiteral("cubuk-daha-cok"));
+        ASSERT_TRUE(dahaCok);
+        EXPECT_EQ(dahaCok->isChecked(), n <= 3);
+
+        tikla(dahaCok);
+        olaylar();
+        auto* dahaCokSayfasi = gezgin.findChild<QWidget*>(QStringLiteral("daha-cok"));
+        ASSERT_TRUE(dahaCokSayfasi);
+        QStringList satirlar;
+        for (int i = n; i < 4; ++i) satirlar << QStringLiteral("daha-cok-") + v.hedefler[i].id;
+        for (int i : sayfadakiler) satirlar << QStringLiteral("daha-cok-") + v.hedefler[i].id;
+        EXPECT_EQ(altAnahtarlar<KabukSatiri>(dahaCokSayfasi, QStringLiteral("daha-cok-")),
+                  satirlar);
+        tikla(dahaCokSayfasi->findChild<QWidget*>(satirlar.first()));
+        olaylar();
+        EXPECT_EQ(secilen, QList<int>{n < 4 ? n : sayfadakiler.first()});
+    }
 }
 
 // Seçili hedef çubuğun zemininden renk tonuyla değil, en az 3:1 ayrılan dolu bir hapla ayrılır
