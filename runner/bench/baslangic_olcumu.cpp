@@ -240,6 +240,23 @@ int main(int argc, char** argv) {
             qPrintable(a.ad), a.webMotoruYuklu, 2 * tekrar, 100 * a.kalanOran, a.basarisiz);
     }
 
+    // Web motoru ilk karede değil, ilk web sayfasında: etkin hesap kilitli açılır ve masaüstü
+    // kabuğu web panelini kilidin arkasında kurar; yerli kabuk onu hiç yüklemez.
+    std::printf("\n");
+    for (const Aday& a : adaylar) {
+        if (&a == &adaylar.front()) continue;
+        const Calisma c = gozlemci.olc(
+            a.argv, cocukOrtami(QString::fromStdString(xvfb.ekran), veri, hesaplar.merkez, a.yerli),
+            8000);
+        if (c.webMotoruAni < 0) {
+            std::printf("%s: ilk kareden sonraki 8 sn içinde Qt WebEngine yüklenmedi\n",
+                        qPrintable(a.ad));
+        } else {
+            std::printf("%s: Qt WebEngine başlatmadan %.1f ms sonra yüklendi (ilk kare %.1f ms)\n",
+                        qPrintable(a.ad), c.webMotoruAni, c.kare);
+        }
+    }
+
     if (gecis > 0) {
         const Ozet g = ozetle(hazirlik.gecisleriOlc(hesaplar, gecis));
         std::printf(

@@ -105,7 +105,8 @@ Gozlemci::~Gozlemci() {
     delete ic_;
 }
 
-Calisma Gozlemci::olc(const std::vector<std::string>& argv, const std::vector<std::string>& ortam) {
+Calisma Gozlemci::olc(const std::vector<std::string>& argv, const std::vector<std::string>& ortam,
+                      int izle) {
     Display* dpy = ic_->dpy;
     XSync(dpy, True);  // önceki çalıştırmanın olayları atılır
     std::vector<char*> a, o;
@@ -163,6 +164,16 @@ Calisma Gozlemci::olc(const std::vector<std::string>& argv, const std::vector<st
             if (d.find("libQt6WebEngine") != std::string::npos) c.webMotoruYuklu = true;
         }
         c.dosyalar.push_back(argv[0]);
+        if (c.webMotoruYuklu) c.webMotoruAni = c.kare;
+        const auto izlemeSonu = Saat::now() + std::chrono::milliseconds(izle);
+        while (c.webMotoruAni < 0 && Saat::now() < izlemeSonu) {
+            for (const auto& d : eslenmisDosyalar(pid)) {
+                if (d.find("libQt6WebEngineCore") != std::string::npos) {
+                    c.webMotoruAni = msFarki(t0, Saat::now());
+                }
+            }
+            usleep(20000);
+        }
     }
     kill(-pid, SIGTERM);
     int durum = 0;

@@ -14,6 +14,7 @@ struct Calisma {
     double kare = 0;                    // ms, ondan sonraki ilk çizim
     bool webMotoruYuklu = false;        // ilk karede libQt6WebEngine* eşlenmiş miydi
     std::vector<std::string> dosyalar;  // ilk karede eşlenmiş dosyalar (program dahil)
+    double webMotoruAni = -1;  // ms, libQt6WebEngineCore'un eşlendiği an (izlenen sürede yoksa -1)
 };
 
 // Kendi Xvfb sunucusu: boş bir ekranda yalnız ölçülen programın pencereleri olur.
@@ -32,7 +33,9 @@ class Gozlemci {
     Gozlemci& operator=(const Gozlemci&) = delete;
 
     // Programı başlatır, ilk karesini bekler (en çok 60 sn), sonra süreç grubunu kapatır.
-    Calisma olc(const std::vector<std::string>& argv, const std::vector<std::string>& ortam);
+    // `izle` > 0 ise ilk kareden sonra o kadar ms daha web motorunun yüklenişi izlenir.
+    Calisma olc(const std::vector<std::string>& argv, const std::vector<std::string>& ortam,
+                int izle = 0);
 
   private:
     struct Ic;
