@@ -55,27 +55,41 @@ std::vector<std::string> eslenmisDosyalar(pid_t pid) {
 }  // namespace
 
 Xvfb::Xvfb() {
-    int boru[2];
-    if (pipe(boru) != 0) throw std::runtime_error("pipe");
-    const std::string fd = std::to_string(boru[1]);
-    std::vector<const char*> a{"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                               "1920x1080x24", "-nolisten",  "tcp",      nullptr};
-    posix_spawn_file_actions_t eylemler;
-    posix_spawn_file_actions_init(&eylemler);
-    posix_spawn_file_actions_addopen(&eylemler, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&eylemler, boru[0]);
-    const int sonuc =
-        posix_spawnp(&pid, "Xvfb", &eylemler, nullptr, const_cast<char**>(a.data()), environ);
-    posix_spawn_file_actions_destroy(&eylemler);
-    close(boru[1]);
-    if (sonuc != 0) throw std::runtime_error("Xvfb başlatılamadı");
-    char tampon[32] = {};
-    const ssize_t n = read(boru[0], tampon, sizeof(tampon) - 1);
-    close(boru[0]);
-    if (n <= 0) throw std::runtime_error("Xvfb ekran numarası vermedi");
-    std::string numara(tampon, static_cast<std::size_t>(n));
-    while (!numara.empty() && (numara.back() == '\n' || numara.back() == ' ')) numara.pop_back();
-    ekran = ":" + numara;
+    // -displayfd'nin seçtiği numara başka bir sunucunun soketiyle çakışabiliyor (kilit dosyası
+    // silinmiş eski sunucular): numaralar sırayla denenir, bağlanılabilen ilki kullanılır.
+    for (int numara = 140 + getpid() % 50; numara < 260; ++numara) {
+        int boru[2];
+        if (pipe(boru) != 0) throw std::runtime_error("pipe");
+        const std::string ad = ":" + std::to_string(numara);
+        const std::string fd = std::to_string(boru[1]);
+        std::vector<const char*> a{"Xvfb", ad.c_str(),     "-displayfd", fd.c_str(), "-screen",
+                                   "0",    "1920x1080x24", "-nolisten",  "tcp",      nullptr};
+        posix_spawn_file_actions_t eylemler;
+        posix_spawn_file_actions_init(&eylemler);
+        posix_spawn_file_actions_addopen(&eylemler, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&eylemler, boru[0]);
+        const int sonuc =
+            posix_spawnp(&pid, "Xvfb", &eylemler, nullptr, const_cast<char**>(a.data()), environ);
+        posix_spawn_file_actions_destroy(&eylemler);
+        close(boru[1]);
+        if (sonuc != 0) {
+            close(boru[0]);
+            throw std::runtime_error("Xvfb başlatılamadı");
+        }
+        char tampon[32] = {};
+        const ssize_t n = read(boru[0], tampon, sizeof(tampon) - 1);
+        close(boru[0]);
+        if (n > 0) {
+            if (Display* d = XOpenDisplay(ad.c_str())) {
+                XCloseDisplay(d);
+                ekran = ad;
+                return;
+            }
+        }
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    throw std::runtime_error("Xvfb için boş ekran numarası bulunamadı");
 }
 
 Xvfb::~Xvfb() {
