@@ -336,8 +336,23 @@ class Erisim:
             return None
         return (x0 + x1) // 2, (y0 + y1) // 2
 
+    def yerlesim_dursun(self, nesne):
+        """Sayfa yeni açıldıysa yerleşim oturana dek: kutusu art arda iki okumada aynı."""
+        onceki = None
+
+        def durdu():
+            nonlocal onceki
+            k = nesne.get_extents(self.A.CoordType.SCREEN)
+            simdi = (k.x, k.y, k.width, k.height)
+            ayni = simdi == onceki
+            onceki = simdi
+            return ayni
+
+        bekle(durdu, f"'{nesne.get_name()}' yerinde dursun", 5, 0.1)
+
     def tikla(self, nesne):
         """Görünen düğüme işaretçiyle tıklar; kaydırılıp gizlenmişse klavye odağı ve boşluk."""
+        self.yerlesim_dursun(nesne)
         nokta = self.acik_nokta(nesne)
         if nokta is None:
             self.odakla(nesne)

@@ -113,10 +113,25 @@ class Kosu:
 
     # --- adımlar -------------------------------------------------------------------------------
 
-    def bas(self, ad, rol="push button", sinir=20.0):
-        n = self.e.bekle(rol, ad, sinir)
-        self.e.tikla(n)
-        return n
+    def bas(self, ad, rol="push button", sinir=20.0, sonra=None):
+        """Düğmeye basar. Ekran o an yeniden kuruluyorsa (düğüm kaybolur ya da tıklama boşa
+        gider) yeniden bulup basar; `sonra` verilirse basışın sonucu odur."""
+        for deneme in range(3):
+            n = self.e.bekle(rol, ad, sinir)
+            try:
+                self.e.tikla(n)
+            except Exception as ex:  # düğüm tıklanmadan kayboldu
+                gunluk(f"'{ad}' yeniden aranıyor: {ex}")
+                continue
+            if sonra is None:
+                return n
+            try:
+                return bekle(sonra, f"'{ad}' basışının sonucu", 10)
+            except Exception:
+                if deneme == 2:
+                    raise
+                gunluk(f"'{ad}' basışı sonuçsuz kaldı, yeniden")
+        raise AssertionError(f"'{ad}' basılamadı")
 
     def alan(self, ad, metin, rol="text"):
         self.e.doldur(self.e.bekle(rol, ad), metin)
@@ -182,8 +197,8 @@ class Kosu:
     # 3. Yazıcı ayarları: ağ yazıcısı, adresi ve otomatik yazdırma.
     def yazici_ayarla(self):
         self.yazici = Yazici()
-        self.bas("Ayarlar")
-        self.bas("Yazıcı ayarları")
+        self.bas("Ayarlar", sonra=lambda: self.e.bul("heading", "Ayarlar"))
+        self.bas("Yazıcı ayarları", sonra=lambda: self.e.bul("heading", "Yazıcı ayarları"))
         tur = self.bas("Ağ (IP)")
         bekle(lambda: self.e.durum(tur, "selected"), "Ağ (IP) seçili", 5)
         self.alan("Yazıcı adresi", f"127.0.0.1:{self.yazici.kapi}")
@@ -202,8 +217,7 @@ class Kosu:
         yaz("8690526054012")
         tus("Return")
         self.e.bekle("label", "Torku Banada 400 g sepete eklendi.")
-        self.bas("Ödemeye geç")
-        self.e.bekle("heading", "Ödeme")
+        self.bas("Ödemeye geç", sonra=lambda: self.e.bul("heading", "Ödeme"))
         tus("F9")
         _, metin = self.e.metni_bekle(r"Geçici numara: K-[^ ]+-000001", 20)
         self.gecici_no = re.search(r"K-\S+-000001", metin).group(0)
@@ -245,7 +259,7 @@ class Kosu:
         self.kesin_no = satis["final_number"]
         gunluk(f"kabul {satis['client_uuid']} {self.kesin_no}")
 
-        self.bas("Kayıtlar")
+        self.bas("Kayıtlar", sonra=lambda: self.e.bul("heading", "Kayıtlar"))
         self.bas("Gönderilen")
         self.e.bekle("label", f"Numara: {self.kesin_no}")
         self.e.bekle("push button", "Bekleyen, 0")
@@ -273,16 +287,18 @@ class Kosu:
         self.bas("Yeşil Vadi Sitesi")
         self.kabuk_bekle("Yeşil Vadi Sitesi, Apartman")
         self.yerli_ekranlar()
-        self.bas("Bölümler")
+        self.bas("Bölümler", sonra=lambda: self.e.bul("heading", "Bölümler ve borç durumu"))
         self.e.bekle("push button", ad_deseni=r"^A Blok / 10, Açık bin beş yüz lira")
 
     # 8. Çıkış: giriş seçimi; hesabın dosyası kalmaz.
     def cikis(self):
         dosyalar = self.hesap_dosyalari()
         assert dosyalar, "eşli hesabın veritabanı yok"
-        self.bas("Ayarlar")
-        self.bas("Cihazı bu hesaptan çıkar")
-        pencere = self.e.bekle("dialog", "Cihaz bu hesaptan çıkarılsın mı?")
+        self.bas("Ayarlar", sonra=lambda: self.e.bul("heading", "Ayarlar"))
+        pencere = self.bas(
+            "Cihazı bu hesaptan çıkar",
+            sonra=lambda: self.e.bul("dialog", "Cihaz bu hesaptan çıkarılsın mı?"),
+        )
         self.e.tikla(bekle(lambda: self.e.bul("push button", "Çıkar", kok=pencere), "Çıkar"))
         self.e.bekle("heading", "Nasıl giriş yapacaksınız?", 30)
         kalan = set(dosyalar) & set(self.hesap_dosyalari())
