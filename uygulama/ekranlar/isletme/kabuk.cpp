@@ -22,6 +22,7 @@
 #include "arayuz/kapsam.h"
 #include "arayuz/kilit_durumu.h"
 #include "arayuz/odak.h"
+#include "arayuz/tema.h"
 #include "arayuz/yasam_dongusu.h"
 #include "arayuz/yenileyici.h"
 #include "ekranlar/asistan/asistan_denetcisi.h"
@@ -432,6 +433,8 @@ Kabuk::Kabuk(KabukAyari ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(ayar
     yenileyici_->izle(ayar_.kurulum->oturumYoneticisi().get());
     yenileyici_->izle(&SesOrtami::varsayilan());
     durum_->dinle(this, [this] { yenileyici_->iste(); });
+    // Yazı ölçeği değişince panelin yeri (yanında ya da altında) yeniden seçilir.
+    temayiIzle(this, [this](const Tema&) { yenileyici_->iste(); });
     kisayollariKur();
     kur();
 }
@@ -453,6 +456,16 @@ void Kabuk::yenileSimdi() {
 QWidget* Kabuk::hedefEkrani(const QString& id) const {
     const auto it = ekranlarim_.find(id);
     return it == ekranlarim_.end() ? nullptr : it->data();
+}
+
+bool Kabuk::panelYaninda() const {
+    if (!cokGenis()) return false;
+    const Tema t = Tema::of(this);
+    return width() >= YanMenu::genislik(t.yaziOlcegi) + panelGenisligi() + t.olcu(kIcerikEnAz) + 2;
+}
+
+int Kabuk::panelGenisligi() const {
+    return Tema::of(this).olcu(kPanelGenisligi);
 }
 
 QStackedWidget* Kabuk::yigin() const {
@@ -693,6 +706,8 @@ void Kabuk::tamKur() {
     gezinmeKur();
     hedefleriYerlestir();
     panelKur();
+    // Seçici ya da oturum çubuğu gezinmeden ayrı yeniden kurulabilir: sıra her turda yeniden.
+    sekmeSirasi();
     const bool kisayolAcik = Tercihler::oku(k->metaOku()).kisayolAcik;
     for (QShortcut* s : fKisayollari_) s->setEnabled(kisayolAcik);
     if (asistanKisayolu_) asistanKisayolu_->setEnabled(d.asistanVar());
@@ -800,7 +815,6 @@ void Kabuk::gezinmeKur() {
         kabukKutuyaKoy(altCubukKutu_, c);
         gezinmeDenetimi_ = c;
     }
-    sekmeSirasi();
     if (odakta) {
         if (QWidget* w = ilkOdaklanabilir(gezinmeDenetimi_)) sonraOdakla(w);
     }
@@ -868,8 +882,10 @@ void Kabuk::panelKur() {
         panel_ = nullptr;
     }
     if (!panel_) panel_ = ayar_.asistanPaneli(this, nullptr);
-    QWidget* hedef = cokGenis() ? sagKutu_ : altKutu_;
-    QWidget* diger = cokGenis() ? altKutu_ : sagKutu_;
+    const bool yaninda = panelYaninda();
+    sagKutu_->setFixedWidth(panelGenisligi());
+    QWidget* hedef = yaninda ? sagKutu_ : altKutu_;
+    QWidget* diger = yaninda ? altKutu_ : sagKutu_;
     if (panel_->parentWidget() != hedef) {
         const bool odakta = odakIcinde(panel_);
         if (auto* l = diger->layout()) l->removeWidget(panel_);
@@ -879,32 +895,37 @@ void Kabuk::panelKur() {
         panel_->show();
         if (odakta) sonraOdakla(ilkOdaklanabilir(panel_));
     }
-    sagAyirici_->setVisible(cokGenis());
-    altKutu_->setMaximumHeight(cokGenis() ? QWIDGETSIZE_MAX : std::max(0, height() / 2));
+    sagAyirici_->setVisible(yaninda);
+    altKutu_->setMaximumHeight(yaninda ? QWIDGETSIZE_MAX : std::max(0, height() / 2));
 }
 
 void Kabuk::sekmeSirasi() {
     if (!icerik_ || !yanKutu_ || yanKutu_->isHidden() || icerik_->window() != window()) return;
-    // Şerit, seçici, oturum çubuğu ve bantlar yan menüden önce.
-    QList<QWidget*> ustler;
+    // Şerit, seçici, oturum çubuğu ve bantlar bu sırayla yan menüden önce. Kutular sırayla
+    // toplanır: sonradan kurulan bir parça zincirin sonuna eklenmiş olabilir. Kaldırılıp silinmeyi
+    // bekleyenler (eski seçici, eski menü) sıraya girmez.
     const QList<QWidget*> kutular{serit_, seciciKutu_, oturumKutu_, bantlar_};
+    QList<QList<QWidget*>> kutuda(kutular.size());
     QWidget* w = icerik_;
     for (int sinir = 0; sinir < 4096; ++sinir) {
         w = w->nextInFocusChain();
         if (!w || w == icerik_) break;
-        if (!(w->focusPolicy() & Qt::TabFocus) || w->window() != window()) continue;
-        for (QWidget* k : kutular) {
-            if (k && k->isAncestorOf(w) && !ustler.contains(w)) ustler << w;
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->window() != window() || !takiliMi(w)) {
+            continue;
+        }
+        for (qsizetype i = 0; i < kutular.size(); ++i) {
+            if (kutular[i] && kutular[i]->isAncestorOf(w) && !kutuda[i].contains(w)) {
+                kutuda[i] << w;
+            }
         }
     }
-    QList<QWidget*> menu;
+    QList<QWidget*> sira;
+    for (const auto& l : kutuda) sira += l;
     for (QWidget* m : yanKutu_->findChildren<QWidget*>()) {
-        if ((m->focusPolicy() & Qt::TabFocus) && m->window() == window() &&
-            !m->property("lorbek_kaldirildi").toBool()) {
-            menu << m;
+        if ((m->focusPolicy() & Qt::TabFocus) && m->window() == window() && takiliMi(m)) {
+            sira << m;
         }
     }
-    QList<QWidget*> sira = ustler + menu;
     for (int i = 1; i < sira.size(); ++i) QWidget::setTabOrder(sira[i - 1], sira[i]);
 }
 
@@ -987,7 +1008,7 @@ void Kabuk::resizeEvent(QResizeEvent* e) {
     if (bicim_ != KabukBicimi::tam) return;
     const bool gezinmeGenis = gezinmeDenetimi_ && qobject_cast<YanMenu*>(gezinmeDenetimi_.data());
     const bool panelSagda = panel_ && panel_->parentWidget() == sagKutu_;
-    if (gezinmeGenis != genis() || (panel_ && panelSagda != cokGenis())) {
+    if (gezinmeGenis != genis() || (panel_ && panelSagda != panelYaninda())) {
         kur();
     } else if (altKutu_) {
         altKutu_->setMaximumHeight(std::max(0, height() / 2));

@@ -167,6 +167,9 @@ class Kabuk : public QWidget {
     static constexpr int kGenis = 840;
     static constexpr int kCokGenis = 1000;
     static constexpr int kPanelGenisligi = 380;
+    // Panel yandayken içeriğe kalması gereken en az genişlik (yüzde 100 yazıda; yazıyla büyür):
+    // 1000 - yan menü (232) - panel (380) - iki çizgi. Yüzde 100'de eşik böylece tam 1000.
+    static constexpr int kIcerikEnAz = 386;
 
     explicit Kabuk(KabukAyari ayar, QWidget* ust = nullptr);
     ~Kabuk() override;
@@ -188,6 +191,11 @@ class Kabuk : public QWidget {
     QWidget* panel() const { return panel_.data(); }
     bool genis() const { return width() >= kGenis; }
     bool cokGenis() const { return width() >= kCokGenis; }
+    // Açık panel içeriğin yanında mı: çok geniş ve bu yazı ölçeğinde yan menü, panel ve içeriğin
+    // en az genişliği sığıyor. Sığmazsa panel darda olduğu gibi içeriğin altına iner.
+    bool panelYaninda() const;
+    // Panelin yandaki genişliği: 380, yazıyla büyür (içindeki metin ve düğmeler sıkışmasın).
+    int panelGenisligi() const;
 
     // Birleşik yenilemeyi hemen yapar (bekleyen varsa).
     void yenileSimdi();

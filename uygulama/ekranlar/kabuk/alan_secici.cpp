@@ -147,6 +147,8 @@ AlanSecici::AlanSecici(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(
     ad_->setTextFormat(Qt::PlainText);
     ad_->setAttribute(Qt::WA_TransparentForMouseEvents);
     ad_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Uzun ad dar satırda kesilmez, alt satıra geçer; düğme yüksekliği onunla büyür.
+    ad_->setWordWrap(true);
     QFont kalin = ad_->font();
     kalin.setBold(true);
     ad_->setFont(kalin);
@@ -156,6 +158,7 @@ AlanSecici::AlanSecici(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(
     hesap_->setTextFormat(Qt::PlainText);
     hesap_->setAttribute(Qt::WA_TransparentForMouseEvents);
     hesap_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    hesap_->setWordWrap(true);
     metinler->addWidget(hesap_);
     l->addLayout(metinler, 1);
     auto* kutu = new QWidget;
@@ -172,6 +175,9 @@ AlanSecici::AlanSecici(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(
     capa_->setAttribute(Qt::WA_TransparentForMouseEvents);
     temayiIzle(dugme_, [this, l, kutu](const Tema& t) {
         l->setContentsMargins(t.olcu(12), t.olcu(4), 0, t.olcu(4));
+        // Satır kıran ad yüksekliği genişlikten hesaplatır; o hesap sizeHint'i atlar, 48'i
+        // en küçük yükseklik tutar.
+        dugme_->setMinimumHeight(t.olcu(48));
         dugme_->updateGeometry();
         kutu->setFixedSize(t.olcu(QSize(40, 48)));
         QColor c = t.sema.yuzeyVaryantUzeri;

@@ -9,10 +9,11 @@
 
 namespace lorbek::test {
 
-KabukOrtami::KabukOrtami(QSize boyut) : KurulumluEkranOrtami(Tema{}, boyut) {}
+KabukOrtami::KabukOrtami(QSize boyut, const Tema& tema) : KurulumluEkranOrtami(tema, boyut) {}
 
 Kabuk* KabukOrtami::ac(const QList<FirmaUclari::Firma>& digerleri, bool asistan, bool gercekPanel) {
     eslenmisAc();
+    if (paylasimli) paylasimliYap();
     if (!digerleri.isEmpty()) {
         QList<FirmaUclari::Firma> l{firma(7)};
         l += digerleri;

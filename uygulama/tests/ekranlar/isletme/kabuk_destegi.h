@@ -19,8 +19,10 @@ namespace lorbek::test {
 struct KabukOrtami : KurulumluEkranOrtami {
     Kabuk* kabuk = nullptr;
     BildirimCubugu* cubuk = nullptr;
+    // ac() öncesi verilirse cihaz paylaşımlı olur ve "Ayşe Demir" giriş yapmış olur.
+    bool paylasimli = false;
 
-    explicit KabukOrtami(QSize boyut = QSize(1200, 760));
+    explicit KabukOrtami(QSize boyut = QSize(1200, 760), const Tema& tema = Tema{});
 
     // Şirket 7 ("ticari") eşlenir ve verisi iner; `digerleri` şirket listesine eklenir. Asistan
     // istenirse şirketin asistan ayarı açılır ve kabuğa basit bir panel verilir.

@@ -215,6 +215,105 @@ TEST(Kabuk, GenislikYerlesimiVePanelinYeriniBelirler) {
     EXPECT_FALSE(k->panel());
 }
 
+// Büyük yazıda panel, yan menü, panel ve içeriğin (yazıyla büyüyen) en az genişliği sığınca
+// yanda; sığmazsa 1000'den geniş kabukta da altta. Yanda dururken ne panel ne içerik sıkışır.
+TEST(Kabuk, BuyukYazidaPanelYerKalincaYanda) {
+    struct Durum {
+        double olcek;
+        int genislik;
+        bool yanda;
+    };
+    const Durum durumlar[] = {
+        {1.5, 1366, false}, {2.0, 1366, false}, {2.0, 1920, true}, {1.5, 1600, true}};
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(testing::Message() << d.olcek << " " << d.genislik);
+        Tema tema;
+        tema.yaziOlcegi = d.olcek;
+        KabukOrtami o(QSize(d.genislik, 760), tema);
+        Kabuk* k = o.ac({}, true, true);
+        ASSERT_EQ(k->width(), d.genislik);
+        k->durum()->paneliAc();
+        o.yenile();
+        ASSERT_TRUE(k->panel());
+        EXPECT_EQ(k->panelYaninda(), d.yanda);
+        EXPECT_EQ(k->panel()->parentWidget()->objectName(),
+                  QLatin1String(d.yanda ? "sag-panel-kutusu" : "alt-panel-kutusu"));
+        if (d.yanda) {
+            EXPECT_GE(k->panel()->width(), k->panel()->minimumSizeHint().width());
+            EXPECT_GE(k->icerikBaglami()->width(), tema.olcu(Kabuk::kIcerikEnAz));
+        }
+    }
+    // Yazı ölçeği panel açıkken büyüyünce panel alta iner.
+    KabukOrtami o(QSize(1366, 760));
+    Kabuk* k = o.ac({}, true, true);
+    k->durum()->paneliAc();
+    o.yenile();
+    ASSERT_TRUE(k->panel());
+    EXPECT_EQ(k->panel()->parentWidget()->objectName(), QLatin1String("sag-panel-kutusu"));
+    Tema buyuk;
+    buyuk.yaziOlcegi = 2.0;
+    temaUygula(o.pencere.gezgin(), buyuk);
+    o.yenile();
+    ASSERT_TRUE(k->panel());
+    EXPECT_EQ(k->panel()->parentWidget()->objectName(), QLatin1String("alt-panel-kutusu"));
+}
+
+// Klavye sırası: seçici, sonundaki asistan düğmesi ve oturum çubuğu yan menüden önce, yan
+// menüden sonra gösterilen hedefin ekranı; Shift+Tab aynı yolu geri yürür.
+TEST(Kabuk, TabSirasiSeciciOturumYanMenuSonraIcerik) {
+    KabukOrtami o;
+    o.paylasimli = true;
+    Kabuk* k = o.ac({}, true);
+    ASSERT_EQ(k->bicim(), KabukBicimi::tam);
+    auto* menu = o.bul<YanMenu>({});
+    ASSERT_TRUE(menu);
+    enum Kisim { secici, asistan, oturum, yanMenu, icerik, diger };
+    auto kisim = [&](QWidget* w) {
+        if (!w) return diger;
+        if (w == k->secici()->dugme()) return secici;
+        if (w->objectName() == QLatin1String("asistan-ac")) return asistan;
+        if (o.bul(QStringLiteral("oturum-kutusu"))->isAncestorOf(w)) return oturum;
+        if (menu->isAncestorOf(w)) return yanMenu;
+        if (k->yigin()->isAncestorOf(w)) return icerik;
+        return diger;
+    };
+    auto ad = [](QWidget* w) {
+        return w ? (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                              : w->objectName())
+                       .toStdString()
+                 : std::string("odak yok");
+    };
+
+    kabukOdakla(k);
+    k->secici()->dugme()->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> yol{QApplication::focusWidget()};
+    std::string yolMetni = ad(yol.last());
+    while (kisim(yol.last()) != icerik && yol.size() < 40) {
+        odagaTus(k, Qt::Key_Tab);
+        yol << QApplication::focusWidget();
+        yolMetni += " > " + ad(yol.last());
+    }
+    SCOPED_TRACE(yolMetni);
+    ASSERT_EQ(kisim(yol.last()), icerik);
+    QList<int> kisimlar;
+    QStringList menuSirasi;
+    for (QWidget* w : yol) {
+        const int n = kisim(w);
+        if (kisimlar.isEmpty() || kisimlar.last() != n) kisimlar << n;
+        if (w->objectName().startsWith(QLatin1String("menu-"))) menuSirasi << w->objectName();
+    }
+    EXPECT_EQ(kisimlar, (QList<int>{secici, asistan, oturum, yanMenu, icerik}));
+    QStringList beklenen;
+    for (const QString& id : kabukHedefIdleri(k)) beklenen << QStringLiteral("menu-") + id;
+    EXPECT_EQ(menuSirasi, beklenen);
+
+    for (qsizetype i = yol.size() - 2; i >= 0; --i) {
+        odagaTus(k, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), yol[i])
+            << i << ": " << ad(QApplication::focusWidget()) << " yerine " << ad(yol[i]);
+    }
+}
+
 // Gider ekranına yazılan metin hedef değişimlerinde kalır, firma değişiminden sonra gider; başarılı
 // değişim duyurulur ve odak seçiciye döner; açılamayan firmaya geçiş bildirim çubuğunda söylenir ve
 // önceki firma kalır.

@@ -1,0 +1,111 @@
+// İşletme kabuğunun tamamı: genişte yan menüyle, darda (600) alt çubukla; her biri asistan
+// paneli kapalı ve açık (genişte yazı ölçeğinde yer kalınca içeriğin yanında, yoksa ve darda
+// altında); apartman firması.
+
+#include <QApplication>
+
+#include "../../tests/kurulum/kurulum_destegi.h"
+#include "arayuz/bildirim_cubugu.h"
+#include "arayuz/gezgin.h"
+#include "arayuz/tema.h"
+#include "ekranlar/isletme/kabuk.h"
+#include "galeri/galeri.h"
+
+using namespace lorbek;
+using namespace lorbek::test;
+
+namespace {
+
+constexpr int kKabukGaleriDarGenislik = 600;
+
+// Eşlenmiş, verisi inmiş tek firmalı hesap (asistan ayarı açık) ve sahnenin kökü; kök
+// kurulumdan önce gider (kabuk kapanan kurulumu dinlemesin).
+struct KabukGaleriKoku {
+    galeri::Sahne& sahne;
+    KurulumOrtami o;
+    Gezgin gezgin;
+    Kabuk* kabuk = nullptr;
+
+    KabukGaleriKoku(galeri::Sahne& s, const char* paket) : sahne(s) {
+        const QString ad = QString::fromUtf8(paket) == QStringLiteral("apartman")
+                               ? QStringLiteral("Işıklar Sitesi Yönetimi")
+                               : QStringLiteral("Çağlayan Gıda Ltd. Şti.");
+        o.firmalar.setFirmalar({{7, ad, QStringLiteral("sirket-7"), QString::fromUtf8(paket)}});
+        o.esitleme.setSayfalar({SiraliJson{
+            {"data",
+             {{"company", {{"id", 7}, {"name", ad.toStdString()}, {"edition", paket}}},
+              {"accounts",
+               {{{"id", 1}, {"name", "Merkez kasa"}, {"type", "cash"}, {"currency_code", "TRY"}},
+                {{"id", 2}, {"name", "Banka"}, {"type", "bank"}, {"currency_code", "TRY"}}}},
+              {"account_balances", {{{"id", 1}, {"balance", "1250.00"}}}}}}}});
+        o.ac();
+        bekle(o.kurulum->eslestir(o.servis.adres(), QStringLiteral("Kasa 1"), kEslemeKodu,
+                                  std::nullopt));
+        bekle(o.kurulum->firmaVerisiniIndir());
+        o.islerBitsin();
+        o.kurulum->firmaVeritabani()->metaYaz(QStringLiteral("ses_asistani"), "1");
+        temaUygula(&gezgin, sahne.tema());
+        gezgin.resize(sahne.pencere());
+
+        KabukAyari a;
+        a.kurulum = o.kurulum;
+        a.saat = o.zaman->saat();
+        a.urlAc = [](QUrl) -> QCoro::Task<bool> { co_return true; };
+        a.asistanPaneli = &Kabuk::asistanPaneliKur;
+        kabuk = new Kabuk(std::move(a));
+        kabuk->setProperty("sayfa", true);
+        gezgin.ac(RotaTuru::sayfa, kabuk);
+        new BildirimCubugu(&gezgin, o.zaman->bekle());
+        gezgin.show();
+        gezgin.activateWindow();
+        QApplication::setActiveWindow(&gezgin);
+        yenile();
+    }
+
+    void yenile() {
+        sahne.olaylar();
+        kabuk->yenileSimdi();
+        sahne.olaylar();
+    }
+
+    void genislik(int w) {
+        gezgin.resize(w, sahne.pencere().height());
+        yenile();
+    }
+
+    bool tamOldu() {
+        return sahne.bekle([this] { return kabuk->bicim() == KabukBicimi::tam; },
+                           QStringLiteral("tam kabuk"));
+    }
+
+    // Panel kapalı ve açık iki çekim; panel açılınca kurulmuş olmalı.
+    void panelliCek(const QString& on) {
+        sahne.cek(on, &gezgin, nullptr);
+        kabuk->durum()->paneliAc();
+        yenile();
+        if (!sahne.bekle([this] { return kabuk->panel() && kabuk->panel()->isVisible(); },
+                         QStringLiteral("asistan paneli")))
+            return;
+        sahne.cek(on + QStringLiteral("-asistan"), &gezgin, nullptr);
+        kabuk->durum()->paneliKapat();
+        yenile();
+    }
+};
+
+}  // namespace
+
+GALERI_SAHNESI(isletme_kabugu) {
+    KabukGaleriKoku k(sahne, "ticari");
+    if (!k.tamOldu()) return;
+    k.panelliCek(QStringLiteral("genis"));
+    k.genislik(kKabukGaleriDarGenislik);
+    k.panelliCek(QStringLiteral("dar"));
+}
+
+GALERI_SAHNESI(isletme_kabugu_apartman) {
+    KabukGaleriKoku k(sahne, "apartman");
+    if (!k.tamOldu()) return;
+    k.panelliCek(QStringLiteral("genis"));
+    k.genislik(kKabukGaleriDarGenislik);
+    k.panelliCek(QStringLiteral("dar"));
+}
