@@ -144,10 +144,16 @@ class Kosu:
         self.bas("PIN'i kaydet")
 
     def hesap_dosyalari(self):
+        """Veri klasöründeki dosyalar; cihazın ortak güvenli deposu ve çıkıştan sonra açılan
+        yeni, boş hesap hariç."""
         klasor = f"{self.klasor}/veri/lorbek"
-        return sorted(
-            f for f in os.listdir(klasor) if f.endswith(".db") and not f.startswith("lorbek-yeni")
-        )
+        dosyalar = set()
+        for kok, _, adlar in os.walk(klasor):
+            for ad in adlar:
+                yol = os.path.relpath(os.path.join(kok, ad), klasor)
+                if not yol.startswith(("guvenli_depo.", "lorbek-yeni")):
+                    dosyalar.add(yol)
+        return dosyalar
 
     # 1. Kodla eşleme, anlık görüntü, PIN; kabuk (ya da panel).
     def esle(self):
@@ -293,7 +299,7 @@ class Kosu:
     # 8. Çıkış: giriş seçimi; hesabın dosyası kalmaz.
     def cikis(self):
         dosyalar = self.hesap_dosyalari()
-        assert dosyalar, "eşli hesabın veritabanı yok"
+        assert any(d.endswith(".db") for d in dosyalar), f"eşli hesabın veritabanı yok: {dosyalar}"
         self.bas("Ayarlar", sonra=lambda: self.e.bul("heading", "Ayarlar"))
         pencere = self.bas(
             "Cihazı bu hesaptan çıkar",
@@ -301,7 +307,7 @@ class Kosu:
         )
         self.e.tikla(bekle(lambda: self.e.bul("push button", "Çıkar", kok=pencere), "Çıkar"))
         self.e.bekle("heading", "Nasıl giriş yapacaksınız?", 30)
-        kalan = set(dosyalar) & set(self.hesap_dosyalari())
+        kalan = dosyalar & self.hesap_dosyalari()
         assert not kalan, f"hesabın dosyaları kaldı: {kalan}"
 
     def isletme(self):
