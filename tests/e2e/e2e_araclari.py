@@ -336,6 +336,30 @@ class Erisim:
             return None
         return (x0 + x1) // 2, (y0 + y1) // 2
 
+    def gorunene_kaydir(self, nesne):
+        """Kaydırma alanında görünmeyen düğüme fare tekerleğiyle yaklaşır; açık noktası ya da
+        boş."""
+        ata = nesne.get_parent()
+        while ata is not None and self.rol(ata) != "application":
+            if self.rol(ata) in ("filler", "scroll pane", "viewport") and self.acik_nokta(ata):
+                a = ata.get_extents(self.A.CoordType.SCREEN)
+                k = nesne.get_extents(self.A.CoordType.SCREEN)
+                if k.y >= a.y + a.height or k.y + k.height <= a.y:
+                    break
+            ata = ata.get_parent()
+        if ata is None or self.rol(ata) == "application":
+            return None
+        x, y = self.acik_nokta(ata)
+        for _ in range(30):
+            k = nesne.get_extents(self.A.CoordType.SCREEN)
+            a = ata.get_extents(self.A.CoordType.SCREEN)
+            if self.acik_nokta(nesne) and a.y <= k.y and k.y + k.height <= a.y + a.height:
+                break
+            dugme = "5" if k.y + k.height > a.y + a.height else "4"  # aşağı / yukarı
+            xdotool("mousemove", "--sync", str(x), str(y), "click", dugme)
+        self.yerlesim_dursun(nesne)
+        return self.acik_nokta(nesne)
+
     def yerlesim_dursun(self, nesne):
         """Sayfa yeni açıldıysa yerleşim oturana dek: kutusu art arda iki okumada aynı."""
         onceki = None
@@ -353,7 +377,7 @@ class Erisim:
     def tikla(self, nesne):
         """Görünen düğüme işaretçiyle tıklar; kaydırılıp gizlenmişse klavye odağı ve boşluk."""
         self.yerlesim_dursun(nesne)
-        nokta = self.acik_nokta(nesne)
+        nokta = self.acik_nokta(nesne) or self.gorunene_kaydir(nesne)
         if nokta is None:
             self.odakla(nesne)
             bekle(lambda: self.odakli(nesne), f"'{nesne.get_name()}' odaklansın", 5)
