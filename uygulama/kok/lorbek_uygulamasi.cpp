@@ -7,8 +7,10 @@
 
 #include "ag/http_istemcisi.h"
 #include "ag/merkez_adresi.h"
+#include "altyapi/koruma.h"
 #include "arayuz/anahtarli_kutu.h"
 #include "arayuz/bildirim_cubugu.h"
+#include "arayuz/canli_etiket.h"
 #include "arayuz/ekran.h"
 #include "arayuz/gezgin.h"
 #include "arayuz/tema.h"
@@ -18,6 +20,7 @@
 #include "ekranlar/giris/pin_ekrani.h"
 #include "ekranlar/kabuk/biyometri_dogrulayici.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/simge_dugmesi.h"
 #include "ekranlar/tercihler.h"
 #include "hatalar.h"
 #include "kesinti/kesinti_servisi.h"
@@ -33,7 +36,7 @@ namespace lorbek {
 
 namespace {
 
-QString kokHataMetni(std::exception_ptr h) {
+QString kokHataAciklamasi(std::exception_ptr h) {
     try {
         std::rethrow_exception(h);
     } catch (const Hata& e) {
@@ -55,6 +58,16 @@ QLabel* kokOrtaMetin(const QString& metin, const QString& anahtar) {
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignCenter);
     l->setAccessibleName(metin);
+    return l;
+}
+
+// Kökün hata sayfalarının iletisi: hata renginde, ortalı, ekran okuyucuya canlı bölge.
+QLabel* kokHataMetni(const QString& metin, const QString& anahtar) {
+    auto* l = new CanliEtiket;
+    l->setObjectName(anahtar);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignCenter);
+    l->goster(metin, true);
     return l;
 }
 
@@ -295,20 +308,27 @@ void LorbekUygulamasi::kur() {
         if (d.kurulum->kesintiServisi()) yenileyici_->izle(d.kurulum->kesintiServisi().get());
     }
     // Tema yalnız tercihler ya da platformun parlaklığı değişince uygulanır: her yazmada bütün
-    // ağaca stil sayfası basılmasın.
-    Tercihler t;
-    if (d.kurulum) {
-        try {
-            t = Tercihler::oku(d.kurulum->metaOku());
-        } catch (const std::exception&) {
-            t = Tercihler{};
+    // ağaca stil sayfası basılmasın. Dışarıdan verilen tema bir kez uygulanır.
+    if (d.ayar().tema) {
+        if (!sonTercih_) {
+            sonTercih_ = Tercihler{};
+            temaUygula(this, *d.ayar().tema);
         }
-    }
-    const auto parlaklik = platformParlakligi();
-    if (!sonTercih_ || *sonTercih_ != t || sonParlaklik_ != parlaklik) {
-        sonTercih_ = t;
-        sonParlaklik_ = parlaklik;
-        temaUygula(this, lorbekTema(t, parlaklik));
+    } else {
+        Tercihler t;
+        if (d.kurulum) {
+            try {
+                t = Tercihler::oku(d.kurulum->metaOku());
+            } catch (const std::exception&) {
+                t = Tercihler{};
+            }
+        }
+        const auto parlaklik = platformParlakligi();
+        if (!sonTercih_ || *sonTercih_ != t || sonParlaklik_ != parlaklik) {
+            sonTercih_ = t;
+            sonParlaklik_ = parlaklik;
+            temaUygula(this, lorbekTema(t, parlaklik));
+        }
     }
 
     const QString dis = d.kurulum      ? QStringLiteral("hesap-") + kokKimlik(d.acikHesapId)
@@ -334,9 +354,9 @@ QWidget* LorbekUygulamasi::cerceve(const QString& anahtar) {
             auto* s = new QWidget;
             auto* l = new QVBoxLayout(s);
             l->addStretch();
-            l->addWidget(
-                kokOrtaMetin(QStringLiteral("Uygulama açılamadı: ") + kokHataMetni(d.acmaHatasi),
-                             QStringLiteral("acma-hatasi")));
+            l->addWidget(kokHataMetni(
+                QStringLiteral("Uygulama açılamadı: ") + kokHataAciklamasi(d.acmaHatasi),
+                QStringLiteral("acma-hatasi")));
             l->addStretch();
             return s;
         }
@@ -475,10 +495,14 @@ QWidget* LorbekUygulamasi::anaKur(const QString& tamAnahtar) {
         l->setContentsMargins(0, 0, 0, 0);
         auto* cubuk = new QWidget;
         auto* cl = new QHBoxLayout(cubuk);
-        auto* dugme = girisMetinDugmesi(QStringLiteral("←"), std::move(geri),
-                                        QStringLiteral("isletme-giris-geri"));
+        auto* dugme =
+            new SimgeDugmesi(Simge::geriOk, [](const RenkSemasi& s, bool) { return s.yuzeyUzeri; });
+        dugme->setObjectName(QStringLiteral("isletme-giris-geri"));
         dugme->setToolTip(QStringLiteral("Giriş seçimine dön"));
         dugme->setAccessibleName(QStringLiteral("Giriş seçimine dön"));
+        dugme->setFocusPolicy(Qt::StrongFocus);
+        QObject::connect(dugme, &QToolButton::clicked, dugme,
+                         korumali("giriş seçimine dönüş", std::move(geri)));
         cl->addWidget(dugme);
         cl->addStretch();
         l->addWidget(cubuk);
@@ -591,15 +615,21 @@ QWidget* LorbekUygulamasi::pinHataSayfasi() {
     auto* s = new QWidget;
     auto* l = new QVBoxLayout(s);
     l->addStretch();
-    l->addWidget(kokOrtaMetin(QStringLiteral("PIN deposu açılamadı: ") + kokHataMetni(d.pinHatasi),
-                              QStringLiteral("pin-hatasi-metni")));
+    l->addWidget(
+        kokHataMetni(QStringLiteral("PIN deposu açılamadı: ") + kokHataAciklamasi(d.pinHatasi),
+                     QStringLiteral("pin-hatasi-metni")));
     l->addSpacing(16);
-    auto* dugme = new EtiketliDugme(QStringLiteral("Yeniden dene"), [bu] {
+    EtiketliDugme::Ayar da;
+    da.etiket = QStringLiteral("Yeniden dene");
+    da.basinca = [bu] {
         if (!bu) return;
         bu->pinHatasi = nullptr;
         bu->yenile();
         bu->gorevler().baslat("PIN deposu", bu->pinYukle());
-    });
+    };
+    // Sayfanın tek işi: klavye odağı hemen onda.
+    da.otomatikOdak = true;
+    auto* dugme = new EtiketliDugme(std::move(da));
     dugme->setObjectName(QStringLiteral("pin-yeniden-dene"));
     l->addWidget(dugme, 0, Qt::AlignCenter);
     l->addStretch();

@@ -20,6 +20,7 @@
 #include "altyapi/gorev_grubu.h"
 #include "altyapi/gozlenebilir.h"
 #include "altyapi/zamanlayici.h"
+#include "arayuz/tema.h"
 #include "ekranlar/giris/kilit_kapisi.h"
 #include "ekranlar/kabuk/acik_rotalar.h"
 #include "ekranlar/tercihler.h"
@@ -109,6 +110,9 @@ struct KokAyari {
     std::shared_ptr<HttpIstemcisi> http;
     std::optional<QUrl> merkez;
     KokKurucular kurucular;
+    // Verilirse hesabın tercihleri ve platformun parlaklığı yerine hep bu tema uygulanır: galeri
+    // kökün sayfalarını kendi seçtiği tema ve yazı ölçeğiyle çizer.
+    std::optional<Tema> tema;
 };
 
 // Kökün durumu: alanlar ve ilk ekran seçimi; hesap işleri de bunun üyeleridir.

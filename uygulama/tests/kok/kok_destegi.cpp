@@ -1,6 +1,9 @@
 #include "kok_destegi.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QCoreApplication>
+#include <QLineEdit>
 
 #include "gorev_bekle.h"
 #include "kullanicilar/pin_deposu.h"
@@ -34,8 +37,9 @@ KokAyari KokOrtami::ayar() {
         return WebGorunumuKurucu([](const QString&, WebGorunumOlaylari, InAppWebGorunumu::Hazir,
                                     bool) -> QWidget* { return new QWidget; });
     };
+    a.tema = tema;
     a.http = httpIstemcisiAc();
-    a.merkez = QUrl(servis.adres());
+    a.merkez = QUrl(servis.adres(QStringLiteral("localhost")));
     a.kurucular.kabuk = [this](KokKurucular::Kabuk k) -> QWidget* {
         sonKabuk = std::move(k);
         return new QLabel(QStringLiteral("kabuk"));
@@ -53,7 +57,7 @@ KokAyari KokOrtami::ayar() {
 
 void KokOrtami::uygulamayiAc(bool pinBekle) {
     uyg = std::make_unique<LorbekUygulamasi>(ayar());
-    uyg->resize(900, 700);
+    uyg->resize(boy);
     uyg->show();
     olunca([this, pinBekle] {
         const QString a = ana();
@@ -83,8 +87,37 @@ void KokOrtami::pinKur() {
     gorevBekle(PinDeposu(kok, zaman->saat(), 1).kur(QStringLiteral("1234")));
 }
 
+bool KokOrtami::pinKurulu() {
+    return gorevBekle(PinDeposu(kok, zaman->saat(), 1).kurulu());
+}
+
+void KokOrtami::eslemeHazirla() {
+    firmalar.setFirmalar({firma(7)});
+    // Aynı kod ikinci eşlemede (yeniden eşleme) de geçerli olsun.
+    temel.eslemeKoduEkle(kKokEslemeKodu, QStringLiteral("K9"));
+}
+
+std::optional<QString> KokOrtami::depoDegeri(const QString& ad) {
+    return gorevBekle(d().kurulum->anahtarDeposu().oku(ad));
+}
+
 bool KokOrtami::kapiEtkin() const {
     return uyg->kapi() && uyg->kapi()->durum()->ayar().etkin;
+}
+
+void kokErisimiDenetle(QWidget* kok) {
+    int sayi = 0;
+    for (auto* w : kok->findChildren<QWidget*>()) {
+        const bool denetim = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w);
+        if (!denetim || !w->isVisibleTo(kok)) continue;
+        ++sayi;
+        auto* erisim = QAccessible::queryAccessibleInterface(w);
+        EXPECT_TRUE(erisim && !erisim->text(QAccessible::Name).isEmpty())
+            << w->metaObject()->className() << " " << w->objectName().toStdString();
+        EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus)
+            << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+    EXPECT_GT(sayi, 0);
 }
 
 }  // namespace lorbek::test

@@ -10,13 +10,22 @@
 #include "../kurulum/kurulum_destegi.h"
 #include "../ses/duyuru_kaydi.h"
 #include "kok/lorbek_uygulamasi.h"
+#include "sakin_uclari.h"
 
 namespace lorbek::test {
 
+// Eşleme ekranının kabul ettiği (8 rakamlı) kod.
+inline const QString kKokEslemeKodu = QStringLiteral("20240501");
+
 struct KokOrtami : KurulumOrtami {
     DuyuruKaydi duyurular;
+    // Sakin merkezi "localhost" adıyla aynı sahte hizmettir.
+    SakinUclari sakin{servis};
     std::unique_ptr<LorbekUygulamasi> uyg;
     bool web = false;
+    // Verilirse kök bu temayla çizilir (galeri); pencerenin boyu.
+    std::optional<Tema> tema;
+    QSize boy{900, 700};
     // Kurucuların son aldıkları.
     std::optional<KokKurucular::Kabuk> sonKabuk;
     std::optional<KokKurucular::Masaustu> sonMasaustu;
@@ -36,11 +45,21 @@ struct KokOrtami : KurulumOrtami {
     void hesaplarYaz(const QString& liste, qint64 etkin = 0);
     // Cihaz PIN'i kurulu.
     void pinKur();
+    // Cihaz PIN'i kurulu mu (depodan okunur).
+    bool pinKurulu();
+    // Sahte hizmet kKokEslemeKodu ile eşler (şirket 7, "Şirket 7").
+    void eslemeHazirla();
+    // Hesap deposundaki bir değer.
+    std::optional<QString> depoDegeri(const QString& ad);
     // Açık hesap ve ilk ekran (objectName).
     QString ana() const { return uyg->anaAnahtari(); }
     // Kilit kapısı var ve etkin mi.
     bool kapiEtkin() const;
     static bool olunca(const std::function<bool()>& kosul) { return SahteServis::bekle(kosul); }
 };
+
+// `kok` altındaki her görünen düğmenin ve metin alanının konuşulan adı var ve Tab'la ulaşılır;
+// hiç denetim yoksa da hatadır.
+void kokErisimiDenetle(QWidget* kok);
 
 }  // namespace lorbek::test

@@ -6,11 +6,16 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <algorithm>
 
+#include "ekranlar/giris/eslesme_ekrani.h"
+#include "gorev_bekle.h"
 #include "kok/hesap_islemleri.h"
 #include "kok_destegi.h"
 #include "masaustu/isletme_web_kaynagi.h"
 #include "masaustu/sakin_web_kaynagi.h"
+#include "sakin/sakin_giris_ekrani.h"
+#include "sakin/sakin_oturumu.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -113,6 +118,12 @@ TEST(LorbekUygulamasi, PinDeposu15SnIcindeYanitlamazsaHataVeYenidenDene) {
     auto* metin = o.uyg->findChild<QLabel*>(QStringLiteral("pin-hatasi-metni"));
     ASSERT_NE(metin, nullptr);
     EXPECT_EQ(metin->text(), QStringLiteral("PIN deposu açılamadı: İşlem zaman aşımına uğradı."));
+    kokErisimiDenetle(o.uyg.get());
+    // Sayfanın tek işi klavyede hemen hazır.
+    EXPECT_TRUE(o.olunca([&] {
+        auto* w = o.uyg->focusWidget();
+        return w && w->objectName() == QLatin1String("pin-yeniden-dene");
+    }));
 
     o.platform->kapi = nullptr;
     asili.tamamla();
@@ -122,6 +133,26 @@ TEST(LorbekUygulamasi, PinDeposu15SnIcindeYanitlamazsaHataVeYenidenDene) {
     o.sessiz();
     EXPECT_EQ(o.ana(), QStringLiteral("kabuk-0"));
     EXPECT_TRUE(o.kapiEtkin());
+}
+
+TEST(LorbekUygulamasi, IsletmeGirisininUstundeSecimeDonusDugmesi) {
+    KokOrtami o;
+    o.uygulamayiAc();
+    ASSERT_EQ(o.ana(), QStringLiteral("giris-secimi-0"));
+    ASSERT_TRUE(o.sonSecim && o.sonSecim->isletme);
+    int geri = 0;
+    std::unique_ptr<QWidget> giris(o.sonSecim->isletme([&geri] { ++geri; }));
+    giris->resize(900, 700);
+    giris->show();
+    auto* dugme = giris->findChild<QAbstractButton*>(QStringLiteral("isletme-giris-geri"));
+    ASSERT_NE(dugme, nullptr);
+    EXPECT_EQ(dugme->accessibleName(), QStringLiteral("Giriş seçimine dön"));
+    EXPECT_EQ(dugme->toolTip(), QStringLiteral("Giriş seçimine dön"));
+    EXPECT_GE(dugme->height(), 48);
+    EXPECT_TRUE(giris->findChild<QWidget*>(QStringLiteral("esleme-false")));
+    kokErisimiDenetle(giris.get());
+    dugme->click();
+    EXPECT_EQ(geri, 1);
 }
 
 TEST(LorbekUygulamasi, AcilisHatasiSayfadaKalir) {
@@ -246,4 +277,233 @@ TEST(LorbekUygulamasi, SakinKabugununKokBaglantisi) {
     EXPECT_EQ(o.d().acikHesapId, 3);
     EXPECT_EQ(o.d().eklemeOncesiHesap, 2);
     EXPECT_EQ(o.d().vazgecHedefi(), 2);
+}
+
+TEST(LorbekUygulamasi, EslemeBitinceHesapKaydedilirPinSorulurAnaEkranGelir) {
+    enum class Baslangic { tekHesap, eklenenHesap, yenidenEsleme };
+    struct Durum {
+        const char* ad;
+        Baslangic baslangic;
+        bool pin;
+        const char* ana;
+        bool kapiEtkin;
+        bool kilitli;
+        bool pinKalir;
+    };
+    // Cihaz PIN'i varken kapı açılıştaki gibi kilitli gelir; içeriden eklenen hesap kilitsiz.
+    const Durum durumlar[] = {
+        {"ilk eşleme, PIN yok: PIN kurulumu", Baslangic::tekHesap, false, "pin-kur", false, false,
+         false},
+        {"ilk eşleme, cihaz PIN'i var: kabuk, PIN geçerli", Baslangic::tekHesap, true, "kabuk-0",
+         true, true, true},
+        {"eklenen hesap eşlenir: vazgeçiş kalkar", Baslangic::eklenenHesap, true, "kabuk-1", true,
+         false, true},
+        {"yeniden eşleme: PIN sıfırlanır, yeniden kurulur", Baslangic::yenidenEsleme, true,
+         "pin-kur", false, false, false},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        KokOrtami o;
+        if (d.baslangic == Baslangic::eklenenHesap) {
+            o.hesaplarYaz(
+                QStringLiteral(R"([{"id":0,"ad":"Dükkan","adres":"https://d.example.com"}])"));
+        }
+        if (d.baslangic == Baslangic::yenidenEsleme) o.eslenmisKayit({7}, 7);
+        if (d.pin) o.pinKur();
+        o.uygulamayiAc();
+        if (d.baslangic == Baslangic::eklenenHesap) {
+            o.d().gorevler().baslat("ekleme", o.d().hesapEkle());
+            o.sessiz();
+            ASSERT_EQ(o.d().eklemeOncesiHesap, 0);
+        }
+        if (d.baslangic == Baslangic::yenidenEsleme) {
+            ASSERT_EQ(o.ana(), QStringLiteral("kabuk-0"));
+            o.d().yenidenEsle();
+            o.sessiz();
+            ASSERT_EQ(o.ana(), QStringLiteral("esleme-true"));
+            EXPECT_FALSE(o.kapiEtkin()) << "yeniden eşlenirken kapı kapalı";
+        }
+        const qint64 id = *o.d().acikHesapId;
+
+        // Eşleme, kökün kurduğu eşleme ekranından (yeniden eşlemede ana ekranın kendisi, yoksa
+        // giriş seçiminin işletme tarafı); bitişini ekran köke bildirir.
+        std::unique_ptr<QWidget> isletmeGirisi;
+        EslesmeEkrani* ekran = o.uyg->findChild<EslesmeEkrani*>();
+        if (!ekran) {
+            ASSERT_TRUE(o.sonSecim && o.sonSecim->isletme);
+            isletmeGirisi.reset(o.sonSecim->isletme([] {}));
+            ekran = isletmeGirisi->findChild<EslesmeEkrani*>();
+        }
+        ASSERT_NE(ekran, nullptr);
+        o.eslemeHazirla();
+        ekran->durum()->adres = o.servis.adres();
+        ekran->durum()->kod = kKokEslemeKodu;
+        gorevBekle(ekran->durum()->kodlaEsle());
+        ASSERT_EQ(ekran->durum()->hata(), std::nullopt);
+        o.sessiz();
+
+        EXPECT_EQ(o.ana(), QString::fromUtf8(d.ana));
+        EXPECT_EQ(o.kapiEtkin(), d.kapiEtkin);
+        EXPECT_EQ(o.kapiEtkin() && o.uyg->kapi()->durum()->kilitli(), d.kilitli);
+        EXPECT_EQ(o.pinKurulu(), d.pinKalir);
+        EXPECT_EQ(o.d().pinVar, d.pinKalir);
+        EXPECT_FALSE(o.d().yenidenEsleme);
+        EXPECT_EQ(o.d().eklemeOncesiHesap, std::nullopt);
+        // Hesap, şirketin adı ve abone adresiyle kaydedildi (listede ve depoda).
+        const auto h = o.d().acikHesap();
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->ad, QStringLiteral("Şirket 7"));
+        EXPECT_EQ(h->adres, o.servis.adres());
+        EXPECT_EQ(h->tur, hesaplar::HesapTuru::isletme);
+        const QList<Hesap> kayitli = gorevBekle(o.d().y().liste());
+        const auto kayit = std::find_if(kayitli.begin(), kayitli.end(),
+                                        [id](const Hesap& k) { return k.id == id; });
+        ASSERT_NE(kayit, kayitli.end());
+        EXPECT_EQ(kayit->ad, QStringLiteral("Şirket 7"));
+        if (d.baslangic == Baslangic::eklenenHesap) {
+            // Eşlenen hesaptan vazgeçilmez; iki hesap var: ad gösterilir.
+            EXPECT_EQ(o.d().hesapAdi(), QStringLiteral("Şirket 7"));
+            gorevBekle(o.d().eklemedenVazgec());
+            o.sessiz();
+            EXPECT_EQ(o.d().acikHesapId, 1);
+        }
+    }
+}
+
+TEST(LorbekUygulamasi, SakinGirisiBitinceHesapSakinOlurPinSorulurAnaEkranGelir) {
+    enum class Baslangic { eslenmemis, eklenenHesap, yenidenGiris, yenidenEsleme };
+    struct Durum {
+        const char* ad;
+        Baslangic baslangic;
+        bool pin;
+        bool siteli;
+        const char* ana;
+        bool kapiEtkin;
+        bool kilitli;
+        bool pinKalir;
+    };
+    const Durum durumlar[] = {
+        {"eşlenmemiş hesap, PIN yok: PIN kurulumu", Baslangic::eslenmemis, false, true, "pin-kur",
+         false, false, false},
+        {"eşlenmemiş hesap, PIN var, sitesiz: görünen ad", Baslangic::eslenmemis, true, false,
+         "masaustu-sakin-0", true, true, true},
+        {"eklenen hesap: vazgeçiş kalkar", Baslangic::eklenenHesap, true, true, "masaustu-sakin-1",
+         true, false, true},
+        {"oturum kapanınca yeniden giriş", Baslangic::yenidenGiris, true, true, "masaustu-sakin-0",
+         true, true, true},
+        {"yeniden eşleme: PIN sıfırlanır", Baslangic::yenidenEsleme, true, true, "pin-kur", false,
+         false, false},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        KokOrtami o;
+        o.web = true;
+        switch (d.baslangic) {
+            case Baslangic::eslenmemis:
+                break;
+            case Baslangic::eklenenHesap:
+                o.hesaplarYaz(
+                    QStringLiteral(R"([{"id":0,"ad":"Dükkan","adres":"https://d.example.com"}])"));
+                break;
+            case Baslangic::yenidenGiris:
+            case Baslangic::yenidenEsleme:
+                o.hesaplarYaz(QStringLiteral(R"([{"id":0,"tur":"sakin","ad":"Eski Site",)"
+                                             R"("adres":"https://eski.example.com"}])"));
+                break;
+        }
+        if (d.pin) o.pinKur();
+        o.uygulamayiAc();
+        if (d.baslangic == Baslangic::eklenenHesap) {
+            o.d().gorevler().baslat("ekleme", o.d().hesapEkle());
+            o.sessiz();
+            ASSERT_EQ(o.d().eklemeOncesiHesap, 0);
+        }
+        if (d.baslangic == Baslangic::yenidenGiris) o.d().sakinYenidenGirisIste();
+        if (d.baslangic == Baslangic::yenidenEsleme) o.d().yenidenEsle();
+        o.sessiz();
+        const qint64 id = *o.d().acikHesapId;
+        if (d.baslangic == Baslangic::yenidenEsleme) {
+            ASSERT_EQ(o.ana(), QStringLiteral("sakin-giris-0-true"));
+        }
+        gorevBekle(o.d().kurulum->anahtarDeposu().yaz(QStringLiteral("sakin_onbellek"),
+                                                      QStringLiteral("{}")));
+        o.duyurular.metinler.clear();
+
+        SakinGirisSonucu s;
+        s.belirtec = QStringLiteral("sakin_") + QString(64, QLatin1Char('a'));
+        s.aboneAdresi = QStringLiteral("https://bahce.example.com");
+        s.gorunenAd = QStringLiteral("Bahçe Sitesi Yönetimi");
+        s.kullanici = {QStringLiteral("Ayşe Işık"), QStringLiteral("ayse@example.com")};
+        if (d.siteli) {
+            s.firmalar = {{3, QStringLiteral("bahce-a"), QStringLiteral("Bahçe Sitesi A Blok")},
+                          {4, QStringLiteral("bahce-b"), QStringLiteral("Bahçe Sitesi B Blok")}};
+        }
+        gorevBekle(o.d().sakinGirisTamam(s));
+        o.sessiz();
+
+        EXPECT_EQ(o.ana(), QString::fromUtf8(d.ana));
+        EXPECT_EQ(o.kapiEtkin(), d.kapiEtkin);
+        const bool kilitli = o.kapiEtkin() && o.uyg->kapi()->durum()->kilitli();
+        EXPECT_EQ(kilitli, d.kilitli);
+        EXPECT_EQ(o.pinKurulu(), d.pinKalir);
+        EXPECT_EQ(o.d().pinVar, d.pinKalir);
+        EXPECT_FALSE(o.d().yenidenEsleme);
+        EXPECT_FALSE(o.d().sakinYenidenGiris);
+        EXPECT_EQ(o.d().eklemeOncesiHesap, std::nullopt);
+        // Kilidin arkasında duyuru yapılmaz.
+        EXPECT_EQ(o.duyurular.metinler,
+                  kilitli ? QStringList() : QStringList{QStringLiteral("Sakin girişi yapıldı.")});
+        // Giriş hesabın deposunda; eski önbellek silindi.
+        EXPECT_EQ(o.depoDegeri(QStringLiteral("sakin_belirtec")), s.belirtec);
+        EXPECT_TRUE(o.depoDegeri(QStringLiteral("sakin_bilgi")));
+        EXPECT_EQ(o.depoDegeri(QStringLiteral("sakin_onbellek")), std::nullopt);
+        // Hesap sakin hesabı olarak yeniden adlandırıldı (listede ve kayıtta).
+        const QString ad = d.siteli ? QStringLiteral("Bahçe Sitesi A Blok") : s.gorunenAd;
+        const auto h = o.d().acikHesap();
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->id, id);
+        EXPECT_EQ(h->ad, ad);
+        EXPECT_EQ(h->adres, s.aboneAdresi);
+        EXPECT_EQ(h->tur, hesaplar::HesapTuru::sakin);
+        const QList<Hesap> kayitli = gorevBekle(o.d().y().liste());
+        EXPECT_EQ(kayitli, o.d().hesapListesi);
+        // Oturum yeni adresle kurulur.
+        if (o.sonMasaustu && QString::fromUtf8(d.ana).startsWith(QLatin1String("masaustu"))) {
+            ASSERT_TRUE(o.sonMasaustu->oturum);
+            EXPECT_EQ(o.sonMasaustu->oturum->aboneAdresi(), s.aboneAdresi);
+        }
+    }
+}
+
+TEST(LorbekUygulamasi, SakinGirisEkranindakiGirisKokteBiter) {
+    KokOrtami o;
+    const QString eposta = QStringLiteral("ayse@ornek.com");
+    const QString site = o.servis.adres(QStringLiteral("bahce.localhost"));
+    o.sakin.sakinEkle(eposta, {{"bahce", "Bahçe Sitesi Yönetimi", site}});
+    o.sakin.kodVer(eposta, QStringLiteral("123456"));
+    o.sakin.setFirmalar(SiraliJson::parse(R"([{"id":4,"slug":"bahce-a","name":"A Blok"}])"));
+    o.hesaplarYaz(QStringLiteral(R"([{"id":0,"tur":"sakin"}])"));
+    o.uygulamayiAc();
+    ASSERT_EQ(o.ana(), QStringLiteral("sakin-giris-0-false"));
+    auto* ekran = o.uyg->findChild<SakinGirisEkrani*>();
+    ASSERT_NE(ekran, nullptr);
+    EXPECT_EQ(ekran->cihazAdi(), QStringLiteral("Lorbek cihazı"));
+
+    ekran->durum()->setEposta(eposta);
+    gorevBekle(ekran->durum()->kodIste());
+    ekran->durum()->setKod(QStringLiteral("123456"));
+    gorevBekle(ekran->durum()->giris());
+    o.sessiz();
+
+    EXPECT_EQ(o.ana(), QStringLiteral("pin-kur"));
+    const auto h = o.d().acikHesap();
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->ad, QStringLiteral("A Blok"));
+    EXPECT_EQ(h->adres, site);
+    EXPECT_EQ(h->tur, hesaplar::HesapTuru::sakin);
+    const auto belirtec = o.depoDegeri(QStringLiteral("sakin_belirtec"));
+    ASSERT_TRUE(belirtec);
+    EXPECT_TRUE(o.sakin.belirtecGecerli(*belirtec));
+    EXPECT_EQ(o.duyurular.metinler.value(o.duyurular.metinler.size() - 1),
+              QStringLiteral("Sakin girişi yapıldı."));
 }
