@@ -41,6 +41,8 @@ SakinUstCubugu::SakinUstCubugu(const QString& baslik, QWidget* ust) : QWidget(us
     baslik_->setTextFormat(Qt::PlainText);
     baslik_->setWordWrap(true);
     baslikYap(baslik_, 2);
+    // Başlıksız çubukta boş bir başlık okunmasın.
+    baslik_->setVisible(!baslik.isEmpty());
     duzen_->addSpacing(8);
     duzen_->addWidget(baslik_, 1);
     temayiIzle(this, [this](const Tema& t) { setMinimumHeight(t.olcu(56)); });
@@ -48,6 +50,7 @@ SakinUstCubugu::SakinUstCubugu(const QString& baslik, QWidget* ust) : QWidget(us
 
 void SakinUstCubugu::setBaslik(const QString& baslik) {
     baslik_->setText(baslik);
+    baslik_->setVisible(!baslik.isEmpty());
 }
 
 QToolButton* SakinUstCubugu::geriEkle(const QString& ipucu, const QString& anahtar,

@@ -105,19 +105,4 @@ bool KokOrtami::kapiEtkin() const {
     return uyg->kapi() && uyg->kapi()->durum()->ayar().etkin;
 }
 
-void kokErisimiDenetle(QWidget* kok) {
-    int sayi = 0;
-    for (auto* w : kok->findChildren<QWidget*>()) {
-        const bool denetim = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w);
-        if (!denetim || !w->isVisibleTo(kok)) continue;
-        ++sayi;
-        auto* erisim = QAccessible::queryAccessibleInterface(w);
-        EXPECT_TRUE(erisim && !erisim->text(QAccessible::Name).isEmpty())
-            << w->metaObject()->className() << " " << w->objectName().toStdString();
-        EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus)
-            << w->metaObject()->className() << " " << w->objectName().toStdString();
-    }
-    EXPECT_GT(sayi, 0);
-}
-
 }  // namespace lorbek::test

@@ -58,8 +58,4 @@ struct KokOrtami : KurulumOrtami {
     static bool olunca(const std::function<bool()>& kosul) { return SahteServis::bekle(kosul); }
 };
 
-// `kok` altındaki her görünen düğmenin ve metin alanının konuşulan adı var ve Tab'la ulaşılır;
-// hiç denetim yoksa da hatadır.
-void kokErisimiDenetle(QWidget* kok);
-
 }  // namespace lorbek::test

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "../ekranlar/giris/giris_destegi.h"
 #include "ekranlar/giris/eslesme_ekrani.h"
 #include "gorev_bekle.h"
 #include "kok/hesap_islemleri.h"
@@ -118,7 +119,7 @@ TEST(LorbekUygulamasi, PinDeposu15SnIcindeYanitlamazsaHataVeYenidenDene) {
     auto* metin = o.uyg->findChild<QLabel*>(QStringLiteral("pin-hatasi-metni"));
     ASSERT_NE(metin, nullptr);
     EXPECT_EQ(metin->text(), QStringLiteral("PIN deposu açılamadı: İşlem zaman aşımına uğradı."));
-    kokErisimiDenetle(o.uyg.get());
+    erisimDenetle(o.uyg.get());
     // Sayfanın tek işi klavyede hemen hazır.
     EXPECT_TRUE(o.olunca([&] {
         auto* w = o.uyg->focusWidget();
@@ -150,7 +151,7 @@ TEST(LorbekUygulamasi, IsletmeGirisininUstundeSecimeDonusDugmesi) {
     EXPECT_EQ(dugme->toolTip(), QStringLiteral("Giriş seçimine dön"));
     EXPECT_GE(dugme->height(), 48);
     EXPECT_TRUE(giris->findChild<QWidget*>(QStringLiteral("esleme-false")));
-    kokErisimiDenetle(giris.get());
+    erisimDenetle(giris.get());
     dugme->click();
     EXPECT_EQ(geri, 1);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -240,6 +241,10 @@ TEST(SakinGirisEkrani, MesgulkenDugmelerGeriVeEnterCalismaz) {
     auto* geri = o.bul<QToolButton>(QStringLiteral("sakin-giris-geri"));
     ASSERT_NE(geri, nullptr);
     EXPECT_EQ(geri->toolTip(), "Giriş seçimine dön");
+    // Başlıksız üst çubuk ekran okuyucuya boş bir başlık göstermez.
+    auto* baslik = o.gezgin->findChild<QLabel*>(QStringLiteral("sakin-ust-baslik"));
+    ASSERT_NE(baslik, nullptr);
+    EXPECT_FALSE(baslik->isVisibleTo(o.gezgin.get()));
 
     o.servis.birKez("/api/v1/sakin/giris/kod", Yanit::json({{"ok", true}}).bekletilsin());
     o.eposta()->setText(kAyse);

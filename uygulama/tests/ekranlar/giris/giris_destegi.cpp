@@ -101,10 +101,7 @@ void KurulumluEkranOrtami::paylasimliYap() {
     esitleme.kullaniciAnahtariEkle(5, kullanicilar.kullanici(5)->acikAnahtar);
 }
 
-void erisimDenetle(const EkranPenceresi& pencere, const QString& yer) {
-    olaylar();
-    QWidget* kok = pencere.pencere();
-    SCOPED_TRACE(yer.toStdString());
+void erisimDenetle(QWidget* kok) {
     int sayi = 0;
     for (auto* w : kok->findChildren<QWidget*>()) {
         const bool denetim = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w);
@@ -117,6 +114,12 @@ void erisimDenetle(const EkranPenceresi& pencere, const QString& yer) {
             << w->metaObject()->className() << " " << w->objectName().toStdString();
     }
     EXPECT_GT(sayi, 0);
+}
+
+void erisimDenetle(const EkranPenceresi& pencere, const QString& yer) {
+    olaylar();
+    SCOPED_TRACE(yer.toStdString());
+    erisimDenetle(pencere.pencere());
 }
 
 }  // namespace lorbek::test

@@ -77,6 +77,8 @@ struct KurulumluEkranOrtami : KurulumOrtami {
 // Penceredeki her görünen denetimin (düğme, metin alanı) konuşulan adı var ve klavyeyle
 // ulaşılır; bulunamayan her denetim test hatasıdır. `yer` hatada gösterilir.
 void erisimDenetle(const EkranPenceresi& pencere, const QString& yer);
+// Görünen her düğmenin ve alanın konuşulan adı var ve Sekme'yle ulaşılır.
+void erisimDenetle(QWidget* kok);
 
 inline const QString kSekizRakamliKod = QStringLiteral("20240501");
 inline const QString kPaylasimliPin = QStringLiteral("135790");
