@@ -207,6 +207,14 @@ QCoro::Task<> LorbekUygulamasiDurumu::cikarildi(qint64 id) {
         if (kalan.isEmpty()) {
             auto temizle = y->guncelle(id, std::nullopt, std::nullopt, true);
             co_await temizle;
+            // Çıkarma diyaloğunun söylediği gibi son hesapla cihazın PIN'i de gider: sonraki
+            // eşleme ya da sakin girişi yeni PIN kurar, eskisiyle açılmaz.
+            if (auto depo = pinDeposu) {
+                auto s = depo->sifirla();
+                co_await s;
+                if (!bu) co_return;
+                pinVar = false;
+            }
             auto yeniden = y->liste();
             auto yeni = co_await yeniden;
             if (!bu || !gosteriliyor()) co_return;

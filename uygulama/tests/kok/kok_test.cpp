@@ -508,3 +508,31 @@ TEST(LorbekUygulamasi, SakinGirisEkranindakiGirisKokteBiter) {
     EXPECT_EQ(o.duyurular.metinler.value(o.duyurular.metinler.size() - 1),
               QStringLiteral("Sakin girişi yapıldı."));
 }
+
+// Son hesap çıkarılınca cihazın PIN'i de silinir (diyalog bunu söyler): sonraki sakin girişi eski
+// PIN'le açılmaz, yeni PIN kurdurur.
+TEST(LorbekUygulamasi, SonHesapCikarilincaPinSilinirSonrakiGirisPinKurar) {
+    KokOrtami o;
+    o.web = true;
+    o.eslenmisKayit({7}, 7);
+    o.pinKur();
+    o.uygulamayiAc();
+    ASSERT_EQ(o.ana(), QStringLiteral("masaustu-0"));
+    ASSERT_EQ(o.d().pinVar, true);
+
+    gorevBekle(o.d().cikarildi(0));
+    o.sessiz();
+    EXPECT_FALSE(o.pinKurulu());
+    EXPECT_FALSE(o.kapiEtkin());
+    ASSERT_EQ(o.d().acikHesapId, 0);
+    EXPECT_EQ(o.d().acikHesap()->adres, std::nullopt);
+
+    SakinGirisSonucu s;
+    s.belirtec = QStringLiteral("sakin_") + QString(64, QLatin1Char('b'));
+    s.aboneAdresi = QStringLiteral("https://bahce.example.com");
+    s.gorunenAd = QStringLiteral("Bahçe Sitesi Yönetimi");
+    gorevBekle(o.d().sakinGirisTamam(s));
+    o.sessiz();
+    EXPECT_EQ(o.ana(), QStringLiteral("pin-kur"));
+    EXPECT_EQ(o.d().pinVar, false);
+}
