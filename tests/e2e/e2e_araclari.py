@@ -3,8 +3,8 @@
 # adları) dokunulur. Sistem python'u ile çalışır (gi + Atspi 2.0).
 import json
 import os
-import random
 import re
+import select
 import shutil
 import signal
 import socket
@@ -93,41 +93,43 @@ class Surecler:
 
 
 class SanalEkran:
-    """Kendi Xvfb'miz; başka bir sunucuyla aynı numaraya düşerse (ya da başlarken düşerse) yenisi."""
+    """Kendi Xvfb'miz. Numarayı Xvfb kendisi seçer (-displayfd): kilit dosyasıyla boş numarayı
+    alır, aynı anda açılan başka bir sunucuyla çakışmaz."""
 
     OLCU = "1366x768"
 
     def __init__(self, surecler):
-        # -displayfd 0'dan arar; aynı anda başka sunucular da açılan makinede çakışmamak için
-        # yüksek, rastgele bir numara denenir; yanıt veren sunucunun bizimki olduğu ölçüsünden
-        # anlaşılır.
-        for _ in range(5):
-            ekran = f":{random.randrange(200, 900)}"
+        oku, yaz = os.pipe()
+        try:
             p = surecler.baslat(
-                ["Xvfb", ekran, "-screen", "0", self.OLCU + "x24", "-nolisten", "tcp"],
+                ["Xvfb", "-displayfd", str(yaz), "-screen", "0", self.OLCU + "x24",
+                 "-nolisten", "tcp"],
+                pass_fds=(yaz,),
                 stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL,
             )
-            try:
-                bekle(lambda: p.poll() is not None or self._bizim(p, ekran), "Xvfb", 15, 0.05)
-            except Zaman:
-                pass
-            if p.poll() is None and self._bizim(p, ekran):
-                self.p, self.ekran = p, ekran
-                os.environ["DISPLAY"] = ekran
-                return
-            surecler.kapat(p)
-        raise Zaman("Xvfb başlatılamadı")
-
-    @staticmethod
-    def _bizim(p, ekran):
-        olcu = subprocess.run(
-            ["xdotool", "getdisplaygeometry"],
-            env=dict(os.environ, DISPLAY=ekran),
-            capture_output=True,
-            text=True,
-        ).stdout.split()
-        return p.poll() is None and "x".join(olcu) == SanalEkran.OLCU
+            os.close(yaz)
+            yaz = None
+            numara = b""
+            son = time.monotonic() + 15
+            while not numara.endswith(b"\n"):
+                kalan = son - time.monotonic()
+                if kalan <= 0 or p.poll() is not None:
+                    surecler.kapat(p)
+                    raise Zaman("Xvfb başlatılamadı")
+                hazir, _, _ = select.select([oku], [], [], min(kalan, 0.5))
+                if hazir:
+                    parca = os.read(oku, 16)
+                    if not parca:
+                        surecler.kapat(p)
+                        raise Zaman("Xvfb başlatılamadı")
+                    numara += parca
+        finally:
+            os.close(oku)
+            if yaz is not None:
+                os.close(yaz)
+        self.p, self.ekran = p, ":" + numara.decode().strip()
+        os.environ["DISPLAY"] = self.ekran
 
 
 class SahteHizmet:
