@@ -8,9 +8,9 @@
 
 #include "altyapi/koruma.h"
 #include "eklenti_kaydedici.h"
-#include "ekranlar/isletme/kabuk.h"
 #include "ekranlar/kabuk/alan_secici.h"
 #include "kanallar/guvenli_depo_kanali.h"
+#include "kok/isletme_kabugu_kurucusu.h"
 #include "kok/lorbek_uygulamasi.h"
 #include "kurulum/guncelleme_servisi.h"
 #include "masaustu/indirilenlere_kaydet.h"
@@ -42,22 +42,7 @@ KokAyari gercekKokAyari(AnahtarDeposu kok) {
         if (webCalismaZamaniEksik()) return std::nullopt;
         return varsayilanWebGorunumu();
     };
-    a.kurucular.kabuk = [](KokKurucular::Kabuk k) -> QWidget* {
-        KabukAyari ayar;
-        ayar.kurulum = std::move(k.kurulum);
-        ayar.urlAc = std::move(k.urlAc);
-        ayar.gomuluAcici = k.gomuluAcici;
-        ayar.yenidenEsle = std::move(k.yenidenEsle);
-        ayar.pinDeposu = std::move(k.pinDeposu);
-        ayar.biyometri = std::move(k.biyometri);
-        ayar.rotalar = k.rotalar;
-        ayar.hesapEkle = std::move(k.hesapEkle);
-        ayar.digerHesaplar = std::move(k.digerHesaplar);
-        ayar.hesapSec = std::move(k.hesapSec);
-        ayar.hesapAdi = std::move(k.hesapAdi);
-        ayar.asistanPaneli = &Kabuk::asistanPaneliKur;
-        return new Kabuk(std::move(ayar));
-    };
+    a.kurucular.kabuk = &isletmeKabuguKur;
     a.kurucular.girisSecimi = [](KokKurucular::GirisSecimi g) -> QWidget* {
         return new GirisSecimi(std::move(g.isletme), std::move(g.sakin), std::move(g.vazgec));
     };

@@ -8,10 +8,10 @@
 
 #include "demo_verisi.h"
 #include "eklenti_kaydedici.h"
-#include "ekranlar/isletme/kabuk.h"
 #include "gorev_bekle.h"
 #include "guvenli_depo_eklentisi.h"
 #include "kanallar/guvenli_depo_kanali.h"
+#include "kok/isletme_kabugu_kurucusu.h"
 #include "kok/lorbek_uygulamasi.h"
 #include "kullanicilar/pin_deposu.h"
 #include "kurulum/hesap_yoneticisi.h"
@@ -77,22 +77,7 @@ HazirHesaplar HesapHazirligi::hazirla() {
 std::vector<double> HesapHazirligi::gecisleriOlc(const HazirHesaplar& h, int tur) {
     KokAyari ayar(*ic_->kok);
     // Yerli kabuk, programdaki gibi; web görünümü yok (bu süreçte ekran yok).
-    ayar.kurucular.kabuk = [](KokKurucular::Kabuk k) -> QWidget* {
-        KabukAyari a;
-        a.kurulum = std::move(k.kurulum);
-        a.urlAc = std::move(k.urlAc);
-        a.gomuluAcici = k.gomuluAcici;
-        a.yenidenEsle = std::move(k.yenidenEsle);
-        a.pinDeposu = std::move(k.pinDeposu);
-        a.biyometri = std::move(k.biyometri);
-        a.rotalar = k.rotalar;
-        a.hesapEkle = std::move(k.hesapEkle);
-        a.digerHesaplar = std::move(k.digerHesaplar);
-        a.hesapSec = std::move(k.hesapSec);
-        a.hesapAdi = std::move(k.hesapAdi);
-        a.asistanPaneli = &Kabuk::asistanPaneliKur;
-        return new Kabuk(std::move(a));
-    };
+    ayar.kurucular.kabuk = &isletmeKabuguKur;
     ayar.masaustuWeb = []() -> std::optional<WebGorunumuKurucu> { return std::nullopt; };
     auto uyg = std::make_unique<LorbekUygulamasi>(std::move(ayar));
     uyg->resize(1280, 720);

@@ -94,10 +94,9 @@ struct KabukGaleriKoku {
     }
 };
 
-}  // namespace
-
-GALERI_SAHNESI(isletme_kabugu) {
-    KabukGaleriKoku k(sahne, "ticari");
+// Geniş, orta ve dar kabuk; her biri asistan paneli kapalı ve açık.
+void isletmeKabuguSahnesi(galeri::Sahne& sahne, const char* tur) {
+    KabukGaleriKoku k(sahne, tur);
     if (!k.tamOldu()) return;
     k.panelliCek(QStringLiteral("genis"));
     k.genislik(kKabukGaleriOrtaGenislik);
@@ -106,12 +105,12 @@ GALERI_SAHNESI(isletme_kabugu) {
     k.panelliCek(QStringLiteral("dar"));
 }
 
+}  // namespace
+
+GALERI_SAHNESI(isletme_kabugu) {
+    isletmeKabuguSahnesi(sahne, "ticari");
+}
+
 GALERI_SAHNESI(isletme_kabugu_apartman) {
-    KabukGaleriKoku k(sahne, "apartman");
-    if (!k.tamOldu()) return;
-    k.panelliCek(QStringLiteral("genis"));
-    k.genislik(kKabukGaleriOrtaGenislik);
-    k.panelliCek(QStringLiteral("orta"));
-    k.genislik(kKabukGaleriDarGenislik);
-    k.panelliCek(QStringLiteral("dar"));
+    isletmeKabuguSahnesi(sahne, "apartman");
 }
