@@ -22,6 +22,7 @@
 
 #include "altyapi/koruma.h"
 #include "kanallar/kanal_hatalari.h"
+#include "web_motoru_girisi.h"
 
 namespace lorbek {
 
@@ -311,3 +312,9 @@ QCoro::Task<std::unique_ptr<WebGorunumu>> QtWebGorunumuKanali::gorunumKur(
 }
 
 }  // namespace lorbek
+
+// Gecikmeli kanalın çözdüğü giriş.
+extern "C" LORBEK_WEB_MOTORU_DISARI void lorbek_web_motoru_kanali(
+    std::shared_ptr<lorbek::WebGorunumuKanali>* cikti) {
+    if (cikti) *cikti = std::make_shared<lorbek::QtWebGorunumuKanali>();
+}

@@ -3,6 +3,8 @@
 // Adresi, bir eşleme kodunu ve bir giriş hesabını yazar; Ctrl-C (SIGINT) ya da SIGTERM ile durur.
 // --demo: gösterim verisiyle (demo_verisi.h) kurar. SIGUSR1 hizmeti keser (kapı açık kalır, her
 // bağlantı yanıtsız kapanır), SIGUSR2 yeniden açar.
+// Eşitleme paketindeki her olayın sonucu bir satırdır: "Olay kararı: " + {"status", "client_uuid",
+// "kind", "final_number", "payload"} (JSON); dışarıdan süren testler gönderilenleri buradan okur.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,20 @@ namespace {
 void satir(const QString& metin) {
     std::printf("%s\n", qPrintable(metin));
     std::fflush(stdout);
+}
+
+void kararlariYaz(lorbek::test::EsitlemeUclari& esitleme) {
+    using lorbek::SiraliJson;
+    esitleme.setSonucBildirimi([](const SiraliJson& olay, const SiraliJson& sonuc) {
+        SiraliJson s = SiraliJson::object();
+        for (const char* a : {"status", "client_uuid"}) s[a] = sonuc.value(a, SiraliJson());
+        s["kind"] = olay.value("kind", SiraliJson());
+        s["final_number"] = sonuc.value("final_number", SiraliJson());
+        s["payload"] = olay.value("payload", SiraliJson());
+        const std::string metin = s.dump(-1, ' ', false, SiraliJson::error_handler_t::replace);
+        std::printf("Olay kararı: %s\n", metin.c_str());
+        std::fflush(stdout);
+    });
 }
 
 }  // namespace
@@ -50,6 +66,7 @@ int main(int argc, char** argv) {
         servis.adres() + (servis.ipv6Dinliyor() ? QStringLiteral(" (ve [::1])") : QString());
     if (demo) {
         demoVerisi = std::make_unique<DemoVerisi>(servis);
+        kararlariYaz(demoVerisi->esitleme());
         satir(QStringLiteral("Adres: ") + adres);
         satir(QStringLiteral("Eşleme kodu: ") + DemoVerisi::kEslemeKodu);
         satir(QStringLiteral("Panel girişi: ") + DemoVerisi::kPanelEpostasi +
@@ -59,6 +76,7 @@ int main(int argc, char** argv) {
     } else {
         uclar = std::make_unique<TemelUclar>(servis);
         esitleme = std::make_unique<EsitlemeUclari>(servis);
+        kararlariYaz(*esitleme);
         uclar->eslemeKoduEkle(QStringLiteral("123456"), QStringLiteral("DENEME"));
         uclar->hesapEkle(QStringLiteral("deneme@ornek.com"), QStringLiteral("parola"),
                          {{QStringLiteral("deneme"), QStringLiteral("Deneme İşletmesi"),

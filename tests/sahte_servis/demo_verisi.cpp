@@ -87,6 +87,16 @@ SiraliJson demoDukkanGoruntusu() {
           {{"id", 2}, {"balance", "18750.00"}},
           {{"id", 3}, {"balance", "2115.00"}}}},
         {"pos", {{"enabled", true}, {"multi_unit", true}, {"price_lists", false}}},
+        // Satış noktası kuralları açıkken satış bir kasa noktası ister; tek nokta seçilmeden
+        // kullanılır.
+        {"pos_registers",
+         {{{"id", 1},
+           {"name", "Ana kasa"},
+           {"allow_pending", false},
+           {"price_list_id", nullptr},
+           {"cash_account_id", 1},
+           {"card_account_id", 3},
+           {"transfer_account_id", 2}}}},
     };
     return {{"data", std::move(veri)}};
 }

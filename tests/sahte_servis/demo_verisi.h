@@ -32,6 +32,7 @@ class DemoVerisi {
     bool kesik() const { return kesik_->load(); }
 
     const EsitlemeUclari& esitleme() const { return esitleme_; }
+    EsitlemeUclari& esitleme() { return esitleme_; }
 
   private:
     std::shared_ptr<std::atomic<bool>> kesik_ = std::make_shared<std::atomic<bool>>(false);

@@ -21,6 +21,7 @@ struct EsitlemeUclari::Durum {
     std::optional<qint64> sirket;
     KararVerici kararVerici;
     OlayDenetleyici olayDenetleyici;
+    SonucBildirimi sonucBildirimi;
     bool ardisik = true;
     std::optional<QString> cihazUuid, sirketId, kiraciUuid;
     QMap<qint64, QByteArray> anahtarlar;
@@ -351,6 +352,10 @@ Yanit EsitlemeUclari::paketIsle(const Istek& i) {
         sonuclar.push_back(s);
         d->olaylar.append({id, sira, std::move(durum), std::move(s), o, 1, 0});
     }
+    if (d->sonucBildirimi) {
+        for (std::size_t n = 0; n < sonuclar.size(); ++n)
+            d->sonucBildirimi((*olaylar)[n], sonuclar[n]);
+    }
     // Sonuçlar taşınır: süslü ayraçlı kurulum bütün diziyi bir kez daha kopyalardı.
     SiraliJson govde = SiraliJson::object();
     govde["results"] = std::move(sonuclar);
@@ -370,6 +375,11 @@ void EsitlemeUclari::setKararVerici(KararVerici kv) {
 void EsitlemeUclari::setOlayDenetleyici(OlayDenetleyici od) {
     std::lock_guard k(d_->kilit);
     d_->olayDenetleyici = std::move(od);
+}
+
+void EsitlemeUclari::setSonucBildirimi(SonucBildirimi b) {
+    std::lock_guard k(d_->kilit);
+    d_->sonucBildirimi = std::move(b);
 }
 
 void EsitlemeUclari::setArdisikSira(bool ardisik) {

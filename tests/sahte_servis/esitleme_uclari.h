@@ -41,6 +41,9 @@ class EsitlemeUclari {
     // Yeni olayın zarfını ve yükünü denetler: sorun varsa tarifi. Sorunlu olay ihlal sayılır ve
     // "invalid_event" ile reddedilir (ör. olay_denetimi.h'deki olayDenetle).
     using OlayDenetleyici = std::function<std::optional<QString>(const SiraliJson& olay)>;
+    // Paketteki her olayın sonucu verildikten sonra (yeni karar, tekrar ya da erteleme): olayın
+    // zarfı ve hizmetin o olay için döndüğü sonuç nesnesi. Kilit altında çağrılır.
+    using SonucBildirimi = std::function<void(const SiraliJson& olay, const SiraliJson& sonuc)>;
 
     // Hizmetin bildiği bir olay.
     struct Olay {
@@ -67,6 +70,7 @@ class EsitlemeUclari {
     void setSirket(std::optional<qint64> sirket);
     void setKararVerici(KararVerici k);
     void setOlayDenetleyici(OlayDenetleyici d);
+    void setSonucBildirimi(SonucBildirimi b);
     // Yeni olayın device_seq'i aynı şirketin bir öncekinin bir fazlası olmalı mı (varsayılan
     // evet). Sıra şirket başınadır (paketin company_id'si; yoksa ayrı bir sıra).
     void setArdisikSira(bool ardisik);

@@ -381,6 +381,12 @@ QWidget* LorbekUygulamasi::cerceve(const QString& anahtar) {
     if (!ayar) return gezgin;
     auto* kapi = new KilitKapisi(gezgin, *ayar);
     kapi->setObjectName(QStringLiteral("kilit-kapisi"));
+    // Açılışın kilidi PIN'le açılınca biter: firma geçişinde kapı kapanıp açılırken yeniden
+    // kilitlenmez.
+    connect(kapi->durum(), &KilitKapisiDurumu::kilitDegisti, this,
+            korumali("açılış kilidi", [this, kapi](bool kilitli) {
+                if (!kilitli && kapi->durum()->ayar().etkin) durum_->acilistaKilitli = false;
+            }));
     kapi_ = kapi;
     return kapi;
 }

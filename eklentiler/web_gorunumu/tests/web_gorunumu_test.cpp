@@ -8,12 +8,13 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 
+#include "gecikmeli_web_kanali.h"
 #include "gorev_bekle.h"
 #include "kanallar/kanal_hatalari.h"
-#include "qt_web_gorunumu_kanali.h"
 
 using namespace lorbek;
 
@@ -87,7 +88,8 @@ class WebGorunumuTest : public ::testing::Test {
     }
 
     QTemporaryDir klasor_;
-    QtWebGorunumuKanali kanal_;
+    // Programdaki gibi: motor kitaplığı ilk ortamda yüklenir.
+    GecikmeliWebGorunumuKanali kanal_{webMotoruYolu(), QStringLiteral("6")};
     WebGorunumuDinleyicileri dinleyiciler_;
     WebGezinmeYaniti indirmeYaniti_ = WebGezinmeYaniti::iptal;
     QStringList gezinmeler_, yuklenenler_, yeniPencereler_, indirmeler_, kaydedilenler_;
@@ -198,7 +200,41 @@ TEST(WebGorunumuKaydi, AdiniVeKanaliniKaydeder) {
     EklentiKaydedici k;
     webGorunumuKaydet(k);
     EXPECT_EQ(k.eklentiler(), QStringList{"web_gorunumu"});
-    EXPECT_TRUE(k.kanalVar<WebGorunumuKanali>());
+    ASSERT_TRUE(k.kanalVar<WebGorunumuKanali>());
+    // Motor kitaplığı eklentinin yanında; sürüm yoklaması onu yüklemez.
+    auto kanal =
+        std::dynamic_pointer_cast<GecikmeliWebGorunumuKanali>(k.kanal<WebGorunumuKanali>());
+    ASSERT_TRUE(kanal);
+    EXPECT_TRUE(QFileInfo(kanal->motorYolu()).isFile()) << kanal->motorYolu().toStdString();
+    EXPECT_TRUE(gorevBekle(kanal->surum()).has_value());
+    EXPECT_FALSE(kanal->yuklendi());
+}
+
+TEST(GecikmeliWebKanali, MotorYuklenemezseYoklamaBosOrtamHataVerirSonrakiIstekYenidenDener) {
+    QTemporaryDir klasor;
+    const QString yol = klasor.filePath("web_motoru.so");
+    GecikmeliWebGorunumuKanali kanal(yol, QStringLiteral("6.4.2"));
+    EXPECT_EQ(gorevBekle(kanal.surum()), std::nullopt);
+    // Kitaplık olmayan bir dosya: yükleme hatası ayrıntısıyla bildirilir.
+    dosyaYaz(yol, "bozuk");
+    EXPECT_EQ(gorevBekle(kanal.surum()), QStringLiteral("6.4.2"));
+    for (int deneme = 0; deneme < 2; ++deneme) {
+        try {
+            gorevBekle(kanal.ortamKur(klasor.filePath("veri")));
+            ADD_FAILURE() << "ortam kuruldu";
+        } catch (const PlatformHatasi& h) {
+            EXPECT_TRUE(h.mesaj().startsWith("Web motoru yüklenemedi: "))
+                << h.mesaj().toStdString();
+        }
+        EXPECT_FALSE(kanal.yuklendi());
+    }
+    // Doğru kitaplık yerine konunca aynı kanal yükler (bağ: süreçte zaten yüklü olan kitaplığın
+    // ikinci bir kopyası açılmasın).
+    QFile::remove(yol);
+    ASSERT_TRUE(QFile::link(webMotoruYolu(), yol));
+    auto ortam = gorevBekle(kanal.ortamKur(klasor.filePath("veri")));
+    EXPECT_TRUE(kanal.yuklendi());
+    EXPECT_EQ(ortam->kullaniciVeriKlasoru(), QDir(klasor.filePath("veri")).absolutePath());
 }
 
 }  // namespace

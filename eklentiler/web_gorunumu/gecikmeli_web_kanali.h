@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "kanallar/web_gorunumu_kanali.h"
+
+namespace lorbek {
+
+// Web görünümü kanalı; asıl Qt WebEngine görünümünü taşıyan motor kitaplığını ilk ortam ya da
+// görünüm istendiğinde yükler. Sürüm yoklaması kitaplığı yüklemez: motor kitaplığı ve WebEngine'in
+// yardımcı süreci yerindeyse derlendiği Qt WebEngine sürümünü verir. Yükleme başarısız olursa
+// PlatformHatasi verilir ve sonraki istek yeniden dener.
+class GecikmeliWebGorunumuKanali : public WebGorunumuKanali {
+  public:
+    GecikmeliWebGorunumuKanali(QString motorYolu, QString surum);
+
+    QCoro::Task<std::optional<QString>> surum() override;
+    QCoro::Task<std::shared_ptr<WebOrtami>> ortamKur(QString kullaniciVeriKlasoru) override;
+    QCoro::Task<std::unique_ptr<WebGorunumu>> gorunumKur(
+        std::shared_ptr<WebOrtami> ortam, WebGorunumuAyarlari ayarlar,
+        WebGorunumuDinleyicileri dinleyiciler) override;
+
+    bool yuklendi() const { return gercek_ != nullptr; }
+    const QString& motorYolu() const { return motorYolu_; }
+
+  private:
+    std::shared_ptr<WebGorunumuKanali> gercek();
+
+    QString motorYolu_;
+    QString surum_;
+    std::shared_ptr<WebGorunumuKanali> gercek_;
+};
+
+// WebEngine'in yardımcı süreci (QTWEBENGINEPROCESS_PATH ya da Qt'nin yardımcı program klasörü).
+QString webMotoruSureciYolu();
+
+}  // namespace lorbek

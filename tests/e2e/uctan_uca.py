@@ -1,0 +1,377 @@
+#!/usr/bin/python3
+# Gerçek programın uçtan uca koşuları: build/runner/lorbek sanal ekranda, gösterim verili sahte
+# hizmete yöneltilmiş olarak açılır ve yalnız dışarıdan sürülür.
+#   uctan_uca.py --yapi <build> --kosu isletme|isletme-web|sakin
+# Sistem python'uyla çalışır (gi + Atspi) ve kendini dbus-run-session içinde yeniden başlatır:
+# program ile sürücü aynı, özel oturum veri yolundadır. Xvfb, xdotool ya da AT-SPI yoksa 77 ile
+# atlanır.
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+sys.dont_write_bytecode = True  # kaynak ağacına __pycache__ yazılmaz
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_araclari import (  # noqa: E402
+    Atla,
+    Erisim,
+    SahteHizmet,
+    SanalEkran,
+    Surecler,
+    Yazici,
+    bekle,
+    gerekenler,
+    gunluk,
+    pencereyi_kapat,
+    pencereyi_odakla,
+    tus,
+    yaz,
+)
+
+ATLA = 77
+OTURUM = "LORBEK_E2E_OTURUMU"
+PIN = "2580"
+
+
+class Kosu:
+    def __init__(self, yapi, web):
+        self.yapi = yapi
+        self.web = web
+        self.s = Surecler()
+        self.e = Erisim()
+        self.program = None
+        self.klasor = tempfile.mkdtemp(prefix="lorbek-e2e-")
+
+    # --- ortam ---------------------------------------------------------------------------------
+
+    def hazirla(self):
+        self.ekran = SanalEkran(self.s)
+        # Erişilebilirlik veri yolu bu oturumda; Qt ona her zaman bağlanır.
+        self.s.baslat(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        self.hizmet = SahteHizmet(self.s, f"{self.yapi}/tests/sahte_servis/sahte_servis_calistir")
+        gunluk(f"hizmet {self.hizmet.adres}")
+
+    def ortam(self):
+        env = dict(os.environ)
+        for k in ("QT_QPA_PLATFORM", "LORBEK_ARAYUZ_TESTI", OTURUM):
+            env.pop(k, None)
+        env.update(
+            XDG_DATA_HOME=f"{self.klasor}/veri",
+            XDG_CONFIG_HOME=f"{self.klasor}/ayar",
+            XDG_CACHE_HOME=f"{self.klasor}/onbellek",
+            XDG_RUNTIME_DIR=f"{self.klasor}/calisma",
+            LORBEK_MERKEZ_ADRESI=self.hizmet.adres,
+            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+            QT_QPA_PLATFORM="xcb",
+            QTWEBENGINE_DISABLE_SANDBOX="1",
+        )
+        if not self.web:
+            env["LORBEK_ARAYUZ_TESTI"] = "1"
+        for k in ("veri", "ayar", "onbellek", "calisma"):
+            os.makedirs(f"{self.klasor}/{k}", mode=0o700, exist_ok=True)
+        return env
+
+    def baslat(self):
+        with open(f"{self.klasor}/program.log", "a") as kayit:
+            self.program = self.s.baslat(
+                [f"{self.yapi}/runner/lorbek"],
+                env=self.ortam(),
+                stdout=kayit,
+                stderr=subprocess.STDOUT,
+            )
+        bekle(self.e.uygulama, "program erişilebilirlik ağacında görünsün", 30)
+        pencereyi_odakla(self.program.pid)
+
+    def bitir(self):
+        self.s.hepsini_kapat()
+        shutil.rmtree(self.klasor, ignore_errors=True)
+
+    def tani(self):
+        ekran = getattr(self, "ekran", None)
+        if ekran is not None:
+            durum = "çalışıyor" if ekran.p.poll() is None else f"bitti ({ekran.p.returncode})"
+            print(f"Xvfb {ekran.ekran}: {durum}")
+        try:
+            print("--- gösterilen ağaç ---")
+            print(self.e.dok())
+        except Exception as ex:
+            print(f"ağaç okunamadı: {ex}")
+        try:
+            with open(f"{self.klasor}/program.log") as f:
+                print("--- program çıktısı (son) ---")
+                print("".join(f.readlines()[-40:]))
+        except OSError:
+            pass
+        if getattr(self, "hizmet", None) is not None:
+            print("--- hizmet çıktısı ---")
+            print("\n".join(self.hizmet.satirlar[-30:]))
+
+    # --- adımlar -------------------------------------------------------------------------------
+
+    def bas(self, ad, rol="push button", sinir=20.0, sonra=None):
+        """Düğmeye basar. Ekran o an yeniden kuruluyorsa (düğüm kaybolur ya da tıklama boşa
+        gider) yeniden bulup basar; `sonra` verilirse basışın sonucu odur."""
+        for deneme in range(3):
+            n = self.e.bekle(rol, ad, sinir)
+            try:
+                self.e.tikla(n)
+            except Exception as ex:  # düğüm tıklanmadan kayboldu
+                gunluk(f"'{ad}' yeniden aranıyor: {ex}")
+                continue
+            if sonra is None:
+                return n
+            try:
+                return bekle(sonra, f"'{ad}' basışının sonucu", 10)
+            except Exception:
+                if deneme == 2:
+                    raise
+                gunluk(f"'{ad}' basışı sonuçsuz kaldı, yeniden")
+        raise AssertionError(f"'{ad}' basılamadı")
+
+    def alan(self, ad, metin, rol="text"):
+        self.e.doldur(self.e.bekle(rol, ad), metin)
+
+    def pin_belirle(self):
+        """PIN kurulum kapısı: PIN iki kez."""
+        self.e.bekle("heading", "PIN belirleyin", 30)
+        for ad in ("PIN", "PIN tekrar"):
+            self.e.doldur(self.e.bekle("password text", ad), PIN)
+        self.bas("PIN'i kaydet")
+
+    def hesap_dosyalari(self):
+        """Veri klasöründeki dosyalar; cihazın ortak güvenli deposu ve çıkıştan sonra açılan
+        yeni, boş hesap hariç."""
+        klasor = f"{self.klasor}/veri/lorbek"
+        dosyalar = set()
+        for kok, _, adlar in os.walk(klasor):
+            for ad in adlar:
+                yol = os.path.relpath(os.path.join(kok, ad), klasor)
+                if not yol.startswith(("guvenli_depo.", "lorbek-yeni")):
+                    dosyalar.add(yol)
+        return dosyalar
+
+    # 1. Kodla eşleme, anlık görüntü, PIN; kabuk (ya da panel).
+    def esle(self):
+        self.baslat()
+        secenek = self.e.bekle("push button", ad_deseni=r"^İşletme / Yönetici girişi", sinir=30)
+        self.e.tikla(secenek)
+        self.bas("Kodla eşle / QR")
+        self.alan("Abone adresi", self.hizmet.adres)
+        self.alan("8 haneli eşleme kodu", self.hizmet.esleme_kodu)
+        self.bas("Eşle")
+        self.pin_belirle()
+        self.kabuk_bekle("Çağlayan Gıda, İşletme")
+        if self.web:
+            # Çevrimiçi: önce web paneli.
+            self.gorunum_bekle("Web paneli")
+            self.e.bekle("document web")
+        else:
+            self.anlik_goruntu_bekle()
+
+    def anlik_goruntu_bekle(self):
+        # Anlık görüntü indi: kasanın tahmini bakiyesi gösterim verisinden (3.420,50).
+        self.e.bekle("label", ad_deseni=r"^Kasa \(tahmini nakit\), üç bin dört yüz yirmi lira elli")
+
+    def gorunum_bekle(self, ad):
+        """Masaüstü kabuğunun görünüm seçicisinde işaretli düğme."""
+        dugme = self.e.bekle("push button", ad, 30)
+        bekle(lambda: self.e.durum(dugme, "checked"), f"'{ad}' görünümü seçili", 30)
+
+    def yerli_ekranlar(self):
+        if self.web:
+            self.bas("Uygulama ekranları")
+            self.gorunum_bekle("Uygulama ekranları")
+
+    def kabuk_bekle(self, firma):
+        self.e.bekle("push button", f"Firma değiştir, açık firma: {firma}", 60)
+
+    # 2. Hizmet kesilir: şerit çevrimdışı der (yoklama üç kez 5 sn arayla düşer).
+    def kesinti(self):
+        self.hizmet.kes()
+        self.e.bekle("label", "Bağlantı durumu: Çevrimdışı", 30)
+        if self.web:
+            # Kabuk kendiliğinden yerli ekranlara geçer ve bantla söyler.
+            self.gorunum_bekle("Uygulama ekranları")
+            self.e.bekle("label", ad_deseni=r"^Bağlantı yok: uygulama ekranlarına geçildi\.")
+            self.anlik_goruntu_bekle()
+
+    # 3. Yazıcı ayarları: ağ yazıcısı, adresi ve otomatik yazdırma.
+    def yazici_ayarla(self):
+        self.yazici = Yazici()
+        self.bas("Ayarlar", sonra=lambda: self.e.bul("heading", "Ayarlar"))
+        self.bas("Yazıcı ayarları", sonra=lambda: self.e.bul("heading", "Yazıcı ayarları"))
+        tur = self.bas("Ağ (IP)")
+        bekle(lambda: self.e.durum(tur, "selected"), "Ağ (IP) seçili", 5)
+        self.alan("Yazıcı adresi", f"127.0.0.1:{self.yazici.kapi}")
+        kutu = self.e.bekle("check box", "Satıştan sonra fişi otomatik yazdır")
+        if not self.e.durum(kutu, "checked"):
+            self.e.tikla(kutu)
+        bekle(lambda: self.e.durum(kutu, "checked"), "otomatik yazdırma açık", 5)
+        self.bas("Geri")
+        self.e.bekle("push button", "Yazıcı ayarları")
+
+    # 4. F2, barkod + Enter, "Ödemeye geç", F9: geçici numara; yazıcı fişi alır.
+    def sat(self):
+        tus("F2")
+        arama = self.e.bekle("text", "Ürün adı ya da barkod")
+        bekle(lambda: self.e.odakli(arama), "F2 ürün aramasını odaklasın", 5)
+        yaz("8690526054012")
+        tus("Return")
+        self.e.bekle("label", "Torku Banada 400 g sepete eklendi.")
+        self.bas("Ödemeye geç", sonra=lambda: self.e.bul("heading", "Ödeme"))
+        tus("F9")
+        _, metin = self.e.metni_bekle(r"Geçici numara: K-[^ ]+-000001", 20)
+        self.gecici_no = re.search(r"K-\S+-000001", metin).group(0)
+        gunluk(f"satış {self.gecici_no}")
+        bekle(
+            lambda: self.gecici_no.encode() in self.yazici.veri(),
+            f"yazıcı {self.gecici_no} fişini alsın",
+            20,
+        )
+        veri = self.yazici.veri()
+        assert veri.startswith(b"\x1b@"), f"fiş ESC @ ile başlamalı: {veri[:16]!r}"
+
+    # 5. Hizmet döner: satış bir kez, istemci kimliği ve toplamıyla kabul; Kayıtlar gönderildi der.
+    def gonder(self):
+        self.bas("Yeni satış")
+        self.e.bekle("heading", "Satış")
+        self.hizmet.ac()
+        self.e.bekle("label", "Bağlantı durumu: Çevrimiçi", 40)
+        if self.web:
+            # Panele dönüşü önerir, kendiliğinden geçmez.
+            self.e.bekle("push button", "Web paneline dön")
+            self.gorunum_bekle("Uygulama ekranları")
+
+        def satislar():
+            return [k for k in self.hizmet.kararlar() if k["kind"] == "sale.create"]
+
+        bekle(lambda: any(k["status"] == "accepted" for k in satislar()), "satış kabul edilsin", 40)
+        kabul = [k for k in satislar() if k["status"] == "accepted"]
+        assert len(kabul) == 1, f"satış bir kez kabul edilmeli: {kabul}"
+        satis = kabul[0]
+        assert re.fullmatch(r"[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}",
+                            satis["client_uuid"]), satis["client_uuid"]
+        assert all(k["client_uuid"] == satis["client_uuid"] for k in satislar()), satislar()
+        odemeler = satis["payload"]["payments"]
+        toplam = sum(float(o["amount"]) for o in odemeler)
+        assert abs(toplam - 89.90) < 0.001 and [o["method"] for o in odemeler] == ["cash"], odemeler
+        satirlar = satis["payload"]["lines"]
+        assert [(s["quantity"], s["unit_gross"]) for s in satirlar] == [("1", "89.90")], satirlar
+        self.kesin_no = satis["final_number"]
+        gunluk(f"kabul {satis['client_uuid']} {self.kesin_no}")
+
+        self.bas("Kayıtlar", sonra=lambda: self.e.bul("heading", "Kayıtlar"))
+        self.bas("Gönderilen")
+        self.e.bekle("label", f"Numara: {self.kesin_no}")
+        self.e.bekle("push button", "Bekleyen, 0")
+
+    # 6. Yeniden başlatma: kilitli açılır, PIN açar.
+    def yeniden_baslat(self):
+        pencereyi_kapat(self.program.pid)
+        self.program.wait(30)
+        assert self.program.returncode == 0, f"program {self.program.returncode} ile kapandı"
+        self.baslat()
+        pin = self.e.bekle("password text", "PIN", 30)
+        assert self.e.bul("push button", ad_deseni=r"^Firma değiştir") is None, "kilitsiz açıldı"
+        # Web görünümü pencereyi yeniden kurabilir: odağı pencere yöneticisi gibi yeniden ver.
+        pencereyi_odakla(self.program.pid)
+        bekle(lambda: self.e.odakli(pin), "PIN alanı odaklı", 10)
+        yaz(PIN)
+        tus("Return")
+        self.kabuk_bekle("Çağlayan Gıda, İşletme")
+        if self.web:
+            self.gorunum_bekle("Web paneli")
+
+    # 7. Siteye geçiş: bölümleri görünür.
+    def siteye_gec(self):
+        self.e.tikla(self.e.bekle("push button", ad_deseni=r"^Firma değiştir"))
+        self.bas("Yeşil Vadi Sitesi")
+        self.kabuk_bekle("Yeşil Vadi Sitesi, Apartman")
+        self.yerli_ekranlar()
+        self.bas("Bölümler", sonra=lambda: self.e.bul("heading", "Bölümler ve borç durumu"))
+        self.e.bekle("push button", ad_deseni=r"^A Blok / 10, Açık bin beş yüz lira")
+
+    # 8. Çıkış: giriş seçimi; hesabın dosyası kalmaz.
+    def cikis(self):
+        dosyalar = self.hesap_dosyalari()
+        assert any(d.endswith(".db") for d in dosyalar), f"eşli hesabın veritabanı yok: {dosyalar}"
+        self.bas("Ayarlar", sonra=lambda: self.e.bul("heading", "Ayarlar"))
+        pencere = self.bas(
+            "Cihazı bu hesaptan çıkar",
+            sonra=lambda: self.e.bul("dialog", "Cihaz bu hesaptan çıkarılsın mı?"),
+        )
+        self.e.tikla(bekle(lambda: self.e.bul("push button", "Çıkar", kok=pencere), "Çıkar"))
+        self.e.bekle("heading", "Nasıl giriş yapacaksınız?", 30)
+        kalan = dosyalar & self.hesap_dosyalari()
+        assert not kalan, f"hesabın dosyaları kaldı: {kalan}"
+
+    def isletme(self):
+        for ad, adim in (
+            ("1 eşleme", self.esle),
+            ("2 kesinti", self.kesinti),
+            ("3 yazıcı", self.yazici_ayarla),
+            ("4 satış", self.sat),
+            ("5 gönderim", self.gonder),
+            ("6 yeniden başlatma", self.yeniden_baslat),
+            ("7 site", self.siteye_gec),
+            ("8 çıkış", self.cikis),
+        ):
+            gunluk(f"adım {ad}")
+            adim()
+
+    # Sakin: e-posta, kod, PIN iki kez; özet bakiyeyi gösterir.
+    def sakin(self):
+        self.baslat()
+        secenek = self.e.bekle("push button", ad_deseni=r"^Sakin girişi", sinir=30)
+        self.e.tikla(secenek)
+        self.alan("E-posta", self.hizmet.sakin_epostasi)
+        self.bas("Kod gönder")
+        self.alan("Giriş kodu", self.hizmet.sakin_kodu)
+        self.bas("Giriş yap")
+        self.pin_belirle()
+        if self.web:
+            self.gorunum_bekle("Web paneli")
+            self.yerli_ekranlar()
+        self.e.bekle("page tab", "Özet", 30)
+        self.e.bekle("push button", ad_deseni=r"^Toplam bakiye: 1\.500,00 lira borç", sinir=30)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--yapi", required=True)
+    ap.add_argument("--kosu", required=True, choices=("isletme", "isletme-web", "sakin"))
+    a = ap.parse_args()
+    try:
+        gerekenler()
+    except Atla as ex:
+        print(f"Atlandı: {ex}")
+        return ATLA
+    if os.environ.get(OTURUM) != "1":
+        # Program ile sürücü kendi, özel oturum veri yolunu paylaşır (erişilebilirlik orada).
+        os.environ[OTURUM] = "1"
+        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
+    kosu = Kosu(os.path.abspath(a.yapi), web=a.kosu in ("isletme-web", "sakin"))
+    basla = time.monotonic()
+    try:
+        kosu.hazirla()
+        if a.kosu == "sakin":
+            kosu.sakin()
+        else:
+            kosu.isletme()
+    except Exception:  # Zaman ve AssertionError dahil: tanı yazılır
+        traceback.print_exc()
+        kosu.tani()
+        return 1
+    finally:
+        kosu.bitir()
+    gunluk(f"{a.kosu}: geçti ({time.monotonic() - basla:.0f} sn)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
