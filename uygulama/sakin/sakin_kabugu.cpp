@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "altyapi/koruma.h"
 #include "arayuz/anahtarli_kutu.h"
@@ -38,6 +40,15 @@ namespace lorbek {
 namespace {
 
 const QString kWebAltBaslik = QStringLiteral("Web sakin panelinde açılır");
+
+struct SakinSekmeTanimi {
+    Simge simge;
+    const char16_t* etiket;
+};
+const SakinSekmeTanimi kSakinSekmeleri[] = {{Simge::ev, u"Özet"},
+                                            {Simge::liste, u"Hareketler"},
+                                            {Simge::megafon, u"Duyurular"},
+                                            {Simge::dahaCok, u"Daha çok"}};
 
 QCoro::Task<> bosGorev() {
     co_return;
@@ -92,12 +103,20 @@ class CevrimdisiBandi : public QFrame {
     }
 };
 
-// Alt gezinme çubuğunun zemini.
+// Alt gezinme çubuğunun zemini; boyu ya da yazısı değişince sekmeleri yeniden yerleştirtir.
 class GezinmeCubugu : public QWidget {
   public:
-    using QWidget::QWidget;
+    explicit GezinmeCubugu(std::function<void()> yerlestir) : yerlestir_(std::move(yerlestir)) {}
 
   protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        yerlestir_();
+    }
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (e->type() == QEvent::FontChange) yerlestir_();
+    }
     void paintEvent(QPaintEvent*) override {
         const Tema t = Tema::of(this);
         QPainter p(this);
@@ -105,6 +124,9 @@ class GezinmeCubugu : public QWidget {
         p.setPen(t.yuksekKontrast ? t.sema.cizgi : t.sema.cizgiVaryant);
         p.drawLine(rect().topLeft(), rect().topRight());
     }
+
+  private:
+    std::function<void()> yerlestir_;
 };
 
 // İnce yatay çizgi.
@@ -167,6 +189,13 @@ QCoro::Task<> SakinKabuguDurumu::baslat() {
 void SakinKabuguDurumu::sekmeSec(int sekme) {
     sekme_ = std::clamp(sekme, kOzet, kDahaCok);
     suzgec_ = SakinHareketSuzgeci::tumu;
+    bildir();
+}
+
+void SakinKabuguDurumu::setCubuktakiSekme(int sayi) {
+    sayi = std::clamp(sayi, 1, int(kDahaCok));
+    if (sayi == cubuktaki_) return;
+    cubuktaki_ = sayi;
     bildir();
 }
 
@@ -338,6 +367,22 @@ SakinListe* SakinKabuguDurumu::dahaCok(const SakinFirma& firma) {
 
 QList<QWidget*> SakinKabuguDurumu::dahaCokParcalari(const SakinFirma& firma) {
     QList<QWidget*> p;
+    // Çubuğa sığmayan sekmeler listenin başında, çubuktaki sıralarıyla.
+    for (int i = cubuktaki_; i < kDahaCok; ++i) {
+        const SakinSekmeTanimi& t = kSakinSekmeleri[i];
+        SakinListeSatiri::Ayar a;
+        a.anahtar = QStringLiteral("sakin-sekme-satiri-%1").arg(i);
+        a.simge = t.simge;
+        a.baslik = QString::fromUtf16(t.etiket);
+        a.sonSimge = Simge::sagaOk;
+        a.sesli = a.baslik;
+        if (i == kDuyurular && okunmamis_ > 0) {
+            a.altBaslik = QStringLiteral("%1 okunmadı").arg(okunmamis_);
+            a.sesli += QStringLiteral(", ") + *a.altBaslik;
+        }
+        a.dokununca = [this, i] { sekmeSec(i); };
+        p.append(new SakinListeSatiri(a));
+    }
     if (oturum_ && oturum_->kullanici()) {
         auto* k = new QLabel(oturum_->kullanici()->ad + QStringLiteral(" · ") +
                              oturum_->kullanici()->eposta);
@@ -597,7 +642,7 @@ QWidget* SakinKabugu::anaGorunum() {
     });
     l->addWidget(icerik_, 1);
 
-    auto* gezinme = new GezinmeCubugu;
+    auto* gezinme = new GezinmeCubugu([this] { sekmeleriYerlestir(); });
     gezinme->setObjectName(QStringLiteral("sakin-gezinme"));
     gezinme->setAccessibleName(QStringLiteral("Sekmeler"));
     ErisimAyari erisim;
@@ -606,25 +651,23 @@ QWidget* SakinKabugu::anaGorunum() {
     auto* gl = new QHBoxLayout(gezinme);
     gl->setContentsMargins(8, 4, 8, 4);
     gl->setSpacing(4);
-    struct Sekme {
-        Simge simge;
-        QString etiket;
-    };
-    const Sekme sekmeler[] = {{Simge::ev, QStringLiteral("Özet")},
-                              {Simge::liste, QStringLiteral("Hareketler")},
-                              {Simge::megafon, QStringLiteral("Duyurular")},
-                              {Simge::dahaCok, QStringLiteral("Daha çok")}};
     sekmeler_.clear();
     for (int i = 0; i < 4; ++i) {
-        auto* d = new GezinmeSekmesi(sekmeler[i].simge, sekmeler[i].etiket);
+        auto* d = new GezinmeSekmesi(kSakinSekmeleri[i].simge,
+                                     QString::fromUtf16(kSakinSekmeleri[i].etiket));
         d->setObjectName(QStringLiteral("sakin-sekme-%1").arg(i));
         connect(d, &QToolButton::clicked, this, korumali("sakin sekmesi", [this, i] {
                     // Seçilen sekme kendi düğmesinde kalır (yeniden kuruluşta işaretlenir).
                     durum_->sekmeSec(i);
                 }));
-        gl->addWidget(d);
+        // Eşit dilimler: kaç sekmenin sığacağı dilim genişliğinden hesaplanır.
+        d->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        d->setMinimumWidth(48);
+        gl->addWidget(d, 1);
         sekmeler_.append(d);
     }
+    gezinme_ = gezinme;
+    temayiIzle(gezinme, [this](const Tema&) { sekmeleriYerlestir(); });
     l->addWidget(gezinme);
     return ana;
 }
@@ -704,9 +747,16 @@ void SakinKabugu::anayiGuncelle(const SakinFirma& firma) {
     for (int i = 0; i < sekmeler_.size(); ++i) {
         auto* d = static_cast<GezinmeSekmesi*>(sekmeler_[i].data());
         if (!d) continue;
-        d->setChecked(i == durum_->sekme());
-        if (i == SakinKabuguDurumu::kDuyurular) {
-            const qint64 sayi = durum_->okunmamis();
+        // Çubukta olmayan sekme seçiliyse "Daha çok" vurgulanır (oradan seçildi).
+        const bool secili = i == durum_->sekme() || (i == SakinKabuguDurumu::kDahaCok &&
+                                                     durum_->sekme() >= durum_->cubuktakiSekme());
+        d->setChecked(secili);
+        // "Duyurular" çubukta değilse rozeti "Daha çok" taşır.
+        const int rozetli = durum_->cubuktakiSekme() > SakinKabuguDurumu::kDuyurular
+                                ? SakinKabuguDurumu::kDuyurular
+                                : SakinKabuguDurumu::kDahaCok;
+        if (i == SakinKabuguDurumu::kDuyurular || i == SakinKabuguDurumu::kDahaCok) {
+            const qint64 sayi = i == rozetli ? durum_->okunmamis() : 0;
             d->setRozet(sayi);
             const QString ipucu =
                 sayi > 0 ? QStringLiteral("Duyurular, %1 okunmadı").arg(sayi) : QString();
@@ -714,6 +764,24 @@ void SakinKabugu::anayiGuncelle(const SakinFirma& firma) {
             d->setAccessibleDescription(ipucu);
         }
     }
+}
+
+void SakinKabugu::sekmeleriYerlestir() {
+    if (!gezinme_ || sekmeler_.size() != 4) return;
+    QList<GezinmeSekmesi*> ilkler;
+    for (int i = 0; i < SakinKabuguDurumu::kDahaCok; ++i)
+        ilkler << static_cast<GezinmeSekmesi*>(sekmeler_[i].data());
+    auto* dahaCok = static_cast<GezinmeSekmesi*>(sekmeler_[SakinKabuguDurumu::kDahaCok].data());
+    // Boyu verilmemiş çubuk (henüz yerleşmemiş) bütün sekmelerle başlar.
+    int n = int(ilkler.size());
+    if (gezinme_->testAttribute(Qt::WA_Resized) && gezinme_->width() > 0) {
+        const QMargins m = gezinme_->layout()->contentsMargins();
+        n = siganSekmeSayisi(
+            ilkler, dahaCok, [](int) { return true; }, gezinme_->width() - m.left() - m.right(),
+            gezinme_->layout()->spacing());
+    }
+    for (int i = 0; i < ilkler.size(); ++i) ilkler[i]->setHidden(i >= n);
+    durum_->setCubuktakiSekme(n);
 }
 
 }  // namespace lorbek

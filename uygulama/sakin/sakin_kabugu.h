@@ -46,6 +46,11 @@ class SakinKabuguDurumu : public Gozlenebilir {
     qint64 okunmamis() const { return okunmamis_; }
     int yenilemeSayisi() const { return yenilemeSayisi_; }
     bool yuklendi() const { return yuklendi_; }
+    // Gezinme çubuğunda gösterilen ilk sekmelerin sayısı ("Daha çok" hariç): büyük yazıda dar
+    // pencerede etiketler kısalmasın diye azalır; gösterilmeyenler "Daha çok" listesinin başına
+    // geçer.
+    int cubuktakiSekme() const { return cubuktaki_; }
+    void setCubuktakiSekme(int sayi);
     Gorunum gorunum() const;
     // Sekme içeriğinin kimliği: "sakin-" + site + "-" + sekme + "-" + yenileme sayısı.
     QString icerikAnahtari(const SakinFirma& firma) const;
@@ -93,6 +98,7 @@ class SakinKabuguDurumu : public Gozlenebilir {
     qint64 okunmamis_ = 0;
     int yenilemeSayisi_ = 0;
     bool yuklendi_ = false;
+    int cubuktaki_ = kDahaCok;
 };
 
 class SakinKabugu : public QWidget {
@@ -112,6 +118,8 @@ class SakinKabugu : public QWidget {
     void anayiGuncelle(const SakinFirma& firma);
     QWidget* beklemeSayfasi();
     QWidget* sekmeIcerigi(const SakinFirma& firma);
+    // Çubuğun genişliğine göre etiketleri kısalmadan sığan sekmeleri gösterir.
+    void sekmeleriYerlestir();
 
     SakinKabuguDurumu* durum_;
     QPointer<QWidget> gorunum_;
@@ -123,6 +131,7 @@ class SakinKabugu : public QWidget {
     QPointer<QWidget> bant_;
     QPointer<CanliEtiket> bantMetni_;
     QPointer<AnahtarliKutu> icerik_;
+    QPointer<QWidget> gezinme_;
     QList<QPointer<QToolButton>> sekmeler_;
 };
 

@@ -83,23 +83,11 @@ bool AltCubuk::dahaCokGerekir(int gosterilen) const {
 }
 
 int AltCubuk::sigan(int genislik) const {
-    const int tum = int(hedefDugmeleri_.size());
-    if (genislik <= 0) return tum;
+    if (genislik <= 0) return int(hedefDugmeleri_.size());
     const QMargins m = layout()->contentsMargins();
-    const int alan = genislik - m.left() - m.right();
-    const int ara = layout()->spacing();
-    auto sigar = [](const GezinmeSekmesi* d, int dilim) {
-        return d->tamEtiketGenisligi() <= dilim;
-    };
-    for (int g = tum; g >= 1; --g) {
-        const bool daha = dahaCokGerekir(g);
-        const int k = g + (daha ? 1 : 0);
-        const int dilim = (alan - ara * (k - 1)) / k;
-        bool sigdi = !daha || sigar(dahaCok_, dilim);
-        for (int i = 0; i < g && sigdi; ++i) sigdi = sigar(hedefDugmeleri_[i], dilim);
-        if (sigdi) return g;
-    }
-    return std::min(1, tum);
+    return siganSekmeSayisi(
+        hedefDugmeleri_, dahaCok_, [this](int g) { return dahaCokGerekir(g); },
+        genislik - m.left() - m.right(), layout()->spacing());
 }
 
 void AltCubuk::yerlestir() {

@@ -151,4 +151,18 @@ void GezinmeSekmesi::paintEvent(QPaintEvent*) {
     }
 }
 
+int siganSekmeSayisi(const QList<GezinmeSekmesi*>& sekmeler, const GezinmeSekmesi* son,
+                     const std::function<bool(int)>& sonGerekir, int alan, int ara) {
+    const int tum = int(sekmeler.size());
+    for (int g = tum; g >= 1; --g) {
+        const bool sonla = son && sonGerekir && sonGerekir(g);
+        const int k = g + (sonla ? 1 : 0);
+        const int dilim = (alan - ara * (k - 1)) / k;
+        bool sigdi = !sonla || son->tamEtiketGenisligi() <= dilim;
+        for (int i = 0; i < g && sigdi; ++i) sigdi = sekmeler[i]->tamEtiketGenisligi() <= dilim;
+        if (sigdi) return g;
+    }
+    return std::min(1, tum);
+}
+
 }  // namespace lorbek

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QToolButton>
 #include <functional>
 
@@ -44,5 +45,11 @@ class GezinmeSekmesi : public QToolButton {
     qint64 rozet_ = 0;
     bool ustunde_ = false;
 };
+
+// Eşit dilimli bir sekme çubuğunda etiketleri kısalmadan gösterilebilen en çok sekme sayısı:
+// ilk g sekme ve (`sonGerekir(g)` ise) sondaki `son` sekmesi `alan` genişliğini aralarında `ara`
+// boşlukla eşit paylaşır. En az bir (sekme yoksa sıfır): hiçbiri sığmasa da çubuk boş kalmaz.
+int siganSekmeSayisi(const QList<GezinmeSekmesi*>& sekmeler, const GezinmeSekmesi* son,
+                     const std::function<bool(int)>& sonGerekir, int alan, int ara);
 
 }  // namespace lorbek

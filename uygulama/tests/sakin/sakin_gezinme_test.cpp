@@ -164,3 +164,64 @@ TEST(SakinGezinme, BuyukYazidaBantSimgesiBuyurOdemeAlacakRenginde) {
     QLabel* gorunen = tutar->isVisible() ? tutar : ic;
     EXPECT_EQ(gorunen->palette().color(QPalette::WindowText), Tema::of(h).sema.basari);
 }
+
+// Büyük yazıda dar pencerede sekme etiketi kısalmaz: çubuk yalnız tam etiketiyle sığan ilk
+// sekmeleri ve "Daha çok"u gösterir, kalanlar "Daha çok" listesinin başında satırdır ve oradan
+// seçilir ("Daha çok" vurgulu kalır). Çubuktaki her sekme tam etiketli, en az 48x48.
+TEST(SakinGezinme, BuyukYazidaSekmeEtiketiKisalmaz) {
+    struct Durum {
+        int yuzde, genislik, enAz, enCok;  // çubuktaki ilk sekme sayısının aralığı
+    };
+    const Durum durumlar[] = {
+        {100, 683, 3, 3},  // 1366 ekranın yarısı: normal yazıda hiçbir şey değişmez
+        {150, 683, 1, 3},
+        {200, 683, 1, 2},   // dört tam etiket sığmaz
+        {200, 1024, 3, 3},  // en dar galeri penceresi
+    };
+    const QStringList etiketler = {QStringLiteral("Özet"), QStringLiteral("Hareketler"),
+                                   QStringLiteral("Duyurular")};
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(testing::Message() << d.yuzde << " % " << d.genislik);
+        Tema t;
+        t.yaziOlcegi = d.yuzde / 100.0;
+        GezinmeOrtami o(t);
+        o.gezgin->resize(d.genislik, 768);
+        o.uclar.setOzet(4, jsonu(R"({"balance": "0", "unread_announcements": 2})"));
+        o.kabukAc();
+        o.bekle([&] { return o.kabuk->durum()->okunmamis() == 2; });
+        const int n = o.kabuk->durum()->cubuktakiSekme();
+        EXPECT_GE(n, d.enAz);
+        EXPECT_LE(n, d.enCok);
+        // Okunmamış rozeti görünen sekmede: "Duyurular" çubukta değilse "Daha çok"ta.
+        const int rozetli = n == 3 ? 2 : 3;
+        for (int i : {2, 3})
+            EXPECT_EQ(o.kabuk->findChild<GezinmeSekmesi*>(QStringLiteral("sakin-sekme-%1").arg(i))
+                          ->rozet(),
+                      i == rozetli ? 2 : 0)
+                << i;
+
+        QStringList cubukta;
+        for (auto* s : o.bul(QStringLiteral("sakin-gezinme"))->findChildren<GezinmeSekmesi*>()) {
+            if (!s->isVisible()) continue;
+            SCOPED_TRACE(s->text().toStdString());
+            EXPECT_GE(s->width(), s->tamEtiketGenisligi());
+            EXPECT_GE(s->width(), 48);
+            EXPECT_GE(s->height(), 48);
+            EXPECT_EQ(s->accessibleName(), s->text());
+            cubukta << s->text();
+        }
+        EXPECT_EQ(cubukta, etiketler.mid(0, n) << QStringLiteral("Daha çok"));
+
+        tikla(o.bul(QStringLiteral("sakin-sekme-3")));
+        o.bekle([&] { return o.bul(QStringLiteral("sakin-cikis")) != nullptr; });
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(o.bul(QStringLiteral("sakin-sekme-satiri-%1").arg(i)) != nullptr, i >= n)
+                << i;
+        if (n == 3) continue;
+        // Listeden seçilen sekme açılır; çubukta "Daha çok" vurgulu kalır.
+        tikla(o.bul(QStringLiteral("sakin-sekme-satiri-%1").arg(n)));
+        o.bekle([&] { return o.kabuk->durum()->sekme() == n; });
+        olaylar();
+        EXPECT_TRUE(o.bul<GezinmeSekmesi>(QStringLiteral("sakin-sekme-3"))->isChecked());
+    }
+}
