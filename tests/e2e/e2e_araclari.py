@@ -1,6 +1,7 @@
 # Uçtan uca koşuların araçları: sanal ekran, erişilebilirlik veri yolu, sahte hizmet, yerel döngü
 # yazıcısı ve program; pencereye yalnız dışarıdan (X tuş ve işaretçi olayları, AT-SPI rolleri ve
 # adları) dokunulur. Sistem python'u ile çalışır (gi + Atspi 2.0).
+import fcntl
 import json
 import os
 import re
@@ -93,12 +94,32 @@ class Surecler:
 
 
 class SanalEkran:
-    """Kendi Xvfb'miz. Numarayı Xvfb kendisi seçer (-displayfd): kilit dosyasıyla boş numarayı
-    alır, aynı anda açılan başka bir sunucuyla çakışmaz."""
+    """Kendi Xvfb'miz. Numarayı Xvfb kendisi seçer (-displayfd). Aynı anda başlayan iki Xvfb aynı
+    numarayı denerken birinin soketi ötekince silinebildiğinden başlatma bir dosya kilidiyle
+    sıraya girer ve sunucuya gerçekten bağlanılabildiği denenir; olmazsa yenisi başlatılır."""
 
     OLCU = "1366x768"
+    KILIT = "/tmp/lorbek-e2e-xvfb.kilit"
 
     def __init__(self, surecler):
+        with open(self.KILIT, "a") as kilit:
+            fcntl.flock(kilit, fcntl.LOCK_EX)
+            try:
+                for _ in range(5):
+                    p, ekran = self._baslat(surecler)
+                    if p is not None:
+                        try:
+                            bekle(lambda: self._baglanir(ekran), "Xvfb bağlantısı", 10, 0.05)
+                            self.p, self.ekran = p, ekran
+                            os.environ["DISPLAY"] = ekran
+                            return
+                        except Zaman:
+                            surecler.kapat(p)
+                raise Zaman("Xvfb başlatılamadı")
+            finally:
+                fcntl.flock(kilit, fcntl.LOCK_UN)
+
+    def _baslat(self, surecler):
         oku, yaz = os.pipe()
         try:
             p = surecler.baslat(
@@ -116,20 +137,29 @@ class SanalEkran:
                 kalan = son - time.monotonic()
                 if kalan <= 0 or p.poll() is not None:
                     surecler.kapat(p)
-                    raise Zaman("Xvfb başlatılamadı")
+                    return None, None
                 hazir, _, _ = select.select([oku], [], [], min(kalan, 0.5))
                 if hazir:
                     parca = os.read(oku, 16)
                     if not parca:
                         surecler.kapat(p)
-                        raise Zaman("Xvfb başlatılamadı")
+                        return None, None
                     numara += parca
         finally:
             os.close(oku)
             if yaz is not None:
                 os.close(yaz)
-        self.p, self.ekran = p, ":" + numara.decode().strip()
-        os.environ["DISPLAY"] = self.ekran
+        return p, ":" + numara.decode().strip()
+
+    @staticmethod
+    def _baglanir(ekran):
+        olcu = subprocess.run(
+            ["xdotool", "getdisplaygeometry"],
+            env=dict(os.environ, DISPLAY=ekran),
+            capture_output=True,
+            text=True,
+        ).stdout.split()
+        return "x".join(olcu) == SanalEkran.OLCU
 
 
 class SahteHizmet:
