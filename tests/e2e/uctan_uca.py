@@ -6,6 +6,7 @@
 # program ile sürücü aynı, özel oturum veri yolundadır. Xvfb, xdotool ya da AT-SPI yoksa 77 ile
 # atlanır.
 import argparse
+import atexit
 import os
 import re
 import shutil
@@ -35,6 +36,7 @@ from e2e_araclari import (  # noqa: E402
 
 ATLA = 77
 OTURUM = "LORBEK_E2E_OTURUMU"
+OTURUM_KLASORU = "LORBEK_E2E_OTURUM_KLASORU"
 PIN = "2580"
 
 
@@ -354,7 +356,17 @@ def main():
     if os.environ.get(OTURUM) != "1":
         # Program ile sürücü kendi, özel oturum veri yolunu paylaşır (erişilebilirlik orada).
         os.environ[OTURUM] = "1"
+        # Oturumun D-Bus'la başlattığı hizmetler (anahtarlık) de bu koşunun klasörlerini kullanır:
+        # koşut koşular ve makinenin kendi anahtarlığı birbirine karışmaz.
+        oturum = tempfile.mkdtemp(prefix="lorbek-e2e-oturum.")
+        os.environ[OTURUM_KLASORU] = oturum
+        for ad, alt in (("XDG_DATA_HOME", "veri"), ("XDG_CONFIG_HOME", "ayar"),
+                        ("XDG_CACHE_HOME", "onbellek"), ("XDG_RUNTIME_DIR", "calisma")):
+            os.makedirs(os.path.join(oturum, alt), mode=0o700)
+            os.environ[ad] = os.path.join(oturum, alt)
         os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
+    if os.environ.get(OTURUM_KLASORU):
+        atexit.register(shutil.rmtree, os.environ[OTURUM_KLASORU], True)
     kosu = Kosu(os.path.abspath(a.yapi), web=a.kosu in ("isletme-web", "sakin"))
     basla = time.monotonic()
     try:
