@@ -9,19 +9,17 @@
 // BM_GuiTakilmasiHamTaban aynı sayımı GUI iş parçacığında yapıp karşılaştırma tabanını verir.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 
-#include <ctime>
 
 #include "esitleme/olay.h"
 #include "firma_uclari.h"
 #include "gorev_bekle.h"
+#include "takilma_yoklayicisi.h"
 #include "kesinti/kesinti_servisi.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "sahte_guvenli_depo.h"
@@ -116,72 +114,6 @@ void BM_BekleyenToplamBesSirket(benchmark::State& durum) {
 }
 BENCHMARK(BM_BekleyenToplamBesSirket)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-// Olay döngüsünün takılma yoklayıcısı: 1 ms'de bir tetiklenen zamanlayıcı, iki tetiği arasındaki
-// en uzun aralığın aralığı aştığı kadarını tutar. GUI iş parçacığını tutan her iş bunu uzatır.
-// Yüklü bir makinede iş parçacığı başka işler yüzünden de bekleyebilir: en uzun aralıkta GUI iş
-// parçacığının kendi harcadığı işlemci süresi ayrıca tutulur (iş mi, bekleme mi).
-class TakilmaYoklayicisi {
-  public:
-    TakilmaYoklayicisi() {
-        zamanlayici_.setTimerType(Qt::PreciseTimer);
-        zamanlayici_.setInterval(1);
-        QObject::connect(&zamanlayici_, &QTimer::timeout, [this] { tetik(); });
-    }
-    void basla() {
-        enUzun_ = 0;
-        enUzunCpu_ = 0;
-        enUzunGecis_ = 0;
-        sonGecis_ = gonulluGecis();
-        saat_.start();
-        son_ = 0;
-        sonCpu_ = cpuNs();
-        zamanlayici_.start();
-    }
-    // En uzun gecikme, ms.
-    double bitir() {
-        tetik();
-        zamanlayici_.stop();
-        return double(std::max<qint64>(0, enUzun_ - 1000000)) / 1e6;
-    }
-    // En uzun aralıkta GUI iş parçacığının işlemci süresi, ms (bitir'den sonra).
-    double enUzundakiIs() const { return double(enUzunCpu_) / 1e6; }
-    // En uzun aralıkta iş parçacığının kendiliğinden beklediği kez (bitir'den sonra).
-    long enUzundakiBekleme() const { return enUzunGecis_; }
-
-  private:
-    static qint64 cpuNs() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-    }
-    // İş parçacığının kendiliğinden bıraktığı (G/Ç, kilit beklemesi) geçişler.
-    static long gonulluGecis() {
-        rusage r{};
-        getrusage(RUSAGE_THREAD, &r);
-        return r.ru_nvcsw;
-    }
-    void tetik() {
-        const qint64 simdi = saat_.nsecsElapsed();
-        const qint64 cpu = cpuNs();
-        const long gecis = gonulluGecis();
-        if (simdi - son_ > enUzun_) {
-            enUzun_ = simdi - son_;
-            enUzunCpu_ = cpu - sonCpu_;
-            enUzunGecis_ = gecis - sonGecis_;
-        }
-        son_ = simdi;
-        sonCpu_ = cpu;
-        sonGecis_ = gecis;
-    }
-    QTimer zamanlayici_;
-    QElapsedTimer saat_;
-    qint64 son_ = 0;
-    qint64 sonCpu_ = 0;
-    qint64 enUzun_ = 0;
-    qint64 enUzunCpu_ = 0;
-    long sonGecis_ = 0;
-    long enUzunGecis_ = 0;
-};
 
 // Ölçülen işin başlattığı arka plan işleri (öbür şirketlerin boşaltması, gönderim) ölçüm dışında
 // biter.
@@ -192,7 +124,7 @@ void arkaPlanBitsin(Hesap& h) {
 
 void BM_GuiTakilmasi(benchmark::State& durum) {
     Hesap h({7, 8, 9, 10, 11}, 20);
-    TakilmaYoklayicisi yoklayici;
+    test::TakilmaYoklayicisi yoklayici;
     double degisim = 0;
     double toplam = 0;
     double cikarma = 0;
@@ -247,7 +179,7 @@ BENCHMARK(BM_GuiTakilmasi)->Unit(benchmark::kMillisecond)->Iterations(4);
 void BM_GuiTakilmasiHamTaban(benchmark::State& durum) {
     Hesap h({7, 8, 9, 10, 11}, 20);
     const QString anahtar = gorevBekle(h.depo.veritabaniAnahtari());
-    TakilmaYoklayicisi yoklayici;
+    test::TakilmaYoklayicisi yoklayici;
     double toplam = 0;
     double tek = 0;
     for (auto _ : durum) {

@@ -1,0 +1,80 @@
+#pragma once
+// Ölçümlerin ortak GUI takılma ölçeri: bir işlem sürerken olay döngüsünün en uzun turu.
+//   TakilmaYoklayicisi y; y.basla(); gorevBekle(is()); durum.counters["en_uzun_tur_ms"] = y.bitir();
+#include <sys/resource.h>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <algorithm>
+#include <ctime>
+
+// Olay döngüsünün takılma yoklayıcısı: 1 ms'de bir tetiklenen zamanlayıcı, iki tetiği arasındaki
+// en uzun aralığın aralığı aştığı kadarını tutar. GUI iş parçacığını tutan her iş bunu uzatır.
+// Yüklü bir makinede iş parçacığı başka işler yüzünden de bekleyebilir: en uzun aralıkta GUI iş
+// parçacığının kendi harcadığı işlemci süresi ayrıca tutulur (iş mi, bekleme mi).
+namespace lorbek::test {
+
+class TakilmaYoklayicisi {
+  public:
+    TakilmaYoklayicisi() {
+        zamanlayici_.setTimerType(Qt::PreciseTimer);
+        zamanlayici_.setInterval(1);
+        QObject::connect(&zamanlayici_, &QTimer::timeout, [this] { tetik(); });
+    }
+    void basla() {
+        enUzun_ = 0;
+        enUzunCpu_ = 0;
+        enUzunGecis_ = 0;
+        sonGecis_ = gonulluGecis();
+        saat_.start();
+        son_ = 0;
+        sonCpu_ = cpuNs();
+        zamanlayici_.start();
+    }
+    // En uzun gecikme, ms.
+    double bitir() {
+        tetik();
+        zamanlayici_.stop();
+        return double(std::max<qint64>(0, enUzun_ - 1000000)) / 1e6;
+    }
+    // En uzun aralıkta GUI iş parçacığının işlemci süresi, ms (bitir'den sonra).
+    double enUzundakiIs() const { return double(enUzunCpu_) / 1e6; }
+    // En uzun aralıkta iş parçacığının kendiliğinden beklediği kez (bitir'den sonra).
+    long enUzundakiBekleme() const { return enUzunGecis_; }
+
+  private:
+    static qint64 cpuNs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+    // İş parçacığının kendiliğinden bıraktığı (G/Ç, kilit beklemesi) geçişler.
+    static long gonulluGecis() {
+        rusage r{};
+        getrusage(RUSAGE_THREAD, &r);
+        return r.ru_nvcsw;
+    }
+    void tetik() {
+        const qint64 simdi = saat_.nsecsElapsed();
+        const qint64 cpu = cpuNs();
+        const long gecis = gonulluGecis();
+        if (simdi - son_ > enUzun_) {
+            enUzun_ = simdi - son_;
+            enUzunCpu_ = cpu - sonCpu_;
+            enUzunGecis_ = gecis - sonGecis_;
+        }
+        son_ = simdi;
+        sonCpu_ = cpu;
+        sonGecis_ = gecis;
+    }
+    QTimer zamanlayici_;
+    QElapsedTimer saat_;
+    qint64 son_ = 0;
+    qint64 sonCpu_ = 0;
+    qint64 enUzun_ = 0;
+    qint64 enUzunCpu_ = 0;
+    long sonGecis_ = 0;
+    long enUzunGecis_ = 0;
+};
+
+}  // namespace lorbek::test
