@@ -51,7 +51,7 @@ size_t baslikYaz(char* veri, size_t boyut, size_t adet, void* kullanici) {
     return boyut * adet;
 }
 
-AgNedeni nedenBul(CURLcode kod) {
+AgNedeni aileNedenBul(CURLcode kod) {
     switch (kod) {
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_CONNECT:
@@ -73,7 +73,8 @@ struct Hatali {
 using Sonuc = std::variant<HttpCevabi, Hatali>;
 
 // Olay döngüsünün dışında, bir iş parçacığında çalışır.
-Sonuc calistir(const HttpIstegi& istek, AdresAilesi aile, std::chrono::milliseconds baglanma) {
+Sonuc aileyleCalistir(const HttpIstegi& istek, AdresAilesi aile,
+                      std::chrono::milliseconds baglanma) {
     const QString aileAdi =
         aile == AdresAilesi::ipv4 ? QStringLiteral("IPv4") : QStringLiteral("IPv6");
     // curl, sayısal adresi ailesine bakmadan bağlanmaya çalışır: öbür ailenin adresi çözülmemiş
@@ -136,7 +137,7 @@ Sonuc calistir(const HttpIstegi& istek, AdresAilesi aile, std::chrono::milliseco
     if (kod != CURLE_OK) {
         QString metin = QString::fromUtf8(hataMetni);
         if (metin.isEmpty()) metin = QString::fromUtf8(curl_easy_strerror(kod));
-        return Hatali{nedenBul(kod), metin};
+        return Hatali{aileNedenBul(kod), metin};
     }
     t.cevap.durum = int(durum);
     return std::move(t.cevap);
@@ -153,7 +154,7 @@ class CurlIstemcisi : public HttpIstemcisi, public std::enable_shared_from_this<
         auto self = shared_from_this();
         // curl engelleyerek çalışır: istek bir iş parçacığında, sonucu olay döngüsünde.
         auto is = isParcacigindaCalistir([istek, aile = aile_, baglanma = baglanma_] {
-            return calistir(istek, aile, baglanma);
+            return aileyleCalistir(istek, aile, baglanma);
         });
         Sonuc sonuc = co_await is;
         if (auto* h = std::get_if<Hatali>(&sonuc)) {

@@ -24,7 +24,7 @@ std::optional<int> olcekMi(T v) {
 }
 
 // Metin bir tamsayıysa (baş/son boşluk, isteğe bağlı işaret, ondalık rakamlar) değeri.
-std::optional<int> tamsayiMetni(const QString& ham) {
+std::optional<int> tercihTamsayisi(const QString& ham) {
     const QString m = ham.trimmed();
     qsizetype i = 0;
     if (i < m.size() && (m[i] == QLatin1Char('+') || m[i] == QLatin1Char('-'))) ++i;
@@ -48,7 +48,7 @@ int yaziOlcegiOku(const Json& j) {
         const double d = j.get<double>();
         if (std::isfinite(d)) o = olcekMi<double>(std::trunc(d));
     } else if (j.is_string()) {
-        o = tamsayiMetni(qmetin(j.get<std::string>()));
+        o = tercihTamsayisi(qmetin(j.get<std::string>()));
     }
     // Mantıksal, null, dizi ve nesnenin metni tamsayı değildir.
     return o.value_or(100);

@@ -59,7 +59,7 @@ bool kdvOraniUygun(const QString& oran) {
     return false;
 }
 
-bool dogru(const std::optional<SiraliJson>& nesne, const char* anahtar) {
+bool satisDogruMu(const std::optional<SiraliJson>& nesne, const char* anahtar) {
     if (!nesne) return false;
     const auto it = nesne->find(anahtar);
     return it != nesne->end() && it->is_boolean() && it->get<bool>();
@@ -176,8 +176,8 @@ QCoro::Task<YazmaSonucu> KesintiServisi::satisIslemi(SatisGirdisi g) {
     if (auto hata = satisBicimDenetle(g)) co_return YazmaSonucu::red(*hata);
 
     const auto pos = json(QStringLiteral("pos"));
-    const bool posAcik = dogru(pos, "enabled");
-    const bool muafEsnaf = dogru(pos, "tax_exempt_trader");
+    const bool posAcik = satisDogruMu(pos, "enabled");
+    const bool muafEsnaf = satisDogruMu(pos, "tax_exempt_trader");
     const QString yuvarlama =
         (pos ? metinBicimi(*pos, "cash_rounding") : std::nullopt).value_or(QStringLiteral("none"));
 
@@ -208,8 +208,8 @@ QCoro::Task<YazmaSonucu> KesintiServisi::satisIslemi(SatisGirdisi g) {
         const auto giris = kimlikli(*kasa);
         if (g.satisTuru == SatisTuru::pending && giris != liste.rend()) {
             const std::optional<SiraliJson> nokta = *giris;
-            if (!dogru(nokta, "allow_pending") ||
-                !dogru(json(QStringLiteral("permissions")), "can_manage_pos")) {
+            if (!satisDogruMu(nokta, "allow_pending") ||
+                !satisDogruMu(json(QStringLiteral("permissions")), "can_manage_pos")) {
                 co_return YazmaSonucu::red(
                     QStringLiteral("Veresiye satış için yetkiniz ya da nokta izni yok."));
             }

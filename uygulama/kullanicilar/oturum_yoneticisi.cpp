@@ -36,7 +36,7 @@ std::optional<QString> metinMi(const SiraliJson& nesne, const char* ad) {
     return qmetin(it->get<std::string>());
 }
 
-std::optional<qint64> sayiMi(const SiraliJson& nesne, const char* ad) {
+std::optional<qint64> oturumSayiMi(const SiraliJson& nesne, const char* ad) {
     const auto it = nesne.find(ad);
     return it == nesne.end() ? std::nullopt : kesikTamsayiOku(*it);
 }
@@ -45,8 +45,8 @@ std::optional<qint64> sayiMi(const SiraliJson& nesne, const char* ad) {
 
 std::optional<CihazKullanicisi> CihazKullanicisi::json(const SiraliJson& j) {
     if (!j.is_object()) return std::nullopt;
-    const auto id = sayiMi(j, "id");
-    const auto kullaniciId = sayiMi(j, "user_id");
+    const auto id = oturumSayiMi(j, "id");
+    const auto kullaniciId = oturumSayiMi(j, "user_id");
     if (!id || !kullaniciId) return std::nullopt;
     CihazKullanicisi k;
     k.id = *id;
@@ -382,7 +382,7 @@ QCoro::Task<QList<KullaniciAdayi>> OturumYoneticisi::adaylar() {
     if (adaylar == y.govde.end() || !adaylar->is_array()) co_return l;
     for (const auto& e : *adaylar) {
         if (!e.is_object()) continue;
-        const auto id = sayiMi(e, "user_id");
+        const auto id = oturumSayiMi(e, "user_id");
         if (!id) continue;
         l.append({*id, metinAlani(e, "name"), metinMi(e, "role")});
     }
@@ -398,8 +398,8 @@ QCoro::Task<std::pair<KasaKaydi, QString>> OturumYoneticisi::kullaniciKaydet(QSt
     ApiYaniti y = co_await istek;
     const auto du = y.govde.find("device_user");
     const auto belirtecIt = y.govde.find("token");
-    const auto kullaniciId =
-        du != y.govde.end() && du->is_object() ? sayiMi(*du, "user_id") : std::optional<qint64>();
+    const auto kullaniciId = du != y.govde.end() && du->is_object() ? oturumSayiMi(*du, "user_id")
+                                                                    : std::optional<qint64>();
     if (!kullaniciId || belirtecIt == y.govde.end() || !belirtecIt->is_string() ||
         belirtecIt->get_ref<const std::string&>().empty()) {
         throw ApiHatasi::gecersizYanit(y.durum);

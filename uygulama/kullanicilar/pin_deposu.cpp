@@ -30,7 +30,7 @@ QByteArray turet(const QString& pin, const QByteArray& tuz, int tur) {
 }
 
 // Sabit süreli karşılaştırma: ilk farkta durmaz.
-bool esit(const QByteArray& a, const QByteArray& b) {
+bool pinEsit(const QByteArray& a, const QByteArray& b) {
     if (a.size() != b.size()) return false;
     unsigned char fark = 0;
     for (qsizetype i = 0; i < a.size(); ++i) {
@@ -116,7 +116,7 @@ QCoro::Task<PinSonucu> PinDeposu::dogrula(QString pin) const {
     const auto k = kayit(co_await pinOkuma);
     if (!k) co_return PinSonucu{};
     GizliTampon girilen{turet(pin, k->tuz, k->tur)};
-    if (esit(girilen.b, k->hash)) {
+    if (pinEsit(girilen.b, k->hash)) {
         auto yazma = depo.yaz(kSayac, Sayac{0, std::nullopt, simdi}.metin());
         co_await yazma;
         co_return PinSonucu{true, std::nullopt};

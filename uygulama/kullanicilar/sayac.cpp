@@ -10,7 +10,7 @@ namespace lorbek {
 
 namespace {
 
-std::optional<An> anOku(const SiraliJson& j, const char* ad) {
+std::optional<An> sayacAnOku(const SiraliJson& j, const char* ad) {
     const auto it = j.find(ad);
     if (it == j.end() || !it->is_string()) return std::nullopt;
     return isoOku(qmetin(it->get<std::string>()));
@@ -46,8 +46,8 @@ Sayac Sayac::oku(const std::optional<QString>& metin) {
         s.yanlis = std::min<qint64>(n.value_or(std::numeric_limits<qint64>::max()),
                                     std::numeric_limits<qint32>::max());
     }
-    s.kilitBitis = anOku(j, "kilit_bitis");
-    s.sonAn = anOku(j, "son_an");
+    s.kilitBitis = sayacAnOku(j, "kilit_bitis");
+    s.sonAn = sayacAnOku(j, "son_an");
     return s;
 }
 

@@ -23,7 +23,7 @@ namespace lorbek {
 
 namespace {
 
-const QString kEslenmemis = QStringLiteral("Cihaz henüz eşlenmemiş.");
+const QString kFirmaEslenmemis = QStringLiteral("Cihaz henüz eşlenmemiş.");
 
 bool listede(const QList<FirmaOzeti>& liste, std::optional<qint64> id) {
     return id && std::any_of(liste.begin(), liste.end(),
@@ -124,7 +124,7 @@ QCoro::Task<bool> KesintiKurulumu::bekleyenVar(qint64 firmaId) {
 
 QCoro::Task<std::optional<FirmaOzeti>> KesintiKurulumu::firmaEkle(qint64 firmaId) {
     auto self = shared_from_this();
-    if (!api_) throw DurumHatasi(kEslenmemis);
+    if (!api_) throw DurumHatasi(kFirmaEslenmemis);
     const ApiIstemcisi api = *api_;
     SiraliJson govde = SiraliJson::object();
     govde["company_id"] = firmaId;
@@ -143,7 +143,7 @@ QCoro::Task<std::optional<FirmaOzeti>> KesintiKurulumu::firmaEkle(qint64 firmaId
 
 QCoro::Task<std::optional<QString>> KesintiKurulumu::firmaVerisiniIndir() {
     auto self = shared_from_this();
-    if (!goruntu_ || !hizmet_) co_return kEslenmemis;
+    if (!goruntu_ || !hizmet_) co_return kFirmaEslenmemis;
     const auto hizmet = hizmet_;
     std::optional<QString> sonuc;
     try {

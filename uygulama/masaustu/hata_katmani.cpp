@@ -17,7 +17,7 @@ namespace lorbek {
 
 namespace {
 
-constexpr int kEnGenis = 480;
+constexpr int kHataEnGenis = 480;
 
 // Düğme işi boş olsa da düğme etkin kalır; düğme işi korumalı çağırır.
 std::function<void()> hepEtkin(std::function<void()> is) {
@@ -51,7 +51,7 @@ HataKatmani::HataKatmani(const QString& metin, std::function<void()> yenidenDene
 
     auto* sutun = new QWidget;
     // En çok 480 genişlik, yazıyla büyür: büyük yazıda düğmeler kesilmeden sığar.
-    temayiIzle(sutun, [sutun](const Tema& t) { sutun->setMaximumWidth(t.olcu(kEnGenis)); });
+    temayiIzle(sutun, [sutun](const Tema& t) { sutun->setMaximumWidth(t.olcu(kHataEnGenis)); });
     auto* l = new QVBoxLayout(sutun);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);

@@ -27,7 +27,7 @@ QString calismaZamaniYokMetni() {
         "sitesinden \"WebView2 Runtime\" kurun ya da tarayıcıda açın.");
 }
 
-std::optional<QVariantMap> nesne(const QVariant& v) {
+std::optional<QVariantMap> webNesnesi(const QVariant& v) {
     switch (v.metaType().id()) {
         case QMetaType::QVariantMap:
             return v.toMap();
@@ -56,7 +56,7 @@ void indirmeGeldi(const QVariantList& argumanlar, const WebGorunumOlaylari& olay
     auto basarisiz = [&](const QString& ad) {
         if (olaylar.indirmeHatasi) olaylar.indirmeHatasi(ad);
     };
-    const auto m = argumanlar.isEmpty() ? std::nullopt : nesne(argumanlar.first());
+    const auto m = argumanlar.isEmpty() ? std::nullopt : webNesnesi(argumanlar.first());
     if (!m) {
         basarisiz(QString());
         return;

@@ -19,7 +19,7 @@ ApiIstemcisi merkezIstemcisi(std::shared_ptr<HttpIstemcisi> http, const QUrl& me
                         ApiIstemcisi::belirtecYok(), {}, SakinApi::kMerkezSuresi);
 }
 
-QString yalnizRakamlar(const QString& metin) {
+QString sakinYalnizRakamlar(const QString& metin) {
     QString r;
     for (const QChar c : metin)
         if (c >= u'0' && c <= u'9') r += c;
@@ -91,7 +91,7 @@ QCoro::Task<SakinGirisSonucu> SakinApi::girisIc(std::shared_ptr<const Ic> d,
     const ApiIstemcisi api = merkezIstemcisi(d->http, d->merkez);
     SiraliJson govde = SiraliJson::object();
     govde["email"] = utf8(eposta.trimmed());
-    govde["code"] = utf8(yalnizRakamlar(kod));
+    govde["code"] = utf8(sakinYalnizRakamlar(kod));
     if (abone) govde["abone"] = utf8(*abone);
     govde["name"] = utf8(sakinCihazAdi());
     govde["platform"] = utf8(d->platform);

@@ -54,7 +54,7 @@ QLabel* aciklama(const QString& metin) {
 }
 
 // Etiketi üstünde duran metin alanı.
-QWidget* etiketliAlan(const QString& etiket, QLineEdit* alan) {
+QWidget* sakinEtiketliAlan(const QString& etiket, QLineEdit* alan) {
     auto* kutu = new QWidget;
     auto* l = new QVBoxLayout(kutu);
     l->setContentsMargins(0, 0, 0, 0);
@@ -259,7 +259,7 @@ SakinGirisEkrani::SakinGirisEkrani(std::shared_ptr<SakinGirisIstemcisi> istemci,
     epostaAlani_->setObjectName(QStringLiteral("sakin-eposta"));
     epostaAlani_->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoPredictiveText |
                                       Qt::ImhNoAutoUppercase);
-    epostaAdimi_->layout()->addWidget(etiketliAlan(QStringLiteral("E-posta"), epostaAlani_));
+    epostaAdimi_->layout()->addWidget(sakinEtiketliAlan(QStringLiteral("E-posta"), epostaAlani_));
     auto* kodGonder = new EtiketliDugme(QStringLiteral("Kod gönder"), kodIsteIsi);
     kodGonder->setObjectName(QStringLiteral("sakin-kod-gonder"));
     epostaAdimi_->layout()->addWidget(dugme(kodGonder));
@@ -272,7 +272,7 @@ SakinGirisEkrani::SakinGirisEkrani(std::shared_ptr<SakinGirisIstemcisi> istemci,
     kodAlani_ = new RakamAlani(6);
     kodAlani_->setObjectName(QStringLiteral("sakin-kod"));
     kodAlani_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
-    kodAdimi_->layout()->addWidget(etiketliAlan(QStringLiteral("Giriş kodu"), kodAlani_));
+    kodAdimi_->layout()->addWidget(sakinEtiketliAlan(QStringLiteral("Giriş kodu"), kodAlani_));
     auto* girisDugmesi = new EtiketliDugme(QStringLiteral("Giriş yap"), girisIsi);
     girisDugmesi->setObjectName(QStringLiteral("sakin-giris-yap"));
     kodAdimi_->layout()->addWidget(dugme(girisDugmesi));

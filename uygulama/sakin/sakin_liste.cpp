@@ -25,7 +25,7 @@ namespace {
 constexpr int kCekisEsigi = 64;
 constexpr int kTekerlekEsigi = 240;
 
-bool odaklanabilir(const QWidget* w) {
+bool listeOdaklanabilir(const QWidget* w) {
     return w && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
 }
 
@@ -183,7 +183,7 @@ void SakinListe::setCocuklar(QList<QWidget*> cocuklar) {
         if (ad.isEmpty()) return nullptr;
         for (QWidget* c : cocuklar_) {
             QWidget* aday = c->objectName() == ad ? c : c->findChild<QWidget*>(ad);
-            if (odaklanabilir(aday) && aday->isVisibleTo(this)) return aday;
+            if (listeOdaklanabilir(aday) && aday->isVisibleTo(this)) return aday;
         }
         return nullptr;
     };

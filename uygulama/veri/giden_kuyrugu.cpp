@@ -9,7 +9,7 @@ namespace {
 
 const QString kCihazSirasi = QStringLiteral("next_device_seq");
 const QString kGeciciSira = QStringLiteral("next_offline_seq");
-const QString kBekliyor = QStringLiteral("bekliyor");
+const QString kKuyruktaBekliyor = QStringLiteral("bekliyor");
 
 QString zarfMetni(const SiraliJson& zarf, const char* anahtar) {
     return metinDegeri(zarf, anahtar).value_or(QString());
@@ -51,7 +51,8 @@ std::int64_t Veritabani::olayEkle(const std::function<SiraliJson(std::int64_t)>&
             throw ArgumanHatasi(QStringLiteral("zarf"), jsonMetni(zarf),
                                 QStringLiteral("Zarfta client_uuid ve kind bulunmalı."));
         }
-        Degerler degerler{n, clientUuid, tur, jsonMetni(zarf), kBekliyor, isoMetni(saat_()), fis};
+        Degerler degerler{
+            n, clientUuid, tur, jsonMetni(zarf), kKuyruktaBekliyor, isoMetni(saat_()), fis};
         for (Deger& d : gidenOzetDegerleri(gidenOzeti(tur, zarf))) degerler.push_back(std::move(d));
         db_->calistir(
             QStringLiteral("INSERT INTO giden(device_seq, client_uuid, tur, zarf, durum, "
@@ -82,8 +83,8 @@ void Veritabani::imzaliOlayEkle(const QString& clientUuid, std::int64_t deviceSe
     db_->islem([&] {
         if (sayac(kCihazSirasi) != deviceSeq) throw SiraDegisti();
         if (offlineSeq && sayac(kGeciciSira) != *offlineSeq) throw SiraDegisti();
-        Degerler degerler{deviceSeq, clientUuid,        tur, jsonMetni(zarf),
-                          kBekliyor, isoMetni(saat_()), fis, kullaniciId};
+        Degerler degerler{deviceSeq,         clientUuid,        tur, jsonMetni(zarf),
+                          kKuyruktaBekliyor, isoMetni(saat_()), fis, kullaniciId};
         for (Deger& d : gidenOzetDegerleri(gidenOzeti(tur, zarf))) degerler.push_back(std::move(d));
         db_->calistir(
             QStringLiteral("INSERT INTO giden(device_seq, client_uuid, tur, zarf, durum, "

@@ -15,13 +15,13 @@ namespace lorbek {
 namespace {
 
 // JSON değerinin metin biçimi; yok ya da null boş metin.
-QString metinBicimi(const Json& nesne, const char* anahtar) {
+QString fisMetinBicimi(const Json& nesne, const char* anahtar) {
     return okuma::metinBicimi(nesne, anahtar).value_or(QString());
 }
 
 // Kırpılmış metin biçimi; boşsa yok.
 std::optional<QString> doluMetin(const Json& nesne, const char* anahtar) {
-    QString m = metinBicimi(nesne, anahtar).trimmed();
+    QString m = fisMetinBicimi(nesne, anahtar).trimmed();
     if (m.isEmpty()) return std::nullopt;
     return m;
 }
@@ -80,7 +80,7 @@ QString oranEtiketi(const QString& oran) {
     return QStringLiteral("%") + yuzde.toScale(2, Yuvarlama::halfUp).toString();
 }
 
-QString yontemEtiketi(const QString& yontem) {
+QString fisYontemEtiketi(const QString& yontem) {
     if (yontem == u"cash") return QStringLiteral("Nakit");
     if (yontem == u"card") return QStringLiteral("Kart");
     if (yontem == u"transfer") return QStringLiteral("Havale/EFT");
@@ -129,7 +129,7 @@ std::optional<QString> cariBul(Baglanti& db, const Json& yuk, const Json& refs) 
 FirmaBilgisi FirmaBilgisi::oku(Veritabani& vt) {
     const Json f = KesintiOkuma::json(vt.meta(QStringLiteral("company"))).value_or(Json::object());
     FirmaBilgisi b;
-    b.ad = metinBicimi(f, "name").trimmed();
+    b.ad = fisMetinBicimi(f, "name").trimmed();
     b.unvan = doluMetin(f, "title");
     b.vergiNo = doluMetin(f, "tax_number");
     b.vergiDairesi = doluMetin(f, "tax_office");
@@ -176,9 +176,9 @@ FisBelgesi FisBelgesi::satistan(Veritabani& vt, const QString& clientUuid) {
                     db.ilkSatir(QStringLiteral("SELECT * FROM urun WHERE id = ?"), {*id}))
                 urun = UrunOzeti::satir(*satir);
         }
-        QString ad = metinBicimi(s, "description").trimmed();
+        QString ad = fisMetinBicimi(s, "description").trimmed();
         if (ad.isEmpty()) ad = urun ? urun->ad : QStringLiteral("Ürün");
-        const QString satirBirimi = metinBicimi(s, "unit").trimmed();
+        const QString satirBirimi = fisMetinBicimi(s, "unit").trimmed();
         QString birim = satirBirimi;
         if (birim.isEmpty() && urun) birim = urun->birim.value_or(QString());
 
@@ -191,8 +191,8 @@ FisBelgesi FisBelgesi::satistan(Veritabani& vt, const QString& clientUuid) {
         } else {
             sepetSatiri.digerVergiler = DigerVergiler::yok();
         }
-        sepetSatiri.quantity = metinBicimi(s, "quantity");
-        sepetSatiri.unitGross = metinBicimi(s, "unit_gross");
+        sepetSatiri.quantity = fisMetinBicimi(s, "quantity");
+        sepetSatiri.unitGross = fisMetinBicimi(s, "unit_gross");
         if (const Json* iskonto = okuma::nesne(s, "discount")) sepetSatiri.discount = *iskonto;
         sepetSatiri.vatRate = okuma::metinBicimi(s, "vat_rate").value_or(QStringLiteral("0"));
         sepet.push_back(std::move(sepetSatiri));
@@ -204,9 +204,9 @@ FisBelgesi FisBelgesi::satistan(Veritabani& vt, const QString& clientUuid) {
     std::vector<FisOdemesi> odemeler;
     if (const Json* liste = okuma::liste(*yuk, "payments")) {
         for (const Json& o : *liste) {
-            Odeme parca{metinBicimi(o, "method"), metinBicimi(o, "amount"),
+            Odeme parca{fisMetinBicimi(o, "method"), fisMetinBicimi(o, "amount"),
                         okuma::metinBicimi(o, "tendered")};
-            odemeler.push_back({yontemEtiketi(parca.method), parca.amount});
+            odemeler.push_back({fisYontemEtiketi(parca.method), parca.amount});
             parcalar.push_back(std::move(parca));
         }
     }
@@ -232,8 +232,8 @@ FisBelgesi FisBelgesi::satistan(Veritabani& vt, const QString& clientUuid) {
         const auto numara = (*sonuc)[0].metin();
         if (numara && !numara->isEmpty()) b.kesinNo = numara;
     }
-    b.geciciNo = metinBicimi(zarf, "offline_number");
-    b.tarih = yerelSaat(metinBicimi(zarf, "occurred_at"));
+    b.geciciNo = fisMetinBicimi(zarf, "offline_number");
+    b.tarih = yerelSaat(fisMetinBicimi(zarf, "occurred_at"));
     b.cariAdi = cariBul(db, *yuk, refs);
 
     for (std::size_t i = 0; i < sepet.size(); ++i) {

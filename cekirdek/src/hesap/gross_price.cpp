@@ -11,7 +11,7 @@ namespace lorbek {
 namespace {
 
 // Dec'in kırptığı boşluklarla aynı: sayiMi geçen her metni Dec okuyabilsin.
-bool bosluk(QChar c) {
+bool brutBosluk(QChar c) {
     return c.isSpace() || c.unicode() == 0xFEFF;
 }
 
@@ -21,7 +21,7 @@ bool rakam(QChar c) {
 
 // JSON değerinin metin biçimi: metin kendisi, sayı ondalık yazımı, null boş.
 template <class J>
-QString metinBicimi(const J& j) {
+QString brutMetinBicimi(const J& j) {
     if (j.is_string()) return qmetin(j.template get<std::string>());
     if (j.is_number_integer()) {
         if (j.is_number_unsigned()) return QString::number(j.template get<unsigned long long>());
@@ -65,11 +65,11 @@ DigerVergiler jsondanVergiler(const J& harita) {
     auto metin = [&](const char* anahtar) {
         const auto it = harita.find(anahtar);
         if (it == harita.end() || it->is_null()) return QStringLiteral("0");
-        return metinBicimi(*it);
+        return brutMetinBicimi(*it);
     };
     DigerVergiler v;
     const auto kip = harita.find("otvMode");
-    if (kip != harita.end() && !kip->is_null()) v.otvMode = otvModeAdindan(metinBicimi(*kip));
+    if (kip != harita.end() && !kip->is_null()) v.otvMode = otvModeAdindan(brutMetinBicimi(*kip));
     v.otvRate = metin("otvRate");
     v.otvUnitAmount = metin("otvUnitAmount");
     v.oivRate = metin("oivRate");
@@ -101,8 +101,8 @@ OtvMode otvModeAdindan(const QString& ad) {
 
 bool sayiMi(QStringView m) {
     qsizetype i = 0, son = m.size();
-    while (i < son && bosluk(m[i])) ++i;
-    while (son > i && bosluk(m[son - 1])) --son;
+    while (i < son && brutBosluk(m[i])) ++i;
+    while (son > i && brutBosluk(m[son - 1])) --son;
     if (i < son && (m[i] == u'+' || m[i] == u'-')) ++i;
     qsizetype hane = 0;
     while (i < son && rakam(m[i])) ++i, ++hane;

@@ -6,7 +6,7 @@ namespace lorbek {
 
 namespace {
 
-std::string m(const QString& s) {
+std::string sepetTutarMetni(const QString& s) {
     return utf8(s);
 }
 
@@ -23,25 +23,29 @@ OdemeDurumu odemeHatasi(const char* ileti) {
 }  // namespace
 
 SiraliJson SepetSatirToplami::toJson() const {
-    return SiraliJson{{"gross", m(gross)}, {"discount", m(discount)}, {"net", m(net)}};
+    return SiraliJson{{"gross", sepetTutarMetni(gross)},
+                      {"discount", sepetTutarMetni(discount)},
+                      {"net", sepetTutarMetni(net)}};
 }
 
 SiraliJson SepetToplami::toJson() const {
     SiraliJson satirlar = SiraliJson::array();
     for (const SepetSatirToplami& s : lines) satirlar.push_back(s.toJson());
-    return SiraliJson{
-        {"lines", std::move(satirlar)},      {"subtotal", m(subtotal)},
-        {"line_discount", m(lineDiscount)},  {"document_discount", m(documentDiscount)},
-        {"rounding", m(rounding)},           {"total", m(total)},
-        {"discount_share", m(discountShare)}};
+    return SiraliJson{{"lines", std::move(satirlar)},
+                      {"subtotal", sepetTutarMetni(subtotal)},
+                      {"line_discount", sepetTutarMetni(lineDiscount)},
+                      {"document_discount", sepetTutarMetni(documentDiscount)},
+                      {"rounding", sepetTutarMetni(rounding)},
+                      {"total", sepetTutarMetni(total)},
+                      {"discount_share", sepetTutarMetni(discountShare)}};
 }
 
 SiraliJson OdemeDurumu::toJson() const {
-    return SiraliJson{{"paid", m(paid)},
-                      {"cash", m(cash)},
-                      {"change", m(change)},
-                      {"credit", m(credit)},
-                      {"error", error ? SiraliJson(m(*error)) : SiraliJson(nullptr)}};
+    return SiraliJson{{"paid", sepetTutarMetni(paid)},
+                      {"cash", sepetTutarMetni(cash)},
+                      {"change", sepetTutarMetni(change)},
+                      {"credit", sepetTutarMetni(credit)},
+                      {"error", error ? SiraliJson(sepetTutarMetni(*error)) : SiraliJson(nullptr)}};
 }
 
 QString PosCartMath::lineGross(const Dec& miktar, const Dec& birimBrut) {

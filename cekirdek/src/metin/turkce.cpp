@@ -82,7 +82,7 @@ struct Anahtarlar {
     }
 };
 
-char16_t katla(char16_t c) {
+char16_t turkceKatla(char16_t c) {
     if (c >= u'A' && c <= u'Z') return c == u'I' ? char16_t{0x0131} : char16_t(c + 32);
     switch (c) {
         case 0x0130:
@@ -114,8 +114,8 @@ int turkceKarsilastir(QStringView a, QStringView b) {
     static const Anahtarlar anahtarlar;
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
-        const int ka = anahtarlar.tablo[katla(a[i].unicode())];
-        const int kb = anahtarlar.tablo[katla(b[i].unicode())];
+        const int ka = anahtarlar.tablo[turkceKatla(a[i].unicode())];
+        const int kb = anahtarlar.tablo[turkceKatla(b[i].unicode())];
         if (ka != kb) return ka - kb;
     }
     if (a.size() != b.size()) return static_cast<int>(a.size() - b.size());

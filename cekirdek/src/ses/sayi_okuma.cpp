@@ -15,25 +15,25 @@ struct SayiSozcugu {
     int deger;
 };
 
-constexpr std::array<SayiSozcugu, 10> kBirler{{{u"sıfır", 0},
-                                               {u"bir", 1},
-                                               {u"iki", 2},
-                                               {u"üç", 3},
-                                               {u"dört", 4},
-                                               {u"beş", 5},
-                                               {u"altı", 6},
-                                               {u"yedi", 7},
-                                               {u"sekiz", 8},
-                                               {u"dokuz", 9}}};
-constexpr std::array<SayiSozcugu, 9> kOnlar{{{u"on", 10},
-                                             {u"yirmi", 20},
-                                             {u"otuz", 30},
-                                             {u"kırk", 40},
-                                             {u"elli", 50},
-                                             {u"altmış", 60},
-                                             {u"yetmiş", 70},
-                                             {u"seksen", 80},
-                                             {u"doksan", 90}}};
+constexpr std::array<SayiSozcugu, 10> kOkunusBirler{{{u"sıfır", 0},
+                                                     {u"bir", 1},
+                                                     {u"iki", 2},
+                                                     {u"üç", 3},
+                                                     {u"dört", 4},
+                                                     {u"beş", 5},
+                                                     {u"altı", 6},
+                                                     {u"yedi", 7},
+                                                     {u"sekiz", 8},
+                                                     {u"dokuz", 9}}};
+constexpr std::array<SayiSozcugu, 9> kOkunusOnlar{{{u"on", 10},
+                                                   {u"yirmi", 20},
+                                                   {u"otuz", 30},
+                                                   {u"kırk", 40},
+                                                   {u"elli", 50},
+                                                   {u"altmış", 60},
+                                                   {u"yetmiş", 70},
+                                                   {u"seksen", 80},
+                                                   {u"doksan", 90}}};
 constexpr std::array<SayiSozcugu, 3> kKatlar{{{u"yüz", 100}, {u"bin", 1000}, {u"milyon", 1000000}}};
 
 constexpr std::array<const char16_t*, 3> kKurusSozcukleri{u"kuruş", u"kuruşluk", u"kr"};
@@ -50,8 +50,8 @@ constexpr int kEnDerinKalan = 16;
 const std::vector<SayiSozcugu>& sozluk() {
     static const std::vector<SayiSozcugu> liste = [] {
         std::vector<SayiSozcugu> l;
-        for (const auto& s : kBirler) l.push_back(s);
-        for (const auto& s : kOnlar) l.push_back(s);
+        for (const auto& s : kOkunusBirler) l.push_back(s);
+        for (const auto& s : kOkunusOnlar) l.push_back(s);
         for (const auto& s : kKatlar) l.push_back(s);
         std::stable_sort(l.begin(), l.end(), [](const SayiSozcugu& a, const SayiSozcugu& b) {
             return QStringView(a.sozcuk).size() > QStringView(b.sozcuk).size();

@@ -23,7 +23,7 @@ void hataBekle(const std::function<void()>& f, const QString& ad, const QVariant
     }
 }
 
-SiraliJson json(const char* metin) {
+SiraliJson imzaJson(const char* metin) {
     return SiraliJson::parse(metin);
 }
 
@@ -56,7 +56,7 @@ TEST(Kanonik, BicimDurumlari) {
         {R"({"a\nb":1,"\u0001":2})", R"({"\u0001":2,"a\nb":1})"},
     };
     for (const auto& [girdi, beklenen] : durumlar) {
-        EXPECT_EQ(kanonik(json(girdi)), QString::fromUtf8(beklenen)) << girdi;
+        EXPECT_EQ(kanonik(imzaJson(girdi)), QString::fromUtf8(beklenen)) << girdi;
     }
 }
 
@@ -73,8 +73,8 @@ TEST(Kanonik, Reddedilenler) {
     };
     const std::vector<Durum> durumlar = {
         {"1.5", 1.5, "v", 1.5, ondalik},
-        {"1.0 metinden", json("[1.0]"), "v", 1.0, ondalik},
-        {"iç içe ondalık", json(R"({"a":{"b":[2e3]}})"), "v", 2000.0, ondalik},
+        {"1.0 metinden", imzaJson("[1.0]"), "v", 1.0, ondalik},
+        {"iç içe ondalık", imzaJson(R"({"a":{"b":[2e3]}})"), "v", 2000.0, ondalik},
         {"eşsiz düşük vekil", "a\xED\xB0\x80", "s", QByteArray("a\xED\xB0\x80"), metin},
         {"ayrı kodlanmış vekil çifti", "\xED\xA0\xBD\xED\xB8\x80", "s",
          QByteArray("\xED\xA0\xBD\xED\xB8\x80"), metin},
@@ -118,7 +118,7 @@ struct Imzalanan {
     QString metin() const { return olayImzaMetni(zarf, cihaz, firma, kiraci); }
 };
 
-QString hex(const char* utf8) {
+QString imzaHex(const char* utf8) {
     return sha256Hex(QByteArray(utf8));
 }
 
@@ -139,11 +139,11 @@ TEST(OlayImzaMetni, SatirlarTabloSirasiyla) {
         "K-AB12-000042",
         "lic-9",
         "voice",
-        hex("yüz lira"),
+        imzaHex("yüz lira"),
         "ab12",
-        hex(R"({"contact_client_uuid":"0190a0b1-2c3d-7e4f-8a9b-0c1d2e3f4a5b",)"
-            R"("sale_client_uuid":"0190a0b1-2c3d-7e4f-8a9b-0c1d2e3f4a5c"})"),
-        hex(R"({"attachment_sha256":"ab12","lines":[{"qty":"1"}],"total":"12.50"})"),
+        imzaHex(R"({"contact_client_uuid":"0190a0b1-2c3d-7e4f-8a9b-0c1d2e3f4a5b",)"
+                R"("sale_client_uuid":"0190a0b1-2c3d-7e4f-8a9b-0c1d2e3f4a5c"})"),
+        imzaHex(R"({"attachment_sha256":"ab12","lines":[{"qty":"1"}],"total":"12.50"})"),
     };
     const QString metin = Imzalanan().metin();
     EXPECT_EQ(metin, beklenen.join(u'\n'));
@@ -162,7 +162,7 @@ TEST(OlayImzaMetni, IsteyeBagliSatirlar) {
         int satir;  // 1'den
         QString beklenen;
     };
-    const QString bosOzet = hex("{}");
+    const QString bosOzet = imzaHex("{}");
     const std::vector<Durum> durumlar = {
         {"user_id metin", [](SiraliJson& z) { z["user_id"] = "12"; }, 5, "12"},
         {"numara null", [](SiraliJson& z) { z["offline_number"] = nullptr; }, 11, ""},
@@ -172,20 +172,20 @@ TEST(OlayImzaMetni, IsteyeBagliSatirlar) {
         {"boş tanınan metin", [](SiraliJson& z) { z["voice_text"] = ""; }, 14, ""},
         {"tanınan metin null", [](SiraliJson& z) { z["voice_text"] = nullptr; }, 14, ""},
         {"satır sonlu tanınan metin", [](SiraliJson& z) { z["voice_text"] = "a\nb"; }, 14,
-         hex("a\nb")},
+         imzaHex("a\nb")},
         {"ek özeti yok", [](SiraliJson& z) { z["payload"].erase("attachment_sha256"); }, 15, ""},
         {"ek özeti null", [](SiraliJson& z) { z["payload"]["attachment_sha256"] = nullptr; }, 15,
          ""},
         {"ek özeti tamsayı", [](SiraliJson& z) { z["payload"]["attachment_sha256"] = 42; }, 15,
          "42"},
-        {"yük liste", [](SiraliJson& z) { z["payload"] = json(R"([{"attachment_sha256":"x"}])"); },
-         15, ""},
+        {"yük liste",
+         [](SiraliJson& z) { z["payload"] = imzaJson(R"([{"attachment_sha256":"x"}])"); }, 15, ""},
         {"başvuru yok", [](SiraliJson& z) { z.erase("refs"); }, 16, bosOzet},
         {"başvuru null", [](SiraliJson& z) { z["refs"] = nullptr; }, 16, bosOzet},
         {"başvuru boş", [](SiraliJson& z) { z["refs"] = SiraliJson::object(); }, 16, bosOzet},
         {"yük yok", [](SiraliJson& z) { z.erase("payload"); }, 17, bosOzet},
-        {"yük sıra anahtarlı", [](SiraliJson& z) { z["payload"] = json(R"({"0":1,"1":-2})"); }, 17,
-         hex("[1,-2]")},
+        {"yük sıra anahtarlı", [](SiraliJson& z) { z["payload"] = imzaJson(R"({"0":1,"1":-2})"); },
+         17, imzaHex("[1,-2]")},
     };
     for (const auto& d : durumlar) {
         Imzalanan i;
@@ -238,8 +238,8 @@ TEST(OlayImzaMetni, Hatalar) {
         {"ondalıklı sıra", [](Imzalanan& i) { i.zarf["device_seq"] = 1.5; }, "device_seq", 1.5,
          tur},
         {"mantıksal tür", [](Imzalanan& i) { i.zarf["kind"] = true; }, "kind", true, tur},
-        {"liste kanal", [](Imzalanan& i) { i.zarf["channel"] = json(R"(["voice"])"); }, "channel",
-         R"(["voice"])", tur},
+        {"liste kanal", [](Imzalanan& i) { i.zarf["channel"] = imzaJson(R"(["voice"])"); },
+         "channel", R"(["voice"])", tur},
         {"sayı tanınan metin", [](Imzalanan& i) { i.zarf["voice_text"] = 5; }, "voice_text",
          qlonglong(5), "İmza alanı metin olmalı."},
         {"mantıksal ek özeti", [](Imzalanan& i) { i.zarf["payload"]["attachment_sha256"] = false; },

@@ -53,10 +53,10 @@ const SesKatalogu& yalnizKasa() {
     return s;
 }
 
-const QDate kBugun(2026, 3, 11);  // çarşamba
+const QDate kKomutBugun(2026, 3, 11);  // çarşamba
 
 QString coz(const SesKatalogu& katalog, SesBaglami baglam, const QString& komut,
-            const QDate& bugun = kBugun) {
+            const QDate& bugun = kKomutBugun) {
     return KomutCozumleyici{}
         .coz(komut, katalog, QDateTime(bugun, QTime(14, 30)), baglam)
         ->jsonMetni();
@@ -471,7 +471,7 @@ TEST(KomutCozumleyici, OnayBekliyor) {
 // Sonucun denetçinin okuduğu alanları JSON'dakilerle aynı kayıtları taşır.
 TEST(KomutCozumleyici, SonucNesneleri) {
     const KomutCozumleyici c;
-    const QDateTime simdi(kBugun, QTime(9, 0));
+    const QDateTime simdi(kKomutBugun, QTime(9, 0));
     const auto soru = std::dynamic_pointer_cast<const Soru>(
         c.coz(u8("iki ekmek sat veresiye mehmet"), ana(), simdi, SesBaglami::genel));
     ASSERT_TRUE(soru);
@@ -531,7 +531,7 @@ TEST(KomutCozumleyici, KotuGirdi) {
         for (const SesBaglami b :
              {SesBaglami::genel, SesBaglami::satis, SesBaglami::onayBekliyor}) {
             const CozumSonucuPtr r =
-                KomutCozumleyici{}.coz(girdi, ana(), QDateTime(kBugun, QTime(12, 0)), b);
+                KomutCozumleyici{}.coz(girdi, ana(), QDateTime(kKomutBugun, QTime(12, 0)), b);
             ASSERT_TRUE(r) << qPrintable(girdi);
             (void)r->jsonMetni();
             if (const auto* a = dynamic_cast<const Anlasilmadi*>(r.get())) {

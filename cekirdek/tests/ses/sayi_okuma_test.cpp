@@ -13,7 +13,7 @@ QStringList soz(const char* s) {
 }
 
 // "değer/sözcük" ya da "yok".
-QString okuma(const QStringList& w, qsizetype konum = 0) {
+QString sayiOkumasi(const QStringList& w, qsizetype konum = 0) {
     const auto o = SayiOkuma::oku(w, konum);
     return o ? o->deger.toString() + u'/' + QString::number(o->sozcukSayisi)
              : QStringLiteral("yok");
@@ -70,10 +70,10 @@ TEST(SayiOkuma, Oku) {
         {"", "yok"},
     };
     for (const auto& [girdi, beklenen] : durumlar)
-        EXPECT_EQ(okuma(soz(girdi)), u8(beklenen)) << girdi;
-    EXPECT_EQ(okuma(soz("iki"), 1), u8("yok"));
-    EXPECT_EQ(okuma(soz("iki"), -1), u8("yok"));
-    EXPECT_EQ(okuma(soz("on iki elma"), 1), u8("2/1"));
+        EXPECT_EQ(sayiOkumasi(soz(girdi)), u8(beklenen)) << girdi;
+    EXPECT_EQ(sayiOkumasi(soz("iki"), 1), u8("yok"));
+    EXPECT_EQ(sayiOkumasi(soz("iki"), -1), u8("yok"));
+    EXPECT_EQ(sayiOkumasi(soz("on iki elma"), 1), u8("2/1"));
 }
 
 TEST(SayiOkuma, RakamCoz) {

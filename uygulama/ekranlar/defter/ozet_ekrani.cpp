@@ -41,7 +41,7 @@ std::optional<Dec> ozetSayisi(const QString& metin) {
     }
 }
 
-QString ozetTl(const QString& metin) {
+QString defterOzetTl(const QString& metin) {
     const auto d = ozetSayisi(metin);
     return d ? tlGoster(*d) : metin;
 }
@@ -314,7 +314,7 @@ Kart OzetEkrani::tutarKarti(const QString& kimlik, OzetSimgesi simge, const QStr
     k.kimlik = kimlik;
     k.baslik = baslik;
     k.simge = simge;
-    k.deger = ozetTl(toplam.toplam);
+    k.deger = defterOzetTl(toplam.toplam);
     k.okunusDegeri = ozetOkunus(toplam.toplam);
     if (toplam.varMi()) {
         if (!toplam.adetYok) k.ayrinti = Metinler::adetMetni(toplam.adet, birim);
@@ -332,7 +332,7 @@ Kart OzetEkrani::kasaKarti(const std::optional<QString>& kasa) {
     k.simge = KabukSimgesi::cuzdan;
     k.hedef = QStringLiteral("kasa");
     if (kasa) {
-        k.deger = ozetTl(*kasa);
+        k.deger = defterOzetTl(*kasa);
         k.okunusDegeri = ozetOkunus(*kasa);
     } else {
         k.deger = QStringLiteral("—");
@@ -349,7 +349,7 @@ Kart OzetEkrani::acikAidatKarti(const CihazOzeti& ozet) {
     k.simge = KabukSimgesi::apartman;
     k.hedef = QStringLiteral("bolumler");
     if (ozet.acikAidat) {
-        k.deger = ozetTl(*ozet.acikAidat);
+        k.deger = defterOzetTl(*ozet.acikAidat);
         k.okunusDegeri = ozetOkunus(*ozet.acikAidat);
         k.ayrinti = QStringLiteral("Borçlu bölüm: ") + Metinler::bolumSayisi(ozet.borcluBolum);
     } else {

@@ -51,7 +51,7 @@ struct Kurulum {
     }
 };
 
-QString gorunen(QWidget& w) {
+QString gorunenMetin(QWidget& w) {
     return w.findChild<QLabel*>(QStringLiteral("gorunen"))->text();
 }
 
@@ -85,7 +85,7 @@ TEST(ListeGorunumu, SaklananDegerYaDaPencereGenisligi) {
         pencere.resize(d.genislik, 400);
         pencere.show();
         olaylar();
-        EXPECT_EQ(gorunen(pencere), d.beklenen)
+        EXPECT_EQ(gorunenMetin(pencere), d.beklenen)
             << d.saklanan.value_or("-").toStdString() << " " << d.genislik;
     }
 }
@@ -100,10 +100,10 @@ TEST(ListeGorunumu, DugmeSaklarGenislikDegisinceSecimsizListeDegisir) {
     pencere.resize(1200, 400);
     pencere.show();
     olaylar();
-    EXPECT_EQ(gorunen(pencere), "kart");
+    EXPECT_EQ(gorunenMetin(pencere), "kart");
     pencere.resize(500, 400);  // saklı seçim yok: genişlik karar verir
     olaylar();
-    EXPECT_EQ(gorunen(pencere), "tablo");
+    EXPECT_EQ(gorunenMetin(pencere), "tablo");
     pencere.resize(1200, 400);
     olaylar();
     const int kurulum = k.sayi;
@@ -119,7 +119,7 @@ TEST(ListeGorunumu, DugmeSaklarGenislikDegisinceSecimsizListeDegisir) {
     EXPECT_EQ(dugme->toolTip(), QStringLiteral("Tablo görünümüne geç"));
     tikla(dugme);
     olaylar();
-    EXPECT_EQ(gorunen(pencere), "tablo");
+    EXPECT_EQ(gorunenMetin(pencere), "tablo");
     EXPECT_EQ(meta.degerler.value(QStringLiteral("liste_gorunumu.cariler")),
               QStringLiteral("tablo"));
     dugme = pencere.findChild<GorunumDugmesi*>(QStringLiteral("gorunum-cariler"));
@@ -129,17 +129,17 @@ TEST(ListeGorunumu, DugmeSaklarGenislikDegisinceSecimsizListeDegisir) {
     olaylar();
     tikla(dugme);
     olaylar();
-    EXPECT_EQ(gorunen(pencere), "kart");
+    EXPECT_EQ(gorunenMetin(pencere), "kart");
     EXPECT_EQ(meta.degerler.value(QStringLiteral("liste_gorunumu.cariler")),
               QStringLiteral("kart"));
 
     // Başka liste: bu ekranın seçimi düşer, ürünlerin kendi değeri (yok: dar pencere, tablo).
     liste->setAd(QStringLiteral("urunler"));
     olaylar();
-    EXPECT_EQ(gorunen(pencere), "tablo");
+    EXPECT_EQ(gorunenMetin(pencere), "tablo");
     liste->setAd(QStringLiteral("cariler"));
     olaylar();
-    EXPECT_EQ(gorunen(pencere), "kart");  // saklı değerden
+    EXPECT_EQ(gorunenMetin(pencere), "kart");  // saklı değerden
 }
 
 TEST(ListeGorunumu, YazmaHatasiYokSayilirGorunumYineDegisir) {
@@ -154,7 +154,7 @@ TEST(ListeGorunumu, YazmaHatasiYokSayilirGorunumYineDegisir) {
     olaylar();
     tikla(pencere.findChild<GorunumDugmesi*>(QStringLiteral("gorunum-kasa")));
     olaylar();
-    EXPECT_EQ(gorunen(pencere), "tablo");
+    EXPECT_EQ(gorunenMetin(pencere), "tablo");
     EXPECT_TRUE(meta.degerler.isEmpty());
 }
 

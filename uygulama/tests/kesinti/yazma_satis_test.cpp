@@ -7,9 +7,9 @@ using namespace lorbek::test;
 
 namespace {
 
-SepetSatiri satir(const QString& miktar = QStringLiteral("1"),
-                  const QString& fiyat = QStringLiteral("10.00"),
-                  const QString& kdv = QStringLiteral("0.20")) {
+SepetSatiri sepetSatiri(const QString& miktar = QStringLiteral("1"),
+                        const QString& fiyat = QStringLiteral("10.00"),
+                        const QString& kdv = QStringLiteral("0.20")) {
     SepetSatiri s;
     s.quantity = miktar;
     s.unitGross = fiyat;
@@ -40,7 +40,7 @@ girdiler::Odeme satisOdemesi(const QString& tutar, OdemeYontemi y = OdemeYontemi
 // 1 × 10.00, KDV %20, nakit.
 SatisGirdisi satis() {
     SatisGirdisi g;
-    g.satirlar = {satir()};
+    g.satirlar = {sepetSatiri()};
     g.satirBilgileri = {urun()};
     g.odemeler = {satisOdemesi(QStringLiteral("10.00"))};
     return g;
@@ -84,7 +84,7 @@ TEST(SatisKaydi, RetlerIletileriyle) {
          "Sepet boş."},
         {"501 satır",
          [](SatisGirdisi& g) {
-             g.satirlar.assign(501, satir());
+             g.satirlar.assign(501, sepetSatiri());
              g.satirBilgileri.assign(501, urun());
          },
          {},
@@ -92,7 +92,7 @@ TEST(SatisKaydi, RetlerIletileriyle) {
         // 500 satır sayı kuralından geçer; ama en kısa satırlarla bile yük 64 KiB'ı aşar.
         {"500 satır",
          [](SatisGirdisi& g) {
-             g.satirlar.assign(500, satir(QStringLiteral("1"), QStringLiteral("0.10")));
+             g.satirlar.assign(500, sepetSatiri(QStringLiteral("1"), QStringLiteral("0.10")));
              g.satirBilgileri.assign(500, urun());
              g.odemeler = {satisOdemesi(QStringLiteral("50.00"))};
          },
@@ -100,7 +100,7 @@ TEST(SatisKaydi, RetlerIletileriyle) {
          "Kayıt çok büyük."},
         {"satır bilgisi eksik",
          [](SatisGirdisi& g) {
-             g.satirlar.push_back(satir());
+             g.satirlar.push_back(sepetSatiri());
              g.odemeler = {satisOdemesi(QStringLiteral("20.00"))};
          },
          {},
@@ -328,12 +328,12 @@ TEST(SatisKaydi, YukBasvurularVeFisVerisiSirasiyla_HizmetKabulEder) {
     posYaz(o, {{"enabled", true}, {"cash_rounding", "0.25"}}, {{{"id", 4}, {"price_list_id", 2}}});
 
     SatisGirdisi g;
-    SepetSatiri birinci = satir(QStringLiteral("2"), QStringLiteral("15.50"));
+    SepetSatiri birinci = sepetSatiri(QStringLiteral("2"), QStringLiteral("15.50"));
     birinci.discount = SiraliJson{{"type", "amount"}, {"value", "1.00"}};
     birinci.digerVergiler.otvMode = OtvMode::rate;
     birinci.digerVergiler.otvRate = QStringLiteral("0.25");
     g.satirlar = {birinci,
-                  satir(QStringLiteral("1"), QStringLiteral("0.50"), QStringLiteral("0.1"))};
+                  sepetSatiri(QStringLiteral("1"), QStringLiteral("0.50"), QStringLiteral("0.1"))};
     SatisSatirBilgisi u = urun(11);
     u.elleFiyat = true;
     u.aciklama = QStringLiteral("ürün satırında yok sayılır");
@@ -392,7 +392,7 @@ TEST(SatisKaydi, KabulEdilenKenarlar) {
     const Durum durumlar[] = {
         {"450 satır",
          [](SatisGirdisi& g) {
-             g.satirlar.assign(450, satir(QStringLiteral("1"), QStringLiteral("0.10")));
+             g.satirlar.assign(450, sepetSatiri(QStringLiteral("1"), QStringLiteral("0.10")));
              g.satirBilgileri.assign(450, urun());
              g.odemeler = {satisOdemesi(QStringLiteral("45.00"))};
          },
@@ -400,7 +400,7 @@ TEST(SatisKaydi, KabulEdilenKenarlar) {
          [](const SiraliJson& z) { EXPECT_EQ(z["payload"]["lines"].size(), 450u); }},
         {"dört ondalıklı miktar, tek ondalıklı fiyat",
          [](SatisGirdisi& g) {
-             g.satirlar = {satir(QStringLiteral("0.5000"), QStringLiteral("20.0"))};
+             g.satirlar = {sepetSatiri(QStringLiteral("0.5000"), QStringLiteral("20.0"))};
          },
          {},
          [](const SiraliJson& z) { EXPECT_EQ(z["payload"]["lines"][0]["quantity"], "0.5000"); }},

@@ -6,7 +6,7 @@ using namespace lorbek;
 
 namespace {
 
-const WebAlani& alan() {
+const WebAlani& webAlani() {
     static const WebAlani a = *WebAlani::adresten(QStringLiteral("https://demo.lorbek.com.tr"));
     return a;
 }
@@ -95,7 +95,7 @@ TEST(WebAlani, GezinmeKarari) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.adres.toStdString() + (d.anaCerceve ? " ana" : " alt"));
-        EXPECT_EQ(kararAdi(alan().karar(QUrl(d.adres), d.anaCerceve)), kararAdi(d.karar));
+        EXPECT_EQ(kararAdi(webAlani().karar(QUrl(d.adres), d.anaCerceve)), kararAdi(d.karar));
     }
 
     // Kapısı yazılı panelde de aynı kurallar; http panelde yardım sayfası kendi şemasıyla da olur.
@@ -157,9 +157,9 @@ TEST(WebAlani, PanelSayfasiAyrimi) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.adres.toStdString());
-        EXPECT_EQ(alan().ayir(QUrl(d.adres)), d.ayrim);
+        EXPECT_EQ(webAlani().ayir(QUrl(d.adres)), d.ayrim);
     }
-    EXPECT_EQ(alan().ayir(std::nullopt), std::nullopt);
+    EXPECT_EQ(webAlani().ayir(std::nullopt), std::nullopt);
 
     // Sakin alanı işletme adreslerini ayırmaz, tersi de.
     const auto sakin =
@@ -167,7 +167,7 @@ TEST(WebAlani, PanelSayfasiAyrimi) {
     EXPECT_EQ(sakin.ayir(QUrl("https://demo.lorbek.com.tr/sakin/site-a/aidat")),
               (PanelSayfasi{"site-a", "aidat"}));
     EXPECT_EQ(sakin.ayir(QUrl("https://demo.lorbek.com.tr/app/merkez")), std::nullopt);
-    EXPECT_EQ(alan().ayir(QUrl("https://demo.lorbek.com.tr/sakin/site-a")), std::nullopt);
+    EXPECT_EQ(webAlani().ayir(QUrl("https://demo.lorbek.com.tr/sakin/site-a")), std::nullopt);
 }
 
 TEST(WebAlani, GirisVeCikisSayfalari) {
@@ -196,7 +196,7 @@ TEST(WebAlani, GirisVeCikisSayfalari) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.adres.toStdString());
-        EXPECT_EQ(alan().girisSayfasi(QUrl(d.adres)), d.giris);
-        EXPECT_EQ(alan().cikisSayfasi(QUrl(d.adres)), d.cikis);
+        EXPECT_EQ(webAlani().girisSayfasi(QUrl(d.adres)), d.giris);
+        EXPECT_EQ(webAlani().cikisSayfasi(QUrl(d.adres)), d.cikis);
     }
 }

@@ -18,7 +18,7 @@ const QString kKodYolu = QStringLiteral("/api/v1/sakin/giris/kod");
 const QString kGirisYolu = QStringLiteral("/api/v1/sakin/giris");
 const QString kBelirtec = QStringLiteral("sakin_") + QString(64, u'a');
 
-std::vector<std::string> anahtarlar(const Istek& i) {
+std::vector<std::string> istekAnahtarlari(const Istek& i) {
     std::vector<std::string> a;
     for (const auto& [k, v] : i.json->items()) a.push_back(k);
     return a;
@@ -100,7 +100,7 @@ TEST(SakinApi, KodlaGiris) {
 
     const auto istekler = o.servis.istekler(kGirisYolu);
     ASSERT_EQ(istekler.size(), 1);
-    EXPECT_EQ(anahtarlar(istekler[0]),
+    EXPECT_EQ(istekAnahtarlari(istekler[0]),
               (std::vector<std::string>{"email", "code", "name", "platform", "app_version"}));
     EXPECT_EQ(*istekler[0].json, (SiraliJson{{"email", "ayse@ornek.com"},
                                              {"code", "123456"},
@@ -143,8 +143,8 @@ TEST(SakinApi, BirdenCokSite) {
     EXPECT_EQ(s.aboneAdresi, o.gul);
     EXPECT_EQ(s.gorunenAd, QString::fromUtf8("Gül Sitesi"));
     const auto son = o.servis.istekler(kGirisYolu).last();
-    EXPECT_EQ(anahtarlar(son), (std::vector<std::string>{"email", "code", "abone", "name",
-                                                         "platform", "app_version"}));
+    EXPECT_EQ(istekAnahtarlari(son), (std::vector<std::string>{"email", "code", "abone", "name",
+                                                               "platform", "app_version"}));
     EXPECT_EQ(son.json->at("abone"), "gul");
 }
 

@@ -33,13 +33,13 @@ const char* kKabukFirmalari = R"([
 const char* kOzet4 = R"({"balance": "450.00", "overdue": "150.00", "unread_announcements": 3,
   "units": [{"id": 7, "label": "A-3", "open": "450.00"}, {"id": 8, "label": "A-4", "open": "0"}]})";
 
-struct KabukOrtami : SakinEkranOrtami {
+struct SakinKabukOrtami : SakinEkranOrtami {
     std::shared_ptr<SahteKok> kok = std::make_shared<SahteKok>();
     QList<QUrl> acilanlar;
     bool acilsin = true;
     SakinKabugu* kabuk = nullptr;
 
-    KabukOrtami() {
+    SakinKabukOrtami() {
         uclar.setFirmalar(jsonu(kKabukFirmalari));
         uclar.setOzet(4, jsonu(kOzet4));
         uclar.setOzet(9, jsonu(R"({"balance": "-20.00"})"));
@@ -106,7 +106,7 @@ struct KabukOrtami : SakinEkranOrtami {
 }  // namespace
 
 TEST(SakinKabugu, GiristenKabugaVeSekmeler) {
-    KabukOrtami o;
+    SakinKabukOrtami o;
     o.platform->veri.clear();
     o.uclar.sakinEkle("ayse@ornek.com",
                       {{"acme", "Acme Sitesi", o.servis.adres(QStringLiteral("acme.localhost"))}});
@@ -191,12 +191,12 @@ TEST(SakinKabugu, GiristenKabugaVeSekmeler) {
 }
 
 TEST(SakinKabugu, SiteSecici) {
-    KabukOrtami tek;
+    SakinKabukOrtami tek;
     tek.uclar.setFirmalar(jsonu(R"([{"id":4,"slug":"acme-a","name":"A Blok"}])"));
     tek.ac();
     EXPECT_EQ(tek.bul(QStringLiteral("sakin-site-secici")), nullptr);
 
-    KabukOrtami o;
+    SakinKabukOrtami o;
     o.ac();
     auto* secici = o.bul<QToolButton>(QStringLiteral("sakin-site-secici"));
     ASSERT_NE(secici, nullptr);
@@ -224,7 +224,7 @@ TEST(SakinKabugu, SiteSecici) {
 }
 
 TEST(SakinKabugu, CevrimdisiBandiVeYenileme) {
-    KabukOrtami o;
+    SakinKabukOrtami o;
     o.oturumuAc();  // siteler ve özet saklansın
     gorevBekle(o.oturum->ozet(*o.oturum->seciliFirma()));
     o.zaman->hepsiniBitir();
@@ -274,7 +274,7 @@ TEST(SakinKabugu, CevrimdisiBandiVeYenileme) {
 }
 
 TEST(SakinKabugu, SiteBilinmezkenBeklemeSayfasi) {
-    KabukOrtami o;
+    SakinKabukOrtami o;
     o.servis.birKez("/api/v1/sakin/me", Yanit::baglantiKapat().bekletilsin());
     o.kabuk = new SakinKabugu(o.oturum.get(), o.acici(), o.kok, 0);
     o.goster(o.kabuk);
@@ -306,7 +306,7 @@ TEST(SakinKabugu, KapanmisOturum) {
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.kod.toStdString());
-        KabukOrtami o;
+        SakinKabukOrtami o;
         o.uclar.belirteciIptalEt(o.belirtec, d.kod);
         o.ac();
         ASSERT_TRUE(
@@ -323,7 +323,7 @@ TEST(SakinKabugu, KapanmisOturum) {
 }
 
 TEST(SakinKabugu, DahaCokSatirlariVeWebSayfalari) {
-    KabukOrtami o;
+    SakinKabukOrtami o;
     o.ac(3);
     ASSERT_EQ(o.icerikAnahtari(), "sakin-4-3-0");
     for (const char* ad : {"sakin-web-odeme", "sakin-belgeler", "sakin-web-isletme",
@@ -389,7 +389,7 @@ TEST(SakinKabugu, DahaCokSatirlariVeWebSayfalari) {
 }
 
 TEST(SakinKabugu, OzellikleriKapaliSite) {
-    KabukOrtami o;
+    SakinKabukOrtami o;
     o.uclar.setFirmalar(jsonu(R"([{"id":9,"slug":"acme-b","name":"B Blok",
         "features":{"movements":false,"profile_edit":false}}])"));
     o.uclar.setOzet(9, jsonu(R"({"balance":"500.00","site_gelir_gider":{"yil":2024}})"));
@@ -407,7 +407,7 @@ TEST(SakinKabugu, OzellikleriKapaliSite) {
 }
 
 TEST(SakinKabugu, Cikis) {
-    KabukOrtami o;
+    SakinKabukOrtami o;
     o.ac(3);
     // Vazgeç: hiçbir şey olmaz.
     tikla(o.bul<EtiketliDugme>(QStringLiteral("sakin-cikis")));

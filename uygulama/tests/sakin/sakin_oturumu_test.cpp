@@ -23,7 +23,7 @@ SiraliJson j(const char* metin) {
 }
 
 // Yalnız yolunu ve adresini kullanan site kaydı.
-SakinFirma firma(qint64 id, const QString& slug = QStringLiteral("acme-a")) {
+SakinFirma sakinFirmasi(qint64 id, const QString& slug = QStringLiteral("acme-a")) {
     SakinFirma f;
     f.id = id;
     f.slug = slug;
@@ -31,7 +31,7 @@ SakinFirma firma(qint64 id, const QString& slug = QStringLiteral("acme-a")) {
     return f;
 }
 
-struct OturumOrtami {
+struct SakinOturumOrtami {
     SahteServis servis;
     SakinUclari uclar{servis};
     std::shared_ptr<SahteGuvenliDepo> platform = std::make_shared<SahteGuvenliDepo>();
@@ -49,7 +49,7 @@ struct OturumOrtami {
     };
     QList<Gorulen> bildirimler;
 
-    explicit OturumOrtami(QString aboneAdresi = {}) {
+    explicit SakinOturumOrtami(QString aboneAdresi = {}) {
         platform->veri.insert("h1:sakin_belirtec", belirtec);
         uclar.setFirmalar(j(R"([{"id":4,"slug":"acme-a","name":"A Blok"},
                                 {"id":9,"slug":"acme-b","name":"B Blok"}])"));
@@ -62,7 +62,7 @@ struct OturumOrtami {
                                 oturum->cevrimdisi(), oturum->kapali()});
         });
     }
-    ~OturumOrtami() {
+    ~SakinOturumOrtami() {
         oturum.reset();
         servis.serbestBirak();
         zaman->hepsiniBitir();
@@ -83,14 +83,14 @@ struct OturumOrtami {
 }  // namespace
 
 TEST(SakinOturumu, GirisiSaklar) {
-    OturumOrtami o;
+    SakinOturumOrtami o;
     o.platform->veri.insert("h1:sakin_onbellek", R"({"ozet-4":{}})");
     o.platform->islemler.clear();
     SakinGirisSonucu s{QStringLiteral("sakin_") + QString(64, u'b'),
                        o.servis.adres(),
                        QStringLiteral("Acme Sitesi"),
                        SakinKullanici{QString::fromUtf8("Ayşe"), "ayse@ornek.com"},
-                       {firma(4), firma(9, "acme-b")}};
+                       {sakinFirmasi(4), sakinFirmasi(9, "acme-b")}};
     gorevBekle(SakinOturumu::kaydet(o.depo, s));
     EXPECT_EQ(o.platform->islemler, (QStringList{"yaz h1:sakin_belirtec", "yaz h1:sakin_bilgi",
                                                  "sil h1:sakin_onbellek"}));
@@ -99,8 +99,8 @@ TEST(SakinOturumu, GirisiSaklar) {
               QString::fromUtf8(
                   R"({"abone":"Acme Sitesi","user":{"name":"Ayşe","email":"ayse@ornek.com"},)"
                   R"("companies":[)") +
-                  jsonMetni(firma(4).toJson()) + u',' + jsonMetni(firma(9, "acme-b").toJson()) +
-                  QStringLiteral("]}"));
+                  jsonMetni(sakinFirmasi(4).toJson()) + u',' +
+                  jsonMetni(sakinFirmasi(9, "acme-b").toJson()) + QStringLiteral("]}"));
 
     // Saklanan giriş yeni oturumda okunur (hizmete ulaşılamasa da).
     o.agiKes();
@@ -112,7 +112,7 @@ TEST(SakinOturumu, GirisiSaklar) {
 }
 
 TEST(SakinOturumu, AcilistaOkurBildirirSonraTazeler) {
-    OturumOrtami o;
+    SakinOturumOrtami o;
     o.uclar.setAnlikBildirim(false);
     gorevBekle(o.oturum->ac());
 
@@ -144,7 +144,7 @@ TEST(SakinOturumu, SaklananBildirimTercihi) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.bilgi ? d.bilgi : "<yok>");
-        OturumOrtami o;
+        SakinOturumOrtami o;
         if (d.bilgi) o.platform->veri.insert("h1:sakin_bilgi", d.bilgi);
         o.agiKes();
         gorevBekle(o.oturum->ac());
@@ -186,7 +186,7 @@ TEST(SakinOturumu, OkunamayanAnahtarAtlanir) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
-        OturumOrtami o;
+        SakinOturumOrtami o;
         o.platform->veri.insert("h1:sakin_bilgi", d.bilgi);
         o.platform->veri.insert("h1:sakin_onbellek", d.onbellek);
         o.platform->hataVer = [a = d.depoHatasi](const QString& islem, const QString& anahtar) {
@@ -200,7 +200,7 @@ TEST(SakinOturumu, OkunamayanAnahtarAtlanir) {
         EXPECT_GE(o.istekSayisi("/me"), 1);
         EXPECT_EQ(o.oturum->kullanici().has_value(), d.bilgiOkunur);
         EXPECT_EQ(o.oturum->firmalar().size(), d.bilgiOkunur ? 1 : 0);
-        const auto ozet = gorevBekle(o.oturum->ozet(firma(4)));
+        const auto ozet = gorevBekle(o.oturum->ozet(sakinFirmasi(4)));
         EXPECT_EQ(ozet.has_value(), d.onbellekOkunur);
         if (ozet) {
             EXPECT_EQ(ozet->bakiye, "77.00");
@@ -229,7 +229,7 @@ TEST(SakinOturumu, TazelemeYanitlari) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
-        OturumOrtami o;
+        SakinOturumOrtami o;
         gorevBekle(o.oturum->ac());
         ASSERT_EQ(o.oturum->firmalar().size(), 2);
         o.servis.birKez(kKok + "/me", Yanit::json(j(d.me)));
@@ -243,7 +243,7 @@ TEST(SakinOturumu, TazelemeYanitlari) {
 }
 
 TEST(SakinOturumu, BelirtecYenileme) {
-    OturumOrtami o;
+    SakinOturumOrtami o;
     o.uclar.setYenile(true);
     gorevBekle(o.oturum->ac());
     ASSERT_EQ(o.uclar.yenilenenBelirtecler().size(), 1);
@@ -252,7 +252,7 @@ TEST(SakinOturumu, BelirtecYenileme) {
     EXPECT_FALSE(o.uclar.belirtecGecerli(o.belirtec));
 
     // Sonraki istek yeni belirteçle gider.
-    EXPECT_TRUE(gorevBekle(o.oturum->ozet(firma(4))));
+    EXPECT_TRUE(gorevBekle(o.oturum->ozet(sakinFirmasi(4))));
     EXPECT_EQ(o.servis.istekler(kKok + "/firmalar/4/ozet").last().belirtec(), yeni);
     EXPECT_FALSE(o.oturum->kapali());
 
@@ -266,9 +266,9 @@ TEST(SakinOturumu, BelirtecYenileme) {
 }
 
 TEST(SakinOturumu, OzetOnbellegiVeCevrimdisi) {
-    OturumOrtami o;
+    SakinOturumOrtami o;
     gorevBekle(o.oturum->ac());
-    const auto ozet = gorevBekle(o.oturum->ozet(firma(4)));
+    const auto ozet = gorevBekle(o.oturum->ozet(sakinFirmasi(4)));
     ASSERT_TRUE(ozet);
     EXPECT_EQ(ozet->bakiye, "120.50");
     EXPECT_EQ(ozet->okunmamisDuyuru, 2);
@@ -279,35 +279,35 @@ TEST(SakinOturumu, OzetOnbellegiVeCevrimdisi) {
 
     o.bildirimler.clear();
     o.agiKes();
-    const auto onbellekten = gorevBekle(o.oturum->ozet(firma(4)));
+    const auto onbellekten = gorevBekle(o.oturum->ozet(sakinFirmasi(4)));
     ASSERT_TRUE(onbellekten);
     EXPECT_EQ(onbellekten->bakiye, "120.50");
     EXPECT_TRUE(o.oturum->cevrimdisi());
-    EXPECT_EQ(gorevBekle(o.oturum->ozet(firma(9))), std::nullopt);
-    EXPECT_EQ(gorevBekle(o.oturum->hareketler(firma(4), std::nullopt, 1)), std::nullopt);
-    EXPECT_EQ(gorevBekle(o.oturum->duyurular(firma(4))), std::nullopt);
-    EXPECT_EQ(gorevBekle(o.oturum->belgeler(firma(4))), std::nullopt);
+    EXPECT_EQ(gorevBekle(o.oturum->ozet(sakinFirmasi(9))), std::nullopt);
+    EXPECT_EQ(gorevBekle(o.oturum->hareketler(sakinFirmasi(4), std::nullopt, 1)), std::nullopt);
+    EXPECT_EQ(gorevBekle(o.oturum->duyurular(sakinFirmasi(4))), std::nullopt);
+    EXPECT_EQ(gorevBekle(o.oturum->belgeler(sakinFirmasi(4))), std::nullopt);
     EXPECT_EQ(o.bildirimler.size(), 1);  // yalnız bayrak değişince
 
     // Hizmete yeniden ulaşılınca bayrak iner, bir kez bildirilir.
     o.servis.davranislariTemizle();
-    EXPECT_EQ(gorevBekle(o.oturum->ozet(firma(9)))->bakiye, "-5");
+    EXPECT_EQ(gorevBekle(o.oturum->ozet(sakinFirmasi(9)))->bakiye, "-5");
     EXPECT_FALSE(o.oturum->cevrimdisi());
     ASSERT_EQ(o.bildirimler.size(), 2);
     EXPECT_FALSE(o.bildirimler[1].cevrimdisi);
-    gorevBekle(o.oturum->ozet(firma(9)));
+    gorevBekle(o.oturum->ozet(sakinFirmasi(9)));
     EXPECT_EQ(o.bildirimler.size(), 2);
 }
 
 TEST(SakinOturumu, YetkisizYanitOturumuKapatir) {
-    OturumOrtami o;
+    SakinOturumOrtami o;
     gorevBekle(o.oturum->ac());
-    gorevBekle(o.oturum->ozet(firma(4)));
+    gorevBekle(o.oturum->ozet(sakinFirmasi(4)));
     o.bildirimler.clear();
     o.uclar.belirteciIptalEt(o.belirtec);
 
     // Kapanışta da önbellekteki özet verilir.
-    const auto ozet = gorevBekle(o.oturum->ozet(firma(4)));
+    const auto ozet = gorevBekle(o.oturum->ozet(sakinFirmasi(4)));
     ASSERT_TRUE(ozet);
     EXPECT_EQ(ozet->bakiye, "120.50");
     EXPECT_TRUE(o.oturum->kapali());
@@ -315,7 +315,7 @@ TEST(SakinOturumu, YetkisizYanitOturumuKapatir) {
     EXPECT_FALSE(o.oturum->cevrimdisi());
 
     // Bayrak istekleri durdurmaz; her 401 yeniden bildirilir.
-    EXPECT_EQ(gorevBekle(o.oturum->duyurular(firma(4))), std::nullopt);
+    EXPECT_EQ(gorevBekle(o.oturum->duyurular(sakinFirmasi(4))), std::nullopt);
     gorevBekle(o.oturum->tazele());
     EXPECT_EQ(o.istekSayisi("/me"), 2);
     EXPECT_EQ(o.bildirimler.size(), 3);
@@ -327,7 +327,7 @@ TEST(SakinOturumu, YetkisizYanitOturumuKapatir) {
 }
 
 TEST(SakinOturumu, Hareketler) {
-    OturumOrtami o;
+    SakinOturumOrtami o;
     SiraliJson liste = SiraliJson::array();
     for (int n = 1; n <= 5; ++n) {
         liste.push_back({{"uuid", "h" + std::to_string(n)},
@@ -338,11 +338,11 @@ TEST(SakinOturumu, Hareketler) {
     liste.push_back({{"type", "charge"}, {"unit_id", 7}});  // kimliksiz: düşer
     o.uclar.setHareketler(4, liste, 2);
 
-    const auto ilk = gorevBekle(o.oturum->hareketler(firma(4), std::nullopt, 1));
+    const auto ilk = gorevBekle(o.oturum->hareketler(sakinFirmasi(4), std::nullopt, 1));
     ASSERT_TRUE(ilk);
     EXPECT_EQ(ilk->kayitlar.size(), 2);
     EXPECT_TRUE(ilk->dahaVar);
-    const auto bolum = gorevBekle(o.oturum->hareketler(firma(4), 7, 2));
+    const auto bolum = gorevBekle(o.oturum->hareketler(sakinFirmasi(4), 7, 2));
     ASSERT_TRUE(bolum);
     EXPECT_EQ(bolum->sayfa, 2);
     ASSERT_EQ(bolum->kayitlar.size(), 1);  // h5; kimliksiz kayıt atlanır
@@ -353,11 +353,11 @@ TEST(SakinOturumu, Hareketler) {
 
     // 500 çağırana gider; bayraklar dokunulmaz.
     o.agiKes();
-    gorevBekle(o.oturum->ozet(firma(4)));
+    gorevBekle(o.oturum->ozet(sakinFirmasi(4)));
     ASSERT_TRUE(o.oturum->cevrimdisi());
     o.servis.davranislariTemizle();
     o.servis.birKez(kKok + "/firmalar/4/hareketler", Yanit::hata(500, "server_error", "Bozuk."));
-    const auto h = hataYakala<ApiHatasi>(o.oturum->hareketler(firma(4), std::nullopt, 1));
+    const auto h = hataYakala<ApiHatasi>(o.oturum->hareketler(sakinFirmasi(4), std::nullopt, 1));
     ASSERT_TRUE(h);
     EXPECT_EQ(h->durum(), 500);
     EXPECT_TRUE(o.oturum->cevrimdisi());
@@ -365,26 +365,26 @@ TEST(SakinOturumu, Hareketler) {
 
     // Nesne olmayan gövde de hizmet hatasıdır.
     o.servis.birKez(kKok + "/firmalar/4/hareketler", Yanit::ham(200, "[]"));
-    EXPECT_EQ(hataYakala<ApiHatasi>(o.oturum->hareketler(firma(4), std::nullopt, 1))->kod(),
+    EXPECT_EQ(hataYakala<ApiHatasi>(o.oturum->hareketler(sakinFirmasi(4), std::nullopt, 1))->kod(),
               "invalid_response");
 }
 
 TEST(SakinOturumu, DuyurularVeBelgeler) {
-    OturumOrtami o;
+    SakinOturumOrtami o;
     o.uclar.setDuyurular(4, j(R"([
         {"uuid":"d1","title":"Su kesintisi","body":"Yarın 10:00-12:00."},
         {"title":"kimliksiz"},
         {"uuid":"../../me","title":"Tuhaf kimlik","body":"Yine de bu duyuru."}])"));
     o.uclar.setBelgeler(4, j(R"([{"uuid":"b1","title":"Karar"},{"title":"kimliksiz"}])"));
 
-    const auto duyurular = gorevBekle(o.oturum->duyurular(firma(4)));
+    const auto duyurular = gorevBekle(o.oturum->duyurular(sakinFirmasi(4)));
     ASSERT_TRUE(duyurular);
     ASSERT_EQ(duyurular->size(), 2);
     EXPECT_EQ(duyurular->at(0).govde, std::nullopt);  // listede gövde yok
-    EXPECT_EQ(gorevBekle(o.oturum->duyuru(firma(4), "d1"))->govde, "Yarın 10:00-12:00.");
+    EXPECT_EQ(gorevBekle(o.oturum->duyuru(sakinFirmasi(4), "d1"))->govde, "Yarın 10:00-12:00.");
 
     // Kimlik yolda tek parçadır: "/me" istenmez, duyuru kendisi gelir.
-    const auto tuhaf = gorevBekle(o.oturum->duyuru(firma(4), "../../me"));
+    const auto tuhaf = gorevBekle(o.oturum->duyuru(sakinFirmasi(4), "../../me"));
     ASSERT_TRUE(tuhaf);
     EXPECT_EQ(tuhaf->baslik, "Tuhaf kimlik");
     EXPECT_EQ(o.istekSayisi("/me"), 0);
@@ -392,15 +392,15 @@ TEST(SakinOturumu, DuyurularVeBelgeler) {
     for (const char* kimlik : {"", ".", ".."}) {
         SCOPED_TRACE(kimlik);
         const int once = o.servis.istekler().size();
-        EXPECT_TRUE(hataYakala<ArgumanHatasi>(o.oturum->duyuru(firma(4), kimlik)));
+        EXPECT_TRUE(hataYakala<ArgumanHatasi>(o.oturum->duyuru(sakinFirmasi(4), kimlik)));
         EXPECT_EQ(o.servis.istekler().size(), once);
     }
 
     // Okunamayan tek duyuru boş döner.
     o.servis.birKez(kKok + "/firmalar/4/duyurular/d1", Yanit::json(j(R"({"title":"x"})")));
-    EXPECT_EQ(gorevBekle(o.oturum->duyuru(firma(4), "d1")), std::nullopt);
+    EXPECT_EQ(gorevBekle(o.oturum->duyuru(sakinFirmasi(4), "d1")), std::nullopt);
 
-    const auto belgeler = gorevBekle(o.oturum->belgeler(firma(4)));
+    const auto belgeler = gorevBekle(o.oturum->belgeler(sakinFirmasi(4)));
     ASSERT_TRUE(belgeler);
     ASSERT_EQ(belgeler->size(), 1);
     EXPECT_EQ(belgeler->at(0).baslik, "Karar");
@@ -408,13 +408,13 @@ TEST(SakinOturumu, DuyurularVeBelgeler) {
     // "data" liste değilse yanıt yok sayılır.
     for (const QString& yol : {kKok + "/firmalar/4/duyurular", kKok + "/firmalar/4/belgeler"})
         o.servis.birKez(yol, Yanit::json(j(R"({"data":{"uuid":"d1"}})")));
-    EXPECT_EQ(gorevBekle(o.oturum->duyurular(firma(4))), std::nullopt);
-    EXPECT_EQ(gorevBekle(o.oturum->belgeler(firma(4))), std::nullopt);
+    EXPECT_EQ(gorevBekle(o.oturum->duyurular(sakinFirmasi(4))), std::nullopt);
+    EXPECT_EQ(gorevBekle(o.oturum->belgeler(sakinFirmasi(4))), std::nullopt);
     EXPECT_FALSE(o.oturum->cevrimdisi());
 }
 
 TEST(SakinOturumu, BildirimTercihi) {
-    OturumOrtami o;
+    SakinOturumOrtami o;
     gorevBekle(o.oturum->ac());
     o.bildirimler.clear();
     EXPECT_EQ(gorevBekle(o.oturum->bildirimTercihiYaz(false)), false);
@@ -436,10 +436,10 @@ TEST(SakinOturumu, BildirimTercihi) {
 }
 
 TEST(SakinOturumu, CikisAnahtarlariSiler) {
-    OturumOrtami o;
+    SakinOturumOrtami o;
     o.platform->veri.insert("h1:sakin_bildirim_soruldu", "1");
     gorevBekle(o.oturum->ac());
-    gorevBekle(o.oturum->ozet(firma(4)));
+    gorevBekle(o.oturum->ozet(sakinFirmasi(4)));
     ASSERT_TRUE(SahteServis::bekle([&] { return o.saklanan("sakin_onbellek").has_value(); }));
     o.bildirimler.clear();
 
@@ -458,7 +458,7 @@ TEST(SakinOturumu, CikisAnahtarlariSiler) {
 }
 
 TEST(SakinOturumu, KapaliOturumdanCikis) {
-    OturumOrtami o;
+    SakinOturumOrtami o;
     o.platform->veri.insert("h1:sakin_bilgi", "{}");
     o.uclar.belirteciIptalEt(o.belirtec);
     gorevBekle(o.oturum->ac());
@@ -471,7 +471,7 @@ TEST(SakinOturumu, KapaliOturumdanCikis) {
 
 TEST(SakinOturumu, CikisAgdaTakilmaz) {
     // Yanıt vermeyen hizmet: iki istek de 8 sn'de bırakılır, anahtarlar yine silinir.
-    OturumOrtami o;
+    SakinOturumOrtami o;
     o.servis.herZaman(".*", Yanit().bekletilsin());
     auto cikis = baslat(o.oturum->cikis());
     ASSERT_TRUE(SahteServis::bekle([&] { return o.istekSayisi("/bildirim/cihaz") == 1; }));
@@ -486,14 +486,14 @@ TEST(SakinOturumu, CikisAgdaTakilmaz) {
     EXPECT_TRUE(o.platform->veri.isEmpty());
 
     // Cihazı çıkarmanın hatası da yok sayılır.
-    OturumOrtami p;
+    SakinOturumOrtami p;
     p.servis.herZaman(".*", Yanit::baglantiKapat());
     gorevBekle(p.oturum->bildirimCihaziSil());
     EXPECT_FALSE(p.oturum->cevrimdisi());
 }
 
 TEST(SakinOturumu, OnbellekYazimlariSiraliVeCikistanSonraYok) {
-    OturumOrtami o;
+    SakinOturumOrtami o;
     // Önbellek yazımları testin açtığı kapılarda bekler.
     QList<Tamamlayici<>> kapilar;
     int eszamanli = 0, enCok = 0;
@@ -507,8 +507,8 @@ TEST(SakinOturumu, OnbellekYazimlariSiraliVeCikistanSonraYok) {
         --eszamanli;
     };
 
-    gorevBekle(o.oturum->ozet(firma(4)));
-    gorevBekle(o.oturum->ozet(firma(9)));
+    gorevBekle(o.oturum->ozet(sakinFirmasi(4)));
+    gorevBekle(o.oturum->ozet(sakinFirmasi(9)));
     ASSERT_EQ(kapilar.size(), 1);  // ikinci yazım birincinin bitmesini bekliyor
     Tamamlayici<>(kapilar[0]).tamamla();
     ASSERT_TRUE(SahteServis::bekle([&] { return kapilar.size() == 2; }));
@@ -519,14 +519,14 @@ TEST(SakinOturumu, OnbellekYazimlariSiraliVeCikistanSonraYok) {
     EXPECT_EQ(o.saklananJson("sakin_onbellek").size(), 2u);
 
     // Çıkış, süren yazımı bekler; sonra gelen özet önbelleği yeniden yazmaz.
-    gorevBekle(o.oturum->ozet(firma(4)));
+    gorevBekle(o.oturum->ozet(sakinFirmasi(4)));
     ASSERT_EQ(kapilar.size(), 3);
     auto cikis = baslat(o.oturum->cikis());
     ASSERT_TRUE(SahteServis::bekle([&] { return o.istekSayisi("/cikis") == 1; }));
     o.servis.davranislariTemizle();
     const QString yeni = o.uclar.belirtecVer();  // çıkış eski belirteci düşürdü
     o.platform->veri.insert("h1:sakin_belirtec", yeni);
-    EXPECT_TRUE(gorevBekle(o.oturum->ozet(firma(9))));
+    EXPECT_TRUE(gorevBekle(o.oturum->ozet(sakinFirmasi(9))));
     Tamamlayici<>(kapilar[2]).tamamla();
     ASSERT_TRUE(cikis->bekle());
     SahteServis::bekle([] { return false; }, 50ms);
@@ -535,7 +535,7 @@ TEST(SakinOturumu, OnbellekYazimlariSiraliVeCikistanSonraYok) {
 }
 
 TEST(SakinOturumu, SiteSecimi) {
-    OturumOrtami o;
+    SakinOturumOrtami o;
     EXPECT_EQ(o.oturum->seciliFirma(), std::nullopt);
     gorevBekle(o.oturum->ac());
     EXPECT_EQ(o.oturum->seciliFirma()->id, 4);
@@ -553,9 +553,9 @@ TEST(SakinOturumu, SiteSecimi) {
 }
 
 TEST(SakinOturumu, YokOlanOturumunIstegi) {
-    OturumOrtami o;
+    SakinOturumOrtami o;
     o.servis.birKez(kKok + "/firmalar/4/ozet", Yanit::json(j(R"({"balance":"1"})")).bekletilsin());
-    auto ozet = baslat(o.oturum->ozet(firma(4)));
+    auto ozet = baslat(o.oturum->ozet(sakinFirmasi(4)));
     ASSERT_TRUE(SahteServis::bekle([&] { return o.istekSayisi("/firmalar/4/ozet") == 1; }));
     o.oturum.reset();
     o.servis.serbestBirak();
@@ -569,13 +569,13 @@ TEST(SakinOturumu, WebSayfasiAcma) {
     struct Durum {
         const char* ad;
         QString sayfa;
-        std::function<void(OturumOrtami&)> hazirla;
+        std::function<void(SakinOturumOrtami&)> hazirla;
         std::function<QCoro::Task<bool>(QUrl)> acici;
         WebAcmaSonucu beklenen;
         QStringList acilanYollar;  // açıcıya verilen adreslerin yolları ("*": tek kullanımlık)
     };
     auto acar = [](bool sonuc) { return [sonuc](QUrl) -> QCoro::Task<bool> { co_return sonuc; }; };
-    auto hic = [](OturumOrtami&) {};
+    auto hic = [](SakinOturumOrtami&) {};
     const Durum durumlar[] = {
         {"özet", "ozet", hic, acar(true), WebAcmaSonucu::girisli, {"*"}},
         {"boş sayfa", "", hic, acar(true), WebAcmaSonucu::girisli, {"*"}},
@@ -593,7 +593,7 @@ TEST(SakinOturumu, WebSayfasiAcma) {
          {"*", "/sakin/acme-a"}},
         {"tek kullanımlık giriş yok",
          "hareketler",
-         [](OturumOrtami& o) {
+         [](SakinOturumOrtami& o) {
              o.servis.birKez(kKok + "/web-giris", Yanit::hata(500, "server_error", "x"));
          },
          acar(true),
@@ -601,27 +601,27 @@ TEST(SakinOturumu, WebSayfasiAcma) {
          {"/sakin/acme-a/hareketler"}},
         {"başka makineye giriş adresi",
          "ozet",
-         [](OturumOrtami& o) { o.uclar.setPanelKoku(QStringLiteral("http://127.0.0.2:1")); },
+         [](SakinOturumOrtami& o) { o.uclar.setPanelKoku(QStringLiteral("http://127.0.0.2:1")); },
          acar(true),
          WebAcmaSonucu::girisGerekebilir,
          {"/sakin/acme-a"}},
         {"oturum kapanmış",
          "ozet",
-         [](OturumOrtami& o) { o.uclar.belirteciIptalEt(o.belirtec); },
+         [](SakinOturumOrtami& o) { o.uclar.belirteciIptalEt(o.belirtec); },
          acar(false),
          WebAcmaSonucu::acilamadi,
          {"/sakin/acme-a"}},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
-        OturumOrtami o;
+        SakinOturumOrtami o;
         d.hazirla(o);
         QList<QUrl> acilan;
         auto acici = [&acilan, f = d.acici](QUrl u) {
             acilan.append(u);
             return f(u);
         };
-        EXPECT_EQ(gorevBekle(o.oturum->webAc(firma(4), d.sayfa, acici)), d.beklenen);
+        EXPECT_EQ(gorevBekle(o.oturum->webAc(sakinFirmasi(4), d.sayfa, acici)), d.beklenen);
         ASSERT_EQ(acilan.size(), d.acilanYollar.size());
         for (qsizetype n = 0; n < acilan.size(); ++n) {
             EXPECT_EQ(acilan[n].host(), "127.0.0.1");
@@ -641,9 +641,9 @@ TEST(SakinOturumu, WebSayfasiAcma) {
     }
 
     // Okunamayan abone adresi: istek yok, açıcı çağrılmaz.
-    OturumOrtami bozuk(QStringLiteral("abone-adresi"));
+    SakinOturumOrtami bozuk(QStringLiteral("abone-adresi"));
     int cagri = 0;
-    EXPECT_EQ(gorevBekle(bozuk.oturum->webAc(firma(4), "ozet",
+    EXPECT_EQ(gorevBekle(bozuk.oturum->webAc(sakinFirmasi(4), "ozet",
                                              [&cagri](QUrl) -> QCoro::Task<bool> {
                                                  ++cagri;
                                                  co_return true;

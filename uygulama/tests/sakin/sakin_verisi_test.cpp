@@ -16,7 +16,7 @@ QDateTime yerel(int yil, int ay, int gun, int saat = 0, int dakika = 0) {
     return QDateTime(QDate(yil, ay, gun), QTime(saat, dakika), Qt::LocalTime);
 }
 
-QDateTime utc(int yil, int ay, int gun, int saat, int dakika, int ms = 0) {
+QDateTime utcZamani(int yil, int ay, int gun, int saat, int dakika, int ms = 0) {
     return QDateTime(QDate(yil, ay, gun), QTime(saat, dakika, 0, ms), Qt::UTC);
 }
 
@@ -84,10 +84,10 @@ TEST(SakinVerisi, TarihOkuma) {
         {R"("2024-03-05 10:15")", yerel(2024, 3, 5, 10, 15), "05.03.2024"},
         {R"("2024-03-05T10:15:30")", QDateTime(QDate(2024, 3, 5), QTime(10, 15, 30)), "05.03.2024"},
         // Bölgeli metin UTC'dir; gün UTC'ye göre gösterilir.
-        {R"("2024-03-05T22:30:00Z")", utc(2024, 3, 5, 22, 30), "05.03.2024"},
-        {R"("2024-03-05T22:30:00.123456Z")", utc(2024, 3, 5, 22, 30, 123), "05.03.2024"},
-        {R"("2024-03-06T01:30:00+03:00")", utc(2024, 3, 5, 22, 30), "05.03.2024"},
-        {R"("2024-03-05T20:00:00-0230")", utc(2024, 3, 5, 22, 30), "05.03.2024"},
+        {R"("2024-03-05T22:30:00Z")", utcZamani(2024, 3, 5, 22, 30), "05.03.2024"},
+        {R"("2024-03-05T22:30:00.123456Z")", utcZamani(2024, 3, 5, 22, 30, 123), "05.03.2024"},
+        {R"("2024-03-06T01:30:00+03:00")", utcZamani(2024, 3, 5, 22, 30), "05.03.2024"},
+        {R"("2024-03-05T20:00:00-0230")", utcZamani(2024, 3, 5, 22, 30), "05.03.2024"},
         {R"("2024-02-30")", std::nullopt, "—"},
         {R"("2024-03-05T25:00")", std::nullopt, "—"},
         {R"("05.03.2024")", std::nullopt, "—"},

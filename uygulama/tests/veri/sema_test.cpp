@@ -384,7 +384,7 @@ TEST_F(SemaTesti, GoruntuSemasiIkinciKezDegismez) {
 
 namespace {
 
-QString ozetMetni(const std::optional<GidenOzeti>& o) {
+QString semaOzetMetni(const std::optional<GidenOzeti>& o) {
     if (!o) return QStringLiteral("yok");
     auto m = [](const std::optional<QString>& v) { return v.value_or(QStringLiteral("-")); };
     auto t = [](const std::optional<std::int64_t>& v) {
@@ -456,7 +456,7 @@ TEST(GidenOzeti, ZarftanCozulenSutunlar) {
             if (!zarf.contains("business_date")) zarf["business_date"] = "2024-05-01";
             if (!zarf.contains("occurred_at")) zarf["occurred_at"] = "2024-05-01T09:00:00.000Z";
         }
-        EXPECT_EQ(ozetMetni(gidenOzeti(QString::fromLatin1(d.tur), zarf)), d.beklenen);
+        EXPECT_EQ(semaOzetMetni(gidenOzeti(QString::fromLatin1(d.tur), zarf)), d.beklenen);
     }
     // Ödeme parçaları geri okunur.
     const auto p = gidenOdemeleri(u"c::30.005;k:2:20.5;t::");

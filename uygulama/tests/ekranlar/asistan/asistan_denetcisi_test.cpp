@@ -13,14 +13,11 @@
 #include "kurulum/kesinti_kurulumu.h"
 #include "ses/asistan_kanali.h"
 #include "ses/okunus.h"
+#include "utf8_metin.h"
 
 namespace lorbek::test {
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 SiraliJson fiyatli(const char* fiyat) {
     return SiraliJson{{"sale_price", fiyat}, {"sale_price_includes_vat", true}};

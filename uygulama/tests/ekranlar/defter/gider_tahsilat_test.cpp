@@ -112,11 +112,11 @@ struct GiderOrtami {
     OnaySeridi* serit() const { return ekran->findChild<OnaySeridi*>(); }
 };
 
-struct TahsilatOrtami {
+struct GiderTahsilatOrtami {
     CariOrtami o;
     TahsilatEkrani* ekran = nullptr;
 
-    TahsilatOrtami() {
+    GiderTahsilatOrtami() {
         TahsilatEkraniAyari a;
         a.taslak.seslendirici = [s = o.ses()](const QWidget*) { return s; };
         ekran = new TahsilatEkrani(nullptr, a);
@@ -368,7 +368,7 @@ TEST(GiderEkrani, TutarsizTaslakVeKullaniciTutarDegisikligiDugmeIster) {
 // --- tahsilat ve ödeme -----------------------------------------------------------------------
 
 TEST(TahsilatEkrani, TurDugmeKartUyarisiVeDenetimler) {
-    TahsilatOrtami f;
+    GiderTahsilatOrtami f;
     EXPECT_TRUE(f.ekran->tahsilatSecenegi()->secili());
     EXPECT_EQ(f.ekran->kaydetDugmesi()->dugme()->etiket(), QStringLiteral("Tahsilatı kaydet"));
     tikla(f.ekran->odemeSecenegi());
@@ -387,7 +387,7 @@ TEST(TahsilatEkrani, TurDugmeKartUyarisiVeDenetimler) {
     EXPECT_TRUE(uyari->isHidden());
 
     // Hesapsız yeni form: cari yoksa "Cari seçin.", cariyle "Hesap seçin.".
-    TahsilatOrtami g;
+    GiderTahsilatOrtami g;
     g.o.sql(QStringLiteral("DELETE FROM hesap"));
     g.tutar(QStringLiteral("150"));
     kaydeTikla(g.ekran, "tahsilat-kaydet");
@@ -402,7 +402,7 @@ TEST(TahsilatEkrani, TurDugmeKartUyarisiVeDenetimler) {
 }
 
 TEST(TahsilatEkrani, BasariVeBekleyenHizliCari) {
-    TahsilatOrtami f;
+    GiderTahsilatOrtami f;
     f.tutar(QStringLiteral("150,00"));
     f.ekran->cariSecici()->durum()->sec(CariSecimi::ozet(f.o.cari(1)));
     olaylar();
@@ -445,26 +445,30 @@ TEST(TahsilatEkrani, BasariVeBekleyenHizliCari) {
 }
 
 TEST(TahsilatEkrani, SesliTaslakTurAciklamaVeCariDegisiklikleri) {
-    TahsilatOrtami f;
+    GiderTahsilatOrtami f;
     struct Degisiklik {
         const char* ad;
-        std::function<void(TahsilatOrtami&)> yap;
+        std::function<void(GiderTahsilatOrtami&)> yap;
         bool kapanir;
     };
     const std::vector<Degisiklik> degisiklikler = {
-        {"tür", [](TahsilatOrtami& o) { tikla(o.ekran->tahsilatSecenegi()); }, true},
-        {"açıklama", [](TahsilatOrtami& o) { yaz(o.ekran->aciklamaAlani(), QStringLiteral("x")); },
-         true},
+        {"tür", [](GiderTahsilatOrtami& o) { tikla(o.ekran->tahsilatSecenegi()); }, true},
+        {"açıklama",
+         [](GiderTahsilatOrtami& o) { yaz(o.ekran->aciklamaAlani(), QStringLiteral("x")); }, true},
         {"cari",
-         [](TahsilatOrtami& o) {
+         [](GiderTahsilatOrtami& o) {
              o.ekran->cariSecici()->durum()->sec(CariSecimi::ozet(o.o.cari(2)));
          },
          true},
         {"tek adaylı hesap",
-         [](TahsilatOrtami& o) { kutuSec(o.ekran->hesapKutusu(), QStringLiteral("Kart POS")); },
+         [](GiderTahsilatOrtami& o) {
+             kutuSec(o.ekran->hesapKutusu(), QStringLiteral("Kart POS"));
+         },
          true},
         {"aynı hesap",
-         [](TahsilatOrtami& o) { kutuSec(o.ekran->hesapKutusu(), QStringLiteral("Merkez kasa")); },
+         [](GiderTahsilatOrtami& o) {
+             kutuSec(o.ekran->hesapKutusu(), QStringLiteral("Merkez kasa"));
+         },
          false},
     };
     int no = 0;
