@@ -14,9 +14,10 @@ BaglantiIzleyici::BaglantiIzleyici(ApiIstemcisi api, ZamanlayiciKur zamanlayici,
     if (bilinen) {
         durum_ = bilinen->durum;
         // Çevrimiçiyken neden yoktur; kesintide boş nedenle kalınmaz.
-        nedenMetni_ = durum_ == BaglantiDurumu::kesinti
-                          ? bilinen->nedenMetni.value_or(agNedeniMetni(AgNedeni::sunucuyaUlasilamiyor))
-                          : std::optional<QString>();
+        nedenMetni_ =
+            durum_ == BaglantiDurumu::kesinti
+                ? bilinen->nedenMetni.value_or(agNedeniMetni(AgNedeni::sunucuyaUlasilamiyor))
+                : std::optional<QString>();
         basarisizSerisi_ = std::max(0, bilinen->basarisizSerisi);
         basariliSerisi_ = std::max(0, bilinen->basariliSerisi);
     }

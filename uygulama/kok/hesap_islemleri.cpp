@@ -337,14 +337,15 @@ QCoro::Task<> LorbekUygulamasiDurumu::hesapBilgisiniGuncelle() {
 
 void LorbekUygulamasiDurumu::duyur(const QString& metin) {
     QPointer<LorbekUygulamasiDurumu> self(this);
-    korumaliBaslat(
-        "hesap duyurusu", [](QPointer<LorbekUygulamasiDurumu> self, QString metin) -> QCoro::Task<> {
-            auto tur = sonrakiTur();
-            co_await tur;
-            if (!self || !self->gosteriliyor()) co_return;
-            auto* kok = self->kok_.data();
-            lorbek::duyur(kok->gezgin() ? static_cast<QWidget*>(kok->gezgin()) : kok, metin);
-        }(self, metin));
+    korumaliBaslat("hesap duyurusu",
+                   [](QPointer<LorbekUygulamasiDurumu> self, QString metin) -> QCoro::Task<> {
+                       auto tur = sonrakiTur();
+                       co_await tur;
+                       if (!self || !self->gosteriliyor()) co_return;
+                       auto* kok = self->kok_.data();
+                       lorbek::duyur(kok->gezgin() ? static_cast<QWidget*>(kok->gezgin()) : kok,
+                                     metin);
+                   }(self, metin));
 }
 
 std::shared_ptr<SakinKokBaglantisi> LorbekUygulamasiDurumu::sakinBaglantisi() {

@@ -211,7 +211,8 @@ QCoro::Task<> HesapYoneticisi::kaldir(qint64 id) const {
         // Hesap 0'ın klasörü destek klasörünün kendisidir: öbür hesapların klasörleri de orada.
         // Anahtarı gidince okunamayacak veritabanları ve ekler silinir, başka bir şey değil.
         KesintiKurulumu::veritabanlariniSil(klasor);
-        auto eklerSilme = KesintiKurulumu::klasoruSil(QDir(klasor).filePath(QStringLiteral("ekler")));
+        auto eklerSilme =
+            KesintiKurulumu::klasoruSil(QDir(klasor).filePath(QStringLiteral("ekler")));
         co_await eklerSilme;
     }
 

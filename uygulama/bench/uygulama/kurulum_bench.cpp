@@ -5,7 +5,8 @@
 //
 // BM_GuiTakilmasi süreyi değil olay döngüsünün en uzun takılmasını ölçer: bir şirket değişimi,
 // beş şirketin bekleyen toplamı ve cihazı çıkarma denetimi sürerken 1 ms'lik bir zamanlayıcı iki
-// tetiği arasındaki en uzun gecikmeyi tutar. Hedef: her biri için 50 ms'nin altı.
+// tetiği arasındaki en uzun gecikmeyi tutar. Hedef: her biri için 50 ms'nin altı; şirket
+// değişimi için bir kare (16,7 ms): değişimin kayıt yazmaları da iş parçacığındadır.
 // BM_GuiTakilmasiHamTaban aynı sayımı GUI iş parçacığında yapıp karşılaştırma tabanını verir.
 #include <benchmark/benchmark.h>
 

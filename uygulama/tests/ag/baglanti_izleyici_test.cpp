@@ -199,8 +199,7 @@ TEST(BaglantiIzleyici, OncekininBildigindenSurer) {
         int bildirim;  // yeni izleyicinin bildirimleri
     };
     const Durum durumlar[] = {
-        {"sss", "", BaglantiDurumu::kesinti, 0},
-        {"sss", "b", BaglantiDurumu::kesinti, 0},
+        {"sss", "", BaglantiDurumu::kesinti, 0},       {"sss", "b", BaglantiDurumu::kesinti, 0},
         {"sssb", "b", BaglantiDurumu::cevrimici, 1},  // başarı serisi taşınır
         {"ss", "s", BaglantiDurumu::kesinti, 1},      // başarısızlık serisi de
         {"sssbb", "ss", BaglantiDurumu::cevrimici, 0},
