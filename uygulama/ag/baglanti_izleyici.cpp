@@ -1,14 +1,27 @@
 #include "ag/baglanti_izleyici.h"
 
 #include <QPointer>
+#include <algorithm>
 
 #include "ag/api_hatasi.h"
 #include "json_alanlari.h"
 
 namespace lorbek {
 
-BaglantiIzleyici::BaglantiIzleyici(ApiIstemcisi api, ZamanlayiciKur zamanlayici)
-    : api_(std::move(api)), zamanlayiciKur_(std::move(zamanlayici)) {}
+BaglantiIzleyici::BaglantiIzleyici(ApiIstemcisi api, ZamanlayiciKur zamanlayici,
+                                   std::optional<BaglantiBilgisi> bilinen)
+    : api_(std::move(api)), zamanlayiciKur_(std::move(zamanlayici)) {
+    if (bilinen) {
+        durum_ = bilinen->durum;
+        // Çevrimiçiyken neden yoktur; kesintide boş nedenle kalınmaz.
+        nedenMetni_ =
+            durum_ == BaglantiDurumu::kesinti
+                ? bilinen->nedenMetni.value_or(agNedeniMetni(AgNedeni::sunucuyaUlasilamiyor))
+                : std::optional<QString>();
+        basarisizSerisi_ = std::max(0, bilinen->basarisizSerisi);
+        basariliSerisi_ = std::max(0, bilinen->basariliSerisi);
+    }
+}
 
 void BaglantiIzleyici::basla() {
     zamanlayici_.reset();

@@ -18,18 +18,33 @@ namespace lorbek {
 
 enum class BaglantiDurumu { cevrimici, kesinti };
 
+// Bir izleyicinin bildiği: durum, kesinti nedeni ve yoklama serileri. Hizmetler yeniden
+// kurulunca (şirket değişimi) yeni izleyici bununla başlar: bağlantı şirkete bağlı değildir.
+struct BaglantiBilgisi {
+    BaglantiDurumu durum = BaglantiDurumu::cevrimici;
+    std::optional<QString> nedenMetni;
+    int basarisizSerisi = 0;
+    int basariliSerisi = 0;
+    bool operator==(const BaglantiBilgisi&) const = default;
+};
+
 // Açık firmanın hizmetine ulaşılıp ulaşılamadığı: 5 sn'de bir GET /ping. Üst üste üç başarısız
 // yoklama kesinti, iki başarılı yoklama yeniden çevrimiçi demektir; 429 sayılmaz. Durum ya da
-// kesinti nedeni değişince degisti() yayımlanır. Çevrimiçi başlar.
+// kesinti nedeni değişince degisti() yayımlanır. Çevrimiçi başlar; önceki izleyicinin bildiği
+// verilirse oradan sürer.
 class BaglantiIzleyici : public Gozlenebilir {
   public:
     static constexpr std::chrono::milliseconds kAralik{5000};
 
-    explicit BaglantiIzleyici(ApiIstemcisi api, ZamanlayiciKur zamanlayici = gercekZamanlayici);
+    explicit BaglantiIzleyici(ApiIstemcisi api, ZamanlayiciKur zamanlayici = gercekZamanlayici,
+                              std::optional<BaglantiBilgisi> bilinen = std::nullopt);
 
     BaglantiDurumu durum() const { return durum_; }
     // Kesintideyken nedenin metni; çevrimiçiyken boş.
     const std::optional<QString>& nedenMetni() const { return nedenMetni_; }
+    BaglantiBilgisi bilinen() const {
+        return {durum_, nedenMetni_, basarisizSerisi_, basariliSerisi_};
+    }
     // Her başarılı yoklamanın sunucu saati, sayımdan önce verilir.
     void setSunucuSaati(std::function<void(An)> geriCagir) { sunucuSaati_ = std::move(geriCagir); }
 

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "altyapi/koruma.h"
 #include "altyapi/tamamlayici.h"
 #include "ekranlar/metinler.h"
 #include "ekranlar/ortak/duyur.h"
@@ -49,25 +50,26 @@ QCoro::Task<> LorbekUygulamasiDurumu::hesabaGec(qint64 hedef, bool kilitsiz,
                                                 std::function<QCoro::Task<>()> kapaninca) {
     if (geciliyor) co_return;
     geciliyor = true;
-    QPointer<LorbekUygulamasiDurumu> bu(this);
+    QPointer<LorbekUygulamasiDurumu> self(this);
     auto is = gec(hedef, kilitsiz, std::move(duyuru), geriDonulecek, std::move(kapaninca));
     try {
         co_await is;
     } catch (...) {
-        if (bu) geciliyor = false;
+        if (self) geciliyor = false;
         throw;
     }
-    if (bu) geciliyor = false;
+    if (self) geciliyor = false;
 }
 
 QCoro::Task<bool> LorbekUygulamasiDurumu::acVeKoy(qint64 id) {
-    QPointer<LorbekUygulamasiDurumu> bu(this);
+    QPointer<LorbekUygulamasiDurumu> self(this);
     auto y = y_;
     auto etkin = y->etkinYap(id);
     co_await etkin;
+    if (!self) co_return false;
     auto acilis = hesapAc(id);
     auto k = co_await acilis;
-    if (!bu || !gosteriliyor()) {
+    if (!self || !gosteriliyor()) {
         kapatBaslat(std::move(k));
         co_return false;
     }
@@ -75,14 +77,14 @@ QCoro::Task<bool> LorbekUygulamasiDurumu::acVeKoy(qint64 id) {
     kurulumKoy(std::move(k));
     auto liste = hesapBilgisiniGuncelle();
     co_await liste;
-    co_return bool(bu);
+    co_return bool(self);
 }
 
 QCoro::Task<> LorbekUygulamasiDurumu::gec(qint64 hedef, bool kilitsiz,
                                           std::optional<QString> duyuru,
                                           std::optional<qint64> geriDonulecek,
                                           std::function<QCoro::Task<>()> kapaninca) {
-    QPointer<LorbekUygulamasiDurumu> bu(this);
+    QPointer<LorbekUygulamasiDurumu> self(this);
     auto eski = std::move(kurulum);
     kurulum.reset();
     acmaHatasi = nullptr;
@@ -107,7 +109,7 @@ QCoro::Task<> LorbekUygulamasiDurumu::gec(qint64 hedef, bool kilitsiz,
             auto son = kapaninca();
             co_await son;
         }
-        if (!bu) co_return;
+        if (!self) co_return;
         std::exception_ptr acmaH;
         bool devam = false;
         try {
@@ -117,7 +119,7 @@ QCoro::Task<> LorbekUygulamasiDurumu::gec(qint64 hedef, bool kilitsiz,
             acmaH = std::current_exception();
         }
         if (acmaH) {
-            if (!geriDonulecek || *geriDonulecek == hedef || !bu) std::rethrow_exception(acmaH);
+            if (!geriDonulecek || *geriDonulecek == hedef || !self) std::rethrow_exception(acmaH);
             auto geri = acVeKoy(*geriDonulecek);
             if (!co_await geri) co_return;
             duyur(kHesapAcilamadi);
@@ -133,7 +135,9 @@ QCoro::Task<> LorbekUygulamasiDurumu::gec(qint64 hedef, bool kilitsiz,
         auto pin = pinYukle();
         co_await pin;
     } catch (...) {
-        if (bu && gosteriliyor()) hataKoy(std::current_exception());
+        // Sayfa yalnız iletiyi gösterir: hatanın kendisi raporlanır.
+        korumaRaporu("hesap geçişi", std::current_exception());
+        if (self && gosteriliyor()) hataKoy(std::current_exception());
     }
 }
 
@@ -141,7 +145,7 @@ QCoro::Task<> LorbekUygulamasiDurumu::gec(qint64 hedef, bool kilitsiz,
 
 QCoro::Task<> LorbekUygulamasiDurumu::hesapEkle() {
     if (geciliyor) co_return;
-    QPointer<LorbekUygulamasiDurumu> bu(this);
+    QPointer<LorbekUygulamasiDurumu> self(this);
     const auto onceki = acikHesapId;
     auto y = y_;
     std::optional<Hesap> yeni;
@@ -149,10 +153,11 @@ QCoro::Task<> LorbekUygulamasiDurumu::hesapEkle() {
         auto ekleme = y->ekle();
         yeni = co_await ekleme;
     } catch (...) {
-        if (bu) duyur(kHesapAcilamadi);
+        korumaRaporu("hesap ekleme", std::current_exception());
+        if (self) duyur(kHesapAcilamadi);
         co_return;
     }
-    if (!bu) co_return;
+    if (!self) co_return;
     eklemeOncesiHesap = onceki;
     eklemeAni = ayar_.saat();
     auto gecis = hesabaGec(yeni->id, true, kYeniHesap, onceki);
@@ -183,41 +188,42 @@ QCoro::Task<> LorbekUygulamasiDurumu::eklemedenVazgec() {
 
 void LorbekUygulamasiDurumu::bagla(const std::shared_ptr<KesintiKurulumu>& k) {
     if (!acikHesapId || !k) return;
-    QPointer<LorbekUygulamasiDurumu> bu(this);
+    QPointer<LorbekUygulamasiDurumu> self(this);
     const qint64 id = *acikHesapId;
     // Kanca çıkarmayı bekleyen kökün içinden çalışır: geçiş o kökü kapatacağından beklenmez.
-    k->setCikarilmaKancasi([bu, id]() -> QCoro::Task<> {
+    k->setCikarilmaKancasi([self, id]() -> QCoro::Task<> {
         auto tur = sonrakiTur();
         co_await tur;
-        if (bu) bu->gorevler().baslat("cihaz çıkarıldı", bu->cikarildi(id));
+        if (self) self->gorevler().baslat("cihaz çıkarıldı", self->cikarildi(id));
     });
 }
 
 QCoro::Task<> LorbekUygulamasiDurumu::cikarildi(qint64 id) {
     if (!gosteriliyor() || acikHesapId != id) co_return;
-    QPointer<LorbekUygulamasiDurumu> bu(this);
+    QPointer<LorbekUygulamasiDurumu> self(this);
     auto y = y_;
     try {
         auto okuma = y->liste();
         const QList<Hesap> liste = co_await okuma;
-        if (!bu) co_return;
+        if (!self) co_return;
         QList<Hesap> kalan;
         for (const Hesap& h : liste)
             if (h.id != id) kalan << h;
         if (kalan.isEmpty()) {
             auto temizle = y->guncelle(id, std::nullopt, std::nullopt, true);
             co_await temizle;
+            if (!self) co_return;
             // Çıkarma diyaloğunun söylediği gibi son hesapla cihazın PIN'i de gider: sonraki
             // eşleme ya da sakin girişi yeni PIN kurar, eskisiyle açılmaz.
             if (auto depo = pinDeposu) {
                 auto s = depo->sifirla();
                 co_await s;
-                if (!bu) co_return;
+                if (!self) co_return;
                 pinVar = false;
             }
             auto yeniden = y->liste();
             auto yeni = co_await yeniden;
-            if (!bu || !gosteriliyor()) co_return;
+            if (!self || !gosteriliyor()) co_return;
             hesapListesi = yeni;
             bildir();
             co_return;
@@ -237,14 +243,15 @@ QCoro::Task<> LorbekUygulamasiDurumu::cikarildi(qint64 id) {
         });
         co_await gecis;
     } catch (...) {
-        if (bu && gosteriliyor()) hataKoy(std::current_exception());
+        korumaRaporu("cihaz çıkarıldı", std::current_exception());
+        if (self && gosteriliyor()) hataKoy(std::current_exception());
     }
 }
 
 // --- eşleme ve sakin girişi ---------------------------------------------------------------------
 
 QCoro::Task<> LorbekUygulamasiDurumu::eslemeTamam() {
-    QPointer<LorbekUygulamasiDurumu> bu(this);
+    QPointer<LorbekUygulamasiDurumu> self(this);
     eklemeOncesiHesap.reset();
     eklemeAni.reset();
     gorevler_.baslat("hesap listesi", hesapBilgisiniGuncelle());
@@ -253,7 +260,7 @@ QCoro::Task<> LorbekUygulamasiDurumu::eslemeTamam() {
             auto s = depo->sifirla();
             co_await s;
         }
-        if (!bu || !gosteriliyor()) co_return;
+        if (!self || !gosteriliyor()) co_return;
         yenidenEsleme = false;
         pinVar = false;
         bildir();
@@ -267,7 +274,7 @@ QCoro::Task<> LorbekUygulamasiDurumu::eslemeTamam() {
 
 QCoro::Task<> LorbekUygulamasiDurumu::sakinGirisTamam(SakinGirisSonucu sonuc) {
     if (!acikHesapId || !kurulum) co_return;
-    QPointer<LorbekUygulamasiDurumu> bu(this);
+    QPointer<LorbekUygulamasiDurumu> self(this);
     auto y = y_;
     const qint64 id = *acikHesapId;
     auto kayit = SakinOturumu::kaydet(kurulum->anahtarDeposu(), sonuc);
@@ -275,12 +282,12 @@ QCoro::Task<> LorbekUygulamasiDurumu::sakinGirisTamam(SakinGirisSonucu sonuc) {
     const QString ad = sonuc.firmalar.isEmpty() ? sonuc.gorunenAd : sonuc.firmalar.first().ad;
     auto ad_ = y->guncelle(id, ad, sonuc.aboneAdresi, false, hesaplar::HesapTuru::sakin);
     co_await ad_;
-    if (!bu) co_return;
+    if (!self) co_return;
     eklemeOncesiHesap.reset();
     eklemeAni.reset();
     auto okuma = y->liste();
     auto liste = co_await okuma;
-    if (!bu || !gosteriliyor()) co_return;
+    if (!self || !gosteriliyor()) co_return;
     const bool yeniden = yenidenEsleme;
     hesapListesi = liste;
     sakinOturumu.reset();
@@ -306,10 +313,10 @@ QCoro::Task<> LorbekUygulamasiDurumu::sakinGirisTamam(SakinGirisSonucu sonuc) {
 
 QCoro::Task<> LorbekUygulamasiDurumu::hesapBilgisiniGuncelle() {
     if (!acikHesapId || !kurulum) co_return;
-    QPointer<LorbekUygulamasiDurumu> bu(this);
+    QPointer<LorbekUygulamasiDurumu> self(this);
     auto y = y_;
     const qint64 id = *acikHesapId;
-    // Hata düşer: liste olduğu gibi kalır.
+    // Hata raporlanır; liste olduğu gibi kalır.
     try {
         if (eslenmis()) {
             std::optional<QString> ad;
@@ -320,23 +327,25 @@ QCoro::Task<> LorbekUygulamasiDurumu::hesapBilgisiniGuncelle() {
         }
         auto okuma = y->liste();
         auto liste = co_await okuma;
-        if (!bu || !gosteriliyor()) co_return;
+        if (!self || !gosteriliyor()) co_return;
         hesapListesi = liste;
         bildir();
     } catch (...) {
+        korumaRaporu("hesap listesi", std::current_exception());
     }
 }
 
 void LorbekUygulamasiDurumu::duyur(const QString& metin) {
-    QPointer<LorbekUygulamasiDurumu> bu(this);
-    korumaliBaslat(
-        "hesap duyurusu", [](QPointer<LorbekUygulamasiDurumu> bu, QString metin) -> QCoro::Task<> {
-            auto tur = sonrakiTur();
-            co_await tur;
-            if (!bu || !bu->gosteriliyor()) co_return;
-            auto* kok = bu->kok_.data();
-            lorbek::duyur(kok->gezgin() ? static_cast<QWidget*>(kok->gezgin()) : kok, metin);
-        }(bu, metin));
+    QPointer<LorbekUygulamasiDurumu> self(this);
+    korumaliBaslat("hesap duyurusu",
+                   [](QPointer<LorbekUygulamasiDurumu> self, QString metin) -> QCoro::Task<> {
+                       auto tur = sonrakiTur();
+                       co_await tur;
+                       if (!self || !self->gosteriliyor()) co_return;
+                       auto* kok = self->kok_.data();
+                       lorbek::duyur(kok->gezgin() ? static_cast<QWidget*>(kok->gezgin()) : kok,
+                                     metin);
+                   }(self, metin));
 }
 
 std::shared_ptr<SakinKokBaglantisi> LorbekUygulamasiDurumu::sakinBaglantisi() {

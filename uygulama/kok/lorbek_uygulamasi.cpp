@@ -8,6 +8,7 @@
 #include "ag/http_istemcisi.h"
 #include "ag/merkez_adresi.h"
 #include "altyapi/koruma.h"
+#include "altyapi/sinirla.h"
 #include "arayuz/anahtarli_kutu.h"
 #include "arayuz/bildirim_cubugu.h"
 #include "arayuz/canli_etiket.h"
@@ -165,9 +166,9 @@ std::optional<KilitKapisiAyari> LorbekUygulamasiDurumu::kilitKapisi() {
     a.pinDeposu = pinDeposu;
     a.biyometri = biyometri();
     a.saat = ayar_.saat;
-    QPointer<LorbekUygulamasiDurumu> bu(this);
-    a.pinUnutuldu = [bu] {
-        if (bu) bu->yenidenEsle();
+    QPointer<LorbekUygulamasiDurumu> self(this);
+    a.pinUnutuldu = [self] {
+        if (self) self->yenidenEsle();
     };
     a.acilistaKilitli = acilistaKilitli;
     a.etkin = !yenidenEsleme && (eslenmis() || sakinGirisli()) &&
@@ -213,15 +214,15 @@ QCoro::Task<std::shared_ptr<KesintiKurulumu>> LorbekUygulamasiDurumu::hesapAc(qi
 }
 
 QCoro::Task<> LorbekUygulamasiDurumu::ac() {
-    QPointer<LorbekUygulamasiDurumu> bu(this);
+    QPointer<LorbekUygulamasiDurumu> self(this);
     auto y = y_;
     try {
         auto etkinIs = y->etkin();
         const Hesap etkin = co_await etkinIs;
-        if (!bu) co_return;
+        if (!self) co_return;
         auto acilis = hesapAc(etkin.id);
         auto k = co_await acilis;
-        if (!bu || !gosteriliyor()) {
+        if (!self || !gosteriliyor()) {
             kapatBaslat(std::move(k));
             co_return;
         }
@@ -229,27 +230,32 @@ QCoro::Task<> LorbekUygulamasiDurumu::ac() {
         kurulumKoy(std::move(k));
         auto liste = hesapBilgisiniGuncelle();
         co_await liste;
-        if (!bu) co_return;
+        if (!self) co_return;
         auto pin = pinYukle();
         co_await pin;
     } catch (...) {
-        if (bu && gosteriliyor()) hataKoy(std::current_exception());
+        korumaRaporu("uygulama açılışı", std::current_exception());
+        if (self && gosteriliyor()) hataKoy(std::current_exception());
     }
 }
 
 QCoro::Task<> LorbekUygulamasiDurumu::pinYukle() {
     if (!kurulum || !(eslenmis() || sakinGirisli())) co_return;
     pinDeposuKur();
-    QPointer<LorbekUygulamasiDurumu> bu(this);
+    QPointer<LorbekUygulamasiDurumu> self(this);
     auto depo = pinDeposu;
     try {
         auto sorgu = sinirla(depo->kurulu(), kPinSiniri, ayar_.zamanlayici);
         const bool var = co_await sorgu;
-        if (!bu || !gosteriliyor()) co_return;
+        if (!self || !gosteriliyor()) co_return;
         pinVar = var;
         pinHatasi = nullptr;
+    } catch (const ZamanAsimiHatasi&) {
+        if (!self || !gosteriliyor()) co_return;
+        pinHatasi = std::current_exception();
     } catch (...) {
-        if (!bu || !gosteriliyor()) co_return;
+        korumaRaporu("PIN deposu", std::current_exception());
+        if (!self || !gosteriliyor()) co_return;
         pinHatasi = std::current_exception();
     }
     bildir();
@@ -316,11 +322,14 @@ void LorbekUygulamasi::kur() {
         }
     } else {
         Tercihler t;
-        if (d.kurulum) {
+        // Veritabanı değişirken (şirket değişimi, cihazın çıkarılması) okunmaz: tema kalır.
+        if (d.kurulum && d.kurulum->surenDegisim() && sonTercih_) {
+            t = *sonTercih_;
+        } else if (d.kurulum) {
             try {
                 t = Tercihler::oku(d.kurulum->metaOku());
-            } catch (const std::exception&) {
-                t = Tercihler{};
+            } catch (...) {
+                korumaRaporu("tercihler", std::current_exception());
             }
         }
         const auto parlaklik = platformParlakligi();
@@ -337,6 +346,9 @@ void LorbekUygulamasi::kur() {
     const bool yeniCerceve = dis_->anahtar() != dis || !dis_->icerik();
     dis_->anahtarVer(dis);
     if (!d.kurulum) return;
+    // Veritabanı değişirken (hizmetler yokken hesap eşlenmemiş görünür, kapanan veritabanı
+    // okunur) ilk ekran ve kapı olduğu gibi kalır: değişim bitince kök bildirir.
+    if (!yeniCerceve && d.kurulum->surenDegisim()) return;
     if (kapi_ && !yeniCerceve) {
         if (auto a = d.kilitKapisi()) kapi_->ayarla(*a);
     }

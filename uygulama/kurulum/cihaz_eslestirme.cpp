@@ -174,6 +174,13 @@ QCoro::Task<> CihazEslestirme::cihaziCikar() {
     kok->zamanlayici_.reset();
     auto bekleme = kok->bosaltma_->bitmesiniBekle();
     co_await bekleme;
+    // Süren şirket değişimi biter; sonra silme bitene dek değişim sürüyor sayılır: kabuk
+    // silinen ya da kapanan veritabanını okumaz.
+    while (const auto suren = kok->surenDegisim()) {
+        auto bitis = suren->bitis();
+        co_await bitis;
+    }
+    auto tutma = kok->degisim_->tut();
     const std::optional<QString> adres = kok->vt_->meta(QStringLiteral("abone_adresi"));
     auto durdurma = kok->servisleriDurdur();
     co_await durdurma;
@@ -188,10 +195,9 @@ QCoro::Task<> CihazEslestirme::cihaziCikar() {
     kok->oturum_->sifirla();
     kok->vt_->sil();
     kok->dosyalariSil();
-    const QDir ekler(QDir(kok->klasor_).filePath(QStringLiteral("ekler")));
-    if (ekler.exists() && !QDir(ekler).removeRecursively()) {
-        throw DosyaHatasi(QStringLiteral("Klasör silinemedi: ") + ekler.path(), ekler.path());
-    }
+    auto eklerSilme =
+        KesintiKurulumu::klasoruSil(QDir(kok->klasor_).filePath(QStringLiteral("ekler")));
+    co_await eklerSilme;
     auto silme = kok->depo_.hepsiniSil();
     co_await silme;
     kok->cihaz_ = SiraliJson::object();
@@ -201,7 +207,7 @@ QCoro::Task<> CihazEslestirme::cihaziCikar() {
     auto acma = kok->firmaVeritabaniAc(std::nullopt);
     kok->vt_ = co_await acma;
     kok->okumaKur(kok->vt_);
-    kok->bildir();
+    tutma.reset();  // bildirir
     if (kok->cikarilma_) {
         auto kanca = kok->cikarilma_();
         co_await kanca;

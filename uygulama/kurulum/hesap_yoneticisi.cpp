@@ -179,9 +179,8 @@ QCoro::Task<Hesap> HesapYoneticisi::ekle() const {
 
     // Aynı numaralı eski bir hesaptan kalan klasör ve anahtarlar yeni hesaba geçmez.
     const QString klasor = dizin(yeni.id);
-    if (QFileInfo::exists(klasor) && !QDir(klasor).removeRecursively()) {
-        throw DosyaHatasi(QStringLiteral("Klasör silinemedi: ") + klasor, klasor);
-    }
+    auto eskiSilme = KesintiKurulumu::klasoruSil(klasor);
+    co_await eskiSilme;
     auto silme = depo(yeni.id).hepsiniSil();
     co_await silme;
     klasorOlustur(klasor);
@@ -206,17 +205,15 @@ QCoro::Task<> HesapYoneticisi::kaldir(qint64 id) const {
     auto silme = hesapDeposu.hepsiniSil();
     co_await silme;
     if (id != 0) {
-        if (QFileInfo::exists(klasor) && !QDir(klasor).removeRecursively()) {
-            throw DosyaHatasi(QStringLiteral("Klasör silinemedi: ") + klasor, klasor);
-        }
+        auto klasorSilme = KesintiKurulumu::klasoruSil(klasor);
+        co_await klasorSilme;
     } else {
         // Hesap 0'ın klasörü destek klasörünün kendisidir: öbür hesapların klasörleri de orada.
         // Anahtarı gidince okunamayacak veritabanları ve ekler silinir, başka bir şey değil.
         KesintiKurulumu::veritabanlariniSil(klasor);
-        const QDir ekler(QDir(klasor).filePath(QStringLiteral("ekler")));
-        if (ekler.exists() && !QDir(ekler).removeRecursively()) {
-            throw DosyaHatasi(QStringLiteral("Klasör silinemedi: ") + ekler.path(), ekler.path());
-        }
+        auto eklerSilme =
+            KesintiKurulumu::klasoruSil(QDir(klasor).filePath(QStringLiteral("ekler")));
+        co_await eklerSilme;
     }
 
     QList<Hesap> kalan;

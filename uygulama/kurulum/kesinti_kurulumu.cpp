@@ -224,17 +224,26 @@ QCoro::Task<std::shared_ptr<Veritabani>> KesintiKurulumu::vtAc(QString klasor, A
     const QString anahtar = co_await anahtarOkuma;
     auto acma = Veritabani::ac(anahtar, yol, std::move(saat));
     std::shared_ptr<Veritabani> vt = co_await acma;
+    std::exception_ptr hata;
     try {
-        const bool paylasimli = paylasimliKayit(cihaz);
-        if (paylasimli && !vt->paylasimli()) {
-            vt->paylasimliyaDonustur();
-        } else if (!paylasimli && vt->paylasimli()) {
-            vt->tekKullaniciliyaDon();
-        }
-        cihazBilgisiniUygula(*vt, cihaz, firmaId);
+        // Biçim dönüşümü ve cihaz bilgisinin yazılması (ilk okumalar, yazmalar, fsync) açılış
+        // gibi iş parçacığında: bağlantıyı bu sırada başka kimse görmez, GUI yalnız bekler.
+        auto uygulama = isParcacigindaCalistir([vt, cihaz, firmaId] {
+            const bool paylasimli = paylasimliKayit(cihaz);
+            if (paylasimli && !vt->paylasimli()) {
+                vt->paylasimliyaDonustur();
+            } else if (!paylasimli && vt->paylasimli()) {
+                vt->tekKullaniciliyaDon();
+            }
+            cihazBilgisiniUygula(*vt, cihaz, firmaId);
+        });
+        co_await uygulama;
     } catch (...) {
+        hata = std::current_exception();
+    }
+    if (hata) {
         vt->kapat();
-        throw;
+        std::rethrow_exception(hata);
     }
     co_return vt;
 }
@@ -337,7 +346,7 @@ QCoro::Task<qint64> KesintiKurulumu::digerBekleyenSay(std::weak_ptr<KesintiKurul
 QCoro::Task<> KesintiKurulumu::servisleriKur(QString adres) {
     auto self = shared_from_this();
     if (hizmet_) hizmet_->dispose();
-    if (izleyici_) izleyici_->kapat();
+    izleyiciyiBirak();
     if (gonderici_) QObject::disconnect(gonderici_.get(), nullptr, this, nullptr);
 
     const bool paylasimliMi = paylasimli();
@@ -365,7 +374,10 @@ QCoro::Task<> KesintiKurulumu::servisleriKur(QString adres) {
     gonderici->setDigerBekleyen(digerBekleyenKaynagi(vt_));
     gonderici->dinle(this, [this] { eslestirme_->silindiMi(); });
 
-    auto izleyici = std::make_shared<BaglantiIzleyici>(api, z.zamanlayici);
+    const QString taban = ApiIstemcisi::tabanAdresi(adres).toString();
+    std::optional<BaglantiBilgisi> bilinen;
+    if (sonBaglanti_ && sonBaglanti_->first == taban) bilinen = sonBaglanti_->second;
+    auto izleyici = std::make_shared<BaglantiIzleyici>(api, z.zamanlayici, bilinen);
     auto ekDeposu =
         EkDeposu::yeni(vt_, QDir(klasor_).filePath(QStringLiteral("ekler")), depo_, z.saat);
     AnlikGoruntu::ProfilDegisti profilDegisti;
@@ -388,6 +400,7 @@ QCoro::Task<> KesintiKurulumu::servisleriKur(QString adres) {
     api_ = api;
     gonderici_ = gonderici;
     izleyici_ = izleyici;
+    sonBaglanti_.emplace(taban, izleyici->bilinen());
     goruntu_ = goruntu;
     hizmet_ = hizmet;
     ekDeposu_ = ekDeposu;
@@ -402,7 +415,7 @@ QCoro::Task<> KesintiKurulumu::servisleriDurdur() {
     auto self = shared_from_this();
     const auto hizmet = hizmet_;
     if (hizmet) hizmet->dispose();
-    if (izleyici_) izleyici_->kapat();
+    izleyiciyiBirak();
     if (hizmet) {
         auto bekleme = hizmet->gonderimiBekle();
         auto sinirli = sinirliBekle(std::move(bekleme), kBeklemeSiniri, ayar_.zamanlama.bekle);
@@ -418,6 +431,12 @@ QCoro::Task<> KesintiKurulumu::servisleriDurdur() {
     goruntu_.reset();
     ekDeposu_.reset();
     api_.reset();
+}
+
+void KesintiKurulumu::izleyiciyiBirak() {
+    if (!izleyici_) return;
+    if (sonBaglanti_) sonBaglanti_->second = izleyici_->bilinen();
+    izleyici_->kapat();
 }
 
 void KesintiKurulumu::zamanlayiciKur() {
@@ -478,7 +497,7 @@ QCoro::Task<> KesintiKurulumu::kapat() {
         }
     }
     if (hizmet_) hizmet_->dispose();
-    if (izleyici_) izleyici_->kapat();
+    izleyiciyiBirak();
     if (hizmet_) {
         try {
             auto bekleme = hizmet_->gonderimiBekle();
@@ -627,6 +646,17 @@ void KesintiKurulumu::veritabanlariniSil(const QString& klasor) {
             dosyaSil(d.filePath(ad));
         }
     }
+}
+
+QCoro::Task<> KesintiKurulumu::klasoruSil(QString klasor) {
+    // Çok sayıda ek dosyası olabilir: silme GUI iş parçacığını tutmaz.
+    auto silme = isParcacigindaCalistir([klasor] {
+        QDir d(klasor);
+        if (d.exists() && !d.removeRecursively()) {
+            throw DosyaHatasi(QStringLiteral("Klasör silinemedi: ") + klasor, klasor);
+        }
+    });
+    co_await silme;
 }
 
 void KesintiKurulumu::dosyalariSil() {

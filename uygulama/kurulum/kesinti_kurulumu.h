@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "ag/api_istemcisi.h"
+#include "ag/baglanti_izleyici.h"
 #include "ag/eslesme.h"
 #include "altyapi/gorev_grubu.h"
 #include "altyapi/gozlenebilir.h"
@@ -118,6 +119,9 @@ class KesintiKurulumu : public Gozlenebilir,
     static QStringList veritabaniDosyalari(const QString& klasor);
     // Klasördeki şirket, yeni cihaz ve profil veritabanlarını eşlikçileriyle siler.
     static void veritabanlariniSil(const QString& klasor);
+    // Klasörü içindekilerle (ekler, hesap klasörü) bir iş parçacığında siler; yoksa bir şey
+    // yapmaz, silinemezse DosyaHatasi.
+    static QCoro::Task<> klasoruSil(QString klasor);
     // Verilen dosyalarda gönderilmemiş olay ve ek sayısı, hesabın mevcut anahtarıyla açılarak.
     // Anahtarı yok ya da açılamayan dosya sayılmaz (gönderilemez de).
     static QCoro::Task<qint64> dosyalardaBekleyen(AnahtarDeposu depo, QStringList yollar);
@@ -197,6 +201,8 @@ class KesintiKurulumu : public Gozlenebilir,
                                                                bool etkin = false);
     QCoro::Task<> yaziciGocu(std::shared_ptr<Veritabani> vt);
     QCoro::Task<> servisleriDurdur();
+    // İzleyiciyi kapatır; bildiğini (hangi abone adresi için olduğuyla) yenisine saklar.
+    void izleyiciyiBirak();
     void okumaKur(std::shared_ptr<Veritabani> vt);
     static qint64 bekleyenSay(Veritabani& vt);
     QCoro::Task<qint64> digerBekleyen(std::shared_ptr<Veritabani> vt);
@@ -234,6 +240,9 @@ class KesintiKurulumu : public Gozlenebilir,
     std::optional<ApiIstemcisi> api_;
     std::shared_ptr<Gonderici> gonderici_;
     std::shared_ptr<BaglantiIzleyici> izleyici_;
+    // Son izleyicinin bildiği ve yokladığı taban adres: aynı adrese kurulan yeni izleyici
+    // oradan sürer (kesintide şirket değişimi çevrimiçi sanılmasın).
+    std::optional<std::pair<QString, BaglantiBilgisi>> sonBaglanti_;
     std::shared_ptr<AnlikGoruntu> goruntu_;
     std::shared_ptr<KesintiServisi> hizmet_;
     std::shared_ptr<EkDeposu> ekDeposu_;

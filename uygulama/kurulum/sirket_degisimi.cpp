@@ -22,6 +22,25 @@ QCoro::Task<> SirketDegisimi::iste(qint64 firmaId) {
     co_await benim.bitis;
 }
 
+std::unique_ptr<SirketDegisimi::Tutma> SirketDegisimi::tut() {
+    const Degisim benim{sonraki_++, Tamamlayici<>()};
+    degisim_ = benim;
+    asama_ = Asama::siliniyor;
+    kok_.bildir();
+    return std::unique_ptr<Tutma>(new Tutma(*this, benim.no, benim.bitis));
+}
+
+SirketDegisimi::Tutma::~Tutma() {
+    koru("veritabanı tutmasının sonu", [this] {
+        if (d_.degisim_ && d_.degisim_->no == no_) {
+            d_.degisim_.reset();
+            d_.asama_ = Asama::bos;
+        }
+        bitis_.tamamla();
+        d_.kok_.bildir();
+    });
+}
+
 std::optional<Tamamlayici<>> SirketDegisimi::suren() const {
     if (!degisim_) return std::nullopt;
     return degisim_->bitis;

@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "altyapi/tamamlayici.h"
@@ -24,7 +25,27 @@ class SirketDegisimi {
         aciliyor,      // cihaz kaydı yazılıyor, hedefin veritabanı açılıyor
         kuruluyor,     // hedefin hizmetleri kuruluyor
         geriAliniyor,  // bir adım başarısız oldu: önceki şirket geri geliyor
+        siliniyor,     // cihaz çıkarılıyor: açık veritabanı silindi, yenisi açılıyor
     };
+
+    // Değişim dışında açık veritabanını kapatıp yenisini açan iş (cihazın çıkarılması) bunu
+    // tutarken de değişim sürüyor sayılır: kabuk kapalı veritabanını okumaz, seçiciler değişim
+    // önermez, istenen değişim sıraya girer. Bırakılınca (hata yolunda da) biter ve kök bildirir.
+    class Tutma {
+      public:
+        Tutma(Tutma&&) = delete;
+        ~Tutma();
+
+      private:
+        friend class SirketDegisimi;
+        Tutma(SirketDegisimi& d, quint64 no, Tamamlayici<> bitis)
+            : d_(d), no_(no), bitis_(std::move(bitis)) {}
+        SirketDegisimi& d_;
+        quint64 no_;
+        Tamamlayici<> bitis_;
+    };
+    // Süren bir değişim varken çağrılmaz (çağıran önce bitmesini bekler).
+    std::unique_ptr<Tutma> tut();
 
     explicit SirketDegisimi(KesintiKurulumu& kok) : kok_(kok) {}
     SirketDegisimi(const SirketDegisimi&) = delete;

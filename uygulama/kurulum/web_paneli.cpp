@@ -38,7 +38,7 @@ std::optional<QString> kurulumunAboneAdresi(const KesintiKurulumu& kurulum) {
     if (!vt) return std::nullopt;
     try {
         return vt->meta(QStringLiteral("abone_adresi"));
-    } catch (...) {
+    } catch (const DurumHatasi&) {
         // Kapanmış veritabanı: adres bilinmiyor sayılır.
         return std::nullopt;
     }

@@ -5,7 +5,8 @@
 //
 // BM_GuiTakilmasi süreyi değil olay döngüsünün en uzun takılmasını ölçer: bir şirket değişimi,
 // beş şirketin bekleyen toplamı ve cihazı çıkarma denetimi sürerken 1 ms'lik bir zamanlayıcı iki
-// tetiği arasındaki en uzun gecikmeyi tutar. Hedef: her biri için 50 ms'nin altı.
+// tetiği arasındaki en uzun gecikmeyi tutar. Hedef: her biri için 50 ms'nin altı; şirket
+// değişimi için bir kare (16,7 ms): değişimin kayıt yazmaları da iş parçacığındadır.
 // BM_GuiTakilmasiHamTaban aynı sayımı GUI iş parçacığında yapıp karşılaştırma tabanını verir.
 #include <benchmark/benchmark.h>
 
@@ -15,15 +16,14 @@
 #include <QTimer>
 #include <algorithm>
 
-
 #include "esitleme/olay.h"
 #include "firma_uclari.h"
 #include "gorev_bekle.h"
-#include "takilma_yoklayicisi.h"
 #include "kesinti/kesinti_servisi.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "sahte_guvenli_depo.h"
 #include "sahte_servis.h"
+#include "takilma_yoklayicisi.h"
 #include "temel_uclar.h"
 #include "veri/veritabani.h"
 
@@ -113,7 +113,6 @@ void BM_BekleyenToplamBesSirket(benchmark::State& durum) {
     }
 }
 BENCHMARK(BM_BekleyenToplamBesSirket)->Unit(benchmark::kMillisecond)->Iterations(4);
-
 
 // Ölçülen işin başlattığı arka plan işleri (öbür şirketlerin boşaltması, gönderim) ölçüm dışında
 // biter.
@@ -206,6 +205,27 @@ void BM_GuiTakilmasiHamTaban(benchmark::State& durum) {
     durum.counters["ham_tek_acilis_ms"] = tek;
 }
 BENCHMARK(BM_GuiTakilmasiHamTaban)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Hesap geçişinin kurulum tarafı: açık hesabın kökü kapanır, öbür hesabın kökü açılır (cihaz
+// kaydı, veritabanının anahtar türetmesiyle açılışı, hizmetler) ve ilk liste yenilemesi biter.
+// Karşılaştırma: BM_VeritabaniAcma (tek anahtar türetmesi).
+void BM_HesapGecisi(benchmark::State& durum) {
+    Hesap a({7}, 0);
+    Hesap b({8}, 0);
+    gorevBekle(b.kurulum->kapat());
+    Hesap* acik = &a;
+    for (auto _ : durum) {
+        Hesap* hedef = acik == &a ? &b : &a;
+        gorevBekle(acik->kurulum->kapat());
+        hedef->kurulum = gorevBekle(KesintiKurulumu::ac(hedef->depo, hedef->klasor));
+        gorevBekle(hedef->kurulum->firmalariYenile());
+        acik = hedef;
+    }
+    // Kapalı kalan kök yeniden açılır: iki hesap da kendi sonunda kapanır.
+    Hesap* kapali = acik == &a ? &b : &a;
+    kapali->kurulum = gorevBekle(KesintiKurulumu::ac(kapali->depo, kapali->klasor));
+}
+BENCHMARK(BM_HesapGecisi)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_VeritabaniAcma(benchmark::State& durum) {
     QTemporaryDir gecici;

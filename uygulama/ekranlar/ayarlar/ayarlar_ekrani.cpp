@@ -309,8 +309,9 @@ QCoro::Task<> AyarlarEkraniDurumu::cikar() {
     };
     auto soru = CikarDiyalogu::ac(ekran_);
     const bool evet = co_await soru;
+    if (!self) co_return;
     auto kok = kurulum();
-    if (!evet || !self || !ekran_ || !kok) {
+    if (!evet || !ekran_ || !kok) {
         bitir();
         co_return;
     }

@@ -1017,7 +1017,7 @@ void Kabuk::resizeEvent(QResizeEvent* e) {
     const bool gezinmeGenis = gezinmeDenetimi_ && qobject_cast<YanMenu*>(gezinmeDenetimi_.data());
     const bool panelSagda = panel_ && panel_->parentWidget() == sagKutu_;
     if (gezinmeGenis != genis() || (panel_ && panelSagda != panelYaninda())) {
-        kur();
+        koru("kabuk boyutu", [this] { kur(); });
     } else if (altKutu_) {
         altKutu_->setMaximumHeight(std::max(0, height() / 2));
     }

@@ -145,16 +145,21 @@ void ListeGorunumu::showEvent(QShowEvent* e) {
         izlenenPencere_ = p;
         if (p != this) p->installEventFilter(this);
     }
-    kur(false);
+    // Görünüm tercihi veritabanından okunur: hata olay işleyicisinden Qt'ye geçmez.
+    koru("liste görünümü", [this] { kur(false); });
 }
 
 void ListeGorunumu::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (window() == this && isVisible() && !durum_.tablo) kur(false);
+    if (window() == this && isVisible() && !durum_.tablo) {
+        koru("liste görünümü", [this] { kur(false); });
+    }
 }
 
 bool ListeGorunumu::eventFilter(QObject* o, QEvent* e) {
-    if (o == izlenenPencere_ && e->type() == QEvent::Resize && !durum_.tablo) kur(false);
+    if (o == izlenenPencere_ && e->type() == QEvent::Resize && !durum_.tablo) {
+        koru("liste görünümü", [this] { kur(false); });
+    }
     return QWidget::eventFilter(o, e);
 }
 

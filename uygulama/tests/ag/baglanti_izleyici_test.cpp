@@ -189,3 +189,40 @@ TEST(BaglantiIzleyici, YoklamaBelirtecsizGider) {
     ASSERT_EQ(servis.istekSayisi(kPing), 1);
     EXPECT_FALSE(servis.istekler(kPing)[0].baslik("authorization"));
 }
+
+TEST(BaglantiIzleyici, OncekininBildigindenSurer) {
+    // Önceki izleyici: birinin dizisi; yenisi onun bildiğiyle başlar ve kendi dizisini sürdürür.
+    struct Durum {
+        const char* once;
+        const char* sonra;
+        BaglantiDurumu durum;
+        int bildirim;  // yeni izleyicinin bildirimleri
+    };
+    const Durum durumlar[] = {
+        {"sss", "", BaglantiDurumu::kesinti, 0},       {"sss", "b", BaglantiDurumu::kesinti, 0},
+        {"sssb", "b", BaglantiDurumu::cevrimici, 1},  // başarı serisi taşınır
+        {"ss", "s", BaglantiDurumu::kesinti, 1},      // başarısızlık serisi de
+        {"sssbb", "ss", BaglantiDurumu::cevrimici, 0},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(std::string(d.once) + "|" + d.sonra);
+        IzleyiciOrtami o;
+        for (const char* c = d.once; *c; ++c) o.yokla(*c);
+        const BaglantiBilgisi bilinen = o.izleyici.bilinen();
+        BaglantiIzleyici yeni(ApiIstemcisi(ApiIstemcisi::tabanAdresi(o.servis.adres()),
+                                           httpIstemcisiAc(), ApiIstemcisi::belirtecYok()),
+                              o.zaman->zamanlayici(), bilinen);
+        EXPECT_EQ(yeni.bilinen(), bilinen);
+        int bildirim = 0;
+        QObject baglam;
+        yeni.dinle(&baglam, [&] { ++bildirim; });
+        for (const char* c = d.sonra; *c; ++c) {
+            o.sonraki(*c);
+            gorevBekle(yeni.yokla());
+            o.servis.davranislariTemizle();
+        }
+        EXPECT_EQ(yeni.durum(), d.durum);
+        EXPECT_EQ(yeni.nedenMetni().has_value(), d.durum == BaglantiDurumu::kesinti);
+        EXPECT_EQ(bildirim, d.bildirim);
+    }
+}

@@ -536,3 +536,62 @@ TEST(LorbekUygulamasi, SonHesapCikarilincaPinSilinirSonrakiGirisPinKurar) {
     EXPECT_EQ(o.ana(), QStringLiteral("pin-kur"));
     EXPECT_EQ(o.d().pinVar, false);
 }
+
+TEST(LorbekUygulamasi, KesintideSirketDegisimiCevrimdisiKalirYoklamadanBaskaIstekGitmez) {
+    using namespace std::chrono_literals;
+    KokOrtami o;
+    o.web = true;
+    o.eslenmisKayit({7, 8}, 7);
+    o.pinKur();
+    o.uygulamayiAc();
+    ASSERT_EQ(o.ana(), QStringLiteral("masaustu-0"));
+    const auto k = o.d().kurulum;
+    ASSERT_TRUE(o.sonMasaustu);
+    const auto kaynak = o.sonMasaustu->kaynak;
+    const auto sessizKok = [&] {
+        auto s = baslat(k->sessizlik());
+        ASSERT_TRUE(o.olunca([&] { return s->bitti; }));
+        o.sessiz();
+    };
+    sessizKok();
+
+    // Kesinti: üç başarısız yoklama. Açık şirkette gönderilmemiş bir olay: çevrimiçi sanılırsa
+    // değişimden sonra öbür şirketlerin boşaltması onu göndermeye kalkar.
+    o.servis.herZaman(kYoklama, Yanit::hata(503, QStringLiteral("down"), QStringLiteral("x")));
+    for (int i = 0; i < 3; ++i) gorevBekle(k->izleyici()->yokla());
+    ASSERT_EQ(k->izleyici()->durum(), BaglantiDurumu::kesinti);
+    k->firmaVeritabani()->olayEkle([](std::int64_t s) { return ornekZarf(s, uuid7()); },
+                                   std::nullopt);
+    sessizKok();
+    ASSERT_FALSE(kaynak->cevrimici());
+    o.servis.kayitlariTemizle();
+    const auto yalnizYoklama = [&] {
+        QStringList diger;
+        for (const Istek& i : o.servis.istekler())
+            if (i.yol != kYoklama) diger << i.yontem + u' ' + i.yol;
+        return diger;
+    };
+
+    gorevBekle(k->firmaDegistir(8));
+    sessizKok();
+    EXPECT_EQ(k->etkinFirmaId(), 8);
+    EXPECT_EQ(k->izleyici()->durum(), BaglantiDurumu::kesinti);
+    EXPECT_EQ(k->izleyici()->nedenMetni(), QStringLiteral("Sunucuya ulaşılamıyor"));
+    EXPECT_FALSE(kaynak->cevrimici()) << "yerli ekranlar kalır, web paneli açılmaz";
+    EXPECT_EQ(o.ana(), QStringLiteral("masaustu-0"));
+    EXPECT_EQ(k->kesintiServisi()->seritDurumu().tur, SeritTuru::kesinti);
+
+    // Hizmet döner: ilk başarılı yoklama yetmez, ikincisi çevrimiçi yapar. O zamana dek
+    // yoklamadan başka istek gitmez.
+    o.servis.davranislariTemizle();
+    o.zaman->ilerlet(5s);
+    ASSERT_TRUE(o.olunca([&] { return o.servis.istekSayisi(kYoklama) == 1; }));
+    sessizKok();
+    EXPECT_EQ(k->izleyici()->durum(), BaglantiDurumu::kesinti);
+    EXPECT_EQ(yalnizYoklama(), QStringList());
+    o.zaman->ilerlet(5s);
+    ASSERT_TRUE(o.olunca([&] { return o.servis.istekSayisi(kYoklama) == 2; }));
+    sessizKok();
+    EXPECT_EQ(k->izleyici()->durum(), BaglantiDurumu::cevrimici);
+    EXPECT_TRUE(kaynak->cevrimici());
+}

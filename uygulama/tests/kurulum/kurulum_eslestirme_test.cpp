@@ -276,8 +276,23 @@ TEST(KurulumEslestirme, CihaziCikarmaHerSeyiSiler) {
         co_return;
     });
     const int once = o.bildirim;
+    // Silinen ya da kapanan veritabanı, hiçbir bildirimde ve olay döngüsü turunda, süren bir
+    // değişim olmadan görünmez (kabuk ve kök değişim sürerken okumaz).
+    int kapaliGorunen = 0;
+    const auto bak = [&] {
+        if (!o.kurulum->firmaVeritabani()->acik() && !o.kurulum->surenDegisim()) ++kapaliGorunen;
+    };
+    o.kurulum->dinle(&o.baglam, bak);
+    QTimer tur;
+    tur.setInterval(0);
+    QObject::connect(&tur, &QTimer::timeout, bak);
+    tur.start();
+    o.depoYavas();
 
     bekle(o.kurulum->cihaziCikar());
+    tur.stop();
+    EXPECT_EQ(kapaliGorunen, 0);
+    EXPECT_FALSE(o.kurulum->surenDegisim());
     EXPECT_TRUE(kancaCalisti);
     EXPECT_EQ(kancadakiIslem, CihazEslestirme::Islem::cikariliyor);
     EXPECT_EQ(o.kurulum->cihazEslestirme().islem(), CihazEslestirme::Islem::yok);

@@ -1,12 +1,51 @@
 // Kurulum kökünün şirketleri: liste yanıtının uygulanması, şirket ekleme, sıralı değişim ve
 // başarısız değişimden dönüş, öbür şirketlerin boşaltılması, istenen anlık görüntü.
+#include <sqlite3.h>
+
+#include <cstring>
+#include <list>
+#include <mutex>
+#include <string>
+#include <thread>
+
 #include "kurulum_destegi.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
 using namespace std::chrono_literals;
 
-namespace {}  // namespace
+namespace {
+
+// Süreçte açılan her bağlantının meta tablosuna yazan iş parçacığını kaydeder (SQLite'ın
+// otomatik eklentisi: bağlantı açılırken değişiklik kancası kurulur).
+struct MetaYazmaIzi {
+    std::mutex kilit;
+    std::list<std::string> dosyalar;
+    std::vector<std::pair<std::string, std::thread::id>> yazmalar;
+
+    static MetaYazmaIzi& ornek() {
+        static MetaYazmaIzi iz;
+        return iz;
+    }
+    static void yazildi(void* dosya, int, const char*, const char* tablo, sqlite3_int64) {
+        if (std::strcmp(tablo, "meta") != 0) return;
+        auto& iz = ornek();
+        const std::lock_guard k(iz.kilit);
+        iz.yazmalar.emplace_back(*static_cast<const std::string*>(dosya),
+                                 std::this_thread::get_id());
+    }
+    static int kur(sqlite3* db, const char**, const sqlite3_api_routines*) {
+        auto& iz = ornek();
+        const char* ad = sqlite3_db_filename(db, "main");
+        const std::lock_guard k(iz.kilit);
+        iz.dosyalar.emplace_back(ad ? ad : "");
+        sqlite3_update_hook(db, &MetaYazmaIzi::yazildi, &iz.dosyalar.back());
+        return SQLITE_OK;
+    }
+    static auto giris() { return reinterpret_cast<void (*)()>(&MetaYazmaIzi::kur); }
+};
+
+}  // namespace
 
 TEST(KurulumFirma, FirmaOzetiJsonu) {
     struct Durum {
@@ -372,4 +411,35 @@ TEST(KurulumFirma, IstenenAnlikGoruntu) {
                 ag == agNedeniMetni(AgNedeni::sunucuyaUlasilamiyor))
         << ag.value_or(QString()).toStdString();
     EXPECT_EQ(o.bildirim, 3);
+}
+
+TEST(KurulumFirma, DegisiminKayitYazmalariGuiIsParcacigindaOlmaz) {
+    KurulumOrtami o;
+    o.eslenmisKayit({7, 8}, 7);
+    o.ac();
+    o.islerBitsin();
+    auto& iz = MetaYazmaIzi::ornek();
+    sqlite3_auto_extension(MetaYazmaIzi::giris());
+    // İlk açılışta hedefin kimlik bilgileri ve şirket numarası meta tablosuna yazılır; dönüşte
+    // cihaz kaydı değişmişse (kısa kod) yeniden yazılır.
+    bekle(o.kurulum->firmaDegistir(8));
+    SiraliJson kayit = o.kayit();
+    kayit["short_code"] = "K10";
+    bekle(o.depo.cihazYaz(kayit));
+    o.kurulum.reset();
+    o.ac();
+    o.islerBitsin();
+    bekle(o.kurulum->firmaDegistir(7));
+    sqlite3_cancel_auto_extension(MetaYazmaIzi::giris());
+
+    const std::lock_guard k(iz.kilit);
+    QStringList hedefler;
+    for (const auto& [dosya, is] : iz.yazmalar) {
+        const QString ad = QFileInfo(QString::fromStdString(dosya)).fileName();
+        hedefler << ad;
+        EXPECT_NE(is, std::this_thread::get_id()) << ad.toStdString();
+    }
+    EXPECT_TRUE(hedefler.contains(QStringLiteral("lorbek-8.db")));
+    EXPECT_TRUE(hedefler.contains(QStringLiteral("lorbek-7.db")));
+    EXPECT_EQ(o.meta(7, QStringLiteral("short_code")), QStringLiteral("K10"));
 }
