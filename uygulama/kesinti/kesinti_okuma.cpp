@@ -381,9 +381,7 @@ std::optional<KasaNoktasi> KesintiOkuma::etkinKasa() {
     const auto pos = metaJson(QStringLiteral("pos"));
     if (!pos || !okuma::dogru(*pos, "enabled")) return std::nullopt;
     const auto kasalar = kayitliKasalar(vt_->meta(QStringLiteral("pos_registers")));
-    auto nokta = [](const KayitliKasa& k) {
-        return KasaNoktasi{k.id, k.kimlik("price_list_id")};
-    };
+    auto nokta = [](const KayitliKasa& k) { return KasaNoktasi{k.id, k.kimlik("price_list_id")}; };
     if (const auto secili = seciliKasaOku(vt_->meta(QStringLiteral("secili_kasa")))) {
         if (const KayitliKasa* k = kasaBul(kasalar, *secili)) return nokta(*k);
     }

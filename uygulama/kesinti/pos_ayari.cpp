@@ -1,8 +1,8 @@
 #include "kesinti/pos_ayari.h"
 
+#include "json_alanlari.h"
 #include "kesinti/kesinti_okuma.h"
 #include "kesinti/okuma_degerleri.h"
-#include "json_alanlari.h"
 
 namespace lorbek {
 

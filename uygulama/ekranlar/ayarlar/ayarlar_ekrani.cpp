@@ -174,8 +174,7 @@ QList<KasaGirdisi> AyarlarEkraniDurumu::kasalar(const std::optional<QString>& po
     // Satış ve kasa okumalarıyla aynı liste: birinde atlanan nokta burada da görünmez.
     for (const KayitliKasa& k : kayitliKasalar(kayitlar)) {
         QString ad;
-        if (const Json* n = alanDegeri(k.nokta, "name"); n && !n->is_null())
-            ad = metinYazimi(*n);
+        if (const Json* n = alanDegeri(k.nokta, "name"); n && !n->is_null()) ad = metinYazimi(*n);
         l.append({ad, k.id});
     }
     return l;
@@ -304,7 +303,8 @@ QCoro::Task<> AyarlarEkraniDurumu::cikar() {
     } catch (...) {
         hataMetni = yakalananHata(
             "cihazı çıkarma",
-            QStringLiteral("Cihaz çıkarılamadı. İnternet bağlantısını denetleyip yeniden deneyin."));
+            QStringLiteral(
+                "Cihaz çıkarılamadı. İnternet bağlantısını denetleyip yeniden deneyin."));
     }
     bitir();
     // Başarıda kökün çıkarılma kancası devralır.

@@ -155,7 +155,8 @@ TEST(KayitliKasalar, GecerliKimlikKurali) {
         {"liste değil", QStringLiteral(R"({"id":1})"), {}},
         {"iç içelik sınırını aşan", QStringLiteral(R"([{"id":1},)") + derin + u']', {}},
         {"nesne olmayan ve kimliği sayı olmayanlar",
-         QStringLiteral(R"([{"id":1},"x",7,null,{},{"id":"2"},{"id":null},{"id":true},{"id":[3]}])"),
+         QStringLiteral(
+             R"([{"id":1},"x",7,null,{},{"id":"2"},{"id":null},{"id":true},{"id":[3]}])"),
          {1}},
         {"64 bite sığmayan kimlik eksiye dönmez",
          QStringLiteral(R"([{"id":18446744073709551615},{"id":9223372036854775808},{"id":9.3e18},)"
@@ -164,7 +165,8 @@ TEST(KayitliKasalar, GecerliKimlikKurali) {
         {"sınırdaki kimlikler",
          QStringLiteral(R"([{"id":9223372036854775807},{"id":-9223372036854775808},{"id":-1}])"),
          {INT64_MAX, INT64_MIN, -1}},
-        {"kesirli kimlik sıfıra doğru kesilir", QStringLiteral(R"([{"id":3.9},{"id":-2.5},{"id":0.5}])"),
+        {"kesirli kimlik sıfıra doğru kesilir",
+         QStringLiteral(R"([{"id":3.9},{"id":-2.5},{"id":0.5}])"),
          {3, -2, 0}},
         {"aynı kimlik iki kez: ikisi de kalır", QStringLiteral(R"([{"id":1},{"id":1.0}])"), {1, 1}},
     };
@@ -198,7 +200,8 @@ TEST(KayitliKasalar, GecerliKimlikKurali) {
     // Ödeme ekranının satış noktaları aynı listedir.
     const QMap<QString, QString> meta = {
         {"pos", kPosAcik},
-        {"pos_registers", R"([{"id":18446744073709551615,"name":"Taşan"},{"id":"9"},{"id":4,"name":"Arka"}])"}};
+        {"pos_registers",
+         R"([{"id":18446744073709551615,"name":"Taşan"},{"id":"9"},{"id":4,"name":"Arka"}])"}};
     const std::vector<PosAyari::Kasa> beklenen = {{4, "Arka", false}};
     EXPECT_EQ(PosAyari::kasalar(posOkuyucu(meta)), beklenen);
 }

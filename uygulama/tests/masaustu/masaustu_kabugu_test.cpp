@@ -16,11 +16,11 @@
 #include "arayuz/kapsam.h"
 #include "arayuz/kilit_durumu.h"
 #include "atomik_dosya.h"
+#include "ekranlar/kabuk/durum_seridi.h"
 #include "gorev_bekle.h"
 #include "kosul_bekle.h"
-#include "ekranlar/kabuk/durum_seridi.h"
-#include "masaustu/bant.h"
 #include "masaustu/baglanti_durumu.h"
+#include "masaustu/bant.h"
 #include "masaustu/isletme_web_kaynagi.h"
 #include "masaustu/masaustu_kabugu.h"
 #include "masaustu/masaustu_metinleri.h"
@@ -235,7 +235,8 @@ TEST(MasaustuKabuguHizmetle, BagliGostergelerKosulBitinceGider) {
         return b->findChild<QLabel*>(QStringLiteral("masaustu-bant-metni"))->text();
     };
     auto cevrimiciGosterge = [&] {
-        auto* g = k.findChild<masaustu_kabugu::BaglantiDurumu*>(QStringLiteral("masaustu-baglanti"));
+        auto* g =
+            k.findChild<masaustu_kabugu::BaglantiDurumu*>(QStringLiteral("masaustu-baglanti"));
         return g && g->cevrimici();
     };
 

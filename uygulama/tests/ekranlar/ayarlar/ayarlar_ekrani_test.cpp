@@ -125,8 +125,10 @@ TEST(Ayarlar, KasaNoktalariOkunur) {
          acik,
          QStringLiteral("[{\"id\":18446744073709551615,\"name\":\"Taşan\"},{\"id\":4}]"),
          {{QString(), 4}}},
-        {"çok derin", acik, QStringLiteral("[{\"id\":1},") + QString(300, u'[') +
-                                QString(300, u']') + u']', {}},
+        {"çok derin",
+         acik,
+         QStringLiteral("[{\"id\":1},") + QString(300, u'[') + QString(300, u']') + u']',
+         {}},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -358,8 +360,8 @@ TEST(AyarlarGuvenlik, YakalananHataIletiyleGosterilirBeklenmedikOlanRaporlanir) 
         };
         ::testing::internal::CaptureStderr();
         o.bul<QCheckBox>(QStringLiteral("ayar-biyometri"))->click();
-        const bool gosterildi = o.olunca(
-            [&] { return o.mesaj() == AyarlarEkraniDurumu::kPinDeposunaUlasilamadi; });
+        const bool gosterildi =
+            o.olunca([&] { return o.mesaj() == AyarlarEkraniDurumu::kPinDeposunaUlasilamadi; });
         const std::string hata = ::testing::internal::GetCapturedStderr();
         o.platform->kapi = nullptr;
         EXPECT_TRUE(gosterildi);
