@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "kesinti/kesinti_okuma.h"
+#include "kesinti/pos_ayari.h"
 #include "veri/sema.h"
 #include "veri/veritabani.h"
 
@@ -91,17 +92,11 @@ KesintiOkuma::KasaOlayi kasaOlayi(const Satir& s, Json zarf) {
 
 KesintiOkuma::KasaHesaplari KesintiOkuma::kasaHesaplari() {
     KasaHesaplari harita;
-    const auto metin = vt_->meta(QStringLiteral("pos_registers"));
-    if (!metin) return harita;
-    const Json liste = jsonOku<Json>(utf8(*metin));
-    if (!liste.is_array()) return harita;
-    for (const Json& k : liste) {
-        if (!k.is_object()) continue;
-        const auto id = okuma::tamsayi(k, "id");
-        if (!id) continue;
-        harita[*id] = {{QStringLiteral("cash"), okuma::tamsayi(k, "cash_account_id")},
-                       {QStringLiteral("card"), okuma::tamsayi(k, "card_account_id")},
-                       {QStringLiteral("transfer"), okuma::tamsayi(k, "transfer_account_id")}};
+    // Aynı kimlik iki kez geçerse sonuncusu kalır.
+    for (const KayitliKasa& k : kayitliKasalar(vt_->meta(QStringLiteral("pos_registers")))) {
+        harita[k.id] = {{QStringLiteral("cash"), k.kimlik("cash_account_id")},
+                        {QStringLiteral("card"), k.kimlik("card_account_id")},
+                        {QStringLiteral("transfer"), k.kimlik("transfer_account_id")}};
     }
     return harita;
 }

@@ -2,6 +2,7 @@
 // noktası ve giden kayıtları.
 #include "kesinti/kesinti_okuma.h"
 
+#include "kesinti/pos_ayari.h"
 #include "veri/sema.h"
 #include "veri/veritabani.h"
 
@@ -379,26 +380,12 @@ std::vector<KategoriOzeti> KesintiOkuma::gelirKategorileri() {
 std::optional<KasaNoktasi> KesintiOkuma::etkinKasa() {
     const auto pos = metaJson(QStringLiteral("pos"));
     if (!pos || !okuma::dogru(*pos, "enabled")) return std::nullopt;
-    const auto metin = vt_->meta(QStringLiteral("pos_registers"));
-    if (!metin) return std::nullopt;
-    const Json liste = jsonOku<Json>(utf8(*metin));
-    if (!liste.is_array()) return std::nullopt;
-    std::vector<KasaNoktasi> kasalar;
-    for (const Json& k : liste) {
-        const Json* id = okuma::alan(k, "id");
-        if (!id || !id->is_number()) continue;
-        kasalar.push_back({*okuma::tamsayi(k, "id"), okuma::tamsayi(k, "price_list_id")});
+    const auto kasalar = kayitliKasalar(vt_->meta(QStringLiteral("pos_registers")));
+    auto nokta = [](const KayitliKasa& k) { return KasaNoktasi{k.id, k.kimlik("price_list_id")}; };
+    if (const auto secili = seciliKasaOku(vt_->meta(QStringLiteral("secili_kasa")))) {
+        if (const KayitliKasa* k = kasaBul(kasalar, *secili)) return nokta(*k);
     }
-    if (const auto secili = vt_->meta(QStringLiteral("secili_kasa"))) {
-        bool tamam = false;
-        const qlonglong id = secili->trimmed().toLongLong(&tamam);
-        if (tamam) {
-            for (const KasaNoktasi& k : kasalar) {
-                if (k.id == id) return k;
-            }
-        }
-    }
-    if (kasalar.size() == 1) return kasalar.front();
+    if (kasalar.size() == 1) return nokta(kasalar.front());
     return std::nullopt;
 }
 

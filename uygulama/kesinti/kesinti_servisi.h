@@ -36,6 +36,7 @@ class EkYukleyici;
 class IptalKurali;
 class OturumKaynagi;
 class Veritabani;
+struct KayitliKasa;
 
 enum class SeritTuru { yok, esitleniyor, kesinti, ret };
 
@@ -165,7 +166,7 @@ class KesintiServisi : public Gozlenebilir, public std::enable_shared_from_this<
 
     // Satış işleminin iç adımları.
     std::optional<QString> satisBicimDenetle(const SatisGirdisi& g) const;
-    std::vector<SiraliJson> kasalar();
+    std::vector<KayitliKasa> kasalar();
     std::optional<QString> yerelVkn(std::int64_t cariId);
     std::optional<QString> hizliCariVkn(const QString& clientUuid);
     static bool faturaAlicisi(const QString& vkn);

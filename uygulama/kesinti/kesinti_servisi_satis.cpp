@@ -7,6 +7,7 @@
 #include "hesap/dec.h"
 #include "hesap/satis_ozeti.h"
 #include "kesinti/kesinti_servisi.h"
+#include "kesinti/pos_ayari.h"
 #include "kesinti/vergi_no.h"
 #include "metin/kod_noktasi.h"
 #include "veri/veritabani.h"
@@ -63,11 +64,6 @@ bool satisDogruMu(const std::optional<SiraliJson>& nesne, const char* anahtar) {
     if (!nesne) return false;
     const auto it = nesne->find(anahtar);
     return it != nesne->end() && it->is_boolean() && it->get<bool>();
-}
-
-std::optional<std::int64_t> kasaKimligi(const SiraliJson& kasa) {
-    const auto it = kasa.find("id");
-    return it == kasa.end() ? std::nullopt : kesikTamsayiOku(*it);
 }
 
 QString yalnizRakamlar(const QString& metin) {
@@ -128,17 +124,8 @@ std::optional<QString> KesintiServisi::satisBicimDenetle(const SatisGirdisi& g) 
     return std::nullopt;
 }
 
-std::vector<SiraliJson> KesintiServisi::kasalar() {
-    std::vector<SiraliJson> liste;
-    const auto metin = vt_->meta(QStringLiteral("pos_registers"));
-    if (!metin) return liste;
-    const SiraliJson j = jsonOku<SiraliJson>(utf8(*metin));
-    if (j.is_discarded() || !j.is_array()) return liste;
-    for (const SiraliJson& e : j) {
-        // Kimliği sayı olmayan nokta seçilemez ve sayılmaz.
-        if (e.is_object() && kasaKimligi(e)) liste.push_back(e);
-    }
-    return liste;
+std::vector<KayitliKasa> KesintiServisi::kasalar() {
+    return kayitliKasalar(vt_->meta(QStringLiteral("pos_registers")));
 }
 
 std::optional<QString> KesintiServisi::yerelVkn(std::int64_t cariId) {
@@ -192,23 +179,18 @@ QCoro::Task<YazmaSonucu> KesintiServisi::satisIslemi(SatisGirdisi g) {
 
     std::optional<std::int64_t> kasa = g.kasaId;
     if (posAcik) {
-        const std::vector<SiraliJson> liste = kasalar();
-        auto kimlikli = [&](std::int64_t id) {
-            return std::find_if(liste.rbegin(), liste.rend(),
-                                [&](const SiraliJson& k) { return kasaKimligi(k) == id; });
-        };
-        if (kasa && kimlikli(*kasa) == liste.rend()) kasa.reset();
+        const std::vector<KayitliKasa> liste = kasalar();
+        if (kasa && !kasaBul(liste, *kasa)) kasa.reset();
         if (!kasa) {
             if (liste.empty())
                 co_return YazmaSonucu::red(QStringLiteral("Kasa noktası bulunamadı."));
             if (liste.size() > 1)
                 co_return YazmaSonucu::red(QStringLiteral("Kasa noktası seçilmeli."));
-            kasa = kasaKimligi(liste.front());
+            kasa = liste.front().id;
         }
-        const auto giris = kimlikli(*kasa);
-        if (g.satisTuru == SatisTuru::pending && giris != liste.rend()) {
-            const std::optional<SiraliJson> nokta = *giris;
-            if (!satisDogruMu(nokta, "allow_pending") ||
+        const KayitliKasa* giris = kasaBul(liste, *kasa);
+        if (g.satisTuru == SatisTuru::pending && giris) {
+            if (!dogruMu(giris->nokta, "allow_pending") ||
                 !satisDogruMu(json(QStringLiteral("permissions")), "can_manage_pos")) {
                 co_return YazmaSonucu::red(
                     QStringLiteral("Veresiye satış için yetkiniz ya da nokta izni yok."));

@@ -1,9 +1,43 @@
 #include "kesinti/pos_ayari.h"
 
+#include "json_alanlari.h"
 #include "kesinti/kesinti_okuma.h"
 #include "kesinti/okuma_degerleri.h"
 
 namespace lorbek {
+
+std::optional<std::int64_t> KayitliKasa::kimlik(const char* anahtar) const {
+    return kesikTamsayiDegeri(nokta, anahtar);
+}
+
+std::vector<KayitliKasa> kayitliKasalar(const std::optional<QString>& metin) {
+    std::vector<KayitliKasa> sonuc;
+    if (!metin) return sonuc;
+    // jsonOku iç içelik sınırını da uygular: çok derin değer geçersiz sayılır.
+    Json liste = jsonOku<Json>(utf8(*metin));
+    if (!liste.is_array()) return sonuc;
+    for (Json& k : liste) {
+        if (!k.is_object()) continue;
+        const auto id = kesikTamsayiDegeri(k, "id");
+        if (!id) continue;
+        sonuc.push_back({*id, std::move(k)});
+    }
+    return sonuc;
+}
+
+const KayitliKasa* kasaBul(const std::vector<KayitliKasa>& kasalar, std::int64_t id) {
+    for (auto it = kasalar.rbegin(); it != kasalar.rend(); ++it) {
+        if (it->id == id) return &*it;
+    }
+    return nullptr;
+}
+
+std::optional<std::int64_t> seciliKasaOku(const std::optional<QString>& metin) {
+    if (!metin) return std::nullopt;
+    bool tamam = false;
+    const qlonglong id = metin->trimmed().toLongLong(&tamam);
+    return tamam ? std::optional<std::int64_t>(id) : std::nullopt;
+}
 
 namespace {
 
@@ -31,22 +65,9 @@ PosAyari PosAyari::oku(const MetaOku& meta) {
 std::vector<PosAyari::Kasa> PosAyari::kasalar(const MetaOku& meta) {
     std::vector<Kasa> sonuc;
     if (!oku(meta).etkin) return sonuc;
-    const auto metin = meta(QStringLiteral("pos_registers"));
-    if (!metin) return sonuc;
-    const Json liste = jsonOku<Json>(utf8(*metin));
-    if (!liste.is_array()) return sonuc;
-    for (const Json& k : liste) {
-        const Json* id = okuma::alan(k, "id");
-        if (!id || !id->is_number()) continue;
-        // Kesirli kimlik tamsayıya kesilir; 64 bite sığmayan kimlik kullanılamaz.
-        std::optional<std::int64_t> tamsayi;
-        try {
-            tamsayi = okuma::tamsayi(*id, QStringLiteral("pos_registers.id"));
-        } catch (const DegerTuruHatasi&) {
-            continue;
-        }
-        sonuc.push_back({*tamsayi, okuma::metinIse(k, "name").value_or(QString()),
-                         okuma::dogru(k, "allow_pending")});
+    for (const KayitliKasa& k : kayitliKasalar(meta(QStringLiteral("pos_registers")))) {
+        sonuc.push_back({k.id, okuma::metinIse(k.nokta, "name").value_or(QString()),
+                         okuma::dogru(k.nokta, "allow_pending")});
     }
     return sonuc;
 }
@@ -57,15 +78,10 @@ bool PosAyari::veresiyeIzni(const MetaOku& meta) {
     const auto liste = kasalar(meta);
     if (liste.empty()) return true;
     if (liste.size() == 1) return liste.front().veresiyeAcik;
-    std::optional<std::int64_t> secili;
-    if (const auto m = meta(QStringLiteral("secili_kasa"))) {
-        bool tamam = false;
-        const qlonglong id = m->trimmed().toLongLong(&tamam);
-        if (tamam) secili = id;
-    }
-    if (secili) {
-        for (const Kasa& k : liste) {
-            if (k.id == *secili) return k.veresiyeAcik;
+    if (const auto secili = seciliKasaOku(meta(QStringLiteral("secili_kasa")))) {
+        // Aynı kimlik iki kez geçerse sonuncusu geçerlidir (satış kaydı da onu kullanır).
+        for (auto it = liste.rbegin(); it != liste.rend(); ++it) {
+            if (it->id == *secili) return it->veresiyeAcik;
         }
     }
     for (const Kasa& k : liste) {

@@ -16,6 +16,29 @@
 
 namespace lorbek {
 
+// Satış noktası listesinin ("pos_registers") bir girdisi. Listeyi okuyan her yer (ayarlar ekranı,
+// ödeme ekranı, etkin kasa, kasa hesapları, satış kaydı) aynı okuyucuyu kullanır: bir yerde
+// görünen nokta öbüründe de vardır, birinde atlanan her yerde atlanır.
+struct KayitliKasa {
+    std::int64_t id = 0;
+    Json nokta;  // girdinin kendisi (nesne)
+
+    // Girdinin bir kimlik alanı ("price_list_id", "cash_account_id", ...): sayıysa kesri
+    // atılmış tamsayı; yoksa, sayı değilse ya da 64 bite sığmıyorsa boş. Bozuk bir alan okumayı
+    // düşürmez.
+    std::optional<std::int64_t> kimlik(const char* anahtar) const;
+};
+
+// Satış noktaları, saklı sırayla. Geçerli girdi bir JSON nesnesidir ve "id"si, kesri sıfıra
+// doğru atılınca 64 bite sığan bir JSON sayısıdır (3.7 → 3; 2^64−1 sığmaz, −1'e dönmez). Öteki
+// girdiler atlanır; listenin geri kalanı okunur. Metin yoksa, geçersiz ya da çok derin JSON'sa
+// ya da liste değilse boş.
+std::vector<KayitliKasa> kayitliKasalar(const std::optional<QString>& metin);
+// Aynı kimlikli girdilerden sonuncusu; yoksa nullptr.
+const KayitliKasa* kasaBul(const std::vector<KayitliKasa>& kasalar, std::int64_t id);
+// Bu cihazda seçilen satış noktası ("secili_kasa"): ondalık tamsayı metni; değilse boş.
+std::optional<std::int64_t> seciliKasaOku(const std::optional<QString>& metin);
+
 struct PosAyari {
     bool etkin = false;                               // "pos"."enabled" tam olarak true
     bool muafEsnaf = false;                           // "pos"."tax_exempt_trader" tam olarak true

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "altyapi/koruma.h"
+#include "altyapi/yakalanan_hata.h"
 #include "arayuz/ekran.h"
 #include "eklenti_kaydedici.h"
 #include "kanallar/web_gorunumu_kanali.h"
@@ -155,6 +156,7 @@ QCoro::Task<> InAppWebGorunumu::baslat() {
         auto gorev = windowsWebOrtami();
         ortam = co_await gorev;
     } catch (...) {
+        beklenmedikseRaporla("web görünümü ortamı");
         if (self)
             self->kurulamadi(MasaustuMetinleri::webView2Baslatilamadi(
                 kurulamamaAyrintisi(std::current_exception())));
@@ -213,6 +215,7 @@ QCoro::Task<> InAppWebGorunumu::kur(std::shared_ptr<WebOrtami> ortam) {
         auto gorev = kanal->gorunumKur(ortam, ayar, std::move(d));
         platform = co_await gorev;
     } catch (...) {
+        beklenmedikseRaporla("web görünümü kurulumu");
         if (self)
             self->kurulamadi(MasaustuMetinleri::webView2Baslatilamadi(
                 kurulamamaAyrintisi(std::current_exception())));

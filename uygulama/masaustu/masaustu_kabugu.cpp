@@ -280,7 +280,16 @@ void MasaustuKabuguDurumu::kaynakDegisti(bool cizme) {
         } else if (cevrimici) {
             bantMetni_.reset();
             bantDonus_ = false;
+        } else if (bantDonus_) {
+            // "Bağlantı geldi" bandı bağlantı yeniden gidince doğru değildir: kalkar. Kesinti
+            // geçişi sürer; bağlantı dönünce bant yeniden gelir.
+            bantMetni_.reset();
+            bantDonus_ = false;
         }
+    } else if (cevrimici && bantDonus_) {
+        // Bant bekleyen sayısını söyler: kuyruk boşaldıkça metin de güncel kalır (artık
+        // gönderilmeyen kayıtlar "gönderiliyor" görünmez). Yeniden duyurulmaz; canlı bölge okur.
+        bantMetni_ = MasaustuMetinleri::baglantiGeldi(int(kaynak_->bekleyen()));
     }
     const QString kimlik = kaynak_->kimlik();
     if (kimlik != kimlik_) {

@@ -5,12 +5,11 @@
 #include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <cmath>
-#include <limits>
 
 #include "ag/api_hatasi.h"
 #include "ag/baglanti_izleyici.h"
 #include "altyapi/koruma.h"
+#include "altyapi/yakalanan_hata.h"
 #include "arayuz/canli_etiket.h"
 #include "arayuz/gezgin.h"
 #include "arayuz/saran_duzen.h"
@@ -28,7 +27,9 @@
 #include "ekranlar/ortak/mesaj_satiri.h"
 #include "ekranlar/ortak/secenek.h"
 #include "hatalar.h"
+#include "json_alanlari.h"
 #include "kesinti/kesinti_servisi.h"
+#include "kesinti/pos_ayari.h"
 #include "kullanicilar/oturum_yoneticisi.h"
 #include "kullanicilar/pin_deposu.h"
 #include "kurulum/kesinti_kurulumu.h"
@@ -140,6 +141,7 @@ QCoro::Task<> AyarlarEkraniDurumu::bekleyenYenile() {
             liste = co_await istek;
         } catch (...) {
             // Liste alınamadı: öncekisi kalır.
+            beklenmedikseRaporla("ayarlar: cihaz kullanıcıları");
         }
         if (liste && guncel()) {
             kullanicilar = std::move(liste);
@@ -152,6 +154,7 @@ QCoro::Task<> AyarlarEkraniDurumu::bekleyenYenile() {
         auto istek = kok->bekleyenToplam();
         sayi = co_await istek;
     } catch (...) {
+        beklenmedikseRaporla("ayarlar: bekleyen kayıtlar");
         sayi.reset();
     }
     if (!guncel()) co_return;
@@ -168,35 +171,11 @@ QList<KasaGirdisi> AyarlarEkraniDurumu::kasalar(const std::optional<QString>& po
     QList<KasaGirdisi> l;
     const auto ayar = json(pos);
     if (!ayar || !ayar->contains("enabled") || (*ayar)["enabled"] != true) return l;
-    if (!kayitlar) return l;
-    SiraliJson liste;
-    try {
-        liste = SiraliJson::parse(kayitlar->toStdString());
-    } catch (const std::exception&) {
-        return l;
-    }
-    if (!liste.is_array()) return l;
-    for (const auto& o : liste) {
-        if (!o.is_object() || !o.contains("id") || !o["id"].is_number()) continue;
-        const SiraliJson& kimlik = o["id"];
-        qint64 id = 0;
-        if (kimlik.is_number_integer()) {
-            id = kimlik.get<qint64>();
-        } else {
-            // Tam sayı olmayan ya da aralık dışındaki kimlik bir kasa noktası değildir.
-            const double d = kimlik.get<double>();
-            if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.0e15) continue;
-            id = static_cast<qint64>(d);
-        }
+    // Satış ve kasa okumalarıyla aynı liste: birinde atlanan nokta burada da görünmez.
+    for (const KayitliKasa& k : kayitliKasalar(kayitlar)) {
         QString ad;
-        if (o.contains("name")) {
-            const SiraliJson& n = o["name"];
-            if (n.is_string())
-                ad = QString::fromStdString(n.get<std::string>());
-            else if (!n.is_null())
-                ad = QString::fromStdString(n.dump());
-        }
-        l.append({ad, id});
+        if (const Json* n = alanDegeri(k.nokta, "name"); n && !n->is_null()) ad = metinYazimi(*n);
+        l.append({ad, k.id});
     }
     return l;
 }
@@ -213,11 +192,7 @@ QList<KasaGirdisi> AyarlarEkraniDurumu::kasalar() const {
 }
 
 std::optional<qint64> AyarlarEkraniDurumu::seciliKasa() const {
-    const auto m = meta(QStringLiteral("secili_kasa"));
-    if (!m) return std::nullopt;
-    bool tamam = false;
-    const qint64 id = m->trimmed().toLongLong(&tamam);
-    return tamam ? std::optional<qint64>(id) : std::nullopt;
+    return seciliKasaOku(meta(QStringLiteral("secili_kasa")));
 }
 
 void AyarlarEkraniDurumu::kasaSec(qint64 id) {
@@ -263,6 +238,7 @@ QCoro::Task<> AyarlarEkraniDurumu::sistemAyarlari() {
         acildi = co_await ac;
     } catch (...) {
         // Açıcının hatası da açılmamış sayılır: düğme meşgul kalmaz, kullanıcı nedenini görür.
+        beklenmedikseRaporla("sistem ayarlarını açma");
         acildi = false;
     }
     if (!self || !ekran_) co_return;
@@ -326,8 +302,10 @@ QCoro::Task<> AyarlarEkraniDurumu::cikar() {
                               "Cihaz çıkarılamadı. İnternet bağlantısını denetleyip "
                               "yeniden deneyin.");
     } catch (...) {
-        hataMetni =
-            QStringLiteral("Cihaz çıkarılamadı. İnternet bağlantısını denetleyip yeniden deneyin.");
+        hataMetni = yakalananHata(
+            "cihazı çıkarma",
+            QStringLiteral(
+                "Cihaz çıkarılamadı. İnternet bağlantısını denetleyip yeniden deneyin."));
     }
     bitir();
     // Başarıda kökün çıkarılma kancası devralır.
@@ -364,7 +342,7 @@ QCoro::Task<> AyarlarEkraniDurumu::kullaniciIsi(KullaniciIslemi islem) {
                               "yeniden deneyin.")
                         : kIslemYapilamadi;
     } catch (...) {
-        hataMetni = kIslemYapilamadi;
+        hataMetni = yakalananHata("paylaşımlı cihaz işlemi", kIslemYapilamadi);
     }
     if (!self || !ekran_) co_return;
     mesgul = false;
@@ -395,6 +373,7 @@ QCoro::Task<> AyarlarEkraniDurumu::pinDegistir() {
             }
         } catch (...) {
             // Depo yazılamadı ya da okunamadı: PIN değişmedi.
+            beklenmedikseRaporla("cihaz PIN'ini değiştirme");
             sonuc.bekle = std::chrono::microseconds{-1};
         }
         if (sonuc.bekle && sonuc.bekle->count() < 0) co_return kPinDeposunaUlasilamadi;
@@ -430,6 +409,7 @@ QCoro::Task<> AyarlarEkraniDurumu::biyometriDegistir(bool acik) {
         auto ayar = depo->biyometriAyarla(acik);
         co_await ayar;
     } catch (...) {
+        beklenmedikseRaporla("biyometri ayarı");
         yazildi = false;
     }
     if (!self || !ekran_) co_return;
@@ -482,6 +462,7 @@ QCoro::Task<> AyarlarEkraniDurumu::paylasimliPinDegistir() {
             red = e.sonuc();
         } catch (...) {
             // Diyalog meşgul kalmasın: genel ileti.
+            beklenmedikseRaporla("kullanıcı PIN'ini değiştirme");
         }
         if (!red) co_return kIslemYapilamadi;
         if (red->silindi) {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "altyapi/koruma.h"
+#include "altyapi/yakalanan_hata.h"
 #include "arayuz/gezgin.h"
 #include "arayuz/saran_duzen.h"
 #include "ekranlar/giris/giris_parcalari.h"
@@ -121,6 +122,7 @@ QCoro::Task<> YaziciAyarlariDurumu::bluetoothAra() {
             }
         }
     } catch (...) {
+        beklenmedikseRaporla("Bluetooth yazıcı arama");
         if (!self || !ekran_) co_return;
         sonuc = kIzinYok;
         sonucHata = true;

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "altyapi/yakalanan_hata.h"
 #include "arayuz/canli_etiket.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
@@ -231,6 +232,7 @@ QCoro::Task<> KayitlarEkraniDurumu::esitle() {
         auto is = hizmet->simdiEsitle();
         co_await is;
     } catch (...) {
+        beklenmedikseRaporla("kayıtlar: şimdi eşitle");
         hataVar = true;
     }
     if (bekci.gitti()) co_return;

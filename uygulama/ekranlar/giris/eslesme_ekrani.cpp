@@ -16,6 +16,7 @@
 #include "ag/api_hatasi.h"
 #include "ag/merkez_adresi.h"
 #include "altyapi/koruma.h"
+#include "altyapi/yakalanan_hata.h"
 #include "arayuz/canli_etiket.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
@@ -163,8 +164,10 @@ QString eslemeHatasi(std::exception_ptr hata) {
     } catch (const Hata& h) {
         return QStringLiteral("Eşleme tamamlanamadı: ") + h.mesaj();
     } catch (const std::exception& h) {
+        beklenmedikseRaporla("eşleme", std::current_exception());
         return QStringLiteral("Eşleme tamamlanamadı: ") + QString::fromUtf8(h.what());
     } catch (...) {
+        beklenmedikseRaporla("eşleme", std::current_exception());
     }
     return QStringLiteral("Eşleme tamamlanamadı: bilinmeyen hata");
 }

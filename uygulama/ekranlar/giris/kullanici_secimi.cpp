@@ -10,6 +10,7 @@
 
 #include "ag/api_hatasi.h"
 #include "altyapi/koruma.h"
+#include "altyapi/yakalanan_hata.h"
 #include "arayuz/canli_etiket.h"
 #include "arayuz/ekran.h"
 #include "arayuz/gezgin.h"
@@ -148,6 +149,7 @@ QCoro::Task<> KullaniciSecimiDurumu::gir() {
         auto giris = oturum->gir(secili_->id, pin);
         sonuc = co_await giris;
     } catch (...) {
+        beklenmedikseRaporla("cihaz kullanıcısı girişi");
         sonuc.reset();
     }
     if (bekci.gitti()) co_return;
@@ -389,7 +391,7 @@ QCoro::Task<> KullaniciEkleEkraniDurumu::yukle() {
     } catch (const ApiHatasi& h) {
         hata = h.mesaj();
     } catch (...) {
-        hata = KullaniciSecimiDurumu::kIslemYapilamadi;
+        hata = yakalananHata("kullanıcı adayları", KullaniciSecimiDurumu::kIslemYapilamadi);
     }
     if (bekci.gitti()) co_return;
     mesgul_ = false;
@@ -430,7 +432,7 @@ QCoro::Task<> KullaniciEkleEkraniDurumu::ekle() {
     } catch (const ApiHatasi& h) {
         hata = h.mesaj();
     } catch (...) {
-        hata = KullaniciSecimiDurumu::kIslemYapilamadi;
+        hata = yakalananHata("kullanıcı ekleme", KullaniciSecimiDurumu::kIslemYapilamadi);
     }
     if (bekci.gitti()) co_return;
     if (kayit) {

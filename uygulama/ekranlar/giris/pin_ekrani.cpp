@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "altyapi/koruma.h"
+#include "altyapi/yakalanan_hata.h"
 #include "arayuz/canli_etiket.h"
 #include "arayuz/ekran.h"
 #include "arayuz/odak.h"
@@ -68,6 +69,7 @@ QCoro::Task<> PinEkraniDurumu::basla() {
         auto sorgu = biyometri->kullanilabilir();
         var = co_await sorgu;
     } catch (...) {
+        beklenmedikseRaporla("PIN ekranı biyometri desteği");
         var = false;
     }
     // Depoya ulaşılamazsa biyometri kapalı ve kilit yok sayılır; PIN gönderimi depo hatasını
@@ -131,6 +133,7 @@ QCoro::Task<> PinEkraniDurumu::gonder() {
             auto kurma = depo->kur(girilen);
             co_await kurma;
         } catch (...) {
+            beklenmedikseRaporla("PIN kurulumu");
             hata = true;
         }
         bool geriAl = false;
@@ -139,6 +142,7 @@ QCoro::Task<> PinEkraniDurumu::gonder() {
                 auto ayarlama = depo->biyometriAyarla(biyometrikAcma);
                 co_await ayarlama;
             } catch (...) {
+                beklenmedikseRaporla("PIN kurulumunun biyometri ayarı");
                 hata = true;
                 geriAl = true;
             }
@@ -170,6 +174,7 @@ QCoro::Task<> PinEkraniDurumu::gonder() {
         auto dogrulama = depo->dogrula(girilen);
         sonuc = co_await dogrulama;
     } catch (...) {
+        beklenmedikseRaporla("PIN doğrulama");
         sonuc.reset();
     }
     if (bekci.gitti()) co_return;
@@ -221,6 +226,7 @@ QCoro::Task<> PinEkraniDurumu::biyometriDene() {
         auto dogrulama = biyometri->dogrula(kBiyometriNedeni);
         dogrulandi = co_await dogrulama;
     } catch (...) {
+        beklenmedikseRaporla("biyometrik doğrulama");
         dogrulandi = false;
     }
     if (!dogrulandi || bekci.gitti()) co_return;

@@ -15,6 +15,7 @@
 #include "ag/api_hatasi.h"
 #include "ag/baglanti_izleyici.h"
 #include "altyapi/koruma.h"
+#include "altyapi/yakalanan_hata.h"
 #include "arayuz/anahtarli_kutu.h"
 #include "arayuz/bildirim_cubugu.h"
 #include "arayuz/ekran.h"
@@ -224,6 +225,7 @@ QCoro::Task<> KabukDurumu::alanDegistir(qint64 firmaId) {
     degisimSuruyor_ = false;
     if (!kabuk_ || !takiliMi(kabuk_)) co_return;
     if (hata) {
+        beklenmedikseRaporla("firma değiştirme", hata);
         BildirimCubugu::bildir(baglam(), kAlanDegistirilemedi);
         duyur(baglam(), kAlanDegistirilemedi);
         co_return;
@@ -254,7 +256,7 @@ QCoro::Task<> KabukDurumu::alanEkle(qint64 firmaId) {
     } catch (const AgHatasi& h) {
         metin = agNedeniMetni(h.neden());
     } catch (...) {
-        metin = kFirmaEklenemedi;
+        metin = yakalananHata("firma ekleme", kFirmaEklenemedi);
     }
     if (!ben || !kabuk_ || !takiliMi(kabuk_)) co_return;
     BildirimCubugu::bildir(baglam(), metin);

@@ -1,5 +1,6 @@
 #include "ekranlar/kabuk/biyometri_dogrulayici.h"
 
+#include "altyapi/yakalanan_hata.h"
 #include "eklenti_kaydedici.h"
 #include "kanallar/kullanici_dogrulama_kanali.h"
 
@@ -37,6 +38,7 @@ QCoro::Task<bool> PlatformBiyometri::kullanilabilir() {
         const auto liste = co_await turler;
         co_return !liste.isEmpty();
     } catch (...) {
+        beklenmedikseRaporla("biyometri desteği");
         co_return false;
     }
 }
@@ -53,6 +55,7 @@ QCoro::Task<bool> PlatformBiyometri::dogrula(QString neden) {
         auto istek = k->dogrula(std::move(neden), secenek);
         co_return co_await istek;
     } catch (...) {
+        beklenmedikseRaporla("biyometrik doğrulama");
         co_return false;
     }
 }

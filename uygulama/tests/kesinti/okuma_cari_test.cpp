@@ -181,6 +181,17 @@ TEST_F(CariTesti, EtkinKasa) {
     meta("secili_kasa", QStringLiteral("1"));
     meta("pos_registers", QString::fromUtf8(ikiKasa));
     EXPECT_EQ(okuma.etkinKasa()->fiyatListesiId, 3);
+
+    // Taşan ya da bozuk kimlikli girdi okumayı düşürmez, ayarlar ekranındaki gibi atlanır: tek
+    // geçerli kasa kalır; okunamayan fiyat listesi yok sayılır.
+    meta("secili_kasa", QStringLiteral("-1"));
+    meta(
+        "pos_registers",
+        QStringLiteral(R"([{"id":18446744073709551615},{"id":"2"},{"id":7,"price_list_id":"x"}])"));
+    const auto tek = okuma.etkinKasa();
+    ASSERT_TRUE(tek);
+    EXPECT_EQ(tek->id, 7);
+    EXPECT_EQ(tek->fiyatListesiId, std::nullopt);
 }
 
 // --- kayıtlar --------------------------------------------------------------------------------

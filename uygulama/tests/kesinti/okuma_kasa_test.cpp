@@ -55,6 +55,14 @@ TEST_F(KasaTesti, KasaNoktasiOdemeleriHesaplaraDagilir) {
     meta("pos_registers", QStringLiteral("bozuk"));
     satirEsit(satir(1), "0.00", "0.00", QStringLiteral("100.00"));
     satirEsit(satir(2), "20.00", "0.00", QStringLiteral("20.00"));
+
+    // Taşan kimlikli girdi ve okunamayan hesap alanı okumayı düşürmez: ödeme ekranındaki gibi
+    // atlanır, geçerli kasanın nakit hesabı kullanılır.
+    meta("pos_registers",
+         QStringLiteral(R"([{"id":18446744073709551615,"cash_account_id":2},)"
+                        R"({"id":4,"cash_account_id":1,"transfer_account_id":"x"}])"));
+    satirEsit(satir(1), "30.00", "0.00", QStringLiteral("130.00"));
+    satirEsit(satir(2), "20.00", "0.00", QStringLiteral("20.00"));
 }
 
 TEST_F(KasaTesti, HareketTurleriVeYonleri) {

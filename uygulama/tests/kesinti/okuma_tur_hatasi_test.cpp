@@ -131,15 +131,6 @@ const TurHatasiDurumu kTurHatasiDurumlari[] = {
      },
      [](TurHatasiTesti&, KesintiOkuma& o) { o.bolumDurumu(1); }},
     // 64 bite sığmayan sayı eksi bir kimliğe dönmez (2^64−1 → −1, 2^63 → INT64_MIN olurdu).
-    {"kasa noktasının kimliği 2^64-1",
-     [](TurHatasiTesti& t) {
-         t.hesapEkle(1, QStringLiteral("Kasa"), "cash", QStringLiteral("0"));
-         t.meta("pos_registers",
-                QStringLiteral(R"([{"id":18446744073709551615,"cash_account_id":1}])"));
-         t.olay(1, "sale.create",
-                {{"register_id", -1}, {"payments", {{{"method", "cash"}, {"amount", "5"}}}}});
-     },
-     [](TurHatasiTesti& t, KesintiOkuma& o) { o.gunlukKasa(t.zaman->simdi()); }},
     {"ödemenin hesabı 2^63",
      [](TurHatasiTesti& t) {
          t.hesapEkle(1, QStringLiteral("Kasa"), "cash", QStringLiteral("0"));

@@ -140,3 +140,68 @@ TEST(PosAyari, AyarlarVeSatisNoktalari) {
     EXPECT_EQ(PosAyari::json(QStringLiteral("{")), std::nullopt);
     EXPECT_EQ(PosAyari::json(QStringLiteral(R"({"a":1})")), Json({{"a", 1}}));
 }
+
+// Satış noktası listesinin tek okuyucusu: hangi girdinin nokta sayıldığı, hangisinin atlandığı.
+TEST(KayitliKasalar, GecerliKimlikKurali) {
+    struct Durum {
+        const char* ad;
+        std::optional<QString> metin;
+        std::vector<std::int64_t> idler;
+    };
+    const QString derin = QString(300, u'[') + QString(300, u']');
+    const std::vector<Durum> durumlar = {
+        {"yok", std::nullopt, {}},
+        {"geçersiz JSON", QStringLiteral("[{"), {}},
+        {"liste değil", QStringLiteral(R"({"id":1})"), {}},
+        {"iç içelik sınırını aşan", QStringLiteral(R"([{"id":1},)") + derin + u']', {}},
+        {"nesne olmayan ve kimliği sayı olmayanlar",
+         QStringLiteral(
+             R"([{"id":1},"x",7,null,{},{"id":"2"},{"id":null},{"id":true},{"id":[3]}])"),
+         {1}},
+        {"64 bite sığmayan kimlik eksiye dönmez",
+         QStringLiteral(R"([{"id":18446744073709551615},{"id":9223372036854775808},{"id":9.3e18},)"
+                        R"({"id":-9.3e18},{"id":1e300},{"id":4}])"),
+         {4}},
+        {"sınırdaki kimlikler",
+         QStringLiteral(R"([{"id":9223372036854775807},{"id":-9223372036854775808},{"id":-1}])"),
+         {INT64_MAX, INT64_MIN, -1}},
+        {"kesirli kimlik sıfıra doğru kesilir",
+         QStringLiteral(R"([{"id":3.9},{"id":-2.5},{"id":0.5}])"),
+         {3, -2, 0}},
+        {"aynı kimlik iki kez: ikisi de kalır", QStringLiteral(R"([{"id":1},{"id":1.0}])"), {1, 1}},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        std::vector<std::int64_t> idler;
+        for (const KayitliKasa& k : kayitliKasalar(d.metin)) idler.push_back(k.id);
+        EXPECT_EQ(idler, d.idler);
+    }
+
+    // Ek kimlik alanları okumayı düşürmez: bozuk olan yok sayılır.
+    const auto kasalar = kayitliKasalar(QStringLiteral(
+        R"([{"id":1,"name":"Ön","price_list_id":"3","cash_account_id":2.7,)"
+        R"("card_account_id":18446744073709551615},{"id":2},{"id":1,"name":"Son"}])"));
+    ASSERT_EQ(kasalar.size(), 3u);
+    EXPECT_EQ(kasalar[0].kimlik("price_list_id"), std::nullopt);
+    EXPECT_EQ(kasalar[0].kimlik("cash_account_id"), 2);
+    EXPECT_EQ(kasalar[0].kimlik("card_account_id"), std::nullopt);
+    EXPECT_EQ(kasalar[0].kimlik("transfer_account_id"), std::nullopt);
+    // Aynı kimlikli girdilerden sonuncusu bulunur.
+    ASSERT_TRUE(kasaBul(kasalar, 1));
+    EXPECT_EQ(kasaBul(kasalar, 1)->nokta.value("name", ""), "Son");
+    EXPECT_EQ(kasaBul(kasalar, 3), nullptr);
+
+    EXPECT_EQ(seciliKasaOku(QStringLiteral(" 2 ")), 2);
+    EXPECT_EQ(seciliKasaOku(QStringLiteral("-7")), -7);
+    EXPECT_EQ(seciliKasaOku(QStringLiteral("2.0")), std::nullopt);
+    EXPECT_EQ(seciliKasaOku(QStringLiteral("18446744073709551615")), std::nullopt);
+    EXPECT_EQ(seciliKasaOku(std::nullopt), std::nullopt);
+
+    // Ödeme ekranının satış noktaları aynı listedir.
+    const QMap<QString, QString> meta = {
+        {"pos", kPosAcik},
+        {"pos_registers",
+         R"([{"id":18446744073709551615,"name":"Taşan"},{"id":"9"},{"id":4,"name":"Arka"}])"}};
+    const std::vector<PosAyari::Kasa> beklenen = {{4, "Arka", false}};
+    EXPECT_EQ(PosAyari::kasalar(posOkuyucu(meta)), beklenen);
+}

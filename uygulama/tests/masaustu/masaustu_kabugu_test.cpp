@@ -5,18 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "../arayuz/girdi.h"
 #include "../kurulum/kurulum_destegi.h"
 #include "arayuz/kapsam.h"
 #include "arayuz/kilit_durumu.h"
 #include "atomik_dosya.h"
+#include "ekranlar/kabuk/durum_seridi.h"
 #include "gorev_bekle.h"
 #include "kosul_bekle.h"
 #include "masaustu/baglanti_durumu.h"
+#include "masaustu/bant.h"
+#include "masaustu/isletme_web_kaynagi.h"
 #include "masaustu/masaustu_kabugu.h"
 #include "masaustu/masaustu_metinleri.h"
 #include "masaustu/masaustu_secicileri.h"
@@ -187,6 +192,88 @@ TEST_F(KabukTest, CevrimdisiAcilisVeBaglantininDonusu) {
     // Görünüm bağlandı, panel açıldı.
     ASSERT_TRUE(kosulBekle([&] { return !gorunumler.durumlar[0]->yuklenenler.isEmpty(); }));
     EXPECT_EQ(gorunumler.durumlar[0]->yuklenenler[0], QUrl(kPanel + "/app/merkez"));
+}
+
+// Gerçek kurulum kökü ve sahte hizmetle: bağlantıyı gösteren üç öğe (üst çubuktaki gösterge,
+// kabuğun bandı, uygulama ekranlarının şeridi) koşulları bitince güncel kalır; kuyruk boşalınca
+// bant artık gönderilen kayıt saymaz, bağlantı yeniden gidince "Bağlantı geldi" demez.
+TEST(MasaustuKabuguHizmetle, BagliGostergelerKosulBitinceGider) {
+    KurulumOrtami o;
+    o.eslenmisKayit({1}, 1);
+    o.ac();
+    o.cevrimdisiOl();
+    o.olayEkle(1, 2);
+    o.kurulum->gonderici()->sayaclariYenile();
+    const auto servis = o.kurulum->kesintiServisi();
+    ASSERT_EQ(servis->bekleyen(), 2);
+
+    SahteGorunumler gorunumler;
+    ServisSeritKaynagi seritKaynagi(servis);
+    QPointer<Serit> serit;
+    MasaustuKabugu::Ayar a;
+    a.kaynak = std::make_shared<IsletmeWebKaynagi>(o.kurulum);
+    a.webGorunumu = gorunumler.kurucu();
+    a.yerli = [&](UrlAcici) {
+        auto* w = new QWidget;
+        auto* l = new QVBoxLayout(w);
+        serit = new Serit(&seritKaynagi, o.zaman->saat());
+        l->addWidget(serit);
+        return w;
+    };
+    a.urlAcici = [](QUrl) -> QCoro::Task<bool> { co_return true; };
+    a.saat = o.zaman->saat();
+    a.bekle = o.zaman->bekle();
+    MasaustuKabugu k(a);
+    k.resize(1200, 700);
+    etkinlestir(&k);
+    olaylar();
+    auto bant = [&]() -> std::optional<QString> {
+        olaylar();
+        k.simdiCiz();
+        auto* b = k.findChild<masaustu_kabugu::Bant*>(QStringLiteral("masaustu-bant"));
+        if (!b) return std::nullopt;
+        return b->findChild<QLabel*>(QStringLiteral("masaustu-bant-metni"))->text();
+    };
+    auto cevrimiciGosterge = [&] {
+        auto* g =
+            k.findChild<masaustu_kabugu::BaglantiDurumu*>(QStringLiteral("masaustu-baglanti"));
+        return g && g->cevrimici();
+    };
+
+    EXPECT_EQ(bant(), MasaustuKabuguDurumu::kBaslangicBandi);
+    EXPECT_FALSE(cevrimiciGosterge());
+    ASSERT_TRUE(serit);
+    EXPECT_EQ(serit->metin(), QStringLiteral("Çevrimdışı – 2 kayıt bekliyor"));
+
+    // Bağlantı geldi, ilk gönderim sunucu hatasıyla kaldı: iki kayıt hâlâ bekliyor.
+    o.servis.davranislariTemizle();
+    o.servis.birKez(kPaket, Yanit::hata(500, QStringLiteral("server_error"), QStringLiteral("x")));
+    o.cevrimiciOl();
+    o.islerBitsin();
+    EXPECT_EQ(servis->bekleyen(), 2);
+    EXPECT_EQ(bant(), MasaustuMetinleri::baglantiGeldi(2));
+    EXPECT_TRUE(cevrimiciGosterge());
+    EXPECT_EQ(serit->metin(), QStringLiteral("Çevrimiçi"));
+
+    // Kuyruk boşaldı: bant bekleyen sayısını bırakır, dönüş düğmesi kalır.
+    EXPECT_TRUE(bekle(servis->simdiEsitle()));
+    o.islerBitsin();
+    EXPECT_EQ(servis->bekleyen(), 0);
+    EXPECT_EQ(bant(), MasaustuMetinleri::baglantiGeldi(0));
+    EXPECT_TRUE(k.findChild<QPushButton*>(QStringLiteral("masaustu-webe-don")));
+
+    // Bağlantı yeniden gitti (uygulama ekranlarındayken): "Bağlantı geldi" bandı kalkar; gösterge
+    // ve şerit çevrimdışıdır. Dönünce bant dönüş düğmesiyle yeniden gelir.
+    o.cevrimdisiOl();
+    EXPECT_EQ(bant(), std::nullopt);
+    EXPECT_FALSE(cevrimiciGosterge());
+    EXPECT_EQ(serit->metin(), QStringLiteral("Çevrimdışı"));
+    o.servis.davranislariTemizle();
+    o.cevrimiciOl();
+    o.islerBitsin();
+    EXPECT_EQ(bant(), MasaustuMetinleri::baglantiGeldi(0));
+    EXPECT_TRUE(cevrimiciGosterge());
+    EXPECT_EQ(serit->metin(), QStringLiteral("Çevrimiçi"));
 }
 
 TEST_F(KabukTest, WebdeykenBaglantiGiderseUygulamaEkranlarinaGecilir) {

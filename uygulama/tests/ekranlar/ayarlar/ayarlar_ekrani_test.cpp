@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "../giris/giris_destegi.h"
 #include "altyapi/tamamlayici.h"
@@ -19,6 +20,7 @@
 #include "ekranlar/metinler.h"
 #include "ekranlar/ortak/secenek.h"
 #include "ekranlar/ortak/tutar_alani.h"
+#include "kanallar/kanal_hatalari.h"
 #include "kesinti/girdiler.h"
 #include "kullanicilar/pin_deposu.h"
 #include "ses/ses_ortami.h"
@@ -116,7 +118,17 @@ TEST(Ayarlar, KasaNoktalariOkunur) {
          acik,
          QStringLiteral("[{\"id\":\"4\",\"name\":\"metin\"},{\"id\":3.0},{\"id\":3.5},7,"
                         "{\"id\":5,\"name\":12},{\"name\":\"kimliksiz\"}]"),
-         {{QString(), 3}, {QStringLiteral("12"), 5}}},
+         {{QString(), 3}, {QString(), 3}, {QStringLiteral("12"), 5}}},
+        // Satış ve kasa okumalarıyla aynı kural: 64 bite sığmayan kimlik eksiye dönmez, atlanır;
+        // iç içelik sınırını aşan liste hiç okunmaz.
+        {"taşan kimlik",
+         acik,
+         QStringLiteral("[{\"id\":18446744073709551615,\"name\":\"Taşan\"},{\"id\":4}]"),
+         {{QString(), 4}}},
+        {"çok derin",
+         acik,
+         QStringLiteral("[{\"id\":1},") + QString(300, u'[') + QString(300, u']') + u']',
+         {}},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -321,6 +333,48 @@ TEST(AyarlarGuvenlik, CihazPiniVeBiyometri) {
     o.bul<QCheckBox>(QStringLiteral("ayar-biyometri"))->click();
     ASSERT_TRUE(o.olunca([&] { return !o.d()->biyometriSecili; }));
     EXPECT_EQ(o.biyometri->sorulan, 2);
+}
+
+// Ekranın yakaladığı hata: adlı hata (depo okunamadı) yalnız ekrandaki iletiyle kalır; mantık
+// hatası da aynı iletiyi gösterir ama iz bırakmadan kaybolmaz, standart hataya raporlanır.
+TEST(AyarlarGuvenlik, YakalananHataIletiyleGosterilirBeklenmedikOlanRaporlanir) {
+    struct Durum {
+        const char* ad;
+        std::function<void()> at;
+        bool raporlanir;
+    };
+    const Durum durumlar[] = {
+        {"adlı hata",
+         [] { throw PlatformHatasi(QStringLiteral("yazilamadi"), QStringLiteral("Depo yok.")); },
+         false},
+        {"mantık hatası", [] { throw std::logic_error("ayar anahtari bos"); }, true},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        AyarlarOrtami o;
+        o.biyometri->onaylar = true;
+        ASSERT_TRUE(o.olunca([&] { return o.bul(QStringLiteral("ayar-biyometri")) != nullptr; }));
+        o.platform->kapi = [at = d.at](const QString& islem, const QString&) -> QCoro::Task<> {
+            if (islem == u"yaz") at();
+            co_return;
+        };
+        ::testing::internal::CaptureStderr();
+        o.bul<QCheckBox>(QStringLiteral("ayar-biyometri"))->click();
+        const bool gosterildi =
+            o.olunca([&] { return o.mesaj() == AyarlarEkraniDurumu::kPinDeposunaUlasilamadi; });
+        const std::string hata = ::testing::internal::GetCapturedStderr();
+        o.platform->kapi = nullptr;
+        EXPECT_TRUE(gosterildi);
+        EXPECT_TRUE(o.d()->hata);
+        EXPECT_FALSE(o.d()->biyometriSecili);
+        if (d.raporlanir) {
+            EXPECT_NE(hata.find("lorbek: biyometri ayarı: beklenmeyen hata: ayar anahtari bos"),
+                      std::string::npos)
+                << hata;
+        } else {
+            EXPECT_EQ(hata.find("beklenmeyen hata"), std::string::npos) << hata;
+        }
+    }
 }
 
 TEST(AyarlarGuvenlik, PaylasimliYapmaVeDugmeKurallari) {
