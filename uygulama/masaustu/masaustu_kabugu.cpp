@@ -445,8 +445,23 @@ void MasaustuKabuguDurumu::etkinlik() {
     if (kabuk_) KilitDurumu::etkinlikBildir(kabuk_);
 }
 
+QString MasaustuKabuguDurumu::baslatilamadiBandi(const QString& neden) {
+    return neden + QStringLiteral(" Uygulama ekranlarına geçildi.");
+}
+
 void MasaustuKabuguDurumu::denetciDegisti() {
-    if (kabuk_) bildir();
+    if (!kabuk_) return;
+    // Web görünümü başlayamadı (motor yok, yüklenemedi, root olarak başlatılamaz): kesintideki
+    // gibi uygulama ekranlarına geçilir, neden bantta kalır; web bölümü hata katmanını ve yeniden
+    // denemeyi gösterir.
+    const bool basarisiz = d_->baslatilamadi();
+    if (basarisiz && !oncekiBaslatilamadi_ && webGorunur()) {
+        mod_ = MasaustuGorunumu::uygulama;
+        yerliKuruldu_ = true;
+        bantKoy(baslatilamadiBandi(d_->hataMetni().value_or(QString())), false);
+    }
+    oncekiBaslatilamadi_ = basarisiz;
+    bildir();
 }
 
 void MasaustuKabuguDurumu::kaynagiDegistir(std::shared_ptr<MasaustuWebKaynagi> kaynak) {
