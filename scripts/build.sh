@@ -107,26 +107,13 @@ case "$kip" in
     kayit="$gecici/sahte_servis.txt"
     servis=""
     program=""
-    # Süreç grubunda bitmemiş (zombi olmayan) süreç var mı; ps'e gerek kalmasın diye /proc'tan.
-    demo_grubu_canli() {
-      local d satir
-      for d in /proc/[0-9]*/stat; do
-        read -r satir <"$d" 2>/dev/null || continue
-        satir=${satir##*) }
-        # shellcheck disable=SC2086
-        set -- $satir
-        if [ "$3" = "$1" ] || [ "$3" != "$demo_grubu" ] || [ "$1" = Z ]; then continue; fi
-        return 0
-      done
-      return 1
-    }
     # Grubun bütün süreçleri: önce TERM, 5 sn içinde bitmeyenlere KILL.
     demo_grubu_bitir() {
       demo_grubu=$1
       [ -n "$demo_grubu" ] || return 0
       kill -TERM -- "-$demo_grubu" 2>/dev/null || return 0
       for _ in $(seq 50); do
-        demo_grubu_canli || return 0
+        kill -0 -- "-$demo_grubu" 2>/dev/null || return 0
         sleep 0.1
       done
       kill -KILL -- "-$demo_grubu" 2>/dev/null || true
@@ -134,7 +121,8 @@ case "$kip" in
     # Her çıkışta (q, pencerenin kapanması, programın çökmesi, Ctrl+C, SIGTERM) bir kez: program
     # ve sahte hizmet bütün alt süreçleriyle durur, geçici klasör silinir.
     demo_bitir() {
-      trap - EXIT INT TERM
+      trap - EXIT
+      trap '' INT TERM  # ikinci bir Ctrl+C temizliği yarıda kesmesin
       set +e
       demo_grubu_bitir "$program"
       demo_grubu_bitir "$servis"
