@@ -454,13 +454,15 @@ void MasaustuKabuguDurumu::denetciDegisti() {
     // Web görünümü başlayamadı (motor yok, yüklenemedi, root olarak başlatılamaz): kesintideki
     // gibi uygulama ekranlarına geçilir, neden bantta kalır; web bölümü hata katmanını ve yeniden
     // denemeyi gösterir.
-    const bool basarisiz = d_->baslatilamadi();
-    if (basarisiz && !oncekiBaslatilamadi_ && webGorunur()) {
-        mod_ = MasaustuGorunumu::uygulama;
-        yerliKuruldu_ = true;
-        bantKoy(baslatilamadiBandi(d_->hataMetni().value_or(QString())), false);
+    // Her görünüm kuşağı için bir kez: yeniden deneme yeni kuşak kurar.
+    if (d_->baslatilamadi() && baslatilamayanKusak_ != kusak_) {
+        baslatilamayanKusak_ = kusak_;
+        if (webGorunur()) {
+            mod_ = MasaustuGorunumu::uygulama;
+            yerliKuruldu_ = true;
+            bantKoy(baslatilamadiBandi(d_->hataMetni().value_or(QString())), false);
+        }
     }
-    oncekiBaslatilamadi_ = basarisiz;
     bildir();
 }
 

@@ -185,7 +185,7 @@ class MasaustuKabuguDurumu : public Gozlenebilir {
     int kusak_ = 0;
     WebGorunumOlaylari olaylar_;
     std::optional<int> zamanlananKusak_;
-    bool oncekiBaslatilamadi_ = false;
+    std::optional<int> baslatilamayanKusak_;
     QList<QMetaObject::Connection> kaynakBaglantilari_;
 };
 
