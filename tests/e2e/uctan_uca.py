@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # Gerçek programın uçtan uca koşuları: build/runner/lorbek sanal ekranda, gösterim verili sahte
 # hizmete yöneltilmiş olarak açılır ve yalnız dışarıdan sürülür.
-#   uctan_uca.py --yapi <build> --kosu isletme|isletme-web|sakin
+#   uctan_uca.py --yapi <build> --kosu isletme|isletme-web|isletme-kok|sakin
+# isletme-kok: root olarak, web motorunun korumalı alanı kapatılmadan (run gibi); yalnız root iken.
 # Sistem python'uyla çalışır (gi + Atspi) ve kendini dbus-run-session içinde yeniden başlatır:
 # program ile sürücü aynı, özel oturum veri yolundadır. Xvfb, xdotool ya da AT-SPI yoksa 77 ile
 # atlanır.
@@ -41,9 +42,10 @@ PIN = "2580"
 
 
 class Kosu:
-    def __init__(self, yapi, web):
+    def __init__(self, yapi, web, kok=False):
         self.yapi = yapi
         self.web = web
+        self.kok = kok
         self.s = Surecler()
         self.e = Erisim()
         self.program = None
@@ -74,6 +76,10 @@ class Kosu:
         )
         if not self.web:
             env["LORBEK_ARAYUZ_TESTI"] = "1"
+        if self.kok:
+            # Dağıtılan program gibi: korumalı alanı kimse kapatmaz.
+            for k in ("QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"):
+                env.pop(k, None)
         for k in ("veri", "ayar", "onbellek", "calisma"):
             os.makedirs(f"{self.klasor}/{k}", mode=0o700, exist_ok=True)
         return env
@@ -168,7 +174,13 @@ class Kosu:
         self.bas("Eşle")
         self.pin_belirle()
         self.kabuk_bekle("Çağlayan Gıda, İşletme")
-        if self.web:
+        if self.kok:
+            # Web görünümü root olarak başlamaz: program çalışır, uygulama ekranları nedeniyle.
+            self.gorunum_bekle("Uygulama ekranları")
+            self.e.metni_bekle(r"kendi kullanıcı hesabınızla başlatın\. Uygulama ekranlarına", 30)
+            assert self.program.poll() is None, f"program {self.program.returncode} ile kapandı"
+            self.anlik_goruntu_bekle()
+        elif self.web:
             # Çevrimiçi: önce web paneli.
             self.gorunum_bekle("Web paneli")
             self.e.bekle("document web")
@@ -326,6 +338,23 @@ class Kosu:
             gunluk(f"adım {ad}")
             adim()
 
+    # Root: eşleme ve PIN'den sonra program açık; uygulama ekranlarında satış yapılır ve gider.
+    def isletme_kok(self):
+        for ad, adim in (
+            ("1 eşleme", self.esle),
+            ("2 yazıcı", self.yazici_ayarla),
+            ("3 satış", self.sat),
+        ):
+            gunluk(f"adım {ad}")
+            adim()
+        bekle(
+            lambda: any(k["kind"] == "sale.create" and k["status"] == "accepted"
+                        for k in self.hizmet.kararlar()),
+            "satış kabul edilsin",
+            40,
+        )
+        assert self.program.poll() is None, f"program {self.program.returncode} ile kapandı"
+
     # Sakin: e-posta, kod, PIN iki kez; özet bakiyeyi gösterir.
     def sakin(self):
         self.baslat()
@@ -346,12 +375,16 @@ class Kosu:
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--yapi", required=True)
-    ap.add_argument("--kosu", required=True, choices=("isletme", "isletme-web", "sakin"))
+    ap.add_argument("--kosu", required=True,
+                    choices=("isletme", "isletme-web", "isletme-kok", "sakin"))
     a = ap.parse_args()
     try:
         gerekenler()
     except Atla as ex:
         print(f"Atlandı: {ex}")
+        return ATLA
+    if a.kosu == "isletme-kok" and os.geteuid() != 0:
+        print("Atlandı: root değil")
         return ATLA
     if os.environ.get(OTURUM) != "1":
         # Program ile sürücü kendi, özel oturum veri yolunu paylaşır (erişilebilirlik orada).
@@ -367,12 +400,15 @@ def main():
         os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
     if os.environ.get(OTURUM_KLASORU):
         atexit.register(shutil.rmtree, os.environ[OTURUM_KLASORU], True)
-    kosu = Kosu(os.path.abspath(a.yapi), web=a.kosu in ("isletme-web", "sakin"))
+    kosu = Kosu(os.path.abspath(a.yapi), web=a.kosu in ("isletme-web", "isletme-kok", "sakin"),
+                kok=a.kosu == "isletme-kok")
     basla = time.monotonic()
     try:
         kosu.hazirla()
         if a.kosu == "sakin":
             kosu.sakin()
+        elif a.kosu == "isletme-kok":
+            kosu.isletme_kok()
         else:
             kosu.isletme()
     except Exception:  # Zaman ve AssertionError dahil: tanı yazılır
