@@ -112,7 +112,8 @@ case "$kip" in
       demo_grubu=$1
       [ -n "$demo_grubu" ] || return 0
       kill -TERM -- "-$demo_grubu" 2>/dev/null || return 0
-      for _ in $(seq 50); do
+      local i
+      for ((i = 0; i < 50; i++)); do  # temizlikte alt kabuk açılmaz
         kill -0 -- "-$demo_grubu" 2>/dev/null || return 0
         sleep 0.1
       done
@@ -155,7 +156,7 @@ case "$kip" in
       export QTWEBENGINE_DISABLE_SANDBOX=1
       echo "Root olarak çalışıyor: gösterimde web görünümünün korumalı alanı (sandbox) kapalı."
     fi
-    mkdir -p "$gecici/veri" "$gecici/ayar" "$gecici/onbellek" "$gecici/dbus/hizmetler"
+    mkdir -p "$gecici/veri" "$gecici/ayar" "$gecici/onbellek" "$gecici/gecici" "$gecici/dbus/hizmetler"
     # Boş veri klasörleri ve hiçbir hizmet başlatmayan özel bir oturum veri yolu: yolda Secret
     # Service olmadığından masaüstünün anahtarlığı açılmaz, parola sorulmaz; güvenli depo anahtarını
     # geçici klasördeki 0600 dosyasında tutar.
@@ -180,8 +181,9 @@ OTURUM
     else
       calistirici=(env DBUS_SESSION_BUS_ADDRESS="unix:path=$gecici/dbus/yok")
     fi
+    # Programın geçici dosyaları da klasörde: öldürülse de geride kalmaz.
     XDG_DATA_HOME="$gecici/veri" XDG_CONFIG_HOME="$gecici/ayar" XDG_CACHE_HOME="$gecici/onbellek" \
-      LORBEK_MERKEZ_ADRESI="$adres" setsid "${calistirici[@]}" "$yapi/runner/lorbek" </dev/null &
+      TMPDIR="$gecici/gecici" LORBEK_MERKEZ_ADRESI="$adres" setsid "${calistirici[@]}" "$yapi/runner/lorbek" </dev/null &
     program=$!
     # Tuşlar terminalden ya da borudan gelir; girdi biterse yalnız program beklenir.
     girdi=1

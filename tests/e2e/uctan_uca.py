@@ -8,12 +8,14 @@
 # atlanır.
 import argparse
 import atexit
+import glob
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import traceback
 
@@ -30,6 +32,7 @@ from e2e_araclari import (  # noqa: E402
     gerekenler,
     gunluk,
     pencereyi_kapat,
+    pencereler_hepsi,
     pencereyi_odakla,
     tus,
     yaz,
@@ -115,6 +118,9 @@ class Kosu:
                 print("".join(f.readlines()[-40:]))
         except OSError:
             pass
+        if getattr(self, "cikti", None):
+            print("--- gösterim çıktısı ---")
+            print("\n".join(self.cikti[-30:]))
         if getattr(self, "hizmet", None) is not None:
             print("--- hizmet çıktısı ---")
             print("\n".join(self.hizmet.satirlar[-30:]))
@@ -355,6 +361,86 @@ class Kosu:
         )
         assert self.program.poll() is None, f"program {self.program.returncode} ile kapandı"
 
+    # Gösterim, README'deki komutla (derleme adımı atlanarak): anahtarlık sorusu yok; pencere
+    # kapanınca da SIGTERM'de de gösterimin hiçbir süreci ve klasörü kalmaz.
+    def gosterim_baslat(self):
+        self.gecici = os.path.join(self.klasor, "gosterim")
+        os.makedirs(self.gecici, exist_ok=True)
+        env = self.ortam()
+        for k in ("LORBEK_MERKEZ_ADRESI", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"):
+            env.pop(k, None)
+        env.update(TMPDIR=self.gecici, LORBEK_DERLENMIS_YAPI=self.yapi)
+        # Gösterimin kendi oturum veri yolunda erişilebilirlik hizmeti yok: program sürücünün
+        # erişilebilirlik veri yoluna adresiyle bağlanır.
+        yanit = subprocess.run(
+            ["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+             "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+            capture_output=True, text=True, check=True,
+        ).stdout.strip()
+        env["AT_SPI_BUS_ADDRESS"] = yanit
+        kok = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+        self.betik = self.s.baslat(
+            ["bash", os.path.join(kok, "scripts/build.sh"), "demo"],
+            env=env, cwd=kok, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+            stderr=subprocess.STDOUT, text=True,
+        )
+        self.cikti = []
+        threading.Thread(target=lambda: [self.cikti.append(x.rstrip("\n")) for x in self.betik.stdout],
+                         daemon=True).start()
+        satir = bekle(lambda: next((x for x in self.cikti if x.startswith("Eşleme kodu: ")), None),
+                      "gösterim eşleme kodunu yazsın", 30)
+        self.kod = satir.split(": ", 1)[1].strip()
+        self.adres = re.match(r"Adres: (http://\S+)",
+                              next(x for x in self.cikti if x.startswith("Adres: "))).group(1)
+        # Güvenli depo ilk yazışında anahtarını geçici klasördeki dosyasına koyar (Secret Service
+        # yok); anahtarlık açılsaydı parola penceresi o anda çıkardı.
+        bekle(lambda: glob.glob(f"{self.gecici}/lorbek-demo.*/veri/**/guvenli_depo.anahtar",
+                                recursive=True), "güvenli depo anahtarı dosyada", 60)
+
+        def program_penceresi():
+            for w in pencereler_hepsi():
+                pid = subprocess.run(["xdotool", "getwindowpid", w], capture_output=True,
+                                     text=True).stdout.strip()
+                if pid and open(f"/proc/{pid}/comm").read().strip() == "lorbek":
+                    return int(pid)
+            return None
+
+        pid = bekle(program_penceresi, "programın penceresi", 60)
+        # Ekranda programınkinden başka üst düzey pencere yok (anahtarlık parolası sorulmadı).
+        yabanci = [w for w in pencereler_hepsi()
+                   if subprocess.run(["xdotool", "getwindowpid", w], capture_output=True,
+                                     text=True).stdout.strip() != str(pid)]
+        assert not yabanci, f"başka pencereler: {yabanci}"
+        return pid
+
+    def gosterim_bitti(self):
+        self.betik.wait(30)
+        def kalan():
+            return [p for p in os.listdir("/proc") if p.isdigit() and self._gosterimde(p)]
+        bekle(lambda: not kalan(), "gösterimin süreçleri bitsin", 10)
+        kalanlar = [os.path.join(k, a) for k, _, d in os.walk(self.gecici) for a in d]
+        assert not os.listdir(self.gecici), f"gösterim klasörü kaldı: {kalanlar[:20]}"
+
+    def _gosterimde(self, pid):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                # Betik, hizmet ve veri yolu bu TMPDIR'la; program onun altındaki bir klasörle.
+                isaret = f"TMPDIR={self.gecici}".encode()
+                return any(e == isaret or e.startswith(isaret + b"/")
+                           for e in f.read().split(b"\0"))
+        except OSError:
+            return False
+
+    def gosterim(self):
+        gunluk("gösterim: pencere kapanır")
+        pid = self.gosterim_baslat()
+        pencereyi_kapat(pid)
+        self.gosterim_bitti()
+        gunluk("gösterim: betiğe SIGTERM")
+        self.gosterim_baslat()
+        self.betik.terminate()
+        self.gosterim_bitti()
+
     # Sakin: e-posta, kod, PIN iki kez; özet bakiyeyi gösterir.
     def sakin(self):
         self.baslat()
@@ -376,7 +462,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--yapi", required=True)
     ap.add_argument("--kosu", required=True,
-                    choices=("isletme", "isletme-web", "isletme-kok", "sakin"))
+                    choices=("isletme", "isletme-web", "isletme-kok", "sakin", "gosterim"))
     a = ap.parse_args()
     try:
         gerekenler()
@@ -400,7 +486,8 @@ def main():
         os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
     if os.environ.get(OTURUM_KLASORU):
         atexit.register(shutil.rmtree, os.environ[OTURUM_KLASORU], True)
-    kosu = Kosu(os.path.abspath(a.yapi), web=a.kosu in ("isletme-web", "isletme-kok", "sakin"),
+    kosu = Kosu(os.path.abspath(a.yapi),
+                web=a.kosu in ("isletme-web", "isletme-kok", "sakin", "gosterim"),
                 kok=a.kosu == "isletme-kok")
     basla = time.monotonic()
     try:
@@ -409,6 +496,8 @@ def main():
             kosu.sakin()
         elif a.kosu == "isletme-kok":
             kosu.isletme_kok()
+        elif a.kosu == "gosterim":
+            kosu.gosterim()
         else:
             kosu.isletme()
     except Exception:  # Zaman ve AssertionError dahil: tanı yazılır
