@@ -181,6 +181,11 @@ OTURUM
     else
       calistirici=(env DBUS_SESSION_BUS_ADDRESS="unix:path=$gecici/dbus/yok")
     fi
+    # Oturumu olmayan kabukta (su, ssh) çalışma klasörü de gösterimin klasöründe.
+    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+      mkdir -m 700 "$gecici/calisma"
+      export XDG_RUNTIME_DIR="$gecici/calisma"
+    fi
     # Programın geçici dosyaları da klasörde: öldürülse de geride kalmaz.
     XDG_DATA_HOME="$gecici/veri" XDG_CONFIG_HOME="$gecici/ayar" XDG_CACHE_HOME="$gecici/onbellek" \
       TMPDIR="$gecici/gecici" LORBEK_MERKEZ_ADRESI="$adres" setsid "${calistirici[@]}" "$yapi/runner/lorbek" </dev/null &
