@@ -46,6 +46,32 @@ TEST(DemoVerisi, KodlaEslenirVeUcSirketIndirilir) {
     EXPECT_FALSE(o.kurulum->okuma()->butceDurumu(o.zaman->simdi()).empty());
 }
 
+TEST(DemoVerisi, EsitlemedenSonraGoruntuTahsilatiTasir) {
+    DemoOrtami o;
+    o.ac();
+    bekle(o.kurulum->eslestir(o.servis.adres(), QStringLiteral("Kasa 1"), DemoVerisi::kEslemeKodu,
+                              std::nullopt));
+    ASSERT_EQ(bekle(o.kurulum->firmaVerisiniIndir()), std::nullopt);
+    auto servis = o.kurulum->kesintiServisi();
+    OdemeGirdisi g;
+    g.tutar = QStringLiteral("250.00");
+    g.hesapId = 2;
+    g.cariId = 1;
+    ASSERT_TRUE(bekle(servis->tahsilatKaydet(g)).ok);
+    ASSERT_TRUE(bekle(servis->simdiEsitle()));
+    bekle(servis->anlikGoruntuIndir());
+    // Hizmet tahsilatı işledi: carinin ve bankanın bakiyesi görüntüden.
+    EXPECT_EQ(o.kurulum->okuma()->cari(QStringLiteral("c:1"))->bakiye, QStringLiteral("1000.00"));
+    bool banka = false;
+    for (const HesapOzeti& h : o.kurulum->okuma()->hesaplar()) {
+        if (h.id == 2) {
+            banka = true;
+            EXPECT_EQ(h.bakiye, QStringLiteral("19000.00"));
+        }
+    }
+    EXPECT_TRUE(banka);
+}
+
 TEST(DemoVerisi, SakinMerkeziOrtamdanBulur) {
     SahteServis servis;
     DemoVerisi demo(servis);
