@@ -31,8 +31,8 @@ KorumaliAlanBilgisi KorumaliAlanBilgisi::surectekiler() {
 #ifndef _WIN32
     uid_t gercek = 0, etkin = 0, sakli = 0;
     // Motor da kimlikleri böyle okur: okunamıyor ya da farklıysa root sayar.
-    b.kokKimlik = getresuid(&gercek, &etkin, &sakli) != 0 || gercek != etkin ||
-                  etkin != sakli || gercek == 0;
+    b.kokKimlik =
+        getresuid(&gercek, &etkin, &sakli) != 0 || gercek != etkin || etkin != sakli || gercek == 0;
 #endif
     b.ortamKapatiyor = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
     b.chromiumBayraklari = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
@@ -56,7 +56,9 @@ std::optional<QString> korumaliAlanEngeli(const KorumaliAlanBilgisi& b) {
 
 GecikmeliWebGorunumuKanali::GecikmeliWebGorunumuKanali(QString motorYolu, QString surum,
                                                        KorumaliAlanYoklayici yoklayici)
-    : motorYolu_(std::move(motorYolu)), surum_(std::move(surum)), yoklayici_(std::move(yoklayici)) {}
+    : motorYolu_(std::move(motorYolu)),
+      surum_(std::move(surum)),
+      yoklayici_(std::move(yoklayici)) {}
 
 std::shared_ptr<WebGorunumuKanali> GecikmeliWebGorunumuKanali::gercek() {
     if (gercek_) return gercek_;

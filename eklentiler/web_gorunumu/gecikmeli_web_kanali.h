@@ -32,8 +32,9 @@ std::optional<QString> korumaliAlanEngeli(const KorumaliAlanBilgisi& bilgi);
 
 class GecikmeliWebGorunumuKanali : public WebGorunumuKanali {
   public:
-    GecikmeliWebGorunumuKanali(QString motorYolu, QString surum,
-                               KorumaliAlanYoklayici yoklayici = &KorumaliAlanBilgisi::surectekiler);
+    GecikmeliWebGorunumuKanali(
+        QString motorYolu, QString surum,
+        KorumaliAlanYoklayici yoklayici = &KorumaliAlanBilgisi::surectekiler);
 
     QCoro::Task<std::optional<QString>> surum() override;
     QCoro::Task<std::shared_ptr<WebOrtami>> ortamKur(QString kullaniciVeriKlasoru) override;

@@ -163,7 +163,7 @@ QtWebGorunumu::QtWebGorunumu(std::shared_ptr<QtWebOrtami> ortam, const WebGorunu
     // bildirilir (yeniden deneme süreci yeniden başlatır).
     connect(sayfa_, &QWebEnginePage::renderProcessTerminated, this,
             korumali("web sayfası süreci", [this](QWebEnginePage::RenderProcessTerminationStatus d,
-                                                 int) {
+                                                  int) {
                 if (d == QWebEnginePage::NormalTerminationStatus || !dinleyiciler_.yuklemeHatasi)
                     return;
                 dinleyiciler_.yuklemeHatasi({sayfa_->url(), false, kSayfaSureciBitti});

@@ -114,8 +114,12 @@ DemoDefteri::Kayit DemoDefteri::etkiler(qint64 sirket, const SiraliJson& olay) c
                                 carpan = Dec(QString::number(tamsayi(b, "factor").value_or(1)));
                     }
                 }
-                k.etkiler.push_back(
-                    {{"items"}, "id", *urun, "stock", defterEksi(miktar.multipliedBy(carpan)), false});
+                k.etkiler.push_back({{"items"},
+                                     "id",
+                                     *urun,
+                                     "stock",
+                                     defterEksi(miktar.multipliedBy(carpan)),
+                                     false});
             }
             if (toplam.isZero()) toplam = Dec::round2(satirlar);
         }
@@ -128,7 +132,8 @@ DemoDefteri::Kayit DemoDefteri::etkiler(qint64 sirket, const SiraliJson& olay) c
     } else if (tur == u"expense.create") {
         hesaba(hesap, defterEksi(tutar));
         if (const auto kategori = tamsayi(y, "category_id"))
-            k.etkiler.push_back({{"budget_limits", "rows"}, "category_id", *kategori, "spent", tutar});
+            k.etkiler.push_back(
+                {{"budget_limits", "rows"}, "category_id", *kategori, "spent", tutar});
         k.ozet.push_back({gun, "expenses_today", tutar});
         k.ozet.push_back({ay, "expenses_month", tutar});
     } else if (tur == u"income.create") {
@@ -146,7 +151,8 @@ DemoDefteri::Kayit DemoDefteri::etkiler(qint64 sirket, const SiraliJson& olay) c
                 if (tamsayi(d, "unit_id") != bolum) continue;
                 for (const char* alan : {"open", "overdue"}) {
                     const Dec dus = Dec::min(tutar, defterTutari(d, alan));
-                    k.etkiler.push_back({{"aidat", "debts"}, "unit_id", *bolum, alan, defterEksi(dus)});
+                    k.etkiler.push_back(
+                        {{"aidat", "debts"}, "unit_id", *bolum, alan, defterEksi(dus)});
                 }
             }
             Dec kalan = tutar;
@@ -184,8 +190,8 @@ void DemoDefteri::isle(qint64 sirket, const SiraliJson& olay, const SiraliJson& 
     std::lock_guard k(kilit_);
     const QString id = metin(olay, "client_uuid").value_or(QString());
     if (metin(olay, "kind") == u"record.cancel") {
-        const auto hedef = olay.contains("refs") ? metin(olay["refs"], "target_client_uuid")
-                                                 : std::nullopt;
+        const auto hedef =
+            olay.contains("refs") ? metin(olay["refs"], "target_client_uuid") : std::nullopt;
         if (hedef && kayitlar_.contains(*hedef)) uygula(kayitlar_.take(*hedef), -1, simdi);
         return;
     }

@@ -142,10 +142,10 @@ DemoVerisi::DemoVerisi(SahteServis& servis)
 
     // Hizmetin kabul ettiği kayıtlar şirketin verisine işlenir: sonraki görüntü bakiyeleri,
     // stokları ve günün rakamlarını yapılanla taşır.
-    defter_ = std::make_shared<DemoDefteri>(QMap<qint64, SiraliJson>{
-        {1, demoDukkanGoruntusu()["data"]},
-        {7, demoSiteGoruntusu()["data"]},
-        {8, demoHaneGoruntusu()["data"]}});
+    defter_ =
+        std::make_shared<DemoDefteri>(QMap<qint64, SiraliJson>{{1, demoDukkanGoruntusu()["data"]},
+                                                               {7, demoSiteGoruntusu()["data"]},
+                                                               {8, demoHaneGoruntusu()["data"]}});
     auto defter = defter_;
     auto ek = ekBildirim_;
     SahteServis* hizmet = &servis;

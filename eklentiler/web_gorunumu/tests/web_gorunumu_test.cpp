@@ -252,7 +252,11 @@ TEST(GecikmeliWebKanali, RootOlarakKorumaliAlanKapatilmadiysaMotorYuklenmez) {
         {"root, ortam değişkeni", true, true, "", {}, false},
         {"root, Chromium bayrağı", true, false, "--disable-gpu  --no-sandbox", {}, false},
         {"root, benzer bayrak", true, false, "--no-sandboxing", {}, true},
-        {"root, motor argümanı", true, false, "", {"lorbek", "--webEngineArgs", "--no-sandbox"},
+        {"root, motor argümanı",
+         true,
+         false,
+         "",
+         {"lorbek", "--webEngineArgs", "--no-sandbox"},
          false},
         // Motor argümanlarından önceki --no-sandbox motora gitmez.
         {"root, programın argümanı", true, false, "", {"lorbek", "--no-sandbox"}, true},
@@ -264,8 +268,9 @@ TEST(GecikmeliWebKanali, RootOlarakKorumaliAlanKapatilmadiysaMotorYuklenmez) {
     }
 
     // Engel varsa kitaplık yüklenmez (yüklenen motor süreci bitirirdi); neden Türkçe iletidir.
-    GecikmeliWebGorunumuKanali kanal(webMotoruYolu(), QStringLiteral("6"),
-                                     [] { return KorumaliAlanBilgisi{true, false, {}, {}}; });
+    GecikmeliWebGorunumuKanali kanal(webMotoruYolu(), QStringLiteral("6"), [] {
+        return KorumaliAlanBilgisi{true, false, {}, {}};
+    });
     QTemporaryDir klasor;
     try {
         gorevBekle(kanal.ortamKur(klasor.filePath("veri")));

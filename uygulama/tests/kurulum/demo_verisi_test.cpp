@@ -92,29 +92,31 @@ TEST(DemoDefteri, KabulEdilenKayitlarVeriyeIslenirIptalGeriAlir) {
     const An simdi = *isoOku(QStringLiteral("2026-05-14T09:00:00.000Z"));
     DemoDefteri defter({{1, demoDukkanGoruntusu()["data"]}});
     auto olay = [](const char* uuid, const char* tur, SiraliJson yuk, SiraliJson refs = {}) {
-        return SiraliJson{{"client_uuid", uuid},      {"kind", tur},
-                          {"business_date", "2026-05-14"}, {"refs", refs.is_null() ? SiraliJson::object() : refs},
+        return SiraliJson{{"client_uuid", uuid},
+                          {"kind", tur},
+                          {"business_date", "2026-05-14"},
+                          {"refs", refs.is_null() ? SiraliJson::object() : refs},
                           {"payload", std::move(yuk)}};
     };
     const SiraliJson kabul = {{"status", "accepted"}};
     // Ahmet Öztürk'e veresiye ve nakit parçalı, iki koli çaylı satış; ondan tahsilat; gider.
-    const SiraliJson satis = olay(
-        "s1", "sale.create",
-        {{"register_id", 1},
-         {"contact_id", 1},
-         {"lines",
-          {{{"item_id", 1}, {"unit", "Koli"}, {"quantity", "2"}, {"unit_gross", "2790.00"}},
-           {{"item_id", 2}, {"unit", "adet"}, {"quantity", "1"}, {"unit_gross", "89.90"}}}},
-         {"payments",
-          {{{"method", "cash"}, {"amount", "669.90"}, {"account_id", nullptr}},
-           {{"method", "credit"}, {"amount", "5000.00"}, {"account_id", nullptr}}}}});
+    const SiraliJson satis =
+        olay("s1", "sale.create",
+             {{"register_id", 1},
+              {"contact_id", 1},
+              {"lines",
+               {{{"item_id", 1}, {"unit", "Koli"}, {"quantity", "2"}, {"unit_gross", "2790.00"}},
+                {{"item_id", 2}, {"unit", "adet"}, {"quantity", "1"}, {"unit_gross", "89.90"}}}},
+              {"payments",
+               {{{"method", "cash"}, {"amount", "669.90"}, {"account_id", nullptr}},
+                {{"method", "credit"}, {"amount", "5000.00"}, {"account_id", nullptr}}}}});
     defter.isle(1, satis, kabul, simdi);
     defter.isle(1, satis, {{"status", "replayed"}}, simdi);
-    defter.isle(1,
-                olay("t1", "payment.create",
-                     {{"type", "collection"}, {"amount", "250.00"}, {"account_id", 2},
-                      {"contact_id", 1}}),
-                kabul, simdi);
+    defter.isle(
+        1,
+        olay("t1", "payment.create",
+             {{"type", "collection"}, {"amount", "250.00"}, {"account_id", 2}, {"contact_id", 1}}),
+        kabul, simdi);
     defter.isle(1, olay("g1", "expense.create", {{"amount", "40.00"}, {"account_id", 1}}),
                 {{"status", "rejected"}}, simdi);
 
@@ -126,8 +128,9 @@ TEST(DemoDefteri, KabulEdilenKayitlarVeriyeIslenirIptalGeriAlir) {
     };
     auto rakam = [&](const char* anahtar) {
         const SiraliJson o = (*defter.veri(1, bugun, simdi))["summary"][anahtar];
-        return QStringLiteral("%1 / %2").arg(o["count"].get<qint64>()).arg(
-            QString::fromStdString(o["total"].get<std::string>()));
+        return QStringLiteral("%1 / %2")
+            .arg(o["count"].get<qint64>())
+            .arg(QString::fromStdString(o["total"].get<std::string>()));
     };
     struct Beklenen {
         const char* liste;
@@ -140,7 +143,7 @@ TEST(DemoDefteri, KabulEdilenKayitlarVeriyeIslenirIptalGeriAlir) {
         {"contacts", 1, "balance", "6000.00", "1000.00"},          // 1250 + 5000 - 250
         {"account_balances", 1, "balance", "4090.40", "3420.50"},  // kasa + nakit
         {"account_balances", 2, "balance", "19000.00", "19000.00"},
-        {"items", 1, "stock", "12", "36"},                         // 36 - 2 × 12
+        {"items", 1, "stock", "12", "36"},  // 36 - 2 × 12
         {"items", 2, "stock", "17", "18"},
     };
     for (const auto& b : beklenenler)
@@ -152,7 +155,8 @@ TEST(DemoDefteri, KabulEdilenKayitlarVeriyeIslenirIptalGeriAlir) {
     // Ertesi günün özetinde bugünün satışı yok.
     EXPECT_EQ((*defter.veri(1, bugun.addDays(1), simdi))["summary"]["sales_today"]["count"], 0);
 
-    defter.isle(1, olay("i1", "record.cancel", {{"reason", "Yanlış"}}, {{"target_client_uuid", "s1"}}),
+    defter.isle(1,
+                olay("i1", "record.cancel", {{"reason", "Yanlış"}}, {{"target_client_uuid", "s1"}}),
                 kabul, simdi);
     for (const auto& b : beklenenler)
         EXPECT_EQ(oku(b.liste, b.id, b.alan), QString::fromLatin1(b.sonra)) << b.liste << b.id;
