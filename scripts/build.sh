@@ -93,27 +93,48 @@ case "$kip" in
     exit 1
     ;;
   demo)
-    yapilandir build -DCMAKE_BUILD_TYPE=Release
-    if [ ! -x build/runner/lorbek ]; then
-      echo "build/runner/lorbek bulunamadı." >&2
+    # Uçtan uca testler derlenmiş yapıyla çağırır (LORBEK_DERLENMIS_YAPI): derleme adımı atlanır.
+    yapi=${LORBEK_DERLENMIS_YAPI:-}
+    if [ -z "$yapi" ]; then
+      yapilandir build -DCMAKE_BUILD_TYPE=Release
+      yapi=build
+    fi
+    if [ ! -x "$yapi/runner/lorbek" ]; then
+      echo "$yapi/runner/lorbek bulunamadı." >&2
       exit 1
     fi
     gecici=$(mktemp -d "${TMPDIR:-/tmp}/lorbek-demo.XXXXXX")
     kayit="$gecici/sahte_servis.txt"
     servis=""
     program=""
+    # Grubun bütün süreçleri: önce TERM, 5 sn içinde bitmeyenlere KILL.
+    demo_grubu_bitir() {
+      demo_grubu=$1
+      [ -n "$demo_grubu" ] || return 0
+      kill -TERM -- "-$demo_grubu" 2>/dev/null || return 0
+      local i
+      for ((i = 0; i < 50; i++)); do  # temizlikte alt kabuk açılmaz
+        kill -0 -- "-$demo_grubu" 2>/dev/null || return 0
+        sleep 0.1
+      done
+      kill -KILL -- "-$demo_grubu" 2>/dev/null || true
+    }
+    # Her çıkışta (q, pencerenin kapanması, programın çökmesi, Ctrl+C, SIGTERM) bir kez: program
+    # ve sahte hizmet bütün alt süreçleriyle durur, geçici klasör silinir.
     demo_bitir() {
-      if [ -n "$program" ]; then
-        pkill -TERM -P "$program" 2>/dev/null  # dbus-run-session altındaki program
-        kill "$program" 2>/dev/null
-      fi
-      [ -n "$servis" ] && kill "$servis" 2>/dev/null
-      wait 2>/dev/null || true
+      trap - EXIT
+      trap '' INT TERM  # ikinci bir Ctrl+C temizliği yarıda kesmesin
+      set +e
+      demo_grubu_bitir "$program"
+      demo_grubu_bitir "$servis"
+      wait 2>/dev/null
       rm -rf "$gecici"
     }
     trap demo_bitir EXIT
-    trap 'exit 130' INT TERM
-    build/tests/sahte_servis/sahte_servis_calistir --demo >"$kayit" 2>&1 &
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    # Hizmet ve program kendi oturumlarında (setsid): grupları alt süreçleriyle durdurulabilir.
+    setsid "$yapi/tests/sahte_servis/sahte_servis_calistir" --demo >"$kayit" 2>&1 </dev/null &
     servis=$!
     for _ in $(seq 100); do  # en çok 10 sn
       grep -q '^Sakin girişi: ' "$kayit" && break
@@ -129,23 +150,60 @@ case "$kip" in
     cat "$kayit"
     echo "Hizmetin kesintisi: k + Enter keser, a + Enter yeniden açar (ya da kill -USR1/-USR2 $servis);"
     echo "q + Enter programı kapatır. Programın verisi: $gecici (bitince silinir)."
-    mkdir -p "$gecici/veri" "$gecici/ayar" "$gecici/onbellek"
-    # Boş veri klasörleri; özel oturum veri yolu: masaüstünün anahtarlığına gösterim anahtarı
-    # yazılmaz (güvenli depo anahtarını geçici klasördeki dosyasında tutar).
-    calistirici=()
-    command -v dbus-run-session >/dev/null 2>&1 && calistirici=(dbus-run-session --)
+    if [ "$(id -u)" -eq 0 ] && [ -z "${QTWEBENGINE_DISABLE_SANDBOX:-}" ]; then
+      # Gösterim yalnız yerel döngüdeki sahte hizmetle konuşur; root olarak web motoru korumalı
+      # alanla başlamaz.
+      export QTWEBENGINE_DISABLE_SANDBOX=1
+      echo "Root olarak çalışıyor: gösterimde web görünümünün korumalı alanı (sandbox) kapalı."
+    fi
+    mkdir -p "$gecici/veri" "$gecici/ayar" "$gecici/onbellek" "$gecici/gecici" "$gecici/dbus/hizmetler"
+    # Boş veri klasörleri ve hiçbir hizmet başlatmayan özel bir oturum veri yolu: yolda Secret
+    # Service olmadığından masaüstünün anahtarlığı açılmaz, parola sorulmaz; güvenli depo anahtarını
+    # geçici klasördeki 0600 dosyasında tutar.
+    cat >"$gecici/dbus/oturum.conf" <<OTURUM
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:dir=$gecici/dbus</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$gecici/dbus/hizmetler</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+OTURUM
+    if command -v dbus-run-session >/dev/null 2>&1; then
+      calistirici=(dbus-run-session --config-file="$gecici/dbus/oturum.conf" --)
+    else
+      calistirici=(env DBUS_SESSION_BUS_ADDRESS="unix:path=$gecici/dbus/yok")
+    fi
+    # Oturumu olmayan kabukta (su, ssh) çalışma klasörü de gösterimin klasöründe.
+    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+      mkdir -m 700 "$gecici/calisma"
+      export XDG_RUNTIME_DIR="$gecici/calisma"
+    fi
+    # Programın geçici dosyaları da klasörde: öldürülse de geride kalmaz.
     XDG_DATA_HOME="$gecici/veri" XDG_CONFIG_HOME="$gecici/ayar" XDG_CACHE_HOME="$gecici/onbellek" \
-      LORBEK_MERKEZ_ADRESI="$adres" "${calistirici[@]}" build/runner/lorbek </dev/null &
+      TMPDIR="$gecici/gecici" LORBEK_MERKEZ_ADRESI="$adres" setsid "${calistirici[@]}" "$yapi/runner/lorbek" </dev/null &
     program=$!
+    # Tuşlar terminalden ya da borudan gelir; girdi biterse yalnız program beklenir.
+    girdi=1
     while kill -0 "$program" 2>/dev/null; do
-      if [ -t 0 ]; then
+      if [ "$girdi" = 1 ]; then
         tus=""
-        read -r -t 1 tus || true
-        case "$tus" in
-          k) kill -USR1 "$servis" && echo "Hizmet kesildi." ;;
-          a) kill -USR2 "$servis" && echo "Hizmet yeniden açık." ;;
-          q) break ;;
-        esac
+        if read -r -t 1 tus; then
+          case "$tus" in
+            k) kill -USR1 "$servis" && echo "Hizmet kesildi." ;;
+            a) kill -USR2 "$servis" && echo "Hizmet yeniden açık." ;;
+            q) break ;;
+          esac
+        elif [ $? -le 128 ]; then
+          girdi=0  # girdinin sonu
+        fi
       else
         sleep 1
       fi

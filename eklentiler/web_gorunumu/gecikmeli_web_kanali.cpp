@@ -1,8 +1,14 @@
 #include "gecikmeli_web_kanali.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QLibraryInfo>
+#include <QRegularExpression>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "kanallar/kanal_hatalari.h"
 #include "web_motoru_girisi.h"
@@ -20,11 +26,48 @@ QString webMotoruSureciYolu() {
     return QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + ad;
 }
 
-GecikmeliWebGorunumuKanali::GecikmeliWebGorunumuKanali(QString motorYolu, QString surum)
-    : motorYolu_(std::move(motorYolu)), surum_(std::move(surum)) {}
+KorumaliAlanBilgisi KorumaliAlanBilgisi::surectekiler() {
+    KorumaliAlanBilgisi b;
+#ifndef _WIN32
+    uid_t gercek = 0, etkin = 0, sakli = 0;
+    // Motor da kimlikleri böyle okur: okunamıyor ya da farklıysa root sayar.
+    b.kokKimlik =
+        getresuid(&gercek, &etkin, &sakli) != 0 || gercek != etkin || etkin != sakli || gercek == 0;
+#endif
+    b.ortamKapatiyor = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    b.chromiumBayraklari = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (QCoreApplication::instance()) b.argumanlar = QCoreApplication::arguments();
+    return b;
+}
+
+std::optional<QString> korumaliAlanEngeli(const KorumaliAlanBilgisi& b) {
+    if (!b.kokKimlik || b.ortamKapatiyor) return std::nullopt;
+    static const QRegularExpression bosluk(QStringLiteral("\\s+"));
+    const QString kapali = QStringLiteral("--no-sandbox");
+    if (b.chromiumBayraklari.split(bosluk, Qt::SkipEmptyParts).contains(kapali))
+        return std::nullopt;
+    // Programın argümanlarından motora yalnız --webEngineArgs'tan sonrakiler gider.
+    const qsizetype motorun = b.argumanlar.indexOf(QStringLiteral("--webEngineArgs"));
+    if (motorun >= 0 && b.argumanlar.mid(motorun + 1).contains(kapali)) return std::nullopt;
+    return QStringLiteral(
+        "Program root (yönetici) hesabıyla çalışıyor; web görünümü bu hesapla başlatılamaz. "
+        "Web paneli için programı kendi kullanıcı hesabınızla başlatın.");
+}
+
+GecikmeliWebGorunumuKanali::GecikmeliWebGorunumuKanali(QString motorYolu, QString surum,
+                                                       KorumaliAlanYoklayici yoklayici)
+    : motorYolu_(std::move(motorYolu)),
+      surum_(std::move(surum)),
+      yoklayici_(std::move(yoklayici)) {}
 
 std::shared_ptr<WebGorunumuKanali> GecikmeliWebGorunumuKanali::gercek() {
     if (gercek_) return gercek_;
+    // Korumalı alanı açık motor root olarak başlarken süreci bitirir: önce denetlenir.
+    if (yoklayici_) {
+        if (auto engel = korumaliAlanEngeli(yoklayici_())) {
+            throw PlatformHatasi(QStringLiteral("korumali_alan"), *engel);
+        }
+    }
     // Kitaplık süreç bitene dek yüklü kalır: görünümleri ve ortamı ondan gelir (QLibrary
     // nesnesi gitse de unload çağrılmadıkça kitaplık kalır).
     QLibrary kitaplik(motorYolu_);

@@ -31,6 +31,10 @@ namespace {
 // Chromium'un "yükleme durduruldu" hata kodu (ERR_ABORTED).
 constexpr int kIptalKodu = -3;
 
+const QString kSayfaSureciBitti = QStringLiteral(
+    "Web sayfasının süreci beklenmedik biçimde kapandı. Yeniden deneyebilir ya da uygulama "
+    "ekranlarıyla devam edebilirsiniz.");
+
 QString motorSureciYolu() {
     const QString ortamdaki = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
     if (!ortamdaki.isEmpty()) return ortamdaki;
@@ -155,6 +159,15 @@ QtWebGorunumu::QtWebGorunumu(std::shared_ptr<QtWebOrtami> ortam, const WebGorunu
                 }
             }));
     connect(sayfa_, &QWebEnginePage::printRequested, this, &QtWebGorunumu::yazdirmaIstendi);
+    // Sayfanın süreci çöktü ya da öldürüldü: görünüm boş kalmasın, yükleme hatası olarak
+    // bildirilir (yeniden deneme süreci yeniden başlatır).
+    connect(sayfa_, &QWebEnginePage::renderProcessTerminated, this,
+            korumali("web sayfası süreci", [this](QWebEnginePage::RenderProcessTerminationStatus d,
+                                                  int) {
+                if (d == QWebEnginePage::NormalTerminationStatus || !dinleyiciler_.yuklemeHatasi)
+                    return;
+                dinleyiciler_.yuklemeHatasi({sayfa_->url(), false, kSayfaSureciBitti});
+            }));
 
     gorunum_ = new QWebEngineView();
     gorunum_->setPage(sayfa_);

@@ -487,6 +487,15 @@ def pencereler(pid):
     ).stdout.split()
 
 
+def pencereler_hepsi():
+    """Ekrandaki görünür, adlı bütün pencereler."""
+    return subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "."],
+        capture_output=True,
+        text=True,
+    ).stdout.split()
+
+
 def pencereyi_odakla(pid):
     """Pencere yöneticisi yok: yeni açılan pencereye klavye odağını onun yerine verir."""
     w = bekle(lambda: pencereler(pid), "programın penceresi görünsün", 30)

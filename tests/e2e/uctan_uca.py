@@ -1,18 +1,21 @@
 #!/usr/bin/python3
 # Gerçek programın uçtan uca koşuları: build/runner/lorbek sanal ekranda, gösterim verili sahte
 # hizmete yöneltilmiş olarak açılır ve yalnız dışarıdan sürülür.
-#   uctan_uca.py --yapi <build> --kosu isletme|isletme-web|sakin
+#   uctan_uca.py --yapi <build> --kosu isletme|isletme-web|isletme-kok|sakin
+# isletme-kok: root olarak, web motorunun korumalı alanı kapatılmadan (run gibi); yalnız root iken.
 # Sistem python'uyla çalışır (gi + Atspi) ve kendini dbus-run-session içinde yeniden başlatır:
 # program ile sürücü aynı, özel oturum veri yolundadır. Xvfb, xdotool ya da AT-SPI yoksa 77 ile
 # atlanır.
 import argparse
 import atexit
+import glob
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import traceback
 
@@ -29,6 +32,7 @@ from e2e_araclari import (  # noqa: E402
     gerekenler,
     gunluk,
     pencereyi_kapat,
+    pencereler_hepsi,
     pencereyi_odakla,
     tus,
     yaz,
@@ -41,9 +45,10 @@ PIN = "2580"
 
 
 class Kosu:
-    def __init__(self, yapi, web):
+    def __init__(self, yapi, web, kok=False):
         self.yapi = yapi
         self.web = web
+        self.kok = kok
         self.s = Surecler()
         self.e = Erisim()
         self.program = None
@@ -74,6 +79,10 @@ class Kosu:
         )
         if not self.web:
             env["LORBEK_ARAYUZ_TESTI"] = "1"
+        if self.kok:
+            # Dağıtılan program gibi: korumalı alanı kimse kapatmaz.
+            for k in ("QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"):
+                env.pop(k, None)
         for k in ("veri", "ayar", "onbellek", "calisma"):
             os.makedirs(f"{self.klasor}/{k}", mode=0o700, exist_ok=True)
         return env
@@ -109,6 +118,9 @@ class Kosu:
                 print("".join(f.readlines()[-40:]))
         except OSError:
             pass
+        if getattr(self, "cikti", None):
+            print("--- gösterim çıktısı ---")
+            print("\n".join(self.cikti[-30:]))
         if getattr(self, "hizmet", None) is not None:
             print("--- hizmet çıktısı ---")
             print("\n".join(self.hizmet.satirlar[-30:]))
@@ -168,7 +180,13 @@ class Kosu:
         self.bas("Eşle")
         self.pin_belirle()
         self.kabuk_bekle("Çağlayan Gıda, İşletme")
-        if self.web:
+        if self.kok:
+            # Web görünümü root olarak başlamaz: program çalışır, uygulama ekranları nedeniyle.
+            self.gorunum_bekle("Uygulama ekranları")
+            self.e.metni_bekle(r"kendi kullanıcı hesabınızla başlatın\. Uygulama ekranlarına", 30)
+            assert self.program.poll() is None, f"program {self.program.returncode} ile kapandı"
+            self.anlik_goruntu_bekle()
+        elif self.web:
             # Çevrimiçi: önce web paneli.
             self.gorunum_bekle("Web paneli")
             self.e.bekle("document web")
@@ -326,6 +344,103 @@ class Kosu:
             gunluk(f"adım {ad}")
             adim()
 
+    # Root: eşleme ve PIN'den sonra program açık; uygulama ekranlarında satış yapılır ve gider.
+    def isletme_kok(self):
+        for ad, adim in (
+            ("1 eşleme", self.esle),
+            ("2 yazıcı", self.yazici_ayarla),
+            ("3 satış", self.sat),
+        ):
+            gunluk(f"adım {ad}")
+            adim()
+        bekle(
+            lambda: any(k["kind"] == "sale.create" and k["status"] == "accepted"
+                        for k in self.hizmet.kararlar()),
+            "satış kabul edilsin",
+            40,
+        )
+        assert self.program.poll() is None, f"program {self.program.returncode} ile kapandı"
+
+    # Gösterim, README'deki komutla (derleme adımı atlanarak): anahtarlık sorusu yok; pencere
+    # kapanınca da SIGTERM'de de gösterimin hiçbir süreci ve klasörü kalmaz.
+    def gosterim_baslat(self):
+        self.gecici = os.path.join(self.klasor, "gosterim")
+        os.makedirs(self.gecici, exist_ok=True)
+        env = self.ortam()
+        for k in ("LORBEK_MERKEZ_ADRESI", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"):
+            env.pop(k, None)
+        env.update(TMPDIR=self.gecici, LORBEK_DERLENMIS_YAPI=self.yapi)
+        # Gösterimin kendi oturum veri yolunda erişilebilirlik hizmeti yok: program sürücünün
+        # erişilebilirlik veri yoluna adresiyle bağlanır.
+        yanit = subprocess.run(
+            ["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+             "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+            capture_output=True, text=True, check=True,
+        ).stdout.strip()
+        env["AT_SPI_BUS_ADDRESS"] = yanit
+        kok = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+        self.betik = self.s.baslat(
+            ["bash", os.path.join(kok, "scripts/build.sh"), "demo"],
+            env=env, cwd=kok, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+            stderr=subprocess.STDOUT, text=True,
+        )
+        self.cikti = []
+        threading.Thread(target=lambda: [self.cikti.append(x.rstrip("\n")) for x in self.betik.stdout],
+                         daemon=True).start()
+        satir = bekle(lambda: next((x for x in self.cikti if x.startswith("Eşleme kodu: ")), None),
+                      "gösterim eşleme kodunu yazsın", 30)
+        self.kod = satir.split(": ", 1)[1].strip()
+        self.adres = re.match(r"Adres: (http://\S+)",
+                              next(x for x in self.cikti if x.startswith("Adres: "))).group(1)
+        # Güvenli depo ilk yazışında anahtarını geçici klasördeki dosyasına koyar (Secret Service
+        # yok); anahtarlık açılsaydı parola penceresi o anda çıkardı.
+        bekle(lambda: glob.glob(f"{self.gecici}/lorbek-demo.*/veri/**/guvenli_depo.anahtar",
+                                recursive=True), "güvenli depo anahtarı dosyada", 60)
+
+        def program_penceresi():
+            for w in pencereler_hepsi():
+                pid = subprocess.run(["xdotool", "getwindowpid", w], capture_output=True,
+                                     text=True).stdout.strip()
+                if pid and open(f"/proc/{pid}/comm").read().strip() == "lorbek":
+                    return int(pid)
+            return None
+
+        pid = bekle(program_penceresi, "programın penceresi", 60)
+        # Ekranda programınkinden başka üst düzey pencere yok (anahtarlık parolası sorulmadı).
+        yabanci = [w for w in pencereler_hepsi()
+                   if subprocess.run(["xdotool", "getwindowpid", w], capture_output=True,
+                                     text=True).stdout.strip() != str(pid)]
+        assert not yabanci, f"başka pencereler: {yabanci}"
+        return pid
+
+    def gosterim_bitti(self):
+        self.betik.wait(30)
+        def kalan():
+            return [p for p in os.listdir("/proc") if p.isdigit() and self._gosterimde(p)]
+        bekle(lambda: not kalan(), "gösterimin süreçleri bitsin", 10)
+        kalanlar = [os.path.join(k, a) for k, _, d in os.walk(self.gecici) for a in d]
+        assert not os.listdir(self.gecici), f"gösterim klasörü kaldı: {kalanlar[:20]}"
+
+    def _gosterimde(self, pid):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                # Betik, hizmet ve veri yolu bu TMPDIR'la; program onun altındaki bir klasörle.
+                isaret = f"TMPDIR={self.gecici}".encode()
+                return any(e == isaret or e.startswith(isaret + b"/")
+                           for e in f.read().split(b"\0"))
+        except OSError:
+            return False
+
+    def gosterim(self):
+        gunluk("gösterim: pencere kapanır")
+        pid = self.gosterim_baslat()
+        pencereyi_kapat(pid)
+        self.gosterim_bitti()
+        gunluk("gösterim: betiğe SIGTERM")
+        self.gosterim_baslat()
+        self.betik.terminate()
+        self.gosterim_bitti()
+
     # Sakin: e-posta, kod, PIN iki kez; özet bakiyeyi gösterir.
     def sakin(self):
         self.baslat()
@@ -346,12 +461,16 @@ class Kosu:
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--yapi", required=True)
-    ap.add_argument("--kosu", required=True, choices=("isletme", "isletme-web", "sakin"))
+    ap.add_argument("--kosu", required=True,
+                    choices=("isletme", "isletme-web", "isletme-kok", "sakin", "gosterim"))
     a = ap.parse_args()
     try:
         gerekenler()
     except Atla as ex:
         print(f"Atlandı: {ex}")
+        return ATLA
+    if a.kosu == "isletme-kok" and os.geteuid() != 0:
+        print("Atlandı: root değil")
         return ATLA
     if os.environ.get(OTURUM) != "1":
         # Program ile sürücü kendi, özel oturum veri yolunu paylaşır (erişilebilirlik orada).
@@ -367,12 +486,18 @@ def main():
         os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
     if os.environ.get(OTURUM_KLASORU):
         atexit.register(shutil.rmtree, os.environ[OTURUM_KLASORU], True)
-    kosu = Kosu(os.path.abspath(a.yapi), web=a.kosu in ("isletme-web", "sakin"))
+    kosu = Kosu(os.path.abspath(a.yapi),
+                web=a.kosu in ("isletme-web", "isletme-kok", "sakin", "gosterim"),
+                kok=a.kosu == "isletme-kok")
     basla = time.monotonic()
     try:
         kosu.hazirla()
         if a.kosu == "sakin":
             kosu.sakin()
+        elif a.kosu == "isletme-kok":
+            kosu.isletme_kok()
+        elif a.kosu == "gosterim":
+            kosu.gosterim()
         else:
             kosu.isletme()
     except Exception:  # Zaman ve AssertionError dahil: tanı yazılır

@@ -22,9 +22,9 @@ void satir(const QString& metin) {
     std::fflush(stdout);
 }
 
-void kararlariYaz(lorbek::test::EsitlemeUclari& esitleme) {
+lorbek::test::EsitlemeUclari::SonucBildirimi kararYazici() {
     using lorbek::SiraliJson;
-    esitleme.setSonucBildirimi([](const SiraliJson& olay, const SiraliJson& sonuc) {
+    return [](const SiraliJson& olay, const SiraliJson& sonuc) {
         SiraliJson s = SiraliJson::object();
         for (const char* a : {"status", "client_uuid"}) s[a] = sonuc.value(a, SiraliJson());
         s["kind"] = olay.value("kind", SiraliJson());
@@ -33,7 +33,7 @@ void kararlariYaz(lorbek::test::EsitlemeUclari& esitleme) {
         const std::string metin = s.dump(-1, ' ', false, SiraliJson::error_handler_t::replace);
         std::printf("Olay kararı: %s\n", metin.c_str());
         std::fflush(stdout);
-    });
+    };
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         servis.adres() + (servis.ipv6Dinliyor() ? QStringLiteral(" (ve [::1])") : QString());
     if (demo) {
         demoVerisi = std::make_unique<DemoVerisi>(servis);
-        kararlariYaz(demoVerisi->esitleme());
+        demoVerisi->setSonucBildirimi(kararYazici());
         satir(QStringLiteral("Adres: ") + adres);
         satir(QStringLiteral("Eşleme kodu: ") + DemoVerisi::kEslemeKodu);
         satir(QStringLiteral("Panel girişi: ") + DemoVerisi::kPanelEpostasi +
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     } else {
         uclar = std::make_unique<TemelUclar>(servis);
         esitleme = std::make_unique<EsitlemeUclari>(servis);
-        kararlariYaz(*esitleme);
+        esitleme->setSonucBildirimi(kararYazici());
         uclar->eslemeKoduEkle(QStringLiteral("123456"), QStringLiteral("DENEME"));
         uclar->hesapEkle(QStringLiteral("deneme@ornek.com"), QStringLiteral("parola"),
                          {{QStringLiteral("deneme"), QStringLiteral("Deneme İşletmesi"),

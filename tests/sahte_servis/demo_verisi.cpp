@@ -9,6 +9,10 @@ namespace lorbek::test {
 
 namespace {
 
+// Eşitleme paketinin şirketi: defter, olayın sonucu bildirilirken paketi işleyen iş parçacığında
+// okur.
+thread_local qint64 tPaketSirketi = 0;
+
 const QString kDemoAbone = QStringLiteral("caglayan-gida");
 
 SiraliJson demoJson(const char* metin) {
@@ -102,7 +106,13 @@ SiraliJson demoDukkanGoruntusu() {
 }
 
 SiraliJson demoSiteGoruntusu() {
-    return apartmanGoruntusu();
+    SiraliJson g = apartmanGoruntusu();
+    // Sitenin numaralandırdığı gibi: dükkân ve depo kendi sıra numaralarıyla.
+    for (SiraliJson& b : g["data"]["aidat"]["units"]) {
+        if (b["id"] == 2) b["label"] = "A Blok / Dükkân 1";
+        if (b["id"] == 4) b["label"] = "A Blok / Depo 1";
+    }
+    return g;
 }
 
 SiraliJson demoHaneGoruntusu() {
@@ -130,25 +140,42 @@ DemoVerisi::DemoVerisi(SahteServis& servis)
           QStringLiteral("apartman")},
          {8, QStringLiteral("Ev"), QStringLiteral("ev"), QStringLiteral("kisisel")}});
 
+    // Hizmetin kabul ettiği kayıtlar şirketin verisine işlenir: sonraki görüntü bakiyeleri,
+    // stokları ve günün rakamlarını yapılanla taşır.
+    defter_ =
+        std::make_shared<DemoDefteri>(QMap<qint64, SiraliJson>{{1, demoDukkanGoruntusu()["data"]},
+                                                               {7, demoSiteGoruntusu()["data"]},
+                                                               {8, demoHaneGoruntusu()["data"]}});
+    auto defter = defter_;
+    auto ek = ekBildirim_;
+    SahteServis* hizmet = &servis;
+    esitleme_.setSonucBildirimi(
+        [defter, ek, hizmet](const SiraliJson& olay, const SiraliJson& sonuc) {
+            defter->isle(tPaketSirketi, olay, sonuc, hizmet->saat());
+            if (*ek) (*ek)(olay, sonuc);
+        });
+    servis.yol(QStringLiteral("POST"), uc::kKok + QStringLiteral("/sync/batch"),
+               [esitleme = esitleme_](const Istek& i) {
+                   tPaketSirketi = i.json ? uc::tamsayi(*i.json, "company_id").value_or(0) : 0;
+                   EsitlemeUclari e = esitleme;
+                   return e.paketIsle(i);
+               });
+
     // Her şirketin görüntüsü tek, tam sayfadır; imleçli istek de onu alır (aynı kayıtlar
     // yeniden yazılır).
     servis.yol(QStringLiteral("GET"), QStringLiteral("/api/v1/snapshot"),
-               [&servis](const Istek& i) {
+               [&servis, defter](const Istek& i) {
                    if (!servis.cihazBelirteciGecerli(i))
                        return Yanit::hata(401, QStringLiteral("unauthenticated"),
                                           QStringLiteral("Cihaz tanınmadı."));
                    const QString sirket = i.sorguDegeri(QStringLiteral("company_id")).value_or("");
-                   SiraliJson sayfa;
-                   if (sirket == u"1") {
-                       sayfa = demoDukkanGoruntusu();
-                   } else if (sirket == u"7") {
-                       sayfa = demoSiteGoruntusu();
-                   } else if (sirket == u"8") {
-                       sayfa = demoHaneGoruntusu();
-                   } else {
+                   const auto veri =
+                       defter->veri(sirket.toLongLong(), QDate::currentDate(), servis.saat());
+                   if (!veri) {
                        return Yanit::hata(404, QStringLiteral("not_found"),
                                           QStringLiteral("Şirket bulunamadı."));
                    }
+                   SiraliJson sayfa = {{"data", *veri}};
                    sayfa["next_cursor"] = utf8(QStringLiteral("demo-") + sirket);
                    sayfa["complete"] = true;
                    sayfa["server_time"] = utf8(isoMetni(servis.saat()));

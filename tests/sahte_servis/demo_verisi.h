@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 
+#include "demo_defteri.h"
 #include "esitleme_uclari.h"
 #include "firma_uclari.h"
 #include "sahte_servis.h"
@@ -33,8 +34,13 @@ class DemoVerisi {
 
     const EsitlemeUclari& esitleme() const { return esitleme_; }
     EsitlemeUclari& esitleme() { return esitleme_; }
+    // Kabul edilen kayıtlar defterde işlendikten sonra her olayın sonucu buna da verilir.
+    void setSonucBildirimi(EsitlemeUclari::SonucBildirimi b) { *ekBildirim_ = std::move(b); }
 
   private:
+    std::shared_ptr<EsitlemeUclari::SonucBildirimi> ekBildirim_ =
+        std::make_shared<EsitlemeUclari::SonucBildirimi>();
+    std::shared_ptr<DemoDefteri> defter_;
     std::shared_ptr<std::atomic<bool>> kesik_ = std::make_shared<std::atomic<bool>>(false);
     TemelUclar temel_;
     EsitlemeUclari esitleme_;

@@ -217,7 +217,7 @@ QCoro::Task<> LorbekUygulamasiDurumu::ac() {
     QPointer<LorbekUygulamasiDurumu> self(this);
     auto y = y_;
     try {
-        auto etkinIs = y->etkin();
+        auto etkinIs = sinirla(y->etkin(), kDepoSiniri, ayar_.zamanlayici);
         const Hesap etkin = co_await etkinIs;
         if (!self) co_return;
         auto acilis = hesapAc(etkin.id);
@@ -366,9 +366,32 @@ QWidget* LorbekUygulamasi::cerceve(const QString& anahtar) {
             auto* s = new QWidget;
             auto* l = new QVBoxLayout(s);
             l->addStretch();
-            l->addWidget(kokHataMetni(
-                QStringLiteral("Uygulama açılamadı: ") + kokHataAciklamasi(d.acmaHatasi),
-                QStringLiteral("acma-hatasi")));
+            bool depoBekliyor = false;
+            try {
+                if (d.acmaHatasi) std::rethrow_exception(d.acmaHatasi);
+            } catch (const ZamanAsimiHatasi&) {
+                depoBekliyor = true;
+            } catch (...) {
+            }
+            l->addWidget(kokHataMetni(depoBekliyor ? LorbekUygulamasiDurumu::kDepoBekliyor
+                                                   : QStringLiteral("Uygulama açılamadı: ") +
+                                                         kokHataAciklamasi(d.acmaHatasi),
+                                      QStringLiteral("acma-hatasi")));
+            l->addSpacing(16);
+            // Açılış yeniden denenir (takılan depo işi sürerken yenisi onun ardında bekler).
+            QPointer<LorbekUygulamasiDurumu> bu(&d);
+            EtiketliDugme::Ayar da;
+            da.etiket = QStringLiteral("Yeniden dene");
+            da.basinca = [bu] {
+                if (!bu) return;
+                bu->acmaHatasi = nullptr;
+                bu->yenile();
+                bu->gorevler().baslat("uygulama açılışı", bu->ac());
+            };
+            da.otomatikOdak = true;
+            auto* dugme = new EtiketliDugme(std::move(da));
+            dugme->setObjectName(QStringLiteral("acma-yeniden-dene"));
+            l->addWidget(dugme, 0, Qt::AlignCenter);
             l->addStretch();
             return s;
         }

@@ -129,6 +129,13 @@ class LorbekUygulamasiDurumu : public Gozlenebilir {
         QStringLiteral("Yeni hesap eklendi. Cihazı bu hesapla eşleyin.");
     static inline const QString kSakinGirisi = QStringLiteral("Sakin girişi yapıldı.");
     static inline const QString kCihazAdi = QStringLiteral("Lorbek cihazı");
+    // Hesaplar güvenli depodan okunur; masaüstünün anahtarlığı parola ya da onay beklerken
+    // pencere boş kalmasın diye bu süreden sonra neyin beklendiği söylenir.
+    static constexpr std::chrono::milliseconds kDepoSiniri{15000};
+    static inline const QString kDepoBekliyor = QStringLiteral(
+        "Güvenli anahtar deposu yanıt vermiyor. Masaüstünün anahtarlığı (Secret Service) bir "
+        "parola ya da onay bekliyor olabilir: açık bir anahtarlık penceresi varsa yanıtlayın, "
+        "sonra yeniden deneyin.");
 
     LorbekUygulamasiDurumu(LorbekUygulamasi* kok, KokAyari ayar);
     ~LorbekUygulamasiDurumu() override;

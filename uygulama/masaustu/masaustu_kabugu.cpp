@@ -454,8 +454,25 @@ void MasaustuKabuguDurumu::etkinlik() {
     if (kabuk_) KilitDurumu::etkinlikBildir(kabuk_);
 }
 
+QString MasaustuKabuguDurumu::baslatilamadiBandi(const QString& neden) {
+    return neden + QStringLiteral(" Uygulama ekranlarına geçildi.");
+}
+
 void MasaustuKabuguDurumu::denetciDegisti() {
-    if (kabuk_) bildir();
+    if (!kabuk_) return;
+    // Web görünümü başlayamadı (motor yok, yüklenemedi, root olarak başlatılamaz): kesintideki
+    // gibi uygulama ekranlarına geçilir, neden bantta kalır; web bölümü hata katmanını ve yeniden
+    // denemeyi gösterir.
+    // Her görünüm kuşağı için bir kez: yeniden deneme yeni kuşak kurar.
+    if (d_->baslatilamadi() && baslatilamayanKusak_ != kusak_) {
+        baslatilamayanKusak_ = kusak_;
+        if (webGorunur()) {
+            mod_ = MasaustuGorunumu::uygulama;
+            yerliKuruldu_ = true;
+            bantKoy(baslatilamadiBandi(d_->hataMetni().value_or(QString())), false);
+        }
+    }
+    bildir();
 }
 
 void MasaustuKabuguDurumu::kaynagiDegistir(std::shared_ptr<MasaustuWebKaynagi> kaynak) {

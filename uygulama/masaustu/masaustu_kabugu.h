@@ -155,6 +155,8 @@ class MasaustuKabuguDurumu : public Gozlenebilir {
     void ileti(const QString& metin);
     void etkinlik();
     void denetciDegisti();
+    // Web görünümü başlayamayınca uygulama ekranlarının üstündeki bant.
+    static QString baslatilamadiBandi(const QString& neden);
     // Kök yeni bir kaynak verdi (aynı nesneyse bir şey olmaz).
     void kaynagiDegistir(std::shared_ptr<MasaustuWebKaynagi> kaynak);
     // Kuruluşta: web gösterilmezken uygulama ekranları kurulur (kip değişmez).
@@ -183,6 +185,7 @@ class MasaustuKabuguDurumu : public Gozlenebilir {
     int kusak_ = 0;
     WebGorunumOlaylari olaylar_;
     std::optional<int> zamanlananKusak_;
+    std::optional<int> baslatilamayanKusak_;
     QList<QMetaObject::Connection> kaynakBaglantilari_;
 };
 

@@ -237,4 +237,49 @@ TEST(GecikmeliWebKanali, MotorYuklenemezseYoklamaBosOrtamHataVerirSonrakiIstekYe
     EXPECT_EQ(ortam->kullaniciVeriKlasoru(), QDir(klasor.filePath("veri")).absolutePath());
 }
 
+TEST(GecikmeliWebKanali, RootOlarakKorumaliAlanKapatilmadiysaMotorYuklenmez) {
+    struct Durum {
+        const char* ad;
+        bool kok;
+        bool ortam;
+        const char* bayraklar;
+        QStringList argumanlar;
+        bool engel;
+    };
+    const Durum durumlar[] = {
+        {"kullanıcı", false, false, "", {}, false},
+        {"root", true, false, "", {}, true},
+        {"root, ortam değişkeni", true, true, "", {}, false},
+        {"root, Chromium bayrağı", true, false, "--disable-gpu  --no-sandbox", {}, false},
+        {"root, benzer bayrak", true, false, "--no-sandboxing", {}, true},
+        {"root, motor argümanı",
+         true,
+         false,
+         "",
+         {"lorbek", "--webEngineArgs", "--no-sandbox"},
+         false},
+        // Motor argümanlarından önceki --no-sandbox motora gitmez.
+        {"root, programın argümanı", true, false, "", {"lorbek", "--no-sandbox"}, true},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        KorumaliAlanBilgisi b{d.kok, d.ortam, d.bayraklar, d.argumanlar};
+        EXPECT_EQ(korumaliAlanEngeli(b).has_value(), d.engel);
+    }
+
+    // Engel varsa kitaplık yüklenmez (yüklenen motor süreci bitirirdi); neden Türkçe iletidir.
+    GecikmeliWebGorunumuKanali kanal(webMotoruYolu(), QStringLiteral("6"), [] {
+        return KorumaliAlanBilgisi{true, false, {}, {}};
+    });
+    QTemporaryDir klasor;
+    try {
+        gorevBekle(kanal.ortamKur(klasor.filePath("veri")));
+        ADD_FAILURE() << "ortam kuruldu";
+    } catch (const PlatformHatasi& h) {
+        EXPECT_EQ(h.kod(), "korumali_alan");
+        EXPECT_TRUE(h.mesaj().contains("kendi kullanıcı hesabınızla")) << h.mesaj().toStdString();
+    }
+    EXPECT_FALSE(kanal.yuklendi());
+}
+
 }  // namespace

@@ -136,6 +136,40 @@ TEST(LorbekUygulamasi, PinDeposu15SnIcindeYanitlamazsaHataVeYenidenDene) {
     EXPECT_TRUE(o.kapiEtkin());
 }
 
+TEST(LorbekUygulamasi, HesapDeposu15SnYanitlamazsaBekleneniSoylerVeYenidenDener) {
+    KokOrtami o;
+    Tamamlayici<> asili;
+    const QString liste = QLatin1String(HesapYoneticisi::kListeAnahtari);
+    o.platform->kapi = [asili, liste](const QString&, const QString& anahtar) -> QCoro::Task<> {
+        if (anahtar == liste) co_await asili;  // anahtarlık parola penceresinde bekliyor gibi
+    };
+    o.uyg = std::make_unique<LorbekUygulamasi>(o.ayar());
+    o.uyg->resize(o.boy);
+    o.uyg->show();
+    ASSERT_TRUE(o.olunca([&] {
+        return std::any_of(o.platform->islemler.begin(), o.platform->islemler.end(),
+                           [&](const QString& i) { return i.endsWith(liste); });
+    }));
+    o.zaman->ilerlet(std::chrono::milliseconds{14999});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(o.uyg->findChild<QLabel*>(QStringLiteral("acma-hatasi")));
+    o.zaman->ilerlet(std::chrono::milliseconds{1});
+    ASSERT_TRUE(o.olunca([&] { return o.uyg->findChild<QLabel*>(QStringLiteral("acma-hatasi")); }));
+    EXPECT_EQ(o.uyg->findChild<QLabel*>(QStringLiteral("acma-hatasi"))->text(),
+              LorbekUygulamasiDurumu::kDepoBekliyor);
+    erisimDenetle(o.uyg.get());
+
+    // Depo yanıt verince yeniden deneme açılışı bitirir.
+    o.platform->kapi = nullptr;
+    asili.tamamla();
+    auto* dugme = o.uyg->findChild<QAbstractButton*>(QStringLiteral("acma-yeniden-dene"));
+    ASSERT_NE(dugme, nullptr);
+    dugme->click();
+    ASSERT_TRUE(o.olunca([&] { return !o.ana().isEmpty(); }));
+    o.sessiz();
+    EXPECT_EQ(o.ana(), QStringLiteral("giris-secimi-0"));
+}
+
 TEST(LorbekUygulamasi, IsletmeGirisininUstundeSecimeDonusDugmesi) {
     KokOrtami o;
     o.uygulamayiAc();

@@ -70,6 +70,8 @@ struct SahteGorunumler {
     QList<QPointer<QWidget>> kurulanlar;
     QList<SahteGorunum*> durumlar;
     QList<WebGorunumOlaylari> olaylar;
+    // Verilirse görünüm bağlanmaz, başlayamadığını bu metinle bildirir.
+    std::optional<QString> kurulamaz;
 
     WebGorunumuKurucu kurucu() {
         return [this](const QString& anahtar, WebGorunumOlaylari o, InAppWebGorunumu::Hazir hazir,
@@ -81,7 +83,10 @@ struct SahteGorunumler {
             durumlar << d;
             olaylar << o;
             kurulanlar << w;
-            QTimer::singleShot(0, w, [hazir, d] { hazir(d); });
+            if (kurulamaz)
+                QTimer::singleShot(0, w, [o, m = *kurulamaz] { o.kurulamadi(m); });
+            else
+                QTimer::singleShot(0, w, [hazir, d] { hazir(d); });
             return w;
         };
     }
@@ -426,6 +431,49 @@ TEST_F(KabukTest, HataKatmani) {
     k->simdiCiz();
     EXPECT_EQ(k->durum()->mod(), MasaustuGorunumu::uygulama);
     EXPECT_FALSE(gorunurMu(*k, "masaustu-hata"));
+}
+
+TEST_F(KabukTest, WebGorunumuBaslamazsaUygulamaEkranlariAcilir) {
+    const QString neden = MasaustuMetinleri::webView2Baslatilamadi("root");
+    gorunumler.kurulamaz = neden;
+    auto k = kur(true);
+    ASSERT_TRUE(kosulBekle([&] { return k->durum()->d()->baslatilamadi(); }));
+    k->simdiCiz();
+    auto* s = k->durum();
+    // Kesintideki gibi: uygulama ekranları, nedeni söyleyen dönüşsüz bant.
+    EXPECT_EQ(s->mod(), MasaustuGorunumu::uygulama);
+    EXPECT_EQ(s->bantMetni(), MasaustuKabuguDurumu::baslatilamadiBandi(neden));
+    EXPECT_FALSE(dugme(*k, "masaustu-webe-don"));
+    EXPECT_TRUE(gorunurMu(*k, "yerli"));
+    EXPECT_FALSE(gorunurMu(*k, "masaustu-hata"));
+
+    // Web bölümü: hata katmanı nedeni ve yeniden denemeyi gösterir; yeni görünüm de başlamazsa
+    // yeniden uygulama ekranlarına geçilir.
+    tikla(k->findChild<QToolButton*>("masaustu-gorunum-web"));
+    olaylar();
+    k->simdiCiz();
+    EXPECT_EQ(s->hataKatmaniMetni(), neden);
+    EXPECT_TRUE(gorunurMu(*k, "masaustu-hata"));
+    tikla(dugme(*k, "masaustu-yeniden-dene"));
+    olaylar();
+    k->simdiCiz();
+    EXPECT_EQ(s->kusak(), 1);
+    ASSERT_TRUE(kosulBekle([&] {
+        k->simdiCiz();
+        return s->mod() == MasaustuGorunumu::uygulama;
+    }));
+    EXPECT_EQ(gorunumler.kurulanlar.size(), 2);
+
+    // Başlayan görünüm bir şey değiştirmez: kullanıcının seçtiği kip kalır.
+    gorunumler.kurulamaz.reset();
+    tikla(k->findChild<QToolButton*>("masaustu-gorunum-web"));
+    olaylar();
+    k->simdiCiz();
+    tikla(dugme(*k, "masaustu-yeniden-dene"));
+    ASSERT_TRUE(kosulBekle([&] { return yuklendi(2); }));
+    k->simdiCiz();
+    EXPECT_EQ(s->mod(), MasaustuGorunumu::web);
+    EXPECT_FALSE(s->hataKatmaniMetni());
 }
 
 TEST_F(KabukTest, IndirilenDosyaVeIletiler) {
