@@ -14,6 +14,7 @@
 #include "ekranlar/defter/listeler_ekrani.h"
 #include "ekranlar/ortak/liste_gorunumu.h"
 #include "ekranlar/ortak/secenek.h"
+#include "ekranlar/ortak/veri_tablosu.h"
 #include "ekranlar/defter/ozet_ekrani.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
 #include "gorev_bekle.h"
