@@ -367,12 +367,13 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
         // tutmasın); bağlantı işlem boyunca o iş parçacığınındır, GUI'nin çağrıları bekler. İş
         // gerekeni değer olarak taşır: bekleyen bırakılsa da sayfa verisi ve veritabanı yaşar.
         auto sayfaVerisi = std::make_shared<const SiraliJson>(std::move(*veri));
-        auto yazim = isParcacigindaCalistir(
-            [vt, sayfaVerisi, son, sunucuSaati, sonrakiImlec, uyari, nesil] {
+        auto yazim =
+            isParcacigindaCalistir([vt, sayfaVerisi, son, sunucuSaati, sonrakiImlec, uyari, nesil] {
                 Baglanti& db = vt->db();
                 db.islem([&] {
                     // Profil, sayfa istendikten sonra değişmiş olabilir: neslin kilit altında
-                    // yeniden sınanması sayfanın başka bir kullanıcının profiline yazılmasını önler.
+                    // yeniden sınanması sayfanın başka bir kullanıcının profiline yazılmasını
+                    // önler.
                     if (vt->paylasimli() && vt->baglamaNesli() != nesil) {
                         throw ApiHatasi(
                             QStringLiteral("user_changed"),

@@ -428,8 +428,8 @@ void ListelerEkrani::kartDilimiKur() {
     const int son = std::min(toplam, kurulanKart_ + kKartDilimi);
     for (int i = kurulanKart_; i < son; ++i) {
         if (cariler) {
-            listeDuzeni_->addWidget(new listeler_ekrani::CariSatiri(
-                cariler_[std::size_t(i)], veriSaati_, simdi_, liste_));
+            listeDuzeni_->addWidget(new listeler_ekrani::CariSatiri(cariler_[std::size_t(i)],
+                                                                    veriSaati_, simdi_, liste_));
         } else {
             listeDuzeni_->addWidget(
                 new listeler_ekrani::UrunSatiri(urunler_[std::size_t(i)], *okuma, liste_));

@@ -533,11 +533,15 @@ TEST(Listeler, KartlarDilimDilimKurulur) {
     ekran->simdiKur();
     ASSERT_FALSE(ekran->gorunum()->tablo());
     ASSERT_EQ(int(ekran->cariler().size()), n);
-    // Kaldırılan kartlar olay döngüsünde silinir.
-    const auto kartlar = [&] {
+    // Kaldırılan kartlar gizlenir, sonra silinir: gizli olmayanlar sayılır.
+    const auto gorunenler = [&] {
         o.olaylar();
-        return int(ekran->findChildren<listeler_ekrani::CariSatiri*>().size());
+        QList<listeler_ekrani::CariSatiri*> l;
+        for (auto* k : ekran->findChildren<listeler_ekrani::CariSatiri*>())
+            if (!k->isHidden()) l << k;
+        return l;
     };
+    const auto kartlar = [&] { return int(gorunenler().size()); };
     EXPECT_EQ(ekran->kurulanKart(), ListelerEkrani::kKartDilimi);
     EXPECT_EQ(kartlar(), ListelerEkrani::kKartDilimi);
     auto* kaydirma = defterBul<QScrollArea>(ekran, QStringLiteral("ekran-listeler"));
@@ -549,9 +553,11 @@ TEST(Listeler, KartlarDilimDilimKurulur) {
     }
     EXPECT_EQ(ekran->kurulanKart(), n);
     EXPECT_EQ(kartlar(), n);
-    // Yeniden kurulum ilk dilimden başlar; kartlar listenin sırasıyla.
+    // Yeniden kurulum (listenin başındayken) ilk dilimden başlar; kartlar listenin sırasıyla.
+    kaydirma->verticalScrollBar()->setValue(0);
     ekran->simdiKur();
     EXPECT_EQ(kartlar(), ListelerEkrani::kKartDilimi);
-    const auto ilk = ekran->findChildren<listeler_ekrani::CariSatiri*>();
+    const auto ilk = gorunenler();
+    ASSERT_FALSE(ilk.isEmpty());
     EXPECT_TRUE(ilk.front()->etiket().startsWith(QStringLiteral("Cari 001")));
 }
