@@ -1,6 +1,7 @@
 #include "esitleme/anlik_goruntu.h"
 
 #include "ag/api_hatasi.h"
+#include "altyapi/is_parcacigi.h"
 #include "esitleme/json_degeri.h"
 #include "veri/sema.h"
 #include "veri/veritabani.h"
@@ -321,8 +322,8 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
     for (int sayfa = 0; sayfa < AnlikGoruntu::kEnCokSayfa; ++sayfa) {
         QCoro::Task<ApiYaniti> istek = onceden ? std::move(*onceden) : sayfaIste(imlec);
         onceden.reset();
-        const ApiYaniti yanit = co_await istek;
-        const SiraliJson& g = yanit.govde;
+        ApiYaniti yanit = co_await istek;
+        SiraliJson& g = yanit.govde;
 
         const auto veri = g.find("data");
         const auto sonraki = g.find("next_cursor");
@@ -362,7 +363,26 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
         const bool ayniImlec = imlec && sonrakiImlec == *imlec;
         if (!son && !ayniImlec && sayfa + 1 < AnlikGoruntu::kEnCokSayfa)
             onceden.emplace(sayfaIste(sonrakiImlec));
-        vt->db().islem([&] { sayfaYaz(*vt, *veri, son, sunucuSaati, sonrakiImlec, uyari); });
+        // Sayfa tek işlemde, bir iş parçacığında yazılır (1000 ürün ve ad indeksi GUI'yi
+        // tutmasın); bağlantı işlem boyunca o iş parçacığınındır, GUI'nin çağrıları bekler. İş
+        // gerekeni değer olarak taşır: bekleyen bırakılsa da sayfa verisi ve veritabanı yaşar.
+        auto sayfaVerisi = std::make_shared<const SiraliJson>(std::move(*veri));
+        auto yazim =
+            isParcacigindaCalistir([vt, sayfaVerisi, son, sunucuSaati, sonrakiImlec, uyari, nesil] {
+                Baglanti& db = vt->db();
+                db.islem([&] {
+                    // Profil, sayfa istendikten sonra değişmiş olabilir: neslin kilit altında
+                    // yeniden sınanması sayfanın başka bir kullanıcının profiline yazılmasını
+                    // önler.
+                    if (vt->paylasimli() && vt->baglamaNesli() != nesil) {
+                        throw ApiHatasi(
+                            QStringLiteral("user_changed"),
+                            QStringLiteral("Kullanıcı değişti; veri indirme durduruldu."), 0);
+                    }
+                    sayfaYaz(*vt, *sayfaVerisi, son, sunucuSaati, sonrakiImlec, uyari);
+                });
+            });
+        co_await yazim;
         if (son) co_return AnlikGoruntuSonucu{uyari, sunucuSaati};
         if (ayniImlec) {
             throw ApiHatasi(QStringLiteral("invalid_response"),

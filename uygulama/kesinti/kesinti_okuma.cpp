@@ -122,28 +122,15 @@ std::vector<UrunOzeti> KesintiOkuma::urunAra(const QString& metin, int limit) {
     if (!uclu) return donustur(ara(yuruyus, {}));
 
     // Ürün adı üçlü indeksinin adayları, sıra anahtarıyla (ad sırası) gelir: ilk eşleşenlerde
-    // durulur, hiç eşleşmeyen arama hiçbir adı yürümez. En çok kAdayEnCok aday sınanır; sınır
-    // dolup sonuç eksik kalırsa bütün adlar yürünür.
-    const auto sinir = db().ilkSatir(QStringLiteral("SELECT rowid AS sira FROM ") + uclu->sema +
-                                         QStringLiteral(".urun_trigram(?) ORDER BY rowid LIMIT 1 "
-                                                        "OFFSET ?"),
-                                     {uclu->ifade, kAdayEnCok - 1});
+    // durulur, hiç eşleşmeyen arama hiçbir adı yürümez. Adaylar anahtarın bütün (üst üste binen)
+    // üçlülerini taşır; anahtarı içermeyen aday azdır ve yürüyüş adaylarla sınırlıdır (indeksten
+    // dönen eksik sonuç yoktur, bütün adlara dönülmez).
     const QString kaynak = uclu->sema + QStringLiteral(".urun_trigram(?4)");
-    Degerler ekler{uclu->ifade};
-    QString sinirKosulu;
-    if (sinir) {
-        sinirKosulu = QStringLiteral("f.rowid <= ?5 AND ");
-        ekler.push_back((*sinir)[u"sira"]);
-    }
-    const auto satirlar = ara(kaynak + QStringLiteral(" AS f CROSS JOIN ") + uclu->sema +
-                                  QStringLiteral(".urun_sira AS s ON s.sira = f.rowid CROSS JOIN "
-                                                 "urun u ON u.id = s.id WHERE ") +
-                                  sinirKosulu + adKosulu + QStringLiteral(" ORDER BY f.rowid"),
-                              ekler);
-    if (sinir && satirlar.size() < static_cast<std::size_t>(limit)) {
-        return donustur(ara(yuruyus, {}));
-    }
-    return donustur(satirlar);
+    return donustur(ara(kaynak + QStringLiteral(" AS f CROSS JOIN ") + uclu->sema +
+                            QStringLiteral(".urun_sira AS s ON s.sira = f.rowid CROSS JOIN "
+                                           "urun u ON u.id = s.id WHERE ") +
+                            adKosulu + QStringLiteral(" ORDER BY f.rowid"),
+                        {uclu->ifade}));
 }
 
 std::optional<KesintiOkuma::UcluSorgusu> KesintiOkuma::ucluSorgusu(const QString& anahtar) {
@@ -162,8 +149,9 @@ std::optional<KesintiOkuma::UcluSorgusu> KesintiOkuma::ucluSorgusu(const QString
     if (kod.size() < kUcluEnAz) return std::nullopt;
     const QString sema = vt_->paylasimli() ? QStringLiteral("g") : QStringLiteral("main");
     if (!urunDiziniGuncel(db(), sema)) return std::nullopt;
-    // Anahtarı örten, üst üste binmeyen üçlüler (ve son üçlü): her biri tırnak içinde tek bir
-    // terim, hepsi AND. Adaylar eşleşenleri kapsar; eşleşmeyi LIKE belirler.
+    // Anahtarın bütün üçlüleri: her biri tırnak içinde tek bir terim, hepsi AND. Adaylar
+    // eşleşenleri kapsar; eşleşmeyi LIKE belirler. Üst üste binen üçlüler, anahtarın parçalarını
+    // ayrı yerlerde taşıyan adları çoğunlukla eler (indeks konum tutmaz).
     QStringList terimler;
     const auto ekle = [&](qsizetype i) {
         QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(kod.constData()) + i, 3);
@@ -171,8 +159,7 @@ std::optional<KesintiOkuma::UcluSorgusu> KesintiOkuma::ucluSorgusu(const QString
         t = u'"' + t + u'"';
         if (!terimler.contains(t)) terimler << t;
     };
-    for (qsizetype i = 0; i + 3 <= kod.size(); i += 3) ekle(i);
-    ekle(kod.size() - 3);
+    for (qsizetype i = 0; i + 3 <= kod.size(); ++i) ekle(i);
     return UcluSorgusu{sema, terimler.join(QStringLiteral(" AND "))};
 }
 

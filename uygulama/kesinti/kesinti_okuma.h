@@ -248,9 +248,8 @@ class KesintiOkuma {
     void yerelOlaylar(const QString& tur, const std::function<void(const YerelOlay&)>& islev);
 
     // Ürün araması: ürün adı üçlü indeksinin (veri/sema.h) kullanıldığı en kısa anahtar (kod
-    // noktası) ve indeksten sınanan en çok aday.
+    // noktası).
     static constexpr int kUcluEnAz = 3;
-    static constexpr int kAdayEnCok = 500;
     struct UcluSorgusu {
         QString sema;   // "main" ya da "g": `urun`un bulunduğu şema
         QString ifade;  // FTS5 sorgusu

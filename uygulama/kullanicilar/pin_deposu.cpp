@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "altyapi/is_parcacigi.h"
 #include "json.h"
 #include "json_alanlari.h"
 #include "kullanicilar/gizli_tampon.h"
@@ -24,9 +25,22 @@ struct PinKaydi {
     int tur = 0;
 };
 
-QByteArray turet(const QString& pin, const QByteArray& tuz, int tur) {
-    GizliTampon bayt{pin.toUtf8()};
-    return pbkdf2Sha256(bayt.b, tuz, tur, 32);
+std::function<void()>& turetmeGozlemcisiPin() {
+    static std::function<void()> g;
+    return g;
+}
+
+// PBKDF2 (100000 tur, ~35-55 ms) GUI iş parçacığını tutmaz: havuzdaki bir iş parçacığında
+// çalışır, PIN'in baytları iş bitince silinir.
+QCoro::Task<QByteArray> turet(const QString& pin, QByteArray tuz, int tur) {
+    auto bayt = std::make_shared<GizliTampon>(pin.toUtf8());
+    auto gozlemci = turetmeGozlemcisiPin();
+    return isParcacigindaCalistir([bayt, tuz = std::move(tuz), tur, gozlemci] {
+        if (gozlemci) gozlemci();
+        QByteArray sonuc = pbkdf2Sha256(bayt->b, tuz, tur, 32);
+        bayt->sil();
+        return sonuc;
+    });
 }
 
 // Sabit süreli karşılaştırma: ilk farkta durmaz.
@@ -60,6 +74,10 @@ std::optional<PinKaydi> kayit(const std::optional<QString>& metin) {
 
 }  // namespace
 
+void PinDeposu::turetmeGozlemcisiKur(std::function<void()> gozlemci) {
+    turetmeGozlemcisiPin() = std::move(gozlemci);
+}
+
 PinDeposu::PinDeposu(AnahtarDeposu depo, Saat saat, int tur)
     : depo_(std::move(depo)), saat_(std::move(saat)), tur_(tur) {}
 
@@ -90,7 +108,8 @@ QCoro::Task<> PinDeposu::kur(QString pin) const {
     const AnahtarDeposu depo = depo_;
     const int tur = tur_;
     const QByteArray tuz = rastgeleBaytlar(16);
-    const QByteArray hash = turet(pin, tuz, tur);
+    auto turetme = turet(pin, tuz, tur);
+    const QByteArray hash = co_await turetme;
     SiraliJson j = SiraliJson::object();
     j["tuz"] = utf8(base64(tuz));
     j["hash"] = utf8(base64(hash));
@@ -115,7 +134,8 @@ QCoro::Task<PinSonucu> PinDeposu::dogrula(QString pin) const {
     auto pinOkuma = depo.oku(kPin);
     const auto k = kayit(co_await pinOkuma);
     if (!k) co_return PinSonucu{};
-    GizliTampon girilen{turet(pin, k->tuz, k->tur)};
+    auto turetme = turet(pin, k->tuz, k->tur);
+    GizliTampon girilen{co_await turetme};
     if (pinEsit(girilen.b, k->hash)) {
         auto yazma = depo.yaz(kSayac, Sayac{0, std::nullopt, simdi}.metin());
         co_await yazma;

@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,6 +51,9 @@ class PinDeposu {
     // n. art arda yanlış denemeden sonraki kilit: 5'ten önce yok, 30 sn'den başlayıp her
     // denemede ikiye katlanır, en çok 900 sn.
     static std::chrono::seconds bekleme(qint64 n);
+
+    // Türetme her başladığında, türetmenin iş parçacığında çağrılır (sınamalar için; boş olabilir).
+    static void turetmeGozlemcisiKur(std::function<void()> gozlemci);
 
   private:
     AnahtarDeposu depo_;

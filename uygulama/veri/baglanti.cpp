@@ -162,10 +162,15 @@ Ifade::~Ifade() {
 }
 
 void Ifade::birak() noexcept {
+    if (!st_) return;
+    if (!durum_) {
+        sqlite3_finalize(std::exchange(st_, nullptr));
+        return;
+    }
+    const std::lock_guard kilit(durum_->kilit);
     sqlite3_stmt* st = std::exchange(st_, nullptr);
-    if (!st) return;
     // Kapalı bağlantıda sonlandırma yine güvenlidir (sqlite3_close_v2 bunu bekler).
-    if (!durum_ || !durum_->db) {
+    if (!durum_->db) {
         sqlite3_finalize(st);
         return;
     }
@@ -187,6 +192,7 @@ sqlite3_stmt* Ifade::kullan() const {
 }
 
 Ifade& Ifade::bagla(int konum, const Deger& deger) {
+    const std::lock_guard kilit(durum_->kilit);
     sqlite3_stmt* st = kullan();
     int kod = SQLITE_OK;
     std::visit(
@@ -216,6 +222,7 @@ Ifade& Ifade::bagla(int konum, const Deger& deger) {
 }
 
 Ifade& Ifade::baglaHepsi(const Degerler& degerler) {
+    const std::lock_guard kilit(durum_->kilit);
     const int beklenen = sqlite3_bind_parameter_count(kullan());
     if (static_cast<int>(degerler.size()) != beklenen) {
         throw ArgumanHatasi(QStringLiteral("parametreler"), static_cast<int>(degerler.size()),
@@ -226,6 +233,7 @@ Ifade& Ifade::baglaHepsi(const Degerler& degerler) {
 }
 
 bool Ifade::adim() {
+    const std::lock_guard kilit(durum_->kilit);
     sqlite3_stmt* st = kullan();
     const int kod = sqlite3_step(st);
     if (kod == SQLITE_ROW) return true;
@@ -234,10 +242,12 @@ bool Ifade::adim() {
 }
 
 int Ifade::sutunSayisi() const {
+    const std::lock_guard kilit(durum_->kilit);
     return sqlite3_column_count(kullan());
 }
 
 Deger Ifade::sutun(int konum) const {
+    const std::lock_guard kilit(durum_->kilit);
     sqlite3_stmt* st = kullan();
     switch (sqlite3_column_type(st, konum)) {
         case SQLITE_INTEGER:
@@ -260,6 +270,7 @@ Deger Ifade::sutun(int konum) const {
 }
 
 Satir Ifade::satir() const {
+    const std::lock_guard kilit(durum_->kilit);
     const int n = sutunSayisi();
     if (!adlar_) {
         QStringList adlar;
@@ -273,6 +284,7 @@ Satir Ifade::satir() const {
 }
 
 void Ifade::sifirla() {
+    const std::lock_guard kilit(durum_->kilit);
     sqlite3_stmt* st = kullan();
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
@@ -304,10 +316,12 @@ Baglanti::~Baglanti() {
 }
 
 void Baglanti::setMesgulBeklemesi(int ms) {
+    const std::lock_guard kilit(durum_->kilit);
     sqlite3_busy_timeout(durum_->kullan(), ms);
 }
 
 void Baglanti::kapat() {
+    const std::lock_guard kilit(durum_->kilit);
     if (!durum_->db) return;
     durum_->onbellek->bosalt();
     // Elde tutulan ifadeler varsa bağlantı onlar sonlandırılınca kapanır.
@@ -316,6 +330,7 @@ void Baglanti::kapat() {
 }
 
 sqlite3* Baglanti::birak() {
+    const std::lock_guard kilit(durum_->kilit);
     if (!durum_->db) return nullptr;
     durum_->onbellek->bosalt();
     sqlite3* db = durum_->db;
@@ -324,6 +339,7 @@ sqlite3* Baglanti::birak() {
 }
 
 void Baglanti::calistir(const QString& sql) {
+    const std::lock_guard kilit(durum_->kilit);
     sqlite3* db = durum_->kullan();
     char* mesaj = nullptr;
     const int kod = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &mesaj);
@@ -335,6 +351,7 @@ void Baglanti::calistir(const QString& sql) {
 }
 
 std::int64_t Baglanti::calistir(const QString& sql, const Degerler& parametreler) {
+    const std::lock_guard kilit(durum_->kilit);
     Ifade ifade = hazirla(sql);
     ifade.baglaHepsi(parametreler);
     while (ifade.adim()) {
@@ -343,6 +360,7 @@ std::int64_t Baglanti::calistir(const QString& sql, const Degerler& parametreler
 }
 
 std::vector<Satir> Baglanti::sorgu(const QString& sql, const Degerler& parametreler) {
+    const std::lock_guard kilit(durum_->kilit);
     Ifade ifade = hazirla(sql);
     ifade.baglaHepsi(parametreler);
     std::vector<Satir> satirlar;
@@ -351,6 +369,7 @@ std::vector<Satir> Baglanti::sorgu(const QString& sql, const Degerler& parametre
 }
 
 std::optional<Satir> Baglanti::ilkSatir(const QString& sql, const Degerler& parametreler) {
+    const std::lock_guard kilit(durum_->kilit);
     Ifade ifade = hazirla(sql);
     ifade.baglaHepsi(parametreler);
     if (!ifade.adim()) return std::nullopt;
@@ -358,6 +377,7 @@ std::optional<Satir> Baglanti::ilkSatir(const QString& sql, const Degerler& para
 }
 
 Ifade Baglanti::hazirla(const QString& sql) {
+    const std::lock_guard kilit(durum_->kilit);
     sqlite3* db = durum_->kullan();
     if (sqlite3_stmt* hazir = durum_->onbellek->al(sql)) return Ifade(durum_, hazir, sql);
     const QByteArray metin = sql.toUtf8();
@@ -385,6 +405,7 @@ Ifade Baglanti::hazirla(const QString& sql) {
 }
 
 bool Baglanti::islemde() const {
+    const std::lock_guard kilit(durum_->kilit);
     return sqlite3_get_autocommit(durum_->kullan()) == 0;
 }
 
@@ -406,6 +427,7 @@ void Baglanti::islemBitir() {
 }
 
 void Baglanti::geriAl() noexcept {
+    const std::lock_guard kilit(durum_->kilit);
     if (!durum_->db) return;
     // İşlem hiç başlamadıysa ya da SQLite kendisi geri aldıysa yapacak bir şey yoktur.
     if (sqlite3_get_autocommit(durum_->db) != 0) return;
@@ -413,6 +435,7 @@ void Baglanti::geriAl() noexcept {
 }
 
 std::int64_t Baglanti::sonEklenenSatir() const {
+    const std::lock_guard kilit(durum_->kilit);
     return sqlite3_last_insert_rowid(durum_->kullan());
 }
 

@@ -8,6 +8,7 @@
 #include <concepts>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -106,6 +107,9 @@ struct BaglantiDurumu {
     QString yol;
     // Kullanımda olmayan hazır ifadeler, SQL metnine göre; kapanışta sonlandırılır.
     std::unique_ptr<IfadeOnbellegi> onbellek;
+    // Bağlantı bir iş parçacığında bir işlem yürütürken (anlık görüntünün bir sayfası) öteki
+    // iş parçacığı araya giremez: her çağrı ve her işlemin tamamı bunu tutar.
+    mutable std::recursive_mutex kilit;
     sqlite3* kullan() const;  // kapalıysa DurumHatasi
 };
 }  // namespace ic
@@ -184,6 +188,7 @@ class Baglanti {
     // atılır. İç içe işlem açılmaz (DurumHatasi).
     template <class F>
     auto islem(F&& is) -> decltype(is()) {
+        const auto kilit = kilitle();
         islemBasla();
         try {
             if constexpr (std::is_void_v<decltype(is())>) {
@@ -201,6 +206,13 @@ class Baglanti {
     }
     // Açık bir işlemin içinde miyiz.
     bool islemde() const;
+
+    // Bağlantıyı bu iş parçacığına ayırır: kilit sürdükçe başka iş parçacığı bağlantıyı
+    // kullanamaz, bekler. Aynı iş parçacığı iç içe alabilir. Birden çok çağrıyı (ya da bir
+    // nesnenin durumunu) başka bir iş parçacığının işlemine karşı bir bütün tutmak için.
+    std::unique_lock<std::recursive_mutex> kilitle() const {
+        return std::unique_lock<std::recursive_mutex>(durum_->kilit);
+    }
 
     std::int64_t sonEklenenSatir() const;
     sqlite3* tutamak() const { return durum_->kullan(); }

@@ -291,6 +291,7 @@ void Veritabani::bosProfil() {
 }
 
 void Veritabani::paylasimliyaDonustur() {
+    const auto kilit = db_->kilitle();
     if (paylasimli_) return;
     if (!gBagli()) bosProfil();
     db_->islem([&] {
@@ -321,6 +322,7 @@ void Veritabani::paylasimliyaDonustur() {
 }
 
 void Veritabani::tekKullaniciliyaDon() {
+    const auto kilit = db_->kilitle();
     if (!paylasimli_) return;
     // Önce ana şemadaki tablolar kurulur, profil sonra ayrılır: işlem başarısız olursa profil
     // bağlı ve biçim paylaşımlı kalır, veritabanı kullanılabilir durur.
@@ -341,6 +343,9 @@ void Veritabani::profilBagla(const QString& profilYolu, const QString& profilAna
         throw ArgumanHatasi(QStringLiteral("profilAnahtari"), QVariant(),
                             QStringLiteral("Profil anahtarı boş olamaz."));
     }
+    // Bağlama bir bütündür: arka plandaki bir sayfa yazımı ayrılmış ya da yarı bağlanmış profili
+    // görmez (nesli bağlantının kilidi altında okur).
+    const auto kilit = db_->kilitle();
     gAyir();
     try {
         db_->calistir(QStringLiteral("ATTACH DATABASE ? AS g KEY ?"), {profilYolu, profilAnahtari});
@@ -359,6 +364,7 @@ void Veritabani::profilBagla(const QString& profilYolu, const QString& profilAna
 }
 
 void Veritabani::profilAyir() {
+    const auto kilit = db_->kilitle();
     gAyir();
     if (paylasimli_) bosProfil();
 }

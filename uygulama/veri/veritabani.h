@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorotask.h>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -136,7 +137,8 @@ class Veritabani {
     bool paylasimli_ = false;
     std::optional<QString> profilYolu_;
     std::optional<QString> profilId_;
-    int baglamaNesli_ = 0;
+    // Arka plandaki sayfa yazımı da okur.
+    std::atomic<int> baglamaNesli_ = 0;
 };
 
 }  // namespace lorbek

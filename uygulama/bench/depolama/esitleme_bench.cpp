@@ -16,6 +16,7 @@
 #include "gorev_bekle.h"
 #include "sahte_guvenli_depo.h"
 #include "sahte_servis.h"
+#include "takilma_yoklayicisi.h"
 #include "veri/sema.h"
 #include "veri/veritabani.h"
 
@@ -262,6 +263,7 @@ void BM_HamSayfaliUrunYazimi(benchmark::State& durum) {
 }
 BENCHMARK(BM_HamSayfaliUrunYazimi)
     ->Arg(50000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
@@ -269,23 +271,36 @@ BENCHMARK(BM_HamSayfaliUrunYazimi)
 void BM_AnlikGoruntuAktarimi(benchmark::State& durum) {
     const int adet = int(durum.range(0));
     const QList<SiraliJson> sayfalar = urunSayfalari(adet);
+    TakilmaYoklayicisi yoklayici;
+    double enUzunTur = 0;
+    double enUzundakiIs = 0;
     for (auto _ : durum) {
         durum.PauseTiming();
         auto o = std::make_unique<EsitlemeOrtami>();
         o->uclar.setSayfalar(sayfalar);
         AnlikGoruntu yukleyici(o->api, o->vt);
         durum.ResumeTiming();
+        // Aktarım sürerken GUI iş parçacığının en uzun turu (sayfa yazımı ondan çıkmalı).
+        yoklayici.basla();
         gorevBekle(yukleyici.indir());
+        const double tur = yoklayici.bitir();
         durum.PauseTiming();
+        if (tur > enUzunTur) {
+            enUzunTur = tur;
+            enUzundakiIs = yoklayici.enUzundakiIs();
+        }
         const auto n = o->vt->db().ilkSatir(QStringLiteral("SELECT count(*) FROM urun"));
         if ((*n)[0].tamsayi() != adet) durum.SkipWithError("eksik aktarım");
         o.reset();
         durum.ResumeTiming();
     }
     durum.SetItemsProcessed(durum.iterations() * adet);
+    durum.counters["en_uzun_tur_ms"] = enUzunTur;
+    durum.counters["en_uzun_turdaki_is_ms"] = enUzundakiIs;
 }
 BENCHMARK(BM_AnlikGoruntuAktarimi)
     ->Arg(50000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();

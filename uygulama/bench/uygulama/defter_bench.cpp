@@ -11,8 +11,12 @@
 
 #include "ekranlar/defter/gunluk_kasa_ekrani.h"
 #include "ekranlar/defter/kayitlar_ekrani.h"
+#include "ekranlar/defter/listeler_ekrani.h"
 #include "ekranlar/defter/ozet_ekrani.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
+#include "ekranlar/ortak/liste_gorunumu.h"
+#include "ekranlar/ortak/secenek.h"
+#include "ekranlar/ortak/veri_tablosu.h"
 #include "gorev_bekle.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "sahte_guvenli_depo.h"
@@ -154,5 +158,58 @@ void BM_GunlukKasa5000(benchmark::State& durum) {
     delete ekran;
 }
 BENCHMARK(BM_GunlukKasa5000)->Unit(benchmark::kMillisecond);
+
+// Listeler, kart görünümünde ürünler: 100.000 ürünlük şirket, aramasız liste (ilk 500 ürün).
+// Yeniden kurulum okuma modelinin sorgusunu ve kartları içerir. Hedef: bir kare (16,7 ms).
+struct ListelerVerisi {
+    QTemporaryDir klasor;
+    std::shared_ptr<test::SahteGuvenliDepo> platform = std::make_shared<test::SahteGuvenliDepo>();
+    std::shared_ptr<KesintiKurulumu> kurulum;
+    QWidget kabuk;
+
+    ListelerVerisi() {
+        setenv("TZ", "Europe/Istanbul", 1);
+        tzset();
+        KesintiKurulumu::Ayarlar a;
+        a.zamanlama.saat = [] { return defterSimdi(); };
+        a.kasaTuru = 1;
+        kurulum = gorevBekle(KesintiKurulumu::ac(AnahtarDeposu(platform, QStringLiteral("h2:")),
+                                                 klasor.filePath(QStringLiteral("hesap")), a));
+        Veritabani& vt = *kurulum->firmaVeritabani();
+        vt.db().islem([&] {
+            for (int i = 1; i <= 100000; ++i) {
+                const QString ad = QStringLiteral("Ürün %1").arg(i, 6, 10, QLatin1Char('0'));
+                vt.urunYaz(i, ad, QStringLiteral("869%1").arg(i, 10, 10, QLatin1Char('0')),
+                           QStringLiteral("adet"), QStringLiteral("0.20"), QStringLiteral("12"),
+                           QStringLiteral(R"({"sale_price":"24.90","sale_price_includes_vat":true,)"
+                                          R"("vat_rate":"0.20","unit":"adet"})"));
+            }
+            vt.metaYaz(ListeGorunumu::anahtar(QStringLiteral("urunler")), QStringLiteral("kart"));
+            vt.metaYaz(QStringLiteral("snapshot_server_time"),
+                       QStringLiteral("2024-05-01T06:00:00.000Z"));
+        });
+        new QVBoxLayout(&kabuk);
+        KurulumKapsami::koy(&kabuk, {kurulum, gercekUrlAc, nullptr, nullptr});
+        kabuk.resize(1024, 700);
+    }
+};
+
+void BM_ListelerKart100000Urun(benchmark::State& durum) {
+    static auto* v = new ListelerVerisi;  // süreç sonuna dek yaşar
+    auto* ekran = new ListelerEkrani([] { return defterSimdi(); });
+    v->kabuk.layout()->addWidget(ekran);
+    v->kabuk.show();
+    ekran->simdiKur();
+    ekran->urunSecenegi()->click();
+    ekran->simdiKur();
+    if (ekran->urunler().size() != std::size_t(ListelerEkraniDurumu::kEnCok) ||
+        ekran->gorunum()->tablo())
+        durum.SkipWithError("kart görünümünde 500 ürün yok");
+    for (auto _ : durum) ekran->simdiKur();
+    durum.counters["kurulan_kart"] = ekran->kurulanKart();
+    durum.SetLabel("hedef < 16,7 ms");
+    delete ekran;
+}
+BENCHMARK(BM_ListelerKart100000Urun)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtGlobal>
 #include <cstdlib>
@@ -230,6 +231,103 @@ BENCHMARK_CAPTURE(UrunAra, ad_eslesmeyen, QStringLiteral("kahve"), "hedef < 0,5 
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(UrunAra, ana_barkod, barkod(54321), "")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(UrunAra, birim_barkodu, QStringLiteral("2000000054320"), "")
+    ->Unit(benchmark::kMillisecond);
+
+// Elle yazılan bir barkodun her tuşu: yazıldıkça ürün araması (en çok 8 sonuç). Yineleme bütün
+// barkodu baştan sona yazar; en_uzun_tus_ms en yavaş tuşun süresidir (hedef: bir kare, 16,7 ms).
+void BarkodYazimi(benchmark::State& durum) {
+    KesintiOkuma& o = *veri().okuma;
+    const QString tam = barkod(54321);
+    QElapsedTimer saat;
+    qint64 enUzun = 0;
+    QString enUzunOnek;
+    for (auto _ : durum) {
+        for (qsizetype n = 1; n <= tam.size(); ++n) {
+            const QString onek = tam.left(n);
+            saat.start();
+            auto sonuc = o.urunAra(onek, 8);
+            const qint64 gecen = saat.nsecsElapsed();
+            benchmark::DoNotOptimize(sonuc);
+            if (gecen > enUzun) {
+                enUzun = gecen;
+                enUzunOnek = onek;
+            }
+        }
+    }
+    durum.counters["en_uzun_tus_ms"] = double(enUzun) / 1e6;
+    durum.SetLabel(("en yavaş: \"" + enUzunOnek + "\"; hedef < 16,7 ms").toStdString());
+}
+BENCHMARK(BarkodYazimi)->Unit(benchmark::kMillisecond);
+
+// 1.000.000 ürün: adı anahtarın üçlülerini taşıyan ama anahtarı taşımayan çok aday (ilk 500
+// adayda 8'den az eşleşme). Hedef: öbür aramalar gibi 0,5 ms'nin altında. Taban: aynı
+// veritabanında bütün adların LIKE ile yürünmesi (eski geri dönüş yolu).
+struct MilyonUrun {
+    QTemporaryDir klasor;
+    std::shared_ptr<Veritabani> vt;
+    std::unique_ptr<KesintiOkuma> okuma;
+    MilyonUrun() {
+        vt = gorevBekle(Veritabani::ac(kAnahtar, klasor.filePath(QStringLiteral("milyon.db"))));
+        std::mt19937 rastgele(11);
+        auto sec = [&](const auto& dizi) {
+            return QString::fromUtf8(dizi[rastgele() % std::size(dizi)]);
+        };
+        Baglanti& db = vt->db();
+        db.islem([&] {
+            for (int i = 1; i <= 1000000; ++i) {
+                const QString ad = sec(kMarkalar) + u' ' + sec(kUrunAdlari) +
+                                   QStringLiteral(" %1 g").arg(50 * (1 + rastgele() % 20));
+                vt->urunYaz(i, ad, barkod(i), QStringLiteral("adet"), QStringLiteral("0.20"),
+                            QStringLiteral("10"), QStringLiteral("{}"));
+            }
+            urunDiziniTazele(db, QStringLiteral("main"));
+        });
+        okuma = std::make_unique<KesintiOkuma>(vt, [] { return simdi(); });
+    }
+};
+MilyonUrun& milyonUrun() {
+    static MilyonUrun* v = new MilyonUrun;
+    return *v;
+}
+
+void UrunAra_Milyon(benchmark::State& durum, QString metin) {
+    KesintiOkuma& o = *milyonUrun().okuma;
+    std::size_t bulunan = 0;
+    for (auto _ : durum) {
+        auto sonuc = o.urunAra(metin, 8);
+        bulunan = sonuc.size();
+        benchmark::DoNotOptimize(sonuc);
+    }
+    durum.counters["bulunan"] = static_cast<double>(bulunan);
+    durum.SetLabel("hedef < 0,5 ms");
+}
+// "ege 50 g": Ege markalı 50/500/550 gramlık adlar "ege", " 50" ve "0 g"yi taşır, hiçbiri
+// "ege 50 g" değildir. "ı 50 g": çok aday, seyrek eşleşme (yalnız "yağı 50 g").
+BENCHMARK_CAPTURE(UrunAra_Milyon, eslesmeyen_cok_aday, QStringLiteral("ege 50 g"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UrunAra_Milyon, seyrek_eslesen, QStringLiteral("ı 50 g"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UrunAra_Milyon, cok_eslesen, QStringLiteral("çikolata"))
+    ->Unit(benchmark::kMillisecond);
+
+void HamAdTaramasi_Milyon_C(benchmark::State& durum, const char* kalip) {
+    sqlite3* db = milyonUrun().vt->db().tutamak();
+    sqlite3_stmt* ifade = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT id FROM urun WHERE +ad_arama LIKE ?1 ESCAPE '\\' ORDER BY "
+                       "ad_arama, id LIMIT 8",
+                       -1, &ifade, nullptr);
+    std::size_t satir = 0;
+    for (auto _ : durum) {
+        satir = 0;
+        sqlite3_bind_text(ifade, 1, kalip, -1, SQLITE_STATIC);
+        while (sqlite3_step(ifade) == SQLITE_ROW) ++satir;
+        sqlite3_reset(ifade);
+    }
+    sqlite3_finalize(ifade);
+    durum.counters["satir"] = static_cast<double>(satir);
+}
+BENCHMARK_CAPTURE(HamAdTaramasi_Milyon_C, eslesmeyen_cok_aday, "%ege 50 g%")
     ->Unit(benchmark::kMillisecond);
 
 void BarkodBul(benchmark::State& durum) {

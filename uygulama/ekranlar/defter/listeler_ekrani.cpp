@@ -4,9 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "altyapi/koruma.h"
 #include "arayuz/canli_etiket.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
@@ -179,7 +182,11 @@ ListelerEkrani::ListelerEkrani(Saat saat, QWidget* ust)
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     auto* kaydirma = defterKaydirma(QStringLiteral("ekran-listeler"), this);
+    kaydirma_ = kaydirma;
     l->addWidget(kaydirma);
+    // Sona yaklaşan kaydırma sıradaki kart dilimini kurar.
+    connect(kaydirma->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            korumali("liste kaydırma", [this] { kaydirildi(); }));
 
     ust_ = new QWidget(this);
     auto* ul = new QVBoxLayout(ust_);
@@ -337,6 +344,7 @@ void ListelerEkrani::satirlariKur() {
         delete o;
     }
     tablo_ = nullptr;
+    kurulanKart_ = 0;
     if (bos) return;
     if (tablo && cariler) {
         using S = VeriSutunu<CariOzeti>;
@@ -407,13 +415,33 @@ void ListelerEkrani::satirlariKur() {
         tablo_ = t;
         return;
     }
-    if (cariler) {
-        for (const CariOzeti& c : cariler_)
-            listeDuzeni_->addWidget(new listeler_ekrani::CariSatiri(c, veriSaati, simdi, liste_));
-    } else if (okuma) {
-        for (const UrunOzeti& u : urunler_)
-            listeDuzeni_->addWidget(new listeler_ekrani::UrunSatiri(u, *okuma, liste_));
+    kartDilimiKur();
+}
+
+void ListelerEkrani::kartDilimiKur() {
+    if (!liste_ || !listeDuzeni_ || gorunum_->tablo() || tablo_) return;
+    const bool cariler = durum_->carilerMi;
+    const int toplam = int(cariler ? cariler_.size() : urunler_.size());
+    if (kurulanKart_ >= toplam) return;
+    const auto okuma = this->okuma();
+    if (!cariler && !okuma) return;
+    const int son = std::min(toplam, kurulanKart_ + kKartDilimi);
+    for (int i = kurulanKart_; i < son; ++i) {
+        if (cariler) {
+            listeDuzeni_->addWidget(new listeler_ekrani::CariSatiri(cariler_[std::size_t(i)],
+                                                                    veriSaati_, simdi_, liste_));
+        } else {
+            listeDuzeni_->addWidget(
+                new listeler_ekrani::UrunSatiri(urunler_[std::size_t(i)], *okuma, liste_));
+        }
     }
+    kurulanKart_ = son;
+}
+
+void ListelerEkrani::kaydirildi() {
+    // Son görünen yerden sonra bir sayfa boyundan az kart kaldıysa sıradaki dilim.
+    const QScrollBar* s = kaydirma_->verticalScrollBar();
+    if (s->value() + s->pageStep() >= s->maximum()) kartDilimiKur();
 }
 
 }  // namespace lorbek

@@ -16,6 +16,7 @@
 #include "kesinti/urun_ozeti.h"
 
 class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace lorbek {
@@ -97,6 +98,10 @@ class ListelerEkrani : public DefterTabani {
     VeriTablosuTabani* tablo() const { return tablo_.data(); }
     Secenek* cariSecenegi() const { return cariSecenek_; }
     Secenek* urunSecenegi() const { return urunSecenek_; }
+    // Kart görünümünde kurulmuş kart sayısı: kartlar dilim dilim, kaydırma listenin sonuna
+    // yaklaştıkça kurulur; yeniden kurulum listenin boyuyla büyümez.
+    int kurulanKart() const { return kurulanKart_; }
+    static constexpr int kKartDilimi = 40;
 
   protected:
     void kur() override;
@@ -105,6 +110,9 @@ class ListelerEkrani : public DefterTabani {
   private:
     QWidget* sayfaKur(QWidget* baglam, bool tablo, GorunumDugmesi* dugme);
     void satirlariKur();
+    // Sıradaki kart dilimini kurar (kurulacak kart kaldıysa).
+    void kartDilimiKur();
+    void kaydirildi();
 
     ListelerEkraniDurumu* durum_;
     ListeGorunumu* gorunum_;
@@ -117,6 +125,8 @@ class ListelerEkrani : public DefterTabani {
     QPointer<QWidget> liste_;
     QPointer<QVBoxLayout> listeDuzeni_;
     QPointer<VeriTablosuTabani> tablo_;
+    QScrollArea* kaydirma_;
+    int kurulanKart_ = 0;
     std::vector<CariOzeti> cariler_;
     std::vector<UrunOzeti> urunler_;
     std::optional<QString> veriSaati_;

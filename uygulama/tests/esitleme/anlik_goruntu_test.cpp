@@ -1,6 +1,10 @@
 // Anlık görüntü: sahte hizmetten sayfa sayfa indirme, tablolara ve meta anahtarlarına yazım,
 // imlecin korunması, bozuk sayfalar ve paylaşımlı cihaz kesintileri.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QThread>
+#include <mutex>
 
 #include "ag/ag_hatasi.h"
 #include "ag/api_hatasi.h"
@@ -410,4 +414,45 @@ TEST(AnlikGoruntu, PaylasimliCihazdaKullaniciProfilineYazar) {
         QStringLiteral("ApiHatasi user_required/403: Bu işlem için kullanıcı oturumu gerekli."));
     EXPECT_EQ(o.servis.istekSayisi(kGoruntuYolu), once);
     EXPECT_EQ(o.uclar.ihlaller(), QStringList());
+}
+
+// Sayfanın yazımı (ürünler, cariler, ad indeksi) GUI iş parçacığında çalışmaz; yazım sürerken
+// GUI'nin kendi yazımı işlemin içine karışmaz, sonra kendi işleminde yapılır.
+TEST(AnlikGoruntu, SayfaYazimiGuiIsParcacigindaCalismaz) {
+    GoruntuOrtami o;
+    struct Kayit {
+        std::mutex kilit;
+        std::vector<QThread*> yazanlar;
+    } kayit;
+    sqlite3_create_function_v2(
+        o.vt->db().tutamak(), "yazan_kaydet", 0, SQLITE_UTF8, &kayit,
+        [](sqlite3_context* c, int, sqlite3_value**) {
+            auto* k = static_cast<Kayit*>(sqlite3_user_data(c));
+            std::lock_guard g(k->kilit);
+            k->yazanlar.push_back(QThread::currentThread());
+            sqlite3_result_null(c);
+        },
+        nullptr, nullptr, nullptr);
+    for (const char* t : {"urun", "cari", "urun_sira"}) {
+        o.vt->db().calistir(QStringLiteral("CREATE TEMP TRIGGER yazan_%1 AFTER INSERT ON main.%1 "
+                                           "BEGIN SELECT yazan_kaydet(); END")
+                                .arg(QLatin1String(t)));
+    }
+    o.uclar.setSayfalar({sayfa({{"contacts", {{{"id", 1}, {"name", "A"}}}},
+                                {"items", {{{"id", 7}, {"name", "Çay"}, {"barcode", "869"}}}}}),
+                         sayfa({{"items", {{{"id", 8}, {"name", "Şeker"}}}}})});
+    gorevBekle(o.yukleyici().indir());
+    {
+        std::lock_guard g(kayit.kilit);
+        // 2 ürün, 1 cari ve ad indeksinin sıra satırları.
+        EXPECT_GE(kayit.yazanlar.size(), 5u);
+        for (QThread* t : kayit.yazanlar) EXPECT_NE(t, QThread::currentThread());
+    }
+    EXPECT_EQ(o.deger(QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM urun ORDER BY "
+                                     "id)")),
+              QStringLiteral("7,8"));
+    EXPECT_TRUE(urunDiziniGuncel(o.vt->db(), QStringLiteral("main")));
+    o.vt->db().calistir(QStringLiteral("DROP TRIGGER temp.yazan_urun"));
+    o.vt->db().calistir(QStringLiteral("DROP TRIGGER temp.yazan_cari"));
+    o.vt->db().calistir(QStringLiteral("DROP TRIGGER temp.yazan_urun_sira"));
 }

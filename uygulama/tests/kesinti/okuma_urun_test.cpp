@@ -113,6 +113,31 @@ TEST_F(UrunAramaTesti, UcluIndeksleIndekssizAyniSonuc) {
     EXPECT_TRUE(indekssiz[2 * 15].empty());
 }
 
+// Anahtarın bütün üçlülerini taşıyıp anahtarı taşımayan yüzlerce ad (indeks konum tutmaz), ad
+// sırasında eşleşenlerden önce: indeks yolu adayları sonuna dek yürür, sonuç yine adları
+// yürümekle aynıdır.
+TEST_F(UrunAramaTesti, EslesmeyenAdaylarEslesenlerdenOnceyken) {
+    db().islem([&] {
+        for (int i = 1; i <= 900; ++i) {
+            // "abca cab": abc, bca ve cab var, "abcab" yok.
+            const QString ad = i % 100 == 0 ? QStringLiteral("zz abcab %1").arg(i)
+                                            : QStringLiteral("abca cab %1").arg(i);
+            vt->urunYaz(i, ad, QStringLiteral("B%1").arg(i), std::nullopt, std::nullopt,
+                        std::nullopt, QStringLiteral("{}"));
+        }
+        urunDiziniTazele(db(), QStringLiteral("main"));
+    });
+    ASSERT_TRUE(urunDiziniGuncel(db(), QStringLiteral("main")));
+    const std::vector<std::int64_t> beklenen = {100, 200, 300, 400, 500, 600, 700, 800};
+    EXPECT_EQ(kimlikler(okuma.urunAra(QStringLiteral("ABCAB"), 8)), beklenen);
+    EXPECT_EQ(kimlikler(okuma.urunAra(QStringLiteral("abcab"), 3)),
+              (std::vector<std::int64_t>{100, 200, 300}));
+    EXPECT_EQ(kimlikler(okuma.urunAra(QStringLiteral("abcab 9"), 8)),
+              (std::vector<std::int64_t>{900}));
+    sql(QStringLiteral("INSERT INTO urun_trigram_bekleyen(id) VALUES (-1)"));
+    EXPECT_EQ(kimlikler(okuma.urunAra(QStringLiteral("ABCAB"), 8)), beklenen);
+}
+
 TEST_F(UrunAramaTesti, BarkodIsabetiAdEslesmesindenOnceGelir) {
     urunEkle(1, QStringLiteral("Zeytin 123456 paket"));
     urunEkle(2, QStringLiteral("Ayçiçek Yağı"), std::nullopt,

@@ -2,6 +2,9 @@
 // paylaşımlı cihaza geçişte hangi depodan neyin silindiği.
 #include <gtest/gtest.h>
 
+#include <QThread>
+#include <mutex>
+
 #include "hata_mesaji.h"
 #include "kasa_destegi.h"
 #include "kullanicilar/pin_deposu.h"
@@ -262,4 +265,21 @@ TEST(PinDeposu, PaylasimliyaGecisYalnizKendiDeposundakiPinAnahtarlariniSiler) {
         EXPECT_TRUE(platform->veri.contains(ornek.onEk + QStringLiteral("kullanici:5")));
         EXPECT_TRUE(bekle(kasalar->ac(5, QStringLiteral("123456"))).kasa);
     }
+}
+
+TEST(PinDeposu, TuretmeGuiIsParcacigindaCalismaz) {
+    PinOrtami o;
+    QThread* const ana = QThread::currentThread();
+    std::vector<QThread*> calisanlar;
+    std::mutex kilit;
+    PinDeposu::turetmeGozlemcisiKur([&] {
+        std::lock_guard k(kilit);
+        calisanlar.push_back(QThread::currentThread());
+    });
+    bekle(o.pin.kur(QStringLiteral("1234")));
+    EXPECT_TRUE(o.dogrula(QStringLiteral("1234")).dogru);
+    EXPECT_FALSE(o.dogrula(QStringLiteral("9999")).dogru);
+    PinDeposu::turetmeGozlemcisiKur({});
+    ASSERT_EQ(calisanlar.size(), 3u);
+    for (QThread* t : calisanlar) EXPECT_NE(t, ana);
 }

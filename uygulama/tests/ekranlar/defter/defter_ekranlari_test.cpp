@@ -5,6 +5,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "arayuz/ekran.h"
 #include "arayuz/gezgin.h"
@@ -515,4 +517,47 @@ TEST(Listeler, VeriYokkenVeKismiUyari) {
     ekran->simdiKur();
     EXPECT_EQ(defterMetni(ekran, QStringLiteral("liste-uyari")),
               QStringLiteral("Veri eksik indi."));
+}
+
+// Kart görünümü kartları dilim dilim kurar: yeniden kurulum listenin boyuyla büyümez, kaydırma
+// sona yaklaştıkça sıradaki dilim gelir ve sonunda bütün liste kurulmuş olur.
+TEST(Listeler, KartlarDilimDilimKurulur) {
+    DefterOrtami o;
+    const int n = 2 * ListelerEkrani::kKartDilimi + 5;
+    for (int i = 1; i <= n; ++i)
+        o.cariEkle(i, QStringLiteral("Cari %1").arg(i, 3, 10, QLatin1Char('0')));
+    auto* ekran = new ListelerEkrani(o.saat());
+    o.goster(ekran);
+    ekran->simdiKur();
+    if (ekran->gorunum()->tablo()) ekran->gorunum()->degistir();
+    ekran->simdiKur();
+    ASSERT_FALSE(ekran->gorunum()->tablo());
+    ASSERT_EQ(int(ekran->cariler().size()), n);
+    // Kaldırılan kartlar gizlenir, sonra silinir: gizli olmayanlar sayılır.
+    const auto gorunenler = [&] {
+        o.olaylar();
+        QList<listeler_ekrani::CariSatiri*> l;
+        for (auto* k : ekran->findChildren<listeler_ekrani::CariSatiri*>())
+            if (!k->isHidden()) l << k;
+        return l;
+    };
+    const auto kartlar = [&] { return int(gorunenler().size()); };
+    EXPECT_EQ(ekran->kurulanKart(), ListelerEkrani::kKartDilimi);
+    EXPECT_EQ(kartlar(), ListelerEkrani::kKartDilimi);
+    auto* kaydirma = defterBul<QScrollArea>(ekran, QStringLiteral("ekran-listeler"));
+    ASSERT_TRUE(kaydirma);
+    for (int tur = 0; tur < 10 && ekran->kurulanKart() < n; ++tur) {
+        o.olaylar();
+        QScrollBar* s = kaydirma->verticalScrollBar();
+        s->setValue(s->maximum());
+    }
+    EXPECT_EQ(ekran->kurulanKart(), n);
+    EXPECT_EQ(kartlar(), n);
+    // Yeniden kurulum (listenin başındayken) ilk dilimden başlar; kartlar listenin sırasıyla.
+    kaydirma->verticalScrollBar()->setValue(0);
+    ekran->simdiKur();
+    EXPECT_EQ(kartlar(), ListelerEkrani::kKartDilimi);
+    const auto ilk = gorunenler();
+    ASSERT_FALSE(ilk.isEmpty());
+    EXPECT_TRUE(ilk.front()->etiket().startsWith(QStringLiteral("Cari 001")));
 }
