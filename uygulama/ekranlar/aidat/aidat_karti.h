@@ -148,6 +148,7 @@ class AidatOdagi {
 
   private:
     QPointer<QWidget> kutu_;
+    bool icerideydi_ = false;
     QString ad_;
     int imlec_ = -1;
 };
