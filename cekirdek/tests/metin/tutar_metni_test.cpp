@@ -18,9 +18,8 @@ TEST(TutarGoster, BinlikNoktaOndalikVirgul) {
 
 TEST(TutarGoster, YonluTutarSifiriIsaretlemezTekEksiKullanir) {
     const std::pair<const char*, const char*> durumlar[] = {
-        {"12.5", "+12,50"},   {"-12.5", "-12,50"}, {"0", "0,00"},
-        {"-0.004", "0,00"},   {"0.004", "0,00"},   {"0.005", "+0,01"},
-        {"-1234.5", "-1.234,50"}};
+        {"12.5", "+12,50"}, {"-12.5", "-12,50"}, {"0", "0,00"},           {"-0.004", "0,00"},
+        {"0.004", "0,00"},  {"0.005", "+0,01"},  {"-1234.5", "-1.234,50"}};
     for (const auto& [g, b] : durumlar) {
         const QString m = isaretliTutarGoster(g);
         EXPECT_EQ(m, QString::fromUtf8(b)) << g;

@@ -165,7 +165,8 @@ TEST(GiderTahsilatSekmeSirasi, KurulumdaSiraDusmez) {
         TahsilatOrtami f;
         f.tutar(QStringLiteral("12"));
     }
-    for (const QString& m : y.uyarilar) EXPECT_FALSE(m.contains(QStringLiteral("setTabOrder"))) << m.toStdString();
+    for (const QString& m : y.uyarilar)
+        EXPECT_FALSE(m.contains(QStringLiteral("setTabOrder"))) << m.toStdString();
 }
 
 // --- gider -----------------------------------------------------------------------------------

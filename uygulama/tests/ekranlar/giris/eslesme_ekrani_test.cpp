@@ -104,8 +104,8 @@ TEST(EslesmeEkrani, GeriCubuguAltindaHicbirDenetimOdakliAcilmaz) {
     geri->setObjectName(QStringLiteral("isletme-giris-geri"));
     geri->setFocusPolicy(Qt::StrongFocus);
     l->addWidget(geri);
-    auto* ekran = EslesmeEkrani::kurulumla(QStringLiteral("esleme-hesap-1"), o.kurulum, [] {}, {},
-                                           false);
+    auto* ekran = EslesmeEkrani::kurulumla(
+        QStringLiteral("esleme-hesap-1"), o.kurulum, [] {}, {}, false);
     l->addWidget(ekran, 1);
     kap->resize(900, 700);
     etkinlestir(kap.get());
