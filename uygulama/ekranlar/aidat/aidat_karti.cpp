@@ -13,7 +13,6 @@
 #include "altyapi/koruma.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
-#include "arayuz/odak.h"
 #include "arayuz/tema.h"
 
 namespace lorbek {
@@ -429,41 +428,23 @@ void AidatAramaAlani::paintEvent(QPaintEvent* e) {
 AidatOdagi::AidatOdagi(QWidget* kutu) : kutu_(kutu) {
     QWidget* odak = QApplication::focusWidget();
     if (!kutu || !odak || !kutu->isAncestorOf(odak)) return;
-    icerideydi_ = true;
     ad_ = odak->objectName();
     if (auto* alan = qobject_cast<QLineEdit*>(odak)) imlec_ = alan->cursorPosition();
 }
 
 void AidatOdagi::geriVer() {
-    if (!kutu_ || !icerideydi_) return;
+    if (!kutu_ || ad_.isEmpty()) return;
     QWidget* odak = QApplication::focusWidget();
-    const bool iceride = odak && takiliMi(odak) && kutu_->isAncestorOf(odak);
-    if (iceride && odak->objectName() == ad_) return;
+    if (odak && takiliMi(odak) && kutu_->isAncestorOf(odak) && odak->objectName() == ad_) return;
     // Kaldırılıp silinmeyi bekleyen eski denetim de aynı adı taşır: takılı olan seçilir.
     QWidget* yeni = nullptr;
-    for (QWidget* w : ad_.isEmpty() ? QList<QWidget*>() : kutu_->findChildren<QWidget*>(ad_)) {
+    for (QWidget* w : kutu_->findChildren<QWidget*>(ad_)) {
         if (takiliMi(w)) {
             yeni = w;
             break;
         }
     }
-    if (!yeni) {
-        if (iceride) return;
-        // Odaktaki denetim yeni görünümde yok (kart açıldı, görünüm değişti): Qt odağı sıradaki
-        // denetime, çoğu kez ekranın dışına (üst çubuğa) atlatır. Odak ekranda kalır: yeni
-        // görünümün ilk denetimi, o da yoksa kutunun kendisi.
-        QMetaObject::invokeMethod(
-            kutu_.data(),
-            [k = kutu_] {
-                if (!k || !k->isVisible()) return;
-                QWidget* simdi = QApplication::focusWidget();
-                if (simdi && k->isAncestorOf(simdi)) return;  // bu arada biri yerleştirdi
-                QWidget* hedef = ilkOdaklanabilir(k);
-                (hedef ? hedef : k.data())->setFocus(Qt::OtherFocusReason);
-            },
-            Qt::QueuedConnection);
-        return;
-    }
+    if (!yeni) return;
     // Yeni denetim düzene eklenince bir sonraki turda gösterilir: odak ondan sonra verilir.
     QMetaObject::invokeMethod(
         yeni,

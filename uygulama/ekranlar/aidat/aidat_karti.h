@@ -148,7 +148,6 @@ class AidatOdagi {
 
   private:
     QPointer<QWidget> kutu_;
-    bool icerideydi_ = false;
     QString ad_;
     int imlec_ = -1;
 };

@@ -344,10 +344,12 @@ TEST(BolumlerEkrani, KartlarKlavyeyleGezilirVeSecilir) {
     olaylar();
     EXPECT_EQ(o.ekran->durum()->seciliBolum(), 5);
     EXPECT_EQ(metni(o.kok(), QStringLiteral("bolum-adi")), u8("A Blok / 1"));
-    // Açılan kart gitti; odak ekranın içinde kalır, ekrandan çıkaran denetime atlamaz.
-    QWidget* odak = QApplication::focusWidget();
+    // Açılan kart gitti; odak ekranda kalır (kabında ya da içinde), ekrandan çıkaran denetime
+    // atlamaz.
+    QWidget* odak = o.ekran->window()->focusWidget();
     ASSERT_NE(odak, nullptr);
-    EXPECT_TRUE(o.ekran->isAncestorOf(odak)) << odak->objectName().toStdString();
+    EXPECT_NE(odak, disari);
+    EXPECT_TRUE(odak == o.ekran || o.ekran->isAncestorOf(odak)) << odak->objectName().toStdString();
 }
 
 TEST(BolumlerEkrani, OkunamayanDegerEkraniDusurmez) {

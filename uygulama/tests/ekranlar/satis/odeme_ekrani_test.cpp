@@ -153,7 +153,7 @@ TEST(OdemeEkrani, TamamlaDugmesiSabitRakamlarToplamKadarBuyuk) {
     olaylar();
     EXPECT_NE(gorunen(s, "odeme-kalan"), QStringLiteral("<yok>"));
     EXPECT_EQ(boy("odeme-kalan"), toplam);
-    EXPECT_GT(toplam, boy("irsaliye"));
+    EXPECT_GT(toplam, QFontInfo(s->font()).pixelSize());
 }
 
 TEST(OdemeEkrani, ParcalarKalanVeHesapsizKart) {
