@@ -215,11 +215,13 @@ bool SepetDurumu::elleSatir(const QString& aciklama, const QString& fiyat,
     const QString ad = aciklama.trimmed();
     const auto tutar = girisTutari(fiyat, 2);
     bool kdvGecerli = false;
+    // Boş metni sayı okuyucusu sıfır sayar; kartsız satırda oran açıkça yazılmış olmalı.
     try {
         const Dec kdv(kdvOrani);
         for (const Dec& o : kartsizKdvOranlari()) kdvGecerli = kdvGecerli || kdv.compareTo(o) == 0;
     } catch (const BicimHatasi&) {
     }
+    if (kdvOrani.trimmed().isEmpty()) kdvGecerli = false;
     if (ad.isEmpty() || !enCokKarakter(ad, 255) || !tutar || Dec(*tutar).isLessThan(Dec("0.01")) ||
         !kdvGecerli) {
         hataBildir(kKartsizSatirHatasi);

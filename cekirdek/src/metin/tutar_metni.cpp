@@ -21,6 +21,17 @@ QString tutarGoster(const Dec& tutar) {
     return (r.isNegative() ? QStringLiteral("-") : QString()) + gruplu + u',' + duz.mid(nokta + 1);
 }
 
+QString isaretliTutarGoster(const Dec& tutar) {
+    const QString metin = tutarGoster(tutar);
+    // Sıfıra yuvarlanan tutar işaretsiz; eksi zaten tutarGoster'den gelir.
+    const Dec r = Dec::round2(tutar);
+    return r.isPositive() ? QStringLiteral("+") + metin : metin;
+}
+
+QString miktarGoster(const QString& kanonik) {
+    return QString(kanonik).replace(u'.', u',');
+}
+
 QString tlGoster(const Dec& tutar) {
     return tutarGoster(tutar) + QChar(0x00A0) + QChar(0x20BA);
 }

@@ -8,6 +8,12 @@ namespace lorbek {
 
 // "1.234,56": binlik nokta, ondalık virgül, iki hane; yarım sıfırdan uzağa yuvarlanır.
 QString tutarGoster(const Dec& tutar);
+// Yönlü tutar (giren artı, çıkan eksi): "+1.234,56", "-12,00"; sıfır işaretsiz "0,00".
+// Eksi işareti tutarGoster'inkiyle aynıdır (ASCII "-"): ekranda ve fişte tek eksi.
+QString isaretliTutarGoster(const Dec& tutar);
+// Kanonik miktar metni Türkçe ondalık virgülle: "1.5" → "1,5", "3" → "3". Binlik ayırıcı
+// konmaz: miktar alanına geri yazılınca "1.250" ondalık diye okunmasın.
+QString miktarGoster(const QString& kanonik);
 // tutarGoster + U+00A0 + "₺".
 QString tlGoster(const Dec& tutar);
 // "bin iki yüz otuz dört lira elli kuruş". 10^21 lira ve üstü: ArgumanHatasi "Tutar çok büyük.".

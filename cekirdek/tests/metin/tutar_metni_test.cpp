@@ -16,6 +16,23 @@ TEST(TutarGoster, BinlikNoktaOndalikVirgul) {
     EXPECT_THROW(tutarGoster("1,5"), BicimHatasi);
 }
 
+TEST(TutarGoster, YonluTutarSifiriIsaretlemezTekEksiKullanir) {
+    const std::pair<const char*, const char*> durumlar[] = {
+        {"12.5", "+12,50"}, {"-12.5", "-12,50"}, {"0", "0,00"},           {"-0.004", "0,00"},
+        {"0.004", "0,00"},  {"0.005", "+0,01"},  {"-1234.5", "-1.234,50"}};
+    for (const auto& [g, b] : durumlar) {
+        const QString m = isaretliTutarGoster(g);
+        EXPECT_EQ(m, QString::fromUtf8(b)) << g;
+        EXPECT_FALSE(m.contains(QChar(0x2212))) << g;
+    }
+}
+
+TEST(TutarGoster, MiktarVirgulle) {
+    const std::pair<const char*, const char*> durumlar[] = {
+        {"1.5", "1,5"}, {"3", "3"}, {"1250.125", "1250,125"}, {"0.0005", "0,0005"}};
+    for (const auto& [g, b] : durumlar) EXPECT_EQ(miktarGoster(QString::fromUtf8(g)), b) << g;
+}
+
 TEST(TutarOkunus, TurkceSozler) {
     const std::pair<const char*, const char*> durumlar[] = {
         {"1234.50", "bin iki yüz otuz dört lira elli kuruş"},

@@ -16,7 +16,7 @@ TEST(KullaniciDogrulama, CihazDesteklemiyorDogrulamaHataVerir) {
     secenekler.yalnizBiyometri = true;
     QString kod;
     try {
-        gorevBekle(kanal->dogrula(QStringLiteral("Lorbek'yi açmak için kimliğinizi doğrulayın."),
+        gorevBekle(kanal->dogrula(QStringLiteral("Lorbek'i açmak için kimliğinizi doğrulayın."),
                                   secenekler));
     } catch (const PlatformHatasi& h) {
         kod = h.kod();

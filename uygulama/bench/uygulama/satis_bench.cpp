@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "kesinti/sepet_durumu.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "sahte_guvenli_depo.h"
+#include "takilma_yoklayicisi.h"
 #include "veri/veritabani.h"
 
 using namespace lorbek;
@@ -133,11 +135,15 @@ void BM_BarkodOkutma100SatirlikSepete(benchmark::State& state) {
     }
     const QString barkod = satisBarkodu(kSatisUrunSayisi - 3);
     const QString onceki = v.toplam->text();
+    test::TakilmaYoklayicisi yoklayici;
+    double enUzunTur = 0;
     for (auto _ : state) {
+        yoklayici.basla();
         satisYaz(v.alan, barkod);
         satisTusu(v.alan, Qt::Key_Return);
         satisOlaylari();
         state.PauseTiming();
+        enUzunTur = std::max(enUzunTur, yoklayici.bitir());
         if (sepet->kalemler().size() != size_t(kSatisSepetSatiri + 1) ||
             v.toplam->text() == onceki) {
             state.SkipWithError("barkod eklenmedi");
@@ -146,8 +152,30 @@ void BM_BarkodOkutma100SatirlikSepete(benchmark::State& state) {
         satisOlaylari();
         state.ResumeTiming();
     }
+    // GUI iş parçacığının bir okutmada en uzun takıldığı olay döngüsü turu (hedef bir kare).
+    state.counters["en_uzun_tur_ms"] = enUzunTur;
 }
 BENCHMARK(BM_BarkodOkutma100SatirlikSepete)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Aynı koşudaki ham taban: aynı veritabanında barkodun okuma modelinde bulunması ve ekransız
+// 100 satırlık sepete eklenmesi (fiyat çözümü, satış özeti). Ekranın okutması bunun üstüne
+// yalnız değişen kartı ve toplamı çizmeli.
+void BM_BarkodOkutmaHamTaban(benchmark::State& state) {
+    SatisVerisi& v = satisVerisi();
+    const auto okuma = v.kurulum->okuma();
+    SepetDurumu sepet(okuma);
+    for (int i = 1; i <= kSatisSepetSatiri; ++i) sepet.urunEkle(*okuma->urun(i * 97));
+    const QString barkod = satisBarkodu(kSatisUrunSayisi - 3);
+    for (auto _ : state) {
+        const auto urun = okuma->barkodBul(barkod);
+        const bool eklendi = urun && sepet.urunEkle(*urun, okuma->barkodBirimi(*urun, barkod));
+        state.PauseTiming();
+        if (!eklendi || !sepet.ozet()) state.SkipWithError("satır eklenemedi");
+        sepet.satirSil(kSatisSepetSatiri);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BarkodOkutmaHamTaban)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Aramanın bir tuşu: alan `onEk`i tutar; bir harf eklenir, sonuç listesi yenilenir.
 void aramaTusu(benchmark::State& state, const QString& onEk, QChar harf, bool eslesmeVar) {

@@ -518,7 +518,7 @@ void AidatTahsilatEkrani::yenile() {
     if (aidatVar && !d) aramayiKur();
     if (d) {
         const auto saat = saatMetni(d->aidatSaati, simdi);
-        formuKur(*d, saat ? std::optional(Metinler::itibariyla(*saat)) : std::nullopt);
+        formuKur(*d, saat);
     }
     hata_->goster(durum_->hata().value_or(QString()), true);
     kaydetCubugu_->setVisible(aidatVar && d && durum_->odeyenId());
@@ -540,7 +540,7 @@ void AidatTahsilatEkrani::aramayiKur() {
         new BolumTablosu(bolumler, [this](std::int64_t id) { durum_->bolumSec(id); }));
 }
 
-void AidatTahsilatEkrani::formuKur(const BolumDurumu& d, const std::optional<QString>& itibariyla) {
+void AidatTahsilatEkrani::formuKur(const BolumDurumu& d, const std::optional<QString>& saat) {
     const auto ku = kurulum();
     KesintiOkuma& okuma = *ku->okuma();
     const auto odeyen = durum_->odeyenId();
@@ -625,9 +625,10 @@ void AidatTahsilatEkrani::formuKur(const BolumDurumu& d, const std::optional<QSt
     const QString beklenen = durum_->beklenenAcik().value_or(QStringLiteral("0"));
     QString toplam = QStringLiteral("Toplam açık (tahmini): ") + aidatTl(beklenen);
     QString toplamOkunus = QStringLiteral("Toplam açık (tahmini) ") + aidatOkunusu(beklenen);
-    if (itibariyla) {
-        toplam += QStringLiteral(" · ") + *itibariyla;
-        toplamOkunus += QStringLiteral(", ") + *itibariyla;
+    // Görünen satır "09:05 itibarıyla" der; okunuşta saat yalnız.
+    if (saat) {
+        toplam += QStringLiteral(" · ") + Metinler::itibariyla(*saat);
+        toplamOkunus += QStringLiteral(", ") + *saat;
     }
     toplamAcik_->setText(toplam);
     toplamAcik_->setAccessibleName(toplamOkunus);

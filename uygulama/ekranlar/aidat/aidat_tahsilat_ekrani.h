@@ -145,7 +145,7 @@ class AidatTahsilatEkrani : public QWidget {
     void izle();
     void kur();
     void aramayiKur();
-    void formuKur(const BolumDurumu& d, const std::optional<QString>& itibariyla);
+    void formuKur(const BolumDurumu& d, const std::optional<QString>& saat);
     void makbuzuGoster();
 
     Saat saat_;

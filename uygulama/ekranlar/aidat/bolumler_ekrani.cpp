@@ -1,11 +1,13 @@
 #include "ekranlar/aidat/bolumler_ekrani.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "altyapi/koruma.h"
 #include "arayuz/anahtarli_kutu.h"
@@ -394,6 +396,34 @@ BolumlerEkrani::BolumlerEkrani(QWidget* ust, Saat saat)
     duzen_->setContentsMargins(0, 0, 0, 0);
     duzen_->setSpacing(0);
     connect(durum_, &BolumlerEkraniDurumu::degisti, yenileyici_, &Yenileyici::iste);
+    // Görünüm değişince (kart açıldı, ayrıntıdan listeye dönüldü) odaktaki denetim gider; Qt
+    // odağı boşaltır ya da ekranın dışındaki sıradaki denetime (üst çubuğun "Web paneli"
+    // anahtarına) atlatır. Odak ekranda kalır.
+    // Kullanıcı odağı kendisi dışarı taşıdıysa (eski denetim yerinde) dokunulmaz.
+    // Giden denetim odağı bırakırken ekrandan çoktan ayrılmış olabilir: son iç odak tutulur.
+    auto sonIcOdak = std::make_shared<QPointer<QWidget>>();
+    connect(qApp, &QApplication::focusChanged, this,
+            korumali("bölümler odağı", [this, sonIcOdak](QWidget* eski, QWidget* yeni) {
+                if (yeni && (yeni == this || isAncestorOf(yeni))) {
+                    *sonIcOdak = yeni;
+                    return;
+                }
+                if (!eski || eski != sonIcOdak->data()) return;
+                QPointer<QWidget> kayip(eski);
+                QPointer<BolumlerEkrani> self(this);
+                QMetaObject::invokeMethod(
+                    this,
+                    [self, kayip] {
+                        if (!self || !self->isVisible()) return;
+                        if (kayip && kayip->isVisible() && takiliMi(kayip.data())) return;
+                        QWidget* simdi = QApplication::focusWidget();
+                        if (simdi && (simdi == self.data() || self->isAncestorOf(simdi))) return;
+                        // Açılış kuralı gibi: odak ekranın kabında durur (çerçeve yok, Tab yeni
+                        // görünümün ilk denetiminden başlar). Eski görünüm bu arada silinebilir.
+                        self->setFocus(Qt::OtherFocusReason);
+                    },
+                    Qt::QueuedConnection);
+            }));
 }
 
 std::shared_ptr<KesintiKurulumu> BolumlerEkrani::kurulum() const {

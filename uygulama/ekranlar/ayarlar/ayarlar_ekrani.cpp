@@ -395,7 +395,7 @@ QCoro::Task<> AyarlarEkraniDurumu::biyometriDegistir(bool acik) {
         bool dogrulandi = false;
         if (biyometri) {
             auto d =
-                biyometri->dogrula(QStringLiteral("Lorbek'yi açmak için kimliğinizi doğrulayın."));
+                biyometri->dogrula(QStringLiteral("Lorbek'i açmak için kimliğinizi doğrulayın."));
             dogrulandi = co_await d;
         }
         if (!dogrulandi) {
@@ -636,7 +636,7 @@ void AyarlarEkrani::kur() {
         l->addWidget(baslikMetni(QStringLiteral("Web paneli"), 2));
         auto* d = durum_;
         l->addWidget(
-            ayarDugmesi(QStringLiteral("Lorbek'yi aç"), QStringLiteral("ayar-web"),
+            ayarDugmesi(QStringLiteral("Lorbek'i aç"), QStringLiteral("ayar-web"),
                         !durum_->webAciliyor, [d] { korumaliBaslat("web paneli", d->web()); }),
             0, Qt::AlignLeft);
 

@@ -28,6 +28,7 @@
 #include "kesinti/okuma_degerleri.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "metin/tutar_metni.h"
+#include "ses/okunus.h"
 #include "veri/ek_deposu.h"
 
 namespace lorbek {
@@ -74,7 +75,9 @@ void giderSekmeSirasi(QLayout* duzen, QList<QWidget*>& sira) {
         if (QWidget* w = o->widget()) {
             if (w->focusPolicy() & Qt::TabFocus) sira << w;
             for (QWidget* c : w->findChildren<QWidget*>()) {
-                if (c->focusPolicy() & Qt::TabFocus) sira << c;
+                // Açılır liste kutusunun listesi gibi ayrı pencereler Tab sırasına girmez
+                // (başka penceredeki denetimle sıra kurulamaz, bütün sıra düşer).
+                if ((c->focusPolicy() & Qt::TabFocus) && c->window() == w->window()) sira << c;
             }
         } else if (QLayout* l = o->layout()) {
             giderSekmeSirasi(l, sira);
@@ -403,7 +406,7 @@ QCoro::Task<bool> GiderEkraniDurumu::kaydet() {
         co_return false;
     }
     const QString metin =
-        QStringLiteral("Gider kaydedildi") + QStringLiteral(". ") + tutarOkunus(tutar) + u'.';
+        QStringLiteral("Gider kaydedildi. ") + buyukBas(tutarOkunus(tutar)) + u'.';
     yardimci_->kapat();
     basariMetni_ = metin;
     tutarMetni_.clear();

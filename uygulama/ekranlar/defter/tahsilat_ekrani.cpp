@@ -29,6 +29,7 @@
 #include "kesinti/okuma_degerleri.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "metin/tutar_metni.h"
+#include "ses/okunus.h"
 
 namespace lorbek {
 
@@ -58,7 +59,9 @@ void tahsilatSekmeSirasi(QLayout* duzen, QList<QWidget*>& sira) {
         if (QWidget* w = o->widget()) {
             if (w->focusPolicy() & Qt::TabFocus) sira << w;
             for (QWidget* c : w->findChildren<QWidget*>()) {
-                if (c->focusPolicy() & Qt::TabFocus) sira << c;
+                // Açılır liste kutusunun listesi gibi ayrı pencereler Tab sırasına girmez
+                // (başka penceredeki denetimle sıra kurulamaz, bütün sıra düşer).
+                if ((c->focusPolicy() & Qt::TabFocus) && c->window() == w->window()) sira << c;
             }
         } else if (QLayout* l = o->layout()) {
             tahsilatSekmeSirasi(l, sira);
@@ -306,7 +309,7 @@ QCoro::Task<bool> TahsilatEkraniDurumu::kaydet() {
         co_return false;
     }
     const QString metin = (tahsilat ? QStringLiteral("Tahsilat") : QStringLiteral("Ödeme")) +
-                          QStringLiteral(" kaydedildi. ") + tutarOkunus(tutar) + u'.';
+                          QStringLiteral(" kaydedildi. ") + buyukBas(tutarOkunus(tutar)) + u'.';
     yardimci_->kapat();
     basariMetni_ = metin;
     tutarMetni_.clear();

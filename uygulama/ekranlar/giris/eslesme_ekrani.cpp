@@ -530,6 +530,18 @@ EslesmeEkrani::EslesmeEkrani(Ayar ayar, QWidget* ust)
     guncelle();
 }
 
+void EslesmeEkrani::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (gosterildi_) return;
+    gosterildi_ = true;
+    // Ekran hiçbir denetim odaklı olmadan açılır. Üstünde bir çubuk varsa (kökün "Giriş seçimine
+    // dön" düğmesi) pencere etkinleşince Qt odağı sıradaki ilk denetime verirdi: odak ekranın
+    // kabında durur (çerçeve yok; Tab ilk alandan başlar).
+    koru("eşleme ekranı odağı", [this] {
+        if (!odakIcinde(this)) setFocus(Qt::OtherFocusReason);
+    });
+}
+
 QWidget* EslesmeEkrani::ilkDenetim() const {
     switch (durum_->gorunum()) {
         case Gorunum::eposta:
@@ -575,7 +587,7 @@ void EslesmeEkrani::guncelle() {
     switch (g) {
         case Gorunum::eposta:
             baslik_->setText(yenidenEsleme_ ? QStringLiteral("Yeniden giriş")
-                                            : QStringLiteral("Lorbek'ye giriş"));
+                                            : QStringLiteral("Lorbek'e giriş"));
             aciklama_->setText(
                 QStringLiteral("Web panelindeki e-posta adresiniz ve parolanızla girin."));
             break;

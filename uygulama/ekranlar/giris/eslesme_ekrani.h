@@ -117,6 +117,9 @@ class EslesmeEkrani : public QWidget {
 
     EslesmeEkraniDurumu* durum() const { return durum_; }
 
+  protected:
+    void showEvent(QShowEvent* e) override;
+
   private:
     void guncelle();
     void hesaplariKur();
@@ -124,6 +127,7 @@ class EslesmeEkrani : public QWidget {
 
     EslesmeEkraniDurumu* durum_;
     bool yenidenEsleme_;
+    bool gosterildi_ = false;
     QLabel* baslik_;
     QLabel* aciklama_;
     QWidget* epostaGorunumu_;

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kPinSutunu = 420;
 
-const QString kBiyometriNedeni = QStringLiteral("Lorbek'yi açmak için kimliğinizi doğrulayın.");
+const QString kBiyometriNedeni = QStringLiteral("Lorbek'i açmak için kimliğinizi doğrulayın.");
 
 // Maskeli, en çok 6 rakamlı PIN alanı; her karakter "•".
 QLineEdit* pinAlaniKur(const QString& anahtar) {

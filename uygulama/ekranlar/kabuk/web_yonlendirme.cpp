@@ -92,7 +92,7 @@ WebYonlendirme::WebYonlendirme(WebYonlendirmeAyari ayar, QWidget* ust) : QWidget
     l->addWidget(aciklama);
 
     EtiketliDugme::Ayar d;
-    d.etiket = QStringLiteral("Lorbek'yi aç");
+    d.etiket = QStringLiteral("Lorbek'i aç");
     d.basinca = [this] { korumaliBaslat("web yönlendirmesi", durum_->ac()); };
     d.otomatikOdak = true;
     dugme_ = new EtiketliDugme(std::move(d));

@@ -663,11 +663,14 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
     parcaEkle->setObjectName(QStringLiteral("parca-ekle"));
     formDuzeni_->addWidget(parcaEkle, 0, Qt::AlignLeft);
 
+    // Kasiyerin yüksek sesle okuduğu rakamlar toplam kadar büyük (başlık değil, tutar).
     kalan_ = odemeEtiketi();
     kalan_->setObjectName(QStringLiteral("odeme-kalan"));
+    kalan_->setProperty("baslik", 1);
     formDuzeni_->addWidget(kalan_);
     paraUstu_ = new CanliEtiket;
     paraUstu_->setObjectName(QStringLiteral("para-ustu"));
+    paraUstu_->setProperty("baslik", 1);
     formDuzeni_->addWidget(paraUstu_);
 
     cariYeri_ = new QWidget;
@@ -704,7 +707,6 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
                                          korumaliBaslat("satışı tamamla", self->durum_->tamamla());
                                  }});
     kaydet_->setObjectName(QStringLiteral("satisi-tamamla"));
-    formDuzeni_->addWidget(kaydet_);
     formDuzeni_->addStretch(1);
 
     auto* govde = new FormGovdesi(form_);
@@ -716,6 +718,26 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
     kaydirma_->setWidget(govdeKabi);
     govdeKabi->setAutoFillBackground(false);
     kok->addWidget(kaydirma_, 1);
+
+    // Kaydırılmayan kayıt çubuğu: "Satışı tamamla" formun boyu ne olursa olsun görünür.
+    kaydetCubugu_ = new QWidget;
+    kaydetCubugu_->setObjectName(QStringLiteral("odeme-kaydet-cubugu"));
+    auto* kl = new QVBoxLayout(kaydetCubugu_);
+    kl->setContentsMargins(0, 0, 0, 0);
+    kl->setSpacing(0);
+    auto* cizgi = new QFrame;
+    cizgi->setFrameShape(QFrame::HLine);
+    cizgi->setFrameShadow(QFrame::Plain);
+    kl->addWidget(cizgi);
+    auto* kaydetKutusu = new QWidget;
+    auto* kk = new QVBoxLayout(kaydetKutusu);
+    kk->addWidget(new FormGovdesi(kaydet_));
+    temayiIzle(kaydetKutusu, [kk](const Tema& t) {
+        const int m = t.olcu(16);
+        kk->setContentsMargins(m, t.olcu(8), m, t.olcu(8));
+    });
+    kl->addWidget(kaydetKutusu);
+    kok->addWidget(kaydetCubugu_);
 
     auto* yenileyici = new Yenileyici(this, [this] { yenile(); });
     // Durumun kendi degisti()'si (düzenlemeyi işaretler) sinyali gizler: taban üzerinden izlenir.
@@ -868,6 +890,7 @@ void OdemeEkrani::yenile() {
     OnaySeridi* serit = durum_->taslakYardimcisi()->seridiGuncelle(
         std::move(a), [this](OnaySeridi* s) { formDuzeni_->insertWidget(0, s); });
     kaydet_->setVisible(!serit);
+    kaydetCubugu_->setVisible(!serit);
     kaydet_->setBasinca(durum_->kaydediliyor() ? std::function<void()>{} : [d] {
         if (d) korumaliBaslat("satışı tamamla", d->tamamla());
     });
@@ -1027,6 +1050,7 @@ void OdemeEkrani::sonucuGoster() {
     const auto& s = *durum_->sonuc();
     ustCubuk_->hide();
     kaydirma_->hide();
+    kaydetCubugu_->hide();
     const auto k = durum_->kurulum();
     if (!k) return;
     SatisSonucu::Ayar a{s.geciciNo, s.clientUuid, k->yazdirma(), s.toplam, s.paraUstu, {}};

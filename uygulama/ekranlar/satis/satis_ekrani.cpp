@@ -66,9 +66,10 @@ QLabel* satisEtiketi(const QString& metin = {}) {
     return l;
 }
 
-// Miktarın gösterimi: kanonik metin, birimi varsa arkasında.
+// Miktarın gösterimi: ondalık virgülle, birimi varsa arkasında.
 QString miktarBirimli(const SepetKalemi& k) {
-    return k.birim ? k.miktar + QLatin1Char(' ') + *k.birim : k.miktar;
+    const QString m = miktarGoster(k.miktar);
+    return k.birim ? m + QLatin1Char(' ') + *k.birim : m;
 }
 
 QString iskontoMetni(const IskontoHaritasi& iskonto) {
@@ -206,6 +207,7 @@ QCoro::Task<> SatisEkraniDurumu::taslakUygula(std::shared_ptr<const SatisTaslagi
             auto dialog = FiyatDialogu::ac(ekran_.data(), satir.urun.ad);
             const auto fiyat = co_await dialog;
             if (!self || gitti()) co_return;
+            emit aramayaDon();
             if (fiyat) eklendi = sepet->urunEkle(satir.urun, birim, *fiyat);
         }
         if (!eklendi) {
@@ -274,7 +276,9 @@ QCoro::Task<> SatisEkraniDurumu::urunSecildi(UrunSecimi secim) {
     if (!eklendi && sepet->hata() == SepetDurumu::kFiyatYok) {
         auto dialog = FiyatDialogu::ac(ekran_.data(), secim.urun.ad);
         const auto fiyat = co_await dialog;
-        if (!self || gitti() || !fiyat) co_return;
+        if (!self || gitti()) co_return;
+        emit aramayaDon();
+        if (!fiyat) co_return;
         eklendi = sepet->urunEkle(secim.urun, secim.birim, *fiyat);
     }
     if (!self || gitti()) co_return;
@@ -319,6 +323,7 @@ void SatisEkraniDurumu::azalt(qsizetype i) {
     const SepetKalemi& k = kalemler[size_t(i)];
     sepet_->miktarDegistir(i, Dec(k.miktar).minus(Dec::one()).toString());
     sepetSonrasi(k.ad + QStringLiteral(" miktarı azaltıldı."));
+    emit aramayaDon();
 }
 
 void SatisEkraniDurumu::artir(qsizetype i) {
@@ -328,6 +333,7 @@ void SatisEkraniDurumu::artir(qsizetype i) {
     const SepetKalemi& k = kalemler[size_t(i)];
     sepet_->miktarDegistir(i, Dec(k.miktar).plus(Dec::one()).toString());
     sepetSonrasi(k.ad + QStringLiteral(" miktarı artırıldı."));
+    emit aramayaDon();
 }
 
 QCoro::Task<> SatisEkraniDurumu::miktarGir(qsizetype i) {
@@ -339,9 +345,11 @@ QCoro::Task<> SatisEkraniDurumu::miktarGir(qsizetype i) {
     const auto sepet = sepet_;
     auto dialog = MetinDialogu::ac(ekran_.data(),
                                    {k.ad + QLatin1Char(' ') + kucukHarf(QStringLiteral("Miktar")),
-                                    QStringLiteral("Miktar"), k.miktar, 4});
+                                    QStringLiteral("Miktar"), miktarGoster(k.miktar), 4});
     const auto metin = co_await dialog;
-    if (!metin || !self || gitti()) co_return;
+    if (!self || gitti()) co_return;
+    emit aramayaDon();
+    if (!metin) co_return;
     sepet->miktarDegistir(i, *metin);
     sepetSonrasi(k.ad + QStringLiteral(" miktarı güncellendi."));
 }
@@ -353,6 +361,7 @@ void SatisEkraniDurumu::sil(qsizetype i) {
     const QString ad = kalemler[size_t(i)].ad;
     sepet_->satirSil(i);
     toplamla(ad + QStringLiteral(" sepetten silindi."));
+    emit aramayaDon();
 }
 
 QCoro::Task<> SatisEkraniDurumu::iskonto(std::optional<qsizetype> satir) {
@@ -370,7 +379,9 @@ QCoro::Task<> SatisEkraniDurumu::iskonto(std::optional<qsizetype> satir) {
     auto dialog = IskontoDialogu::ac(
         ekran_.data(), satir ? QStringLiteral("İskonto") : QStringLiteral("Genel iskonto"), mevcut);
     const auto sonuc = co_await dialog;
-    if (!sonuc || !self || gitti()) co_return;
+    if (!self || gitti()) co_return;
+    emit aramayaDon();
+    if (!sonuc) co_return;
     if (satir) {
         sepet->satirIskontosu(*satir, sonuc->harita);
     } else {
@@ -385,7 +396,9 @@ QCoro::Task<> SatisEkraniDurumu::kartsiz() {
     QPointer<SatisEkraniDurumu> self(this);
     auto dialog = KartsizDialogu::ac(ekran_.data(), sepet_);
     const bool eklendi = co_await dialog;
-    if (!eklendi || !self || gitti()) co_return;
+    if (!self || gitti()) co_return;
+    emit aramayaDon();
+    if (!eklendi) co_return;
     toplamla(QStringLiteral("Kartsız satır sepete eklendi."));
 }
 
@@ -411,6 +424,7 @@ QCoro::Task<> SatisEkraniDurumu::odemeyeGec(std::shared_ptr<const SatisTaslagi> 
     mesaj_.reset();
     mesajHata_ = false;
     bildir();
+    emit aramayaDon();
 }
 
 // --- SatirKarti ------------------------------------------------------------------------
@@ -641,6 +655,9 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     al->addWidget(odemeyeGec_);
     kok->addWidget(alt);
 
+    connect(durum_, &SatisEkraniDurumu::aramayaDon, this, korumali("satış araması odağı", [this] {
+                if (isVisible()) arama_->alan()->setFocus(Qt::OtherFocusReason);
+            }));
     yenileyici_ = new Yenileyici(this, [this] { yenile(); });
     yenileyici_->izle(durum_);
     yenile();

@@ -97,6 +97,11 @@ class SatisEkraniDurumu : public Gozlenebilir {
     // Ödeme sayfasını açar (sepet boş ya da hatalıysa söyler); sayfa kapanınca ileti silinir.
     QCoro::Task<> odemeyeGec(std::shared_ptr<const SatisTaslagi> taslak = nullptr);
 
+  signals:
+    // Diyalog açmayan bir işten ve her diyalog ya da sayfa kapanınca: odak arama alanına döner,
+    // barkod okuyucunun okuttuğu her zaman aramaya düşer.
+    void aramayaDon();
+
   private:
     bool gitti() const;
     void sepetiKur();

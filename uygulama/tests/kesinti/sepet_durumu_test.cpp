@@ -164,6 +164,9 @@ TEST(Sepet, KartsizSatir) {
         {"Çorba", "0,001", "0", false},
         {"Çorba", "0,00", "0", false},
         {"Çorba", "", "0", false},
+        // Boş KDV metni sıfır diye okunmaz; oran yazılmalı.
+        {"Çorba", "12,50", "", false},
+        {"Çorba", "12,50", "  ", false},
     };
     SepetDeneyi s;
     for (const Durum& d : durumlar) {

@@ -36,7 +36,7 @@ TEST(AidatTahsilat, OdeyeninAcigiFazlaTutarVeOlayinYuku) {
     EXPECT_EQ(metni(o.kok(), QStringLiteral("toplam-acik")),
               u8("Toplam açık (tahmini): 350,00\u00a0₺ · 09:00 itibarıyla"));
     EXPECT_EQ(bul(o.kok(), QStringLiteral("toplam-acik"))->accessibleName(),
-              u8("Toplam açık (tahmini) üç yüz elli lira, 09:00 itibarıyla"));
+              u8("Toplam açık (tahmini) üç yüz elli lira, 09:00"));
     EXPECT_EQ(metni(o.kok(), QStringLiteral("odenecek-borc-0")),
               u8("15.05.2024 · Mayıs aidatı · Zeynep Çelik · 350,00 ₺"));
     EXPECT_FALSE(gorunur(o.kok(), QStringLiteral("fazla-uyari")));

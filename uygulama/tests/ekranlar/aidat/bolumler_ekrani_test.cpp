@@ -3,6 +3,8 @@
 // kısaltılmış veri, ayrıntıdan tahsilata geçiş ve tahsilat izni.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <QLineEdit>
 
 #include "../../arayuz/girdi.h"
@@ -334,10 +336,20 @@ TEST(BolumlerEkrani, KartlarKlavyeyleGezilirVeSecilir) {
     // Son kart da içeriğinin yüksekliğindedir (altında aralık yok, kendisi kısalmaz).
     QWidget* son = QApplication::focusWidget();
     EXPECT_GE(son->height(), son->heightForWidth(son->width()));
+    // Kabuktaki gibi ekranın dışında bir denetim (üst çubuğun "Web paneli" anahtarı).
+    auto* disari = new QPushButton(QStringLiteral("Web paneli"));
+    o.pencere.ekle(disari);
+    olaylar();
     odagaTus(liste, Qt::Key_Return);
     olaylar();
     EXPECT_EQ(o.ekran->durum()->seciliBolum(), 5);
     EXPECT_EQ(metni(o.kok(), QStringLiteral("bolum-adi")), u8("A Blok / 1"));
+    // Açılan kart gitti; odak ekranda kalır (kabında ya da içinde), ekrandan çıkaran denetime
+    // atlamaz.
+    QWidget* odak = o.ekran->window()->focusWidget();
+    ASSERT_NE(odak, nullptr);
+    EXPECT_NE(odak, disari);
+    EXPECT_TRUE(odak == o.ekran || o.ekran->isAncestorOf(odak)) << odak->objectName().toStdString();
 }
 
 TEST(BolumlerEkrani, OkunamayanDegerEkraniDusurmez) {

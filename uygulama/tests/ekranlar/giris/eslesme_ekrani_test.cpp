@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <atomic>
+#include <memory>
 
+#include "../../arayuz/girdi.h"
 #include "arayuz/ekran.h"
 #include "ekranlar/giris/eslesme_ekrani.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
@@ -88,12 +92,35 @@ TEST(EslesmeEkrani, AboneAdresiNormallestir) {
         EXPECT_EQ(aboneAdresiNormallestir(QString::fromUtf8(metin)), beklenen) << metin;
 }
 
+// Kökteki gibi üstünde geri düğmeli bir çubukla açılan ekran: pencere etkinleşince de hiçbir
+// denetim odak almaz (geri düğmesi de).
+TEST(EslesmeEkrani, GeriCubuguAltindaHicbirDenetimOdakliAcilmaz) {
+    KurulumluEkranOrtami o;
+    o.sirketHazirla();
+    o.ac();
+    auto kap = std::make_unique<QWidget>();
+    auto* l = new QVBoxLayout(kap.get());
+    auto* geri = new QToolButton;
+    geri->setObjectName(QStringLiteral("isletme-giris-geri"));
+    geri->setFocusPolicy(Qt::StrongFocus);
+    l->addWidget(geri);
+    auto* ekran = EslesmeEkrani::kurulumla(
+        QStringLiteral("esleme-hesap-1"), o.kurulum, [] {}, {}, false);
+    l->addWidget(ekran, 1);
+    kap->resize(900, 700);
+    etkinlestir(kap.get());
+    olaylar();
+    QWidget* odak = kap->focusWidget();
+    EXPECT_NE(odak, geri);
+    EXPECT_FALSE(odak && (odak->focusPolicy() & Qt::TabFocus)) << odak->objectName().toStdString();
+}
+
 TEST(EslesmeEkrani, KodlaEslerVeIlkVeriyiIndirir) {
     EslesmeEkraniOrtami o;
     const auto* e = o.ekran;
     EXPECT_EQ(e->objectName(), "esleme-hesap-1");
     EXPECT_EQ(o.durum()->gorunum(), Gorunum::eposta);
-    EXPECT_TRUE(o.pencere.metinVar(QStringLiteral("Lorbek'ye giriş")));
+    EXPECT_TRUE(o.pencere.metinVar(QStringLiteral("Lorbek'e giriş")));
     EXPECT_EQ(o.bul(QStringLiteral("hesap-ekle-aciklama")), nullptr);
     EXPECT_EQ(o.bul(QStringLiteral("esleme-vazgec")), nullptr);
 

@@ -233,7 +233,7 @@ TEST(PinEkrani, Biyometri) {
     // Biyometrik açma açık: ekran bir kez kendiliğinden sorar; iptal PIN girişini bozmaz.
     o.ac(PinModu::ac);
     EXPECT_EQ(o.biyometri->istek, 1);
-    EXPECT_EQ(o.biyometri->nedenler.value(0), "Lorbek'yi açmak için kimliğinizi doğrulayın.");
+    EXPECT_EQ(o.biyometri->nedenler.value(0), "Lorbek'i açmak için kimliğinizi doğrulayın.");
     EXPECT_EQ(o.tamam, 0);
     EXPECT_EQ(o.mesaj(), QString());
     auto* biyometrik = o.dugme(QStringLiteral("pin-biyometri"));

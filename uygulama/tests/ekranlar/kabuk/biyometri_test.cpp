@@ -67,8 +67,8 @@ TEST(PlatformBiyometri, KanalinYanitlari) {
 
     auto kanal = std::make_shared<SahteDogrulamaKanali>();
     PlatformBiyometri b(kanal, true);
-    EXPECT_TRUE(gorevBekle(b.dogrula(QStringLiteral("Lorbek'yi açmak için"))));
-    EXPECT_EQ(kanal->sonNeden, QStringLiteral("Lorbek'yi açmak için"));
+    EXPECT_TRUE(gorevBekle(b.dogrula(QStringLiteral("Lorbek'i açmak için"))));
+    EXPECT_EQ(kanal->sonNeden, QStringLiteral("Lorbek'i açmak için"));
     EXPECT_TRUE(kanal->sonSecenek.yalnizBiyometri);
     EXPECT_FALSE(kanal->sonSecenek.hataPencereleri);
     EXPECT_FALSE(kanal->sonSecenek.kalici);

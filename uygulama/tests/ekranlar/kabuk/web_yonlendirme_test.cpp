@@ -37,7 +37,7 @@ TEST(WebYonlendirme, DugmePaneliAcarVeSonucuGosterir) {
     EXPECT_TRUE(metinler.contains(QStringLiteral("Esnaf paketi")));
     EXPECT_TRUE(metinler.contains(QStringLiteral("Bu paket web panelinden kullanılır")));
     auto* dugme = ekran.acDugmesi();
-    EXPECT_EQ(dugme->etiket(), QStringLiteral("Lorbek'yi aç"));
+    EXPECT_EQ(dugme->etiket(), QStringLiteral("Lorbek'i aç"));
     EXPECT_EQ(QApplication::focusWidget(), dugme);
     auto* mesaj = ekran.findChild<CanliEtiket*>(QStringLiteral("web-yonlendirme-mesaj"));
     ASSERT_TRUE(mesaj);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,6 +124,36 @@ TEST(OdemeEkrani, NakitParaUstuVeSaklananSatis) {
     EXPECT_TRUE(o.ekran()->findChild<QLabel*>(QStringLiteral("satis-bos"))->isVisible());
     EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")), QString());
     EXPECT_EQ(o.gidenler().size(), 1);
+}
+
+// Kasiyerin dar ekranında da (1366×768, tek parça, büyük yazı) "Satışı tamamla" kaydırmadan
+// görünür; okunan rakamlar (kalan, para üstü) toplam kadar büyük.
+TEST(OdemeEkrani, TamamlaDugmesiSabitRakamlarToplamKadarBuyuk) {
+    SatisOrtami::Ayar ayar;
+    ayar.tema.yaziOlcegi = 2.0;
+    SatisOrtami o(ayar);
+    OdemeEkrani* s = termosla(o);
+    ASSERT_NE(s, nullptr);
+    yaz(alan(s, "parca-0-verilen"), QStringLiteral("150"));
+    olaylar();
+    auto* kaydet = s->kaydetDugmesi()->dugme();
+    ASSERT_TRUE(kaydet->isVisible());
+    auto* form = sayfada(s, QStringLiteral("odeme-formu"));
+    EXPECT_FALSE(form->isAncestorOf(kaydet));
+    const QRect yer(kaydet->mapTo(s->window(), QPoint(0, 0)), kaydet->size());
+    EXPECT_TRUE(s->window()->rect().contains(yer)) << yer.y() << "+" << yer.height();
+
+    auto boy = [&](const char* anahtar) {
+        auto* l = sayfada<QLabel>(s, QString::fromLatin1(anahtar));
+        return l ? QFontInfo(l->font()).pixelSize() : -1;
+    };
+    const int toplam = boy("odeme-toplam");
+    EXPECT_EQ(boy("para-ustu"), toplam);
+    s->durum()->parcaEkle();
+    olaylar();
+    EXPECT_NE(gorunen(s, "odeme-kalan"), QStringLiteral("<yok>"));
+    EXPECT_EQ(boy("odeme-kalan"), toplam);
+    EXPECT_GT(toplam, QFontInfo(s->font()).pixelSize());
 }
 
 TEST(OdemeEkrani, ParcalarKalanVeHesapsizKart) {

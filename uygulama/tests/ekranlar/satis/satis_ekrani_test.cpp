@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <functional>
+#include <vector>
 
 #include "../../arayuz/girdi.h"
 #include "arayuz/gezgin.h"
@@ -242,6 +244,15 @@ TEST(SatisSatirlari, TutarIskontoAzaltmaVeSonSatirinSilinmesi) {
     olaylar();
     EXPECT_EQ(o.sepet()->kalemler()[0].miktar, QStringLiteral("1.5"));
     EXPECT_TRUE(azalt->isEnabled());
+    // Miktar da ondalık virgülle yazılır ve diyaloğa öyle döner.
+    EXPECT_EQ(kartMetni(o, 0, "satir-tutar"), QStringLiteral("1,5 adet × 10,00 ₺ = 13,50 ₺"));
+    tikla(kartDugmesi(o, 0, "satir-miktar"));
+    olaylar();
+    ASSERT_NE(diyalogda<QLineEdit>(o, "metin-alani"), nullptr);
+    EXPECT_EQ(diyalogda<QLineEdit>(o, "metin-alani")->text(), QStringLiteral("1,5"));
+    odagaTus(o.ekran(), Qt::Key_Escape);
+    olaylar();
+    EXPECT_EQ(o.sepet()->kalemler()[0].miktar, QStringLiteral("1.5"));
 
     // Son satır silinir: boş sepet metni, duyuru ve kapalı "Ödemeye geç".
     tikla(kartDugmesi(o, 0, "satir-sil"));
@@ -252,6 +263,83 @@ TEST(SatisSatirlari, TutarIskontoAzaltmaVeSonSatirinSilinmesi) {
     EXPECT_FALSE(o.ekran()->findChild<QPushButton*>(QStringLiteral("odemeye-gec"))->isEnabled());
     EXPECT_FALSE(o.ekran()->findChild<QPushButton*>(QStringLiteral("genel-iskonto"))->isVisible());
     EXPECT_TRUE(aramaAlani(o)->hasFocus());
+}
+
+// Kasiyer bir satır düğmesine bastıktan ya da bir diyaloğu kapattıktan sonra okuyucunun okuttuğu
+// barkod (rakamlar + Enter) yine aramaya düşer ve ürünü ekler.
+TEST(SatisSatirlari, HerIstenSonraOkutulanBarkodSepeteDuser) {
+    SatisOrtami o;
+    o.tara(QStringLiteral("8690001"));
+    o.tara(QStringLiteral("8690001"));
+    o.tara(QStringLiteral("termos"));
+    ASSERT_EQ(o.ekran()->kartlar().size(), 2);
+    auto bas = [&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        w->setFocus(Qt::TabFocusReason);  // klavyeyle gelinmiş gibi; tıklama da odağı alır
+        tikla(w);
+        olaylar();
+    };
+    auto kapat = [&] {
+        ASSERT_NE(o.gezgin()->ust()->tur(), RotaTuru::sayfa) << "diyalog açılmadı";
+        odagaTus(o.ekran(), Qt::Key_Escape);
+        olaylar();
+    };
+    struct Is {
+        const char* ad;
+        std::function<void()> yap;
+    };
+    const std::vector<Is> isler = {
+        {"artır", [&] { bas(kartDugmesi(o, 1, "satir-artir")); }},
+        {"azalt", [&] { bas(kartDugmesi(o, 1, "satir-azalt")); }},
+        {"miktar gir, vazgeç",
+         [&] {
+             bas(kartDugmesi(o, 1, "satir-miktar"));
+             kapat();
+         }},
+        {"miktar gir, 3",
+         [&] {
+             bas(kartDugmesi(o, 1, "satir-miktar"));
+             QLineEdit* m = diyalogda<QLineEdit>(o, "metin-alani");
+             ASSERT_NE(m, nullptr);
+             m->clear();
+             yaz(m, QStringLiteral("3"));
+             tus(m, Qt::Key_Return);
+             olaylar();
+         }},
+        {"iskonto, vazgeç",
+         [&] {
+             bas(kartDugmesi(o, 1, "satir-iskonto-dugmesi"));
+             kapat();
+         }},
+        {"kartsız satır, vazgeç",
+         [&] {
+             bas(o.ekran()->findChild<QPushButton*>(QStringLiteral("kartsiz-satir")));
+             kapat();
+         }},
+        {"genel iskonto, vazgeç",
+         [&] {
+             bas(o.ekran()->findChild<QPushButton*>(QStringLiteral("genel-iskonto")));
+             kapat();
+         }},
+        // İlk satır silinir: ikinci kart ilk kartın yerine geçer, odaktaki düğme yerinde kalır.
+        {"sil", [&] { bas(kartDugmesi(o, 0, "satir-sil")); }},
+    };
+    for (const Is& is : isler) {
+        SCOPED_TRACE(is.ad);
+        is.yap();
+        EXPECT_EQ(o.gezgin()->ust()->tur(), RotaTuru::sayfa);
+        EXPECT_TRUE(aramaAlani(o)->hasFocus());
+        const size_t once = o.sepet()->kalemler().size();
+        o.tara(QStringLiteral("8690002"));
+        EXPECT_EQ(o.sonDuyuru().left(20), QStringLiteral("Çay sepete eklendi. "));
+        // Koli satırı ilk okutmada eklenir, sonra artar; her seferinde geri alınır.
+        ASSERT_GE(o.sepet()->kalemler().size(), once);
+        const auto kalemler = o.sepet()->kalemler();
+        for (qsizetype i = 0; i < qsizetype(kalemler.size()); ++i) {
+            if (kalemler[size_t(i)].birim == QStringLiteral("Koli")) o.sepet()->satirSil(i);
+        }
+        olaylar();
+    }
 }
 
 TEST(SatisSatirlari, KartsizSatirVeGenelIskonto) {
