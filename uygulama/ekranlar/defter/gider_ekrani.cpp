@@ -28,6 +28,7 @@
 #include "kesinti/okuma_degerleri.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "metin/tutar_metni.h"
+#include "ses/okunus.h"
 #include "veri/ek_deposu.h"
 
 namespace lorbek {
@@ -403,7 +404,7 @@ QCoro::Task<bool> GiderEkraniDurumu::kaydet() {
         co_return false;
     }
     const QString metin =
-        QStringLiteral("Gider kaydedildi") + QStringLiteral(". ") + tutarOkunus(tutar) + u'.';
+        QStringLiteral("Gider kaydedildi") + QStringLiteral(". ") + buyukBas(tutarOkunus(tutar)) + u'.';
     yardimci_->kapat();
     basariMetni_ = metin;
     tutarMetni_.clear();

@@ -29,6 +29,7 @@
 #include "kesinti/okuma_degerleri.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "metin/tutar_metni.h"
+#include "ses/okunus.h"
 
 namespace lorbek {
 
@@ -306,7 +307,7 @@ QCoro::Task<bool> TahsilatEkraniDurumu::kaydet() {
         co_return false;
     }
     const QString metin = (tahsilat ? QStringLiteral("Tahsilat") : QStringLiteral("Ödeme")) +
-                          QStringLiteral(" kaydedildi. ") + tutarOkunus(tutar) + u'.';
+                          QStringLiteral(" kaydedildi. ") + buyukBas(tutarOkunus(tutar)) + u'.';
     yardimci_->kapat();
     basariMetni_ = metin;
     tutarMetni_.clear();

@@ -175,7 +175,7 @@ TEST(GiderEkrani, DenetimSirasiKayitVeKalanlar) {
     EXPECT_EQ(yuk[u"contact_id"].toInteger(), 1);
     EXPECT_EQ(yuk[u"description"].toString(), QStringLiteral("Kasım kirası"));
     EXPECT_FALSE(zarflar[0].contains(u"voice_text"));
-    const QString basari = QStringLiteral("Gider kaydedildi. bin iki yüz elli lira elli kuruş.");
+    const QString basari = QStringLiteral("Gider kaydedildi. Bin iki yüz elli lira elli kuruş.");
     EXPECT_EQ(satir(f.ekran, "gider-basari"), basari);
     EXPECT_EQ(satir(f.ekran, "gider-red"), QString());
     EXPECT_TRUE(f.o.duyurular().contains(basari));
@@ -342,7 +342,7 @@ TEST(GiderEkrani, SesliTaslakSeritSecimVeDegisiklikler) {
     EXPECT_EQ(zarflar[0][u"payload"].toObject()[u"category_id"].toInteger(), 11);
     EXPECT_EQ(f.serit(), nullptr);
     EXPECT_EQ(f.o.kanal().baglanti(), nullptr);
-    EXPECT_EQ(satir(f.ekran, "gider-basari"), QStringLiteral("Gider kaydedildi. beş yüz lira."));
+    EXPECT_EQ(satir(f.ekran, "gider-basari"), QStringLiteral("Gider kaydedildi. Beş yüz lira."));
 }
 
 TEST(GiderEkrani, TutarsizTaslakVeKullaniciTutarDegisikligiDugmeIster) {
@@ -408,7 +408,7 @@ TEST(TahsilatEkrani, BasariVeBekleyenHizliCari) {
     olaylar();
     const int kusak = f.ekran->durum()->cariSurumu();
     kaydeTikla(f.ekran, "tahsilat-kaydet");
-    const QString basari = QStringLiteral("Tahsilat kaydedildi. yüz elli lira.");
+    const QString basari = QStringLiteral("Tahsilat kaydedildi. Yüz elli lira.");
     EXPECT_EQ(satir(f.ekran, "tahsilat-basari"), basari);
     EXPECT_TRUE(f.o.duyurular().contains(basari));
     EXPECT_EQ(f.ekran->durum()->cariSurumu(), kusak + 1);
@@ -433,7 +433,7 @@ TEST(TahsilatEkrani, BasariVeBekleyenHizliCari) {
     tikla(f.ekran->odemeSecenegi());
     f.tutar(QStringLiteral("20"));
     kaydeTikla(f.ekran, "tahsilat-kaydet");
-    EXPECT_EQ(satir(f.ekran, "tahsilat-basari"), QStringLiteral("Ödeme kaydedildi. yirmi lira."));
+    EXPECT_EQ(satir(f.ekran, "tahsilat-basari"), QStringLiteral("Ödeme kaydedildi. Yirmi lira."));
     zarflar = f.o.yazilanZarflar(QStringLiteral("payment.create"));
     ASSERT_EQ(zarflar.size(), 2);
     yuk = zarflar[1][u"payload"].toObject();
@@ -530,5 +530,5 @@ TEST(TahsilatEkrani, SesliTaslakTurAciklamaVeCariDegisiklikleri) {
     EXPECT_EQ(zarflar[0][u"voice_text"].toString(), QStringLiteral("Ahmet'ten 250 lira tahsilat"));
     EXPECT_EQ(f.serit(), nullptr);
     EXPECT_EQ(satir(f.ekran, "tahsilat-basari"),
-              QStringLiteral("Tahsilat kaydedildi. iki yüz elli lira."));
+              QStringLiteral("Tahsilat kaydedildi. İki yüz elli lira."));
 }
