@@ -496,6 +496,8 @@ QWidget* GunlukKasaEkrani::sayfaKur(QWidget* baglam, bool tablo, GorunumDugmesi*
                                  esitlemeSaati_.value_or(QStringLiteral("Henüz eşitlenmedi")),
                              saatSatiri, QStringLiteral("kasa-saat"));
     saat->setMinimumHeight(32);
+    // Kısa satır: sarılan etiket yer varken de iki satıra bölünürdü.
+    saat->setWordWrap(false);
     sl->addWidget(saat);
     sl->addWidget(new BilgiSimgesi(saatSatiri));
     sl->addStretch(1);

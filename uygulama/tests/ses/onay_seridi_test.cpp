@@ -178,8 +178,9 @@ TEST(OnaySeridi, KapaliSesliOnayGercekNedeniSoyler) {
         o.zaman->ilerlet(2s);
         EXPECT_EQ(o.d().kapaliNedeni(), d.neden);
         const QString ozet = o.d().okunus();
-        if (QString::fromLatin1(d.tutar) != u"12000.00")
+        if (QString::fromLatin1(d.tutar) != u"12000.00") {
             EXPECT_FALSE(ozet.contains(QStringLiteral("on bin"))) << qPrintable(ozet);
+        }
         if (o.ekranOnayiGorunur()) {
             EXPECT_EQ(o.serit->findChild<QLabel*>(QStringLiteral("ekran-onayi-uyarisi"))->text(),
                       d.neden);

@@ -399,7 +399,7 @@ TEST(AsistanDenetcisi, UrunAramasiVeAdaylar) {
     ASSERT_TRUE(s);
     ASSERT_EQ(s->satirlar.size(), 2u);
     EXPECT_EQ(s->satirlar[0].urun.id, 10);
-    EXPECT_EQ(Dec(s->satirlar[0].miktar), Dec(2));
+    EXPECT_EQ(Dec(s->satirlar[0].miktar).toString(), Dec(2).toString());
     EXPECT_EQ(s->satirlar[1].urun.id, 11);
     EXPECT_TRUE(o.denetci().cevap()->startsWith(u8("İki sütaş ayran 1 l"))) 
         << o.denetci().cevap()->toStdString();
@@ -427,7 +427,7 @@ TEST(AsistanDenetcisi, UrunAramasiVeAdaylar) {
     ASSERT_TRUE(s);
     ASSERT_EQ(s->satirlar.size(), 1u);
     EXPECT_EQ(s->satirlar[0].urun.id, 13);
-    EXPECT_EQ(Dec(s->satirlar[0].miktar), Dec(3));
+    EXPECT_EQ(Dec(s->satirlar[0].miktar).toString(), Dec(3).toString());
 
     // Hiç sonuç yok: ad söylenir, liste olmadığı için "listeden seçin" denmez.
     o.komut(u8("iki kefir sat"));
