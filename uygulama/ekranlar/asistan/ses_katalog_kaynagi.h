@@ -11,6 +11,7 @@
 
 #include "altyapi/tamamlayici.h"
 #include "altyapi/zamanlayici.h"
+#include "saat.h"
 #include "ses/ses_katalogu.h"
 
 namespace lorbek {

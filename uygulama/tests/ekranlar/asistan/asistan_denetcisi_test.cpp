@@ -14,6 +14,7 @@
 #include "ses/asistan_kanali.h"
 #include "ses/okunus.h"
 #include "ekranlar/asistan/ses_katalog_kaynagi.h"
+#include "veri/veritabani.h"
 #include "zaman.h"
 
 namespace lorbek::test {

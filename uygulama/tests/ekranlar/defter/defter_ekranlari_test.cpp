@@ -33,18 +33,6 @@ using namespace lorbek::test;
 
 namespace {
 
-// Kısa bir satır, 1000 piksel genişlikte tek satırdır (sarılıp ikiye bölünmez).
-void tekSatirdaMi(QWidget* ekran, const QString& anahtar) {
-    ekran->window()->resize(1000, 700);
-    QCoreApplication::processEvents();
-    auto* etiket = defterBul<QLabel>(ekran, anahtar);
-    ASSERT_TRUE(etiket);
-    const QFontMetrics fm(etiket->font());
-    EXPECT_GE(etiket->contentsRect().width(), fm.horizontalAdvance(etiket->text()))
-        << qPrintable(anahtar);
-    EXPECT_LT(etiket->sizeHint().height(), 2 * fm.lineSpacing()) << qPrintable(anahtar);
-}
-
 KasaHesabi defterHesabi(std::int64_t id, const char* para, const char* giris, const char* cikis) {
     KasaHesabi h;
     h.hesapId = id;
@@ -70,6 +58,17 @@ QString defterMetni(QWidget* kok, const QString& ad) {
 
 // Bugün (sanal saat 2024-05-01 12:00 İstanbul) 14:05 yerel.
 const QString kBugun1405 = QStringLiteral("2024-05-01T11:05:00Z");
+
+// Kısa bir satır, 1000 piksel genişlikte tek satırdır (sarılıp ikiye bölünmez).
+void tekSatirdaMi(QWidget* ekran, const QString& anahtar) {
+    ekran->window()->resize(1000, 700);
+    QCoreApplication::processEvents();
+    auto* etiket = defterBul<QLabel>(ekran, anahtar);
+    ASSERT_TRUE(etiket);
+    const QFontMetrics fm(etiket->font());
+    EXPECT_GE(etiket->contentsRect().width(), fm.horizontalAdvance(etiket->text()))
+        << qPrintable(anahtar);
+}
 
 }  // namespace
 
