@@ -218,6 +218,11 @@ void BM_AsistanFiyatSorusu_VeriDegisince(benchmark::State& state) {
     state.counters["en_uzun_turdaki_is_ms"] = enUzunIs;
     state.SetLabel("hedef: komut < 50 ms, tur < 16,7 ms");
 }
+BENCHMARK(BM_AsistanFiyatSorusu_VeriDegisince)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // Payların ayrımı: yalnız sürüm anahtarı (her komutta okunur) ve yalnız katalog kurmak.
 void BM_AsistanSurumAnahtari(benchmark::State& state) {
