@@ -108,8 +108,9 @@ QCoro::Task<> AsistanDenetcisi::calistir(QString metin) {
         SesKatalogu katalog;
         if (d_.katalogAl) {
             auto alis = d_.katalogAl();
-            katalog = co_await alis;
+            SesKatalogu gelen = co_await alis;
             if (kapandi_) co_return;
+            katalog = std::move(gelen);
         } else if (d_.katalog) {
             katalog = d_.katalog();
         }

@@ -365,7 +365,10 @@ SesKatalogu SesKatalogKaynagi::call() {
 QCoro::Task<SesKatalogu> SesKatalogKaynagi::al() {
     auto self = shared_from_this();
     const QString anahtar = surumAnahtari();
-    if (katalog_ && anahtar_ == anahtar) co_return *katalog_;
+    if (katalog_ && anahtar_ == anahtar) {
+        SesKatalogu saklanan = *katalog_;
+        co_return saklanan;
+    }
     if (!suren_) {
         Tamamlayici<SesKatalogu> bitis;
         suren_.emplace(anahtar, bitis);
