@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <exception>
 #include <limits>
 #include <utility>
@@ -124,8 +125,8 @@ class KatalogOkuyucu {
                     break;
                 case Asama::cariler:
                     if (!siraylaOku(QStringLiteral("SELECT id, ad, ad_arama FROM cari WHERE "
-                                                   "(ad_arama, id) > (?1, ?2) ORDER BY ad_arama, "
-                                                   "id LIMIT ?3"),
+                                                   "ad_arama >= ?1 AND NOT (ad_arama = ?1 AND id "
+                                                   "<= ?2) ORDER BY ad_arama, id LIMIT ?3"),
                                     ham_.cariler, u"c:", cariSiniri(), doldu)) {
                         return false;
                     }
@@ -134,7 +135,8 @@ class KatalogOkuyucu {
                     break;
                 case Asama::urunler:
                     if (!siraylaOku(QStringLiteral("SELECT u.id, u.ad, u.ad_arama FROM urun u "
-                                                   "WHERE (u.ad_arama, u.id) > (?1, ?2) AND ") +
+                                                   "WHERE u.ad_arama >= ?1 AND NOT (u.ad_arama = "
+                                                   "?1 AND u.id <= ?2) AND ") +
                                         kKatalogEtkinUrun +
                                         QStringLiteral(" ORDER BY u.ad_arama, u.id LIMIT ?3"),
                                     ham_.urunler, u"u:", kKatalogSiniri, doldu)) {
@@ -201,7 +203,7 @@ class KatalogOkuyucu {
                     int sinir, const F& doldu) {
         if (okunan_ < sinir) {
             Ifade ifade = db_.hazirla(sql);
-            ifade.bagla(1, son_ ? Deger(son_->first) : Deger(QString()));
+            ifade.bagla(1, son_ ? Deger(son_->first) : Deger(QStringLiteral("")));
             ifade.bagla(2, son_ ? Deger(son_->second) : Deger(std::numeric_limits<qint64>::min()));
             ifade.bagla(3, sinir - okunan_);
             while (ifade.adim()) {
@@ -406,10 +408,23 @@ QCoro::Task<> SesKatalogKaynagi::kur(QString anahtar, Tamamlayici<SesKatalogu> b
             auto tur = ayar_.bekle(0ms);
             co_await tur;
         }
-        auto ham = std::make_shared<KatalogHami>(okuyucu.al());
-        auto kurulum = isParcacigindaCalistir([ham] { return katalogKur(*ham); });
+        // Ham satırlar iş parçacığında kullanılıp orada bırakılır (100.000 adın serbest
+        // bırakılması da GUI'yi tutmasın).
+        auto kurulum = isParcacigindaCalistir(
+            [ham = std::make_shared<KatalogHami>(okuyucu.al())]() mutable {
+                SesKatalogu k = katalogKur(*ham);
+                ham.reset();
+                return k;
+            });
         SesKatalogu yeni = co_await kurulum;
         ekle(yeni);
+        // Eski katalogun (yüz binlerce ad ve dizinleri) bırakılması da GUI'yi tutmasın: son
+        // kopyası bir iş parçacığında yok olur (süren bir komut tutuyorsa o bırakır).
+        if (katalog_) {
+            auto eski = std::make_shared<SesKatalogu>(std::move(*katalog_));
+            katalog_.reset();
+            QThreadPool::globalInstance()->start([eski = std::move(eski)]() mutable { eski.reset(); });
+        }
         katalog_ = yeni;
         anahtar_ = anahtar;
         suren_.reset();
