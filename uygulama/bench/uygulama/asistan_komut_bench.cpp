@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <map>
+#include <memory>
 #include <random>
 
 #include <QCoreApplication>
@@ -23,10 +23,10 @@
 #include "kesinti/kesinti_okuma.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "sahte_guvenli_depo.h"
-#include "takilma_yoklayicisi.h"
 #include "ses/asistan_kanali.h"
 #include "ses/duyuru_kuyrugu.h"
 #include "ses/seslendirme.h"
+#include "takilma_yoklayicisi.h"
 #include "veri/sema.h"
 #include "veri/veritabani.h"
 
@@ -205,7 +205,8 @@ void BM_AsistanFiyatSorusu_VeriDegisince(benchmark::State& state) {
         state.PauseTiming();
         // Arkadaki kurulum bitsin (ölçülen: komut ve o arada GUI'nin en uzun turu).
         yoklayici.basla();
-        while (v.kaynak->kuruluyor()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        while (v.kaynak->kuruluyor())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         const double kurulumTuru = yoklayici.bitir();
         if (kurulumTuru > enUzun) {
             enUzun = kurulumTuru;

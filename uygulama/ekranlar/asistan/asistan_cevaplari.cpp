@@ -120,8 +120,8 @@ void AsistanDenetcisi::etiketle(QList<AsistanAdayi>& liste) const {
                 continue;
             }
             const auto nokta = d_.okuma->etkinKasa();
-            const auto fiyat = d_.okuma->fiyatCoz(*u, std::nullopt,
-                                                  nokta ? nokta->fiyatListesiId : std::nullopt);
+            const auto fiyat =
+                d_.okuma->fiyatCoz(*u, std::nullopt, nokta ? nokta->fiyatListesiId : std::nullopt);
             if (const auto brut = fiyat ? asistanTutar(fiyat->brutFiyat) : std::nullopt)
                 a.etiket += QStringLiteral(" · ") + tutarGoster(*brut) + QStringLiteral(" ₺");
         } catch (const BicimHatasi&) {

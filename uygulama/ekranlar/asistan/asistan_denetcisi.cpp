@@ -43,9 +43,9 @@ std::function<NiyetPtr(const AdKaydi&)> asistanAdayKurucusu(const NiyetPtr& eksi
 // yapılabilir olmalı.
 QString listesizSoru(const QString& metin) {
     QString sonuc = metin;
-    for (const QString& cumle : {QStringLiteral(" Ürünü listeden seçin."),
-                                 QStringLiteral(" Hesabı listeden seçin."),
-                                 QStringLiteral(" Listeden seçin.")}) {
+    for (const QString& cumle :
+         {QStringLiteral(" Ürünü listeden seçin."), QStringLiteral(" Hesabı listeden seçin."),
+          QStringLiteral(" Listeden seçin.")}) {
         if (sonuc.endsWith(cumle)) sonuc.chop(cumle.size());
     }
     return sonuc;

@@ -160,8 +160,14 @@ class KatalogOkuyucu {
     KatalogHami al() { return std::move(ham_); }
 
   private:
-    enum class Asama { bekleyenCariler, bosAdliCariler, cariler, urunler, hesaplarVeKategoriler,
-                       bitti };
+    enum class Asama {
+        bekleyenCariler,
+        bosAdliCariler,
+        cariler,
+        urunler,
+        hesaplarVeKategoriler,
+        bitti
+    };
 
     int cariSiniri() const { return kKatalogSiniri - bekleyenSayisi_; }
 
@@ -266,7 +272,8 @@ SesKatalogu katalogKur(const KatalogHami& ham) {
     const auto liste = [](const std::vector<KatalogHamKaydi>& kayitlar, auto esAdlar) {
         QList<AdKaydi> sonuc;
         sonuc.reserve(static_cast<qsizetype>(kayitlar.size()));
-        for (const KatalogHamKaydi& k : kayitlar) sonuc.append(AdKaydi{k.anahtar, k.ad, esAdlar(k)});
+        for (const KatalogHamKaydi& k : kayitlar)
+            sonuc.append(AdKaydi{k.anahtar, k.ad, esAdlar(k)});
         return AdListesi(std::move(sonuc));
     };
     const auto yok = [](const KatalogHamKaydi&) { return QStringList(); };
@@ -410,8 +417,8 @@ QCoro::Task<> SesKatalogKaynagi::kur(QString anahtar, Tamamlayici<SesKatalogu> b
         }
         // Ham satırlar iş parçacığında kullanılıp orada bırakılır (100.000 adın serbest
         // bırakılması da GUI'yi tutmasın).
-        auto kurulum = isParcacigindaCalistir(
-            [ham = std::make_shared<KatalogHami>(okuyucu.al())]() mutable {
+        auto kurulum =
+            isParcacigindaCalistir([ham = std::make_shared<KatalogHami>(okuyucu.al())]() mutable {
                 SesKatalogu k = katalogKur(*ham);
                 ham.reset();
                 return k;
@@ -423,7 +430,8 @@ QCoro::Task<> SesKatalogKaynagi::kur(QString anahtar, Tamamlayici<SesKatalogu> b
         if (katalog_) {
             auto eski = std::make_shared<SesKatalogu>(std::move(*katalog_));
             katalog_.reset();
-            QThreadPool::globalInstance()->start([eski = std::move(eski)]() mutable { eski.reset(); });
+            QThreadPool::globalInstance()->start(
+                [eski = std::move(eski)]() mutable { eski.reset(); });
         }
         katalog_ = yeni;
         anahtar_ = anahtar;

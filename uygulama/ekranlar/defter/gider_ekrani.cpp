@@ -403,8 +403,8 @@ QCoro::Task<bool> GiderEkraniDurumu::kaydet() {
         hata(sonuc.mesaj.value_or(kKayitYazilamadi));
         co_return false;
     }
-    const QString metin =
-        QStringLiteral("Gider kaydedildi") + QStringLiteral(". ") + buyukBas(tutarOkunus(tutar)) + u'.';
+    const QString metin = QStringLiteral("Gider kaydedildi") + QStringLiteral(". ") +
+                          buyukBas(tutarOkunus(tutar)) + u'.';
     yardimci_->kapat();
     basariMetni_ = metin;
     tutarMetni_.clear();

@@ -316,14 +316,14 @@ OzetKarti::OzetKarti(const std::vector<KasaHesabi>& hesaplar, QWidget* ust) : QF
     l->addWidget(toplam);
     auto* yonler = new QHBoxLayout;
     yonler->setSpacing(24);
-    yonler->addWidget(new Yon(true, true,
-                              kasaYonIsareti(true, giren.toString()) + tutarGoster(giren) +
-                                  QStringLiteral(" ₺"),
-                              QStringLiteral("Giren"), this));
-    yonler->addWidget(new Yon(false, true,
-                              kasaYonIsareti(false, cikan.toString()) + tutarGoster(cikan) +
-                                  QStringLiteral(" ₺"),
-                              QStringLiteral("Çıkan"), this));
+    yonler->addWidget(
+        new Yon(true, true,
+                kasaYonIsareti(true, giren.toString()) + tutarGoster(giren) + QStringLiteral(" ₺"),
+                QStringLiteral("Giren"), this));
+    yonler->addWidget(
+        new Yon(false, true,
+                kasaYonIsareti(false, cikan.toString()) + tutarGoster(cikan) + QStringLiteral(" ₺"),
+                QStringLiteral("Çıkan"), this));
     yonler->addStretch(1);
     l->addLayout(yonler);
 
@@ -385,9 +385,9 @@ HesapKarti::HesapKarti(const KasaHesabi& h, An simdi, QWidget* ust) : QFrame(ust
     yonler->addWidget(new Yon(true, false,
                               kasaYonIsareti(true, h.giris) + gunluk_kasa_ekrani::tutar(h.giris, h),
                               QStringLiteral("Giren"), this));
-    yonler->addWidget(new Yon(false, false,
-                              kasaYonIsareti(false, h.cikis) + gunluk_kasa_ekrani::tutar(h.cikis, h),
-                              QStringLiteral("Çıkan"), this));
+    yonler->addWidget(new Yon(
+        false, false, kasaYonIsareti(false, h.cikis) + gunluk_kasa_ekrani::tutar(h.cikis, h),
+        QStringLiteral("Çıkan"), this));
     yonler->addStretch(1);
     l->addLayout(yonler);
     l->addWidget(new OranCubugu(h.giris, h.cikis, this));

@@ -5,6 +5,7 @@
 #include "../defter/defter_destegi.h"
 #include "asistan_destegi.h"
 #include "ekranlar/asistan/asistan_denetcisi.h"
+#include "ekranlar/asistan/ses_katalog_kaynagi.h"
 #include "ekranlar/metinler.h"
 #include "gorev_bekle.h"
 #include "kesinti/kesinti_okuma.h"
@@ -13,7 +14,6 @@
 #include "kurulum/kesinti_kurulumu.h"
 #include "ses/asistan_kanali.h"
 #include "ses/okunus.h"
-#include "ekranlar/asistan/ses_katalog_kaynagi.h"
 #include "veri/veritabani.h"
 #include "zaman.h"
 
@@ -348,8 +348,7 @@ TEST(AsistanDenetcisi, GununSatisiOzetEkraniylaAyni) {
                     QStringLiteral(R"({"at":"%1","date":"%2","sales_today":{"count":1,)"
                                    R"("total":"245.00"}})")
                         .arg(isoMetni(o.defter().simdi()), gun));
-    const CihazOzeti ozet =
-        o.defter().kurulum()->okuma()->cihazOzeti(o.defter().simdi());
+    const CihazOzeti ozet = o.defter().kurulum()->okuma()->cihazOzeti(o.defter().simdi());
     ASSERT_EQ(ozet.satisBugun.toplam, QStringLiteral("245.00"));
     for (const char* komut : {"bugün ne kadar satış yaptım", "bugünkü satışlar ne kadar"}) {
         SCOPED_TRACE(komut);
@@ -402,7 +401,7 @@ TEST(AsistanDenetcisi, UrunAramasiVeAdaylar) {
     EXPECT_EQ(s->satirlar[0].urun.id, 10);
     EXPECT_EQ(Dec(s->satirlar[0].miktar).toString(), Dec(2).toString());
     EXPECT_EQ(s->satirlar[1].urun.id, 11);
-    EXPECT_TRUE(o.denetci().cevap()->startsWith(u8("İki sütaş ayran 1 l"))) 
+    EXPECT_TRUE(o.denetci().cevap()->startsWith(u8("İki sütaş ayran 1 l")))
         << o.denetci().cevap()->toStdString();
     o.komut(u8("ayran kaç lira"));
     EXPECT_EQ(o.denetci().cevap(), u8("Sütaş Ayran 1 L fiyatı ") + tutarOkunus(Dec("15.00")) + ".");
