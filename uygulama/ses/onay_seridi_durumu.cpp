@@ -14,10 +14,12 @@ const QString OnaySeridiDurumu::kSesliOkumaYok =
     QStringLiteral("Sesli okuma yapılamadı; özeti okuyup düğmeyle onaylayın.");
 const QString OnaySeridiDurumu::kBelirsiz =
     QStringLiteral("Onaylamak için 'evet, onayla' deyin ya da Onayla düğmesine basın.");
-const QString OnaySeridiDurumu::kDugmeyeBasin = QStringLiteral(
-    "Tutar on bin lirayı aşıyor ya da seçim gerekiyor; onay için ekrandaki düğmeye basın.");
-const QString OnaySeridiDurumu::kEkranOnayiUyarisi = QStringLiteral(
-    "Tutar 10.000 TL'yi aşıyor ya da seçim gerekiyor: onay için ekrandaki düğmeye basın.");
+const QString OnaySeridiDurumu::kTutarSiniri =
+    QStringLiteral("Tutar on bin lirayı aşıyor; onay için ekrandaki düğmeye basın.");
+const QString OnaySeridiDurumu::kSecimGerekli =
+    QStringLiteral("Ekranda bir seçim gerekiyor; seçimi yapıp Onayla düğmesine basın.");
+const QString OnaySeridiDurumu::kDenetleyin = QStringLiteral(
+    "Bu taslak sesle onaylanamaz; bilgileri ekranda denetleyip Onayla düğmesine basın.");
 
 QCoro::Task<bool> OnayBaglantisi::sesliYanit(OnayYaniti yanit) {
     QPointer<OnaySeridiDurumu> durum = durum_;
@@ -93,6 +95,16 @@ bool OnaySeridiDurumu::sesliOnayKapali() const {
     // Etkin özetin kendi kuralı da sayılır (10000.00'ı aşan tutar): okunan metin düğmeyi
     // isterken sesli onay kabul edilmez.
     return ayar_.sesliOnayKapali || ayar_.secimGerekli || sesBasarisiz_ || ozet().sesliOnayKapali();
+}
+
+std::optional<QString> OnaySeridiDurumu::kapaliNedeni() const {
+    // Önce seçim: seçim yapılmadan düğme de çalışmaz.
+    if (ayar_.secimGerekli) return kSecimGerekli;
+    if (sesBasarisiz_) return kSesliOkumaYok;
+    static const Dec sinir(QStringLiteral("10000.00"));
+    if (ayar_.ozet.tutar && ayar_.ozet.tutar->isGreaterThan(sinir)) return kTutarSiniri;
+    if (ayar_.sesliOnayKapali || ayar_.ozet.sesliOnayKapaliIsareti) return kDenetleyin;
+    return std::nullopt;
 }
 
 bool OnaySeridiDurumu::guncelOkundu() const {
@@ -210,7 +222,7 @@ QCoro::Task<bool> OnaySeridiDurumu::sesliYanit(OnayYaniti yanit) {
     }
     if (!okundu_ || okunuyor_) co_return false;
     if (sesliOnayKapali()) {
-        auto s = soyle(sesBasarisiz_ ? kSesliOkumaYok : kDugmeyeBasin);
+        auto s = soyle(kapaliNedeni().value_or(kDenetleyin));
         co_await s;
         co_return false;
     }

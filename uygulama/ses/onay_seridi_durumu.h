@@ -54,8 +54,10 @@ class OnaySeridiDurumu : public Gozlenebilir {
 
     static const QString kSesliOkumaYok;
     static const QString kBelirsiz;
-    static const QString kDugmeyeBasin;
-    static const QString kEkranOnayiUyarisi;
+    // Sesli onayın kapalı olma nedenleri; her biri o an çalışan yolu söyler.
+    static const QString kTutarSiniri;
+    static const QString kSecimGerekli;
+    static const QString kDenetleyin;
 
     // Şerit şeridin widget'ıdır (takılı olup olmadığı, ses ve duyuru bağlamı). Durum bağlantıya
     // takılır ve bir sonraki turda (şerit hâlâ takılıysa) özeti okumaya başlar. Konuşan ilk
@@ -81,8 +83,12 @@ class OnaySeridiDurumu : public Gozlenebilir {
     bool guncelOkundu() const;
     // "Onayla" düğmesi çalışır mı: özet okundu, seçim gerekmiyor, onay sürmüyor.
     bool dugmeEtkin() const;
-    // Kalın "ekrandaki düğmeye basın" satırı gösterilir mi.
+    // Sesli onay neden kapalı (seçim, ses çıkmadı, tutar sınırı, ekranın ya da taslağın
+    // bayrağı); açıksa boş. Şeridin kalın satırı ve sesli "onay"ın cevabı budur.
+    std::optional<QString> kapaliNedeni() const;
+    // Kalın "ekrandaki düğmeye basın" satırı gösterilir mi (ses çıkmadıysa uyarı zaten onu söyler).
     bool ekranOnayiUyarisiVar() const { return sesliOnayKapali() && !sesBasarisiz_; }
+    QString ekranOnayiMetni() const { return kapaliNedeni().value_or(kDenetleyin); }
 
     bool okundu() const { return okundu_; }
     const std::optional<QString>& sonOkunan() const { return sonOkunan_; }

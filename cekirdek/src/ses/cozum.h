@@ -74,6 +74,9 @@ class Cozum {
     };
     // [bas, son) aralığında; son verilmezse komutun sonuna kadar.
     Arama adAra(const AdListesi& liste, qsizetype bas = 0, qsizetype son = -1) const;
+    // Katalogda eşi olmayan sözcük dizisi için kataloğun ürün araması: tek sonuç TekAd, birkaç
+    // sonuç CokluAd (en çok beş), hiç sonuç ya da arama yoksa AdYok.
+    AdEslesmesi urunAramasi(qsizetype bas, qsizetype n) const;
     void isaretle(const Arama& a);
     bool kesinDegil(const Arama& a) const;
     bool adIcinde(qsizetype p) const;

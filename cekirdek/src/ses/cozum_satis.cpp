@@ -120,6 +120,13 @@ CozumSonucuPtr Cozum::satirlar(bool satisFiili) {
         if (hepsiDurak) {
             const auto* t = std::get_if<TekAd>(&e);
             if (!t || t->skor < 0.97) n = 0;
+        } else if (std::holds_alternative<AdYok>(e)) {
+            // Katalogda yok: adın ortasındaki bir sözcük ("ayran" → "Sütaş Ayran 1 L") ya da
+            // katalog sınırının ötesindeki ürün aramayla bulunur; önce uzun dizi.
+            // Kısa dizi bulursa kalan sözcükler sonraki satıra kalır.
+            for (qsizetype k = n; k > 0 && std::holds_alternative<AdYok>(e); --k) {
+                e = urunAramasi(p, k);
+            }
         }
         if (n == 0) {
             if (!miktar) {

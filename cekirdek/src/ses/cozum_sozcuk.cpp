@@ -202,7 +202,41 @@ Cozum::Arama Cozum::adAra(const AdListesi& liste, qsizetype bas, qsizetype son) 
         AdEslesmesi e = adEsle(s_.mid(i, n), 0, liste);
         if (!std::holds_alternative<AdYok>(e)) return Arama{i, std::move(e)};
     }
+    // Ürün adı katalogda yoksa (ad başı değil ya da katalog sınırının ötesinde) arama denenir:
+    // aynı diziler, yine soldan ve önce uzunu.
+    if (&liste == &katalog_.urunler && katalog_.urunAra) {
+        for (qsizetype i = std::max<qsizetype>(0, bas); i < son; ++i) {
+            if (kullanilan_[size_t(i)] || durak(i)) continue;
+            qsizetype n = 1;
+            while (n < 4 && i + n < son && !kullanilan_[size_t(i + n)] && !durak(i + n)) ++n;
+            for (; n > 0; --n) {
+                AdEslesmesi e = urunAramasi(i, n);
+                if (!std::holds_alternative<AdYok>(e)) return Arama{i, std::move(e)};
+            }
+        }
+    }
     return Arama{-1, AdYok{}};
+}
+
+AdEslesmesi Cozum::urunAramasi(qsizetype bas, qsizetype n) const {
+    if (!katalog_.urunAra || n <= 0) return AdYok{};
+    // Kesmeden sonraki ek ("ayran'ı") adın parçası değildir.
+    QStringList parcalar;
+    std::optional<QString> ek;
+    for (qsizetype k = bas; k < bas + n && k < boy(); ++k) {
+        const QString& w = s_[k];
+        const qsizetype kesme = w.indexOf(u'\'');
+        parcalar << (kesme >= 0 ? w.left(kesme) : w);
+        if (k == bas + n - 1 && kesme >= 0) ek = w.mid(kesme + 1);
+    }
+    const QString aranan = parcalar.join(u' ').trimmed();
+    // Kısa dizi neredeyse her ada uyar ve indekssiz tarama ister: aranmaz.
+    if (aranan.size() < 3) return AdYok{};
+    const QList<AdKaydi> bulunan = katalog_.urunAra(aranan);
+    if (bulunan.isEmpty()) return AdYok{};
+    const int sayi = static_cast<int>(n);
+    if (bulunan.size() == 1) return TekAd{bulunan.front(), 0.9, sayi, ek};
+    return CokluAd{bulunan.mid(0, 5), sayi, ek};
 }
 
 void Cozum::isaretle(const Arama& a) {

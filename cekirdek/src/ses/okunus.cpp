@@ -177,11 +177,14 @@ QString onayOkunusu(const OnayOzeti& ozet) {
                         tutarOkunus(*ozet.tutar);
     }
     parcalar << QStringLiteral("bugün");
-    const QString soru = ozet.sesliOnayKapali()
-                             ? QStringLiteral(
-                                   "Tutar on bin lirayı aşıyor ya da seçim gerekiyor; onay için "
-                                   "ekrandaki düğmeye basın.")
-                             : QStringLiteral("Onaylıyor musunuz?");
+    // Düğme istenirken yalnız gerçek neden söylenir: tutar sınırı aşmadıysa "aşıyor" denmez.
+    static const Dec sinir(QStringLiteral("10000.00"));
+    QString soru = QStringLiteral("Onaylıyor musunuz?");
+    if (ozet.tutar && ozet.tutar->isGreaterThan(sinir)) {
+        soru = QStringLiteral("Tutar on bin lirayı aşıyor; onay için ekrandaki düğmeye basın.");
+    } else if (ozet.sesliOnayKapali()) {
+        soru = QStringLiteral("Onay için ekrandaki düğmeye basın.");
+    }
     return parcalar.join(QStringLiteral(", ")) + QStringLiteral(". ") + soru;
 }
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -40,6 +41,10 @@ struct SesKatalogu {
     AdListesi hesaplar;                    // "h:"
     AdListesi kategoriler;                 // "k:"
     QHash<QString, QString> hesapTurleri;  // hesap anahtarı → "cash", "bank" ya da "card"
+    // Katalogda hiçbir ürünün adına uymayan sözcükler için ürün araması (adın herhangi bir
+    // yerinde geçen sözcükler; "u:" anahtarlı kayıtlar, en uygunu önce). Boşsa aranmaz. Katalog
+    // yalnız ad başlarını eşler ve en çok 50000 ürün tutar; gerisi buradan bulunur.
+    std::function<QList<AdKaydi>(const QString& sozler)> urunAra;
 
     // Türü kümede olan hesaplar, katalog sırasıyla; türü bilinmeyen hesap hiç dönmez.
     QList<AdKaydi> turdekiHesaplar(const std::set<katalog::HesapTuru>& turler) const;

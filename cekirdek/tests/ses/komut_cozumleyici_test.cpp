@@ -553,3 +553,46 @@ TEST(KomutCozumleyici, KotuGirdi) {
         }
     }
 }
+
+// Katalogda eşi olmayan ürün adı kataloğun ürün aramasıyla bulunur: tek sonuç ürünün kendisi,
+// birkaç sonuç soru ve adaylar, hiç sonuç "bulunamadı". Katalogda bulunan ad aranmaz.
+TEST(KomutCozumleyici, UrunAramasi) {
+    SesKatalogu katalog = ana();
+    QStringList aranan;
+    katalog.urunAra = [&](const QString& sozler) {
+        aranan << sozler;
+        if (sozler == u8("ayran")) return QList<AdKaydi>{k("u:20", "Sütaş Ayran 1 L")};
+        if (sozler == u8("çay"))
+            return QList<AdKaydi>{k("u:21", "Çaykur Rize"), k("u:22", "Doğuş Çay")};
+        return QList<AdKaydi>{};
+    };
+    const auto sonuc = [&](const char* komut) {
+        return KomutCozumleyici{}.coz(u8(komut), katalog, QDateTime(kBugun, QTime(14, 30)),
+                                      SesBaglami::genel);
+    };
+
+    auto satis = std::dynamic_pointer_cast<const SatisEkleNiyeti>(sonuc("iki ayran bir ekmek sat"));
+    ASSERT_TRUE(satis);
+    ASSERT_EQ(satis->satirlar().size(), 2);
+    EXPECT_EQ(satis->satirlar()[0].urun.anahtar, u8("u:20"));
+    EXPECT_EQ(Dec(satis->satirlar()[0].miktar).toString(), Dec(2).toString());
+    EXPECT_EQ(satis->satirlar()[1].urun.anahtar, u8("u:1"));
+
+    auto fiyat = std::dynamic_pointer_cast<const FiyatSorguNiyeti>(sonuc("ayran kaç lira"));
+    ASSERT_TRUE(fiyat);
+    EXPECT_EQ(fiyat->urun()->anahtar, u8("u:20"));
+
+    auto soru = std::dynamic_pointer_cast<const Soru>(sonuc("çay kaç lira"));
+    ASSERT_TRUE(soru);
+    EXPECT_EQ(soru->adaylar().size(), 2);
+    EXPECT_EQ(soru->metin(), u8("Hangi ürün? Çaykur Rize ya da Doğuş Çay."));
+    EXPECT_TRUE(std::dynamic_pointer_cast<const FiyatSorguNiyeti>(soru->eksik()));
+
+    soru = std::dynamic_pointer_cast<const Soru>(sonuc("iki kefir sat"));
+    ASSERT_TRUE(soru);
+    EXPECT_EQ(soru->metin(), u8("Kefir bulunamadı. Ürünü listeden seçin."));
+
+    aranan.clear();
+    ASSERT_TRUE(std::dynamic_pointer_cast<const SatisEkleNiyeti>(sonuc("iki ekmek sat")));
+    EXPECT_TRUE(aranan.isEmpty()) << qPrintable(aranan.join(u'|'));
+}

@@ -108,7 +108,14 @@ TEST(Okunus, Onay) {
     EXPECT_EQ(
         onayOkunusu(satis),
         u8("satış, iki adet ekmek, bir buçuk kilo domates, toplam on iki bin lira, bugün. Tutar "
-           "on bin lirayı aşıyor ya da seçim gerekiyor; onay için ekrandaki düğmeye basın."));
+           "on bin lirayı aşıyor; onay için ekrandaki düğmeye basın."));
+    // Düğmeyi isteyen başka bir neden varken tutar sınırı anılmaz.
+    satis.tutar = Dec("200.00");
+    satis.sesliOnayKapaliIsareti = true;
+    EXPECT_EQ(onayOkunusu(satis),
+              u8("satış, iki adet ekmek, bir buçuk kilo domates, toplam iki yüz lira, bugün. Onay "
+                 "için ekrandaki düğmeye basın."));
+    satis.sesliOnayKapaliIsareti = false;
 
     OnayOzeti tahsilat;
     tahsilat.baslik = u8("tahsilat");

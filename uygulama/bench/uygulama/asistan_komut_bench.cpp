@@ -1,14 +1,21 @@
-// Asistan komutu ölçümü: 20.000 ürün ve 5.000 carili şifreli şirket veritabanında bir fiyat sorusu
-// ("Kekik Balı kaç lira"), çözümden okuma modelinin cevabına dek, konuşan sessiz ve bekleme anında.
-// Katalog saklıyken (sürüm anahtarı aynı; hedef 50 ms'nin altı) ve bir veri değişikliğinin hemen
-// ardından (anahtar değişmiş, katalog yeniden kurulur). Katalog kurmanın tek başına payı ayrıca.
+// Asistan komutu ölçümü: 20.000 ve 100.000 ürün, 5.000 carili şifreli şirket veritabanında bir
+// fiyat sorusu ("Kekik Balı kaç lira"; ürün ad sırasında 50.000'inciden sonra, katalog sınırının
+// ötesinde), çözümden okuma modelinin cevabına dek, konuşan sessiz ve bekleme anında. Katalog
+// saklıyken (sürüm anahtarı aynı; hedef 50 ms'nin altı) ve bir veri değişikliğinin (eşitleme)
+// hemen ardından: katalog arkada kurulur, komut en çok 50 ms bekler; olay döngüsünün en uzun turu
+// ("en_uzun_tur_ms", hedef bir kare, 16,7 ms) ayrıca yazılır. Katalog kurmanın tek başına payı ve
+// eski tek seferlik okumanın (iki listenin okuma modelinden okunması) payı ayrıca.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <random>
+
+#include <QCoreApplication>
+#include <QEventLoop>
 
 #include "ekranlar/asistan/asistan_denetcisi.h"
 #include "ekranlar/asistan/ses_katalog_kaynagi.h"
@@ -19,6 +26,7 @@
 #include "ses/asistan_kanali.h"
 #include "ses/duyuru_kuyrugu.h"
 #include "ses/seslendirme.h"
+#include "takilma_yoklayicisi.h"
 #include "veri/sema.h"
 #include "veri/veritabani.h"
 
@@ -26,7 +34,6 @@ using namespace lorbek;
 
 namespace {
 
-constexpr int kAsistanUrunSayisi = 20000;
 constexpr int kAsistanCariSayisi = 5000;
 
 const char* const kAsistanUrunAdlari[] = {"Çay",    "Şeker",   "Un",     "Süt",     "Peynir",
@@ -57,7 +64,7 @@ struct AsistanVerisi {
     std::shared_ptr<AsistanDenetcisi> denetci;
     int surum = 0;
 
-    AsistanVerisi() {
+    explicit AsistanVerisi(int urunSayisi) {
         setenv("TZ", "Europe/Istanbul", 1);
         tzset();
         AnahtarDeposu depo(platform);
@@ -69,11 +76,13 @@ struct AsistanVerisi {
         };
         Baglanti& db = vt->db();
         db.islem([&] {
-            for (int i = 1; i <= kAsistanUrunSayisi; ++i) {
-                // Sorulan ürün tek adlıdır; ötekiler boyutlu, bir kısmı aynı adlı.
+            for (int i = 1; i <= urunSayisi; ++i) {
+                // Sorulan ürün tek adlıdır ve ad sırasında sondadır ("Zz"): 100.000 üründe
+                // katalogun 50.000'lik sınırının ötesinde kalır. Ötekiler boyutlu, bir kısmı
+                // aynı adlı.
                 const QString ad =
-                    i == kAsistanUrunSayisi / 2
-                        ? QStringLiteral("Kekik Balı")
+                    i == urunSayisi / 2
+                        ? QStringLiteral("Zz Kekik Balı")
                         : sec(kAsistanMarkalari) + u' ' + sec(kAsistanUrunAdlari) +
                               QStringLiteral(" %1 g").arg(50 * (1 + rastgele() % 20));
                 const SiraliJson v = {{"id", i},
@@ -111,11 +120,12 @@ struct AsistanVerisi {
         });
 
         kaynak = std::make_shared<SesKatalogKaynagi>(kurulum->okuma(), vt);
+        // Kabuktaki gibi: katalog GUI iş parçacığını tutmadan alınır.
         kanal = std::make_unique<AsistanKanali>();
         auto ses = std::make_shared<SessizAsistanSesi>();
         AsistanDenetcisi::Degerler d;
         d.seslendirici = [ses] { return ses; };
-        d.katalog = [k = kaynak] { return k->call(); };
+        d.katalogAl = [k = kaynak] { return k->al(); };
         d.okuma = kurulum->okuma();
         d.servis = [] { return std::shared_ptr<KesintiServisi>(); };
         d.kanal = kanal.get();
@@ -138,24 +148,26 @@ struct AsistanVerisi {
     }
 };
 
-AsistanVerisi& asistanVerisi() {
-    static AsistanVerisi* v = new AsistanVerisi;  // süreç sonuna dek yaşar
+AsistanVerisi& asistanVerisi(int urunSayisi) {
+    static std::map<int, AsistanVerisi*> veriler;  // süreç sonuna dek yaşar
+    auto& v = veriler[urunSayisi];
+    if (!v) v = new AsistanVerisi(urunSayisi);
     return *v;
 }
 
 const QString& fiyatSorusu() {
-    static const QString s = QStringLiteral("Kekik Balı kaç lira");
+    static const QString s = QStringLiteral("Zz Kekik Balı kaç lira");
     return s;
 }
 
 // Cevap fiyatı okumuyorsa ölçüm yanlış yolu ölçüyordur.
 bool fiyatCevabiMi(const AsistanDenetcisi& d) {
-    return d.cevap() && d.cevap()->startsWith(QStringLiteral("Kekik Balı fiyatı")) &&
+    return d.cevap() && d.cevap()->startsWith(QStringLiteral("Zz Kekik Balı fiyatı")) &&
            !d.cevap()->contains(QStringLiteral("bulunamadı"));
 }
 
 void BM_AsistanFiyatSorusu_KatalogSakli(benchmark::State& state) {
-    AsistanVerisi& v = asistanVerisi();
+    AsistanVerisi& v = asistanVerisi(int(state.range(0)));
     gorevBekle(v.denetci->komut(fiyatSorusu()));  // katalog bir kez kurulur
     if (!fiyatCevabiMi(*v.denetci)) {
         state.SkipWithError(qPrintable(v.denetci->cevap().value_or(QStringLiteral("cevap yok"))));
@@ -167,42 +179,74 @@ void BM_AsistanFiyatSorusu_KatalogSakli(benchmark::State& state) {
     if (!fiyatCevabiMi(*v.denetci)) state.SkipWithError("fiyat cevabı gelmedi");
     state.SetLabel("hedef < 50 ms");
 }
-BENCHMARK(BM_AsistanFiyatSorusu_KatalogSakli)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_AsistanFiyatSorusu_KatalogSakli)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 void BM_AsistanFiyatSorusu_VeriDegisince(benchmark::State& state) {
-    AsistanVerisi& v = asistanVerisi();
+    AsistanVerisi& v = asistanVerisi(int(state.range(0)));
+    gorevBekle(v.denetci->komut(fiyatSorusu()));  // önceki katalog elde
+    test::TakilmaYoklayicisi yoklayici;
+    double enUzun = 0;
+    double enUzunIs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         v.veriDegisti();
         state.ResumeTiming();
+        yoklayici.basla();
         gorevBekle(v.denetci->komut(fiyatSorusu()));
+        const double tur = yoklayici.bitir();
+        if (tur > enUzun) {
+            enUzun = tur;
+            enUzunIs = yoklayici.enUzundakiIs();
+        }
+        state.PauseTiming();
+        // Arkadaki kurulum bitsin (ölçülen: komut ve o arada GUI'nin en uzun turu).
+        yoklayici.basla();
+        while (v.kaynak->kuruluyor())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        const double kurulumTuru = yoklayici.bitir();
+        if (kurulumTuru > enUzun) {
+            enUzun = kurulumTuru;
+            enUzunIs = yoklayici.enUzundakiIs();
+        }
+        state.ResumeTiming();
     }
     if (!fiyatCevabiMi(*v.denetci)) state.SkipWithError("fiyat cevabı gelmedi");
+    state.counters["en_uzun_tur_ms"] = enUzun;
+    state.counters["en_uzun_turdaki_is_ms"] = enUzunIs;
+    state.SetLabel("hedef: komut < 50 ms, tur < 16,7 ms");
 }
-BENCHMARK(BM_AsistanFiyatSorusu_VeriDegisince)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_AsistanFiyatSorusu_VeriDegisince)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // Payların ayrımı: yalnız sürüm anahtarı (her komutta okunur) ve yalnız katalog kurmak.
 void BM_AsistanSurumAnahtari(benchmark::State& state) {
-    AsistanVerisi& v = asistanVerisi();
+    AsistanVerisi& v = asistanVerisi(int(state.range(0)));
     for (auto _ : state) {
         QString a = v.kaynak->surumAnahtari();
         benchmark::DoNotOptimize(a);
     }
 }
-BENCHMARK(BM_AsistanSurumAnahtari)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AsistanSurumAnahtari)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_AsistanKatalogKur(benchmark::State& state) {
-    AsistanVerisi& v = asistanVerisi();
+    AsistanVerisi& v = asistanVerisi(int(state.range(0)));
     for (auto _ : state) {
-        SesKatalogu k = sesKatalogu(*v.kurulum->okuma());
+        SesKatalogu k = sesKatalogu(*v.vt);
         benchmark::DoNotOptimize(k);
     }
 }
-BENCHMARK(BM_AsistanKatalogKur)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AsistanKatalogKur)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Kurulumun okuma payı: yalnız listeleri okumak (kalanı ad dizinlerini kurmaktır).
 void BM_AsistanKatalogListeleri(benchmark::State& state) {
-    AsistanVerisi& v = asistanVerisi();
+    AsistanVerisi& v = asistanVerisi(int(state.range(0)));
     KesintiOkuma& o = *v.kurulum->okuma();
     for (auto _ : state) {
         auto c = o.cariAra(QString(), 50000);
@@ -211,6 +255,6 @@ void BM_AsistanKatalogListeleri(benchmark::State& state) {
         benchmark::DoNotOptimize(u);
     }
 }
-BENCHMARK(BM_AsistanKatalogListeleri)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AsistanKatalogListeleri)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Asistanın okuma modelinden verdiği cevaplar: fiyat, stok, kayıt sayıları, vadeler, kasa, günün
 // özeti, cari bakiyesi; ayrıca yardım, eşitleme ve ekran açma.
 #include <QStringList>
+#include <algorithm>
 
 #include "altyapi/koruma.h"
 #include "ekranlar/asistan/asistan_denetcisi.h"
@@ -9,6 +10,8 @@
 #include "kesinti/kesinti_okuma.h"
 #include "kesinti/kesinti_servisi.h"
 #include "kesinti/okuma_degerleri.h"
+#include "metin/tutar_metni.h"
+#include "ses/metin_normal.h"
 #include "ses/okunus.h"
 
 namespace lorbek {
@@ -74,6 +77,59 @@ QString AsistanDenetcisi::kasa(const std::optional<AdKaydi>& hesap, QDate gun) c
     return metinler.join(QLatin1Char(' '));
 }
 
+QString AsistanDenetcisi::gunOzeti(QDate gun, const QString& duyulan) const {
+    // Özet ekranının okuduğu rakamlar: gönderilmiş satış da (sunucunun özetinde) sayılır; günlük
+    // kasanın giren/çıkanı ise yalnız bakiyeye henüz yansımamış olanlardır.
+    const CihazOzeti ozet = d_.okuma->cihazOzeti(asistanGunAni(gun));
+    bool satis = false;
+    bool gider = false;
+    for (const QString& w : sozcukler(katla(duyulan))) {
+        for (const char16_t* o : {u"satis", u"satti", u"ciro", u"hasilat"})
+            satis = satis || w.startsWith(QStringView(o));
+        for (const char16_t* o : {u"gider", u"masraf", u"harca"})
+            gider = gider || w.startsWith(QStringView(o));
+    }
+    const QString gunMetni = buyukBas(gunOkunusu(gun, bugun()));
+    if (satis != gider) {
+        const TurToplami& t = satis ? ozet.satisBugun : ozet.giderBugun;
+        const QString tur = satis ? QStringLiteral("satış") : QStringLiteral("gider");
+        if (!t.varMi()) return gunMetni + u' ' + tur + QStringLiteral(" yok.");
+        QString metin = gunMetni + u' ' + tur + u' ' + tutarOkunus(Dec(t.toplam));
+        if (!t.adetYok) metin += QStringLiteral(", ") + sayiOkunus(t.adet) + u' ' + tur;
+        return metin + u'.';
+    }
+    // Genel gün özeti: para akışı özet ekranının rakamlarından (giren: satış ve tahsilat,
+    // çıkan: gider).
+    const Dec giren = Dec(ozet.satisBugun.toplam).plus(Dec(ozet.tahsilatBugun.toplam));
+    return gunlukOzetOkunusu(gun, bugun(), Dec(ozet.giderBugun.toplam), giren);
+}
+
+void AsistanDenetcisi::etiketle(QList<AsistanAdayi>& liste) const {
+    for (AsistanAdayi& a : liste) {
+        a.etiket = a.kayit.ad;
+        const bool esAdli = std::count_if(liste.cbegin(), liste.cend(), [&](const AsistanAdayi& b) {
+                                return b.kayit.ad == a.kayit.ad;
+                            }) > 1;
+        if (!esAdli) continue;
+        // Aynı adlı ürünler barkodla, barkodu yoksa fiyatla ayrılır.
+        try {
+            const auto u = urun(a.kayit);
+            if (!u) continue;
+            if (u->barkod && !u->barkod->trimmed().isEmpty()) {
+                a.etiket += QStringLiteral(" · ") + u->barkod->trimmed();
+                continue;
+            }
+            const auto nokta = d_.okuma->etkinKasa();
+            const auto fiyat =
+                d_.okuma->fiyatCoz(*u, std::nullopt, nokta ? nokta->fiyatListesiId : std::nullopt);
+            if (const auto brut = fiyat ? asistanTutar(fiyat->brutFiyat) : std::nullopt)
+                a.etiket += QStringLiteral(" · ") + tutarGoster(*brut) + QStringLiteral(" ₺");
+        } catch (const BicimHatasi&) {
+            // Okunamayan ürün değeri: ad tek başına kalır.
+        }
+    }
+}
+
 std::optional<AsistanDenetcisi::Cevap> AsistanDenetcisi::sorguCevabi(const Niyet& n) {
     if (dynamic_cast<const YardimNiyeti*>(&n)) {
         ornekler_ = true;
@@ -131,16 +187,8 @@ std::optional<AsistanDenetcisi::Cevap> AsistanDenetcisi::sorguOku(const Niyet& n
         return Cevap{vade(v->gun(), v->bitis())};
     if (auto k = dynamic_cast<const KasaDurumuNiyeti*>(&n))
         return Cevap{kasa(k->hesap(), k->gun())};
-    if (auto g = dynamic_cast<const GunlukOzetNiyeti*>(&n)) {
-        const GunlukKasa kasa = okuma.gunlukKasa(asistanGunAni(g->gun()));
-        Dec giren;
-        Dec cikan;
-        for (const KasaHesabi& h : kasa.hesaplar) {
-            giren = giren.plus(Dec(h.giris));
-            cikan = cikan.plus(Dec(h.cikis));
-        }
-        return Cevap{gunlukOzetOkunusu(g->gun(), bugun(), cikan, giren)};
-    }
+    if (auto g = dynamic_cast<const GunlukOzetNiyeti*>(&n))
+        return Cevap{gunOzeti(g->gun(), duyulan_.value_or(QString()))};
     if (auto c = dynamic_cast<const CariBakiyeNiyeti*>(&n)) {
         const auto cari = c->cari() ? okuma.cari(c->cari()->anahtar) : std::nullopt;
         if (!cari) return Cevap{SesMetinleri::kBilgiYok};

@@ -39,6 +39,18 @@ std::function<NiyetPtr(const AdKaydi&)> asistanAdayKurucusu(const NiyetPtr& eksi
     return {};
 }
 
+// Panelde liste yokken sorunun "listeden seçin" cümlesi düşer: söylenen her yönerge ekranda
+// yapılabilir olmalı.
+QString listesizSoru(const QString& metin) {
+    QString sonuc = metin;
+    for (const QString& cumle :
+         {QStringLiteral(" Ürünü listeden seçin."), QStringLiteral(" Hesabı listeden seçin."),
+          QStringLiteral(" Listeden seçin.")}) {
+        if (sonuc.endsWith(cumle)) sonuc.chop(cumle.size());
+    }
+    return sonuc;
+}
+
 }  // namespace
 
 AsistanDenetcisi::AsistanDenetcisi(Degerler d) : d_(std::move(d)) {
@@ -77,15 +89,42 @@ SesBaglami AsistanDenetcisi::baglam() const {
 
 QCoro::Task<> AsistanDenetcisi::komut(QString metin) {
     if (kapandi_) co_return;
+    secilen_.clear();
+    auto c = calistir(std::move(metin));
+    co_await c;
+}
+
+QCoro::Task<> AsistanDenetcisi::calistir(QString metin) {
+    if (kapandi_) co_return;
     // Kabuk denetçiyi komut sürerken bırakabilir: bitene dek canlı kalır.
     auto self = weak_from_this().lock();
     try {
         duyulan_ = metin;
         adaylar_.clear();
+        aramalar_.clear();
         ornekler_ = false;
         durum_ = AsistanDurumu::cozuyor;
         haber();
-        const SesKatalogu katalog = d_.katalog ? d_.katalog() : SesKatalogu{};
+        SesKatalogu katalog;
+        if (d_.katalogAl) {
+            auto alis = d_.katalogAl();
+            SesKatalogu gelen = co_await alis;
+            if (kapandi_) co_return;
+            katalog = std::move(gelen);
+        } else if (d_.katalog) {
+            katalog = d_.katalog();
+        }
+        // Ürün aramasının seçilmiş cevabı seçilen üründür; birden çok sonuç veren arama aday
+        // listesi için hatırlanır.
+        if (katalog.urunAra) {
+            katalog.urunAra = [this, asil = katalog.urunAra](const QString& sozler) {
+                if (const auto it = secilen_.constFind(sozler); it != secilen_.cend())
+                    return QList<AdKaydi>{*it};
+                QList<AdKaydi> bulunan = asil(sozler);
+                if (bulunan.size() > 1) aramalar_.insert(sozler, bulunan.mid(0, 5));
+                return bulunan;
+            };
+        }
         const QDateTime simdi = anDateTime(d_.saat()).toLocalTime();
         CozumSonucuPtr sonuc = cozumleyici_.coz(metin, katalog, simdi, baglam());
         durum_ = AsistanDurumu::bos;
@@ -106,6 +145,13 @@ QCoro::Task<> AsistanDenetcisi::adaySec(AsistanAdayi aday) {
     auto self = weak_from_this().lock();
     adaylar_.clear();
     haber();
+    if (!aday.arama.isEmpty()) {
+        // Aramanın cevabı seçilen ürün olur; komut öteki satırlarıyla yeniden çözülür.
+        secilen_.insert(aday.arama, aday.kayit);
+        auto c = calistir(duyulan_.value_or(aday.kayit.ad));
+        co_await c;
+        co_return;
+    }
     NiyetPtr tam = aday.kurucu ? aday.kurucu(aday.kayit) : nullptr;
     if (!tam) co_return;
     try {
@@ -206,11 +252,26 @@ QCoro::Task<> AsistanDenetcisi::soru(std::shared_ptr<const Soru> s, QString duyu
     }
     durum_ = AsistanDurumu::soruyor;
     QList<AsistanAdayi> liste;
-    if (auto kurucu = asistanAdayKurucusu(eksik)) {
-        for (const AdKaydi& k : s->adaylar()) liste.append({k, kurucu});
+    // Ürün aramasından gelen adaylar (satış satırı da olsa) seçilince komut yeniden çözülür.
+    QString arama;
+    if (s->alan() == u"urun" && !s->adaylar().isEmpty()) {
+        for (auto it = aramalar_.cbegin(); it != aramalar_.cend() && arama.isEmpty(); ++it) {
+            if (it.value().size() != s->adaylar().size()) continue;
+            bool ayni = true;
+            for (qsizetype i = 0; i < it.value().size() && ayni; ++i)
+                ayni = it.value()[i].anahtar == s->adaylar()[i].anahtar;
+            if (ayni) arama = it.key();
+        }
     }
+    if (!arama.isEmpty()) {
+        for (const AdKaydi& k : s->adaylar()) liste.append({k, {}, {}, arama});
+    } else if (auto kurucu = asistanAdayKurucusu(eksik)) {
+        for (const AdKaydi& k : s->adaylar()) liste.append({k, kurucu, {}, {}});
+    }
+    etiketle(liste);
     adaylar_ = liste;
-    QString metin = s->metin();
+    // "Listeden seçin" yalnız ekranda bir liste varken söylenir.
+    QString metin = liste.isEmpty() ? listesizSoru(s->metin()) : s->metin();
     if (!s->adaylar().isEmpty() && !liste.isEmpty()) metin += QStringLiteral(" Listeden seçin.");
     auto c = cevapVer(metin);
     co_await c;

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -52,6 +53,13 @@ enum class AsistanDurumu {
 struct AsistanAdayi {
     AdKaydi kayit;
     std::function<NiyetPtr(const AdKaydi&)> kurucu;
+    // Düğmenin yazısı: ad; aynı adlı adaylar barkod ya da fiyatla ayrılır. Boşsa ad.
+    QString etiket;
+    // Ürün aramasından gelen aday: seçilince komut, bu aramanın cevabı seçilen ürün olarak
+    // yeniden çözülür (satırların miktarları ve öteki satırlar korunur). Boşsa kurucu kullanılır.
+    QString arama;
+
+    QString yazi() const { return etiket.isEmpty() ? kayit.ad : etiket; }
 };
 
 class AsistanDenetcisi : public Gozlenebilir,
@@ -66,6 +74,8 @@ class AsistanDenetcisi : public Gozlenebilir,
         std::function<std::shared_ptr<Seslendirici>()> seslendirici;
         // Katalog kaynağı (SesKatalogKaynagi); sürüm anahtarı değişmedikçe aynı katalog.
         std::function<SesKatalogu()> katalog;
+        // Verilirse katalog bununla alınır: GUI iş parçacığını tutmadan (SesKatalogKaynagi::al).
+        std::function<QCoro::Task<SesKatalogu>()> katalogAl;
         std::shared_ptr<KesintiOkuma> okuma;
         // Açık şirketin yazma hizmeti, kullanıldığı anda okunur; yoksa boş.
         std::function<std::shared_ptr<KesintiServisi>()> servis;
@@ -151,6 +161,12 @@ class AsistanDenetcisi : public Gozlenebilir,
         bool soyle = true;
     };
 
+    // Metni çözüp sonucu işler; ürün aramasının seçilmiş cevapları (secilen_) korunur.
+    QCoro::Task<> calistir(QString metin);
+    // Günün rakamları cevabı (özet ekranının okuduğu rakamlardan).
+    QString gunOzeti(QDate gun, const QString& duyulan) const;
+    // Aday düğmelerinin yazıları: aynı adlılar barkod ya da fiyatla ayrılır.
+    void etiketle(QList<AsistanAdayi>& liste) const;
     QCoro::Task<> isle(CozumSonucuPtr sonuc, QString duyulan);
     QCoro::Task<> niyet(NiyetPtr niyet, QString duyulan);
     QCoro::Task<> soru(std::shared_ptr<const Soru> soru, QString duyulan);
@@ -191,6 +207,10 @@ class AsistanDenetcisi : public Gozlenebilir,
     std::optional<An> konusmaSonu_;
     bool kapandi_ = false;
     bool durdurIstendi_ = false;
+    // Ürün aramasının bu komutta seçilen cevapları (arama metni → ürün) ve birden çok sonuç
+    // veren aramaları.
+    QHash<QString, AdKaydi> secilen_;
+    QHash<QString, QList<AdKaydi>> aramalar_;
 };
 
 }  // namespace lorbek

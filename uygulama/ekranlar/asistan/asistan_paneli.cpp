@@ -284,7 +284,7 @@ void AsistanPaneli::guncelle() {
     for (const AsistanAdayi& a : adaylar) {
         QPointer<AsistanPaneliDurumu> durum = durum_;
         auto* b = new EtiketliDugme(
-            a.kayit.ad,
+            a.yazi(),
             [durum, a] {
                 if (durum) durum->adaySec(a);
             },

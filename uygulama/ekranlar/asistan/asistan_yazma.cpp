@@ -59,7 +59,8 @@ QString AsistanDenetcisi::satirlarMetni(const SatisEkleNiyeti& niyet) {
     QStringList satirlar;
     for (const SatisSatiri& s : niyet.satirlar())
         satirlar << satirOkunusu(Dec(s.miktar), s.urun.ad, s.birim);
-    return satirlar.join(QStringLiteral(", ")) + QStringLiteral(" sepete ekleniyor.");
+    // Cevap ürün adıyla başlasa da cümle büyük harfle başlar ("İki ayran ...").
+    return buyukBas(satirlar.join(QStringLiteral(", ")) + QStringLiteral(" sepete ekleniyor."));
 }
 
 qsizetype AsistanDenetcisi::kalemSirasi(const std::optional<AdKaydi>& urunKaydi) const {
@@ -216,11 +217,19 @@ QCoro::Task<> AsistanDenetcisi::sesliOnay(OnayYaniti yanit) {
         co_return;
     }
     auto baglanti = d_.kanal->baglanti();
+    QPointer<OnaySeridiDurumu> serit = baglanti->durum();
     auto is = baglanti->sesliYanit(yanit);
-    co_await is;
-    // Şerit onaylar, özeti yeniden okur ya da düğmenin neden gerektiğini söyler.
+    const bool onaylandi = co_await is;
+    // Şerit onaylar, özeti yeniden okur ya da düğmenin neden gerektiğini söyler. Panel de şeridin
+    // söylediğini gösterir: önceki cevap ("evet, onayla deyin") kalıp yanıltmasın.
     if (yanit == OnayYaniti::ret) {
         goster(SesMetinleri::kTaslakBirakildi);
+    } else if (onaylandi) {
+        goster(SesMetinleri::kOnaylandi);
+    } else if (serit && serit->uyari()) {
+        goster(*serit->uyari());
+    } else if (serit && serit->okunuyor()) {
+        goster(SesMetinleri::kOzetOkunuyor);
     } else {
         haber();
     }

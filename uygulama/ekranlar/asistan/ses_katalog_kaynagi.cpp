@@ -1,22 +1,48 @@
 #include "ekranlar/asistan/ses_katalog_kaynagi.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QThreadPool>
+#include <exception>
+#include <limits>
 #include <utility>
+#include <vector>
 
+#include "altyapi/is_parcacigi.h"
+#include "altyapi/koruma.h"
+#include "altyapi/sinirla.h"
+#include "json.h"
 #include "kesinti/kesinti_okuma.h"
+#include "kesinti/okuma_degerleri.h"
 #include "veri/veritabani.h"
 
 namespace lorbek {
 
 namespace {
 
-constexpr int kKatalogSiniri = 50000;
+using namespace std::chrono_literals;
 
-const QRegularExpression& boyutKalibi() {
-    static const QRegularExpression k(
+constexpr int kKatalogSiniri = 50000;
+// Ürün aramasının en çok sonucu: beşten çoğu aday olarak sunulmaz, altıncı "çok" demektir.
+constexpr int kKatalogAramaSiniri = 6;
+
+const QString kKatalogEtkinUrun = QStringLiteral(
+    "COALESCE(CASE WHEN json_valid(u.veri) THEN json_extract(u.veri, '$.is_active') END, 1) != 0");
+
+QRegularExpression katalogBoyutKalibi() {
+    return QRegularExpression(
         QStringLiteral(R"(\s+\d+([.,]\d+)?\s*(l|lt|litre|ml|cl|kg|kilo|g|gr|gram)\.?$)"),
         QRegularExpression::CaseInsensitiveOption);
-    return k;
+}
+
+std::optional<QString> boyutEkiKalipla(const QRegularExpression& kalip, const QString& ad) {
+    // Sondaki boşluk boyutu gizlemesin: kalıp kırpılmış ada uygulanır.
+    const QString kirpik = ad.trimmed();
+    const QRegularExpressionMatch m = kalip.match(kirpik);
+    if (!m.hasMatch()) return std::nullopt;
+    const QString kalan = QString(kirpik).remove(m.capturedStart(), m.capturedLength()).trimmed();
+    if (kalan.isEmpty() || kalan == kirpik) return std::nullopt;
+    return kalan;
 }
 
 // Hesap türünün katalogdaki karşılığı; bilinmeyen tür hiçbir türe girmez.
@@ -36,66 +62,261 @@ QString anahtarParcasi(const std::optional<std::int64_t>& deger) {
     return deger ? QString::number(*deger) : QString();
 }
 
+// Katalog yalnız kimlik, ad ve tür okur; başka türde bir değer (ikili veri, sayı yerine metin)
+// yalnız o değeri eksik bırakır.
+std::optional<std::int64_t> katalogKimligi(const Deger& d) {
+    if (const auto* i = std::get_if<std::int64_t>(&d.icerik())) return *i;
+    return std::nullopt;
+}
+
+std::optional<QString> katalogMetni(const Deger& d) {
+    if (const auto* s = std::get_if<QString>(&d.icerik())) return *s;
+    return std::nullopt;
+}
+
+// Bir JSON nesnesinin metin alanı; metin değilse, JSON okunamazsa ya da nesne değilse boş.
+std::optional<QString> katalogJsonMetni(const std::optional<QString>& metin, const char* alan) {
+    if (!metin) return std::nullopt;
+    try {
+        const auto j = KesintiOkuma::json(metin);
+        if (!j) return std::nullopt;
+        return okuma::metinIse(*j, alan);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+struct KatalogHamKaydi {
+    QString anahtar;
+    QString ad;
+    std::optional<QString> tur;  // yalnız hesaplarda
+};
+
+// Okunan satırlar; listeler ve dizinler bunlardan (bir iş parçacığında) kurulur.
+struct KatalogHami {
+    std::vector<KatalogHamKaydi> cariler;
+    std::vector<KatalogHamKaydi> urunler;
+    std::vector<KatalogHamKaydi> hesaplar;
+    std::vector<KatalogHamKaydi> kategoriler;
+};
+
+// Satırları dilim dilim okur: her çağrı süre dolana dek okur, kaldığı yeri (ad_arama, id)
+// anahtarıyla hatırlar; aradaki yazmalar okumayı bozmaz, en çok o turun kataloğunu eskitir.
+class KatalogOkuyucu {
+  public:
+    explicit KatalogOkuyucu(Baglanti& db) : db_(db) {}
+
+    // Süre dolmadan bittiyse true. Süre yoksa sonuna dek okur.
+    bool oku(std::optional<std::chrono::milliseconds> sure) {
+        QElapsedTimer saat;
+        saat.start();
+        const auto doldu = [&] { return sure && saat.elapsed() >= sure->count(); };
+        while (asama_ != Asama::bitti) {
+            switch (asama_) {
+                case Asama::bekleyenCariler:
+                    bekleyenCarileriOku();
+                    asama_ = Asama::bosAdliCariler;
+                    break;
+                case Asama::bosAdliCariler:
+                    bosAdlilariOku(QStringLiteral("SELECT id, ad FROM cari WHERE ad_arama IS NULL "
+                                                  "ORDER BY id"),
+                                   ham_.cariler, u"c:", cariSiniri());
+                    asama_ = Asama::cariler;
+                    break;
+                case Asama::cariler:
+                    if (!siraylaOku(QStringLiteral("SELECT id, ad, ad_arama FROM cari WHERE "
+                                                   "ad_arama >= ?1 AND NOT (ad_arama = ?1 AND id "
+                                                   "<= ?2) ORDER BY ad_arama, id LIMIT ?3"),
+                                    ham_.cariler, u"c:", cariSiniri(), doldu)) {
+                        return false;
+                    }
+                    son_.reset();
+                    asama_ = Asama::urunler;
+                    break;
+                case Asama::urunler:
+                    if (!siraylaOku(QStringLiteral("SELECT u.id, u.ad, u.ad_arama FROM urun u "
+                                                   "WHERE u.ad_arama >= ?1 AND NOT (u.ad_arama = "
+                                                   "?1 AND u.id <= ?2) AND ") +
+                                        kKatalogEtkinUrun +
+                                        QStringLiteral(" ORDER BY u.ad_arama, u.id LIMIT ?3"),
+                                    ham_.urunler, u"u:", kKatalogSiniri, doldu)) {
+                        return false;
+                    }
+                    asama_ = Asama::hesaplarVeKategoriler;
+                    break;
+                case Asama::hesaplarVeKategoriler:
+                    hesaplariOku();
+                    kategorileriOku();
+                    asama_ = Asama::bitti;
+                    break;
+                case Asama::bitti:
+                    break;
+            }
+            if (asama_ != Asama::bitti && doldu()) return false;
+        }
+        return true;
+    }
+
+    KatalogHami al() { return std::move(ham_); }
+
+  private:
+    enum class Asama {
+        bekleyenCariler,
+        bosAdliCariler,
+        cariler,
+        urunler,
+        hesaplarVeKategoriler,
+        bitti
+    };
+
+    int cariSiniri() const { return kKatalogSiniri - bekleyenSayisi_; }
+
+    void bekleyenCarileriOku() {
+        // Henüz gönderilmemiş hızlı cariler, yeniden eskiye; sınırı aşsalar da hepsi.
+        Ifade ifade = db_.hazirla(
+            QStringLiteral("SELECT client_uuid, zarf FROM giden WHERE tur = 'contact.create' AND "
+                           "durum = ? ORDER BY device_seq DESC"));
+        ifade.bagla(1, QStringLiteral("bekliyor"));
+        while (ifade.adim()) {
+            const auto uuid = katalogMetni(ifade.sutun(0));
+            if (!uuid) continue;
+            const auto zarf = katalogMetni(ifade.sutun(1));
+            std::optional<QString> ad;
+            try {
+                const auto j = KesintiOkuma::json(zarf);
+                const Json* yuk = j ? okuma::nesne(*j, "payload") : nullptr;
+                if (yuk) ad = okuma::metinIse(*yuk, "name");
+            } catch (const std::exception&) {
+                ad.reset();
+            }
+            ++bekleyenSayisi_;
+            if (!ad || ad->trimmed().isEmpty()) continue;
+            ham_.cariler.push_back({QStringLiteral("cu:") + *uuid, *ad, std::nullopt});
+        }
+    }
+
+    void bosAdlilariOku(const QString& sql, std::vector<KatalogHamKaydi>& hedef, QStringView onek,
+                        int sinir) {
+        Ifade ifade = db_.hazirla(sql);
+        while (okunan_ < sinir && ifade.adim()) {
+            ++okunan_;
+            kayitEkle(ifade, hedef, onek);
+        }
+    }
+
+    template <class F>
+    bool siraylaOku(const QString& sql, std::vector<KatalogHamKaydi>& hedef, QStringView onek,
+                    int sinir, const F& doldu) {
+        if (okunan_ < sinir) {
+            Ifade ifade = db_.hazirla(sql);
+            ifade.bagla(1, son_ ? Deger(son_->first) : Deger(QStringLiteral("")));
+            ifade.bagla(2, son_ ? Deger(son_->second) : Deger(std::numeric_limits<qint64>::min()));
+            ifade.bagla(3, sinir - okunan_);
+            while (ifade.adim()) {
+                ++okunan_;
+                kayitEkle(ifade, hedef, onek);
+                const auto id = katalogKimligi(ifade.sutun(0));
+                const auto arama = katalogMetni(ifade.sutun(2));
+                if (!id || !arama) continue;
+                son_ = {*arama, *id};
+                // Süre dolunca ifade bırakılır; sonraki tur bu anahtardan sürer.
+                if (doldu()) return false;
+            }
+        }
+        okunan_ = 0;
+        son_.reset();
+        return true;
+    }
+
+    void kayitEkle(const Ifade& ifade, std::vector<KatalogHamKaydi>& hedef, QStringView onek) {
+        const auto id = katalogKimligi(ifade.sutun(0));
+        const auto ad = katalogMetni(ifade.sutun(1));
+        if (!id || !ad || ad->trimmed().isEmpty()) return;
+        hedef.push_back({onek.toString() + QString::number(*id), *ad, std::nullopt});
+    }
+
+    void hesaplariOku() {
+        Ifade ifade = db_.hazirla(QStringLiteral("SELECT id, ad, veri FROM hesap ORDER BY id"));
+        while (ifade.adim()) {
+            const auto id = katalogKimligi(ifade.sutun(0));
+            if (!id) continue;
+            ham_.hesaplar.push_back({QStringLiteral("h:") + QString::number(*id),
+                                     katalogMetni(ifade.sutun(1)).value_or(QString()),
+                                     katalogJsonMetni(katalogMetni(ifade.sutun(2)), "type")});
+        }
+    }
+
+    void kategorileriOku() {
+        Ifade ifade = db_.hazirla(QStringLiteral("SELECT id, ad FROM kategori ORDER BY ad"));
+        while (ifade.adim()) {
+            const auto id = katalogKimligi(ifade.sutun(0));
+            if (!id) continue;
+            ham_.kategoriler.push_back({QStringLiteral("k:") + QString::number(*id),
+                                        katalogMetni(ifade.sutun(1)).value_or(QString()),
+                                        std::nullopt});
+        }
+    }
+
+    Baglanti& db_;
+    Asama asama_ = Asama::bekleyenCariler;
+    KatalogHami ham_;
+    int bekleyenSayisi_ = 0;
+    int okunan_ = 0;  // şimdiki listenin okunan satırları (sınır için)
+    std::optional<std::pair<QString, std::int64_t>> son_;
+};
+
+// Okunan satırlardan listeler, türler ve ad dizinleri. Veritabanına dokunmaz: iş parçacığında
+// çalışabilir.
+SesKatalogu katalogKur(const KatalogHami& ham) {
+    const QRegularExpression kalip = katalogBoyutKalibi();
+    const auto liste = [](const std::vector<KatalogHamKaydi>& kayitlar, auto esAdlar) {
+        QList<AdKaydi> sonuc;
+        sonuc.reserve(static_cast<qsizetype>(kayitlar.size()));
+        for (const KatalogHamKaydi& k : kayitlar)
+            sonuc.append(AdKaydi{k.anahtar, k.ad, esAdlar(k)});
+        return AdListesi(std::move(sonuc));
+    };
+    const auto yok = [](const KatalogHamKaydi&) { return QStringList(); };
+    SesKatalogu katalog;
+    katalog.cariler = liste(ham.cariler, yok);
+    katalog.urunler = liste(ham.urunler, [&](const KatalogHamKaydi& k) {
+        QStringList es;
+        if (auto e = boyutEkiKalipla(kalip, k.ad)) es.append(std::move(*e));
+        return es;
+    });
+    katalog.hesaplar = liste(ham.hesaplar, yok);
+    katalog.kategoriler = liste(ham.kategoriler, yok);
+    for (const KatalogHamKaydi& h : ham.hesaplar) {
+        if (auto tur = katalogHesapTuru(h.tur)) katalog.hesapTurleri.insert(h.anahtar, *tur);
+    }
+    // Dizinler ilk komutta değil burada kurulur: büyük katalogda komutu bekletmesin.
+    for (const AdListesi* l :
+         {&katalog.cariler, &katalog.urunler, &katalog.hesaplar, &katalog.kategoriler}) {
+        l->dizin();
+    }
+    return katalog;
+}
+
 }  // namespace
 
 std::optional<QString> boyutEki(const QString& ad) {
-    // Sondaki boşluk boyutu gizlemesin: kalıp kırpılmış ada uygulanır.
-    const QString kirpik = ad.trimmed();
-    const QRegularExpressionMatch m = boyutKalibi().match(kirpik);
-    if (!m.hasMatch()) return std::nullopt;
-    const QString kalan = QString(kirpik).remove(m.capturedStart(), m.capturedLength()).trimmed();
-    if (kalan.isEmpty() || kalan == kirpik) return std::nullopt;
-    return kalan;
+    static const QRegularExpression kalip = katalogBoyutKalibi();
+    return boyutEkiKalipla(kalip, ad);
 }
 
-SesKatalogu sesKatalogu(KesintiOkuma& okuma) {
-    QList<AdKaydi> cariler;
-    for (const CariOzeti& c : okuma.cariAra(QString(), kKatalogSiniri)) {
-        if (c.ad.trimmed().isEmpty()) continue;
-        QString anahtar;
-        if (c.id) {
-            anahtar = QStringLiteral("c:") + QString::number(*c.id);
-        } else if (c.clientUuid) {
-            anahtar = QStringLiteral("cu:") + *c.clientUuid;
-        } else {
-            continue;  // kimliksiz cari adıyla seçilse de yazılamaz
-        }
-        cariler.append(AdKaydi{anahtar, c.ad, {}});
-    }
-
-    QList<AdKaydi> urunler;
-    for (const UrunOzeti& u : okuma.urunListesi(QString(), kKatalogSiniri)) {
-        if (u.ad.trimmed().isEmpty()) continue;
-        QStringList esAdlar;
-        if (auto es = boyutEki(u.ad)) esAdlar.append(std::move(*es));
-        urunler.append(AdKaydi{QStringLiteral("u:") + QString::number(u.id), u.ad, esAdlar});
-    }
-
-    QList<AdKaydi> hesaplar;
-    QHash<QString, QString> turler;
-    for (const HesapOzeti& h : okuma.hesaplar()) {
-        const QString anahtar = QStringLiteral("h:") + QString::number(h.id);
-        hesaplar.append(AdKaydi{anahtar, h.ad, {}});
-        if (auto tur = katalogHesapTuru(h.tur)) turler.insert(anahtar, *tur);
-    }
-
-    QList<AdKaydi> kategoriler;
-    for (const KategoriOzeti& k : okuma.kategoriler()) {
-        kategoriler.append(AdKaydi{QStringLiteral("k:") + QString::number(k.id), k.ad, {}});
-    }
-
-    SesKatalogu katalog;
-    katalog.cariler = AdListesi(std::move(cariler));
-    katalog.urunler = AdListesi(std::move(urunler));
-    katalog.hesaplar = AdListesi(std::move(hesaplar));
-    katalog.kategoriler = AdListesi(std::move(kategoriler));
-    katalog.hesapTurleri = std::move(turler);
-    return katalog;
+SesKatalogu sesKatalogu(Veritabani& vt) {
+    KatalogOkuyucu okuyucu(vt.db());
+    okuyucu.oku(std::nullopt);
+    return katalogKur(okuyucu.al());
 }
 
 SesKatalogKaynagi::SesKatalogKaynagi(std::shared_ptr<KesintiOkuma> okuma,
                                      std::shared_ptr<Veritabani> vt)
-    : okuma_(std::move(okuma)), vt_(std::move(vt)) {}
+    : SesKatalogKaynagi(std::move(okuma), std::move(vt), Ayar{}) {}
+
+SesKatalogKaynagi::SesKatalogKaynagi(std::shared_ptr<KesintiOkuma> okuma,
+                                     std::shared_ptr<Veritabani> vt, Ayar ayar)
+    : okuma_(std::move(okuma)), vt_(std::move(vt)), ayar_(std::move(ayar)) {}
 
 QString SesKatalogKaynagi::surumAnahtari() {
     const auto satir = vt_->db().ilkSatir(
@@ -105,12 +326,35 @@ QString SesKatalogKaynagi::surumAnahtari() {
     std::optional<std::int64_t> n;
     std::optional<std::int64_t> m;
     if (satir) {
-        n = satir->tamsayi(u"n");
-        m = satir->tamsayi(u"m");
+        n = katalogKimligi((*satir)[u"n"]);
+        m = katalogKimligi((*satir)[u"m"]);
     }
     return anahtarParcasi(vt_->meta(QStringLiteral("snapshot_server_time"))) + u'|' +
            anahtarParcasi(vt_->meta(QStringLiteral("snapshot_cursor"))) + u'|' + anahtarParcasi(n) +
            u'|' + anahtarParcasi(m);
+}
+
+std::function<QList<AdKaydi>(const QString&)> katalogAramasi(std::weak_ptr<KesintiOkuma> okuma) {
+    return [zayif = std::move(okuma)](const QString& sozler) {
+        QList<AdKaydi> sonuc;
+        const auto okuma = zayif.lock();
+        if (!okuma) return sonuc;
+        try {
+            for (const UrunOzeti& u : okuma->urunAra(sozler, kKatalogAramaSiniri)) {
+                if (u.ad.trimmed().isEmpty()) continue;
+                sonuc.append(AdKaydi{QStringLiteral("u:") + QString::number(u.id), u.ad, {}});
+            }
+        } catch (const BicimHatasi&) {
+            // Sonuçlardan birinin beklenmeyen değeri aramayı bulunamamış sayar.
+            sonuc.clear();
+        }
+        return sonuc;
+    };
+}
+
+void SesKatalogKaynagi::ekle(SesKatalogu& katalog) {
+    // Katalogda eşi olmayan ürün adı okuma modelinin ürün aramasıyla (satış ekranınınki) bulunur.
+    katalog.urunAra = katalogAramasi(okuma_);
 }
 
 SesKatalogu SesKatalogKaynagi::call() {
@@ -120,10 +364,84 @@ SesKatalogu SesKatalogKaynagi::call() {
     // sonraki komut yeniden kurmayı dener.
     katalog_.reset();
     anahtar_.reset();
-    SesKatalogu yeni = sesKatalogu(*okuma_);
+    SesKatalogu yeni = sesKatalogu(*vt_);
+    ekle(yeni);
     katalog_ = yeni;
     anahtar_ = std::move(anahtar);
     return yeni;
+}
+
+QCoro::Task<SesKatalogu> SesKatalogKaynagi::al() {
+    auto self = shared_from_this();
+    const QString anahtar = surumAnahtari();
+    if (katalog_ && anahtar_ == anahtar) {
+        SesKatalogu saklanan = *katalog_;
+        co_return saklanan;
+    }
+    if (!suren_) {
+        Tamamlayici<SesKatalogu> bitis;
+        suren_.emplace(anahtar, bitis);
+        korumaliBaslat("asistan kataloğu", kur(anahtar, bitis));
+    }
+    const Tamamlayici<SesKatalogu> bitis = suren_->second;
+    if (!katalog_) {
+        SesKatalogu yeni = co_await bitis;
+        co_return yeni;
+    }
+    // Eldeki katalog varken yenisi en çok `sabir` kadar beklenir.
+    SesKatalogu eski = *katalog_;
+    if (!bitis.tamamlandi()) {
+        try {
+            auto bekleme = sinirla<void>(bitis.bitmesiniBekle(), ayar_.sabir, ayar_.bekle);
+            co_await bekleme;
+        } catch (const ZamanAsimiHatasi&) {
+            co_return eski;
+        }
+    }
+    try {
+        SesKatalogu yeni = co_await bitis;
+        co_return yeni;
+    } catch (...) {
+        // Kurulum hatası görev grubunda raporlandı; komut eldekiyle sürer.
+        co_return eski;
+    }
+}
+
+QCoro::Task<> SesKatalogKaynagi::kur(QString anahtar, Tamamlayici<SesKatalogu> bitis) {
+    auto self = shared_from_this();
+    try {
+        KatalogOkuyucu okuyucu(vt_->db());
+        while (!okuyucu.oku(ayar_.dilim)) {
+            auto tur = ayar_.bekle(0ms);
+            co_await tur;
+        }
+        // Ham satırlar iş parçacığında kullanılıp orada bırakılır (100.000 adın serbest
+        // bırakılması da GUI'yi tutmasın).
+        auto kurulum =
+            isParcacigindaCalistir([ham = std::make_shared<KatalogHami>(okuyucu.al())]() mutable {
+                SesKatalogu k = katalogKur(*ham);
+                ham.reset();
+                return k;
+            });
+        SesKatalogu yeni = co_await kurulum;
+        ekle(yeni);
+        // Eski katalogun (yüz binlerce ad ve dizinleri) bırakılması da GUI'yi tutmasın: son
+        // kopyası bir iş parçacığında yok olur (süren bir komut tutuyorsa o bırakır).
+        if (katalog_) {
+            auto eski = std::make_shared<SesKatalogu>(std::move(*katalog_));
+            katalog_.reset();
+            QThreadPool::globalInstance()->start(
+                [eski = std::move(eski)]() mutable { eski.reset(); });
+        }
+        katalog_ = yeni;
+        anahtar_ = anahtar;
+        suren_.reset();
+        bitis.tamamla(std::move(yeni));
+    } catch (...) {
+        suren_.reset();
+        bitis.hataIle(std::current_exception());
+        throw;
+    }
 }
 
 }  // namespace lorbek

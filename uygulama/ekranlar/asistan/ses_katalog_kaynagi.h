@@ -2,10 +2,16 @@
 // Asistanın komut kataloğu: açık şirketin carileri, ürünleri, hesapları ve gider kategorileri,
 // okuma modelinden kurulur ve yerel veri değişene dek saklanır.
 
+#include <qcoro/qcorotask.h>
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "altyapi/tamamlayici.h"
+#include "altyapi/zamanlayici.h"
+#include "saat.h"
 #include "ses/ses_katalogu.h"
 
 namespace lorbek {
@@ -17,29 +23,62 @@ class Veritabani;
 // metin boş değil ve kırpılmış addan farklıysa o; değilse boş.
 std::optional<QString> boyutEki(const QString& ad);
 
-// Okuma modelinden yeni bir katalog kurar (her liste en çok 50000 kayıt).
-SesKatalogu sesKatalogu(KesintiOkuma& okuma);
+// Şirket veritabanından yeni bir katalog kurar (cari ve ürün listeleri en çok 50000 kayıt), bir
+// seferde ve çağıranın iş parçacığında; sıralar okuma modelininkiyle aynıdır (bekleyen hızlı
+// cariler önce, sonra arama adına göre). Yalnız kimlik, ad ve hesap türü okunur: bir kaydın
+// beklenmeyen türdeki değeri yalnız o kaydı (ya da o değeri) dışarıda bırakır. Ürün araması
+// (urunAra) eklenmez: onu kaynak ekler.
+SesKatalogu sesKatalogu(Veritabani& vt);
+
+// Kataloğun ürün araması (SesKatalogu::urunAra): okuma modelinin ürün araması, en çok altı sonuç.
+std::function<QList<AdKaydi>(const QString&)> katalogAramasi(std::weak_ptr<KesintiOkuma> okuma);
 
 // Tek bir denetçinin katalog kaynağı. Her komutta çağrılır: sürüm anahtarı değişmediyse saklı
 // katalog döner (listeleri ve ad dizinleri paylaşılır), değiştiyse yenisi kurulup saklanır.
 // Okuma modeli ile veritabanı aynı şirketin olmalıdır; okuma modeli veritabanını dışarı vermediği
 // için ikisi ayrı verilir.
-class SesKatalogKaynagi {
+class SesKatalogKaynagi : public std::enable_shared_from_this<SesKatalogKaynagi> {
   public:
-    SesKatalogKaynagi(std::shared_ptr<KesintiOkuma> okuma, std::shared_ptr<Veritabani> vt);
+    struct Ayar {
+        // Anahtar değişince komut yeni kataloğu en çok bu kadar bekler; dolarsa eldeki (eski)
+        // katalogla çözülür. Eldeki hiç yoksa kurulum sonuna dek beklenir.
+        std::chrono::milliseconds sabir{50};
+        // GUI iş parçacığında satır okumanın bir turu: bu süre dolunca olay döngüsüne dönülür.
+        std::chrono::milliseconds dilim{6};
+        Bekle bekle = gercekBekle;
+    };
 
+    SesKatalogKaynagi(std::shared_ptr<KesintiOkuma> okuma, std::shared_ptr<Veritabani> vt);
+    SesKatalogKaynagi(std::shared_ptr<KesintiOkuma> okuma, std::shared_ptr<Veritabani> vt,
+                      Ayar ayar);
+
+    // Eşzamanlı: anahtar değiştiyse kataloğu burada kurar (testler ve galeri için).
     SesKatalogu call();
     SesKatalogu operator()() { return call(); }
+
+    // Komutların yolu: GUI iş parçacığını bir kareden uzun tutmaz. Anahtar değiştiyse satırlar
+    // kısa turlarla okunur, listeler ve ad dizinleri bir iş parçacığında kurulur; o arada gelen
+    // komut eldeki kataloğu kullanır (en çok `sabir` kadar yenisini bekledikten sonra).
+    QCoro::Task<SesKatalogu> al();
 
     // Görüntünün sunucu saati ve imleci ile bekleyen hızlı carilerin sayısı ve en yüksek cihaz
     // sırası: görüntü her uygulandığında ve hızlı cari eklenip yanıtlandığında değişir.
     QString surumAnahtari();
 
+    // Arka planda bir kurulum sürüyor mu.
+    bool kuruluyor() const { return suren_.has_value(); }
+
   private:
+    QCoro::Task<> kur(QString anahtar, Tamamlayici<SesKatalogu> bitis);
+    void ekle(SesKatalogu& katalog);
+
     std::shared_ptr<KesintiOkuma> okuma_;
     std::shared_ptr<Veritabani> vt_;
+    Ayar ayar_;
     std::optional<QString> anahtar_;
     std::optional<SesKatalogu> katalog_;
+    // Süren arka plan kurulumu: anahtarı ve bitişi.
+    std::optional<std::pair<QString, Tamamlayici<SesKatalogu>>> suren_;
 };
 
 }  // namespace lorbek

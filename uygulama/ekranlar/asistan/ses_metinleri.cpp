@@ -15,6 +15,9 @@ const QString SesMetinleri::kSepetYok = QStringLiteral("Satış ekranında sepet
 const QString SesMetinleri::kUrunSepetteYok = QStringLiteral("Bu ürün sepette yok.");
 const QString SesMetinleri::kOnayBekleyenYok = QStringLiteral("Onay bekleyen taslak yok.");
 const QString SesMetinleri::kTaslakBirakildi = QStringLiteral("Taslak bırakıldı.");
+const QString SesMetinleri::kOnaylandi = QStringLiteral("Taslak onaylandı.");
+const QString SesMetinleri::kOzetOkunuyor =
+    QStringLiteral("Özet okunuyor; bitince yeniden onaylayın ya da Onayla düğmesine basın.");
 const QString SesMetinleri::kIptalYok = QStringLiteral("İptal edilebilecek kayıt yok.");
 const QString SesMetinleri::kIptalAcildi =
     QStringLiteral("Son kaydın iptal penceresi açıldı; gerekçeyi yazıp onaylayın.");

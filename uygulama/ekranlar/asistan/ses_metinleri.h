@@ -32,6 +32,8 @@ struct SesMetinleri {
     static const QString kUrunSepetteYok;
     static const QString kOnayBekleyenYok;
     static const QString kTaslakBirakildi;
+    static const QString kOnaylandi;
+    static const QString kOzetOkunuyor;
     static const QString kIptalYok;
     static const QString kIptalAcildi;
     static const QString kYaziliKomut;

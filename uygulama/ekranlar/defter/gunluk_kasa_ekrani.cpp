@@ -31,6 +31,16 @@ std::optional<Dec> kasaSayisi(const std::optional<QString>& metin) {
     }
 }
 
+// Yön işareti ("+" giren, "−" çıkan); sıfır tutar işaretsizdir ("−0,00" yazılmaz).
+QString kasaYonIsareti(bool giren, const QString& miktar) {
+    try {
+        if (Dec::of(miktar).isZero()) return QString();
+    } catch (const BicimHatasi&) {
+        return QString();
+    }
+    return giren ? QStringLiteral("+") : QStringLiteral("\u2212");
+}
+
 QString kasaGoster(const QString& miktar) {
     const auto d = kasaSayisi(miktar);
     return d ? tutarGoster(*d) : miktar;
@@ -306,12 +316,14 @@ OzetKarti::OzetKarti(const std::vector<KasaHesabi>& hesaplar, QWidget* ust) : QF
     l->addWidget(toplam);
     auto* yonler = new QHBoxLayout;
     yonler->setSpacing(24);
-    yonler->addWidget(new Yon(true, true,
-                              QStringLiteral("+") + tutarGoster(giren) + QStringLiteral(" ₺"),
-                              QStringLiteral("Giren"), this));
-    yonler->addWidget(new Yon(false, true,
-                              QStringLiteral("\u2212") + tutarGoster(cikan) + QStringLiteral(" ₺"),
-                              QStringLiteral("Çıkan"), this));
+    yonler->addWidget(
+        new Yon(true, true,
+                kasaYonIsareti(true, giren.toString()) + tutarGoster(giren) + QStringLiteral(" ₺"),
+                QStringLiteral("Giren"), this));
+    yonler->addWidget(
+        new Yon(false, true,
+                kasaYonIsareti(false, cikan.toString()) + tutarGoster(cikan) + QStringLiteral(" ₺"),
+                QStringLiteral("Çıkan"), this));
     yonler->addStretch(1);
     l->addLayout(yonler);
 
@@ -371,11 +383,11 @@ HesapKarti::HesapKarti(const KasaHesabi& h, An simdi, QWidget* ust) : QFrame(ust
     auto* yonler = new QHBoxLayout;
     yonler->setSpacing(24);
     yonler->addWidget(new Yon(true, false,
-                              QStringLiteral("+") + gunluk_kasa_ekrani::tutar(h.giris, h),
+                              kasaYonIsareti(true, h.giris) + gunluk_kasa_ekrani::tutar(h.giris, h),
                               QStringLiteral("Giren"), this));
-    yonler->addWidget(new Yon(false, false,
-                              QStringLiteral("\u2212") + gunluk_kasa_ekrani::tutar(h.cikis, h),
-                              QStringLiteral("Çıkan"), this));
+    yonler->addWidget(new Yon(
+        false, false, kasaYonIsareti(false, h.cikis) + gunluk_kasa_ekrani::tutar(h.cikis, h),
+        QStringLiteral("Çıkan"), this));
     yonler->addStretch(1);
     l->addLayout(yonler);
     l->addWidget(new OranCubugu(h.giris, h.cikis, this));
@@ -484,6 +496,8 @@ QWidget* GunlukKasaEkrani::sayfaKur(QWidget* baglam, bool tablo, GorunumDugmesi*
                                  esitlemeSaati_.value_or(QStringLiteral("Henüz eşitlenmedi")),
                              saatSatiri, QStringLiteral("kasa-saat"));
     saat->setMinimumHeight(32);
+    // Kısa satır: sarılan etiket yer varken de iki satıra bölünürdü.
+    saat->setWordWrap(false);
     sl->addWidget(saat);
     sl->addWidget(new BilgiSimgesi(saatSatiri));
     sl->addStretch(1);

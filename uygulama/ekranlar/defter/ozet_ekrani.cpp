@@ -571,6 +571,8 @@ void OzetEkrani::kur() {
         QStringLiteral("Son eşitleme: ") + esitleme.value_or(QStringLiteral("Henüz eşitlenmedi")),
         sayfa);
     saat->setObjectName(QStringLiteral("ozet-saat"));
+    // Kısa satır: sarılan etiket yer varken de iki satıra bölünürdü.
+    saat->setWordWrap(false);
     saatSatiri->addWidget(saat);
     if (!ozet.sunucuOzetiKullanildi) saatSatiri->addWidget(new NotSimgesi(sayfa));
     saatSatiri->addStretch(1);

@@ -39,7 +39,7 @@ OnaySeridi::OnaySeridi(OnaySeridiAyari ayar, QWidget* ust,
     ozet_->setWordWrap(true);
     l->addWidget(ozet_);
 
-    ekranOnayi_ = new QLabel(OnaySeridiDurumu::kEkranOnayiUyarisi, this);
+    ekranOnayi_ = new QLabel(this);
     ekranOnayi_->setObjectName(QStringLiteral("ekran-onayi-uyarisi"));
     ekranOnayi_->setTextFormat(Qt::PlainText);
     ekranOnayi_->setWordWrap(true);
@@ -87,6 +87,7 @@ void OnaySeridi::guncelle() {
     const OnaySeridiDurumu& d = *durum_;
     ozet_->setText(d.okunus());
     ozet_->setAccessibleName(d.okunus());
+    ekranOnayi_->setText(d.ekranOnayiMetni());
     ekranOnayi_->setVisible(d.ekranOnayiUyarisiVar());
     uyari_->goster(d.uyari().value_or(QString()));
     if (d.dugmeEtkin() != onayEtkin_) {

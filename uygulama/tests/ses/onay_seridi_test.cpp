@@ -127,12 +127,12 @@ TEST(OnaySeridi, OnBinUstuYalnizDugmeyle) {
     o.kur(o.ayar("12000.00"));
     o.zaman->ilerlet(2s);
     ASSERT_EQ(o.ses->soylenenler.size(), 1);
-    EXPECT_TRUE(o.ses->soylenenler[0].endsWith(OnaySeridiDurumu::kDugmeyeBasin));
+    EXPECT_TRUE(o.ses->soylenenler[0].endsWith(OnaySeridiDurumu::kTutarSiniri));
     EXPECT_TRUE(o.ekranOnayiGorunur());
 
     EXPECT_FALSE(o.yanit(OnayYaniti::onay));
-    EXPECT_EQ(o.ses->soylenenler.last(), OnaySeridiDurumu::kDugmeyeBasin);
-    EXPECT_EQ(o.uyari(), OnaySeridiDurumu::kDugmeyeBasin);
+    EXPECT_EQ(o.ses->soylenenler.last(), OnaySeridiDurumu::kTutarSiniri);
+    EXPECT_EQ(o.uyari(), OnaySeridiDurumu::kTutarSiniri);
     EXPECT_EQ(o.onaySayisi, 0);
     o.dugmeyeBas();
     EXPECT_EQ(o.onaySayisi, 1);
@@ -148,6 +148,47 @@ TEST(OnaySeridi, EkranBayragiUnutsaDaOzetinTutariSesliOnayiKapatir) {
     EXPECT_TRUE(o.ekranOnayiGorunur());
     EXPECT_FALSE(o.yanit(OnayYaniti::onay));
     EXPECT_EQ(o.onaySayisi, 0);
+}
+
+// Sesli onay kapalıyken şerit, özet ve sesli "onay"ın cevabı yalnız gerçek nedeni söyler: 200
+// liralık taslakta "on bin lirayı aşıyor" denmez.
+TEST(OnaySeridi, KapaliSesliOnayGercekNedeniSoyler) {
+    struct Durum {
+        const char* ad;
+        const char* tutar;
+        bool taslakBayragi;
+        bool secim;
+        bool sesYok;
+        QString neden;
+    };
+    const Durum durumlar[] = {
+        {"tutar sınırı", "12000.00", false, false, false, OnaySeridiDurumu::kTutarSiniri},
+        {"belirsiz ad", "200.00", true, false, false, OnaySeridiDurumu::kDenetleyin},
+        {"seçim", "200.00", false, true, false, OnaySeridiDurumu::kSecimGerekli},
+        {"ses yok", "200.00", false, false, true, OnaySeridiDurumu::kSesliOkumaYok},
+        {"ses yok ve belirsiz ad", "200.00", true, false, true, OnaySeridiDurumu::kSesliOkumaYok},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        OnaySeridiOrtami o;
+        o.ses->hazirMi = !d.sesYok;
+        auto a = o.ayar(d.tutar, d.secim);
+        a.ozet.sesliOnayKapaliIsareti = d.taslakBayragi;
+        o.kur(a);
+        o.zaman->ilerlet(2s);
+        EXPECT_EQ(o.d().kapaliNedeni(), d.neden);
+        const QString ozet = o.d().okunus();
+        if (QString::fromLatin1(d.tutar) != u"12000.00") {
+            EXPECT_FALSE(ozet.contains(QStringLiteral("on bin"))) << qPrintable(ozet);
+        }
+        if (o.ekranOnayiGorunur()) {
+            EXPECT_EQ(o.serit->findChild<QLabel*>(QStringLiteral("ekran-onayi-uyarisi"))->text(),
+                      d.neden);
+        }
+        EXPECT_FALSE(o.yanit(OnayYaniti::onay));
+        EXPECT_EQ(o.uyari(), d.neden);
+        EXPECT_EQ(o.onaySayisi, 0);
+    }
 }
 
 TEST(OnaySeridi, SesHazirDegilseUyariVeDugme) {
@@ -205,7 +246,7 @@ TEST(OnaySeridi, SecimGerekirkenNeDugmeNeSes) {
     EXPECT_FALSE(o.dugmeEtkin());
     EXPECT_TRUE(o.ekranOnayiGorunur());
     EXPECT_FALSE(o.yanit(OnayYaniti::onay));
-    EXPECT_EQ(o.ses->soylenenler.last(), OnaySeridiDurumu::kDugmeyeBasin);
+    EXPECT_EQ(o.ses->soylenenler.last(), OnaySeridiDurumu::kSecimGerekli);
     EXPECT_FALSE(gorevBekle(o.d().onayla()));
     EXPECT_EQ(o.onaySayisi, 0);
 

@@ -5,6 +5,7 @@
 #include "../defter/defter_destegi.h"
 #include "asistan_destegi.h"
 #include "ekranlar/asistan/asistan_denetcisi.h"
+#include "ekranlar/asistan/ses_katalog_kaynagi.h"
 #include "ekranlar/metinler.h"
 #include "gorev_bekle.h"
 #include "kesinti/kesinti_okuma.h"
@@ -14,6 +15,8 @@
 #include "ses/asistan_kanali.h"
 #include "ses/okunus.h"
 #include "utf8_metin.h"
+#include "veri/veritabani.h"
+#include "zaman.h"
 
 namespace lorbek::test {
 
@@ -135,6 +138,9 @@ TEST(AsistanDenetcisi, SoruAdaylariVeSecim) {
     o.komut(u8("ekmek kaça"));
     ASSERT_EQ(o.denetci().adaylar().size(), 2);
     EXPECT_EQ(o.denetci().adaylar()[1].kayit.anahtar, QStringLiteral("u:2"));
+    // Aynı adlı adaylar düğmede fiyatla ayrılır.
+    EXPECT_EQ(o.denetci().adaylar()[0].yazi(), u8("Ekmek · 10,00 ₺"));
+    EXPECT_EQ(o.denetci().adaylar()[1].yazi(), u8("Ekmek · 12,00 ₺"));
     const QString soru = *o.denetci().cevap();
     EXPECT_TRUE(soru.endsWith(u8(" Listeden seçin."))) << soru.toStdString();
     EXPECT_EQ(o.soylenenler, QStringList{soru});
@@ -189,7 +195,7 @@ TEST(AsistanDenetcisi, TaslaklarVeIptal) {
     ASSERT_EQ(s->satirlar.size(), 1u);
     EXPECT_EQ(s->satirlar[0].urun.id, 3);
     EXPECT_FALSE(s->odemeyeGec());
-    EXPECT_EQ(o.denetci().cevap(), satirOkunusu(Dec(2), u8("Süt")) + u8(" sepete ekleniyor."));
+    EXPECT_EQ(o.denetci().cevap(), u8("İki süt sepete ekleniyor."));
 
     o.komut(u8("yeni cari Mehmet Kaya"));
     ASSERT_EQ(o.hizliCariler.size(), 1);
@@ -315,6 +321,115 @@ TEST(AsistanDenetcisi, DinlemeVeKapanis) {
     EXPECT_EQ(o.denetci().cevap(), u8("Bu cihazda komutlar yazılarak verilir."));
     EXPECT_FALSE(o.denetci().ornekler());
     EXPECT_TRUE(o.soylenenler.isEmpty());
+}
+
+// Günün satışı özet ekranının okuduğu rakamdır: satış gönderilip sunucunun özetine girdikten
+// sonra da (günlük kasanın "giren"i artık sıfırken) cevap aynı kalır.
+TEST(AsistanDenetcisi, GununSatisiOzetEkraniylaAyni) {
+    AsistanOrtami o;
+    asistanVerisi(o.defter());
+    const QDate bugun = yerelTarih(o.defter().simdi());
+    const QString beklenen = u8("Bugün satış ") + tutarOkunus(Dec("245.00")) + u8(", bir satış.");
+
+    // Gönderilmeden önce: yerel satış.
+    const YazmaSonucu satis = o.defter().satisYaz(QStringLiteral("245.00"));
+    ASSERT_TRUE(satis.ok) << satis.mesaj.value_or(QString()).toStdString();
+    o.komut(u8("bugün ne kadar satış yaptım"));
+    EXPECT_EQ(o.denetci().cevap(), beklenen);
+
+    // Eşitlemeden sonra: olay reddedilmiş gibi yerelden düşer, satış sunucunun özetindedir.
+    o.defter().sql(QStringLiteral("UPDATE giden SET durum = 'ret' WHERE client_uuid = ?"),
+                   {satis.clientUuid});
+    const QString gun = bugun.toString(Qt::ISODate);
+    o.defter().meta(QStringLiteral("summary"),
+                    QStringLiteral(R"({"at":"%1","date":"%2","sales_today":{"count":1,)"
+                                   R"("total":"245.00"}})")
+                        .arg(isoMetni(o.defter().simdi()), gun));
+    const CihazOzeti ozet = o.defter().kurulum()->okuma()->cihazOzeti(o.defter().simdi());
+    ASSERT_EQ(ozet.satisBugun.toplam, QStringLiteral("245.00"));
+    for (const char* komut : {"bugün ne kadar satış yaptım", "bugünkü satışlar ne kadar"}) {
+        SCOPED_TRACE(komut);
+        o.komut(u8(komut));
+        EXPECT_EQ(o.denetci().cevap(), beklenen);
+    }
+    // Gider sorusu gideri, genel özet satış ve tahsilatı giren, gideri çıkan olarak söyler.
+    o.komut(u8("bugün gider ne kadar"));
+    EXPECT_EQ(o.denetci().cevap(), u8("Bugün gider yok."));
+    o.komut(u8("gün sonu"));
+    EXPECT_EQ(o.denetci().cevap(), gunlukOzetOkunusu(bugun, bugun, Dec("0"), Dec("245.00")));
+}
+
+// Bir kaydın beklenmeyen türdeki değeri (stokta, bakiyede ikili veri; adı ikili veri olan ürün)
+// kataloğu düşürmez: öteki komutlar çalışır, yalnız o değer eksik sayılır.
+TEST(AsistanDenetcisi, BozukDegerKataloguDusurmez) {
+    AsistanOrtami o;
+    asistanVerisi(o.defter());
+    o.defter().urunEkle(5, u8("Simit"), fiyatli("5.00"));
+    o.defter().sql(QStringLiteral("UPDATE urun SET stok = x'00ff' WHERE id = 4"));
+    o.defter().sql(QStringLiteral("UPDATE cari SET bakiye = x'00ff' WHERE id = 1"));
+    o.defter().sql(QStringLiteral("UPDATE hesap SET bakiye = x'00ff' WHERE id = 2"));
+    o.defter().sql(QStringLiteral("UPDATE urun SET ad = x'00ff' WHERE id = 1"));
+    const SesKatalogu k = o.katalog();
+    EXPECT_EQ(k.urunler.size(), 4);  // adı okunamayan ürün dışarıda
+    EXPECT_EQ(k.cariler.size(), 1);
+    EXPECT_EQ(k.hesaplar.size(), 2);
+
+    o.komut(u8("yardım"));
+    EXPECT_EQ(o.denetci().cevap(), u8("Örnek komutlar ekranda."));
+    o.komut(u8("simit kaç lira"));
+    EXPECT_EQ(o.denetci().cevap(), u8("Simit fiyatı ") + tutarOkunus(Dec("5.00")) + ".");
+    o.komut(u8("peynir stoğu"));
+    EXPECT_EQ(o.denetci().cevap(), u8("Bu bilgi bu cihazda yok."));
+}
+
+// Katalogda adın başıyla bulunmayan ürün, satış ekranının ürün aramasıyla bulunur: tek sonuç
+// alınır, birden çoğu aday düğmeleri olur (aynı adlılar barkodla ayrılır), hiç sonuç yoksa
+// cevap ekranda olmayan bir listeyi göstermez.
+TEST(AsistanDenetcisi, UrunAramasiVeAdaylar) {
+    AsistanOrtami o;
+    asistanVerisi(o.defter());
+    o.defter().urunEkle(10, u8("Sütaş Ayran 1 L"), fiyatli("15.00"));
+    o.defter().urunEkle(11, u8("Tost Ekmeği"), fiyatli("20.00"));
+
+    o.komut(u8("iki ayran bir tost ekmeği sat"));
+    auto s = std::dynamic_pointer_cast<const SatisTaslagi>(o.kanal().bekleyen());
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->satirlar.size(), 2u);
+    EXPECT_EQ(s->satirlar[0].urun.id, 10);
+    EXPECT_EQ(Dec(s->satirlar[0].miktar).toString(), Dec(2).toString());
+    EXPECT_EQ(s->satirlar[1].urun.id, 11);
+    EXPECT_TRUE(o.denetci().cevap()->startsWith(u8("İki sütaş ayran 1 l")))
+        << o.denetci().cevap()->toStdString();
+    o.komut(u8("ayran kaç lira"));
+    EXPECT_EQ(o.denetci().cevap(), u8("Sütaş Ayran 1 L fiyatı ") + tutarOkunus(Dec("15.00")) + ".");
+
+    // Birden çok sonuç: aday düğmeleri, aynı adlılar barkodla; seçilen satırın miktarı kalır.
+    o.defter().vt().db().islem([&] {
+        for (int id : {12, 13}) {
+            o.defter().vt().urunYaz(id, u8("Pınar Ayran"), QStringLiteral("86900%1").arg(id),
+                                    QStringLiteral("adet"), QStringLiteral("0.20"), std::nullopt,
+                                    QStringLiteral("{}"));
+        }
+    });
+    o.komut(u8("üç ayran sat"));
+    ASSERT_EQ(o.denetci().adaylar().size(), 3);
+    EXPECT_TRUE(o.denetci().cevap()->endsWith(u8(" Listeden seçin.")));
+    QStringList yazilar;
+    for (const AsistanAdayi& a : o.denetci().adaylar()) yazilar << a.yazi();
+    EXPECT_TRUE(yazilar.contains(u8("Pınar Ayran · 8690012"))) << yazilar.join(" | ").toStdString();
+    EXPECT_TRUE(yazilar.contains(u8("Pınar Ayran · 8690013")));
+    qsizetype secilen = yazilar.indexOf(u8("Pınar Ayran · 8690013"));
+    o.adaySec(secilen);
+    s = std::dynamic_pointer_cast<const SatisTaslagi>(o.kanal().bekleyen());
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->satirlar.size(), 1u);
+    EXPECT_EQ(s->satirlar[0].urun.id, 13);
+    EXPECT_EQ(Dec(s->satirlar[0].miktar).toString(), Dec(3).toString());
+
+    // Hiç sonuç yok: ad söylenir, liste olmadığı için "listeden seçin" denmez.
+    o.komut(u8("iki kefir sat"));
+    EXPECT_EQ(o.denetci().cevap(), u8("Kefir bulunamadı."));
+    EXPECT_TRUE(o.denetci().adaylar().isEmpty());
 }
 
 }  // namespace lorbek::test

@@ -1,5 +1,7 @@
 #include "asistan_destegi.h"
 
+#include "ekranlar/asistan/ses_katalog_kaynagi.h"
+
 #include "../defter/defter_destegi.h"
 #include "ekranlar/asistan/asistan_denetcisi.h"
 #include "gorev_bekle.h"
@@ -100,31 +102,9 @@ AsistanKanali& AsistanOrtami::kanal() const {
 }
 
 SesKatalogu AsistanOrtami::katalog() const {
-    KesintiOkuma& o = *ic_->defter->kurulum()->okuma();
-    SesKatalogu k;
-    QList<AdKaydi> cariler;
-    for (const CariOzeti& c : o.cariAra(QString(), 50000)) {
-        const QString anahtar = c.id ? QStringLiteral("c:") + QString::number(*c.id)
-                                     : QStringLiteral("cu:") + c.clientUuid.value_or(QString());
-        cariler.append({anahtar, c.ad, {}});
-    }
-    QList<AdKaydi> urunler;
-    for (const UrunOzeti& u : o.urunListesi(QString(), 50000))
-        urunler.append({QStringLiteral("u:") + QString::number(u.id), u.ad, {}});
-    QList<AdKaydi> hesaplar;
-    for (const HesapOzeti& h : o.hesaplar()) {
-        const QString anahtar = QStringLiteral("h:") + QString::number(h.id);
-        hesaplar.append({anahtar, h.ad, {}});
-        if (h.tur == QStringLiteral("cash")) k.hesapTurleri.insert(anahtar, QStringLiteral("cash"));
-        if (h.tur == QStringLiteral("bank")) k.hesapTurleri.insert(anahtar, QStringLiteral("bank"));
-    }
-    QList<AdKaydi> kategoriler;
-    for (const KategoriOzeti& c : o.kategoriler())
-        kategoriler.append({QStringLiteral("k:") + QString::number(c.id), c.ad, {}});
-    k.cariler = AdListesi(cariler);
-    k.urunler = AdListesi(urunler);
-    k.hesaplar = AdListesi(hesaplar);
-    k.kategoriler = AdListesi(kategoriler);
+    // Uygulamanın kurulumu (dar, hoşgörülü okuma ve ürün araması); her komutta yeniden.
+    SesKatalogu k = sesKatalogu(*ic_->defter->kurulum()->firmaVeritabani());
+    k.urunAra = katalogAramasi(ic_->defter->kurulum()->okuma());
     return k;
 }
 

@@ -131,3 +131,60 @@ TEST_F(KatalogKaynagiTesti, BosAdlarVeHesapTurleri) {
               (QStringList{QStringLiteral("h:1"), QStringLiteral("h:2"), QStringLiteral("h:3"),
                            QStringLiteral("h:4"), QStringLiteral("h:6")}));
 }
+
+// Katalog yalnız kimlik, ad ve türü okur: stokta, bakiyede ya da hesabın verisinde beklenmeyen
+// türde bir değer kataloğu düşürmez; adı okunamayan kayıt yalnız kendisi dışarıda kalır. Sıra
+// okuma modelinin listeleriyle aynıdır.
+TEST_F(KatalogKaynagiTesti, BozukDegerYalnizKendisiniEtkiler) {
+    cariEkle(1, QStringLiteral("Ahmet Yılmaz"));
+    cariEkle(2, QStringLiteral("Ayşe Demir"));
+    urunEkle(1, QStringLiteral("Ekmek"));
+    urunEkle(2, QStringLiteral("Simit"));
+    urunEkle(3, QStringLiteral("Çay"));
+    hesapEkle(1, QStringLiteral("Merkez Kasa"), "cash");
+    hesapEkle(2, QStringLiteral("Ziraat"), "bank");
+    sql(QStringLiteral("UPDATE urun SET stok = x'00ff' WHERE id = 1"));
+    sql(QStringLiteral("UPDATE cari SET bakiye = x'00ff' WHERE id = 1"));
+    sql(QStringLiteral("UPDATE hesap SET bakiye = x'00ff', veri = x'00ff' WHERE id = 2"));
+    sql(QStringLiteral("UPDATE urun SET ad = x'00ff' WHERE id = 3"));
+
+    const SesKatalogu k = kaynak.call();
+    EXPECT_EQ(katalogAnahtarlari(k.cariler),
+              (QStringList{QStringLiteral("c:1"), QStringLiteral("c:2")}));
+    EXPECT_EQ(katalogAnahtarlari(k.urunler),
+              (QStringList{QStringLiteral("u:1"), QStringLiteral("u:2")}));
+    EXPECT_EQ(katalogAnahtarlari(k.hesaplar),
+              (QStringList{QStringLiteral("h:1"), QStringLiteral("h:2")}));
+    // Verisi okunamayan hesabın türü yok.
+    EXPECT_EQ(k.hesapTurleri.value(QStringLiteral("h:2")), QString());
+    EXPECT_EQ(k.hesapTurleri.value(QStringLiteral("h:1")), QStringLiteral("cash"));
+}
+
+// Arkadaki kurulum (komutların yolu): ilk komut kataloğu bekler, değişiklikten sonra yenisi gelir;
+// katalogda ad başıyla bulunmayan ürün aramayla bulunur.
+TEST_F(KatalogKaynagiTesti, ArkadaKurulumVeUrunAramasi) {
+    urunEkle(1, QStringLiteral("Sütaş Ayran 1 L"));
+    urunEkle(2, QStringLiteral("Pınar Ayran"));
+    urunEkle(3, QStringLiteral("Simit"));
+    SesKatalogKaynagi::Ayar ayar;
+    ayar.sabir = std::chrono::hours(1);  // testte yenisi hep beklenir
+    auto arka = std::make_shared<SesKatalogKaynagi>(paylasilanOkuma, vt, ayar);
+
+    const SesKatalogu ilk = gorevBekle(arka->al());
+    EXPECT_FALSE(arka->kuruluyor());
+    EXPECT_EQ(katalogAnahtarlari(ilk.urunler),
+              (QStringList{QStringLiteral("u:2"), QStringLiteral("u:3"), QStringLiteral("u:1")}));
+    const SesKatalogu ayni = gorevBekle(arka->al());
+    EXPECT_EQ(&ilk.urunler.kayitlar(), &ayni.urunler.kayitlar());
+
+    ASSERT_TRUE(ilk.urunAra);
+    EXPECT_EQ(katalogAnahtarlari(AdListesi(ilk.urunAra(QStringLiteral("ayran")))),
+              (QStringList{QStringLiteral("u:2"), QStringLiteral("u:1")}));
+    EXPECT_TRUE(ilk.urunAra(QStringLiteral("kefir")).isEmpty());
+
+    urunEkle(4, QStringLiteral("Açma"));
+    meta("snapshot_server_time", QStringLiteral("2024-05-01T10:00:00.000Z"));
+    const SesKatalogu yeni = gorevBekle(arka->al());
+    EXPECT_EQ(yeni.urunler.size(), 4);
+    EXPECT_EQ(yeni.urunler[0].anahtar, QStringLiteral("u:4"));
+}

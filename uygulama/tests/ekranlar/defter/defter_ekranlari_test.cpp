@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -58,6 +60,17 @@ QString defterMetni(QWidget* kok, const QString& ad) {
 
 // Bugün (sanal saat 2024-05-01 12:00 İstanbul) 14:05 yerel.
 const QString kBugun1405 = QStringLiteral("2024-05-01T11:05:00Z");
+
+// Kısa bir satır, 1000 piksel genişlikte tek satırdır (sarılıp ikiye bölünmez).
+void tekSatirdaMi(QWidget* ekran, const QString& anahtar) {
+    ekran->window()->resize(1000, 700);
+    QCoreApplication::processEvents();
+    auto* etiket = defterBul<QLabel>(ekran, anahtar);
+    ASSERT_TRUE(etiket);
+    const QFontMetrics fm(etiket->font());
+    EXPECT_GE(etiket->contentsRect().width(), fm.horizontalAdvance(etiket->text()))
+        << qPrintable(anahtar);
+}
 
 }  // namespace
 
@@ -126,6 +139,7 @@ TEST(GunlukKasa, CekHesaplariYokDovizToplamlardaYok) {
     EXPECT_EQ(defterMetni(ekran, QStringLiteral("kasa-toplam")), QStringLiteral("500,00 ₺"));
     EXPECT_EQ(defterMetni(ekran, QStringLiteral("kasa-saat")),
               QStringLiteral("Son eşitleme: 12:00"));
+    tekSatirdaMi(ekran, QStringLiteral("kasa-saat"));
     EXPECT_EQ(defterMetni(ekran, QStringLiteral("kasa-tahmini-5")), QStringLiteral("1.234,56 USD"));
     EXPECT_EQ(defterMetni(ekran, QStringLiteral("kasa-tahmini-1")),
               QStringLiteral("Bakiye henüz inmedi"));
@@ -384,6 +398,7 @@ TEST(Ozet, EkranTureGoreKartlarVeDokunmalar) {
     EXPECT_FALSE(defterBul(ekran, QStringLiteral("ozet-bos")));
     EXPECT_EQ(defterMetni(ekran, QStringLiteral("ozet-saat")),
               QStringLiteral("Son eşitleme: 12:00"));
+    tekSatirdaMi(ekran, QStringLiteral("ozet-saat"));
     EXPECT_TRUE(defterBul(ekran, QStringLiteral("ozet-notu")));
     // "kasa" kabuğun hedeflerinde yok: kasa kartı düğme değil.
     auto* kasa = defterBul<KartGorunumu>(ekran, QStringLiteral("ozet-kart-kasa"));
