@@ -567,7 +567,7 @@ TEST(KomutCozumleyici, UrunAramasi) {
         return QList<AdKaydi>{};
     };
     const auto sonuc = [&](const char* komut) {
-        return KomutCozumleyici{}.coz(u8(komut), katalog, QDateTime(kBugun, QTime(14, 30)),
+        return KomutCozumleyici{}.coz(u8(komut), katalog, QDateTime(kKomutBugun, QTime(14, 30)),
                                       SesBaglami::genel);
     };
 

@@ -162,7 +162,7 @@ TEST(GiderTahsilatSekmeSirasi, KurulumdaSiraDusmez) {
         f.tutar(QStringLiteral("12"));
     }
     {
-        TahsilatOrtami f;
+        GiderTahsilatOrtami f;
         f.tutar(QStringLiteral("12"));
     }
     for (const QString& m : y.uyarilar)
