@@ -511,7 +511,11 @@ QCoro::Task<> KesintiKurulumu::kapat() {
         QObject::disconnect(gonderici_.get(), nullptr, this, nullptr);
         gonderici_->kapat();
     }
-    if (!gonderici_ || !gonderici_->silindi()) vt_->kapat();
+    // Kapanış (WAL'ın son aktarımı) iş parçacığında: hesap geçişinde GUI beklemez.
+    if (!gonderici_ || !gonderici_->silindi()) {
+        auto kapama = vt_->kapatArkada();
+        co_await kapama;
+    }
     // Bağlantı havuzu kapatılmaz: süren istekler (bırakılan gönderimler) kendi sonuna dek gider;
     // havuz son sahibiyle gider.
     if (hata) std::rethrow_exception(hata);

@@ -566,7 +566,12 @@ AyarlarEkrani::AyarlarEkrani(QWidget* ust) : QWidget(ust), durum_(new AyarlarEkr
     mesaj_ = new MesajSatiri(QStringLiteral("ayar-mesaj"));
     sutun_->addWidget(mesaj_);
     sutun_->addStretch(1);
-    yenileyici_ = new Yenileyici(this, [this] { kur(); });
+    yenileyici_ = new Yenileyici(this, [this] {
+        // Kök şirket değiştirirken ya da cihazı çıkarırken veritabanı kapalı olabilir: tutma
+        // bitince kök bildirir, ekran o zaman kurulur.
+        if (const auto kok = durum_->kurulum(); kok && kok->surenDegisim()) return;
+        kur();
+    });
     yenileyici_->izle(durum_);
 }
 

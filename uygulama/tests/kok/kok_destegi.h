@@ -23,6 +23,8 @@ struct KokOrtami : KurulumOrtami {
     SakinUclari sakin{servis};
     std::unique_ptr<LorbekUygulamasi> uyg;
     bool web = false;
+    // İşletme kabuğu gerçek kabuktur (kaydeden sade widget yerine).
+    bool gercekKabuk = false;
     // Verilirse kök bu temayla çizilir (galeri); pencerenin boyu.
     std::optional<Tema> tema;
     QSize boy{900, 700};

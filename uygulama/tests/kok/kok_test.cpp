@@ -629,3 +629,35 @@ TEST(LorbekUygulamasi, KesintideSirketDegisimiCevrimdisiKalirYoklamadanBaskaIste
     EXPECT_EQ(k->izleyici()->durum(), BaglantiDurumu::cevrimici);
     EXPECT_TRUE(kaynak->cevrimici());
 }
+
+// İşletme hesabından sakin hesabına geçiş: gerçek kabuklar kapanan kökün veritabanını okumaz.
+TEST(LorbekUygulamasi, SakinHesabinaGeciseKapananVeritabaniOkunmaz) {
+    for (const bool web : {false, true}) {
+        SCOPED_TRACE(web ? "masaüstü kabuğu" : "işletme kabuğu");
+        KokOrtami o;
+        o.hesaplarYaz(QStringLiteral(
+            R"([{"id":0,"ad":"Dükkan"},)"
+            R"({"id":1,"tur":"sakin","ad":"Site A","adres":"https://site.example.com/x"}])"));
+        o.gercekKabuk = true;
+        o.web = web;
+        o.eslenmisKayit({7, 8}, 7);
+        o.pinKur();
+        o.uygulamayiAc();
+        ASSERT_EQ(o.ana(), web ? QStringLiteral("masaustu-0") : QStringLiteral("kabuk-0"));
+        auto s = baslat(o.d().kurulum->sessizlik());
+        ASSERT_TRUE(o.olunca([&] { return s->bitti; }));
+        // Kesintide kabuk şirketin verisini bekler: her yenilemede veritabanını okur.
+        o.servis.herZaman(kYoklama, Yanit::hata(503, QStringLiteral("down"), QStringLiteral("x")));
+        for (int i = 0; i < 3; ++i) gorevBekle(o.d().kurulum->izleyici()->yokla());
+        o.sessiz();
+        ASSERT_TRUE(o.olunca(
+            [&] { return o.uyg->findChild<QWidget*>(QStringLiteral("veri-bekleniyor-mesaj")); }));
+
+        ::testing::internal::CaptureStderr();
+        o.d().hesapSec(1);
+        o.sessiz();
+        const std::string rapor = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(o.d().acikHesapId, 1);
+        EXPECT_EQ(rapor.find("beklenmeyen hata"), std::string::npos) << rapor;
+    }
+}

@@ -218,8 +218,14 @@ TEST(Ayarlar, CihaziCikarmaBekleyenKayitlaraBagli) {
     EXPECT_EQ(kanca, 0);
     EXPECT_TRUE(o.olunca([&] { return o.etkin(QStringLiteral("ayar-cihazi-cikar")); }));
     o.tikla(QStringLiteral("ayar-cihazi-cikar"));
+    // Silme sürerken ekran kökün kapattığı veritabanını okumaz.
+    ::testing::internal::CaptureStderr();
     o.tikla(QStringLiteral("cihaz-cikar-tamam"));
-    ASSERT_TRUE(o.olunca([&] { return kanca == 1; }));
+    const bool cikarildi = o.olunca([&] { return kanca == 1; });
+    olaylar();
+    const std::string rapor = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(cikarildi);
+    EXPECT_EQ(rapor.find("beklenmeyen hata"), std::string::npos) << rapor;
 }
 
 TEST(Ayarlar, ReddedilenCikarmaSayiyiYenilerDugmeTakilmaz) {
