@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "altyapi/koruma.h"
+#include "altyapi/yakalanan_hata.h"
 #include "altyapi/tamamlayici.h"
 #include "ekranlar/metinler.h"
 #include "ekranlar/ortak/duyur.h"
@@ -136,7 +137,7 @@ QCoro::Task<> LorbekUygulamasiDurumu::gec(qint64 hedef, bool kilitsiz,
         co_await pin;
     } catch (...) {
         // Sayfa yalnız iletiyi gösterir: hatanın kendisi raporlanır.
-        korumaRaporu("hesap geçişi", std::current_exception());
+        beklenmedikseRaporla("hesap geçişi");
         if (self && gosteriliyor()) hataKoy(std::current_exception());
     }
 }
@@ -243,7 +244,7 @@ QCoro::Task<> LorbekUygulamasiDurumu::cikarildi(qint64 id) {
         });
         co_await gecis;
     } catch (...) {
-        korumaRaporu("cihaz çıkarıldı", std::current_exception());
+        beklenmedikseRaporla("cihaz çıkarıldı");
         if (self && gosteriliyor()) hataKoy(std::current_exception());
     }
 }

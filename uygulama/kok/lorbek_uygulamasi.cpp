@@ -8,6 +8,7 @@
 #include "ag/http_istemcisi.h"
 #include "ag/merkez_adresi.h"
 #include "altyapi/koruma.h"
+#include "altyapi/yakalanan_hata.h"
 #include "altyapi/sinirla.h"
 #include "arayuz/anahtarli_kutu.h"
 #include "arayuz/bildirim_cubugu.h"
@@ -234,7 +235,7 @@ QCoro::Task<> LorbekUygulamasiDurumu::ac() {
         auto pin = pinYukle();
         co_await pin;
     } catch (...) {
-        korumaRaporu("uygulama açılışı", std::current_exception());
+        beklenmedikseRaporla("uygulama açılışı");
         if (self && gosteriliyor()) hataKoy(std::current_exception());
     }
 }
@@ -254,7 +255,7 @@ QCoro::Task<> LorbekUygulamasiDurumu::pinYukle() {
         if (!self || !gosteriliyor()) co_return;
         pinHatasi = std::current_exception();
     } catch (...) {
-        korumaRaporu("PIN deposu", std::current_exception());
+        beklenmedikseRaporla("PIN deposu");
         if (!self || !gosteriliyor()) co_return;
         pinHatasi = std::current_exception();
     }
