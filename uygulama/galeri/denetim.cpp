@@ -207,12 +207,18 @@ std::optional<MetinOlcumu> metinKarsitligi(const QImage& resim, const QRect& ala
     };
     std::vector<Renk> renkler;
     int toplam = 0;
+    Renk enKarsit{zemin, 1, 0};
     for (auto it = sayim.cbegin(); it != sayim.cend(); ++it) {
         if (it.key() == zemin) continue;
-        renkler.push_back({it.key(), oran(parlaklik(it.key()), lz), it.value()});
-        toplam += it.value();
+        const Renk c{it.key(), oran(parlaklik(it.key()), lz), it.value()};
+        if (c.oran > enKarsit.oran) enKarsit = c;
+        // İkinci bir düz zemin (yuvarlak köşenin dışı, sayfa) ve silik ara tonlar mürekkep payına
+        // girmez.
+        if (c.oran < kMurekkepEnAz) continue;
+        renkler.push_back(c);
+        toplam += c.adet;
     }
-    if (renkler.empty()) return MetinOlcumu{QColor(zemin), QColor(zemin), 1};
+    if (renkler.empty()) return MetinOlcumu{QColor(zemin), QColor(enKarsit.rgb), enKarsit.oran};
     std::sort(renkler.begin(), renkler.end(),
               [](const Renk& a, const Renk& b) { return a.oran > b.oran; });
     const int gereken = std::max(1, int(std::ceil(toplam * kMurekkepPayi)));

@@ -30,6 +30,9 @@ constexpr int kDurumEnAzPiksel = 24;
 
 // Yazının mürekkebi: zeminden ayrılan piksellerin en karşıt bu payı.
 constexpr double kMurekkepPayi = 0.1;
+// Zeminden bundan az ayrılan pikseller (ikinci zemin, kenar yumuşatmasının silik tonu) mürekkep
+// sayılmaz; hiçbiri ayrılmıyorsa en karşıt renk ölçülür.
+constexpr double kMurekkepEnAz = 1.5;
 
 struct MetinOlcumu {
     QColor zemin;     // alanın en sık rengi

@@ -110,6 +110,7 @@ int ozSinama() {
             "kalmadığından emin olun. Bu işlem geri alınamaz; cihazı yeniden eşlemek gerekir."));
         metin->setWordWrap(true);
         alan->setWidget(metin);
+        alan->setFocusPolicy(Qt::NoFocus);
         if (sabit) alan->setFixedHeight(40);
         il->addWidget(alan);
         il->addWidget(new QPushButton(QStringLiteral("Çıkar")));
@@ -161,7 +162,8 @@ int ozSinama() {
          [] {
              auto* l = new QLabel(QStringLiteral("Ödenmemiş"));
              // Satır, harflerin üstünü kırpacak kadar alçak.
-             l->setFixedHeight(l->fontMetrics().ascent() / 2);
+             l->setStyleSheet(QStringLiteral("padding: 0px;"));
+             l->setFixedHeight(l->fontMetrics().height() - 3);
              l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
              return l;
          },
@@ -188,12 +190,8 @@ int ozSinama() {
              auto* e = new QLineEdit;
              e->setPlaceholderText(QStringLiteral("Mevcut PIN"));
              e->setMinimumWidth(200);
-             // Temanın rengi cilada gelir: soluk renk ondan sonra verilir.
-             QTimer::singleShot(0, e, [e] {
-                 QPalette p = e->palette();
-                 p.setColor(QPalette::Active, QPalette::PlaceholderText, QColor(0x9A9A9A));
-                 e->setPalette(p);
-             });
+             // Koyu zeminde temanın yer tutucu rengi okunmaz.
+             e->setStyleSheet(QStringLiteral("QLineEdit { background: #2A2A2E; }"));
              return e;
          },
          QStringLiteral("metin karşıtlığı")},
