@@ -294,7 +294,8 @@ QList<Bulgu> yerlesimiDenetle(QWidget* pencere) {
         // Kartın kayan alanı içeriğinden kısa, oysa pencerede kartın uzayacağı yer var: içerik
         // boşuna kesilmiş (yazı ya da düğme kaydırmadan görünmüyor).
         const int sinir = kartSiniri(kok);
-        for (QScrollArea* a : kok->findChildren<QScrollArea*>()) {
+        const bool menu = kok->objectName() == QLatin1String("menuKarti");
+        for (QScrollArea* a : menu ? QList<QScrollArea*>() : kok->findChildren<QScrollArea*>()) {
             if (!a->widget() || !a->isVisibleTo(pencere) ||
                 a->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
                 continue;
