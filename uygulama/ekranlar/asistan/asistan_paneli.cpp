@@ -175,7 +175,7 @@ AsistanPaneli::AsistanPaneli(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std:
     komut->setProperty("sayfa", true);
     auto* kl = new QVBoxLayout(komut);
     temayiIzle(komut, [kl](const Tema& t) {
-        kl->setContentsMargins(t.olcu(16), t.olcu(8), t.olcu(16), t.olcu(12));
+        kl->setContentsMargins(t.olcu(16), t.olcu(4), t.olcu(16), t.olcu(8));
         kl->setSpacing(t.olcu(8));
     });
     kok->addWidget(komut);
