@@ -265,9 +265,6 @@ QString Tema::stilSayfasi() const {
     QString q;
     q += QStringLiteral("* { font-size: %1; }\n").arg(px(14 * k));
     q += QStringLiteral("QWidget { color: %1; }\n").arg(r(s.yuzeyUzeri));
-    // Ö, Ü, Ç, Ş, Ğ ve İ'nin noktaları satırın üst sınırını (ascent) aşar; etiketin
-    // üstünde pay bırakılmazsa kırpılır.
-    q += QStringLiteral("QLabel { padding-top: 1px; }\n");
     q += QStringLiteral("QLabel[baslik=\"1\"] { font-size: %1; font-weight: 700; }\n")
              .arg(px(22 * k));
     q += QStringLiteral("QLabel[baslik=\"2\"] { font-size: %1; font-weight: 700; }\n")

@@ -168,7 +168,12 @@ int ozSinama() {
              return l;
          },
          QStringLiteral("kesik harf")},
-        {"sığan Ö", [] { return new QLabel(QStringLiteral("Ödenmemiş Çağrı Şükür İğde")); },
+        {"üstünde payı olan Ö",
+         [] {
+             auto* l = new QLabel(QStringLiteral("Ödenmemiş Çağrı Şükür İğde"));
+             l->setStyleSheet(QStringLiteral("padding-top: 1px;"));
+             return l;
+         },
          QString()},
         {"kaydırmadan görünmeyen asıl eylem",
          [&] { return eylemliSayfa(true); },
