@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -50,6 +51,69 @@ class Katman : public OdakKutusu {
     QFrame* kart() const { return kart_; }
 
     void yerlestir() {
+        // Kartı yerleştirmek kayan alanların içeriğini yeniden ölçtürür: iç içe çağrılmaz.
+        if (yerlesiyor_) return;
+        yerlesiyor_ = true;
+        kartiYerlestir();
+        if (auto* l = kart_->layout()) l->activate();
+        // Kartın içindeki dikey kayan alanlar kendi ipuçlarıyla (içerikten bağımsız, en çok 24
+        // satır) değil içerikleriyle ölçülür: kart içeriğe göre büyür ya da küçülür, pencereye
+        // sığmazsa alan kayar. Kaydırma çubuğu kalkınca genişlik değişir; birkaç turda oturur.
+        if (tur_ != RotaTuru::menu && kart_->isVisible()) {
+            for (int i = 0; i < 3; ++i) {
+                const int fark = kayanAlanFarki();
+                if (fark == 0) break;
+                const QRect k = kart_->geometry();
+                const int h =
+                    std::clamp(k.height() + fark,
+                               std::min(kart_->minimumSizeHint().height(), enCokYukseklik()),
+                               enCokYukseklik());
+                if (h == k.height()) break;
+                kart_->setGeometry(kartYeri(k.width(), h));
+                if (auto* l = kart_->layout()) l->activate();
+            }
+        }
+        yerlesiyor_ = false;
+    }
+
+    // Kartın en çok yüksekliği: pencerenin (katmanın) içinde kalır.
+    int enCokYukseklik() const {
+        const int H = height();
+        return tur_ == RotaTuru::altSayfa ? int(H * 0.9) : std::max(H - 48, 0);
+    }
+
+    // Diyalog ortada, alt sayfa altta.
+    QRect kartYeri(int g, int h) const {
+        const int W = width(), H = height();
+        if (tur_ == RotaTuru::altSayfa) return QRect((W - g) / 2, H - h, g, h);
+        return QRect((W - g) / 2, (H - h) / 2, g, h);
+    }
+
+    // Kartın doğrudan (iç içe olmayan) dikey kayan alanlarında içeriğin gereken yüksekliğiyle
+    // görünen yüksekliği arasındaki fark (eksi: boşluk kalmış).
+    int kayanAlanFarki() {
+        int fark = 0;
+        for (QScrollArea* a : kart_->findChildren<QScrollArea*>()) {
+            QWidget* w = a->widget();
+            if (!w || !a->isVisibleTo(kart_) ||
+                a->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+                continue;
+            bool ic = false;
+            for (QWidget* o = a->parentWidget(); o && o != kart_; o = o->parentWidget())
+                if (qobject_cast<QScrollArea*>(o)) ic = true;
+            if (ic) continue;
+            // İçerik sonradan büyürse (hata iletisi, yeni satır) kart yeniden ölçülür.
+            w->installEventFilter(this);
+            const int genislik = a->widgetResizable() ? a->viewport()->width() : w->width();
+            int gereken = w->hasHeightForWidth() ? w->heightForWidth(genislik) : -1;
+            if (gereken < 0) gereken = w->sizeHint().height();
+            gereken = std::max(gereken, w->minimumSizeHint().height());
+            fark += gereken - a->viewport()->height();
+        }
+        return fark;
+    }
+
+    void kartiYerlestir() {
         const QRect r = rect();
         const int W = r.width(), H = r.height();
         QSize ipucu = kart_->sizeHint();
@@ -94,10 +158,14 @@ class Katman : public OdakKutusu {
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == kart_ && e->type() == QEvent::LayoutRequest) yerlestir();
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::LayoutRequest && w && (w == kart_ || kart_->isAncestorOf(w)))
+            koru("katman yerleşimi", [this] { yerlestir(); });
         return OdakKutusu::eventFilter(o, e);
     }
-    void resizeEvent(QResizeEvent*) override { yerlestir(); }
+    void resizeEvent(QResizeEvent*) override {
+        koru("katman yerleşimi", [this] { yerlestir(); });
+    }
     void paintEvent(QPaintEvent*) override {
         if (tur_ == RotaTuru::menu) return;
         QPainter p(this);
@@ -126,6 +194,7 @@ class Katman : public OdakKutusu {
     QPointer<QWidget> capa_;
     Tema olcek_;  // boşluk ve genişliklerin ölçeği
     QFrame* kart_;
+    bool yerlesiyor_ = false;
 };
 
 // Menü öğelerinde ok tuşları ve Enter.

@@ -1,6 +1,9 @@
 #include "arayuz/tek_satir_etiket.h"
 
 #include <QPainter>
+#include <QStyle>
+#include <algorithm>
+#include <utility>
 
 namespace lorbek {
 
@@ -8,6 +11,23 @@ QString kisalt(const QFontMetrics& olcu, const QString& metin, int genislik) {
     if (olcu.horizontalAdvance(metin) <= genislik) return metin;
     return olcu.elidedText(metin, Qt::ElideRight, std::max(0, genislik));
 }
+
+namespace {
+
+// Satırın çizim yüksekliği: büyük harflerin noktaları ve çengelleri (Ö, Ü, Ç, Ş, Ğ, İ) bazı yazı
+// tiplerinde ve boylarda satırın üst sınırını (ascent) aşar; ölçü onları da kapsar. Dönen çift:
+// taban çizgisinin üstü ve altı.
+std::pair<int, int> tekSatirDikeyOlcusu(const QFontMetrics& olcu) {
+    const QRect siki = olcu.tightBoundingRect(QStringLiteral("ÖÜÇŞĞİÂÎgjpqyş"));
+    return {std::max(olcu.ascent(), -siki.top()), std::max(olcu.descent(), siki.bottom() + 1)};
+}
+
+int tekSatirYuksekligi(const QFontMetrics& olcu) {
+    const auto [ust, alt] = tekSatirDikeyOlcusu(olcu);
+    return ust + alt;
+}
+
+}  // namespace
 
 TekSatirEtiket::TekSatirEtiket(const QString& metin, QWidget* ust) : QLabel(metin, ust) {
     setTextFormat(Qt::PlainText);
@@ -32,12 +52,14 @@ QString TekSatirEtiket::gosterilen() const {
 
 QSize TekSatirEtiket::sizeHint() const {
     const QMargins m = contentsMargins();
-    return QSize(fontMetrics().horizontalAdvance(text()) + 2, fontMetrics().height()).grownBy(m);
+    return QSize(fontMetrics().horizontalAdvance(text()) + 2, tekSatirYuksekligi(fontMetrics()))
+        .grownBy(m);
 }
 
 QSize TekSatirEtiket::minimumSizeHint() const {
     const QMargins m = contentsMargins();
-    return QSize(fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2, fontMetrics().height())
+    return QSize(fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2,
+                 tekSatirYuksekligi(fontMetrics()))
         .grownBy(m);
 }
 
@@ -48,7 +70,19 @@ void TekSatirEtiket::paintEvent(QPaintEvent*) {
     p.setPen(renk_.isValid() ? renk_ : palette().color(grup, foregroundRole()));
     p.setFont(font());
     const QString m = gosterilen();
-    p.drawText(r, int(alignment()) | Qt::TextSingleLine, m);
+    // Taban çizgisi elle: satır, harflerin taşan noktaları dahil dikeyde hizalanır (drawText
+    // yalnız ascent + descent'i ortalar ve Ö'nün noktalarını kırpabilir).
+    const QFontMetrics fm = fontMetrics();
+    const auto [ust, alt] = tekSatirDikeyOlcusu(fm);
+    const Qt::Alignment a = QStyle::visualAlignment(layoutDirection(), alignment());
+    int y = r.top() + (r.height() - ust - alt) / 2;
+    if (a & Qt::AlignTop) y = r.top();
+    if (a & Qt::AlignBottom) y = r.bottom() + 1 - ust - alt;
+    const int g = fm.horizontalAdvance(m);
+    int x = r.left();
+    if (a & Qt::AlignRight) x = r.right() + 1 - g;
+    if (a & Qt::AlignHCenter) x = r.left() + (r.width() - g) / 2;
+    p.drawText(QPoint(x, y + ust), m);
     // Metin değişince (setText) yeniden çizilir: ipucu burada da güncellenir.
     ipucunuGuncelle();
 }

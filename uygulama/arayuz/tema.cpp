@@ -1,9 +1,11 @@
 #include "arayuz/tema.h"
 #include "altyapi/koruma.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
@@ -503,7 +505,45 @@ Tema Tema::of(const QWidget* baglam) {
     return Tema{};
 }
 
+namespace {
+
+// Stil sayfasının "color" kuralı yer tutucu yazıyı yazı renginin yarı saydamına çevirir (zeminde
+// 3,3:1 kadar); yer tutucu çoğu kez alanın tek etiketidir: temanın okunur rengine döner.
+void yerTutucuRenginiKur(QLineEdit* e) {
+    const QColor renk = Tema::of(e).sema.yuzeyVaryantUzeri;
+    QPalette p = e->palette();
+    if (p.color(QPalette::Active, QPalette::PlaceholderText) == renk &&
+        p.color(QPalette::Inactive, QPalette::PlaceholderText) == renk)
+        return;
+    for (auto grup : {QPalette::Active, QPalette::Inactive})
+        p.setColor(grup, QPalette::PlaceholderText, renk);
+    e->setPalette(p);
+}
+
+// Uygulamanın her metin alanını cilalandıkça (stil sayfası her değiştiğinde) düzeltir.
+class YerTutucuSuzgeci : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Polish || e->type() == QEvent::StyleChange) {
+            if (auto* alan = qobject_cast<QLineEdit*>(o))
+                koru("yer tutucu rengi", [alan] { yerTutucuRenginiKur(alan); });
+        }
+        return false;
+    }
+};
+
+void yerTutucuSuzgeciniKur() {
+    static QPointer<YerTutucuSuzgeci> suzgec;
+    if (suzgec || !QCoreApplication::instance()) return;
+    suzgec = new YerTutucuSuzgeci(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(suzgec);
+}
+
+}  // namespace
+
 void temaUygula(QWidget* kok, const Tema& tema) {
+    yerTutucuSuzgeciniKur();
     // Kapsam önce: stil sayfasının gönderdiği stil değişikliğinde denetimler yeni temayı okur.
     auto* kapsam = kok->findChild<TemaKapsami*>(QString(), Qt::FindDirectChildrenOnly);
     const bool degisti = !kapsam || !(kapsam->tema_ == tema);
@@ -578,6 +618,7 @@ void temayiIzle(QWidget* w, std::function<void(const Tema&)> yenile) {
 void stiliYenile(QWidget* w) {
     w->style()->unpolish(w);
     w->style()->polish(w);
+    if (auto* alan = qobject_cast<QLineEdit*>(w)) yerTutucuRenginiKur(alan);
     w->update();
 }
 

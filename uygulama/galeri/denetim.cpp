@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,8 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "arayuz/gezgin.h"
 #include "arayuz/tek_satir_etiket.h"
@@ -76,7 +79,11 @@ QString cizilenMetin(QWidget* w) {
         return t->text().trimmed();
     }
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().trimmed();
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().trimmed();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        // Boş alanda yer tutucu yazı çizilir (çoğu kez alanın tek etiketi): o da okunmalı.
+        if (e->text().isEmpty()) return e->placeholderText().trimmed();
+        return e->echoMode() == QLineEdit::NoEcho ? QString() : e->text().trimmed();
+    }
     if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText().trimmed();
     if (auto* d = qobject_cast<DurumEtiketi*>(w)) return d->metin();
     if (auto* s = qobject_cast<VeriSatiri*>(w)) return s->icerik().etiket;
@@ -96,9 +103,78 @@ double oran(double la, double lb) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// Widget'ın atalarının kırptığı dikdörtgeni (kendi koordinatlarında). Kaydırma alanına gelince
+// durur: kaydırılıp yarısı görünen içerik kesik sayılmaz.
+QRect ataKirpmasi(QWidget* w, QWidget* pencere) {
+    QRect r = w->rect();
+    for (QWidget* o = w->parentWidget(); o; o = o->parentWidget()) {
+        if (qobject_cast<QAbstractScrollArea*>(o) ||
+            qobject_cast<QAbstractScrollArea*>(o->parentWidget()))
+            break;
+        r &= QRect(w->mapFrom(o, QPoint(0, 0)), o->size());
+        if (o == pencere) break;
+    }
+    return r;
+}
+
+// Tek satırlık etiketin harfleri (Ö, Ü, Ç, Ş, Ğ, İ'nin noktaları ve çengelleri dahil) çizildiği
+// yerde sığıyor mu: sığmıyorsa kesilen piksel sayısı (üst, alt).
+std::pair<int, int> harfTasmasi(QLabel* l, QWidget* pencere) {
+    QString metin = l->text();
+    if (auto* t = qobject_cast<TekSatirEtiket*>(l)) metin = t->gosterilen();
+    if (metin.trimmed().isEmpty() || metin.contains(u'\n')) return {0, 0};
+    const QFontMetrics fm = l->fontMetrics();
+    const QRect ic = l->contentsRect();
+    const Qt::Alignment a = l->alignment();
+    int y;
+    if (a & Qt::AlignTop)
+        y = ic.top();
+    else if (a & Qt::AlignBottom)
+        y = ic.bottom() + 1 - fm.height();
+    else
+        y = ic.top() + (ic.height() - fm.height()) / 2;
+    const QRect siki = fm.tightBoundingRect(metin);
+    // Kısaltan etiket satırı harflerin kendisine göre ortalar: yalnız yüksekliği yetmeli.
+    if (qobject_cast<TekSatirEtiket*>(l))
+        y = ic.top() + (ic.height() - siki.height()) / 2 - siki.top() - fm.ascent();
+    const int ust = y + fm.ascent() + siki.top();
+    const int alt = y + fm.ascent() + siki.bottom();
+    const QRect gor = ataKirpmasi(l, pencere);
+    if (gor.isEmpty()) return {0, 0};
+    std::pair<int, int> tasma{std::max(0, gor.top() - ust), std::max(0, alt - gor.bottom())};
+    if (tasma.first == 0 && tasma.second == 0) return tasma;
+    // Ölçü yuvarlanır: kesik sayılması için kenar satırında gerçekten mürekkep olmalı.
+    const QImage resim = l->grab(gor).toImage().convertToFormat(QImage::Format_RGB32);
+    auto satirdaMurekkep = [&](int y) {
+        const auto olcum = metinKarsitligi(resim, QRect(0, y, resim.width(), 1));
+        return olcum && olcum->oran >= 1.5;
+    };
+    if (tasma.first > 0 && !satirdaMurekkep(0)) tasma.first = 0;
+    if (tasma.second > 0 && !satirdaMurekkep(resim.height() - 1)) tasma.second = 0;
+    return tasma;
+}
+
+// Katmanın kartı en çok bu kadar uzayabilir (gezginin sınırları).
+int kartSiniri(QWidget* kart) {
+    QWidget* katman = kart->parentWidget();
+    if (!katman) return kart->height();
+    if (kart->objectName() == QLatin1String("altSayfaKarti")) return int(katman->height() * 0.9);
+    return std::max(katman->height() - 48, 0);
+}
+
+// Kaydırma alanının içeriğinin bu genişlikte gereken yüksekliği.
+int icerikYuksekligi(QScrollArea* a) {
+    QWidget* w = a->widget();
+    const int genislik = a->widgetResizable() ? a->viewport()->width() : w->width();
+    int h = w->hasHeightForWidth() ? w->heightForWidth(genislik) : -1;
+    if (h < 0) h = w->sizeHint().height();
+    return std::max(h, w->minimumSizeHint().height());
+}
+
 }  // namespace
 
-std::optional<MetinOlcumu> metinKarsitligi(const QImage& resim, const QRect& alan) {
+std::optional<MetinOlcumu> metinKarsitligi(const QImage& resim, const QRect& alan,
+                                           const QRect& haric) {
     const QRect r = alan & resim.rect();
     if (r.isEmpty()) return std::nullopt;
     const QImage img = resim.format() == QImage::Format_RGB32
@@ -107,8 +183,12 @@ std::optional<MetinOlcumu> metinKarsitligi(const QImage& resim, const QRect& ala
     QHash<QRgb, int> sayim;
     for (int y = r.top(); y <= r.bottom(); ++y) {
         const auto* satir = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x) ++sayim[satir[x] | 0xFF000000u];
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (!haric.isEmpty() && haric.contains(x, y)) continue;
+            ++sayim[satir[x] | 0xFF000000u];
+        }
     }
+    if (sayim.isEmpty()) return std::nullopt;
     QRgb zemin = 0;
     int enCok = -1;
     for (auto it = sayim.cbegin(); it != sayim.cend(); ++it) {
@@ -117,17 +197,37 @@ std::optional<MetinOlcumu> metinKarsitligi(const QImage& resim, const QRect& ala
             zemin = it.key();
         }
     }
+    // Mürekkep: zeminden ayrılan piksellerin en karşıt onda biri. Tek bir parlak piksel (imleç,
+    // çerçevenin bir köşesi) yazının rengi sayılmaz; kenar yumuşatmasının ara tonları da.
     const double lz = parlaklik(zemin);
-    QRgb murekkep = zemin;
-    double enIyi = 1;
+    struct Renk {
+        QRgb rgb;
+        double oran;
+        int adet;
+    };
+    std::vector<Renk> renkler;
+    int toplam = 0;
+    Renk enKarsit{zemin, 1, 0};
     for (auto it = sayim.cbegin(); it != sayim.cend(); ++it) {
-        const double o = oran(parlaklik(it.key()), lz);
-        if (o > enIyi) {
-            enIyi = o;
-            murekkep = it.key();
-        }
+        if (it.key() == zemin) continue;
+        const Renk c{it.key(), oran(parlaklik(it.key()), lz), it.value()};
+        if (c.oran > enKarsit.oran) enKarsit = c;
+        // İkinci bir düz zemin (yuvarlak köşenin dışı, sayfa) ve silik ara tonlar mürekkep payına
+        // girmez.
+        if (c.oran < kMurekkepEnAz) continue;
+        renkler.push_back(c);
+        toplam += c.adet;
     }
-    return MetinOlcumu{QColor(zemin), QColor(murekkep), enIyi};
+    if (renkler.empty()) return MetinOlcumu{QColor(zemin), QColor(enKarsit.rgb), enKarsit.oran};
+    std::sort(renkler.begin(), renkler.end(),
+              [](const Renk& a, const Renk& b) { return a.oran > b.oran; });
+    const int gereken = std::max(1, int(std::ceil(toplam * kMurekkepPayi)));
+    int birikim = 0;
+    for (const Renk& c : renkler) {
+        birikim += c.adet;
+        if (birikim >= gereken) return MetinOlcumu{QColor(zemin), QColor(c.rgb), c.oran};
+    }
+    return MetinOlcumu{QColor(zemin), QColor(renkler.back().rgb), renkler.back().oran};
 }
 
 int durumFarki(const QImage& once, const QImage& sonra, double esik) {
@@ -170,6 +270,7 @@ QWidget* etkinKok(QWidget* pencere) {
 QList<Bulgu> yerlesimiDenetle(QWidget* pencere) {
     QList<Bulgu> bulgular;
     QWidget* kok = etkinKok(pencere);
+    const QRect etkinAlan = kok == pencere ? pencere->rect() : gorunenAlan(kok, pencere);
     if (kok != pencere) {
         // Katmanın kartı pencerenin içinde ve içeriği sıkışmadan.
         const QRect kart(kok->mapTo(pencere, QPoint(0, 0)), kok->size());
@@ -189,6 +290,25 @@ QList<Bulgu> yerlesimiDenetle(QWidget* pencere) {
                                      .arg(sag)
                                      .arg(ust)
                                      .arg(alt)});
+        }
+        // Kartın kayan alanı içeriğinden kısa, oysa pencerede kartın uzayacağı yer var: içerik
+        // boşuna kesilmiş (yazı ya da düğme kaydırmadan görünmüyor).
+        const int sinir = kartSiniri(kok);
+        const bool menu = kok->objectName() == QLatin1String("menuKarti");
+        for (QScrollArea* a : menu ? QList<QScrollArea*>() : kok->findChildren<QScrollArea*>()) {
+            if (!a->widget() || !a->isVisibleTo(pencere) ||
+                a->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+                continue;
+            const int gereken = icerikYuksekligi(a);
+            const int gorunen = a->viewport()->height();
+            if (gereken > gorunen + 1 && kok->height() + 2 < sinir)
+                bulgular.append({QStringLiteral("kesik içerik"),
+                                 QStringLiteral("%1 içeriği kesik: %2 > %3, kart %4 < %5")
+                                     .arg(tanit(a))
+                                     .arg(gereken)
+                                     .arg(gorunen)
+                                     .arg(kok->height())
+                                     .arg(sinir)});
         }
         if (kok->height() < kok->minimumSizeHint().height())
             bulgular.append(
@@ -218,6 +338,28 @@ QList<Bulgu> yerlesimiDenetle(QWidget* pencere) {
                                      .arg(sag)
                                      .arg(pencere->width())});
             }
+        }
+        // Ekranın asıl eylemi (ve komut alanı gibi olmazsa olmazı) kaydırmadan görünür.
+        if (w->property("birincilEylem").toBool()) {
+            const QRect g = gorunenAlan(w, pencere) & etkinAlan;
+            if (g.width() < w->width() || g.height() < w->height())
+                bulgular.append({QStringLiteral("ulaşılamayan eylem"),
+                                 QStringLiteral("%1 kaydırmadan görünmüyor: görünen %2x%3 / %4x%5")
+                                     .arg(tanit(w, cizilenMetin(w)))
+                                     .arg(g.width())
+                                     .arg(g.height())
+                                     .arg(w->width())
+                                     .arg(w->height())});
+        }
+        if (auto* l = qobject_cast<QLabel*>(w);
+            l && l->pixmap().isNull() && !l->wordWrap() && l->textFormat() != Qt::RichText) {
+            const auto [ust, alt] = harfTasmasi(l, pencere);
+            if (ust > 0 || alt > 0)
+                bulgular.append({QStringLiteral("kesik harf"),
+                                 QStringLiteral("%1 harfleri kesik: üstte %2, altta %3 piksel")
+                                     .arg(tanit(l, l->text()))
+                                     .arg(ust)
+                                     .arg(alt)});
         }
         if (auto* alan = qobject_cast<QScrollArea*>(w); alan && alan->widget()) {
             // Sayfa yana kaymaz; yatay kaydırması kapalı alanın içeriği de kesilmez.
@@ -279,7 +421,14 @@ QList<Bulgu> karsitligiDenetle(QWidget* pencere, const QImage& resim) {
         const int satir = w->fontMetrics().height();
         if (alan.width() < 6 || alan.height() < std::min(int(w->height() * 0.8), 3 * satir))
             continue;
-        const auto olcum = metinKarsitligi(resim, alan);
+        // Odaktaki alanın imleci yazının rengiyle değil tam karşıtlıkla çizilir: ölçülmez.
+        QRect imlec;
+        if (w->hasFocus() && w->testAttribute(Qt::WA_InputMethodEnabled)) {
+            const QRect c = w->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            if (c.isValid())
+                imlec = QRect(w->mapTo(pencere, c.topLeft()), c.size()).adjusted(-2, -1, 2, 1);
+        }
+        const auto olcum = metinKarsitligi(resim, alan, imlec);
         if (!olcum) continue;
         const QFontInfo yazi(w->font());
         const bool buyuk = yazi.pixelSize() >= 24 || (yazi.bold() && yazi.pixelSize() >= 19);
@@ -324,6 +473,44 @@ QList<Bulgu> karsitligiDenetle(QWidget* pencere, const QImage& resim) {
                                  .arg(kDurumEnAzPiksel)});
         }
     }
+    return bulgular;
+}
+
+QList<Bulgu> odagiDenetle(QWidget* pencere, const QImage& resim) {
+    QList<Bulgu> bulgular;
+    if (!pencere->isActiveWindow()) return bulgular;
+    QWidget* odak = pencere->focusWidget();
+    QWidget* kok = etkinKok(pencere);
+    // Ekranın ya da katmanın kabı bilerek çerçevesiz odak tutar; yalnız Tab'la gelinen denetimler.
+    if (!odak || odak == kok || !kok->isAncestorOf(odak) || !odak->isVisible() ||
+        !(odak->focusPolicy() & Qt::TabFocus) || kaldirildiMi(odak))
+        return bulgular;
+    const QRect etkinAlan = kok == pencere ? pencere->rect() : gorunenAlan(kok, pencere);
+    const QRect gor = gorunenAlan(odak, pencere);
+    if (gor.isEmpty()) return bulgular;
+    // Halka denetimin dışına da çizilebilir.
+    const int pay = 4;
+    const QRect alan = gor.adjusted(-pay, -pay, pay, pay) & etkinAlan;
+    const QImage once = resim.copy(alan);
+    QImage sonra;
+    {
+        // Odak gidip gelirken alanın "düzenleme bitti" gibi sinyalleri ekranı değiştirmesin.
+        const QSignalBlocker b(odak);
+        odak->clearFocus();
+        sonra = pencere->grab(alan).toImage();
+        odak->setFocus(Qt::OtherFocusReason);
+    }
+    // Halka, denetimin çevresinin en az yarısı kadar pikselde 3:1 ayrılmalı (yazı imleci tek
+    // başına yetmez).
+    const int fark = durumFarki(once, sonra);
+    const int gereken = std::max(kDurumEnAzPiksel, gor.width() + gor.height());
+    if (fark < gereken)
+        bulgular.append({QStringLiteral("odak halkası"),
+                         QStringLiteral("%1: odak yalnız %2 pikselde 3:1 ayrılıyor (en az %3)")
+                             .arg(tanit(odak, cizilenMetin(odak).isEmpty() ? odak->accessibleName()
+                                                                           : cizilenMetin(odak)))
+                             .arg(fark)
+                             .arg(gereken)});
     return bulgular;
 }
 

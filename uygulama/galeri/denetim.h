@@ -28,14 +28,21 @@ constexpr double kDurumEsigi = 3.0;
 // Seçili durum en az bu kadar pikselde (ör. 5x5'lik bir işaret) komşusundan ayrılmalı.
 constexpr int kDurumEnAzPiksel = 24;
 
+// Yazının mürekkebi: zeminden ayrılan piksellerin en karşıt bu payı.
+constexpr double kMurekkepPayi = 0.1;
+// Zeminden bundan az ayrılan pikseller (ikinci zemin, kenar yumuşatmasının silik tonu) mürekkep
+// sayılmaz; hiçbiri ayrılmıyorsa en karşıt renk ölçülür.
+constexpr double kMurekkepEnAz = 1.5;
+
 struct MetinOlcumu {
     QColor zemin;     // alanın en sık rengi
-    QColor murekkep;  // zeminden en uzak renk (yazının dolu pikseli)
+    QColor murekkep;  // yazının dolu pikseli (en karşıt onda birin en zayıfı)
     double oran = 1;
 };
 
-// Alandaki yazının zeminine karşıtlığı; alan boşsa boş.
-std::optional<MetinOlcumu> metinKarsitligi(const QImage& resim, const QRect& alan);
+// Alandaki yazının zeminine karşıtlığı (`haric` ölçülmez: yazı imleci); alan boşsa boş.
+std::optional<MetinOlcumu> metinKarsitligi(const QImage& resim, const QRect& alan,
+                                           const QRect& haric = {});
 
 // Aynı alanın iki çiziminde, aynı yerdeki pikseller arasında en az `esik` karşıtlıkla değişen
 // piksel sayısı (seçili ve seçimsiz hâl).
@@ -50,11 +57,17 @@ QRect gorunenAlan(QWidget* w, QWidget* pencere);
 QWidget* etkinKok(QWidget* pencere);
 
 // Yerleşim denetimleri: sıkışan ya da pencerenin sağından taşan denetim, yana kayan sayfa,
-// harf ortasından kesilen ya da satırı sığmayan metin.
+// harf ortasından kesilen ya da satırı sığmayan metin, üstten ya da alttan kesilen harf (Ö'nün
+// noktaları), pencerede yer varken kesilen diyalog ve alt sayfa içeriği, kaydırmadan görünmeyen
+// asıl eylem ("birincilEylem" özelliği taşıyan denetim).
 QList<Bulgu> yerlesimiDenetle(QWidget* pencere);
 
 // Karşıtlık denetimleri: çizilmiş `resim` (pencerenin görüntüsü) üzerinde her görünen, etkin
 // metinli denetimin yazısı; her işaretlenebilir düğmenin iki hâli (pencere yeniden çizilir).
 QList<Bulgu> karsitligiDenetle(QWidget* pencere, const QImage& resim);
+
+// Odak denetimi: etkin pencerede odaktaki denetimin odak halkası görünür (odaklı ve odaksız
+// hâli en az çevresinin yarısı kadar pikselde 3:1 ayrılır). Denetim bir an odağını bırakır.
+QList<Bulgu> odagiDenetle(QWidget* pencere, const QImage& resim);
 
 }  // namespace lorbek::galeri

@@ -133,6 +133,7 @@ void Sahne::cek(const QString& durum, QWidget* kok, QWidget* tam) {
     if (ortam_.denetle) {
         for (Bulgu& b : yerlesimiDenetle(kok)) ortam_.ekle(yer, std::move(b));
         for (Bulgu& b : karsitligiDenetle(kok, resim)) ortam_.ekle(yer, std::move(b));
+        for (Bulgu& b : odagiDenetle(kok, resim)) ortam_.ekle(yer, std::move(b));
     }
     if (!ortam_.pngYaz) return;
     // Sıkıştırma hızlı tutulur: yüzlerce görüntü yazılır.

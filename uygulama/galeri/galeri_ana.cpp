@@ -10,14 +10,20 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
 
 #include "altyapi/koruma.h"
+#include "arayuz/gezgin.h"
+#include "arayuz/odak.h"
 #include "arayuz/tek_satir_etiket.h"
 #include "arayuz/tema.h"
 #include "ekranlar/tercihler.h"
@@ -34,6 +40,25 @@ void ciktiYaz(const QString& s) {
     std::fflush(stdout);
 }
 
+// Sahne kurulurken Qt'nin yazdığı uyarılar: her biri sahnenin bulgusudur.
+QStringList& qtUyarilari() {
+    static QStringList l;
+    return l;
+}
+QtMessageHandler oncekiIleti = nullptr;
+
+// Ekransız platformun her pencere için yazdığı, ekranlarla ilgisiz bildirim.
+bool platformGurultusu(const QString& ileti) {
+    return ileti.startsWith(QLatin1String("This plugin does not support")) ||
+           ileti.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR"));
+}
+
+void galeriIletisi(QtMsgType tur, const QMessageLogContext& baglam, const QString& ileti) {
+    if ((tur == QtWarningMsg || tur == QtCriticalMsg) && !platformGurultusu(ileti))
+        qtUyarilari().append(ileti);
+    if (oncekiIleti) oncekiIleti(tur, baglam, ileti);
+}
+
 QStringList virgulluListe(const QString& deger) {
     return deger.split(u',', Qt::SkipEmptyParts);
 }
@@ -46,6 +71,51 @@ int ozSinama() {
         const char* ad;
         std::function<QWidget*()> kur;
         QString beklenenTur;  // boş: bulgu olmamalı
+        QSize boyut{400, 200};
+        bool doldur = false;  // pencereyi kaplar (gezgin)
+    };
+    // Asıl eylemi uzun içeriğin altında duran kayan sayfa; `icinde` değilse eylem alanın altında.
+    auto eylemliSayfa = [](bool icinde) {
+        auto* sayfa = new QWidget;
+        auto* sl = new QVBoxLayout(sayfa);
+        auto* alan = new QScrollArea;
+        alan->setWidgetResizable(true);
+        alan->setFixedHeight(80);
+        alan->setFocusPolicy(Qt::NoFocus);
+        auto* govde = new QWidget;
+        auto* gl = new QVBoxLayout(govde);
+        for (int i = 0; i < 6; ++i) gl->addWidget(new QLabel(QStringLiteral("Satır %1").arg(i)));
+        auto* eylem = new QPushButton(QStringLiteral("Kaydet"));
+        eylem->setProperty("birincilEylem", true);
+        alan->setWidget(govde);
+        sl->addWidget(alan);
+        if (icinde)
+            gl->addWidget(eylem);
+        else
+            sl->addWidget(eylem);
+        return sayfa;
+    };
+    // Gezginde açık bir diyalog; içinde kayan metin. `sabit`: alan içeriğine bakmadan 40 piksel.
+    auto diyalogluGezgin = [](bool sabit) {
+        auto* g = new Gezgin;
+        g->ac(RotaTuru::sayfa, new QWidget);
+        auto* icerik = new QWidget;
+        auto* il = new QVBoxLayout(icerik);
+        auto* alan = new QScrollArea;
+        alan->setWidgetResizable(true);
+        alan->setFrameShape(QFrame::NoFrame);
+        alan->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* metin = new QLabel(QStringLiteral(
+            "Bu cihaz hesaptan çıkarılınca kayıtları ve ayarları silinir. Gönderilmemiş kayıt "
+            "kalmadığından emin olun. Bu işlem geri alınamaz; cihazı yeniden eşlemek gerekir."));
+        metin->setWordWrap(true);
+        alan->setWidget(metin);
+        alan->setFocusPolicy(Qt::NoFocus);
+        if (sabit) alan->setFixedHeight(40);
+        il->addWidget(alan);
+        il->addWidget(new QPushButton(QStringLiteral("Çıkar")));
+        g->ac(RotaTuru::diyalog, icerik, {QStringLiteral("cikar"), QStringLiteral("Çıkar")});
+        return g;
     };
     auto etiket = [](const char* metin, const char* stil) {
         auto* l = new QLabel(QString::fromUtf8(metin));
@@ -88,6 +158,84 @@ int ozSinama() {
              return l;
          },
          QString()},
+        {"ucu kesik Ö",
+         [] {
+             auto* l = new QLabel(QStringLiteral("Ödenmemiş"));
+             // Satır, harflerin üstünü kırpacak kadar alçak.
+             l->setStyleSheet(QStringLiteral("padding: 0px;"));
+             l->setFixedHeight(l->fontMetrics().height() - 3);
+             l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+             return l;
+         },
+         QStringLiteral("kesik harf")},
+        {"üstünde payı olan Ö",
+         [] {
+             auto* l = new QLabel(QStringLiteral("Ödenmemiş Çağrı Şükür İğde"));
+             l->setStyleSheet(QStringLiteral("padding-top: 1px;"));
+             return l;
+         },
+         QString()},
+        {"kaydırmadan görünmeyen asıl eylem",
+         [&] { return eylemliSayfa(true); },
+         QStringLiteral("ulaşılamayan eylem"),
+         {400, 300}},
+        {"sabit asıl eylem", [&] { return eylemliSayfa(false); }, QString(), {400, 300}},
+        {"yer varken kesilen diyalog",
+         [&] { return diyalogluGezgin(true); },
+         QStringLiteral("kesik içerik"),
+         {640, 480},
+         true},
+        {"içeriğine göre boylanan diyalog",
+         [&] { return diyalogluGezgin(false); },
+         QString(),
+         {640, 480},
+         true},
+        {"soluk yer tutucu (tek etiket)",
+         [] {
+             auto* e = new QLineEdit;
+             e->setPlaceholderText(QStringLiteral("Mevcut PIN"));
+             e->setMinimumWidth(200);
+             // Koyu zeminde temanın yer tutucu rengi okunmaz.
+             e->setStyleSheet(QStringLiteral("QLineEdit { background: #2A2A2E; }"));
+             return e;
+         },
+         QStringLiteral("metin karşıtlığı")},
+        {"okunur yer tutucu",
+         [] {
+             auto* e = new QLineEdit;
+             e->setPlaceholderText(QStringLiteral("Mevcut PIN"));
+             e->setMinimumWidth(200);
+             return e;
+         },
+         QString()},
+        {"yazısı soluk, yanında kara imleç",
+         [] {
+             auto* l = new QLabel(QStringLiteral("Son ödeme tarihi"));
+             l->setStyleSheet(QStringLiteral("color: #8E8E8E;"));
+             // Tek bir tam karşıt çizgi (imleç gibi) yazının rengi sayılmamalı.
+             auto* imlec = new QFrame(l);
+             imlec->setStyleSheet(QStringLiteral("background: #000000;"));
+             imlec->setGeometry(1, 1, 1, 14);
+             return l;
+         },
+         QStringLiteral("metin karşıtlığı")},
+        {"odak halkası çizilmeyen düğme",
+         [] {
+             auto* d = new QPushButton(QStringLiteral("Yeniden dene"));
+             d->setStyleSheet(QStringLiteral(
+                 "QPushButton, QPushButton:focus { border: 1px solid #767680; margin: 2px;"
+                 " background: #FFFFFF; color: #1B1B1F; padding: 8px 16px; }"));
+             sonraOdakla(d);
+             return d;
+         },
+         QStringLiteral("odak halkası")},
+        {"odak halkalı düğme",
+         [] {
+             auto* d = new QPushButton(QStringLiteral("Yeniden dene"));
+             sonraOdakla(d);
+             return d;
+         },
+         QString()},
         {"sıkışan düğme",
          [] {
              auto* d = new QPushButton(QStringLiteral("Uygulama ekranlarına geç"));
@@ -101,15 +249,23 @@ int ozSinama() {
         QWidget pencere;
         pencere.setProperty("sayfa", true);
         auto* l = new QVBoxLayout(&pencere);
-        l->addWidget(d.kur(), 0, Qt::AlignLeft);
-        l->addStretch();
+        if (d.doldur) {
+            l->setContentsMargins(0, 0, 0, 0);
+            l->addWidget(d.kur(), 1);
+        } else {
+            l->addWidget(d.kur(), 0, Qt::AlignLeft);
+            l->addStretch();
+        }
         temaUygula(&pencere, tema);
-        pencere.resize(400, 200);
+        pencere.resize(d.boyut);
         pencere.show();
+        pencere.activateWindow();
+        QApplication::setActiveWindow(&pencere);
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
         const QImage resim = pencere.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QList<Bulgu> b = yerlesimiDenetle(&pencere);
         b += karsitligiDenetle(&pencere, resim);
+        b += odagiDenetle(&pencere, resim);
         QStringList turler;
         for (const Bulgu& x : b) turler << x.tur;
         const bool tuttu =
@@ -134,6 +290,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication uygulama(argc, argv);
+    oncekiIleti = qInstallMessageHandler(galeriIletisi);
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Ekran galerisi: görüntüler ve denetimler."));
@@ -196,14 +353,26 @@ int main(int argc, char** argv) {
                 for (const QSize& boyut : pencereler()) {
                     if (!pencereListesi.isEmpty() && !pencereListesi.contains(boyut)) continue;
                     ++calisma;
-                    Sahne s({ad, t, o, boyut}, ortam);
-                    try {
-                        is(s);
-                    } catch (const std::exception& h) {
-                        s.hata(QStringLiteral("sahne hata verdi: ") + QString::fromUtf8(h.what()));
-                    } catch (...) {
-                        s.hata(QStringLiteral("sahne bilinmeyen bir hata verdi"));
+                    qtUyarilari().clear();
+                    {
+                        Sahne s({ad, t, o, boyut}, ortam);
+                        try {
+                            is(s);
+                        } catch (const std::exception& h) {
+                            s.hata(QStringLiteral("sahne hata verdi: ") +
+                                   QString::fromUtf8(h.what()));
+                        } catch (...) {
+                            s.hata(QStringLiteral("sahne bilinmeyen bir hata verdi"));
+                        }
                     }
+                    // Sahne kurulurken (ve kapanırken) Qt'nin yazdığı her uyarı bir kusurdur.
+                    for (const QString& u : std::as_const(qtUyarilari()))
+                        ortam.ekle(QStringLiteral("%1-%2-%3-%4x%5")
+                                       .arg(ad, t.ad)
+                                       .arg(o)
+                                       .arg(boyut.width())
+                                       .arg(boyut.height()),
+                                   {QStringLiteral("Qt uyarısı"), u});
                 }
             }
         }

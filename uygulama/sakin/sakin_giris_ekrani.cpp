@@ -213,6 +213,8 @@ SakinGirisEkrani::SakinGirisEkrani(std::shared_ptr<SakinGirisIstemcisi> istemci,
     }
 
     auto* kaydirma = new QScrollArea;
+    // Kaydırma alanı odak almaz (halkası yok); denetimler içindedir.
+    kaydirma->setFocusPolicy(Qt::NoFocus);
     kaydirma->setWidgetResizable(true);
     kaydirma->setFrameShape(QFrame::NoFrame);
     kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

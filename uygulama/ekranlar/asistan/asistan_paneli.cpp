@@ -129,11 +129,12 @@ AsistanPaneli::AsistanPaneli(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std:
 
     auto* kok = new QVBoxLayout(this);
     kok->setContentsMargins(0, 0, 0, 0);
+    kok->setSpacing(0);
     auto* kaydirma = new QScrollArea;
     kaydirma->setWidgetResizable(true);
     kaydirma->setFrameShape(QFrame::NoFrame);
     kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    kok->addWidget(kaydirma);
+    kok->addWidget(kaydirma, 1);
     auto* icerik = new QWidget;
     icerik->setProperty("sayfa", true);
     auto* l = new QVBoxLayout(icerik);
@@ -167,9 +168,19 @@ AsistanPaneli::AsistanPaneli(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std:
                                     QStringLiteral("asistan-yazili")));
     }
 
-    // Komut alanı ve "Gönder".
+    // Komut alanı ve "Gönder": kaymayan alt bölümde. Panel içeriğin altında (yüksekliğin en çok
+    // yarısı) büyük yazıyla açılınca da komut yazılabilir; gerisi üstte kayar.
+    auto* komut = new QWidget;
+    komut->setObjectName(QStringLiteral("asistan-komut"));
+    komut->setProperty("sayfa", true);
+    auto* kl = new QVBoxLayout(komut);
+    temayiIzle(komut, [kl](const Tema& t) {
+        kl->setContentsMargins(t.olcu(16), t.olcu(4), t.olcu(16), t.olcu(8));
+        kl->setSpacing(t.olcu(8));
+    });
+    kok->addWidget(komut);
     auto* alanEtiketi = asistanEtiketi(QStringLiteral("Komut yazın"));
-    l->addWidget(alanEtiketi);
+    kl->addWidget(alanEtiketi);
     auto* satir = new QHBoxLayout;
     alan_ = new QLineEdit;
     alan_->setObjectName(QStringLiteral("asistan-metin"));
@@ -182,7 +193,10 @@ AsistanPaneli::AsistanPaneli(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std:
     gonderDugmesi->setObjectName(QStringLiteral("asistan-gonder"));
     asistanDugmeSimgesi(gonderDugmesi, Simge::sagaOk, true);
     satir->addWidget(gonderDugmesi);
-    l->addLayout(satir);
+    kl->addLayout(satir);
+    // Panel açıkken ikisi hep görünür.
+    alan_->setProperty("birincilEylem", true);
+    gonderDugmesi->setProperty("birincilEylem", true);
     connect(alan_, &QLineEdit::textChanged, this,
             korumali("asistan komut alanı", [this](const QString& m) { durum_->setMetin(m); }));
     connect(alan_, &QLineEdit::returnPressed, this,

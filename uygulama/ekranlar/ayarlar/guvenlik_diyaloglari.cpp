@@ -76,6 +76,7 @@ QCoro::Task<bool> cikarOnayi(QWidget* baglam, QString ad, QString baslik,
     vazgec->setBasinca([vazgec] { Gezgin::kapat(vazgec, false); });
     auto* tamam = new EtiketliDugme(QStringLiteral("Çıkar"), {});
     tamam->setObjectName(ad + QStringLiteral("-tamam"));
+    tamam->setProperty("birincilEylem", true);  // kaydırmadan görünür
     tamam->setBasinca([tamam] { Gezgin::kapat(tamam, true); });
     d->addWidget(vazgec);
     d->addWidget(tamam);
@@ -178,6 +179,7 @@ PinDegistirDiyalogu::PinDegistirDiyalogu(PinDegistirDiyaloguDurumu::Ayar ayar, Q
     kaydet_ = new EtiketliDugme(QStringLiteral("PIN'i kaydet"),
                                 [d] { korumaliBaslat("PIN değiştirme", d->kaydet()); });
     kaydet_->setObjectName(QStringLiteral("pin-degistir-kaydet"));
+    kaydet_->setProperty("birincilEylem", true);  // kaydırmadan görünür
     dl->addWidget(vazgec);
     dl->addWidget(kaydet_);
     for (QLineEdit* a : {mevcut_, yeni, tekrar})
@@ -249,6 +251,7 @@ PaylasimliYapDiyalogu::PaylasimliYapDiyalogu(QWidget* ust)
     auto* tamam =
         new EtiketliDugme(QStringLiteral("Bu cihazı paylaşımlı yap"), [d] { d->tamam(); });
     tamam->setObjectName(QStringLiteral("paylasimli-yap-tamam"));
+    tamam->setProperty("birincilEylem", true);  // kaydırmadan görünür
     dl->addWidget(vazgec);
     dl->addWidget(tamam);
     for (QLineEdit* a : {pin, tekrar})

@@ -908,6 +908,11 @@ void Kabuk::panelKur() {
     }
     sagAyirici_->setVisible(yaninda);
     altKutu_->setMaximumHeight(yaninda ? QWIDGETSIZE_MAX : std::max(0, height() / 2));
+    // Alttaki panel, içerik daralsa da kaymayan komut bölümü kadar yer alır (yarıyı aşmadan);
+    // yer yetmezse hedef ekran (kendi içinde kayar) daralır, panelin komut alanı değil.
+    hedefKutusu_->setMinimumHeight(yaninda ? 0 : 1);
+    altKutu_->setMinimumHeight(
+        yaninda ? 0 : std::min(std::max(0, height() / 2), panel_->minimumSizeHint().height()));
 }
 
 void Kabuk::sekmeSirasi() {
@@ -1023,6 +1028,9 @@ void Kabuk::resizeEvent(QResizeEvent* e) {
         koru("kabuk boyutu", [this] { kur(); });
     } else if (altKutu_) {
         altKutu_->setMaximumHeight(std::max(0, height() / 2));
+        if (panel_ && !panelSagda)
+            altKutu_->setMinimumHeight(
+                std::min(std::max(0, height() / 2), panel_->minimumSizeHint().height()));
     }
 }
 

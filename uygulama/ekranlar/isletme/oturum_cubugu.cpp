@@ -75,6 +75,12 @@ void OturumCubugu::bicimle() {
         dugme_->setToolTip(genis ? QString() : QStringLiteral("Kullanıcı değiştir"));
     }
     // Düğmenin kendi boy ipucu içeriğini bilmez: en az genişliği içeriğinden (yazı ölçeğiyle).
+    // İçeriğin düzeni de hemen geçersizlenir: yoksa yazı gizlendikten sonra da eski (yazılı)
+    // genişlik okunur, düğme dar çubukta yazılı boyunda kalır ve ad kısalır.
+    if (auto* icerik = dugmeYazisi_->parentWidget(); icerik && icerik->layout()) {
+        icerik->layout()->invalidate();
+        icerik->updateGeometry();  // düğmenin düzeninde saklanan boy ipucu da gitsin
+    }
     dugme_->layout()->invalidate();
     const Tema t = Tema::of(this);
     dugme_->setMinimumWidth(std::max(t.olcu(48), dugme_->layout()->sizeHint().width()));

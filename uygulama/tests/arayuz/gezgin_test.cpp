@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "arayuz/ekran.h"
@@ -305,6 +308,72 @@ TEST(Gezgin, KatmanGenisligiVeBosluklariYaziOlcegiyleBuyur) {
         const QWidget* kart = r->icerik()->parentWidget();
         EXPECT_EQ(kart->width(), d.genislik) << d.olcek << " " << d.pencere;
         EXPECT_EQ(kart->layout()->contentsMargins().top(), d.bosluk) << d.olcek;
+        Gezgin::kapat(r->icerik(), QVariant());
+        olaylar();
+    }
+}
+
+TEST(Gezgin, KatmanKayanIcerigineGorePencereyeDekUzarSonraKayar) {
+    // İçeriği kayan alanda duran diyalog ve alt sayfa: alanın boy ipucu değil içeriği ölçülür.
+    // Pencerede yer varsa içeriğin tamamı görünür; yoksa kart pencerenin sınırında kalır ve alan
+    // kayar; içerik sonradan uzarsa kart da uzar.
+    struct Durum {
+        RotaTuru tur;
+        int pencere;  // yükseklik
+        bool sigar;
+    };
+    const Durum durumlar[] = {
+        {RotaTuru::diyalog, 900, true},
+        {RotaTuru::altSayfa, 900, true},
+        {RotaTuru::diyalog, 160, false},
+        {RotaTuru::altSayfa, 160, false},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.pencere);
+        Gezgin g;
+        temaUygula(&g, Tema{});
+        g.resize(800, d.pencere);
+        g.it(sayfa(QStringLiteral("ana")));
+        g.show();
+        auto* icerik = new QWidget;
+        auto* l = new QVBoxLayout(icerik);
+        auto* alan = new QScrollArea;
+        alan->setWidgetResizable(true);
+        alan->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* govde = new QWidget;
+        auto* gl = new QVBoxLayout(govde);
+        QStringList satirlar;
+        for (int i = 0; i < 5; ++i)
+            satirlar << QStringLiteral(
+                            "Cihaz çıkarılınca bu cihazdaki kayıtlar ve ayarlar "
+                            "silinir; işlem geri alınamaz (%1).")
+                            .arg(i);
+        auto* metin = new QLabel(satirlar.join(u' '));
+        metin->setWordWrap(true);
+        gl->addWidget(metin);
+        alan->setWidget(govde);
+        l->addWidget(alan);
+        l->addWidget(new QPushButton(QStringLiteral("Çıkar")));
+        Rota* r = g.ac(d.tur, icerik, KatmanAyari{});
+        olaylar();
+        const QWidget* kart = icerik->parentWidget();
+        const int sinir = d.tur == RotaTuru::altSayfa ? int(d.pencere * 0.9) : d.pencere - 48;
+        EXPECT_LE(kart->height(), sinir);
+        EXPECT_TRUE(g.rect().contains(kart->geometry()));
+        auto gereken = [&] { return govde->heightForWidth(alan->viewport()->width()); };
+        if (d.sigar) {
+            EXPECT_GE(alan->viewport()->height(), gereken());
+            EXPECT_LT(kart->height(), sinir);
+            // İçerik uzayınca kart da uzar.
+            const int once = kart->height();
+            metin->setText(metin->text() + u' ' + satirlar.join(u' '));
+            olaylar();
+            EXPECT_GT(kart->height(), once);
+            EXPECT_GE(alan->viewport()->height(), gereken());
+        } else {
+            EXPECT_EQ(kart->height(), sinir);
+            EXPECT_GT(alan->verticalScrollBar()->maximum(), 0);
+        }
         Gezgin::kapat(r->icerik(), QVariant());
         olaylar();
     }

@@ -200,6 +200,13 @@ TEST(OturumCubugu, SatirDugmeVeGenisligeGoreYazi) {
         EXPECT_EQ(dugme->accessibleName(), QStringLiteral("Kullanıcı değiştir"));
         EXPECT_EQ(dugme->toolTip().isEmpty(), g.yazili);
         EXPECT_LE(dugme->geometry().right(), cubuk.width());
+        // Yalnız simge kalınca düğme simge boyuna iner; yer adındır (kısalmaz).
+        if (!g.yazili) {
+            EXPECT_LE(dugme->width(), 96);
+        }
+        if (g.en >= 599) {
+            EXPECT_FALSE(cubuk.satir()->kisaltildi()) << cubuk.satir()->gosterilen().toStdString();
+        }
     }
 }
 
