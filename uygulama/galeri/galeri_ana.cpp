@@ -4,12 +4,13 @@
 //   galeri [--cikti KLASÖR] [--sahne DESEN] [--tema AD,...] [--olcek 100,...]
 //          [--pencere 1366x768,...] [--png-yok] [--denetimsiz] [--liste] [--oz-sinama]
 //
-// Bulgu varsa (ya da öz sınama tutmazsa) 1 ile biter.
+// Bilinen bulgular (bilinen_bulgular.txt) dışında bulgu varsa (ya da öz sınama tutmazsa) 1 ile biter.
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +62,39 @@ void galeriIletisi(QtMsgType tur, const QMessageLogContext& baglam, const QStrin
 
 QStringList virgulluListe(const QString& deger) {
     return deger.split(u',', Qt::SkipEmptyParts);
+}
+
+// Bilinen, henüz giderilmemiş bulgular (bilinen_bulgular.txt): sahne-durum, tür, ayrıntının başı.
+struct BilinenBulgu {
+    QString sahneDurum;
+    QString tur;
+    QString ayrintiBasi;
+};
+
+std::vector<BilinenBulgu> bilinenBulgular() {
+    std::vector<BilinenBulgu> l;
+#ifdef LORBEK_KAYNAK_KOKU
+    QFile f(QStringLiteral(LORBEK_KAYNAK_KOKU "/uygulama/galeri/bilinen_bulgular.txt"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return l;
+    for (const QString& satir : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        if (satir.isEmpty() || satir.startsWith(u'#')) continue;
+        const QStringList p = satir.split(u'\t');
+        if (p.size() == 3) l.push_back({p[0], p[1], p[2]});
+    }
+#endif
+    return l;
+}
+
+// yer: sahne-durum-tema-ölçek-pencere; tema adında da tire olabilir.
+bool bilinenMi(const std::vector<BilinenBulgu>& liste, const QString& yer, const Bulgu& b) {
+    for (const auto& k : liste) {
+        if (k.tur != b.tur || !b.ayrinti.startsWith(k.ayrintiBasi)) continue;
+        if (!yer.startsWith(k.sahneDurum + u'-')) continue;
+        for (const TemaSecimi& t : temalar()) {
+            if (yer.mid(k.sahneDurum.size() + 1).startsWith(t.ad + u'-')) return true;
+        }
+    }
+    return false;
 }
 
 // Denetimlerin kendisini sınar: bilinen kusurlu çizimler bulgu vermeli, doğruları vermemeli.
@@ -377,18 +411,26 @@ int main(int argc, char** argv) {
             }
         }
     }
-    for (const auto& k : ortam.bulgular)
-        ciktiYaz(QStringLiteral("%1: %2: %3").arg(k.yer, k.bulgu.tur, k.bulgu.ayrinti));
-    ciktiYaz(QStringLiteral("galeri: %1 çalışma, %2 çekim, %3 PNG (%4), %5 bulgu, %6 sn")
+    const auto bilinenler = bilinenBulgular();
+    qsizetype yeni = 0;
+    for (const auto& k : ortam.bulgular) {
+        const bool bilinen = bilinenMi(bilinenler, k.yer, k.bulgu);
+        if (!bilinen) ++yeni;
+        ciktiYaz(QStringLiteral("%1%2: %3: %4")
+                     .arg(bilinen ? QStringLiteral("bilinen: ") : QString(), k.yer, k.bulgu.tur,
+                          k.bulgu.ayrinti));
+    }
+    ciktiYaz(QStringLiteral("galeri: %1 çalışma, %2 çekim, %3 PNG (%4), %5 bulgu (%6 bilinen), %7 sn")
                  .arg(calisma)
                  .arg(ortam.cekimSayisi)
                  .arg(ortam.pngSayisi)
                  .arg(ortam.pngYaz ? ortam.cikti : QStringLiteral("yazılmadı"))
-                 .arg(ortam.bulgular.size())
+                 .arg(yeni)
+                 .arg(ortam.bulgular.size() - yeni)
                  .arg(sure.elapsed() / 1000.0, 0, 'f', 1));
     if (calisma == 0) {
         ciktiYaz(QStringLiteral("Seçime uyan sahne yok."));
         return 1;
     }
-    return ortam.bulgular.empty() ? 0 : 1;
+    return yeni == 0 ? 0 : 1;
 }
