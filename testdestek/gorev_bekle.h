@@ -22,7 +22,7 @@ inline constexpr std::chrono::seconds kGorevBekleSiniri{120};
 namespace gorev_bekle_ayrinti {
 
 template <class T>
-struct Durum {
+struct GorevBekleDurumu {
     QPointer<QEventLoop> dongu;
     bool bitti = false;
     std::exception_ptr hata;
@@ -32,7 +32,7 @@ struct Durum {
 // Görev ve durum çerçevede değerle tutulur: süre dolup bekleyen dönse de görev sonradan biterse
 // yazdığı yer yaşar.
 template <class T>
-QCoro::Task<> sar(QCoro::Task<T> gorev, std::shared_ptr<Durum<T>> d) {
+QCoro::Task<> gorevBekleSar(QCoro::Task<T> gorev, std::shared_ptr<GorevBekleDurumu<T>> d) {
     try {
         if constexpr (std::is_void_v<T>) {
             co_await gorev;
@@ -55,9 +55,9 @@ T gorevBekleSinirli(QCoro::Task<T>&& gorev, std::chrono::milliseconds sinir,
                     const char* islev = __builtin_FUNCTION()) {
     using namespace gorev_bekle_ayrinti;
     QEventLoop dongu;
-    auto d = std::make_shared<Durum<T>>();
+    auto d = std::make_shared<GorevBekleDurumu<T>>();
     d->dongu = &dongu;
-    auto calisan = sar<T>(std::move(gorev), d);
+    auto calisan = gorevBekleSar<T>(std::move(gorev), d);
     if (!d->bitti) {
         QTimer zamanlayici;
         zamanlayici.setSingleShot(true);
