@@ -95,7 +95,8 @@ void Sahne::olaylar() {
 }
 
 bool Sahne::bekle(const std::function<bool()>& kosul, const QString& ne) {
-    QDeadlineTimer sure(10000);
+    // Yalnız takılan sahneyi yakalar; yüklü iki çekirdekte hizmet gidiş dönüşleri 10 sn'yi aşıyordu.
+    QDeadlineTimer sure(30000);
     while (!kosul()) {
         if (sure.hasExpired()) {
             hata(QStringLiteral("beklenen hâl gelmedi: ") + ne);

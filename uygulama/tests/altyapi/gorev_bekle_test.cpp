@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <qcoro/qcorosignal.h>
 #include <QEventLoop>
 #include <QTimer>
 #include <stdexcept>
 
+#include "altyapi/tamamlayici.h"
 #include "gorev_bekle.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
+// Zamanlayıcı tetiklenince biten görev. QCoro'nun sinyal bekleyicisi QTimer'ın özel sinyal
+// bağımsız değişkeninde UBSan'a takılıyor; tamamlayıcıyla beklenir.
 QCoro::Task<int> tetiklenince(QTimer* tetik, int deger) {
-    co_await qCoro(tetik, &QTimer::timeout);
+    lorbek::Tamamlayici<> t;
+    QObject::connect(tetik, &QTimer::timeout, [t] { t.tamamla(); });
+    co_await t;
     co_return deger;
 }
 
