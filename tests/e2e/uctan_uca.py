@@ -107,6 +107,10 @@ class Kosu:
         if ekran is not None:
             durum = "çalışıyor" if ekran.p.poll() is None else f"bitti ({ekran.p.returncode})"
             print(f"Xvfb {ekran.ekran}: {durum}")
+            # Ekrana bağlanılamadıysa soketin yerinde olup olmadığı ayırt ettirir.
+            numara = ekran.ekran.lstrip(":")
+            for yol in (f"/tmp/.X11-unix/X{numara}", f"/tmp/.X{numara}-lock"):
+                print(f"{yol}: {'var' if os.path.exists(yol) else 'yok'}")
         try:
             print("--- gösterilen ağaç ---")
             print(self.e.dok())
