@@ -176,8 +176,65 @@ case "$kip" in
   </policy>
 </busconfig>
 OTURUM
+    program_komutu=("$yapi/runner/lorbek")
     if command -v dbus-run-session >/dev/null 2>&1; then
       calistirici=(dbus-run-session --config-file="$gecici/dbus/oturum.conf" --)
+      # Ekran okuyucu masaüstünün erişilebilirlik veri yolunu dinler; Qt o yolu oturum veri
+      # yolundaki org.a11y.Bus'a sorar (AT_SPI_BUS_ADDRESS'i Qt 6.4 yok sayıp erişilebilirliği hiç
+      # açmıyor). Özel oturumda o ad yok: küçük bir köprü masaüstününkinin adresini ve durumunu
+      # verir, yoksa gösterimin penceresi ekran okuyucuya görünmez.
+      erisim_adresi=""
+      if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && [ -x /usr/bin/python3 ] &&
+        /usr/bin/python3 -c 'import gi; gi.require_version("Gio", "2.0")' 2>/dev/null; then
+        erisim_adresi=$(dbus-send --session --print-reply=literal --reply-timeout=3000 \
+          --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null | tr -d '[:space:]') ||
+          erisim_adresi=""
+      fi
+      if [ -n "$erisim_adresi" ]; then
+        cat >"$gecici/erisim_koprusu.py" <<'KOPRU'
+# Özel oturumda org.a11y.Bus: masaüstünün erişilebilirlik veri yolunun adresi ve durumu.
+import sys
+
+from gi.repository import Gio, GLib
+
+adres, dis_oturum = sys.argv[1], sys.argv[2]
+ARAYUZLER = """<node>
+  <interface name="org.a11y.Bus"><method name="GetAddress"><arg type="s" direction="out"/></method></interface>
+  <interface name="org.a11y.Status">
+    <property name="IsEnabled" type="b" access="read"/>
+    <property name="ScreenReaderEnabled" type="b" access="read"/>
+  </interface>
+</node>"""
+dis = Gio.DBusConnection.new_for_address_sync(
+    dis_oturum,
+    Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+    None, None)
+
+
+def durum(_baglanti, _gonderen, _yol, arayuz, ad):
+    try:  # masaüstündeki değer (ekran okuyucu açık mı)
+        yanit = dis.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
+                              "Get", GLib.Variant("(ss)", (arayuz, ad)), GLib.VariantType("(v)"),
+                              Gio.DBusCallFlags.NONE, 2000, None)
+        return GLib.Variant("b", bool(yanit.unpack()[0]))
+    except GLib.Error:
+        return GLib.Variant("b", False)
+
+
+def cagri(_baglanti, _gonderen, _yol, _arayuz, _yontem, _degerler, yanit):
+    yanit.return_value(GLib.Variant("(s)", (adres,)))
+
+
+oturum = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+for arayuz in Gio.DBusNodeInfo.new_for_xml(ARAYUZLER).interfaces:
+    oturum.register_object("/org/a11y/bus", arayuz, cagri, durum, None)
+Gio.bus_own_name_on_connection(oturum, "org.a11y.Bus", Gio.BusNameOwnerFlags.NONE, None, None)
+GLib.MainLoop().run()
+KOPRU
+        # Köprü programla aynı oturumda, programın süreç grubunda: onunla biter.
+        program_komutu=(bash -c '/usr/bin/python3 "$1" "$2" "$3" & exec "$4"' erisim
+          "$gecici/erisim_koprusu.py" "$erisim_adresi" "$DBUS_SESSION_BUS_ADDRESS" "$yapi/runner/lorbek")
+      fi
     else
       calistirici=(env DBUS_SESSION_BUS_ADDRESS="unix:path=$gecici/dbus/yok")
     fi
@@ -188,7 +245,7 @@ OTURUM
     fi
     # Programın geçici dosyaları da klasörde: öldürülse de geride kalmaz.
     XDG_DATA_HOME="$gecici/veri" XDG_CONFIG_HOME="$gecici/ayar" XDG_CACHE_HOME="$gecici/onbellek" \
-      TMPDIR="$gecici/gecici" LORBEK_MERKEZ_ADRESI="$adres" setsid "${calistirici[@]}" "$yapi/runner/lorbek" </dev/null &
+      TMPDIR="$gecici/gecici" LORBEK_MERKEZ_ADRESI="$adres" setsid "${calistirici[@]}" "${program_komutu[@]}" </dev/null &
     program=$!
     # Tuşlar terminalden ya da borudan gelir; girdi biterse yalnız program beklenir.
     girdi=1
