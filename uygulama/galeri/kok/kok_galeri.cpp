@@ -131,3 +131,26 @@ GALERI_SAHNESI(uygulama_koku) {
         sahne.cek(QStringLiteral("isletme-girisi"), o.uyg.get(), nullptr);
     }
 }
+
+// Güvenli depo (masaüstünün anahtarlığı) hesap listesini 15 sn'de vermedi: pencere boş kalmaz,
+// neyin beklendiği ve "Yeniden dene" gösterilir.
+GALERI_SAHNESI(uygulama_koku_anahtar_deposu) {
+    const QString liste = QString::fromLatin1(HesapYoneticisi::kListeAnahtari);
+    KokOrtami o;
+    auto asili = kokGalerisiAskida(o, liste);
+    kokGalerisiAc(sahne, o);
+    sahne.bekle([&] { return kokGalerisiOkudu(o, liste); }, QStringLiteral("hesap listesi"));
+    o.zaman->ilerlet(LorbekUygulamasiDurumu::kDepoSiniri);
+    sahne.bekle([&] { return o.uyg->findChild<QWidget*>(QStringLiteral("acma-hatasi")); },
+                QStringLiteral("deponun beklendiği sayfa"));
+    sahne.bekle(
+        [&] {
+            auto* w = o.uyg->focusWidget();
+            return w && w->objectName() == QLatin1String("acma-yeniden-dene");
+        },
+        QStringLiteral("\"Yeniden dene\" odakta"));
+    kokGalerisiEtkin(sahne, o);
+    sahne.cek(QStringLiteral("yanit-yok"), o.uyg.get(), nullptr);
+    o.platform->kapi = nullptr;
+    asili.tamamla();
+}

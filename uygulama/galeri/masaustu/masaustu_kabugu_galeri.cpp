@@ -9,6 +9,8 @@
 #include "arayuz/tek_satir_etiket.h"
 #include "galeri/galeri.h"
 #include "masaustu/masaustu_kabugu.h"
+#include "masaustu/masaustu_metinleri.h"
+#include "masaustu/masaustu_web_denetcisi.h"
 
 using namespace lorbek;
 
@@ -112,5 +114,56 @@ GALERI_SAHNESI(masaustu_kabugu) {
         sahne.olaylar();
         k->simdiCiz();
         sahne.cek(QStringLiteral("baglanti-geldi"));
+    }
+}
+
+// --- Web görünümü başlayamadı -------------------------------------------------------------------
+// Görünüm (motor) başlayamayınca kesintideki gibi uygulama ekranlarına geçilir, neden bantta
+// kalır; web bölümüne dönülünce hata katmanı aynı metni, yeniden denemeyi ve tarayıcıyı sunar.
+// İkinci hâl: görünüm 15 sn'de kendini bildirmedi.
+
+namespace {
+
+// Galerinin web görünümü hiç hazır olmaz: başlatma hatasını görünüm yerine sahne bildirir.
+void baslatilamadiBildirGaleri(galeri::Sahne& sahne, MasaustuKabugu* k, const QString& metin) {
+    if (k->durum()->olaylar().kurulamadi) k->durum()->olaylar().kurulamadi(metin);
+    sahne.bekle([&] { return k->durum()->d()->baslatilamadi(); }, "başlatma hatası");
+    sahne.olaylar();
+    k->simdiCiz();
+}
+
+}  // namespace
+
+GALERI_SAHNESI(masaustu_kabugu_baslatilamadi) {
+    auto kaynak = std::make_shared<GaleriWebKaynagi>();
+    {
+        // Root hesabıyla korumalı alanlı motor başlamaz: motorun kendi nedeni.
+        auto* k = galeriKabugu(kaynak);
+        sahne.goster(k);
+        baslatilamadiBildirGaleri(
+            sahne, k,
+            MasaustuMetinleri::webView2Baslatilamadi(QStringLiteral(
+                "Program root (yönetici) hesabıyla çalışıyor; web görünümü bu hesapla "
+                "başlatılamaz. Web paneli için programı kendi kullanıcı hesabınızla başlatın.")));
+        sahne.bekle([&] { return k->durum()->mod() == MasaustuGorunumu::uygulama; },
+                    "uygulama ekranlarına geçiş");
+        k->simdiCiz();
+        sahne.cek(QStringLiteral("uygulama-ekranlari"));
+
+        // Web bölümü seçildi: hata katmanı aynı metinle.
+        k->durum()->gec(MasaustuGorunumu::web);
+        sahne.olaylar();
+        k->simdiCiz();
+        sahne.cek(QStringLiteral("web-hata-katmani"));
+    }
+    {
+        // Görünüm süresi içinde kendini bildirmedi (denetçinin kendi metni).
+        auto* k = galeriKabugu(kaynak);
+        sahne.goster(k);
+        baslatilamadiBildirGaleri(sahne, k, MasaustuWebDenetcisi::kGorunumBaslatilamadi);
+        k->durum()->gec(MasaustuGorunumu::web);
+        sahne.olaylar();
+        k->simdiCiz();
+        sahne.cek(QStringLiteral("zaman-asimi"));
     }
 }
