@@ -9,6 +9,7 @@
 import argparse
 import atexit
 import glob
+import json
 import os
 import re
 import shutil
@@ -365,23 +366,20 @@ class Kosu:
         )
         assert self.program.poll() is None, f"program {self.program.returncode} ile kapandı"
 
-    # Gösterim, README'deki komutla (derleme adımı atlanarak): anahtarlık sorusu yok; pencere
-    # kapanınca da SIGTERM'de de gösterimin hiçbir süreci ve klasörü kalmaz.
+    # Gösterim, README'deki komutla (derleme adımı atlanarak): anahtarlık sorusu yok, giriş
+    # seçimine gelinir; basılan kodla eşlenir, bir tahsilat eşitlenince carinin bakiyesi ve özetin
+    # günlük rakamı değişir; pencere kapanınca da SIGTERM'de de gösterimin hiçbir süreci ve
+    # klasörü kalmaz.
     def gosterim_baslat(self):
         self.gecici = os.path.join(self.klasor, "gosterim")
         os.makedirs(self.gecici, exist_ok=True)
         env = self.ortam()
         for k in ("LORBEK_MERKEZ_ADRESI", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"):
             env.pop(k, None)
+        # Program gösterimin özel oturum veri yolundadır; erişilebilirlik veri yolunu oradaki
+        # köprü bildirir. Qt 6.4 AT_SPI_BUS_ADDRESS verilince erişilebilirliği hiç açmıyor.
+        env.pop("AT_SPI_BUS_ADDRESS", None)
         env.update(TMPDIR=self.gecici, LORBEK_DERLENMIS_YAPI=self.yapi)
-        # Gösterimin kendi oturum veri yolunda erişilebilirlik hizmeti yok: program sürücünün
-        # erişilebilirlik veri yoluna adresiyle bağlanır.
-        yanit = subprocess.run(
-            ["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
-             "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
-            capture_output=True, text=True, check=True,
-        ).stdout.strip()
-        env["AT_SPI_BUS_ADDRESS"] = yanit
         kok = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
         self.betik = self.s.baslat(
             ["bash", os.path.join(kok, "scripts/build.sh"), "demo"],
@@ -410,12 +408,65 @@ class Kosu:
             return None
 
         pid = bekle(program_penceresi, "programın penceresi", 60)
-        # Ekranda programınkinden başka üst düzey pencere yok (anahtarlık parolası sorulmadı).
+        self.e.bekle("push button", ad_deseni=r"^İşletme / Yönetici girişi", sinir=60)
+        # Giriş seçimindeyken ekranda programınkinden başka üst düzey pencere yok (anahtarlık
+        # parolası sorulmadı).
         yabanci = [w for w in pencereler_hepsi()
                    if subprocess.run(["xdotool", "getwindowpid", w], capture_output=True,
                                      text=True).stdout.strip() != str(pid)]
         assert not yabanci, f"başka pencereler: {yabanci}"
+        pencereyi_odakla(pid)
         return pid
+
+    def gosterim_kararlari(self):
+        """Gösterimin sahte hizmetinin olay kararları (kaydını gösterimin klasörüne yazar)."""
+        kararlar = []
+        for yol in glob.glob(f"{self.gecici}/lorbek-demo.*/sahte_servis.txt"):
+            with open(yol) as f:
+                kararlar += [json.loads(x.split(": ", 1)[1]) for x in f
+                             if x.startswith("Olay kararı: ")]
+        return kararlar
+
+    # Basılan adres ve kodla eşleme, PIN; web paneli, sonra uygulama ekranları.
+    def gosterim_esle(self):
+        self.e.tikla(self.e.bekle("push button", ad_deseni=r"^İşletme / Yönetici girişi"))
+        self.bas("Kodla eşle / QR")
+        self.alan("Abone adresi", self.adres)
+        self.alan("8 haneli eşleme kodu", self.kod)
+        self.bas("Eşle")
+        self.pin_belirle()
+        self.kabuk_bekle("Çağlayan Gıda, İşletme")
+        self.gorunum_bekle("Web paneli")
+        self.yerli_ekranlar()
+
+    # Ahmet Öztürk'ten 250 TL nakit tahsilat: hizmet kabul eder; eşitlemeden sonra carinin
+    # bakiyesi 1.250'den 1.000'e, özetin bugünkü tahsilatı sıfırdan 250'ye, kasa 3.670,50'ye.
+    def gosterim_tahsilat(self):
+        self.bas("Özet", sonra=lambda: self.e.bul("label", ad_deseni=r"^Bugünkü tahsilat, "))
+        onceki = self.e.bul("label", ad_deseni=r"^Bugünkü tahsilat, ").get_name()
+        assert "Bugün henüz yok" in onceki, onceki
+        tus("F3")
+        self.e.bekle("heading", "Tahsilat ve ödeme")
+        self.alan("Cari adı, VKN ya da telefon", "Ahmet")
+        self.e.tikla(self.e.bekle("push button", ad_deseni=r"^Ahmet Öztürk, Bakiye 1\.250,00 "))
+        self.alan("Tutar", "250")
+        self.bas("Tahsilatı kaydet")
+
+        def tahsilat():
+            return [k for k in self.gosterim_kararlari()
+                    if k["kind"] == "payment.create" and k["status"] == "accepted"]
+
+        kabul = bekle(tahsilat, "tahsilat kabul edilsin", 40)
+        assert len(kabul) == 1 and kabul[0]["payload"]["amount"] in ("250", "250.00"), kabul
+        self.bas("Özet", sonra=lambda: self.e.bul("label", ad_deseni=r"^Bekleyen kayıt, "))
+        self.e.bekle("label", ad_deseni=r"^Bekleyen kayıt, .*Gönderilecek kayıt yok", sinir=30)
+        self.e.bekle("label", ad_deseni=r"^Bugünkü tahsilat, iki yüz elli lira", sinir=30)
+        self.e.bekle("label",
+                     ad_deseni=r"^Kasa \(tahmini nakit\), üç bin altı yüz yetmiş lira elli",
+                     sinir=30)
+        tus("F3")
+        self.alan("Cari adı, VKN ya da telefon", "Ahmet")
+        self.e.bekle("push button", ad_deseni=r"^Ahmet Öztürk, Bakiye 1\.000,00 ", sinir=30)
 
     def gosterim_bitti(self):
         self.betik.wait(30)
@@ -436,8 +487,13 @@ class Kosu:
             return False
 
     def gosterim(self):
-        gunluk("gösterim: pencere kapanır")
+        gunluk("gösterim: giriş seçimi")
         pid = self.gosterim_baslat()
+        gunluk("gösterim: eşleme")
+        self.gosterim_esle()
+        gunluk("gösterim: tahsilat ve eşitleme")
+        self.gosterim_tahsilat()
+        gunluk("gösterim: pencere kapanır")
         pencereyi_kapat(pid)
         self.gosterim_bitti()
         gunluk("gösterim: betiğe SIGTERM")
