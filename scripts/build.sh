@@ -47,7 +47,15 @@ done
 if [ ${#eksik[@]} -gt 0 ]; then
   echo "Eksik paketler kuruluyor: ${eksik[*]}"
   sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "Paketleri kurmak için root ya da sudo gerekir. Root olarak kurun:" >&2
+      echo "  apt-get install -y --no-install-recommends ${eksik[*]}" >&2
+      exit 1
+    fi
+    echo "Paketler sudo ile kurulur; sudo parolanızı sorabilir."
+    sudo="sudo"
+  fi
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${eksik[@]}"
 fi
