@@ -102,7 +102,7 @@ class SanalEkran:
     KILIT = "/tmp/lorbek-e2e-xvfb.kilit"
 
     def __init__(self, surecler):
-        with open(self.KILIT, "a") as kilit:
+        with self._kilit_dosyasi() as kilit:
             fcntl.flock(kilit, fcntl.LOCK_EX)
             try:
                 for _ in range(5):
@@ -118,6 +118,15 @@ class SanalEkran:
                 raise Zaman("Xvfb başlatılamadı")
             finally:
                 fcntl.flock(kilit, fcntl.LOCK_UN)
+
+    @classmethod
+    def _kilit_dosyasi(cls):
+        """Makinenin bütün kullanıcılarının ortak kilidi: başka bir kullanıcının açtığı dosya
+        yalnız okunabilir; flock okunan dosyada da kilitler."""
+        try:
+            return open(cls.KILIT, "a")
+        except PermissionError:
+            return open(cls.KILIT)
 
     def _baslat(self, surecler):
         oku, yaz = os.pipe()
