@@ -418,14 +418,14 @@ class Kosu:
         pencereyi_odakla(pid)
         return pid
 
-    def gosterim_kararlari(self):
-        """Gösterimin sahte hizmetinin olay kararları (kaydını gösterimin klasörüne yazar)."""
-        kararlar = []
+    def gosterim_kaydi(self, onek):
+        """Gösterimin sahte hizmetinin (kaydı gösterimin klasöründe) `onek`li JSON satırları,
+        sırayla."""
+        satirlar = []
         for yol in glob.glob(f"{self.gecici}/lorbek-demo.*/sahte_servis.txt"):
             with open(yol) as f:
-                kararlar += [json.loads(x.split(": ", 1)[1]) for x in f
-                             if x.startswith("Olay kararı: ")]
-        return kararlar
+                satirlar += [json.loads(x.split(": ", 1)[1]) for x in f if x.startswith(onek)]
+        return satirlar
 
     # Basılan adres ve kodla eşleme, PIN; web paneli, sonra uygulama ekranları.
     def gosterim_esle(self):
@@ -453,11 +453,24 @@ class Kosu:
         self.bas("Tahsilatı kaydet")
 
         def tahsilat():
-            return [k for k in self.gosterim_kararlari()
+            return [k for k in self.gosterim_kaydi("Olay kararı: ")
                     if k["kind"] == "payment.create" and k["status"] == "accepted"]
 
         kabul = bekle(tahsilat, "tahsilat kabul edilsin", 40)
         assert len(kabul) == 1 and kabul[0]["payload"]["amount"] in ("250", "250.00"), kabul
+
+        # Hizmetin eşitlemeden sonra verdiği görüntü tahsilatı taşır (programın yerel tahmini
+        # değil).
+        def tasiyan_goruntu():
+            for g in self.gosterim_kaydi("Anlık görüntü: "):
+                cari = {c["id"]: c["balance"] for c in g["contacts"]}
+                bugun = g["summary"]["collections_today"]
+                if (g["company_id"] == 1 and cari.get(1) == "1000.00"
+                        and bugun == {"count": 1, "total": "250.00"}):
+                    return g
+            return None
+
+        bekle(tasiyan_goruntu, "hizmet tahsilatı taşıyan görüntüyü versin", 40)
         self.bas("Özet", sonra=lambda: self.e.bul("label", ad_deseni=r"^Bekleyen kayıt, "))
         self.e.bekle("label", ad_deseni=r"^Bekleyen kayıt, .*Gönderilecek kayıt yok", sinir=30)
         self.e.bekle("label", ad_deseni=r"^Bugünkü tahsilat, iki yüz elli lira", sinir=30)

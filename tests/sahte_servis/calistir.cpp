@@ -5,6 +5,7 @@
 // bağlantı yanıtsız kapanır), SIGUSR2 yeniden açar.
 // Eşitleme paketindeki her olayın sonucu bir satırdır: "Olay kararı: " + {"status", "client_uuid",
 // "kind", "final_number", "payload"} (JSON); dışarıdan süren testler gönderilenleri buradan okur.
+// --demo'da verilen her anlık görüntü de bir satırdır ("Anlık görüntü: ", goruntuYazici).
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +35,27 @@ lorbek::test::EsitlemeUclari::SonucBildirimi kararYazici() {
         std::printf("Olay kararı: %s\n", metin.c_str());
         std::fflush(stdout);
     };
+}
+
+// Gösterimde verilen her anlık görüntünün özeti ve carilerin bakiyesi bir satırdır:
+// "Anlık görüntü: " + {"company_id", "summary", "contacts": [{"id", "balance"}]} (JSON).
+void goruntuYazici(qint64 sirket, const lorbek::SiraliJson& veri) {
+    using lorbek::SiraliJson;
+    SiraliJson s = SiraliJson::object();
+    s["company_id"] = sirket;
+    s["summary"] = veri.value("summary", SiraliJson());
+    SiraliJson cariler = SiraliJson::array();
+    if (veri.contains("contacts") && veri["contacts"].is_array()) {
+        for (const SiraliJson& c : veri["contacts"]) {
+            if (!c.is_object()) continue;
+            cariler.push_back({{"id", c.value("id", SiraliJson())},
+                               {"balance", c.value("balance", SiraliJson())}});
+        }
+    }
+    s["contacts"] = std::move(cariler);
+    const std::string metin = s.dump(-1, ' ', false, SiraliJson::error_handler_t::replace);
+    std::printf("Anlık görüntü: %s\n", metin.c_str());
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -67,6 +89,7 @@ int main(int argc, char** argv) {
     if (demo) {
         demoVerisi = std::make_unique<DemoVerisi>(servis);
         demoVerisi->setSonucBildirimi(kararYazici());
+        demoVerisi->setGoruntuBildirimi(goruntuYazici);
         satir(QStringLiteral("Adres: ") + adres);
         satir(QStringLiteral("Eşleme kodu: ") + DemoVerisi::kEslemeKodu);
         satir(QStringLiteral("Panel girişi: ") + DemoVerisi::kPanelEpostasi +

@@ -164,7 +164,7 @@ DemoVerisi::DemoVerisi(SahteServis& servis)
     // Her şirketin görüntüsü tek, tam sayfadır; imleçli istek de onu alır (aynı kayıtlar
     // yeniden yazılır).
     servis.yol(QStringLiteral("GET"), QStringLiteral("/api/v1/snapshot"),
-               [&servis, defter](const Istek& i) {
+               [&servis, defter, bildirim = goruntuBildirimi_](const Istek& i) {
                    if (!servis.cihazBelirteciGecerli(i))
                        return Yanit::hata(401, QStringLiteral("unauthenticated"),
                                           QStringLiteral("Cihaz tanınmadı."));
@@ -175,6 +175,7 @@ DemoVerisi::DemoVerisi(SahteServis& servis)
                        return Yanit::hata(404, QStringLiteral("not_found"),
                                           QStringLiteral("Şirket bulunamadı."));
                    }
+                   if (*bildirim) (*bildirim)(sirket.toLongLong(), *veri);
                    SiraliJson sayfa = {{"data", *veri}};
                    sayfa["next_cursor"] = utf8(QStringLiteral("demo-") + sirket);
                    sayfa["complete"] = true;

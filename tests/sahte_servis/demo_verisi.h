@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "demo_defteri.h"
@@ -36,8 +37,13 @@ class DemoVerisi {
     EsitlemeUclari& esitleme() { return esitleme_; }
     // Kabul edilen kayıtlar defterde işlendikten sonra her olayın sonucu buna da verilir.
     void setSonucBildirimi(EsitlemeUclari::SonucBildirimi b) { *ekBildirim_ = std::move(b); }
+    // Verilen her anlık görüntü (şirket kimliği, "data" nesnesi): dışarıdan süren testler
+    // eşitlemeden sonra hizmetin ne gönderdiğini buradan okur.
+    using GoruntuBildirimi = std::function<void(qint64, const SiraliJson&)>;
+    void setGoruntuBildirimi(GoruntuBildirimi b) { *goruntuBildirimi_ = std::move(b); }
 
   private:
+    std::shared_ptr<GoruntuBildirimi> goruntuBildirimi_ = std::make_shared<GoruntuBildirimi>();
     std::shared_ptr<EsitlemeUclari::SonucBildirimi> ekBildirim_ =
         std::make_shared<EsitlemeUclari::SonucBildirimi>();
     std::shared_ptr<DemoDefteri> defter_;
