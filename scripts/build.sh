@@ -239,8 +239,9 @@ for arayuz in Gio.DBusNodeInfo.new_for_xml(ARAYUZLER).interfaces:
 Gio.bus_own_name_on_connection(oturum, "org.a11y.Bus", Gio.BusNameOwnerFlags.NONE, None, None)
 GLib.MainLoop().run()
 KOPRU
-        # Köprü programla aynı oturumda, programın süreç grubunda: onunla biter.
-        program_komutu=(bash -c '/usr/bin/python3 "$1" "$2" "$3" & exec "$4"' erisim
+        # Köprü programla aynı oturumda, programın süreç grubunda: onunla biter. Köprü olmadan
+        # da gösterim çalışır; hatası terminali doldurmaz.
+        program_komutu=(bash -c '/usr/bin/python3 "$1" "$2" "$3" >/dev/null 2>&1 & exec "$4"' erisim
           "$gecici/erisim_koprusu.py" "$erisim_adresi" "$DBUS_SESSION_BUS_ADDRESS" "$yapi/runner/lorbek")
       fi
     else
