@@ -115,14 +115,31 @@ case "$kip" in
     kayit="$gecici/sahte_servis.txt"
     servis=""
     program=""
+    # Grupta gösterimin işaretini (LORBEK_GOSTERIM) taşıyan bir süreç var mı. Boşalan grubun
+    # numarası başka bir sürece verilebilir (pid_max küçük, yüklü makinede iki dakikada bir
+    # dolanıyor): sinyal yalnız hâlâ bizim olan gruba gider. Temizlikte alt kabuk açılmaz.
+    demo_grubu_bizim() { # grup
+      local hedef=$1 d satir degisken
+      for d in /proc/[0-9]*; do
+        read -r satir 2>/dev/null <"$d/stat" || continue
+        satir=${satir##*) }  # adın ardı: durum, üst süreç, grup, ...
+        set -- $satir
+        [ "${3:-}" = "$hedef" ] || continue
+        while IFS= read -r -d '' degisken; do
+          [ "$degisken" = "LORBEK_GOSTERIM=$gecici" ] && return 0
+        done 2>/dev/null <"$d/environ"
+      done
+      return 1
+    }
     # Grubun bütün süreçleri: önce TERM, 5 sn içinde bitmeyenlere KILL.
     demo_grubu_bitir() {
       demo_grubu=$1
       [ -n "$demo_grubu" ] || return 0
+      demo_grubu_bizim "$demo_grubu" || return 0
       kill -TERM -- "-$demo_grubu" 2>/dev/null || return 0
       local i
-      for ((i = 0; i < 50; i++)); do  # temizlikte alt kabuk açılmaz
-        kill -0 -- "-$demo_grubu" 2>/dev/null || return 0
+      for ((i = 0; i < 50; i++)); do
+        demo_grubu_bizim "$demo_grubu" || return 0
         sleep 0.1
       done
       kill -KILL -- "-$demo_grubu" 2>/dev/null || true
@@ -142,7 +159,8 @@ case "$kip" in
     trap 'exit 130' INT
     trap 'exit 143' TERM
     # Hizmet ve program kendi oturumlarında (setsid): grupları alt süreçleriyle durdurulabilir.
-    setsid "$yapi/tests/sahte_servis/sahte_servis_calistir" --demo >"$kayit" 2>&1 </dev/null &
+    LORBEK_GOSTERIM="$gecici" setsid "$yapi/tests/sahte_servis/sahte_servis_calistir" --demo \
+      >"$kayit" 2>&1 </dev/null &
     servis=$!
     for _ in $(seq 100); do  # en çok 10 sn
       grep -q '^Sakin girişi: ' "$kayit" && break
@@ -254,7 +272,7 @@ KOPRU
     fi
     # Programın geçici dosyaları da klasörde: öldürülse de geride kalmaz.
     XDG_DATA_HOME="$gecici/veri" XDG_CONFIG_HOME="$gecici/ayar" XDG_CACHE_HOME="$gecici/onbellek" \
-      TMPDIR="$gecici/gecici" LORBEK_MERKEZ_ADRESI="$adres" setsid "${calistirici[@]}" "${program_komutu[@]}" </dev/null &
+      TMPDIR="$gecici/gecici" LORBEK_MERKEZ_ADRESI="$adres" LORBEK_GOSTERIM="$gecici" setsid "${calistirici[@]}" "${program_komutu[@]}" </dev/null &
     program=$!
     # Tuşlar terminalden ya da borudan gelir; girdi biterse yalnız program beklenir.
     girdi=1
