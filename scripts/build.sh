@@ -116,8 +116,8 @@ case "$kip" in
     servis=""
     program=""
     # Grupta gösterimin işaretini (LORBEK_GOSTERIM) taşıyan bir süreç var mı. Boşalan grubun
-    # numarası başka bir sürece verilebilir (pid_max küçük, yüklü makinede iki dakikada bir
-    # dolanıyor): sinyal yalnız hâlâ bizim olan gruba gider. Temizlikte alt kabuk açılmaz.
+    # numarası başka bir oturuma verilebilir (pid_max 32768 olan yüklü makinede numaralar birkaç
+    # dakikada dolanır): sinyal yalnız hâlâ bizim olan gruba gider. Temizlikte alt kabuk açılmaz.
     demo_grubu_bizim() { # grup
       local hedef=$1 d satir degisken
       for d in /proc/[0-9]*; do
