@@ -366,6 +366,8 @@ QWidget* LorbekUygulamasi::cerceve(const QString& anahtar) {
         if (anahtar == QLatin1String("acilamadi")) {
             auto* s = new QWidget;
             auto* l = new QVBoxLayout(s);
+            // Uzun metin büyük yazıda pencere kenarına değmesin.
+            l->setContentsMargins(32, 16, 32, 16);
             l->addStretch();
             bool depoBekliyor = false;
             try {
@@ -650,6 +652,7 @@ QWidget* LorbekUygulamasi::pinHataSayfasi() {
     QPointer<LorbekUygulamasiDurumu> bu(&d);
     auto* s = new QWidget;
     auto* l = new QVBoxLayout(s);
+    l->setContentsMargins(32, 16, 32, 16);
     l->addStretch();
     l->addWidget(
         kokHataMetni(QStringLiteral("PIN deposu açılamadı: ") + kokHataAciklamasi(d.pinHatasi),
