@@ -36,13 +36,14 @@ struct IslemAdi {
 
 CihazEslestirme::Durum CihazEslestirme::durum() const {
     if (kok_.gonderici_ && kok_.gonderici_->silindi()) return Durum::silindi;
-    if (kok_.cihaz_.empty() || !kok_.cihaz_.contains("device_uuid")) return Durum::eslenmemis;
+    if (kok_.ortak_.cihaz.empty() || !kok_.ortak_.cihaz.contains("device_uuid"))
+        return Durum::eslenmemis;
     return kok_.paylasimli() ? Durum::paylasimli : Durum::tekKullanicili;
 }
 
 Eslesme CihazEslestirme::eslesme() const {
-    const std::shared_ptr<Veritabani> vt = kok_.vt_;
-    const AnahtarDeposu depo = kok_.depo_;
+    const std::shared_ptr<Veritabani> vt = kok_.ortak_.vt;
+    const AnahtarDeposu depo = kok_.ortak_.depo;
     EslesmeDeposu eslesmeDeposu;
     eslesmeDeposu.cihazKimligi = [vt]() { return vt->meta(QStringLiteral("device_uuid")); };
     eslesmeDeposu.metaYaz = [vt](const QList<QPair<QString, QString>>& degerler) {
@@ -53,8 +54,9 @@ Eslesme CihazEslestirme::eslesme() const {
     eslesmeDeposu.belirteciYaz = [depo](QString belirtec) {
         return depo.belirteciYaz(std::move(belirtec));
     };
-    return Eslesme(std::move(eslesmeDeposu), kok_.http_, kok_.ayar_.merkez.value_or(merkezAdresi()),
-                   QString::fromLatin1(kPlatform), kok_.surum_);
+    return Eslesme(std::move(eslesmeDeposu), kok_.ortak_.http,
+                   kok_.ortak_.ayar.merkez.value_or(merkezAdresi()), QString::fromLatin1(kPlatform),
+                   kok_.ortak_.surum);
 }
 
 QCoro::Task<EslesmeSonucu> CihazEslestirme::eslestir(QString aboneAdresi, QString cihazAdi,
@@ -97,11 +99,11 @@ QCoro::Task<EslesmeSonucu> CihazEslestirme::eslemeSonrasi(EslesmeSonucu sonuc) {
         }
         auto anahtarSilme = kok->kasalar_->profilAnahtarlariniSil();
         co_await anahtarSilme;
-        kok->vt_->tekKullaniciliyaDon();
+        kok->ortak_.vt->tekKullaniciliyaDon();
         kok->profilleriSil();
     }
 
-    SiraliJson kopya = kok->cihaz_;
+    SiraliJson kopya = kok->ortak_.cihaz;
     kopya["device_uuid"] = utf8(sonuc.cihazKimligi);
     kopya["short_code"] = utf8(sonuc.kisaKod);
     kopya["tenant_uuid"] = utf8(sonuc.kiraciKimligi);
@@ -112,21 +114,21 @@ QCoro::Task<EslesmeSonucu> CihazEslestirme::eslemeSonrasi(EslesmeSonucu sonuc) {
     const QList<FirmaOzeti> liste = co_await cekme;
     std::optional<qint64> yeniEtkin;
     for (const FirmaOzeti& f : liste) {
-        if (f.id == kok->etkinFirma_) yeniEtkin = f.id;
+        if (f.id == kok->ortak_.etkinFirma) yeniEtkin = f.id;
     }
     if (!yeniEtkin && !liste.isEmpty()) yeniEtkin = liste.first().id;
 
     kopya["firmalar"] = FirmaOzeti::listeJson(liste);
     kopya["etkin_firma"] = yeniEtkin ? SiraliJson(*yeniEtkin) : SiraliJson();
-    kok->firmalar_ = liste;
+    kok->ortak_.firmalar = liste;
     auto yazma = kok->cihazKaydiniYaz(std::move(kopya));
     co_await yazma;
 
-    if (KesintiKurulumu::dosyaYolu(kok->klasor_, yeniEtkin) != kok->vt_->yol()) {
-        const QString eskiYol = kok->vt_->yol();
+    if (KesintiKurulumu::dosyaYolu(kok->ortak_.klasor, yeniEtkin) != kok->ortak_.vt->yol()) {
+        const QString eskiYol = kok->ortak_.vt->yol();
         // Gönderilmemiş kaydı olan yeni cihaz veritabanı silinmez; öbür şirketlerle gönderilir.
         const bool eskiYeni = QFileInfo(eskiYol).fileName() == u"lorbek-yeni.db";
-        const bool eskiBos = !eskiYeni || KesintiKurulumu::bekleyenSay(*kok->vt_) == 0;
+        const bool eskiBos = !eskiYeni || KesintiKurulumu::bekleyenSay(*kok->ortak_.vt) == 0;
         // Şirket değişimiyle aynı geri alınabilir geçiş: kayıt zaten yazıldı, hizmetler yeni
         // adresle kurulur.
         auto gecis = kok->degisim_->veritabaniniDegistir(yeniEtkin, adres, false);
@@ -145,9 +147,9 @@ QCoro::Task<EslesmeSonucu> CihazEslestirme::eslemeSonrasi(EslesmeSonucu sonuc) {
 
 QCoro::Task<QList<FirmaOzeti>> CihazEslestirme::firmalariCek(QString adres) {
     auto kok = kok_.shared_from_this();
-    const AnahtarDeposu depo = kok->depo_;
+    const AnahtarDeposu depo = kok->ortak_.depo;
     // Eşlemenin az önce yazdığı belirteçle, bekleyen sayısı ve kullanıcı belirteci olmadan.
-    const ApiIstemcisi api(ApiIstemcisi::tabanAdresi(adres), kok->http_,
+    const ApiIstemcisi api(ApiIstemcisi::tabanAdresi(adres), kok->ortak_.http,
                            [depo]() { return depo.belirtec(); });
     ApiYaniti yanit;
     try {
@@ -159,7 +161,7 @@ QCoro::Task<QList<FirmaOzeti>> CihazEslestirme::firmalariCek(QString adres) {
         co_return {};
     }
     const auto eklenebilir = yanit.govde.find("available_companies");
-    kok->eklenebilir_ =
+    kok->ortak_.eklenebilir =
         eklenebilir == yanit.govde.end() ? QList<FirmaOzeti>() : FirmaOzeti::liste(*eklenebilir);
     const auto firmalar = yanit.govde.find("companies");
     if (firmalar == yanit.govde.end()) co_return {};
@@ -181,11 +183,11 @@ QCoro::Task<> CihazEslestirme::cihaziCikar() {
         co_await bitis;
     }
     auto tutma = kok->degisim_->tut();
-    const std::optional<QString> adres = kok->vt_->meta(QStringLiteral("abone_adresi"));
+    const std::optional<QString> adres = kok->ortak_.vt->meta(QStringLiteral("abone_adresi"));
     auto durdurma = kok->servisleriDurdur();
     co_await durdurma;
     // Sayımla durdurma arasında yazılmış bir kayıt varsa hiçbir şey silinmez.
-    if (KesintiKurulumu::bekleyenSay(*kok->vt_) > 0) {
+    if (KesintiKurulumu::bekleyenSay(*kok->ortak_.vt) > 0) {
         if (adres && !adres->isEmpty()) {
             auto kurma = kok->servisleriKur(*adres);
             co_await kurma;
@@ -193,23 +195,23 @@ QCoro::Task<> CihazEslestirme::cihaziCikar() {
         throw DurumHatasi(kBekleyenVar);
     }
     kok->oturum_->sifirla();
-    kok->vt_->sil();
+    kok->ortak_.vt->sil();
     kok->dosyalariSil();
     auto eklerSilme =
-        KesintiKurulumu::klasoruSil(QDir(kok->klasor_).filePath(QStringLiteral("ekler")));
+        KesintiKurulumu::klasoruSil(QDir(kok->ortak_.klasor).filePath(QStringLiteral("ekler")));
     co_await eklerSilme;
-    auto silme = kok->depo_.hepsiniSil();
+    auto silme = kok->ortak_.depo.hepsiniSil();
     co_await silme;
-    kok->cihaz_ = SiraliJson::object();
-    kok->firmalar_.clear();
-    kok->eklenebilir_.clear();
-    kok->etkinFirma_.reset();
-    auto acma = kok->firmaVeritabaniAc(std::nullopt);
-    kok->vt_ = co_await acma;
-    kok->okumaKur(kok->vt_);
+    kok->ortak_.cihaz = SiraliJson::object();
+    kok->ortak_.firmalar.clear();
+    kok->ortak_.eklenebilir.clear();
+    kok->ortak_.etkinFirma.reset();
+    auto acma = kok->firmaVeritabaniAc(std::nullopt, false);
+    kok->ortak_.vt = co_await acma;
+    kok->okumaKur(kok->ortak_.vt);
     tutma.reset();  // bildirir
-    if (kok->cikarilma_) {
-        auto kanca = kok->cikarilma_();
+    if (cikarilma_) {
+        auto kanca = cikarilma_();
         co_await kanca;
     }
 }
@@ -224,17 +226,18 @@ QCoro::Task<> CihazEslestirme::paylasimliyaGecir(QMap<qint64, QString> profil,
         if (!id || !profil.contains(*id)) return std::nullopt;
         return profil.value(*id);
     };
-    if (!kok->vt_->paylasimli()) {
-        auto baglama = kok->profilBagla(kok->vt_, kok->etkinFirma_, kod(kok->etkinFirma_), kasa);
+    if (!kok->ortak_.vt->paylasimli()) {
+        auto baglama = kok->profilBagla(kok->ortak_.vt, kok->ortak_.etkinFirma,
+                                        kod(kok->ortak_.etkinFirma), kasa);
         co_await baglama;
-        kok->vt_->paylasimliyaDonustur();
+        kok->ortak_.vt->paylasimliyaDonustur();
     }
-    for (const FirmaOzeti& f : QList<FirmaOzeti>(kok->firmalar_)) {
-        if (f.id == kok->etkinFirma_ ||
-            !QFileInfo::exists(KesintiKurulumu::dosyaYolu(kok->klasor_, f.id))) {
+    for (const FirmaOzeti& f : QList<FirmaOzeti>(kok->ortak_.firmalar)) {
+        if (f.id == kok->ortak_.etkinFirma ||
+            !QFileInfo::exists(KesintiKurulumu::dosyaYolu(kok->ortak_.klasor, f.id))) {
             continue;
         }
-        auto acma = kok->firmaVeritabaniAc(f.id);
+        auto acma = kok->firmaVeritabaniAc(f.id, false);
         const auto vt = co_await acma;
         std::exception_ptr hata;
         try {
@@ -249,11 +252,11 @@ QCoro::Task<> CihazEslestirme::paylasimliyaGecir(QMap<qint64, QString> profil,
         vt->kapat();
         if (hata) std::rethrow_exception(hata);
     }
-    SiraliJson kopya = kok->cihaz_;
+    SiraliJson kopya = kok->ortak_.cihaz;
     kopya["paylasimli"] = true;
     auto yazma = kok->cihazKaydiniYaz(std::move(kopya));
     co_await yazma;
-    if (const auto adres = kok->vt_->meta(QStringLiteral("abone_adresi"));
+    if (const auto adres = kok->ortak_.vt->meta(QStringLiteral("abone_adresi"));
         adres && !adres->isEmpty()) {
         auto durdurma = kok->servisleriDurdur();
         co_await durdurma;

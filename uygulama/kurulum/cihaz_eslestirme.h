@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,12 +49,17 @@ class CihazEslestirme {
     QCoro::Task<> paylasimliyaGecir(QMap<qint64, QString> profil, std::shared_ptr<AcikKasa> kasa);
     // Göndericinin her bildiriminde: yerel veriyi sildiyse dosyalar da gider.
     void silindiMi();
+    // Cihaz çıkarıldıktan sonra kabuğun beklediği iş.
+    void setCikarilmaKancasi(std::function<QCoro::Task<>()> kanca) {
+        cikarilma_ = std::move(kanca);
+    }
 
   private:
     QCoro::Task<EslesmeSonucu> eslemeSonrasi(EslesmeSonucu sonuc);
     QCoro::Task<QList<FirmaOzeti>> firmalariCek(QString adres);
 
     KesintiKurulumu& kok_;
+    std::function<QCoro::Task<>()> cikarilma_;
     Islem islem_ = Islem::yok;
 };
 

@@ -78,8 +78,8 @@ QCoro::Task<> SirketDegisimi::govde(std::optional<Degisim> onceki, Degisim benim
 
 QCoro::Task<> SirketDegisimi::degistir(qint64 firmaId) {
     auto kok = kok_.shared_from_this();
-    if (kok->etkinFirma_ == firmaId) co_return;
-    const bool listede = std::any_of(kok->firmalar_.begin(), kok->firmalar_.end(),
+    if (kok->ortak_.etkinFirma == firmaId) co_return;
+    const bool listede = std::any_of(kok->ortak_.firmalar.begin(), kok->ortak_.firmalar.end(),
                                      [&](const FirmaOzeti& f) { return f.id == firmaId; });
     if (!listede) {
         throw ArgumanHatasi(QStringLiteral("firmaId"), firmaId,
@@ -87,7 +87,7 @@ QCoro::Task<> SirketDegisimi::degistir(qint64 firmaId) {
     }
     auto bekleme = kok->bosaltma_->bitmesiniBekle();
     co_await bekleme;
-    std::optional<QString> adres = kok->vt_->meta(QStringLiteral("abone_adresi"));
+    std::optional<QString> adres = kok->ortak_.vt->meta(QStringLiteral("abone_adresi"));
     if (adres && adres->isEmpty()) adres.reset();
     auto gecis = veritabaniniDegistir(firmaId, adres, true);
     co_await gecis;
@@ -100,26 +100,26 @@ QCoro::Task<> SirketDegisimi::veritabaniniDegistir(std::optional<qint64> hedef,
     asama_ = Asama::durduruluyor;
     auto durdurma = kok->servisleriDurdur();
     co_await durdurma;
-    const std::optional<qint64> oncekiId = kok->etkinFirma_;
-    kok->bosaltma_->sakla(*kok->vt_);
+    const std::optional<qint64> oncekiId = kok->ortak_.etkinFirma;
+    kok->bosaltma_->sakla(*kok->ortak_.vt);
     // Kapanışın denetim noktası ve fsync'i GUI iş parçacığını tutmaz.
-    auto kapama = kok->vt_->kapatArkada();
+    auto kapama = kok->ortak_.vt->kapatArkada();
     co_await kapama;
 
     std::exception_ptr hata;
     try {
         asama_ = Asama::aciliyor;
-        kok->etkinFirma_ = hedef;
+        kok->ortak_.etkinFirma = hedef;
         if (kaydaYaz) {
-            SiraliJson kopya = kok->cihaz_;
+            SiraliJson kopya = kok->ortak_.cihaz;
             kopya["etkin_firma"] = hedef ? SiraliJson(*hedef) : SiraliJson();
             auto yazma = kok->cihazKaydiniYaz(std::move(kopya));
             co_await yazma;
         }
         auto acma = kok->firmaVeritabaniAc(hedef, true);
-        kok->vt_ = co_await acma;
-        kok->bosaltma_->unut(kok->vt_->yol());
-        kok->okumaKur(kok->vt_);
+        kok->ortak_.vt = co_await acma;
+        kok->bosaltma_->unut(kok->ortak_.vt->yol());
+        kok->okumaKur(kok->ortak_.vt);
         if (adres) {
             asama_ = Asama::kuruluyor;
             auto kurma = kok->servisleriKur(*adres);
@@ -153,23 +153,23 @@ QCoro::Task<> SirketDegisimi::geriDon(std::optional<qint64> oncekiId,
     }
     bool acildi = false;
     try {
-        if (kok->vt_->yol() != KesintiKurulumu::dosyaYolu(kok->klasor_, oncekiId)) {
-            kok->bosaltma_->sakla(*kok->vt_);
-            auto kapama = kok->vt_->kapatArkada();
+        if (kok->ortak_.vt->yol() != KesintiKurulumu::dosyaYolu(kok->ortak_.klasor, oncekiId)) {
+            kok->bosaltma_->sakla(*kok->ortak_.vt);
+            auto kapama = kok->ortak_.vt->kapatArkada();
             co_await kapama;
         }
-        kok->etkinFirma_ = oncekiId;
+        kok->ortak_.etkinFirma = oncekiId;
         auto acma = kok->firmaVeritabaniAc(oncekiId, true);
-        kok->vt_ = co_await acma;
-        kok->bosaltma_->unut(kok->vt_->yol());
-        kok->okumaKur(kok->vt_);
+        kok->ortak_.vt = co_await acma;
+        kok->bosaltma_->unut(kok->ortak_.vt->yol());
+        kok->okumaKur(kok->ortak_.vt);
         acildi = true;
     } catch (...) {
         korumaRaporu(kYer, std::current_exception());
     }
-    if (KesintiKurulumu::kayittakiEtkin(kok->cihaz_) != oncekiId) {
+    if (KesintiKurulumu::kayittakiEtkin(kok->ortak_.cihaz) != oncekiId) {
         try {
-            SiraliJson kopya = kok->cihaz_;
+            SiraliJson kopya = kok->ortak_.cihaz;
             kopya["etkin_firma"] = oncekiId ? SiraliJson(*oncekiId) : SiraliJson();
             auto yazma = kok->cihazKaydiniYaz(std::move(kopya));
             co_await yazma;
