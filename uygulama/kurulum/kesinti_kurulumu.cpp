@@ -169,7 +169,7 @@ KesintiKurulumu::~KesintiKurulumu() = default;
 void KesintiKurulumu::kur() {
     KurulumKoku& koku = *this;
     bosaltma_ = std::make_unique<FirmaBosaltma>(*this, koku);
-    degisim_ = std::make_unique<SirketDegisimi>(*this);
+    degisim_ = std::make_unique<SirketDegisimi>(*this, koku, *bosaltma_);
     eslestirme_ = std::make_unique<CihazEslestirme>(*this);
     kasalar_ = KullaniciKasasi::yeni(ortak_.depo, ortak_.ayar.zamanlama.saat, ortak_.ayar.kasaTuru);
     auto* vekil = new SahipVekili(weak_from_this());

@@ -165,7 +165,6 @@ class KesintiKurulumu : public Gozlenebilir,
 
   private:
     friend class CihazEslestirme;
-    friend class SirketDegisimi;
     class SahipVekili;
 
     KesintiKurulumu(SiraliJson cihaz, AnahtarDeposu depo, QString klasor,
