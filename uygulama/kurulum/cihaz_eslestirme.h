@@ -17,7 +17,10 @@
 namespace lorbek {
 
 class AcikKasa;
+class FirmaBosaltma;
 class KesintiKurulumu;
+class KurulumKoku;
+class SirketDegisimi;
 
 class CihazEslestirme {
   public:
@@ -31,7 +34,9 @@ class CihazEslestirme {
     // Süren iş.
     enum class Islem { yok, esleniyor, cikariliyor, paylasimliyaGeciliyor };
 
-    explicit CihazEslestirme(KesintiKurulumu& kok) : kok_(kok) {}
+    CihazEslestirme(KesintiKurulumu& kok, KurulumKoku& koku, SirketDegisimi& degisim,
+                    FirmaBosaltma& bosaltma)
+        : kok_(kok), koku_(koku), degisim_(degisim), bosaltma_(bosaltma) {}
     CihazEslestirme(const CihazEslestirme&) = delete;
     CihazEslestirme& operator=(const CihazEslestirme&) = delete;
 
@@ -59,6 +64,10 @@ class CihazEslestirme {
     QCoro::Task<QList<FirmaOzeti>> firmalariCek(QString adres);
 
     KesintiKurulumu& kok_;
+    KurulumKoku& koku_;
+    // Veritabanı geçişi değişimin geri alınabilir yolundan gider; çıkarma onu tutar.
+    SirketDegisimi& degisim_;
+    FirmaBosaltma& bosaltma_;
     std::function<QCoro::Task<>()> cikarilma_;
     Islem islem_ = Islem::yok;
 };

@@ -170,7 +170,7 @@ void KesintiKurulumu::kur() {
     KurulumKoku& koku = *this;
     bosaltma_ = std::make_unique<FirmaBosaltma>(*this, koku);
     degisim_ = std::make_unique<SirketDegisimi>(*this, koku, *bosaltma_);
-    eslestirme_ = std::make_unique<CihazEslestirme>(*this);
+    eslestirme_ = std::make_unique<CihazEslestirme>(*this, koku, *degisim_, *bosaltma_);
     kasalar_ = KullaniciKasasi::yeni(ortak_.depo, ortak_.ayar.zamanlama.saat, ortak_.ayar.kasaTuru);
     auto* vekil = new SahipVekili(weak_from_this());
     oturum_ = OturumYoneticisi::yeni(vekil, kasalar_, ortak_.ayar.zamanlama.saat);

@@ -164,7 +164,6 @@ class KesintiKurulumu : public Gozlenebilir,
     const CihazEslestirme& cihazEslestirme() const { return *eslestirme_; }
 
   private:
-    friend class CihazEslestirme;
     class SahipVekili;
 
     KesintiKurulumu(SiraliJson cihaz, AnahtarDeposu depo, QString klasor,
