@@ -7,7 +7,9 @@
 //
 // Kök kabloları tutar; odaları ayrı nesnelerdir: şirket değişimi (SirketDegisimi), öbür
 // şirketlerin boşaltması (FirmaBosaltma) ve cihazın eşlenmesi, çıkarılması, paylaşımlıya geçişi
-// (CihazEslestirme). Şirket listesi işleri firmalar.cpp'dedir.
+// (CihazEslestirme). Şirket listesi işleri firmalar.cpp'dedir. Odalar kendi durumlarını tutar;
+// kökün özel alanlarına dokunmazlar: birlikte değiştirilen durum KurulumOrtaklari'nda, kökün
+// onlar için yaptığı işler KurulumKoku yüzündedir (kurulum_koku.h).
 
 #include <qcoro/qcorotask.h>
 #include <QList>
