@@ -35,14 +35,15 @@ struct IslemAdi {
 }  // namespace
 
 CihazEslestirme::Durum CihazEslestirme::durum() const {
-    if (kok_.gonderici_ && kok_.gonderici_->silindi()) return Durum::silindi;
-    if (kok_.cihaz_.empty() || !kok_.cihaz_.contains("device_uuid")) return Durum::eslenmemis;
+    if (kok_.gonderici() && kok_.gonderici()->silindi()) return Durum::silindi;
+    if (koku_.ortak().cihaz.empty() || !koku_.ortak().cihaz.contains("device_uuid"))
+        return Durum::eslenmemis;
     return kok_.paylasimli() ? Durum::paylasimli : Durum::tekKullanicili;
 }
 
 Eslesme CihazEslestirme::eslesme() const {
-    const std::shared_ptr<Veritabani> vt = kok_.vt_;
-    const AnahtarDeposu depo = kok_.depo_;
+    const std::shared_ptr<Veritabani> vt = koku_.ortak().vt;
+    const AnahtarDeposu depo = koku_.ortak().depo;
     EslesmeDeposu eslesmeDeposu;
     eslesmeDeposu.cihazKimligi = [vt]() { return vt->meta(QStringLiteral("device_uuid")); };
     eslesmeDeposu.metaYaz = [vt](const QList<QPair<QString, QString>>& degerler) {
@@ -53,8 +54,9 @@ Eslesme CihazEslestirme::eslesme() const {
     eslesmeDeposu.belirteciYaz = [depo](QString belirtec) {
         return depo.belirteciYaz(std::move(belirtec));
     };
-    return Eslesme(std::move(eslesmeDeposu), kok_.http_, kok_.ayar_.merkez.value_or(merkezAdresi()),
-                   QString::fromLatin1(kPlatform), kok_.surum_);
+    return Eslesme(std::move(eslesmeDeposu), koku_.ortak().http,
+                   koku_.ortak().ayar.merkez.value_or(merkezAdresi()),
+                   QString::fromLatin1(kPlatform), koku_.ortak().surum);
 }
 
 QCoro::Task<EslesmeSonucu> CihazEslestirme::eslestir(QString aboneAdresi, QString cihazAdi,
@@ -82,26 +84,27 @@ QCoro::Task<EslesmeSonucu> CihazEslestirme::girisYap(std::optional<QString> abon
 
 QCoro::Task<EslesmeSonucu> CihazEslestirme::eslemeSonrasi(EslesmeSonucu sonuc) {
     auto kok = kok_.shared_from_this();
+    KurulumOrtaklari& o = koku_.ortak();
     const QString adres = sonuc.aboneAdresi;
-    if (kok->gonderici_) kok->gonderici_->eslesmeYenilendi();
+    if (kok->gonderici()) kok->gonderici()->eslesmeYenilendi();
 
     if (kok->paylasimli()) {
         // Yeniden eşlenen paylaşımlı cihaz tek kullanıcılıya döner: kullanıcıları ve profilleri
         // gider.
-        kok->oturum_->sifirla();
-        auto listeleme = kok->kasalar_->liste();
+        kok->oturumYoneticisi()->sifirla();
+        auto listeleme = koku_.kasalar().liste();
         const QList<KasaKaydi> kayitlar = co_await listeleme;
         for (const KasaKaydi& k : kayitlar) {
-            auto silme = kok->kasalar_->sil(k.id);
+            auto silme = koku_.kasalar().sil(k.id);
             co_await silme;
         }
-        auto anahtarSilme = kok->kasalar_->profilAnahtarlariniSil();
+        auto anahtarSilme = koku_.kasalar().profilAnahtarlariniSil();
         co_await anahtarSilme;
-        kok->vt_->tekKullaniciliyaDon();
-        kok->profilleriSil();
+        o.vt->tekKullaniciliyaDon();
+        koku_.profilleriSil();
     }
 
-    SiraliJson kopya = kok->cihaz_;
+    SiraliJson kopya = o.cihaz;
     kopya["device_uuid"] = utf8(sonuc.cihazKimligi);
     kopya["short_code"] = utf8(sonuc.kisaKod);
     kopya["tenant_uuid"] = utf8(sonuc.kiraciKimligi);
@@ -112,28 +115,28 @@ QCoro::Task<EslesmeSonucu> CihazEslestirme::eslemeSonrasi(EslesmeSonucu sonuc) {
     const QList<FirmaOzeti> liste = co_await cekme;
     std::optional<qint64> yeniEtkin;
     for (const FirmaOzeti& f : liste) {
-        if (f.id == kok->etkinFirma_) yeniEtkin = f.id;
+        if (f.id == o.etkinFirma) yeniEtkin = f.id;
     }
     if (!yeniEtkin && !liste.isEmpty()) yeniEtkin = liste.first().id;
 
     kopya["firmalar"] = FirmaOzeti::listeJson(liste);
     kopya["etkin_firma"] = yeniEtkin ? SiraliJson(*yeniEtkin) : SiraliJson();
-    kok->firmalar_ = liste;
-    auto yazma = kok->cihazKaydiniYaz(std::move(kopya));
+    o.firmalar = liste;
+    auto yazma = koku_.cihazKaydiniYaz(std::move(kopya));
     co_await yazma;
 
-    if (KesintiKurulumu::dosyaYolu(kok->klasor_, yeniEtkin) != kok->vt_->yol()) {
-        const QString eskiYol = kok->vt_->yol();
+    if (KesintiKurulumu::dosyaYolu(o.klasor, yeniEtkin) != o.vt->yol()) {
+        const QString eskiYol = o.vt->yol();
         // Gönderilmemiş kaydı olan yeni cihaz veritabanı silinmez; öbür şirketlerle gönderilir.
         const bool eskiYeni = QFileInfo(eskiYol).fileName() == u"lorbek-yeni.db";
-        const bool eskiBos = !eskiYeni || KesintiKurulumu::bekleyenSay(*kok->vt_) == 0;
+        const bool eskiBos = !eskiYeni || Veritabani::bekleyenSay(o.vt->db()) == 0;
         // Şirket değişimiyle aynı geri alınabilir geçiş: kayıt zaten yazıldı, hizmetler yeni
         // adresle kurulur.
-        auto gecis = kok->degisim_->veritabaniniDegistir(yeniEtkin, adres, false);
+        auto gecis = degisim_.veritabaniniDegistir(yeniEtkin, adres, false);
         co_await gecis;
         if (eskiYeni && eskiBos) {
             KesintiKurulumu::dosyaSil(eskiYol);
-            kok->bosaltma_->unut(eskiYol);
+            bosaltma_.unut(eskiYol);
         }
     } else {
         auto kurma = kok->servisleriKur(adres);
@@ -145,9 +148,10 @@ QCoro::Task<EslesmeSonucu> CihazEslestirme::eslemeSonrasi(EslesmeSonucu sonuc) {
 
 QCoro::Task<QList<FirmaOzeti>> CihazEslestirme::firmalariCek(QString adres) {
     auto kok = kok_.shared_from_this();
-    const AnahtarDeposu depo = kok->depo_;
+    KurulumOrtaklari& o = koku_.ortak();
+    const AnahtarDeposu depo = o.depo;
     // Eşlemenin az önce yazdığı belirteçle, bekleyen sayısı ve kullanıcı belirteci olmadan.
-    const ApiIstemcisi api(ApiIstemcisi::tabanAdresi(adres), kok->http_,
+    const ApiIstemcisi api(ApiIstemcisi::tabanAdresi(adres), o.http,
                            [depo]() { return depo.belirtec(); });
     ApiYaniti yanit;
     try {
@@ -159,7 +163,7 @@ QCoro::Task<QList<FirmaOzeti>> CihazEslestirme::firmalariCek(QString adres) {
         co_return {};
     }
     const auto eklenebilir = yanit.govde.find("available_companies");
-    kok->eklenebilir_ =
+    o.eklenebilir =
         eklenebilir == yanit.govde.end() ? QList<FirmaOzeti>() : FirmaOzeti::liste(*eklenebilir);
     const auto firmalar = yanit.govde.find("companies");
     if (firmalar == yanit.govde.end()) co_return {};
@@ -168,11 +172,12 @@ QCoro::Task<QList<FirmaOzeti>> CihazEslestirme::firmalariCek(QString adres) {
 
 QCoro::Task<> CihazEslestirme::cihaziCikar() {
     auto kok = kok_.shared_from_this();
+    KurulumOrtaklari& o = koku_.ortak();
     const IslemAdi ad(islem_, Islem::cikariliyor);
     auto sayim = kok->bekleyenToplam();
     if (co_await sayim > 0) throw DurumHatasi(kBekleyenVar);
-    kok->zamanlayici_.reset();
-    auto bekleme = kok->bosaltma_->bitmesiniBekle();
+    koku_.zamanlayiciyiDurdur();
+    auto bekleme = bosaltma_.bitmesiniBekle();
     co_await bekleme;
     // Süren şirket değişimi biter; sonra silme bitene dek değişim sürüyor sayılır: kabuk
     // silinen ya da kapanan veritabanını okumaz.
@@ -180,36 +185,35 @@ QCoro::Task<> CihazEslestirme::cihaziCikar() {
         auto bitis = suren->bitis();
         co_await bitis;
     }
-    auto tutma = kok->degisim_->tut();
-    const std::optional<QString> adres = kok->vt_->meta(QStringLiteral("abone_adresi"));
-    auto durdurma = kok->servisleriDurdur();
+    auto tutma = degisim_.tut();
+    const std::optional<QString> adres = o.vt->meta(QStringLiteral("abone_adresi"));
+    auto durdurma = koku_.servisleriDurdur();
     co_await durdurma;
     // Sayımla durdurma arasında yazılmış bir kayıt varsa hiçbir şey silinmez.
-    if (KesintiKurulumu::bekleyenSay(*kok->vt_) > 0) {
+    if (Veritabani::bekleyenSay(o.vt->db()) > 0) {
         if (adres && !adres->isEmpty()) {
             auto kurma = kok->servisleriKur(*adres);
             co_await kurma;
         }
         throw DurumHatasi(kBekleyenVar);
     }
-    kok->oturum_->sifirla();
-    kok->vt_->sil();
-    kok->dosyalariSil();
-    auto eklerSilme =
-        KesintiKurulumu::klasoruSil(QDir(kok->klasor_).filePath(QStringLiteral("ekler")));
+    kok->oturumYoneticisi()->sifirla();
+    o.vt->sil();
+    koku_.dosyalariSil();
+    auto eklerSilme = KesintiKurulumu::klasoruSil(QDir(o.klasor).filePath(QStringLiteral("ekler")));
     co_await eklerSilme;
-    auto silme = kok->depo_.hepsiniSil();
+    auto silme = o.depo.hepsiniSil();
     co_await silme;
-    kok->cihaz_ = SiraliJson::object();
-    kok->firmalar_.clear();
-    kok->eklenebilir_.clear();
-    kok->etkinFirma_.reset();
-    auto acma = kok->firmaVeritabaniAc(std::nullopt);
-    kok->vt_ = co_await acma;
-    kok->okumaKur(kok->vt_);
+    o.cihaz = SiraliJson::object();
+    o.firmalar.clear();
+    o.eklenebilir.clear();
+    o.etkinFirma.reset();
+    auto acma = koku_.firmaVeritabaniAc(std::nullopt, false);
+    o.vt = co_await acma;
+    koku_.okumaKur(o.vt);
     tutma.reset();  // bildirir
-    if (kok->cikarilma_) {
-        auto kanca = kok->cikarilma_();
+    if (cikarilma_) {
+        auto kanca = cikarilma_();
         co_await kanca;
     }
 }
@@ -217,29 +221,30 @@ QCoro::Task<> CihazEslestirme::cihaziCikar() {
 QCoro::Task<> CihazEslestirme::paylasimliyaGecir(QMap<qint64, QString> profil,
                                                  std::shared_ptr<AcikKasa> kasa) {
     auto kok = kok_.shared_from_this();
+    KurulumOrtaklari& o = koku_.ortak();
     const IslemAdi ad(islem_, Islem::paylasimliyaGeciliyor);
-    auto bekleme = kok->bosaltma_->bitmesiniBekle();
+    auto bekleme = bosaltma_.bitmesiniBekle();
     co_await bekleme;
     const auto kod = [&](std::optional<qint64> id) -> std::optional<QString> {
         if (!id || !profil.contains(*id)) return std::nullopt;
         return profil.value(*id);
     };
-    if (!kok->vt_->paylasimli()) {
-        auto baglama = kok->profilBagla(kok->vt_, kok->etkinFirma_, kod(kok->etkinFirma_), kasa);
+    if (!o.vt->paylasimli()) {
+        auto baglama = koku_.profilBagla(o.vt, o.etkinFirma, kod(o.etkinFirma), kasa);
         co_await baglama;
-        kok->vt_->paylasimliyaDonustur();
+        o.vt->paylasimliyaDonustur();
     }
-    for (const FirmaOzeti& f : QList<FirmaOzeti>(kok->firmalar_)) {
-        if (f.id == kok->etkinFirma_ ||
-            !QFileInfo::exists(KesintiKurulumu::dosyaYolu(kok->klasor_, f.id))) {
+    for (const FirmaOzeti& f : QList<FirmaOzeti>(o.firmalar)) {
+        if (f.id == o.etkinFirma ||
+            !QFileInfo::exists(KesintiKurulumu::dosyaYolu(o.klasor, f.id))) {
             continue;
         }
-        auto acma = kok->firmaVeritabaniAc(f.id);
+        auto acma = koku_.firmaVeritabaniAc(f.id, false);
         const auto vt = co_await acma;
         std::exception_ptr hata;
         try {
             if (!vt->paylasimli()) {
-                auto baglama = kok->profilBagla(vt, f.id, kod(f.id), kasa);
+                auto baglama = koku_.profilBagla(vt, f.id, kod(f.id), kasa);
                 co_await baglama;
                 vt->paylasimliyaDonustur();
             }
@@ -249,13 +254,12 @@ QCoro::Task<> CihazEslestirme::paylasimliyaGecir(QMap<qint64, QString> profil,
         vt->kapat();
         if (hata) std::rethrow_exception(hata);
     }
-    SiraliJson kopya = kok->cihaz_;
+    SiraliJson kopya = o.cihaz;
     kopya["paylasimli"] = true;
-    auto yazma = kok->cihazKaydiniYaz(std::move(kopya));
+    auto yazma = koku_.cihazKaydiniYaz(std::move(kopya));
     co_await yazma;
-    if (const auto adres = kok->vt_->meta(QStringLiteral("abone_adresi"));
-        adres && !adres->isEmpty()) {
-        auto durdurma = kok->servisleriDurdur();
+    if (const auto adres = o.vt->meta(QStringLiteral("abone_adresi")); adres && !adres->isEmpty()) {
+        auto durdurma = koku_.servisleriDurdur();
         co_await durdurma;
         auto kurma = kok->servisleriKur(*adres);
         co_await kurma;
@@ -264,11 +268,11 @@ QCoro::Task<> CihazEslestirme::paylasimliyaGecir(QMap<qint64, QString> profil,
 }
 
 void CihazEslestirme::silindiMi() {
-    if (!kok_.gonderici_ || !kok_.gonderici_->silindi()) return;
-    kok_.zamanlayici_.reset();
+    if (!kok_.gonderici() || !kok_.gonderici()->silindi()) return;
+    koku_.zamanlayiciyiDurdur();
     // Oturum sıfırlanamasa da (bir çıkış kancasının hatası raporlanır) cihazın dosyaları silinir.
-    koru("iptal edilen cihazın oturumu", [&] { kok_.oturum_->sifirla(); });
-    kok_.dosyalariSil();
+    koru("iptal edilen cihazın oturumu", [&] { kok_.oturumYoneticisi()->sifirla(); });
+    koku_.dosyalariSil();
 }
 
 }  // namespace lorbek

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,7 +17,10 @@
 namespace lorbek {
 
 class AcikKasa;
+class FirmaBosaltma;
 class KesintiKurulumu;
+class KurulumKoku;
+class SirketDegisimi;
 
 class CihazEslestirme {
   public:
@@ -30,7 +34,9 @@ class CihazEslestirme {
     // Süren iş.
     enum class Islem { yok, esleniyor, cikariliyor, paylasimliyaGeciliyor };
 
-    explicit CihazEslestirme(KesintiKurulumu& kok) : kok_(kok) {}
+    CihazEslestirme(KesintiKurulumu& kok, KurulumKoku& koku, SirketDegisimi& degisim,
+                    FirmaBosaltma& bosaltma)
+        : kok_(kok), koku_(koku), degisim_(degisim), bosaltma_(bosaltma) {}
     CihazEslestirme(const CihazEslestirme&) = delete;
     CihazEslestirme& operator=(const CihazEslestirme&) = delete;
 
@@ -48,12 +54,21 @@ class CihazEslestirme {
     QCoro::Task<> paylasimliyaGecir(QMap<qint64, QString> profil, std::shared_ptr<AcikKasa> kasa);
     // Göndericinin her bildiriminde: yerel veriyi sildiyse dosyalar da gider.
     void silindiMi();
+    // Cihaz çıkarıldıktan sonra kabuğun beklediği iş.
+    void setCikarilmaKancasi(std::function<QCoro::Task<>()> kanca) {
+        cikarilma_ = std::move(kanca);
+    }
 
   private:
     QCoro::Task<EslesmeSonucu> eslemeSonrasi(EslesmeSonucu sonuc);
     QCoro::Task<QList<FirmaOzeti>> firmalariCek(QString adres);
 
     KesintiKurulumu& kok_;
+    KurulumKoku& koku_;
+    // Veritabanı geçişi değişimin geri alınabilir yolundan gider; çıkarma onu tutar.
+    SirketDegisimi& degisim_;
+    FirmaBosaltma& bosaltma_;
+    std::function<QCoro::Task<>()> cikarilma_;
     Islem islem_ = Islem::yok;
 };
 

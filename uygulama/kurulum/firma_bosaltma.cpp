@@ -20,7 +20,7 @@ namespace lorbek {
 
 QCoro::Task<> FirmaBosaltma::bosalt() {
     auto kok = kok_.shared_from_this();
-    if (kok->degisim_->suren()) co_return;
+    if (kok->surenDegisim()) co_return;
     auto gorev = suren_.calistir([this, kok] { return govde(); });
     co_await gorev;
 }
@@ -31,7 +31,7 @@ QCoro::Task<> FirmaBosaltma::bitmesiniBekle() {
     if (!suren) co_return;
     auto bekleme = suren->bitmesiniBekle();
     auto sinirli = sessizceBekle(std::move(bekleme), KesintiKurulumu::kBeklemeSiniri,
-                                 kok->ayar_.zamanlama.bekle);
+                                 koku_.ortak().ayar.zamanlama.bekle);
     co_await sinirli;
 }
 
@@ -43,7 +43,7 @@ void FirmaBosaltma::sakla(Veritabani& vt) {
 QCoro::Task<qint64> FirmaBosaltma::bekleyen(QString yol) {
     auto kok = kok_.shared_from_this();
     if (const auto it = sayilar_.constFind(yol); it != sayilar_.constEnd()) co_return *it;
-    auto anahtarOkuma = kok->depo_.veritabaniAnahtari();
+    auto anahtarOkuma = koku_.ortak().depo.veritabaniAnahtari();
     const QString anahtar = co_await anahtarOkuma;
     auto sayim = isParcacigindaCalistir(
         [anahtar, yol] { return Veritabani::dosyadaBekleyen(anahtar, yol); });
@@ -58,16 +58,17 @@ QCoro::Task<> FirmaBosaltma::govde() {
         Asama& a;
         ~Bitis() { a = Asama::bos; }
     } bitis{asama_};
-    const auto adres = doluMetinDegeri(kok->cihaz_, "abone_adresi");
+    KurulumOrtaklari& o = koku_.ortak();
+    const auto adres = doluMetinDegeri(o.cihaz, "abone_adresi");
     if (!adres) co_return;
     QList<std::optional<qint64>> hedefler;
-    for (const FirmaOzeti& f : QList<FirmaOzeti>(kok->firmalar_)) hedefler << f.id;
+    for (const FirmaOzeti& f : QList<FirmaOzeti>(o.firmalar)) hedefler << f.id;
     // Yeni cihaz veritabanında kalmış kayıtlar da gider.
     hedefler << std::nullopt;
     for (const auto& id : hedefler) {
-        if (kok->gorevler_.iptalEdildi()) co_return;  // kök kapanıyor
-        const QString yol = KesintiKurulumu::dosyaYolu(kok->klasor_, id);
-        if ((id && id == kok->etkinFirma_) || (kok->vt_ && kok->vt_->yol() == yol)) continue;
+        if (kok->gorevler().iptalEdildi()) co_return;  // kök kapanıyor
+        const QString yol = KesintiKurulumu::dosyaYolu(o.klasor, id);
+        if ((id && id == o.etkinFirma) || (o.vt && o.vt->yol() == yol)) continue;
         if (!QFileInfo::exists(yol)) {
             unut(yol);
             continue;
@@ -80,7 +81,7 @@ QCoro::Task<> FirmaBosaltma::govde() {
             auto sayim = bekleyen(yol);
             if (co_await sayim == 0) continue;
             asama_ = Asama::aciliyor;
-            auto acma = kok->firmaVeritabaniAc(id);
+            auto acma = koku_.firmaVeritabaniAc(id, false);
             vt = co_await acma;
         } catch (...) {
             korumaRaporu("öbür şirketin kuyruğu", std::current_exception());
@@ -91,7 +92,7 @@ QCoro::Task<> FirmaBosaltma::govde() {
         const bool silindi = co_await bosaltma;
         if (silindi) {
             // Hesap başka bir şirketin göndericisiyle silindi: açık veritabanı da gider.
-            if (kok->gonderici_) kok->gonderici_->baskaYerdeSilindi();
+            if (const auto& gonderici = kok->gonderici()) gonderici->baskaYerdeSilindi();
             co_return;
         }
     }
@@ -99,28 +100,29 @@ QCoro::Task<> FirmaBosaltma::govde() {
 
 QCoro::Task<bool> FirmaBosaltma::firmayiBosalt(QString adres, std::shared_ptr<Veritabani> vt) {
     auto kok = kok_.shared_from_this();
-    const Saat saat = kok->ayar_.zamanlama.saat;
+    KurulumOrtaklari& o = koku_.ortak();
+    const Saat saat = o.ayar.zamanlama.saat;
     std::shared_ptr<Gonderici> gonderici;
     bool silindi = false;
     try {
         if (Veritabani::bekleyenSay(vt->db()) > 0) {
             auto yuva = std::make_shared<std::weak_ptr<Gonderici>>();
-            const AnahtarDeposu depo = kok->depo_;
+            const AnahtarDeposu depo = o.depo;
             const ApiIstemcisi api(
-                ApiIstemcisi::tabanAdresi(adres), kok->http_, [depo]() { return depo.belirtec(); },
+                ApiIstemcisi::tabanAdresi(adres), o.http, [depo]() { return depo.belirtec(); },
                 [yuva]() -> std::optional<qint64> {
                     if (const auto g = yuva->lock()) return g->bekleyen();
                     return std::nullopt;
                 });
             gonderici = Gonderici::yeni(api, depo, vt, saat);
             *yuva = gonderici;
-            gonderici->setDigerBekleyen(kok->digerBekleyenKaynagi(vt));
+            gonderici->setDigerBekleyen(koku_.digerBekleyenKaynagi(vt));
             auto gonderim = gonderici->bosalt();
             co_await gonderim;
             silindi = gonderici->silindi();
             if (!silindi) {
-                auto ekler = EkDeposu::yeni(
-                    vt, QDir(kok->klasor_).filePath(QStringLiteral("ekler")), depo, saat);
+                auto ekler = EkDeposu::yeni(vt, QDir(o.klasor).filePath(QStringLiteral("ekler")),
+                                            depo, saat);
                 const EkYukleyici yukleyici(
                     api, vt, ekler,
                     [gonderici](ApiHatasi h) {

@@ -22,6 +22,7 @@
 namespace lorbek {
 
 class KesintiKurulumu;
+class KurulumKoku;
 class Veritabani;
 
 class FirmaBosaltma {
@@ -33,7 +34,7 @@ class FirmaBosaltma {
         gonderiyor,  // geçici gönderici ve yükleyici çalışıyor
     };
 
-    explicit FirmaBosaltma(KesintiKurulumu& kok) : kok_(kok) {}
+    FirmaBosaltma(KesintiKurulumu& kok, KurulumKoku& koku) : kok_(kok), koku_(koku) {}
     FirmaBosaltma(const FirmaBosaltma&) = delete;
     FirmaBosaltma& operator=(const FirmaBosaltma&) = delete;
 
@@ -59,6 +60,7 @@ class FirmaBosaltma {
     QCoro::Task<bool> firmayiBosalt(QString adres, std::shared_ptr<Veritabani> vt);
 
     KesintiKurulumu& kok_;
+    KurulumKoku& koku_;
     TekUcus<> suren_;
     QHash<QString, qint64> sayilar_;
     Asama asama_ = Asama::bos;

@@ -73,8 +73,8 @@ QCoro::Task<> KesintiKurulumu::firmaListesiniUygula(SiraliJson cevap) {
     if (const auto it = cevap.find("available_companies"); it != cevap.end() && it->is_array()) {
         const QList<FirmaOzeti> eklenebilir = FirmaOzeti::liste(*it);
         if (jsonMetni(FirmaOzeti::listeJson(eklenebilir)) !=
-            jsonMetni(FirmaOzeti::listeJson(eklenebilir_))) {
-            eklenebilir_ = eklenebilir;
+            jsonMetni(FirmaOzeti::listeJson(ortak_.eklenebilir))) {
+            ortak_.eklenebilir = eklenebilir;
             eklenebilirDegisti = true;
         }
     }
@@ -84,20 +84,20 @@ QCoro::Task<> KesintiKurulumu::firmaListesiniUygula(SiraliJson cevap) {
     if (!yeni.isEmpty() && !degisim_->suren()) {
         // Hizmetin artık listelemediği ama gönderilecek bir şeyi kalan şirket listede kalır.
         QList<FirmaOzeti> birlesik = yeni;
-        for (const FirmaOzeti& f : QList<FirmaOzeti>(firmalar_)) {
+        for (const FirmaOzeti& f : QList<FirmaOzeti>(ortak_.firmalar)) {
             if (listede(yeni, f.id)) continue;
             auto sorgu = bekleyenVar(f.id);
             if (co_await sorgu) birlesik.append(f);
         }
         if (jsonMetni(FirmaOzeti::listeJson(birlesik)) !=
-            jsonMetni(FirmaOzeti::listeJson(firmalar_))) {
-            const qsizetype oncekiSayi = firmalar_.size();
-            firmalar_ = birlesik;
-            SiraliJson kopya = cihaz_;
+            jsonMetni(FirmaOzeti::listeJson(ortak_.firmalar))) {
+            const qsizetype oncekiSayi = ortak_.firmalar.size();
+            ortak_.firmalar = birlesik;
+            SiraliJson kopya = ortak_.cihaz;
             kopya["firmalar"] = FirmaOzeti::listeJson(birlesik);
             auto yazma = cihazKaydiniYaz(std::move(kopya));
             co_await yazma;
-            if (!listede(birlesik, etkinFirma_)) {
+            if (!listede(birlesik, ortak_.etkinFirma)) {
                 bildir();
                 auto degisim = firmaDegistir(birlesik.first().id);
                 co_await degisim;
@@ -113,12 +113,12 @@ QCoro::Task<> KesintiKurulumu::firmaListesiniUygula(SiraliJson cevap) {
 
 QCoro::Task<bool> KesintiKurulumu::bekleyenVar(qint64 firmaId) {
     auto self = shared_from_this();
-    if (etkinFirma_ == firmaId) co_return bekleyenSay(*vt_) > 0;
-    if (!QFileInfo::exists(dosyaYolu(klasor_, firmaId))) co_return false;
+    if (ortak_.etkinFirma == firmaId) co_return bekleyenSay(*ortak_.vt) > 0;
+    if (!QFileInfo::exists(dosyaYolu(ortak_.klasor, firmaId))) co_return false;
     auto bekleme = bosaltma_->bitmesiniBekle();
     co_await bekleme;
     // Saymak yalnız okur (bekleyenToplam gibi); bilinen sayı yeniden sayılmaz.
-    auto sayim = bosaltma_->bekleyen(dosyaYolu(klasor_, firmaId));
+    auto sayim = bosaltma_->bekleyen(dosyaYolu(ortak_.klasor, firmaId));
     co_return co_await sayim >= 1;
 }
 
@@ -133,7 +133,7 @@ QCoro::Task<std::optional<FirmaOzeti>> KesintiKurulumu::firmaEkle(qint64 firmaId
     if (paylasimli()) gorevler_.baslat("cihaz kullanıcıları", oturum_->kullanicilariEsitle());
     auto uygulama = firmaListesiniUygula(yanit.govde);
     co_await uygulama;
-    for (const FirmaOzeti& f : firmalar_) {
+    for (const FirmaOzeti& f : ortak_.firmalar) {
         if (f.id == firmaId) co_return f;
     }
     co_return std::nullopt;

@@ -153,27 +153,29 @@ KesintiKurulumu::KesintiKurulumu(SiraliJson cihaz, AnahtarDeposu depo, QString k
                                  std::optional<qint64> etkinFirma, QList<FirmaOzeti> firmalar,
                                  std::shared_ptr<HttpIstemcisi> http,
                                  std::shared_ptr<Veritabani> vt, Ayarlar ayar)
-    : klasor_(std::move(klasor)),
-      depo_(std::move(depo)),
-      http_(std::move(http)),
-      ayar_(std::move(ayar)),
-      surum_(QString::fromLatin1(kUygulamaSurumu)),
-      vt_(std::move(vt)),
-      etkinFirma_(etkinFirma),
-      firmalar_(std::move(firmalar)),
-      cihaz_(std::move(cihaz)) {}
+    : ortak_{.klasor = std::move(klasor),
+             .depo = std::move(depo),
+             .http = std::move(http),
+             .ayar = std::move(ayar),
+             .surum = QString::fromLatin1(kUygulamaSurumu),
+             .vt = std::move(vt),
+             .etkinFirma = etkinFirma,
+             .cihaz = std::move(cihaz),
+             .firmalar = std::move(firmalar),
+             .eklenebilir = {}} {}
 
 KesintiKurulumu::~KesintiKurulumu() = default;
 
 void KesintiKurulumu::kur() {
-    degisim_ = std::make_unique<SirketDegisimi>(*this);
-    bosaltma_ = std::make_unique<FirmaBosaltma>(*this);
-    eslestirme_ = std::make_unique<CihazEslestirme>(*this);
-    kasalar_ = KullaniciKasasi::yeni(depo_, ayar_.zamanlama.saat, ayar_.kasaTuru);
+    KurulumKoku& koku = *this;
+    bosaltma_ = std::make_unique<FirmaBosaltma>(*this, koku);
+    degisim_ = std::make_unique<SirketDegisimi>(*this, koku, *bosaltma_);
+    eslestirme_ = std::make_unique<CihazEslestirme>(*this, koku, *degisim_, *bosaltma_);
+    kasalar_ = KullaniciKasasi::yeni(ortak_.depo, ortak_.ayar.zamanlama.saat, ortak_.ayar.kasaTuru);
     auto* vekil = new SahipVekili(weak_from_this());
-    oturum_ = OturumYoneticisi::yeni(vekil, kasalar_, ayar_.zamanlama.saat);
+    oturum_ = OturumYoneticisi::yeni(vekil, kasalar_, ortak_.ayar.zamanlama.saat);
     vekil->setParent(oturum_.get());
-    okumaKur(vt_);
+    okumaKur(ortak_.vt);
 }
 
 QCoro::Task<std::shared_ptr<KesintiKurulumu>> KesintiKurulumu::ac(AnahtarDeposu depo,
@@ -272,14 +274,14 @@ void KesintiKurulumu::cihazBilgisiniUygula(Veritabani& vt, const SiraliJson& cih
 QCoro::Task<std::shared_ptr<Veritabani>> KesintiKurulumu::firmaVeritabaniAc(
     std::optional<qint64> firmaId, bool etkin) {
     auto self = shared_from_this();
-    auto acma = vtAc(klasor_, depo_, firmaId, cihaz_, ayar_.zamanlama.saat);
+    auto acma = vtAc(ortak_.klasor, ortak_.depo, firmaId, ortak_.cihaz, ortak_.ayar.zamanlama.saat);
     std::shared_ptr<Veritabani> vt = co_await acma;
     std::exception_ptr hata;
     try {
         auto goc = yaziciGocu(vt);
         co_await goc;
         if (etkin && vt->paylasimli()) {
-            auto baglama = profilBagla(vt, firmaId, oturum_->profilKodu(firmaId));
+            auto baglama = profilBagla(vt, firmaId, oturum_->profilKodu(firmaId), nullptr);
             co_await baglama;
         }
     } catch (...) {
@@ -294,8 +296,8 @@ QCoro::Task<std::shared_ptr<Veritabani>> KesintiKurulumu::firmaVeritabaniAc(
 
 QCoro::Task<> KesintiKurulumu::yaziciGocu(std::shared_ptr<Veritabani> vt) {
     auto self = shared_from_this();
-    if (cihaz_.contains("yazici") || !vt->meta(QStringLiteral("yazici_turu"))) co_return;
-    SiraliJson kopya = cihaz_;
+    if (ortak_.cihaz.contains("yazici") || !vt->meta(QStringLiteral("yazici_turu"))) co_return;
+    SiraliJson kopya = ortak_.cihaz;
     kopya["yazici"] = YaziciAyari::oku(*vt).json();
     auto yazma = cihazKaydiniYaz(std::move(kopya));
     co_await yazma;
@@ -305,19 +307,19 @@ QCoro::Task<> KesintiKurulumu::cihazKaydiniYaz(SiraliJson kayit) {
     auto self = shared_from_this();
     // Yazma sürerken okuyanlar yeni kaydı görür; yazılamazsa (ve arada başkası değiştirmediyse)
     // bellekteki kayıt depodakine döner.
-    SiraliJson onceki = std::exchange(cihaz_, kayit);
+    SiraliJson onceki = std::exchange(ortak_.cihaz, kayit);
     try {
-        auto yazma = depo_.cihazYaz(kayit);
+        auto yazma = ortak_.depo.cihazYaz(kayit);
         co_await yazma;
     } catch (...) {
-        if (cihaz_ == kayit) cihaz_ = std::move(onceki);
+        if (ortak_.cihaz == kayit) ortak_.cihaz = std::move(onceki);
         throw;
     }
 }
 
 void KesintiKurulumu::okumaKur(std::shared_ptr<Veritabani> vt) {
     std::weak_ptr<OturumYoneticisi> oturum = oturum_;
-    okuma_ = std::make_shared<KesintiOkuma>(std::move(vt), ayar_.zamanlama.saat,
+    okuma_ = std::make_shared<KesintiOkuma>(std::move(vt), ortak_.ayar.zamanlama.saat,
                                             [oturum]() -> std::optional<std::int64_t> {
                                                 const auto o = oturum.lock();
                                                 if (!o) return std::nullopt;
@@ -350,9 +352,9 @@ QCoro::Task<> KesintiKurulumu::servisleriKur(QString adres) {
     if (gonderici_) QObject::disconnect(gonderici_.get(), nullptr, this, nullptr);
 
     const bool paylasimliMi = paylasimli();
-    const Zamanlama& z = ayar_.zamanlama;
+    const Zamanlama& z = ortak_.ayar.zamanlama;
     auto yuva = std::make_shared<std::weak_ptr<Gonderici>>();
-    const AnahtarDeposu depo = depo_;
+    const AnahtarDeposu depo = ortak_.depo;
     ApiIstemcisi::KullaniciBelirteci kullanici;
     if (paylasimliMi) {
         std::weak_ptr<OturumYoneticisi> oturum = oturum_;
@@ -362,38 +364,38 @@ QCoro::Task<> KesintiKurulumu::servisleriKur(QString adres) {
         };
     }
     const ApiIstemcisi api(
-        ApiIstemcisi::tabanAdresi(adres), http_, [depo]() { return depo.belirtec(); },
+        ApiIstemcisi::tabanAdresi(adres), ortak_.http, [depo]() { return depo.belirtec(); },
         [yuva]() -> std::optional<qint64> {
             if (const auto g = yuva->lock()) return g->bekleyen();
             return std::nullopt;
         },
         ApiIstemcisi::kIstekSuresi, kullanici);
 
-    auto gonderici = Gonderici::yeni(api, depo_, vt_, z.saat);
+    auto gonderici = Gonderici::yeni(api, ortak_.depo, ortak_.vt, z.saat);
     *yuva = gonderici;
-    gonderici->setDigerBekleyen(digerBekleyenKaynagi(vt_));
+    gonderici->setDigerBekleyen(digerBekleyenKaynagi(ortak_.vt));
     gonderici->dinle(this, [this] { eslestirme_->silindiMi(); });
 
     const QString taban = ApiIstemcisi::tabanAdresi(adres).toString();
     std::optional<BaglantiBilgisi> bilinen;
     if (sonBaglanti_ && sonBaglanti_->first == taban) bilinen = sonBaglanti_->second;
     auto izleyici = std::make_shared<BaglantiIzleyici>(api, z.zamanlayici, bilinen);
-    auto ekDeposu =
-        EkDeposu::yeni(vt_, QDir(klasor_).filePath(QStringLiteral("ekler")), depo_, z.saat);
+    auto ekDeposu = EkDeposu::yeni(ortak_.vt, QDir(ortak_.klasor).filePath(QStringLiteral("ekler")),
+                                   ortak_.depo, z.saat);
     AnlikGoruntu::ProfilDegisti profilDegisti;
     if (paylasimliMi) {
         std::weak_ptr<KesintiKurulumu> kok = self;
         profilDegisti = [kok](const QString& kod) {
-            if (const auto k = kok.lock()) k->oturum_->profilDegisti(k->etkinFirma_, kod);
+            if (const auto k = kok.lock()) k->oturum_->profilDegisti(k->ortak_.etkinFirma, kod);
         };
     }
-    auto goruntu = std::make_shared<AnlikGoruntu>(api, vt_, std::move(profilDegisti));
+    auto goruntu = std::make_shared<AnlikGoruntu>(api, ortak_.vt, std::move(profilDegisti));
     auto yukleyici = std::make_shared<EkYukleyici>(
-        api, vt_, ekDeposu,
+        api, ortak_.vt, ekDeposu,
         [gonderici](ApiHatasi h) { return gonderici->kimlikHatasiniIsle(std::move(h)); }, z.saat);
     std::shared_ptr<OturumKaynagi> oturum;
     if (paylasimliMi) oturum = std::make_shared<OturumKoprusu>(oturum_);
-    auto hizmet = KesintiServisi::yeni(vt_, gonderici, goruntu, yukleyici, izleyici,
+    auto hizmet = KesintiServisi::yeni(ortak_.vt, gonderici, goruntu, yukleyici, izleyici,
                                        std::make_shared<OkumaIptalKurali>(okuma_), oturum,
                                        {z.saat, z.bekle, z.zamanlayici, z.hizmetTuru});
 
@@ -418,7 +420,8 @@ QCoro::Task<> KesintiKurulumu::servisleriDurdur() {
     izleyiciyiBirak();
     if (hizmet) {
         auto bekleme = hizmet->gonderimiBekle();
-        auto sinirli = sinirliBekle(std::move(bekleme), kBeklemeSiniri, ayar_.zamanlama.bekle);
+        auto sinirli =
+            sinirliBekle(std::move(bekleme), kBeklemeSiniri, ortak_.ayar.zamanlama.bekle);
         co_await sinirli;
     }
     if (gonderici_) {
@@ -442,7 +445,7 @@ void KesintiKurulumu::izleyiciyiBirak() {
 void KesintiKurulumu::zamanlayiciKur() {
     zamanlayici_.reset();
     std::weak_ptr<KesintiKurulumu> kok = weak_from_this();
-    zamanlayici_ = ayar_.zamanlama.zamanlayici(ayar_.zamanlama.firmaTuru, [kok] {
+    zamanlayici_ = ortak_.ayar.zamanlama.zamanlayici(ortak_.ayar.zamanlama.firmaTuru, [kok] {
         if (const auto k = kok.lock()) k->firmaTuru();
     });
 }
@@ -450,7 +453,8 @@ void KesintiKurulumu::zamanlayiciKur() {
 void KesintiKurulumu::firmaTuru() {
     if (!cevrimici()) return;
     gorevler_.baslat("şirket listesi yenileme", firmalariYenile());
-    if (firmalar_.size() > 1) gorevler_.baslat("öbür şirketlerin kuyrukları", tumFirmalariBosalt());
+    if (ortak_.firmalar.size() > 1)
+        gorevler_.baslat("öbür şirketlerin kuyrukları", tumFirmalariBosalt());
 }
 
 bool KesintiKurulumu::cevrimici() const {
@@ -490,7 +494,8 @@ QCoro::Task<> KesintiKurulumu::kapat() {
     if (const auto suren = bosaltma_->suren()) {
         try {
             auto bekleme = suren->bekle();
-            auto sinirli = sinirliBekle(std::move(bekleme), kBeklemeSiniri, ayar_.zamanlama.bekle);
+            auto sinirli =
+                sinirliBekle(std::move(bekleme), kBeklemeSiniri, ortak_.ayar.zamanlama.bekle);
             co_await sinirli;
         } catch (...) {
             hata = std::current_exception();
@@ -501,7 +506,8 @@ QCoro::Task<> KesintiKurulumu::kapat() {
     if (hizmet_) {
         try {
             auto bekleme = hizmet_->gonderimiBekle();
-            auto sinirli = sinirliBekle(std::move(bekleme), kBeklemeSiniri, ayar_.zamanlama.bekle);
+            auto sinirli =
+                sinirliBekle(std::move(bekleme), kBeklemeSiniri, ortak_.ayar.zamanlama.bekle);
             co_await sinirli;
         } catch (...) {
             if (!hata) hata = std::current_exception();
@@ -513,7 +519,7 @@ QCoro::Task<> KesintiKurulumu::kapat() {
     }
     // Kapanış (WAL'ın son aktarımı) iş parçacığında: hesap geçişinde GUI beklemez.
     if (!gonderici_ || !gonderici_->silindi()) {
-        auto kapama = vt_->kapatArkada();
+        auto kapama = ortak_.vt->kapatArkada();
         co_await kapama;
     }
     // Bağlantı havuzu kapatılmaz: süren istekler (bırakılan gönderimler) kendi sonuna dek gider;
@@ -528,28 +534,29 @@ qint64 KesintiKurulumu::bekleyenSay(Veritabani& vt) {
 }
 
 std::optional<QString> KesintiKurulumu::ayriYeniVeritabani() const {
-    const QString yol = dosyaYolu(klasor_, std::nullopt);
-    if (vt_ && vt_->yol() == yol) return std::nullopt;
+    const QString yol = dosyaYolu(ortak_.klasor, std::nullopt);
+    if (ortak_.vt && ortak_.vt->yol() == yol) return std::nullopt;
     if (!QFileInfo::exists(yol)) return std::nullopt;
     return yol;
 }
 
 QCoro::Task<qint64> KesintiKurulumu::bekleyenToplam() {
     auto self = shared_from_this();
-    qint64 toplam = bekleyenSay(*vt_);
+    qint64 toplam = bekleyenSay(*ortak_.vt);
     // Öbür şirketler ve (açık değilse) yeni cihaz veritabanı: onda da gönderilmemiş kayıt
     // kalmış olabilir.
     QList<std::optional<qint64>> digerleri;
-    for (const FirmaOzeti& f : QList<FirmaOzeti>(firmalar_)) {
-        if (f.id != etkinFirma_ && QFileInfo::exists(dosyaYolu(klasor_, f.id))) digerleri << f.id;
+    for (const FirmaOzeti& f : QList<FirmaOzeti>(ortak_.firmalar)) {
+        if (f.id != ortak_.etkinFirma && QFileInfo::exists(dosyaYolu(ortak_.klasor, f.id)))
+            digerleri << f.id;
     }
     if (ayriYeniVeritabani()) digerleri << std::nullopt;
     if (digerleri.isEmpty()) co_return toplam;
     QStringList yollar;
-    for (const auto& id : digerleri) yollar << dosyaYolu(klasor_, id);
+    for (const auto& id : digerleri) yollar << dosyaYolu(ortak_.klasor, id);
     // Saymak yalnız okur: öbür dosyalar şeması kurulmadan, kayıt uygulanmadan, anahtar
     // türetmesiyle birlikte bir iş parçacığında açılıp sayılır.
-    auto anahtarOkuma = depo_.veritabaniAnahtari();
+    auto anahtarOkuma = ortak_.depo.veritabaniAnahtari();
     const QString anahtar = co_await anahtarOkuma;
     auto sayim = isParcacigindaCalistir([anahtar, yollar] {
         QList<qint64> sayilar;
@@ -620,9 +627,9 @@ QStringList KesintiKurulumu::veritabaniDosyalari(const QString& klasor) {
 }
 
 void KesintiKurulumu::profilDosyalariniSil(const QSet<QString>& tut) {
-    const QDir d(klasor_);
+    const QDir d(ortak_.klasor);
     if (!d.exists()) return;
-    const auto bagli = vt_ ? vt_->profilYolu() : std::nullopt;
+    const auto bagli = ortak_.vt ? ortak_.vt->profilYolu() : std::nullopt;
     for (const QString& ad : d.entryList(QDir::Files, QDir::Name)) {
         const auto m = profilDeseni().match(ad);
         if (!m.hasMatch()) continue;
@@ -635,7 +642,7 @@ void KesintiKurulumu::profilDosyalariniSil(const QSet<QString>& tut) {
 }
 
 void KesintiKurulumu::profilleriSil() {
-    const QDir d(klasor_);
+    const QDir d(ortak_.klasor);
     if (!d.exists()) return;
     for (const QString& ad : d.entryList(QDir::Files, QDir::Name)) {
         if (profilDeseni().match(ad).hasMatch()) dosyaSil(d.filePath(ad));
@@ -665,10 +672,11 @@ QCoro::Task<> KesintiKurulumu::klasoruSil(QString klasor) {
 
 void KesintiKurulumu::dosyalariSil() {
     bosaltma_->hepsiniUnut();
-    for (const FirmaOzeti& f : QList<FirmaOzeti>(firmalar_)) dosyaSil(dosyaYolu(klasor_, f.id));
-    dosyaSil(dosyaYolu(klasor_, std::nullopt));
+    for (const FirmaOzeti& f : QList<FirmaOzeti>(ortak_.firmalar))
+        dosyaSil(dosyaYolu(ortak_.klasor, f.id));
+    dosyaSil(dosyaYolu(ortak_.klasor, std::nullopt));
     // Listeden düşmüş şirketlerin dosyaları da: anahtarları gidince okunamazlar.
-    for (const QString& yol : veritabaniDosyalari(klasor_)) dosyaSil(yol);
+    for (const QString& yol : veritabaniDosyalari(ortak_.klasor)) dosyaSil(yol);
     profilleriSil();
 }
 
@@ -686,7 +694,7 @@ QCoro::Task<> KesintiKurulumu::profilBagla(std::shared_ptr<Veritabani> vt,
         bildir();
         co_return;
     }
-    const QString yol = profilYolu(klasor_, *firmaId, *profilKodu);
+    const QString yol = profilYolu(ortak_.klasor, *firmaId, *profilKodu);
     auto acma = kasalar_->profilAnahtariAc(kasa, *firmaId, *profilKodu);
     std::optional<QString> anahtar = co_await acma;
     bool bagli = false;
@@ -712,26 +720,28 @@ QCoro::Task<> KesintiKurulumu::profilBagla(std::shared_ptr<Veritabani> vt,
 
 QCoro::Task<> KesintiKurulumu::profiliBagla() {
     auto self = shared_from_this();
-    auto baglama = profilBagla(vt_, etkinFirma_, oturum_->profilKodu(etkinFirma_));
+    auto baglama =
+        profilBagla(ortak_.vt, ortak_.etkinFirma, oturum_->profilKodu(ortak_.etkinFirma), nullptr);
     co_await baglama;
 }
 
 // --- ayarlar ve erişim ---------------------------------------------------------------------
 
 bool KesintiKurulumu::paylasimli() const {
-    return paylasimliKayit(cihaz_);
+    return paylasimliKayit(ortak_.cihaz);
 }
 
 YazdirmaServisi KesintiKurulumu::yazdirma() const {
     const auto kanal = bluetoothKanal_;
     return YazdirmaServisi(
-        vt_, [kanal](const YaziciAyari& ayar) { return gercekYaziciKur(ayar, kanal); }, gercekSaat);
+        ortak_.vt, [kanal](const YaziciAyari& ayar) { return gercekYaziciKur(ayar, kanal); },
+        gercekSaat);
 }
 
 QCoro::Task<> KesintiKurulumu::yaziciAyariniYaz(YaziciAyari ayar) {
     auto self = shared_from_this();
-    ayar.yaz(*vt_);
-    SiraliJson kopya = cihaz_;
+    ayar.yaz(*ortak_.vt);
+    SiraliJson kopya = ortak_.cihaz;
     kopya["yazici"] = ayar.json();
     auto yazma = cihazKaydiniYaz(std::move(kopya));
     co_await yazma;
@@ -742,7 +752,7 @@ MetaOku KesintiKurulumu::metaOku() const {
     return [kok](const QString& anahtar) -> std::optional<QString> {
         const auto k = kok.lock();
         if (!k) throw DurumHatasi(QStringLiteral("Hesap kapandı."));
-        return k->vt_->meta(anahtar);
+        return k->ortak_.vt->meta(anahtar);
     };
 }
 
@@ -751,7 +761,7 @@ MetaYaz KesintiKurulumu::metaYaz() const {
     return [kok](const QString& anahtar, const std::optional<QString>& deger) {
         const auto k = kok.lock();
         if (!k) throw DurumHatasi(QStringLiteral("Hesap kapandı."));
-        Veritabani& vt = *k->vt_;
+        Veritabani& vt = *k->ortak_.vt;
         if (deger) {
             vt.metaYaz(anahtar, deger);
         } else {
@@ -765,6 +775,10 @@ MetaYaz KesintiKurulumu::metaYaz() const {
 
 void KesintiKurulumu::anlikGoruntuTurunu() {
     if (hizmet_) gorevler_.baslat("anlık görüntü turu", hizmet_->anlikGoruntuTurunu());
+}
+
+void KesintiKurulumu::setCikarilmaKancasi(CikarilmaKancasi kanca) {
+    eslestirme_->setCikarilmaKancasi(std::move(kanca));
 }
 
 std::optional<Tamamlayici<>> KesintiKurulumu::surenDegisim() const {

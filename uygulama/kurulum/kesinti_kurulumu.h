@@ -7,7 +7,9 @@
 //
 // Kök kabloları tutar; odaları ayrı nesnelerdir: şirket değişimi (SirketDegisimi), öbür
 // şirketlerin boşaltması (FirmaBosaltma) ve cihazın eşlenmesi, çıkarılması, paylaşımlıya geçişi
-// (CihazEslestirme). Şirket listesi işleri firmalar.cpp'dedir.
+// (CihazEslestirme). Şirket listesi işleri firmalar.cpp'dedir. Odalar kendi durumlarını tutar;
+// kökün özel alanlarına dokunmazlar: birlikte değiştirilen durum KurulumOrtaklari'nda, kökün
+// onlar için yaptığı işler KurulumKoku yüzündedir (kurulum_koku.h).
 
 #include <qcoro/qcorotask.h>
 #include <QList>
@@ -33,6 +35,7 @@
 #include "kullanicilar/kullanici_kasasi.h"
 #include "kullanicilar/oturum_sahibi.h"
 #include "kurulum/firma_ozeti.h"
+#include "kurulum/kurulum_koku.h"
 #include "saat.h"
 #include "veri/anahtar_deposu.h"
 #include "veri/meta_erisimi.h"
@@ -54,28 +57,10 @@ class KesintiServisi;
 class OturumYoneticisi;
 class Veritabani;
 
-// Saat, bekleme ve zamanlayıcılar testlerde sanal zamanla değiştirilir.
-struct KurulumZamanlamasi {
-    Saat saat = gercekSaat;
-    Bekle bekle = gercekBekle;
-    ZamanlayiciKur zamanlayici = gercekZamanlayici;
-    std::chrono::milliseconds firmaTuru{300000};
-    std::chrono::milliseconds hizmetTuru{300000};
-};
-
-struct KurulumAyarlari {
-    KurulumZamanlamasi zamanlama;
-    // Kullanıcı kasalarının PBKDF2 tur sayısı; sistem her zaman kTur verir.
-    int kasaTuru = KullaniciKasasi::kTur;
-    // Hesabın bağlantı havuzu; boşsa olay döngüsündeki gerçek istemci.
-    std::function<std::shared_ptr<HttpIstemcisi>()> httpKur;
-    // İşletme girişinin merkezi adresi; boşsa derleme ayarı.
-    std::optional<QUrl> merkez;
-};
-
 class KesintiKurulumu : public Gozlenebilir,
                         public OturumSahibi,
-                        public std::enable_shared_from_this<KesintiKurulumu> {
+                        public std::enable_shared_from_this<KesintiKurulumu>,
+                        private KurulumKoku {
   public:
     using Zamanlama = KurulumZamanlamasi;
     using Ayarlar = KurulumAyarlari;
@@ -139,6 +124,8 @@ class KesintiKurulumu : public Gozlenebilir,
     // Hata metni ya da başarıda boş.
     QCoro::Task<std::optional<QString>> firmaVerisiniIndir();
     static QList<FirmaOzeti> firmaListesi(const SiraliJson& cihazKaydi);
+    // Cihaz kaydındaki etkin şirket; yoksa ya da sayı değilse boş.
+    static std::optional<qint64> kayittakiEtkin(const SiraliJson& cihazKaydi);
 
     // --- eşleme ------------------------------------------------------------------------
     QCoro::Task<EslesmeSonucu> eslestir(QString aboneAdresi, QString cihazAdi,
@@ -151,20 +138,20 @@ class KesintiKurulumu : public Gozlenebilir,
     QCoro::Task<> paylasimliyaGecir(QMap<qint64, QString> profil,
                                     std::shared_ptr<AcikKasa> kasa) override;
     Eslesme eslesme() const;
-    void setCikarilmaKancasi(CikarilmaKancasi kanca) { cikarilma_ = std::move(kanca); }
+    void setCikarilmaKancasi(CikarilmaKancasi kanca);
 
     // --- okunan üyeler ----------------------------------------------------------------------
-    std::optional<qint64> etkinFirmaId() const override { return etkinFirma_; }
-    std::shared_ptr<Veritabani> firmaVeritabani() const override { return vt_; }
+    std::optional<qint64> etkinFirmaId() const override { return ortak_.etkinFirma; }
+    std::shared_ptr<Veritabani> firmaVeritabani() const override { return ortak_.vt; }
     std::optional<ApiIstemcisi> apiIstemcisi() const override { return api_; }
     void anlikGoruntuTurunu() override;
 
-    const QString& klasor() const { return klasor_; }
-    const AnahtarDeposu& anahtarDeposu() const { return depo_; }
-    const QString& surum() const { return surum_; }
-    const SiraliJson& cihazKaydi() const { return cihaz_; }
-    const QList<FirmaOzeti>& firmalar() const { return firmalar_; }
-    const QList<FirmaOzeti>& eklenebilirFirmalar() const { return eklenebilir_; }
+    const QString& klasor() const { return ortak_.klasor; }
+    const AnahtarDeposu& anahtarDeposu() const { return ortak_.depo; }
+    const QString& surum() const { return ortak_.surum; }
+    const SiraliJson& cihazKaydi() const { return ortak_.cihaz; }
+    const QList<FirmaOzeti>& firmalar() const { return ortak_.firmalar; }
+    const QList<FirmaOzeti>& eklenebilirFirmalar() const { return ortak_.eklenebilir; }
     const std::shared_ptr<Gonderici>& gonderici() const { return gonderici_; }
     const std::shared_ptr<BaglantiIzleyici>& izleyici() const { return izleyici_; }
     const std::shared_ptr<KesintiServisi>& kesintiServisi() const { return hizmet_; }
@@ -179,9 +166,6 @@ class KesintiKurulumu : public Gozlenebilir,
     const CihazEslestirme& cihazEslestirme() const { return *eslestirme_; }
 
   private:
-    friend class CihazEslestirme;
-    friend class FirmaBosaltma;
-    friend class SirketDegisimi;
     class SahipVekili;
 
     KesintiKurulumu(SiraliJson cihaz, AnahtarDeposu depo, QString klasor,
@@ -195,48 +179,42 @@ class KesintiKurulumu : public Gozlenebilir,
                                                          SiraliJson cihaz, Saat saat);
     static void cihazBilgisiniUygula(Veritabani& vt, const SiraliJson& cihaz,
                                      std::optional<qint64> firmaId);
-    // Cihaz kaydındaki etkin şirket; yoksa ya da sayı değilse boş.
-    static std::optional<qint64> kayittakiEtkin(const SiraliJson& cihazKaydi);
-    QCoro::Task<std::shared_ptr<Veritabani>> firmaVeritabaniAc(std::optional<qint64> firmaId,
-                                                               bool etkin = false);
     QCoro::Task<> yaziciGocu(std::shared_ptr<Veritabani> vt);
-    QCoro::Task<> servisleriDurdur();
     // İzleyiciyi kapatır; bildiğini (hangi abone adresi için olduğuyla) yenisine saklar.
     void izleyiciyiBirak();
-    void okumaKur(std::shared_ptr<Veritabani> vt);
     static qint64 bekleyenSay(Veritabani& vt);
     QCoro::Task<qint64> digerBekleyen(std::shared_ptr<Veritabani> vt);
-    void profilleriSil();
-    QCoro::Task<> profilBagla(std::shared_ptr<Veritabani> vt, std::optional<qint64> firmaId,
-                              std::optional<QString> profilKodu,
-                              std::shared_ptr<AcikKasa> kasa = nullptr);
-    void dosyalariSil();
     void zamanlayiciKur();
     void firmaTuru();
-    bool cevrimici() const;
     // Yeni cihaz veritabanı açık değilse ve dosyası varsa yolu.
     std::optional<QString> ayriYeniVeritabani() const;
-    QCoro::Task<> cihazKaydiniYaz(SiraliJson kayit);
-    // Ötekiler kuyruğu için kaynak: kök yoksa bilinemez, bekleyen var sayılır.
-    Gonderici::DigerBekleyen digerBekleyenKaynagi(std::shared_ptr<Veritabani> vt);
     static QCoro::Task<qint64> digerBekleyenSay(std::weak_ptr<KesintiKurulumu> kok,
                                                 std::shared_ptr<Veritabani> vt);
+
+    // Odaların kökten istedikleri.
+    KurulumOrtaklari& ortak() override { return ortak_; }
+    QCoro::Task<> servisleriDurdur() override;
+    QCoro::Task<std::shared_ptr<Veritabani>> firmaVeritabaniAc(std::optional<qint64> firmaId,
+                                                               bool etkin) override;
+    QCoro::Task<> cihazKaydiniYaz(SiraliJson kayit) override;
+    void okumaKur(std::shared_ptr<Veritabani> vt) override;
+    QCoro::Task<> profilBagla(std::shared_ptr<Veritabani> vt, std::optional<qint64> firmaId,
+                              std::optional<QString> profilKodu,
+                              std::shared_ptr<AcikKasa> kasa) override;
+    void dosyalariSil() override;
+    void profilleriSil() override;
+    Gonderici::DigerBekleyen digerBekleyenKaynagi(std::shared_ptr<Veritabani> vt) override;
+    void zamanlayiciyiDurdur() override { zamanlayici_.reset(); }
+    bool cevrimici() const override;
+    KullaniciKasasi& kasalar() override { return *kasalar_; }
 
     // Şirketler (firmalar.cpp).
     QCoro::Task<> listeyiYenile();
     QCoro::Task<> firmaListesiniUygula(SiraliJson cevap);
     QCoro::Task<bool> bekleyenVar(qint64 firmaId);
 
-    QString klasor_;
-    AnahtarDeposu depo_;
-    std::shared_ptr<HttpIstemcisi> http_;
-    Ayarlar ayar_;
-    QString surum_;
-    std::shared_ptr<Veritabani> vt_;
+    KurulumOrtaklari ortak_;
     std::shared_ptr<BluetoothKanal> bluetoothKanal_ = GercekBluetoothKanal::ornek();
-    std::optional<qint64> etkinFirma_;
-    QList<FirmaOzeti> firmalar_;
-    QList<FirmaOzeti> eklenebilir_;
     std::optional<ApiIstemcisi> api_;
     std::shared_ptr<Gonderici> gonderici_;
     std::shared_ptr<BaglantiIzleyici> izleyici_;
@@ -249,12 +227,11 @@ class KesintiKurulumu : public Gozlenebilir,
     std::shared_ptr<KesintiOkuma> okuma_;
     std::shared_ptr<KullaniciKasasi> kasalar_;
     std::shared_ptr<OturumYoneticisi> oturum_;
-    SiraliJson cihaz_;
     std::unique_ptr<Zamanlayici> zamanlayici_;
     TekUcus<> listeYenileme_;
-    CikarilmaKancasi cikarilma_;
-    std::unique_ptr<SirketDegisimi> degisim_;
+    // Odalar: değişim boşaltmayı, eşleme ikisini de kullanır.
     std::unique_ptr<FirmaBosaltma> bosaltma_;
+    std::unique_ptr<SirketDegisimi> degisim_;
     std::unique_ptr<CihazEslestirme> eslestirme_;
     GorevGrubu gorevler_{"kurulum"};
 };

@@ -18,7 +18,7 @@ QCoro::Task<> SirketDegisimi::iste(qint64 firmaId) {
     asama_ = Asama::sirada;
     kok->bildir();
     // Gövdenin hatası bitişe gider; yine de kaçan olursa grup raporlar.
-    kok->gorevler_.baslat("şirket değişimi", govde(onceki, benim, firmaId));
+    kok->gorevler().baslat("şirket değişimi", govde(onceki, benim, firmaId));
     co_await benim.bitis;
 }
 
@@ -62,8 +62,8 @@ QCoro::Task<> SirketDegisimi::govde(std::optional<Degisim> onceki, Degisim benim
             degisim_.reset();
             asama_ = Asama::bos;
             kok->bildir();
-            if (kok->cevrimici()) {
-                kok->gorevler_.baslat("öbür şirketlerin kuyrukları", kok->tumFirmalariBosalt());
+            if (koku_.cevrimici()) {
+                kok->gorevler().baslat("öbür şirketlerin kuyrukları", kok->tumFirmalariBosalt());
             }
         }
     } catch (...) {
@@ -78,16 +78,17 @@ QCoro::Task<> SirketDegisimi::govde(std::optional<Degisim> onceki, Degisim benim
 
 QCoro::Task<> SirketDegisimi::degistir(qint64 firmaId) {
     auto kok = kok_.shared_from_this();
-    if (kok->etkinFirma_ == firmaId) co_return;
-    const bool listede = std::any_of(kok->firmalar_.begin(), kok->firmalar_.end(),
+    KurulumOrtaklari& o = koku_.ortak();
+    if (o.etkinFirma == firmaId) co_return;
+    const bool listede = std::any_of(o.firmalar.begin(), o.firmalar.end(),
                                      [&](const FirmaOzeti& f) { return f.id == firmaId; });
     if (!listede) {
         throw ArgumanHatasi(QStringLiteral("firmaId"), firmaId,
                             QStringLiteral("Bilinmeyen firma."));
     }
-    auto bekleme = kok->bosaltma_->bitmesiniBekle();
+    auto bekleme = bosaltma_.bitmesiniBekle();
     co_await bekleme;
-    std::optional<QString> adres = kok->vt_->meta(QStringLiteral("abone_adresi"));
+    std::optional<QString> adres = o.vt->meta(QStringLiteral("abone_adresi"));
     if (adres && adres->isEmpty()) adres.reset();
     auto gecis = veritabaniniDegistir(firmaId, adres, true);
     co_await gecis;
@@ -97,29 +98,30 @@ QCoro::Task<> SirketDegisimi::degistir(qint64 firmaId) {
 QCoro::Task<> SirketDegisimi::veritabaniniDegistir(std::optional<qint64> hedef,
                                                    std::optional<QString> adres, bool kaydaYaz) {
     auto kok = kok_.shared_from_this();
+    KurulumOrtaklari& o = koku_.ortak();
     asama_ = Asama::durduruluyor;
-    auto durdurma = kok->servisleriDurdur();
+    auto durdurma = koku_.servisleriDurdur();
     co_await durdurma;
-    const std::optional<qint64> oncekiId = kok->etkinFirma_;
-    kok->bosaltma_->sakla(*kok->vt_);
+    const std::optional<qint64> oncekiId = o.etkinFirma;
+    bosaltma_.sakla(*o.vt);
     // Kapanışın denetim noktası ve fsync'i GUI iş parçacığını tutmaz.
-    auto kapama = kok->vt_->kapatArkada();
+    auto kapama = o.vt->kapatArkada();
     co_await kapama;
 
     std::exception_ptr hata;
     try {
         asama_ = Asama::aciliyor;
-        kok->etkinFirma_ = hedef;
+        o.etkinFirma = hedef;
         if (kaydaYaz) {
-            SiraliJson kopya = kok->cihaz_;
+            SiraliJson kopya = o.cihaz;
             kopya["etkin_firma"] = hedef ? SiraliJson(*hedef) : SiraliJson();
-            auto yazma = kok->cihazKaydiniYaz(std::move(kopya));
+            auto yazma = koku_.cihazKaydiniYaz(std::move(kopya));
             co_await yazma;
         }
-        auto acma = kok->firmaVeritabaniAc(hedef, true);
-        kok->vt_ = co_await acma;
-        kok->bosaltma_->unut(kok->vt_->yol());
-        kok->okumaKur(kok->vt_);
+        auto acma = koku_.firmaVeritabaniAc(hedef, true);
+        o.vt = co_await acma;
+        bosaltma_.unut(o.vt->yol());
+        koku_.okumaKur(o.vt);
         if (adres) {
             asama_ = Asama::kuruluyor;
             auto kurma = kok->servisleriKur(*adres);
@@ -142,36 +144,37 @@ QCoro::Task<> SirketDegisimi::veritabaniniDegistir(std::optional<qint64> hedef,
 QCoro::Task<> SirketDegisimi::geriDon(std::optional<qint64> oncekiId,
                                       std::optional<QString> adres) {
     auto kok = kok_.shared_from_this();
+    KurulumOrtaklari& o = koku_.ortak();
     // Her adım kendi başına: kayıt yazılamasa da önceki şirket açılır ve hizmetleri kurulur.
     // Geri dönüşün hataları raporlanır; çağırana asıl hata gider.
     constexpr const char* kYer = "şirket değişiminin geri alınması";
     try {
-        auto durdurma = kok->servisleriDurdur();
+        auto durdurma = koku_.servisleriDurdur();
         co_await durdurma;
     } catch (...) {
         korumaRaporu(kYer, std::current_exception());
     }
     bool acildi = false;
     try {
-        if (kok->vt_->yol() != KesintiKurulumu::dosyaYolu(kok->klasor_, oncekiId)) {
-            kok->bosaltma_->sakla(*kok->vt_);
-            auto kapama = kok->vt_->kapatArkada();
+        if (o.vt->yol() != KesintiKurulumu::dosyaYolu(o.klasor, oncekiId)) {
+            bosaltma_.sakla(*o.vt);
+            auto kapama = o.vt->kapatArkada();
             co_await kapama;
         }
-        kok->etkinFirma_ = oncekiId;
-        auto acma = kok->firmaVeritabaniAc(oncekiId, true);
-        kok->vt_ = co_await acma;
-        kok->bosaltma_->unut(kok->vt_->yol());
-        kok->okumaKur(kok->vt_);
+        o.etkinFirma = oncekiId;
+        auto acma = koku_.firmaVeritabaniAc(oncekiId, true);
+        o.vt = co_await acma;
+        bosaltma_.unut(o.vt->yol());
+        koku_.okumaKur(o.vt);
         acildi = true;
     } catch (...) {
         korumaRaporu(kYer, std::current_exception());
     }
-    if (KesintiKurulumu::kayittakiEtkin(kok->cihaz_) != oncekiId) {
+    if (KesintiKurulumu::kayittakiEtkin(o.cihaz) != oncekiId) {
         try {
-            SiraliJson kopya = kok->cihaz_;
+            SiraliJson kopya = o.cihaz;
             kopya["etkin_firma"] = oncekiId ? SiraliJson(*oncekiId) : SiraliJson();
-            auto yazma = kok->cihazKaydiniYaz(std::move(kopya));
+            auto yazma = koku_.cihazKaydiniYaz(std::move(kopya));
             co_await yazma;
         } catch (...) {
             korumaRaporu(kYer, std::current_exception());

@@ -13,7 +13,9 @@
 
 namespace lorbek {
 
+class FirmaBosaltma;
 class KesintiKurulumu;
+class KurulumKoku;
 
 class SirketDegisimi {
   public:
@@ -47,7 +49,8 @@ class SirketDegisimi {
     // Süren bir değişim varken çağrılmaz (çağıran önce bitmesini bekler).
     std::unique_ptr<Tutma> tut();
 
-    explicit SirketDegisimi(KesintiKurulumu& kok) : kok_(kok) {}
+    SirketDegisimi(KesintiKurulumu& kok, KurulumKoku& koku, FirmaBosaltma& bosaltma)
+        : kok_(kok), koku_(koku), bosaltma_(bosaltma) {}
     SirketDegisimi(const SirketDegisimi&) = delete;
     SirketDegisimi& operator=(const SirketDegisimi&) = delete;
 
@@ -77,6 +80,9 @@ class SirketDegisimi {
     QCoro::Task<> geriDon(std::optional<qint64> oncekiId, std::optional<QString> adres);
 
     KesintiKurulumu& kok_;
+    KurulumKoku& koku_;
+    // Kapanan veritabanının bekleyen sayısı ona saklanır; değişim süren boşaltmayı bekler.
+    FirmaBosaltma& bosaltma_;
     std::optional<Degisim> degisim_;
     quint64 sonraki_ = 0;
     Asama asama_ = Asama::bos;
