@@ -86,10 +86,10 @@ QWidget* GirisSecimiDurumu::secimEkrani() {
 
     // Kartlar bu durumu değil, yaşayıp yaşamadığına bakılan bir göstericiyi tutar: kart, kurulan
     // girişten sonra silinir ama durumdan uzun yaşayabilir.
-    const QPointer<GirisSecimiDurumu> bu(this);
-    auto secici = [bu](Secim s) {
-        return [bu, s] {
-            if (bu) bu->sec(s);
+    const QPointer<GirisSecimiDurumu> self(this);
+    auto secici = [self](Secim s) {
+        return [self, s] {
+            if (self) self->sec(s);
         };
     };
     auto* isletme = new SecimKarti(
