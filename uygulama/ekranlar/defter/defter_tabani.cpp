@@ -31,7 +31,8 @@ DefterTabani::DefterTabani(Saat saat, QWidget* ust)
       })) {}
 
 std::shared_ptr<KesintiKurulumu> DefterTabani::kurulum() const {
-    return kapsam_ ? kapsam_->kurulum() : nullptr;
+    const KurulumKapsami* kapsam = bag_.kapsam();
+    return kapsam ? kapsam->kurulum() : nullptr;
 }
 
 std::shared_ptr<KesintiServisi> DefterTabani::servis() const {
@@ -83,25 +84,14 @@ void DefterTabani::yenidenKurIste() {
 
 void DefterTabani::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!kuruldu_ || KurulumKapsami::maybeOf(this) != kapsam_) {
+    if (!kuruldu_ || KurulumKapsami::maybeOf(this) != bag_.kapsam()) {
         yenidenKurIste();
         yenileyici_->simdi();
     }
 }
 
 void DefterTabani::baglan() {
-    KurulumKapsami* kapsam = KurulumKapsami::maybeOf(this);
-    const auto kok = kapsam ? kapsam->kurulum() : nullptr;
-    const auto hizmet = kok ? kok->kesintiServisi() : nullptr;
-    if (kapsam == kapsam_ && kok == izlenenKok_.lock() && hizmet == izlenenServis_.lock()) return;
-    yenileyici_->birak();
-    kapsam_ = kapsam;
-    izlenenKok_ = kok;
-    izlenenServis_ = hizmet;
-    yenileyici_->izle(kapsam);
-    yenileyici_->izle(static_cast<Gozlenebilir*>(kok.get()));
-    yenileyici_->izle(static_cast<Gozlenebilir*>(hizmet.get()));
-    bagimliliklarDegisti();
+    if (bag_.bagla(this)) bagimliliklarDegisti();
 }
 
 QScrollArea* defterKaydirma(const QString& anahtar, QWidget* ust) {
