@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "altyapi/koruma.h"
+#include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
 #include "arayuz/gezgin.h"
 #include "arayuz/odak.h"
@@ -143,6 +144,44 @@ QPushButton* girisMetinDugmesi(const QString& metin, std::function<void()> basin
                          if (basinca) basinca();
                      }));
     return d;
+}
+
+HesapListesi::HesapListesi(QString anahtarOneki, std::function<void(const QString& abone)> secince,
+                           QWidget* ust)
+    : QWidget(ust),
+      onek_(std::move(anahtarOneki)),
+      secince_(std::move(secince)),
+      duzen_(new QVBoxLayout(this)) {
+    duzen_->setContentsMargins(0, 0, 0, 0);
+    duzen_->setSpacing(8);
+}
+
+void HesapListesi::setHesaplar(const QList<HesapSecenegi>& hesaplar) {
+    bool ayni = kurulan_.size() == hesaplar.size();
+    for (qsizetype i = 0; ayni && i < hesaplar.size(); ++i)
+        ayni = kurulan_[i].abone == hesaplar[i].abone && kurulan_[i].ad == hesaplar[i].ad;
+    if (ayni) return;
+    kurulan_ = hesaplar;
+    for (auto* d : dugmeler_) {
+        duzen_->removeWidget(d);
+        kaldirVeSil(d);
+    }
+    dugmeler_.clear();
+    for (const HesapSecenegi& h : hesaplar) {
+        const QString abone = h.abone;
+        auto* d = sarilanDugme(h.ad + QStringLiteral(" (") + h.abone + u')', [this, abone] {
+            if (secince_) secince_(abone);
+        });
+        d->setObjectName(onek_ + h.abone);
+        d->setEnabled(etkin_);
+        duzen_->addWidget(d);
+        dugmeler_.append(d);
+    }
+}
+
+void HesapListesi::setEtkin(bool etkin) {
+    etkin_ = etkin;
+    for (auto* d : dugmeler_) d->setEnabled(etkin);
 }
 
 QProgressBar* yukleniyorGostergesi(const QString& etiket) {
