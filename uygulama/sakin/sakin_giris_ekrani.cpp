@@ -21,6 +21,7 @@
 #include "ekranlar/giris/giris_parcalari.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/kaydirma_alani.h"
 #include "sakin/sakin_liste.h"
 #include "sakin/sakin_metinleri.h"
 #include "sakin/sakin_ust_cubugu.h"
@@ -189,12 +190,9 @@ SakinGirisEkrani::SakinGirisEkrani(std::shared_ptr<SakinGirisIstemcisi> istemci,
         kok->addWidget(cubuk);
     }
 
-    auto* kaydirma = new QScrollArea;
+    auto* kaydirma = kaydirmaAlani();
     // Kaydırma alanı odak almaz (halkası yok); denetimler içindedir.
     kaydirma->setFocusPolicy(Qt::NoFocus);
-    kaydirma->setWidgetResizable(true);
-    kaydirma->setFrameShape(QFrame::NoFrame);
-    kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     kok->addWidget(kaydirma, 1);
     auto* kap = new QWidget;
     kap->setProperty("sayfa", true);

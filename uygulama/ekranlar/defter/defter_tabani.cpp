@@ -15,6 +15,7 @@
 #include "arayuz/tema.h"
 #include "arayuz/yenileyici.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
+#include "ekranlar/ortak/kaydirma_alani.h"
 #include "hatalar.h"
 #include "kesinti/kesinti_okuma.h"
 #include "kesinti/kesinti_servisi.h"
@@ -95,11 +96,7 @@ void DefterTabani::baglan() {
 }
 
 QScrollArea* defterKaydirma(const QString& anahtar, QWidget* ust) {
-    auto* k = new QScrollArea(ust);
-    k->setObjectName(anahtar);
-    k->setWidgetResizable(true);
-    k->setFrameShape(QFrame::NoFrame);
-    k->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* k = kaydirmaAlani(anahtar, ust);
     k->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     k->viewport()->setProperty("sayfa", true);  // temanın yüzey rengi
     return k;

@@ -18,6 +18,7 @@
 #include "arayuz/odak.h"
 #include "arayuz/tema.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/kaydirma_alani.h"
 #include "ekranlar/ortak/sarilan_dugme_yazisi.h"
 
 namespace lorbek {
@@ -78,10 +79,7 @@ QVBoxLayout* ortaliSayfa(QWidget* sayfa, int enGenis) {
     auto* kok = new QVBoxLayout(sayfa);
     kok->setContentsMargins(0, 0, 0, 0);
     kok->setSpacing(0);
-    auto* kaydirma = new QScrollArea;
-    kaydirma->setWidgetResizable(true);
-    kaydirma->setFrameShape(QFrame::NoFrame);
-    kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* kaydirma = kaydirmaAlani();
     kok->addWidget(kaydirma, 1);
     auto* kap = new QWidget;
     kap->setProperty("sayfa", true);
@@ -203,10 +201,7 @@ QCoro::Task<bool> yenidenEslemeSor(QWidget* baglam, QString metin, QString onay)
     l->setSpacing(16);
     l->addWidget(baslikMetni(baslik, 2));
     // Uzun metin büyük yazıda küçük pencerede de okunur: kendi içinde kayar.
-    auto* kaydirma = new QScrollArea;
-    kaydirma->setWidgetResizable(true);
-    kaydirma->setFrameShape(QFrame::NoFrame);
-    kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* kaydirma = kaydirmaAlani();
     kaydirma->setWidget(aciklamaMetni(metin, QStringLiteral("yeniden-esleme-metni")));
     l->addWidget(kaydirma, 1);
     auto* dugmeler = new QHBoxLayout;
