@@ -112,13 +112,13 @@ void AsistanPaneliDurumu::baslat(const char* yer, std::function<QCoro::Task<>()>
     ++suren_;
     const int no = ++sonIs_;
     bildir();
-    QPointer<AsistanPaneliDurumu> ben = this;
+    QPointer<AsistanPaneliDurumu> self = this;
     // Panel işi beklemez: hata raporlanır ve son başlatılan işinse yerinde gösterilir.
-    korumaliBaslat(yer, asistanPaneliIsi(std::move(is), [ben, no](bool hatali) {
-                       if (!ben) return;
-                       --ben->suren_;
-                       if (hatali && no == ben->sonIs_) ben->hata_ = kKomutIslenemedi;
-                       ben->bildir();
+    korumaliBaslat(yer, asistanPaneliIsi(std::move(is), [self, no](bool hatali) {
+                       if (!self) return;
+                       --self->suren_;
+                       if (hatali && no == self->sonIs_) self->hata_ = kKomutIslenemedi;
+                       self->bildir();
                    }));
 }
 

@@ -49,18 +49,18 @@ std::shared_ptr<KesintiOkuma> DefterTabani::okuma() const {
 // Okuyucu ve yazıcı her çağrıda ekranın o anki köküne bakar: ekran kapsamını bulmadan önce
 // kurulan liste görünümü de kök değişince yeni veritabanını görür.
 MetaOku DefterTabani::metaOku() const {
-    QPointer<const DefterTabani> ekran(this);
-    return [ekran](const QString& anahtar) -> std::optional<QString> {
-        const auto k = ekran ? ekran->kurulum() : nullptr;
+    QPointer<const DefterTabani> self(this);
+    return [self](const QString& anahtar) -> std::optional<QString> {
+        const auto k = self ? self->kurulum() : nullptr;
         if (!k) return std::nullopt;
         return k->metaOku()(anahtar);
     };
 }
 
 MetaYaz DefterTabani::metaYaz() const {
-    QPointer<const DefterTabani> ekran(this);
-    return [ekran](const QString& anahtar, const std::optional<QString>& deger) {
-        const auto k = ekran ? ekran->kurulum() : nullptr;
+    QPointer<const DefterTabani> self(this);
+    return [self](const QString& anahtar, const std::optional<QString>& deger) {
+        const auto k = self ? self->kurulum() : nullptr;
         if (k) k->metaYaz()(anahtar, deger);
     };
 }
