@@ -137,7 +137,7 @@ void Motor::girisiCalistir() {
     baglam.motor = reinterpret_cast<void*>(kimlik_);
     baglam.kokKur = &Motor::kokKurKopru;
 
-    QPointer<Motor> bu(this);
+    QPointer<Motor> self(this);
     int sonuc = 0;
     QString neden;
     try {
@@ -148,7 +148,7 @@ void Motor::girisiCalistir() {
     } catch (...) {
         sonuc = -1;
     }
-    if (!bu) return;
+    if (!self) return;
     if (sonuc != 0) {
         basarisiz(neden.isEmpty() ? QStringLiteral("Uygulama başlatılamadı (kod %1).").arg(sonuc)
                                   : QStringLiteral("Uygulama başlatılamadı: ") + neden);

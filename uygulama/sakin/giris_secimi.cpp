@@ -10,6 +10,7 @@
 #include "arayuz/erisim.h"
 #include "arayuz/odak.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/kaydirma_alani.h"
 #include "ekranlar/ortak/sarilan_dugme_yazisi.h"
 
 namespace lorbek {
@@ -56,13 +57,9 @@ void GirisSecimiDurumu::sec(std::optional<Secim> secim) {
 }
 
 QWidget* GirisSecimiDurumu::secimEkrani() {
-    auto* ekran = new QScrollArea;
-    ekran->setObjectName(kSecimAnahtari);
-    ekran->setWidgetResizable(true);
-    ekran->setFrameShape(QFrame::NoFrame);
+    auto* ekran = kaydirmaAlani(kSecimAnahtari);
     // Kaydırma kendi başına bir Tab durağı olmasın; odaklanan kart görünür kaydırılır.
     ekran->setFocusPolicy(Qt::NoFocus);
-    ekran->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* kap = new QWidget;
     kap->setProperty("sayfa", true);
     auto* yatay = new QHBoxLayout(kap);
@@ -86,10 +83,10 @@ QWidget* GirisSecimiDurumu::secimEkrani() {
 
     // Kartlar bu durumu değil, yaşayıp yaşamadığına bakılan bir göstericiyi tutar: kart, kurulan
     // girişten sonra silinir ama durumdan uzun yaşayabilir.
-    const QPointer<GirisSecimiDurumu> bu(this);
-    auto secici = [bu](Secim s) {
-        return [bu, s] {
-            if (bu) bu->sec(s);
+    const QPointer<GirisSecimiDurumu> self(this);
+    auto secici = [self](Secim s) {
+        return [self, s] {
+            if (self) self->sec(s);
         };
     };
     auto* isletme = new SecimKarti(

@@ -18,9 +18,10 @@
 #include "arayuz/erisim.h"
 #include "arayuz/odak.h"
 #include "arayuz/rakam_alani.h"
+#include "ekranlar/giris/giris_parcalari.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
-#include "ekranlar/ortak/sarilan_dugme_yazisi.h"
+#include "ekranlar/ortak/kaydirma_alani.h"
 #include "sakin/sakin_liste.h"
 #include "sakin/sakin_metinleri.h"
 #include "sakin/sakin_ust_cubugu.h"
@@ -44,29 +45,6 @@ QString yalnizRakam(const QString& metin) {
     for (QChar c : metin)
         if (c >= u'0' && c <= u'9') r += c;
     return r;
-}
-
-QLabel* aciklama(const QString& metin) {
-    auto* l = new QLabel(metin);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    return l;
-}
-
-// Etiketi üstünde duran metin alanı.
-QWidget* sakinEtiketliAlan(const QString& etiket, QLineEdit* alan) {
-    auto* kutu = new QWidget;
-    auto* l = new QVBoxLayout(kutu);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(4);
-    auto* e = new QLabel(etiket);
-    e->setTextFormat(Qt::PlainText);
-    e->setBuddy(alan);
-    e->setProperty("ikincil", true);
-    alan->setAccessibleName(etiket);
-    l->addWidget(e);
-    l->addWidget(alan);
-    return kutu;
 }
 
 QWidget* adimKutusu() {
@@ -212,12 +190,9 @@ SakinGirisEkrani::SakinGirisEkrani(std::shared_ptr<SakinGirisIstemcisi> istemci,
         kok->addWidget(cubuk);
     }
 
-    auto* kaydirma = new QScrollArea;
+    auto* kaydirma = kaydirmaAlani();
     // Kaydırma alanı odak almaz (halkası yok); denetimler içindedir.
     kaydirma->setFocusPolicy(Qt::NoFocus);
-    kaydirma->setWidgetResizable(true);
-    kaydirma->setFrameShape(QFrame::NoFrame);
-    kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     kok->addWidget(kaydirma, 1);
     auto* kap = new QWidget;
     kap->setProperty("sayfa", true);
@@ -254,14 +229,14 @@ SakinGirisEkrani::SakinGirisEkrani(std::shared_ptr<SakinGirisIstemcisi> istemci,
 
     // E-posta adımı.
     epostaAdimi_ = adimKutusu();
-    epostaAdimi_->layout()->addWidget(
-        aciklama(QStringLiteral("Site yönetiminizin davet ettiği e-posta adresini yazın. Bu adrese "
-                                "6 haneli bir giriş kodu göndereceğiz.")));
+    epostaAdimi_->layout()->addWidget(aciklamaMetni(
+        QStringLiteral("Site yönetiminizin davet ettiği e-posta adresini yazın. Bu adrese "
+                       "6 haneli bir giriş kodu göndereceğiz.")));
     epostaAlani_ = new QLineEdit;
     epostaAlani_->setObjectName(QStringLiteral("sakin-eposta"));
     epostaAlani_->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoPredictiveText |
                                       Qt::ImhNoAutoUppercase);
-    epostaAdimi_->layout()->addWidget(sakinEtiketliAlan(QStringLiteral("E-posta"), epostaAlani_));
+    epostaAdimi_->layout()->addWidget(etiketliAlan(QStringLiteral("E-posta"), epostaAlani_));
     auto* kodGonder = new EtiketliDugme(QStringLiteral("Kod gönder"), kodIsteIsi);
     kodGonder->setObjectName(QStringLiteral("sakin-kod-gonder"));
     epostaAdimi_->layout()->addWidget(dugme(kodGonder));
@@ -269,12 +244,12 @@ SakinGirisEkrani::SakinGirisEkrani(std::shared_ptr<SakinGirisIstemcisi> istemci,
 
     // Kod adımı.
     kodAdimi_ = adimKutusu();
-    kodAciklamasi_ = aciklama(QString());
+    kodAciklamasi_ = aciklamaMetni(QString());
     kodAdimi_->layout()->addWidget(kodAciklamasi_);
     kodAlani_ = new RakamAlani(6);
     kodAlani_->setObjectName(QStringLiteral("sakin-kod"));
     kodAlani_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
-    kodAdimi_->layout()->addWidget(sakinEtiketliAlan(QStringLiteral("Giriş kodu"), kodAlani_));
+    kodAdimi_->layout()->addWidget(etiketliAlan(QStringLiteral("Giriş kodu"), kodAlani_));
     auto* girisDugmesi = new EtiketliDugme(QStringLiteral("Giriş yap"), girisIsi);
     girisDugmesi->setObjectName(QStringLiteral("sakin-giris-yap"));
     kodAdimi_->layout()->addWidget(dugme(girisDugmesi));
@@ -291,12 +266,11 @@ SakinGirisEkrani::SakinGirisEkrani(std::shared_ptr<SakinGirisIstemcisi> istemci,
 
     // Hesap adımı.
     hesapAdimi_ = adimKutusu();
-    hesapAdimi_->layout()->addWidget(aciklama(kHesapSecimi));
-    auto* hesaplar = new QWidget;
-    hesapDuzeni_ = new QVBoxLayout(hesaplar);
-    hesapDuzeni_->setContentsMargins(0, 0, 0, 0);
-    hesapDuzeni_->setSpacing(8);
-    hesapAdimi_->layout()->addWidget(hesaplar);
+    hesapAdimi_->layout()->addWidget(aciklamaMetni(kHesapSecimi));
+    hesapListesi_ = new HesapListesi(QStringLiteral("sakin-hesap-"), [this](const QString& abone) {
+        if (!durum_->mesgul()) korumaliBaslat("sakin hesabı girişi", durum_->giris(abone));
+    });
+    hesapAdimi_->layout()->addWidget(hesapListesi_);
     hesapAdimi_->layout()->addWidget(dugme(metinDugmesi(
         QStringLiteral("Vazgeç"),
         [this] {
@@ -334,46 +308,14 @@ QWidget* SakinGirisEkrani::ilkDenetim() const {
         case Adim::kod:
             return kodAlani_;
         case Adim::hesapSec:
-            return hesapDugmeleri_.isEmpty() ? nullptr : hesapDugmeleri_.first();
+            return hesapListesi_->ilkDugme();
     }
     return nullptr;
 }
 
-void SakinGirisEkrani::hesaplariKur() {
-    const auto& hesaplar = durum_->hesaplar();
-    bool ayni = kurulanHesaplar_.size() == hesaplar.size();
-    for (qsizetype i = 0; ayni && i < hesaplar.size(); ++i)
-        ayni = kurulanHesaplar_[i].abone == hesaplar[i].abone &&
-               kurulanHesaplar_[i].ad == hesaplar[i].ad;
-    if (ayni) return;
-    kurulanHesaplar_ = hesaplar;
-    for (auto* d : hesapDugmeleri_) {
-        dugmeler_.removeAll(d);
-        hesapDuzeni_->removeWidget(d);
-        kaldirVeSil(d);
-    }
-    hesapDugmeleri_.clear();
-    for (const HesapSecenegi& h : hesaplar) {
-        const QString abone = h.abone;
-        const QString etiket = h.ad + QStringLiteral(" (") + h.abone + u')';
-        EtiketliDugme::Ayar a;
-        a.etiket = etiket;
-        a.basinca = [this, abone] {
-            if (!durum_->mesgul()) korumaliBaslat("sakin hesabı girişi", durum_->giris(abone));
-        };
-        a.icerik = new SarilanDugmeYazisi(etiket);
-        a.dolu = false;
-        auto* d = new EtiketliDugme(a);
-        d->setObjectName(QStringLiteral("sakin-hesap-") + h.abone);
-        hesapDuzeni_->addWidget(d);
-        hesapDugmeleri_.append(d);
-        dugmeler_.append(d);
-    }
-}
-
 void SakinGirisEkrani::guncelle() {
     const bool mesgul = durum_->mesgul();
-    hesaplariKur();
+    hesapListesi_->setHesaplar(durum_->hesaplar());
     epostaAdimi_->setVisible(durum_->adim() == Adim::eposta);
     kodAdimi_->setVisible(durum_->adim() == Adim::kod);
     hesapAdimi_->setVisible(durum_->adim() == Adim::hesapSec);
@@ -381,6 +323,7 @@ void SakinGirisEkrani::guncelle() {
         QStringLiteral("E-postanıza gelen 6 haneli kodu yazın. Kod 10 dakika geçerlidir.") +
         QStringLiteral(" (") + durum_->eposta().trimmed() + u')');
     for (QPushButton* d : dugmeler_) d->setEnabled(!mesgul);
+    hesapListesi_->setEtkin(!mesgul);
     if (geri_) geri_->setEnabled(!mesgul);
     if (durum_->hata()) {
         mesaj_->goster(*durum_->hata(), true);

@@ -26,7 +26,7 @@ class QVBoxLayout;
 namespace lorbek {
 
 class CanliEtiket;
-class EtiketliDugme;
+class HesapListesi;
 class IlerlemeCemberi;
 
 // Bir hatanın giriş ekranında gösterilen metni.
@@ -95,7 +95,6 @@ class SakinGirisEkrani : public QWidget {
 
   private:
     void guncelle();
-    void hesaplariKur();
     QWidget* ilkDenetim() const;
 
     SakinGirisEkraniDurumu* durum_;
@@ -107,9 +106,7 @@ class SakinGirisEkrani : public QWidget {
     QLineEdit* epostaAlani_;
     QLineEdit* kodAlani_;
     QLabel* kodAciklamasi_;
-    QVBoxLayout* hesapDuzeni_;
-    QList<EtiketliDugme*> hesapDugmeleri_;
-    QList<HesapSecenegi> kurulanHesaplar_;
+    HesapListesi* hesapListesi_;
     QList<QPushButton*> dugmeler_;
     CanliEtiket* mesaj_;
     IlerlemeCemberi* mesgulGostergesi_;

@@ -25,6 +25,7 @@
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/gezinme_sekmesi.h"
+#include "ekranlar/ortak/kaydirma_alani.h"
 #include "ekranlar/ortak/simge_dugmesi.h"
 #include "sakin/sakin_belgeler_sayfasi.h"
 #include "sakin/sakin_bildirim_ayarlari.h"
@@ -68,10 +69,7 @@ QString webSonucMetni(WebAcmaSonucu s) {
 
 // Ortalanmış, en çok `enGenis` genişliğinde sütunu olan kaydırılabilir kutu.
 QScrollArea* ortaSutun(QWidget* icerik, int enGenis, bool dikeyOrtala) {
-    auto* alan = new QScrollArea;
-    alan->setWidgetResizable(true);
-    alan->setFrameShape(QFrame::NoFrame);
-    alan->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* alan = kaydirmaAlani();
     auto* kap = new QWidget;
     kap->setProperty("sayfa", true);
     auto* dikey = new QVBoxLayout(kap);

@@ -332,18 +332,6 @@ std::shared_ptr<KesintiOkuma> AidatTahsilatEkrani::okuma() const {
     return k ? k->okuma() : nullptr;
 }
 
-void AidatTahsilatEkrani::izle() {
-    const auto ku = kurulum();
-    const auto servis = ku ? ku->kesintiServisi() : nullptr;
-    if (izlenen_.lock() == ku && izlenenServis_.lock() == servis) return;
-    izlenen_ = ku;
-    izlenenServis_ = servis;
-    yenileyici_->birak();
-    yenileyici_->izle(ku.get());
-    yenileyici_->izle(servis.get());
-    if (auto* kapsam = KurulumKapsami::maybeOf(this)) yenileyici_->izle(kapsam);
-}
-
 void AidatTahsilatEkrani::kur() {
     auto* dis = new QVBoxLayout(this);
     dis->setContentsMargins(0, 0, 0, 0);
@@ -493,7 +481,7 @@ QCoro::Task<> AidatTahsilatEkrani::kaydet() {
 void AidatTahsilatEkrani::yenile() {
     const auto ku = kurulum();
     if (!ku || !ku->okuma()) return;
-    izle();
+    bag_.bagla(this);
     if (durum_->sonuc()) {
         makbuzuGoster();
         return;

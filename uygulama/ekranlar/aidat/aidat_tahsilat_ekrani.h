@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "altyapi/gozlenebilir.h"
+#include "ekranlar/kabuk/kurulum_bagi.h"
 #include "kesinti/aidat_okuma.h"
 #include "kesinti/cari_ozeti.h"
 #include "kesinti/yazma_sonucu.h"
@@ -31,7 +32,6 @@ namespace lorbek {
 class CanliEtiket;
 class KesintiKurulumu;
 class KesintiOkuma;
-class KesintiServisi;
 class MakbuzSonucu;
 class TutarAlani;
 class Yenileyici;
@@ -142,7 +142,6 @@ class AidatTahsilatEkrani : public QWidget {
 
   private:
     std::shared_ptr<KesintiKurulumu> kurulum() const;
-    void izle();
     void kur();
     void aramayiKur();
     void formuKur(const BolumDurumu& d, const std::optional<QString>& saat);
@@ -151,8 +150,7 @@ class AidatTahsilatEkrani : public QWidget {
     Saat saat_;
     AidatTahsilatEkraniDurumu* durum_;
     Yenileyici* yenileyici_;
-    std::weak_ptr<KesintiKurulumu> izlenen_;
-    std::weak_ptr<KesintiServisi> izlenenServis_;
+    KurulumBagi bag_{yenileyici_};
     bool ilkKurulum_ = false;
 
     QWidget* icerik_ = nullptr;

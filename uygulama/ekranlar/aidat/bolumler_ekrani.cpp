@@ -430,18 +430,6 @@ std::shared_ptr<KesintiKurulumu> BolumlerEkrani::kurulum() const {
     return KurulumKapsami::of(this).kurulum();
 }
 
-void BolumlerEkrani::izle() {
-    const auto ku = kurulum();
-    const auto servis = ku ? ku->kesintiServisi() : nullptr;
-    if (izlenen_.lock() == ku && izlenenServis_.lock() == servis) return;
-    izlenen_ = ku;
-    izlenenServis_ = servis;
-    yenileyici_->birak();
-    yenileyici_->izle(ku.get());
-    yenileyici_->izle(servis.get());
-    if (auto* kapsam = KurulumKapsami::maybeOf(this)) yenileyici_->izle(kapsam);
-}
-
 void BolumlerEkrani::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!ilkKurulum_) {
@@ -453,7 +441,7 @@ void BolumlerEkrani::showEvent(QShowEvent* e) {
 void BolumlerEkrani::yenile() {
     const auto ku = kurulum();
     if (!ku || !ku->okuma()) return;
-    izle();
+    bag_.bagla(this);
     AidatOdagi odak(this);
     model_ = durum_->oku(*ku->okuma(), ku->metaOku(), saat_());
     if (model_.tur == BolumlerGorunumu::Tur::tahsilat) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "altyapi/gozlenebilir.h"
+#include "ekranlar/kabuk/kurulum_bagi.h"
 #include "ekranlar/ortak/veri_tablosu.h"
 #include "kesinti/aidat_okuma.h"
 #include "saat.h"
@@ -32,7 +33,6 @@ class AnahtarliKutu;
 class GorunumDugmesi;
 class KesintiKurulumu;
 class KesintiOkuma;
-class KesintiServisi;
 class ListeGorunumu;
 class Yenileyici;
 
@@ -139,7 +139,6 @@ class BolumlerEkrani : public QWidget {
 
   private:
     std::shared_ptr<KesintiKurulumu> kurulum() const;
-    void izle();
     QWidget* sayfaKur(bool tablo, GorunumDugmesi* dugme);
     void govdeyiKur();
     void govdeyiGuncelle();
@@ -157,8 +156,7 @@ class BolumlerEkrani : public QWidget {
     QPointer<ListeGorunumu> liste_;
     QPointer<QWidget> tahsilat_;
     QPointer<AnahtarliKutu> tahsilatKutusu_;
-    std::weak_ptr<KesintiKurulumu> izlenen_;
-    std::weak_ptr<KesintiServisi> izlenenServis_;
+    KurulumBagi bag_{yenileyici_};
     bool ilkKurulum_ = false;
 
     BolumlerGorunumu model_;

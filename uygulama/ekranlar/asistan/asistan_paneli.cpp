@@ -17,6 +17,7 @@
 #include "arayuz/tema.h"
 #include "ekranlar/asistan/asistan_denetcisi.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/kaydirma_alani.h"
 
 namespace lorbek {
 
@@ -111,13 +112,13 @@ void AsistanPaneliDurumu::baslat(const char* yer, std::function<QCoro::Task<>()>
     ++suren_;
     const int no = ++sonIs_;
     bildir();
-    QPointer<AsistanPaneliDurumu> ben = this;
+    QPointer<AsistanPaneliDurumu> self = this;
     // Panel işi beklemez: hata raporlanır ve son başlatılan işinse yerinde gösterilir.
-    korumaliBaslat(yer, asistanPaneliIsi(std::move(is), [ben, no](bool hatali) {
-                       if (!ben) return;
-                       --ben->suren_;
-                       if (hatali && no == ben->sonIs_) ben->hata_ = kKomutIslenemedi;
-                       ben->bildir();
+    korumaliBaslat(yer, asistanPaneliIsi(std::move(is), [self, no](bool hatali) {
+                       if (!self) return;
+                       --self->suren_;
+                       if (hatali && no == self->sonIs_) self->hata_ = kKomutIslenemedi;
+                       self->bildir();
                    }));
 }
 
@@ -130,10 +131,7 @@ AsistanPaneli::AsistanPaneli(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std:
     auto* kok = new QVBoxLayout(this);
     kok->setContentsMargins(0, 0, 0, 0);
     kok->setSpacing(0);
-    auto* kaydirma = new QScrollArea;
-    kaydirma->setWidgetResizable(true);
-    kaydirma->setFrameShape(QFrame::NoFrame);
-    kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* kaydirma = kaydirmaAlani();
     kok->addWidget(kaydirma, 1);
     auto* icerik = new QWidget;
     icerik->setProperty("sayfa", true);

@@ -16,6 +16,7 @@
 #include "ekranlar/metinler.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/kaydirma_alani.h"
 
 namespace lorbek {
 
@@ -29,10 +30,7 @@ QVBoxLayout* guvenlikDiyalogKutusu(QWidget* w, const QString& baslik) {
     auto* dis = new QVBoxLayout(w);
     dis->setContentsMargins(0, 0, 0, 0);
     dis->setSpacing(12);
-    auto* kaydirma = new QScrollArea;
-    kaydirma->setWidgetResizable(true);
-    kaydirma->setFrameShape(QFrame::NoFrame);
-    kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* kaydirma = kaydirmaAlani();
     kaydirma->setFocusPolicy(Qt::NoFocus);
     auto* govde = new QWidget;
     auto* l = new QVBoxLayout(govde);

@@ -24,6 +24,7 @@
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
+#include "ekranlar/ortak/kaydirma_alani.h"
 #include "ekranlar/ortak/korumali_yazma.h"
 #include "ekranlar/ortak/onay_seridi.h"
 #include "ekranlar/ortak/simge_dugmesi.h"
@@ -174,10 +175,7 @@ HizliCariFormu::HizliCariFormu(std::shared_ptr<const HizliCariTaslagi> taslak, Q
     kok->setContentsMargins(0, 0, 0, 0);
     kok->setSpacing(0);
 
-    auto* kaydirma = new QScrollArea;
-    kaydirma->setWidgetResizable(true);
-    kaydirma->setFrameShape(QFrame::NoFrame);
-    kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* kaydirma = kaydirmaAlani();
     kaydirma->setFocusPolicy(Qt::NoFocus);  // odak alanlarda; kaydırma odağı izler
     kaydirma->viewport()->installEventFilter(new KaydirincaKlavyeKapanir(kaydirma));
     kok->addWidget(kaydirma, 1);

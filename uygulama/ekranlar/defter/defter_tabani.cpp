@@ -15,6 +15,7 @@
 #include "arayuz/tema.h"
 #include "arayuz/yenileyici.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
+#include "ekranlar/ortak/kaydirma_alani.h"
 #include "hatalar.h"
 #include "kesinti/kesinti_okuma.h"
 #include "kesinti/kesinti_servisi.h"
@@ -31,7 +32,8 @@ DefterTabani::DefterTabani(Saat saat, QWidget* ust)
       })) {}
 
 std::shared_ptr<KesintiKurulumu> DefterTabani::kurulum() const {
-    return kapsam_ ? kapsam_->kurulum() : nullptr;
+    const KurulumKapsami* kapsam = bag_.kapsam();
+    return kapsam ? kapsam->kurulum() : nullptr;
 }
 
 std::shared_ptr<KesintiServisi> DefterTabani::servis() const {
@@ -47,18 +49,18 @@ std::shared_ptr<KesintiOkuma> DefterTabani::okuma() const {
 // Okuyucu ve yazıcı her çağrıda ekranın o anki köküne bakar: ekran kapsamını bulmadan önce
 // kurulan liste görünümü de kök değişince yeni veritabanını görür.
 MetaOku DefterTabani::metaOku() const {
-    QPointer<const DefterTabani> ekran(this);
-    return [ekran](const QString& anahtar) -> std::optional<QString> {
-        const auto k = ekran ? ekran->kurulum() : nullptr;
+    QPointer<const DefterTabani> self(this);
+    return [self](const QString& anahtar) -> std::optional<QString> {
+        const auto k = self ? self->kurulum() : nullptr;
         if (!k) return std::nullopt;
         return k->metaOku()(anahtar);
     };
 }
 
 MetaYaz DefterTabani::metaYaz() const {
-    QPointer<const DefterTabani> ekran(this);
-    return [ekran](const QString& anahtar, const std::optional<QString>& deger) {
-        const auto k = ekran ? ekran->kurulum() : nullptr;
+    QPointer<const DefterTabani> self(this);
+    return [self](const QString& anahtar, const std::optional<QString>& deger) {
+        const auto k = self ? self->kurulum() : nullptr;
         if (k) k->metaYaz()(anahtar, deger);
     };
 }
@@ -83,33 +85,18 @@ void DefterTabani::yenidenKurIste() {
 
 void DefterTabani::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!kuruldu_ || KurulumKapsami::maybeOf(this) != kapsam_) {
+    if (!kuruldu_ || KurulumKapsami::maybeOf(this) != bag_.kapsam()) {
         yenidenKurIste();
         yenileyici_->simdi();
     }
 }
 
 void DefterTabani::baglan() {
-    KurulumKapsami* kapsam = KurulumKapsami::maybeOf(this);
-    const auto kok = kapsam ? kapsam->kurulum() : nullptr;
-    const auto hizmet = kok ? kok->kesintiServisi() : nullptr;
-    if (kapsam == kapsam_ && kok == izlenenKok_.lock() && hizmet == izlenenServis_.lock()) return;
-    yenileyici_->birak();
-    kapsam_ = kapsam;
-    izlenenKok_ = kok;
-    izlenenServis_ = hizmet;
-    yenileyici_->izle(kapsam);
-    yenileyici_->izle(static_cast<Gozlenebilir*>(kok.get()));
-    yenileyici_->izle(static_cast<Gozlenebilir*>(hizmet.get()));
-    bagimliliklarDegisti();
+    if (bag_.bagla(this)) bagimliliklarDegisti();
 }
 
 QScrollArea* defterKaydirma(const QString& anahtar, QWidget* ust) {
-    auto* k = new QScrollArea(ust);
-    k->setObjectName(anahtar);
-    k->setWidgetResizable(true);
-    k->setFrameShape(QFrame::NoFrame);
-    k->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* k = kaydirmaAlani(anahtar, ust);
     k->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     k->viewport()->setProperty("sayfa", true);  // temanın yüzey rengi
     return k;

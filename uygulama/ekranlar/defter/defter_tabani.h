@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "ekranlar/kabuk/kurulum_bagi.h"
 #include "saat.h"
 #include "veri/meta_erisimi.h"
 
@@ -58,9 +59,7 @@ class DefterTabani : public QWidget {
 
     Saat saat_;
     Yenileyici* yenileyici_;
-    QPointer<KurulumKapsami> kapsam_;
-    std::weak_ptr<KesintiKurulumu> izlenenKok_;
-    std::weak_ptr<KesintiServisi> izlenenServis_;
+    KurulumBagi bag_{yenileyici_};
     bool kuruldu_ = false;
 };
 

@@ -18,6 +18,7 @@
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
+#include "ekranlar/ortak/kaydirma_alani.h"
 #include "ekranlar/ortak/tutar_alani.h"
 #include "hesap/dec.h"
 #include "kesinti/kesinti_okuma.h"
@@ -301,10 +302,7 @@ KasaDevriEkrani::KasaDevriEkrani(std::shared_ptr<OturumYoneticisi> oturum, Oturu
     setAttribute(Qt::WA_StyledBackground);
     auto* kok = new QVBoxLayout(this);
     kok->setContentsMargins(0, 0, 0, 0);
-    auto* kaydirma = new QScrollArea;
-    kaydirma->setWidgetResizable(true);
-    kaydirma->setFrameShape(QFrame::NoFrame);
-    kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* kaydirma = kaydirmaAlani();
     kok->addWidget(kaydirma);
 
     auto* icerik = new QWidget;

@@ -433,11 +433,10 @@ EslesmeEkrani::EslesmeEkrani(Ayar ayar, QWidget* ust)
 
     // Görünüm hesapSec: abone düğmeleri.
     hesapGorunumu_ = kutu();
-    auto* hesaplar = new QWidget;
-    hesapDuzeni_ = new QVBoxLayout(hesaplar);
-    hesapDuzeni_->setContentsMargins(0, 0, 0, 0);
-    hesapDuzeni_->setSpacing(8);
-    hesapGorunumu_->layout()->addWidget(hesaplar);
+    hesapListesi_ = new HesapListesi(QStringLiteral("hesap-"), [this](const QString& abone) {
+        if (!durum_->mesgul()) korumaliBaslat("abone seçimi", durum_->girisYap(abone));
+    });
+    hesapGorunumu_->layout()->addWidget(hesapListesi_);
     l->addWidget(hesapGorunumu_);
 
     mesaj_ = new CanliEtiket;
@@ -549,36 +548,9 @@ QWidget* EslesmeEkrani::ilkDenetim() const {
         case Gorunum::kod:
             return adresAlani_;
         case Gorunum::hesapSec:
-            return hesapDugmeleri_.isEmpty() ? nullptr : hesapDugmeleri_.first();
+            return hesapListesi_->ilkDugme();
     }
     return nullptr;
-}
-
-void EslesmeEkrani::hesaplariKur() {
-    const auto& hesaplar = durum_->hesaplar();
-    bool ayni = kurulanHesaplar_.size() == hesaplar.size();
-    for (qsizetype i = 0; ayni && i < hesaplar.size(); ++i)
-        ayni = kurulanHesaplar_[i].abone == hesaplar[i].abone &&
-               kurulanHesaplar_[i].ad == hesaplar[i].ad;
-    if (ayni) return;
-    kurulanHesaplar_ = hesaplar;
-    for (auto* d : hesapDugmeleri_) {
-        dugmeler_.removeAll(d);
-        hesapDuzeni_->removeWidget(d);
-        kaldirVeSil(d);
-    }
-    hesapDugmeleri_.clear();
-    for (const HesapSecenegi& h : hesaplar) {
-        const QString abone = h.abone;
-        const QString etiket = h.ad + QStringLiteral(" (") + h.abone + u')';
-        auto* d = sarilanDugme(etiket, [this, abone] {
-            if (!durum_->mesgul()) korumaliBaslat("abone seçimi", durum_->girisYap(abone));
-        });
-        d->setObjectName(QStringLiteral("hesap-") + h.abone);
-        hesapDuzeni_->addWidget(d);
-        hesapDugmeleri_.append(d);
-        dugmeler_.append(d);
-    }
 }
 
 void EslesmeEkrani::guncelle() {
@@ -605,11 +577,12 @@ void EslesmeEkrani::guncelle() {
                                "istediğiniz hesabı seçin."));
             break;
     }
-    hesaplariKur();
+    hesapListesi_->setHesaplar(durum_->hesaplar());
     epostaGorunumu_->setVisible(g == Gorunum::eposta);
     kodGorunumu_->setVisible(g == Gorunum::kod);
     hesapGorunumu_->setVisible(g == Gorunum::hesapSec);
     for (QPushButton* d : dugmeler_) d->setEnabled(!mesgul);
+    hesapListesi_->setEtkin(!mesgul);
     parolaGoster_->setEnabled(!mesgul);
 
     const bool gizli = durum_->parolaGizli();

@@ -27,6 +27,7 @@ namespace lorbek {
 
 class CanliEtiket;
 class EtiketliDugme;
+class HesapListesi;
 class KesintiKurulumu;
 
 // Kullanıcının yazdığı abone adresi eşlemenin kullandığı biçimde: kırpılır, şemasız ise
@@ -122,7 +123,6 @@ class EslesmeEkrani : public QWidget {
 
   private:
     void guncelle();
-    void hesaplariKur();
     QWidget* ilkDenetim() const;
 
     EslesmeEkraniDurumu* durum_;
@@ -139,9 +139,7 @@ class EslesmeEkrani : public QWidget {
     QLineEdit* adresAlani_;
     QLineEdit* kodAlani_;
     QList<QLineEdit*> cihazAlanlari_;
-    QVBoxLayout* hesapDuzeni_;
-    QList<EtiketliDugme*> hesapDugmeleri_;
-    QList<HesapSecenegi> kurulanHesaplar_;
+    HesapListesi* hesapListesi_;
     QList<QPushButton*> dugmeler_;
     CanliEtiket* mesaj_;
 };

@@ -12,11 +12,13 @@
 #include <QVBoxLayout>
 
 #include "altyapi/koruma.h"
+#include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
 #include "arayuz/gezgin.h"
 #include "arayuz/odak.h"
 #include "arayuz/tema.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/kaydirma_alani.h"
 #include "ekranlar/ortak/sarilan_dugme_yazisi.h"
 
 namespace lorbek {
@@ -77,10 +79,7 @@ QVBoxLayout* ortaliSayfa(QWidget* sayfa, int enGenis) {
     auto* kok = new QVBoxLayout(sayfa);
     kok->setContentsMargins(0, 0, 0, 0);
     kok->setSpacing(0);
-    auto* kaydirma = new QScrollArea;
-    kaydirma->setWidgetResizable(true);
-    kaydirma->setFrameShape(QFrame::NoFrame);
-    kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* kaydirma = kaydirmaAlani();
     kok->addWidget(kaydirma, 1);
     auto* kap = new QWidget;
     kap->setProperty("sayfa", true);
@@ -145,6 +144,44 @@ QPushButton* girisMetinDugmesi(const QString& metin, std::function<void()> basin
     return d;
 }
 
+HesapListesi::HesapListesi(QString anahtarOneki, std::function<void(const QString& abone)> secince,
+                           QWidget* ust)
+    : QWidget(ust),
+      onek_(std::move(anahtarOneki)),
+      secince_(std::move(secince)),
+      duzen_(new QVBoxLayout(this)) {
+    duzen_->setContentsMargins(0, 0, 0, 0);
+    duzen_->setSpacing(8);
+}
+
+void HesapListesi::setHesaplar(const QList<HesapSecenegi>& hesaplar) {
+    bool ayni = kurulan_.size() == hesaplar.size();
+    for (qsizetype i = 0; ayni && i < hesaplar.size(); ++i)
+        ayni = kurulan_[i].abone == hesaplar[i].abone && kurulan_[i].ad == hesaplar[i].ad;
+    if (ayni) return;
+    kurulan_ = hesaplar;
+    for (auto* d : dugmeler_) {
+        duzen_->removeWidget(d);
+        kaldirVeSil(d);
+    }
+    dugmeler_.clear();
+    for (const HesapSecenegi& h : hesaplar) {
+        const QString abone = h.abone;
+        auto* d = sarilanDugme(h.ad + QStringLiteral(" (") + h.abone + u')', [this, abone] {
+            if (secince_) secince_(abone);
+        });
+        d->setObjectName(onek_ + h.abone);
+        d->setEnabled(etkin_);
+        duzen_->addWidget(d);
+        dugmeler_.append(d);
+    }
+}
+
+void HesapListesi::setEtkin(bool etkin) {
+    etkin_ = etkin;
+    for (auto* d : dugmeler_) d->setEnabled(etkin);
+}
+
 QProgressBar* yukleniyorGostergesi(const QString& etiket) {
     auto* g = new QProgressBar;
     g->setRange(0, 0);
@@ -164,10 +201,7 @@ QCoro::Task<bool> yenidenEslemeSor(QWidget* baglam, QString metin, QString onay)
     l->setSpacing(16);
     l->addWidget(baslikMetni(baslik, 2));
     // Uzun metin büyük yazıda küçük pencerede de okunur: kendi içinde kayar.
-    auto* kaydirma = new QScrollArea;
-    kaydirma->setWidgetResizable(true);
-    kaydirma->setFrameShape(QFrame::NoFrame);
-    kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* kaydirma = kaydirmaAlani();
     kaydirma->setWidget(aciklamaMetni(metin, QStringLiteral("yeniden-esleme-metni")));
     l->addWidget(kaydirma, 1);
     auto* dugmeler = new QHBoxLayout;

@@ -1,11 +1,15 @@
 #pragma once
-// Giriş ekranlarının (eşleme, PIN, cihaz kullanıcıları) ortak küçük parçaları: ortalanmış ve
-// kaydırılan sayfa sütunu, üstünde etiketi duran metin alanı, açıklama metni, metin düğmesi,
-// yükleniyor göstergesi ve yeniden eşleme sorusu.
+// Giriş ekranlarının (eşleme, sakin girişi, PIN, cihaz kullanıcıları) ortak küçük parçaları:
+// ortalanmış ve kaydırılan sayfa sütunu, üstünde etiketi duran metin alanı, açıklama metni, metin
+// düğmesi, hesap seçim listesi, yükleniyor göstergesi ve yeniden eşleme sorusu.
 
 #include <qcoro/qcorotask.h>
+#include <QList>
 #include <QString>
+#include <QWidget>
 #include <functional>
+
+#include "ag/eslesme.h"
 
 class QCheckBox;
 class QLabel;
@@ -13,7 +17,6 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
-class QWidget;
 
 namespace lorbek {
 
@@ -44,6 +47,30 @@ EtiketliDugme* sarilanDugme(const QString& etiket, std::function<void()> basinca
 // Yazısı satır satır kırılan seçim kutusu: kutu ve yanındaki yazı bir satırda (`satir`e yazılır);
 // yazıya tıklamak kutuyu çevirir.
 QCheckBox* sarilanSecim(const QString& metin, QWidget*& satir);
+
+// Birden çok hesapta kayıtlı e-postanın hesap seçimi: hesap başına bir sarılan düğme
+// ("Ad (abone)", nesne adı `anahtarOneki` + abone). Aynı liste yeniden verilince düğmeler
+// yerinde kalır (odak kaybolmaz); değişince baştan kurulur.
+class HesapListesi : public QWidget {
+    Q_OBJECT
+  public:
+    HesapListesi(QString anahtarOneki, std::function<void(const QString& abone)> secince,
+                 QWidget* ust = nullptr);
+
+    void setHesaplar(const QList<HesapSecenegi>& hesaplar);
+    // Meşgulken düğmeler kapalıdır; sonradan kurulanlar da aynı durumda gelir.
+    void setEtkin(bool etkin);
+    // İlk hesabın düğmesi; liste boşsa nullptr.
+    EtiketliDugme* ilkDugme() const { return dugmeler_.isEmpty() ? nullptr : dugmeler_.first(); }
+
+  private:
+    QString onek_;
+    std::function<void(const QString&)> secince_;
+    QVBoxLayout* duzen_;
+    QList<EtiketliDugme*> dugmeler_;
+    QList<HesapSecenegi> kurulan_;
+    bool etkin_ = true;
+};
 
 // Belirsiz ilerleme göstergesi; etiket erişilebilir adıdır.
 QProgressBar* yukleniyorGostergesi(const QString& etiket);

@@ -213,7 +213,7 @@ QCoro::Task<> KabukDurumu::alanDegistir(qint64 firmaId) {
         }
     }
     degisimSuruyor_ = true;
-    QPointer<KabukDurumu> ben(this);
+    QPointer<KabukDurumu> self(this);
     std::exception_ptr hata;
     try {
         auto is = kurulum->firmaDegistir(firmaId);
@@ -221,7 +221,7 @@ QCoro::Task<> KabukDurumu::alanDegistir(qint64 firmaId) {
     } catch (...) {
         hata = std::current_exception();
     }
-    if (!ben) co_return;
+    if (!self) co_return;
     degisimSuruyor_ = false;
     if (!kabuk_ || !takiliMi(kabuk_)) co_return;
     if (hata) {
@@ -245,7 +245,7 @@ QCoro::Task<> KabukDurumu::alanEkle(qint64 firmaId) {
             break;
         }
     }
-    QPointer<KabukDurumu> ben(this);
+    QPointer<KabukDurumu> self(this);
     QString metin;
     try {
         auto is = kurulum->firmaEkle(firmaId);
@@ -258,7 +258,7 @@ QCoro::Task<> KabukDurumu::alanEkle(qint64 firmaId) {
     } catch (...) {
         metin = yakalananHata("firma ekleme", kFirmaEklenemedi);
     }
-    if (!ben || !kabuk_ || !takiliMi(kabuk_)) co_return;
+    if (!self || !kabuk_ || !takiliMi(kabuk_)) co_return;
     BildirimCubugu::bildir(baglam(), metin);
     duyur(baglam(), metin);
     kabuk_->yenileSimdi();
@@ -333,10 +333,10 @@ std::shared_ptr<AsistanDenetcisi> KabukDurumu::denetciAl() {
     const auto& kurulum = kabuk_->ayar_.kurulum;
     auto katalog =
         std::make_shared<SesKatalogKaynagi>(kurulum->okuma(), kurulum->firmaVeritabani());
-    const QPointer<KabukDurumu> ben(this);
+    const QPointer<KabukDurumu> self(this);
     const std::weak_ptr<KesintiKurulumu> zayif = kurulum;
     AsistanDenetcisi::Degerler d;
-    d.seslendirici = [ben] { return seslendiriciSec(ben ? ben->baglam() : nullptr); };
+    d.seslendirici = [self] { return seslendiriciSec(self ? self->baglam() : nullptr); };
     d.katalog = [katalog] { return katalog->call(); };
     d.katalogAl = [katalog] { return katalog->al(); };
     d.okuma = kurulum->okuma();
@@ -345,14 +345,14 @@ std::shared_ptr<AsistanDenetcisi> KabukDurumu::denetciAl() {
         return k ? k->kesintiServisi() : nullptr;
     };
     d.kanal = kanal_;
-    d.git = [ben](const QString& hedef) { return ben && ben->git(hedef); };
-    d.hizliCariAc = [ben](std::shared_ptr<const HizliCariTaslagi> taslak) {
-        return kabukHizliCariAc(ben ? ben->baglam() : nullptr, std::move(taslak));
+    d.git = [self](const QString& hedef) { return self && self->git(hedef); };
+    d.hizliCariAc = [self](std::shared_ptr<const HizliCariTaslagi> taslak) {
+        return kabukHizliCariAc(self ? self->baglam() : nullptr, std::move(taslak));
     };
     d.tanimaKapandi = [](TanimaDurumu durum) { SesOrtami::varsayilan().tanimaKapandi(durum); };
-    d.alanTuru = [ben] {
-        if (!ben || !ben->sonFirmaId_) return AlanTuru::isletme;
-        return ben->alanTurleri_.value(*ben->sonFirmaId_, AlanTuru::isletme);
+    d.alanTuru = [self] {
+        if (!self || !self->sonFirmaId_) return AlanTuru::isletme;
+        return self->alanTurleri_.value(*self->sonFirmaId_, AlanTuru::isletme);
     };
     denetci_ = AsistanDenetcisi::yeni(std::move(d));
     return denetci_;

@@ -257,18 +257,6 @@ std::shared_ptr<KesintiKurulumu> ButceEkrani::kurulum() const {
     return KurulumKapsami::of(this).kurulum();
 }
 
-void ButceEkrani::izle() {
-    const auto ku = kurulum();
-    const auto servis = ku ? ku->kesintiServisi() : nullptr;
-    if (izlenen_.lock() == ku && izlenenServis_.lock() == servis) return;
-    izlenen_ = ku;
-    izlenenServis_ = servis;
-    yenileyici_->birak();
-    yenileyici_->izle(ku.get());
-    yenileyici_->izle(servis.get());
-    if (auto* kapsam = KurulumKapsami::maybeOf(this)) yenileyici_->izle(kapsam);
-}
-
 void ButceEkrani::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!ilkKurulum_) {
@@ -292,7 +280,7 @@ void ButceEkrani::oku() {
 void ButceEkrani::yenile() {
     const auto ku = kurulum();
     if (!ku || !ku->okuma()) return;
-    izle();
+    bag_.bagla(this);
     oku();
     if (!liste_) {
         // Liste görünümü bunları olay işleyicilerinden çağırır: kapsam yoksa seçim yoktur.

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "ekranlar/kabuk/kurulum_bagi.h"
 #include "ekranlar/ortak/veri_tablosu.h"
 #include "kesinti/butce.h"
 #include "saat.h"
@@ -23,7 +24,6 @@ namespace lorbek {
 
 class GorunumDugmesi;
 class KesintiKurulumu;
-class KesintiServisi;
 class ListeGorunumu;
 class Yenileyici;
 
@@ -82,7 +82,6 @@ class ButceEkrani : public QWidget {
 
   private:
     std::shared_ptr<KesintiKurulumu> kurulum() const;
-    void izle();
     void oku();
     QWidget* sayfaKur(bool tablo, GorunumDugmesi* dugme);
     void govdeyiKur();
@@ -91,8 +90,7 @@ class ButceEkrani : public QWidget {
     Yenileyici* yenileyici_;
     QVBoxLayout* duzen_;
     QPointer<ListeGorunumu> liste_;
-    std::weak_ptr<KesintiKurulumu> izlenen_;
-    std::weak_ptr<KesintiServisi> izlenenServis_;
+    KurulumBagi bag_{yenileyici_};
     bool ilkKurulum_ = false;
 
     std::vector<ButceSatiri> satirlar_;

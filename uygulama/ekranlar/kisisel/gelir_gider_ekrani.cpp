@@ -329,18 +329,6 @@ std::shared_ptr<KesintiKurulumu> GelirGiderEkrani::kurulum() const {
     return KurulumKapsami::of(this).kurulum();
 }
 
-void GelirGiderEkrani::izle() {
-    const auto ku = kurulum();
-    const auto servis = ku ? ku->kesintiServisi() : nullptr;
-    if (izlenen_.lock() == ku && izlenenServis_.lock() == servis) return;
-    izlenen_ = ku;
-    izlenenServis_ = servis;
-    yenileyici_->birak();
-    yenileyici_->izle(ku.get());
-    yenileyici_->izle(servis.get());
-    if (auto* kapsam = KurulumKapsami::maybeOf(this)) yenileyici_->izle(kapsam);
-}
-
 void GelirGiderEkrani::kur() {
     auto* dis = new QVBoxLayout(this);
     dis->setContentsMargins(0, 0, 0, 0);
@@ -481,7 +469,7 @@ QCoro::Task<> GelirGiderEkrani::ekSec() {
 void GelirGiderEkrani::yenile() {
     const auto ku = kurulum();
     if (!ku || !ku->okuma()) return;
-    izle();
+    bag_.bagla(this);
     KesintiOkuma& okuma = *ku->okuma();
     const bool gelir = durum_->gelirMi();
     gider_->setSecili(!gelir);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "altyapi/gozlenebilir.h"
+#include "ekranlar/kabuk/kurulum_bagi.h"
 #include "ekranlar/ortak/ek_secici.h"
 #include "kesinti/butce.h"
 #include "kesinti/cari_ozeti.h"
@@ -31,7 +32,6 @@ class CanliEtiket;
 class EtiketliDugme;
 class KaydetDugmesi;
 class KesintiKurulumu;
-class KesintiServisi;
 class Secenek;
 class TutarAlani;
 class Yenileyici;
@@ -118,15 +118,13 @@ class GelirGiderEkrani : public QWidget {
 
   private:
     std::shared_ptr<KesintiKurulumu> kurulum() const;
-    void izle();
     void kur();
 
     Saat saat_;
     GelirGiderEkraniDurumu* durum_;
     Yenileyici* yenileyici_;
     std::shared_ptr<EkSecici> secici_;
-    std::weak_ptr<KesintiKurulumu> izlenen_;
-    std::weak_ptr<KesintiServisi> izlenenServis_;
+    KurulumBagi bag_{yenileyici_};
     bool ilkKurulum_ = false;
 
     Secenek* gider_ = nullptr;

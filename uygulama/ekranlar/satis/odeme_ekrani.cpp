@@ -25,6 +25,7 @@
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
+#include "ekranlar/ortak/kaydirma_alani.h"
 #include "ekranlar/ortak/korumali_yazma.h"
 #include "ekranlar/ortak/okuma_hatasi.h"
 #include "ekranlar/ortak/onay_seridi.h"
@@ -614,11 +615,7 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
     ul->addWidget(baslik, 1);
     kok->addWidget(ustCubuk_);
 
-    kaydirma_ = new QScrollArea;
-    kaydirma_->setObjectName(QStringLiteral("odeme-formu"));
-    kaydirma_->setWidgetResizable(true);
-    kaydirma_->setFrameShape(QFrame::NoFrame);
-    kaydirma_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    kaydirma_ = kaydirmaAlani(QStringLiteral("odeme-formu"));
     kaydirma_->viewport()->setAutoFillBackground(false);
     form_ = new QWidget;
     formDuzeni_ = new QVBoxLayout(form_);

@@ -12,6 +12,7 @@
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
+#include "ekranlar/ortak/kaydirma_alani.h"
 #include "ekranlar/satis/satis_simgeleri.h"
 #include "hatalar.h"
 #include "metin/tutar_metni.h"
@@ -121,10 +122,7 @@ SatisSonucu::SatisSonucu(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::mov
     l->addWidget(yeni_, 0, Qt::AlignHCenter);
     l->addStretch(1);
 
-    auto* kaydirma = new QScrollArea;
-    kaydirma->setWidgetResizable(true);
-    kaydirma->setFrameShape(QFrame::NoFrame);
-    kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* kaydirma = kaydirmaAlani();
     kaydirma->viewport()->setAutoFillBackground(false);
     auto* govde = new FormGovdesi(icerik);
     kaydirma->setWidget(govde);
