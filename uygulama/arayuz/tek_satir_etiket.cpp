@@ -1,6 +1,10 @@
 #include "arayuz/tek_satir_etiket.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
+#include <QPoint>
+#include <QPointer>
 #include <QStyle>
 #include <algorithm>
 #include <utility>
@@ -27,7 +31,53 @@ int tekSatirYuksekligi(const QFontMetrics& olcu) {
     return ust + alt;
 }
 
+// Etikete verilen pay (x üst, y alt) ve onunla kurulan üst/alt kenar: kenarı sonradan kod
+// değiştirdiyse eski pay düşülmez, kodun değeri esas alınır.
+constexpr const char* kHarfPayiOzelligi = "_lorbekHarfPayi";
+constexpr const char* kHarfPayliKenarOzelligi = "_lorbekHarfPayliKenar";
+
+class HarfPayiSuzgeci : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Polish && e->type() != QEvent::FontChange) return false;
+        auto* l = qobject_cast<QLabel*>(o);
+        if (l && !qobject_cast<TekSatirEtiket*>(l)) harfPayiniUygula(l);
+        return false;
+    }
+};
+
 }  // namespace
+
+QMargins harfPayi(const QFontMetrics& olcu) {
+    const auto [ust, alt] = tekSatirDikeyOlcusu(olcu);
+    return QMargins(0, ust - olcu.ascent(), 0, alt - olcu.descent());
+}
+
+void harfPayiniUygula(QLabel* etiket) {
+    QMargins kenar = etiket->contentsMargins();
+    const QPoint eskiPay = etiket->property(kHarfPayiOzelligi).toPoint();
+    const QVariant kurulan = etiket->property(kHarfPayliKenarOzelligi);
+    if (kurulan.isValid() && kurulan.toPoint() == QPoint(kenar.top(), kenar.bottom())) {
+        kenar.setTop(kenar.top() - eskiPay.x());
+        kenar.setBottom(kenar.bottom() - eskiPay.y());
+    }
+    // Resimli (simge) etiketin yazısı yok: pay resmi kaydırır, kırpardı.
+    const bool resimli = !etiket->pixmap().isNull() || etiket->movie();
+    const QMargins pay = resimli ? QMargins() : harfPayi(etiket->fontMetrics());
+    kenar.setTop(kenar.top() + pay.top());
+    kenar.setBottom(kenar.bottom() + pay.bottom());
+    etiket->setProperty(kHarfPayiOzelligi, QPoint(pay.top(), pay.bottom()));
+    etiket->setProperty(kHarfPayliKenarOzelligi, QPoint(kenar.top(), kenar.bottom()));
+    if (kenar != etiket->contentsMargins()) etiket->setContentsMargins(kenar);
+}
+
+void etiketHarfPayiniKur() {
+    static QPointer<HarfPayiSuzgeci> suzgec;
+    if (suzgec || !QCoreApplication::instance()) return;
+    suzgec = new HarfPayiSuzgeci(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(suzgec);
+}
 
 TekSatirEtiket::TekSatirEtiket(const QString& metin, QWidget* ust) : QLabel(metin, ust) {
     setTextFormat(Qt::PlainText);

@@ -17,6 +17,7 @@
 
 #include "arayuz/kapsam.h"
 #include "arayuz/simgeler.h"
+#include "arayuz/tek_satir_etiket.h"
 
 namespace lorbek {
 
@@ -271,6 +272,12 @@ QString Tema::stilSayfasi() const {
              .arg(px(18 * k));
     q += QStringLiteral("QLabel[baslik=\"3\"] { font-size: %1; font-weight: 600; }\n")
              .arg(px(16 * k));
+    // Büyük kalın rakamlar (toplam, bakiye): "*" kuralının yazı boyu setFont'u ezdiğinden boyları
+    // da buradan gelir.
+    q += QStringLiteral("QLabel[kalinBuyuk=\"1\"] { font-size: %1; font-weight: 700; }\n")
+             .arg(px(22 * k));
+    q += QStringLiteral("QLabel[kalinBuyuk=\"2\"] { font-size: %1; font-weight: 700; }\n")
+             .arg(px(18 * k));
     q += QStringLiteral("QLabel[hata=\"true\"] { color: %1; }\n").arg(r(s.hata));
     q += QStringLiteral("QLabel[ikincil=\"true\"] { color: %1; }\n").arg(r(s.yuzeyVaryantUzeri));
     q += QStringLiteral("QLabel[kucuk=\"true\"] { font-size: %1; }\n").arg(px(12 * k));
@@ -544,6 +551,7 @@ void yerTutucuSuzgeciniKur() {
 
 void temaUygula(QWidget* kok, const Tema& tema) {
     yerTutucuSuzgeciniKur();
+    etiketHarfPayiniKur();
     // Kapsam önce: stil sayfasının gönderdiği stil değişikliğinde denetimler yeni temayı okur.
     auto* kapsam = kok->findChild<TemaKapsami*>(QString(), Qt::FindDirectChildrenOnly);
     const bool degisti = !kapsam || !(kapsam->tema_ == tema);

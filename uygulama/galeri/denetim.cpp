@@ -139,7 +139,11 @@ std::pair<int, int> harfTasmasi(QLabel* l, QWidget* pencere) {
         y = ic.top() + (ic.height() - siki.height()) / 2 - siki.top() - fm.ascent();
     const int ust = y + fm.ascent() + siki.top();
     const int alt = y + fm.ascent() + siki.bottom();
-    const QRect gor = ataKirpmasi(l, pencere);
+    QRect gor = ataKirpmasi(l, pencere);
+    // QLabel satır kutusu içerik alanına sığmayınca yazıyı içerik alanına kırpar (kenar
+    // boşluğunda mürekkep kalmaz); sığınca taşan noktalar kenar boşluğuna çizilir.
+    if (!qobject_cast<TekSatirEtiket*>(l) && (y < ic.top() || y + fm.height() > ic.bottom() + 1))
+        gor &= ic;
     if (gor.isEmpty()) return {0, 0};
     std::pair<int, int> tasma{std::max(0, gor.top() - ust), std::max(0, alt - gor.bottom())};
     if (tasma.first == 0 && tasma.second == 0) return tasma;

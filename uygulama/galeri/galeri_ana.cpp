@@ -209,6 +209,26 @@ int ozSinama() {
              return l;
          },
          QString()},
+        {"temanın her yazı boyunda Ö ve İ",
+         [] {
+             // Kendi boyunda, elle pay verilmemiş etiketler: yazı tipinin satır üstünü aşan
+             // noktalar kırpılmamalı (gövde, başlıklar, küçük yazı, büyük rakam).
+             auto* kutu = new QWidget;
+             auto* kl = new QVBoxLayout(kutu);
+             kl->setContentsMargins(0, 0, 0, 0);
+             kl->setSpacing(0);
+             const std::pair<const char*, QVariant> bicimler[] = {
+                 {nullptr, {}},   {"baslik", 1},     {"baslik", 2},    {"baslik", 3},
+                 {"kucuk", true}, {"kalinBuyuk", 1}, {"kalinBuyuk", 2}};
+             for (const auto& [ozellik, deger] : bicimler) {
+                 auto* l = new QLabel(QStringLiteral("Özet İşlem Ödeme Şükür"));
+                 if (ozellik) l->setProperty(ozellik, deger);
+                 kl->addWidget(l);
+             }
+             return kutu;
+         },
+         QString(),
+         {500, 300}},
         {"kaydırmadan görünmeyen asıl eylem",
          [&] { return eylemliSayfa(true); },
          QStringLiteral("ulaşılamayan eylem"),

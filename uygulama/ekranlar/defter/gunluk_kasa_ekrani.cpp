@@ -68,10 +68,10 @@ QLabel* kasaEtiketi(const QString& metin, QWidget* ust, const QString& anahtar =
     return l;
 }
 
-void kalinBuyuk(QLabel* l, double boy) {
-    QFont f = defterYazisi(l->font(), boy);
-    f.setBold(true);
-    l->setFont(f);
+// Temanın büyük kalın rakam biçimi: 1 toplam, 2 hesabın tahmini. (setFont'un boyunu stil sayfası
+// ezerdi.)
+void kalinBuyuk(QLabel* l, int duzey) {
+    l->setProperty("kalinBuyuk", duzey);
 }
 
 }  // namespace
@@ -312,7 +312,7 @@ OzetKarti::OzetKarti(const std::vector<KasaHesabi>& hesaplar, QWidget* ust) : QF
     auto* toplam = kasaEtiketi(tahmin ? tutarGoster(*tahmin) + QStringLiteral(" ₺")
                                       : QStringLiteral("Tahmin için bakiye henüz inmedi"),
                                this, QStringLiteral("kasa-toplam"));
-    if (tahmin) kalinBuyuk(toplam, 1.6);
+    if (tahmin) kalinBuyuk(toplam, 1);
     l->addWidget(toplam);
     auto* yonler = new QHBoxLayout;
     yonler->setSpacing(24);
@@ -345,7 +345,7 @@ QLabel* kasaTahminEtiketi(const KasaHesabi& h, QWidget* ust, bool buyuk) {
         h.guncel ? gunluk_kasa_ekrani::tutar(*h.guncel, h) : QStringLiteral("Bakiye henüz inmedi"),
         ust, QStringLiteral("kasa-tahmini-%1").arg(h.hesapId));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (buyuk && h.guncel) kalinBuyuk(l, 1.25);
+    if (buyuk && h.guncel) kalinBuyuk(l, 2);
     return l;
 }
 

@@ -90,9 +90,8 @@ KartGorunumu::KartGorunumu(Kart kart, std::function<void()> dokununca, QWidget* 
     sol->addWidget(baslik);
     auto* deger = defterEtiketi(kart_.deger, this);
     deger->setObjectName(QStringLiteral("ozet-deger-") + kart_.kimlik);
-    QFont f = defterYazisi(deger->font(), 1.5);
-    f.setBold(true);
-    deger->setFont(f);
+    // Temanın büyük kalın rakamı (setFont'un boyunu stil sayfası ezerdi).
+    deger->setProperty("kalinBuyuk", 2);
     sol->addWidget(deger);
     QLabel* ayrinti = nullptr;
     if (kart_.ayrinti) {

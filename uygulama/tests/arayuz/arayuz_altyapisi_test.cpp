@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -237,6 +238,65 @@ TEST(ArayuzAltyapisi, TekSatirEtiketUcNoktaylaKisaltirTamMetniSaklar) {
         EXPECT_EQ(e->accessibleName().isEmpty() ? e->text() : e->accessibleName(), e->text());
     }
     EXPECT_EQ(kisalt(fm, QStringLiteral("Kısa"), 1000), QStringLiteral("Kısa"));
+}
+
+TEST(ArayuzAltyapisi, EtiketTurkceBuyukHarflerinNoktalariniKirpmaz) {
+    // Temanın her yazı boyunda ve ölçeğinde kendi boyundaki etiket Ö, İ, Ş'nin noktalarını ve
+    // çengellerini çizebilir; kodun verdiği kenarlar korunur, tema yeniden uygulandıkça pay üst
+    // üste binmez; simge etiketi pay almaz.
+    QWidget kok;
+    auto* duzen = new QVBoxLayout(&kok);
+    duzen->setSpacing(0);
+    duzen->setContentsMargins(0, 0, 0, 0);
+    const std::pair<const char*, QVariant> bicimler[] = {
+        {nullptr, {}},   {"baslik", 1},     {"baslik", 2},    {"baslik", 3},
+        {"kucuk", true}, {"kalinBuyuk", 1}, {"kalinBuyuk", 2}};
+    QList<QLabel*> etiketler;
+    for (const auto& [ozellik, deger] : bicimler) {
+        auto* e = new QLabel(QStringLiteral("Ödeme İşlem Çağrı ypgj"));
+        if (ozellik) e->setProperty(ozellik, deger);
+        duzen->addWidget(e);
+        etiketler << e;
+    }
+    auto* kenarli = new QLabel(QStringLiteral("İptal gerekçesi"));
+    kenarli->setContentsMargins(16, 4, 16, 2);
+    duzen->addWidget(kenarli);
+    auto* simge = new QLabel;
+    QPixmap resim(20, 20);
+    resim.fill(Qt::black);
+    simge->setPixmap(resim);
+    duzen->addWidget(simge);
+    for (const double olcek : {1.0, 1.5, 2.0, 1.0}) {
+        Tema t;
+        t.yaziOlcegi = olcek;
+        temaUygula(&kok, t);
+        kok.show();
+        kok.resize(kok.sizeHint());
+        olaylar();
+        for (QLabel* e : etiketler + QList<QLabel*>{kenarli}) {
+            const QFontMetrics fm = e->fontMetrics();
+            const QRect siki = fm.tightBoundingRect(e->text());
+            const QRect ic = e->contentsRect();
+            // QLabel satırı içerik alanında dikeyde ortalar.
+            const int taban = ic.top() + (ic.height() - fm.height()) / 2 + fm.ascent();
+            EXPECT_GE(taban + siki.top(), 0) << olcek << " " << e->font().pixelSize();
+            EXPECT_LT(taban + siki.bottom(), e->height()) << olcek << " " << e->font().pixelSize();
+        }
+        const QMargins k = kenarli->contentsMargins();
+        EXPECT_EQ(QMargins(k.left(), k.top() - harfPayi(kenarli->fontMetrics()).top(), k.right(),
+                           k.bottom() - harfPayi(kenarli->fontMetrics()).bottom()),
+                  QMargins(16, 4, 16, 2))
+            << olcek;
+        EXPECT_EQ(simge->contentsMargins(), QMargins()) << olcek;
+    }
+    // Kod kenarı sonradan değiştirirse onun değeri esas alınır.
+    kenarli->setContentsMargins(0, 0, 0, 0);
+    Tema t;
+    t.yaziOlcegi = 1.25;
+    temaUygula(&kok, t);
+    olaylar();
+    EXPECT_EQ(kenarli->contentsMargins().top(), harfPayi(kenarli->fontMetrics()).top());
+    EXPECT_EQ(kenarli->contentsMargins().left(), 0);
 }
 
 TEST(ArayuzAltyapisi, CanliEtiketYalnizDegisinceBildirirBoskenGizlenir) {

@@ -178,6 +178,38 @@ TEST(GunlukKasa, CekHesaplariYokDovizToplamlardaYok) {
               QStringLiteral("Son eşitleme: 14:05"));
 }
 
+TEST(GunlukKasa, ToplamVeHesabinTahminiBuyukKalinYazida) {
+    // Temanın stil sayfası yazı boyunu her etikete verir: büyük rakamlar gövde boyunda kalmamalı.
+    DefterOrtami o;
+    // Bakiye sabah geldi; ardından tahsilat: hareketli hesap, tahmini var.
+    o.hesapEkle(1, QStringLiteral("Kasa"), "cash", QStringLiteral("100.00"),
+                QStringLiteral("2024-05-01T05:00:00Z"));
+    o.cariEkle(9, QStringLiteral("Ahmet"));
+    ASSERT_TRUE(o.tahsilatYaz(9, QStringLiteral("30.00")).ok);
+    for (const double olcek : {1.0, 2.0}) {
+        Tema t;
+        t.yaziOlcegi = olcek;
+        temaUygula(o.gezgin(), t);
+        auto* ekran = new GunlukKasaEkrani(QStringLiteral("Günlük kasa"), o.saat());
+        o.goster(ekran);
+        ekran->simdiKur();
+        o.olaylar();
+        auto* govde = defterBul<QLabel>(ekran, QStringLiteral("kasa-saat"));
+        ASSERT_TRUE(govde);
+        for (const QString& ad :
+             {QStringLiteral("kasa-toplam"), QStringLiteral("kasa-tahmini-1")}) {
+            auto* l = defterBul<QLabel>(ekran, ad);
+            ASSERT_TRUE(l) << qPrintable(ad);
+            EXPECT_GE(l->font().pixelSize(), govde->font().pixelSize() * 5 / 4)
+                << qPrintable(ad) << " " << olcek;
+            EXPECT_TRUE(l->font().bold()) << qPrintable(ad);
+        }
+        EXPECT_GT(defterBul<QLabel>(ekran, QStringLiteral("kasa-toplam"))->font().pixelSize(),
+                  defterBul<QLabel>(ekran, QStringLiteral("kasa-tahmini-1"))->font().pixelSize());
+        delete ekran;
+    }
+}
+
 TEST(GunlukKasa, HesapYokkenVeBakiyeInmemisken) {
     DefterOrtami o;
     auto* ekran = new GunlukKasaEkrani(QStringLiteral("Hesaplarım"), o.saat());
@@ -388,11 +420,17 @@ TEST(Ozet, EkranTureGoreKartlarVeDokunmalar) {
          4},
         o.kabuk());
     (void)gezinme;
+    temaUygula(o.gezgin(), Tema{});
     auto* ekran = new OzetEkrani(o.saat());
     o.goster(ekran);
     ekran->simdiKur();
     EXPECT_EQ(ekran->tur(), AlanTuru::isletme);
     EXPECT_EQ(defterMetni(ekran, QStringLiteral("ozet-deger-satis")), tlGoster(Dec("250.00")));
+    // Kartın değeri büyük kalın yazıda (temanın stil sayfası gövde boyuna çekmemeli).
+    const QFont deger = defterBul<QLabel>(ekran, QStringLiteral("ozet-deger-satis"))->font();
+    EXPECT_TRUE(deger.bold());
+    EXPECT_GT(deger.pixelSize(),
+              defterBul<QLabel>(ekran, QStringLiteral("ozet-saat"))->font().pixelSize());
     EXPECT_EQ(defterBul(ekran, QStringLiteral("ozet-kart-satis"))->accessibleName(),
               QStringLiteral("Bugünkü satış, iki yüz elli lira, 1 satış"));
     EXPECT_FALSE(defterBul(ekran, QStringLiteral("ozet-bos")));
