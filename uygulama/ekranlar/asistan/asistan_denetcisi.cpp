@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "altyapi/koruma.h"
+#include "ekranlar/asistan/ses_katalog_kaynagi.h"
 #include "ekranlar/asistan/ses_metinleri.h"
 #include "kesinti/kesinti_okuma.h"
 #include "kesinti/kesinti_servisi.h"
@@ -127,6 +128,9 @@ QCoro::Task<> AsistanDenetcisi::calistir(QString metin) {
         }
         const QDateTime simdi = anDateTime(d_.saat()).toLocalTime();
         CozumSonucuPtr sonuc = cozumleyici_.coz(metin, katalog, simdi, baglam());
+        // Arkada yenisi kurulduysa bu kopya eski kataloğun sonuncusu olabilir: GUI'de değil
+        // bir iş parçacığında bırakılır (cevap konuşulurken yeni katalog devralınmış olur).
+        katalogBirak(std::move(katalog));
         durum_ = AsistanDurumu::bos;
         auto is = isle(std::move(sonuc), metin);
         co_await is;
