@@ -95,6 +95,11 @@ QCoro::Task<> AsistanDenetcisi::komut(QString metin) {
     co_await c;
 }
 
+void AsistanDenetcisi::katalogHazirla() {
+    if (kapandi_ || !d_.katalogHazirla) return;
+    koru("asistan kataloğu", [this] { d_.katalogHazirla(); });
+}
+
 QCoro::Task<> AsistanDenetcisi::calistir(QString metin) {
     if (kapandi_) co_return;
     // Kabuk denetçiyi komut sürerken bırakabilir: bitene dek canlı kalır.

@@ -444,12 +444,7 @@ QCoro::Task<SesKatalogu> SesKatalogKaynagi::al() {
         SesKatalogu saklanan = *katalog_;
         co_return saklanan;
     }
-    if (!suren_) {
-        Tamamlayici<SesKatalogu> bitis;
-        suren_.emplace(anahtar, bitis);
-        korumaliBaslat("asistan kataloğu", kur(anahtar, bitis));
-    }
-    const Tamamlayici<SesKatalogu> bitis = suren_->second;
+    const Tamamlayici<SesKatalogu> bitis = kurulumBaslat(anahtar);
     if (!katalog_) {
         SesKatalogu yeni = co_await bitis;
         co_return yeni;
@@ -487,6 +482,22 @@ QCoro::Task<SesKatalogu> SesKatalogKaynagi::al() {
         // Kurulum hatası görev grubunda raporlandı; komut eldekiyle sürer.
         co_return eski;
     }
+}
+
+Tamamlayici<SesKatalogu> SesKatalogKaynagi::kurulumBaslat(const QString& anahtar) {
+    if (!suren_) {
+        Tamamlayici<SesKatalogu> bitis;
+        suren_.emplace(anahtar, bitis);
+        korumaliBaslat("asistan kataloğu", kur(anahtar, bitis));
+    }
+    return suren_->second;
+}
+
+void SesKatalogKaynagi::hazirla() {
+    if (suren_) return;
+    const QString anahtar = surumAnahtari();
+    if (katalog_ && anahtar_ == anahtar) return;
+    kurulumBaslat(anahtar);
 }
 
 QCoro::Task<> SesKatalogKaynagi::sabirSayaci(std::weak_ptr<SesKatalogKaynagi> zayif,

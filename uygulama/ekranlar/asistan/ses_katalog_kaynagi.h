@@ -62,6 +62,10 @@ class SesKatalogKaynagi : public std::enable_shared_from_this<SesKatalogKaynagi>
     // komut eldeki kataloğu kullanır (en çok `sabir` kadar yenisini bekledikten sonra).
     QCoro::Task<SesKatalogu> al();
 
+    // Sürüm anahtarı değiştiyse kurulumu arkada başlatır, beklemez (komut yazılırken): komut
+    // geldiğinde yeni katalog çoğunlukla hazırdır.
+    void hazirla();
+
     // Görüntünün sunucu saati ve imleci ile bekleyen hızlı carilerin sayısı ve en yüksek cihaz
     // sırası: görüntü her uygulandığında ve hızlı cari eklenip yanıtlandığında değişir.
     QString surumAnahtari();
@@ -80,6 +84,8 @@ class SesKatalogKaynagi : public std::enable_shared_from_this<SesKatalogKaynagi>
                                      std::shared_ptr<Sabir> sabir);
     static QCoro::Task<> bitisHaberi(Tamamlayici<SesKatalogu> bitis, std::shared_ptr<Sabir> sabir);
 
+    // Anahtarın kurulumunu başlatır (süren yoksa) ve bitişini verir.
+    Tamamlayici<SesKatalogu> kurulumBaslat(const QString& anahtar);
     QCoro::Task<> kur(QString anahtar, Tamamlayici<SesKatalogu> bitis);
     // Sonraki okuma diliminin sırası: bir zamanlayıcı turu bekler; okuma duraklatılmışsa
     // sürdürülene dek bekler, sonra yeniden bir tur.

@@ -248,3 +248,28 @@ TEST_F(KatalogKaynagiTesti, AdlarVeAnahtarlarOlduguGibi) {
                                        [](const AdKaydi& a) { return a.anahtar == u"u:3"; });
     EXPECT_EQ(uzun.esAdlar, QStringList{QString(70000, QLatin1Char('b'))});
 }
+
+// Komut yazılırken hazırlanan katalog: veri değişince kurulum arkada başlar; Enter'daki komut onu
+// kurulum beklemeden alır. Değişiklik yoksa hazırlamak bir şey başlatmaz.
+TEST_F(KatalogKaynagiTesti, HazirlananKatalogKomutaHazir) {
+    urunEkle(1, QStringLiteral("Simit"));
+    auto arka = std::make_shared<SesKatalogKaynagi>(paylasilanOkuma, vt);
+    arka->hazirla();
+    EXPECT_TRUE(arka->kuruluyor());
+    ASSERT_TRUE(kosulBekle([&] { return !arka->kuruluyor(); }));
+    const SesKatalogu ilk = gorevBekle(arka->al());
+    EXPECT_EQ(ilk.urunler.size(), 1);
+    arka->hazirla();
+    EXPECT_FALSE(arka->kuruluyor());
+
+    urunEkle(2, QStringLiteral("Açma"));
+    meta("snapshot_server_time", QStringLiteral("2024-05-01T10:00:00.000Z"));
+    arka->hazirla();
+    EXPECT_TRUE(arka->kuruluyor());
+    ASSERT_TRUE(kosulBekle([&] { return !arka->kuruluyor(); }));
+    auto alis = arka->al();
+    EXPECT_FALSE(arka->kuruluyor());  // anahtar aynı: yeniden kurulmaz
+    const SesKatalogu yeni = gorevBekle(std::move(alis));
+    EXPECT_EQ(katalogAnahtarlari(yeni.urunler),
+              (QStringList{QStringLiteral("u:2"), QStringLiteral("u:1")}));
+}
