@@ -25,6 +25,7 @@ class TakilmaYoklayicisi {
         enUzun_ = 0;
         enUzunCpu_ = 0;
         enUzunGecis_ = 0;
+        enCokCpu_ = 0;
         sonGecis_ = gonulluGecis();
         saat_.start();
         son_ = 0;
@@ -39,6 +40,9 @@ class TakilmaYoklayicisi {
     }
     // En uzun aralıkta GUI iş parçacığının işlemci süresi, ms (bitir'den sonra).
     double enUzundakiIs() const { return double(enUzunCpu_) / 1e6; }
+    // İş parçacığının en çok işlemci harcadığı tek aralık, ms (bitir'den sonra): yüklü makinede
+    // en uzun aralık başka süreçlerin payıyla uzayabilir, bu onu ayırır.
+    double enCokIs() const { return double(enCokCpu_) / 1e6; }
     // En uzun aralıkta iş parçacığının kendiliğinden beklediği kez (bitir'den sonra).
     long enUzundakiBekleme() const { return enUzunGecis_; }
 
@@ -58,6 +62,7 @@ class TakilmaYoklayicisi {
         const qint64 simdi = saat_.nsecsElapsed();
         const qint64 cpu = cpuNs();
         const long gecis = gonulluGecis();
+        enCokCpu_ = std::max(enCokCpu_, cpu - sonCpu_);
         if (simdi - son_ > enUzun_) {
             enUzun_ = simdi - son_;
             enUzunCpu_ = cpu - sonCpu_;
@@ -73,6 +78,7 @@ class TakilmaYoklayicisi {
     qint64 sonCpu_ = 0;
     qint64 enUzun_ = 0;
     qint64 enUzunCpu_ = 0;
+    qint64 enCokCpu_ = 0;
     long sonGecis_ = 0;
     long enUzunGecis_ = 0;
 };

@@ -295,6 +295,47 @@ class Kosu:
         self.e.bekle("label", f"Numara: {self.kesin_no}")
         self.e.bekle("push button", "Bekleyen, 0")
 
+    # 5b. Asistan: gönderilen satıştan sonra "bugün ne kadar satış yaptım" sorusunun cevabı özet
+    # ekranının "Bugünkü satış" kartındaki tutarı ve adedi söyler (ikisi de erişilebilirlikten).
+    def asistana_satisi_sor(self):
+        # Asistan ayarlardan açılır (kapalıyken kabukta düğmesi yok).
+        self.bas("Ayarlar", sonra=lambda: self.e.bul("heading", "Ayarlar"))
+        kutu = self.e.bekle("check box", "Sesli asistan")
+        if not self.e.durum(kutu, "checked"):
+            self.e.tikla(kutu)
+        # Ayarlar ekranı yeniden kurulur (eski düğüm bayatlar): açıldığını kabuğun düğmesi söyler.
+        self.e.bekle("push button", "Sesli asistan", 10)
+        self.bas("Özet", sonra=lambda: self.e.bul("heading", "Özet"))
+        kart_deseni = r"^Bugünkü satış, (.+), (\d+) satış$"
+        cevap_deseni = r"^Bugün satış (.+), (\S+) satış\.$"
+
+        def kart():
+            n = self.e.bul(ad_deseni=kart_deseni)
+            return re.match(kart_deseni, n.get_name()).groups() if n else None
+
+        def cevap(tutar):
+            n = self.e.bul("label", ad_deseni=cevap_deseni)
+            m = re.match(cevap_deseni, n.get_name()) if n else None
+            return m if m and m.group(1) == tutar else None
+
+        def sor():
+            self.e.doldur(self.e.bekle("text", "Komut yazın"), "bugün ne kadar satış yaptım")
+            tus("Return")
+
+        tutar, adet = bekle(kart, "özette bugünkü satış kartı", 20)
+        assert adet == "1", f"bugün bir satış olmalı: {tutar}, {adet}"
+        self.bas("Sesli asistan", sonra=lambda: self.e.bul("text", "Komut yazın"))
+        sor()
+        m = bekle(lambda: self.e.bul("label", ad_deseni=cevap_deseni), "asistanın cevabı", 20)
+        if kart() != (tutar, adet):
+            # Arada anlık görüntü indi: kartın yeni rakamıyla bir kez daha sorulur.
+            tutar, adet = bekle(kart, "özette bugünkü satış kartı", 20)
+            sor()
+        m = bekle(lambda: cevap(tutar), f"cevap özetle aynı tutarı söylesin ({tutar})", 20)
+        gunluk(f"asistan: {m.group(0)}")
+        assert (m.group(1), m.group(2)) == (tutar, "bir"), f"cevap {m.group(0)!r}, özet {tutar}"
+        self.bas("Paneli kapat")
+
     # 6. Yeniden başlatma: kilitli açılır, PIN açar.
     def yeniden_baslat(self):
         pencereyi_kapat(self.program.pid)
@@ -342,6 +383,7 @@ class Kosu:
             ("3 yazıcı", self.yazici_ayarla),
             ("4 satış", self.sat),
             ("5 gönderim", self.gonder),
+            ("5b asistan", self.asistana_satisi_sor),
             ("6 yeniden başlatma", self.yeniden_baslat),
             ("7 site", self.siteye_gec),
             ("8 çıkış", self.cikis),

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThreadPool>
 
 #include "ekranlar/asistan/asistan_denetcisi.h"
 #include "ekranlar/asistan/ses_katalog_kaynagi.h"
@@ -191,6 +193,7 @@ void BM_AsistanFiyatSorusu_VeriDegisince(benchmark::State& state) {
     test::TakilmaYoklayicisi yoklayici;
     double enUzun = 0;
     double enUzunIs = 0;
+    double enCokIs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         v.veriDegisti();
@@ -198,6 +201,7 @@ void BM_AsistanFiyatSorusu_VeriDegisince(benchmark::State& state) {
         yoklayici.basla();
         gorevBekle(v.denetci->komut(fiyatSorusu()));
         const double tur = yoklayici.bitir();
+        enCokIs = std::max(enCokIs, yoklayici.enCokIs());
         if (tur > enUzun) {
             enUzun = tur;
             enUzunIs = yoklayici.enUzundakiIs();
@@ -208,15 +212,21 @@ void BM_AsistanFiyatSorusu_VeriDegisince(benchmark::State& state) {
         while (v.kaynak->kuruluyor())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         const double kurulumTuru = yoklayici.bitir();
+        enCokIs = std::max(enCokIs, yoklayici.enCokIs());
         if (kurulumTuru > enUzun) {
             enUzun = kurulumTuru;
             enUzunIs = yoklayici.enUzundakiIs();
         }
+        // Eski katalog iş parçacığında bırakılırken sonraki eşitleme gelmez (eşitlemeler
+        // saniyeler arayla olur): ölçülen, tek bir "eşitleme, sonra komut".
+        QThreadPool::globalInstance()->waitForDone();
         state.ResumeTiming();
     }
     if (!fiyatCevabiMi(*v.denetci)) state.SkipWithError("fiyat cevabı gelmedi");
     state.counters["en_uzun_tur_ms"] = enUzun;
     state.counters["en_uzun_turdaki_is_ms"] = enUzunIs;
+    // GUI iş parçacığının tek turda harcadığı en çok işlemci süresi (yükten bağımsız payı).
+    state.counters["en_cok_isli_tur_ms"] = enCokIs;
     state.SetLabel("hedef: komut < 50 ms, tur < 16,7 ms");
 }
 BENCHMARK(BM_AsistanFiyatSorusu_VeriDegisince)

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "altyapi/koruma.h"
+#include "ekranlar/asistan/ses_katalog_kaynagi.h"
 #include "ekranlar/asistan/ses_metinleri.h"
 #include "kesinti/kesinti_okuma.h"
 #include "kesinti/kesinti_servisi.h"
@@ -94,6 +95,11 @@ QCoro::Task<> AsistanDenetcisi::komut(QString metin) {
     co_await c;
 }
 
+void AsistanDenetcisi::katalogHazirla() {
+    if (kapandi_ || !d_.katalogHazirla) return;
+    koru("asistan kataloğu", [this] { d_.katalogHazirla(); });
+}
+
 QCoro::Task<> AsistanDenetcisi::calistir(QString metin) {
     if (kapandi_) co_return;
     // Kabuk denetçiyi komut sürerken bırakabilir: bitene dek canlı kalır.
@@ -127,6 +133,9 @@ QCoro::Task<> AsistanDenetcisi::calistir(QString metin) {
         }
         const QDateTime simdi = anDateTime(d_.saat()).toLocalTime();
         CozumSonucuPtr sonuc = cozumleyici_.coz(metin, katalog, simdi, baglam());
+        // Arkada yenisi kurulduysa bu kopya eski kataloğun sonuncusu olabilir: GUI'de değil
+        // bir iş parçacığında bırakılır (cevap konuşulurken yeni katalog devralınmış olur).
+        katalogBirak(std::move(katalog));
         durum_ = AsistanDurumu::bos;
         auto is = isle(std::move(sonuc), metin);
         co_await is;

@@ -76,6 +76,8 @@ class AsistanDenetcisi : public Gozlenebilir,
         std::function<SesKatalogu()> katalog;
         // Verilirse katalog bununla alınır: GUI iş parçacığını tutmadan (SesKatalogKaynagi::al).
         std::function<QCoro::Task<SesKatalogu>()> katalogAl;
+        // Komut yazılırken kataloğu arkada hazırlatır (SesKatalogKaynagi::hazirla); boş olabilir.
+        std::function<void()> katalogHazirla;
         std::shared_ptr<KesintiOkuma> okuma;
         // Açık şirketin yazma hizmeti, kullanıldığı anda okunur; yoksa boş.
         std::function<std::shared_ptr<KesintiServisi>()> servis;
@@ -106,6 +108,9 @@ class AsistanDenetcisi : public Gozlenebilir,
     // Bir komut metnini işler. Kapatılmışsa hiçbir şey. Hangi hatayla biterse bitsin durum boşa
     // döner; hata çağırana geçer (panel beklemez, korumaliBaslat raporlar).
     QCoro::Task<> komut(QString metin);
+    // Komut yazılıyor: veri değiştiyse katalog arkada kurulmaya başlar. Hata vermez (olursa
+    // raporlanır; komut kataloğu kendisi yine ister).
+    void katalogHazirla();
     // Kullanıcı sunulan adaylardan birini seçti.
     QCoro::Task<> adaySec(AsistanAdayi aday);
     // Mikrofon düğmesi: bir kez dinle ya da süren dinlemeyi durdur.

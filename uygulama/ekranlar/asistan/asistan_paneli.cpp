@@ -85,6 +85,8 @@ void AsistanPaneliDurumu::setMetin(const QString& metin) {
     const QString yeni = metin.left(kEnCokUzunluk);
     if (yeni == metin_) return;
     metin_ = yeni;
+    // Yazılırken katalog (eşitlemeden sonra) arkada kurulmaya başlar: Enter'da çoğunlukla hazır.
+    if (!metin_.trimmed().isEmpty() && denetci_) denetci_->katalogHazirla();
     bildir();
 }
 

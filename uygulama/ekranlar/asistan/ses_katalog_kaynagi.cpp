@@ -3,6 +3,9 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThreadPool>
+#include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <exception>
 #include <limits>
 #include <utility>
@@ -10,7 +13,6 @@
 
 #include "altyapi/is_parcacigi.h"
 #include "altyapi/koruma.h"
-#include "altyapi/sinirla.h"
 #include "json.h"
 #include "kesinti/kesinti_okuma.h"
 #include "kesinti/okuma_degerleri.h"
@@ -86,18 +88,62 @@ std::optional<QString> katalogJsonMetni(const std::optional<QString>& metin, con
     }
 }
 
-struct KatalogHamKaydi {
-    QString anahtar;
-    QString ad;
-    std::optional<QString> tur;  // yalnız hesaplarda
+// Okunan adlar ve anahtarlar GUI iş parçacığında büyük parçalara (UTF-16) yazılır; satır başına
+// kalıcı küçük ayırma yapılmaz. Katalogun metinleri iş parçacığında bunlardan kurulur: yüz binlerce
+// küçük ayırma GUI'nin ayırıcı alanında birikmez, eski katalog bırakılınca da GUI'nin sonraki bir
+// ayırması onların toplanmasını (malloc birleştirmesi, 100.000 üründe ~10 ms) üstlenmez.
+class KatalogMetinleri {
+  public:
+    struct Yer {
+        std::uint32_t parca = 0;
+        std::uint32_t bas = 0;
+        std::uint32_t uzunluk = 0;
+    };
+
+    Yer ekle(QStringView a, QStringView b = {}) {
+        const qsizetype n = a.size() + b.size();
+        if (parcalar_.empty() || dolu_ + n > parcaBoyu_) {
+            parcaBoyu_ = std::max<qsizetype>(kParca, n);
+            parcalar_.push_back(std::make_unique<char16_t[]>(std::size_t(parcaBoyu_)));
+            dolu_ = 0;
+        }
+        char16_t* hedef = parcalar_.back().get() + dolu_;
+        std::copy(a.utf16(), a.utf16() + a.size(), hedef);
+        std::copy(b.utf16(), b.utf16() + b.size(), hedef + a.size());
+        const Yer yer{std::uint32_t(parcalar_.size() - 1), std::uint32_t(dolu_), std::uint32_t(n)};
+        dolu_ += n;
+        return yer;
+    }
+
+    QString metin(Yer y) const {
+        return QString(reinterpret_cast<const QChar*>(parcalar_[y.parca].get() + y.bas),
+                       qsizetype(y.uzunluk));
+    }
+
+  private:
+    static constexpr qsizetype kParca = 1 << 16;
+    std::vector<std::unique_ptr<char16_t[]>> parcalar_;
+    qsizetype parcaBoyu_ = 0;
+    qsizetype dolu_ = 0;
 };
+
+struct KatalogHamKaydi {
+    KatalogMetinleri::Yer anahtar;
+    KatalogMetinleri::Yer ad;
+    std::optional<QString> tur;  // yalnız hesaplarda (birkaç tane)
+};
+
+// Parça parça büyür: on binlerce satırda büyüme eldekileri taşımaz (bir dilimde megabaytlarca
+// kopya olmaz).
+using KatalogSatirlari = std::deque<KatalogHamKaydi>;
 
 // Okunan satırlar; listeler ve dizinler bunlardan (bir iş parçacığında) kurulur.
 struct KatalogHami {
-    std::vector<KatalogHamKaydi> cariler;
-    std::vector<KatalogHamKaydi> urunler;
-    std::vector<KatalogHamKaydi> hesaplar;
-    std::vector<KatalogHamKaydi> kategoriler;
+    KatalogMetinleri metinler;
+    KatalogSatirlari cariler;
+    KatalogSatirlari urunler;
+    KatalogSatirlari hesaplar;
+    KatalogSatirlari kategoriler;
 };
 
 // Satırları dilim dilim okur: her çağrı süre dolana dek okur, kaldığı yeri (ad_arama, id)
@@ -191,12 +237,12 @@ class KatalogOkuyucu {
             }
             ++bekleyenSayisi_;
             if (!ad || ad->trimmed().isEmpty()) continue;
-            ham_.cariler.push_back({QStringLiteral("cu:") + *uuid, *ad, std::nullopt});
+            ham_.cariler.push_back(
+                {ham_.metinler.ekle(u"cu:", *uuid), ham_.metinler.ekle(*ad), std::nullopt});
         }
     }
 
-    void bosAdlilariOku(const QString& sql, std::vector<KatalogHamKaydi>& hedef, QStringView onek,
-                        int sinir) {
+    void bosAdlilariOku(const QString& sql, KatalogSatirlari& hedef, QStringView onek, int sinir) {
         Ifade ifade = db_.hazirla(sql);
         while (okunan_ < sinir && ifade.adim()) {
             ++okunan_;
@@ -205,8 +251,8 @@ class KatalogOkuyucu {
     }
 
     template <class F>
-    bool siraylaOku(const QString& sql, std::vector<KatalogHamKaydi>& hedef, QStringView onek,
-                    int sinir, const F& doldu) {
+    bool siraylaOku(const QString& sql, KatalogSatirlari& hedef, QStringView onek, int sinir,
+                    const F& doldu) {
         if (okunan_ < sinir) {
             Ifade ifade = db_.hazirla(sql);
             ifade.bagla(1, son_ ? Deger(son_->first) : Deger(QStringLiteral("")));
@@ -228,11 +274,25 @@ class KatalogOkuyucu {
         return true;
     }
 
-    void kayitEkle(const Ifade& ifade, std::vector<KatalogHamKaydi>& hedef, QStringView onek) {
+    void kayitEkle(const Ifade& ifade, KatalogSatirlari& hedef, QStringView onek) {
         const auto id = katalogKimligi(ifade.sutun(0));
         const auto ad = katalogMetni(ifade.sutun(1));
         if (!id || !ad || ad->trimmed().isEmpty()) return;
-        hedef.push_back({onek.toString() + QString::number(*id), *ad, std::nullopt});
+        hedef.push_back({kimlikAnahtari(onek, *id), ham_.metinler.ekle(*ad), std::nullopt});
+    }
+
+    // Önek ve kimliğin onluk yazımı, geçici metin ayırmadan.
+    KatalogMetinleri::Yer kimlikAnahtari(QStringView onek, std::int64_t id) {
+        char16_t rakamlar[24];
+        int n = 0;
+        const bool eksi = id < 0;
+        std::uint64_t kalan = eksi ? 0 - std::uint64_t(id) : std::uint64_t(id);
+        do {
+            rakamlar[23 - n++] = char16_t(u'0' + kalan % 10);
+            kalan /= 10;
+        } while (kalan != 0);
+        if (eksi) rakamlar[23 - n++] = u'-';
+        return ham_.metinler.ekle(onek, QStringView(rakamlar + 24 - n, n));
     }
 
     void hesaplariOku() {
@@ -240,9 +300,10 @@ class KatalogOkuyucu {
         while (ifade.adim()) {
             const auto id = katalogKimligi(ifade.sutun(0));
             if (!id) continue;
-            ham_.hesaplar.push_back({QStringLiteral("h:") + QString::number(*id),
-                                     katalogMetni(ifade.sutun(1)).value_or(QString()),
-                                     katalogJsonMetni(katalogMetni(ifade.sutun(2)), "type")});
+            ham_.hesaplar.push_back(
+                {kimlikAnahtari(u"h:", *id),
+                 ham_.metinler.ekle(katalogMetni(ifade.sutun(1)).value_or(QString())),
+                 katalogJsonMetni(katalogMetni(ifade.sutun(2)), "type")});
         }
     }
 
@@ -251,9 +312,10 @@ class KatalogOkuyucu {
         while (ifade.adim()) {
             const auto id = katalogKimligi(ifade.sutun(0));
             if (!id) continue;
-            ham_.kategoriler.push_back({QStringLiteral("k:") + QString::number(*id),
-                                        katalogMetni(ifade.sutun(1)).value_or(QString()),
-                                        std::nullopt});
+            ham_.kategoriler.push_back(
+                {kimlikAnahtari(u"k:", *id),
+                 ham_.metinler.ekle(katalogMetni(ifade.sutun(1)).value_or(QString())),
+                 std::nullopt});
         }
     }
 
@@ -269,25 +331,29 @@ class KatalogOkuyucu {
 // çalışabilir.
 SesKatalogu katalogKur(const KatalogHami& ham) {
     const QRegularExpression kalip = katalogBoyutKalibi();
-    const auto liste = [](const std::vector<KatalogHamKaydi>& kayitlar, auto esAdlar) {
+    const auto liste = [&ham](const KatalogSatirlari& kayitlar, auto esAdlar) {
         QList<AdKaydi> sonuc;
         sonuc.reserve(static_cast<qsizetype>(kayitlar.size()));
-        for (const KatalogHamKaydi& k : kayitlar)
-            sonuc.append(AdKaydi{k.anahtar, k.ad, esAdlar(k)});
+        for (const KatalogHamKaydi& k : kayitlar) {
+            QString ad = ham.metinler.metin(k.ad);
+            QStringList es = esAdlar(ad);
+            sonuc.append(AdKaydi{ham.metinler.metin(k.anahtar), std::move(ad), std::move(es)});
+        }
         return AdListesi(std::move(sonuc));
     };
-    const auto yok = [](const KatalogHamKaydi&) { return QStringList(); };
+    const auto yok = [](const QString&) { return QStringList(); };
     SesKatalogu katalog;
     katalog.cariler = liste(ham.cariler, yok);
-    katalog.urunler = liste(ham.urunler, [&](const KatalogHamKaydi& k) {
+    katalog.urunler = liste(ham.urunler, [&](const QString& ad) {
         QStringList es;
-        if (auto e = boyutEkiKalipla(kalip, k.ad)) es.append(std::move(*e));
+        if (auto e = boyutEkiKalipla(kalip, ad)) es.append(std::move(*e));
         return es;
     });
     katalog.hesaplar = liste(ham.hesaplar, yok);
     katalog.kategoriler = liste(ham.kategoriler, yok);
     for (const KatalogHamKaydi& h : ham.hesaplar) {
-        if (auto tur = katalogHesapTuru(h.tur)) katalog.hesapTurleri.insert(h.anahtar, *tur);
+        if (auto tur = katalogHesapTuru(h.tur))
+            katalog.hesapTurleri.insert(ham.metinler.metin(h.anahtar), *tur);
     }
     // Dizinler ilk komutta değil burada kurulur: büyük katalogda komutu bekletmesin.
     for (const AdListesi* l :
@@ -378,12 +444,7 @@ QCoro::Task<SesKatalogu> SesKatalogKaynagi::al() {
         SesKatalogu saklanan = *katalog_;
         co_return saklanan;
     }
-    if (!suren_) {
-        Tamamlayici<SesKatalogu> bitis;
-        suren_.emplace(anahtar, bitis);
-        korumaliBaslat("asistan kataloğu", kur(anahtar, bitis));
-    }
-    const Tamamlayici<SesKatalogu> bitis = suren_->second;
+    const Tamamlayici<SesKatalogu> bitis = kurulumBaslat(anahtar);
     if (!katalog_) {
         SesKatalogu yeni = co_await bitis;
         co_return yeni;
@@ -391,10 +452,26 @@ QCoro::Task<SesKatalogu> SesKatalogKaynagi::al() {
     // Eldeki katalog varken yenisi en çok `sabir` kadar beklenir.
     SesKatalogu eski = *katalog_;
     if (!bitis.tamamlandi()) {
-        try {
-            auto bekleme = sinirla<void>(bitis.bitmesiniBekle(), ayar_.sabir, ayar_.bekle);
-            co_await bekleme;
-        } catch (const ZamanAsimiHatasi&) {
+        auto sabir = std::make_shared<Sabir>();
+        // Komut nasıl biterse bitsin (görevi yok edilse de) duraklattığı okuma sürer.
+        struct Birakici {
+            SesKatalogKaynagi* kaynak;
+            std::shared_ptr<Sabir> sabir;
+            ~Birakici() {
+                if (!sabir->duraklatti) return;
+                sabir->duraklatti = false;
+                kaynak->okumayiSurdur();
+            }
+        } birakici{this, sabir};
+        korumaliBaslat("asistan kataloğu", bitisHaberi(bitis, sabir));
+        korumaliBaslat("asistan kataloğu", sabirSayaci(self, sabir));
+        const Tamamlayici<bool> sonuc = sabir->sonuc;
+        const bool bitti = co_await sonuc;
+        if (!bitti) {
+            // Okuma durdu; çözüm, son okuma diliminin turunda değil sonraki zamanlayıcı turunda
+            // başlar. Okuma (birakici) ancak çözümden sonraki turda sürer.
+            auto tur = ayar_.bekle(0ms);
+            co_await tur;
             co_return eski;
         }
     }
@@ -407,14 +484,77 @@ QCoro::Task<SesKatalogu> SesKatalogKaynagi::al() {
     }
 }
 
+Tamamlayici<SesKatalogu> SesKatalogKaynagi::kurulumBaslat(const QString& anahtar) {
+    if (!suren_) {
+        Tamamlayici<SesKatalogu> bitis;
+        suren_.emplace(anahtar, bitis);
+        korumaliBaslat("asistan kataloğu", kur(anahtar, bitis));
+    }
+    return suren_->second;
+}
+
+void SesKatalogKaynagi::hazirla() {
+    if (suren_) return;
+    const QString anahtar = surumAnahtari();
+    if (katalog_ && anahtar_ == anahtar) return;
+    kurulumBaslat(anahtar);
+}
+
+QCoro::Task<> SesKatalogKaynagi::sabirSayaci(std::weak_ptr<SesKatalogKaynagi> zayif,
+                                             std::shared_ptr<Sabir> sabir) {
+    Bekle bekle;
+    std::chrono::milliseconds sure{};
+    if (const auto kaynak = zayif.lock()) {
+        bekle = kaynak->ayar_.bekle;
+        sure = kaynak->ayar_.sabir;
+    }
+    if (!bekle) co_return;
+    auto bekleme = bekle(sure);
+    co_await bekleme;
+    if (sabir->sonuc.tamamlandi()) co_return;
+    const auto kaynak = zayif.lock();
+    // Duraklatma zamanlayıcının kendi turunda olur: bu turda sırası gelen dilim de okumaz.
+    if (kaynak) {
+        kaynak->okumayiDuraklat();
+        sabir->duraklatti = true;
+    }
+    sabir->sonuc.tamamla(false);
+}
+
+QCoro::Task<> SesKatalogKaynagi::bitisHaberi(Tamamlayici<SesKatalogu> bitis,
+                                             std::shared_ptr<Sabir> sabir) {
+    co_await bitis.bitis();
+    sabir->sonuc.tamamla(true);
+}
+
+void SesKatalogKaynagi::okumayiDuraklat() {
+    if (duraklama_++ == 0 && devam_.tamamlandi()) devam_ = Tamamlayici<>();
+}
+
+void SesKatalogKaynagi::okumayiSurdur() {
+    if (duraklama_ > 0 && --duraklama_ == 0) devam_.tamamla();
+}
+
+QCoro::Task<> SesKatalogKaynagi::okumaSirasi() {
+    for (;;) {
+        auto tur = ayar_.bekle(0ms);
+        co_await tur;
+        if (duraklama_ == 0) co_return;
+        // Sürdürülme gönderilmiş bir olayla gelir; dilim yine bir zamanlayıcı turunu bekler.
+        const Tamamlayici<> devam = devam_;
+        co_await devam.bitis();
+    }
+}
+
 QCoro::Task<> SesKatalogKaynagi::kur(QString anahtar, Tamamlayici<SesKatalogu> bitis) {
     auto self = shared_from_this();
     try {
         KatalogOkuyucu okuyucu(vt_->db());
-        while (!okuyucu.oku(ayar_.dilim)) {
-            auto tur = ayar_.bekle(0ms);
-            co_await tur;
-        }
+        // İlk dilim de isteyen komutun turunda değil, sonraki turda okunur.
+        do {
+            auto sira = okumaSirasi();
+            co_await sira;
+        } while (!okuyucu.oku(ayar_.dilim));
         // Ham satırlar iş parçacığında kullanılıp orada bırakılır (100.000 adın serbest
         // bırakılması da GUI'yi tutmasın).
         auto kurulum =
@@ -426,12 +566,10 @@ QCoro::Task<> SesKatalogKaynagi::kur(QString anahtar, Tamamlayici<SesKatalogu> b
         SesKatalogu yeni = co_await kurulum;
         ekle(yeni);
         // Eski katalogun (yüz binlerce ad ve dizinleri) bırakılması da GUI'yi tutmasın: son
-        // kopyası bir iş parçacığında yok olur (süren bir komut tutuyorsa o bırakır).
+        // kopyası bir iş parçacığında yok olur (süren bir komut tutuyorsa o da orada bırakır).
         if (katalog_) {
-            auto eski = std::make_shared<SesKatalogu>(std::move(*katalog_));
+            katalogBirak(std::move(*katalog_));
             katalog_.reset();
-            QThreadPool::globalInstance()->start(
-                [eski = std::move(eski)]() mutable { eski.reset(); });
         }
         katalog_ = yeni;
         anahtar_ = anahtar;
@@ -442,6 +580,11 @@ QCoro::Task<> SesKatalogKaynagi::kur(QString anahtar, Tamamlayici<SesKatalogu> b
         bitis.hataIle(std::current_exception());
         throw;
     }
+}
+
+void katalogBirak(SesKatalogu&& katalog) {
+    auto kopya = std::make_shared<SesKatalogu>(std::move(katalog));
+    QThreadPool::globalInstance()->start([kopya = std::move(kopya)]() mutable { kopya.reset(); });
 }
 
 }  // namespace lorbek

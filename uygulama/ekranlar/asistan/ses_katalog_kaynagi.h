@@ -44,7 +44,8 @@ class SesKatalogKaynagi : public std::enable_shared_from_this<SesKatalogKaynagi>
         // katalogla çözülür. Eldeki hiç yoksa kurulum sonuna dek beklenir.
         std::chrono::milliseconds sabir{50};
         // GUI iş parçacığında satır okumanın bir turu: bu süre dolunca olay döngüsüne dönülür.
-        std::chrono::milliseconds dilim{6};
+        // Komutun çözümüyle (büyük katalogda birkaç ms) aynı kareye düşse de kare aşılmasın.
+        std::chrono::milliseconds dilim{4};
         Bekle bekle = gercekBekle;
     };
 
@@ -61,6 +62,10 @@ class SesKatalogKaynagi : public std::enable_shared_from_this<SesKatalogKaynagi>
     // komut eldeki kataloğu kullanır (en çok `sabir` kadar yenisini bekledikten sonra).
     QCoro::Task<SesKatalogu> al();
 
+    // Sürüm anahtarı değiştiyse kurulumu arkada başlatır, beklemez (komut yazılırken): komut
+    // geldiğinde yeni katalog çoğunlukla hazırdır.
+    void hazirla();
+
     // Görüntünün sunucu saati ve imleci ile bekleyen hızlı carilerin sayısı ve en yüksek cihaz
     // sırası: görüntü her uygulandığında ve hızlı cari eklenip yanıtlandığında değişir.
     QString surumAnahtari();
@@ -69,7 +74,24 @@ class SesKatalogKaynagi : public std::enable_shared_from_this<SesKatalogKaynagi>
     bool kuruluyor() const { return suren_.has_value(); }
 
   private:
+    // Komutun katalog beklemesinin sonu: kurulum bitince true; sabır önce dolarsa okuma
+    // duraklatılır ve false (duraklamayı bekleyen komut bırakır).
+    struct Sabir {
+        Tamamlayici<bool> sonuc;
+        bool duraklatti = false;
+    };
+    static QCoro::Task<> sabirSayaci(std::weak_ptr<SesKatalogKaynagi> zayif,
+                                     std::shared_ptr<Sabir> sabir);
+    static QCoro::Task<> bitisHaberi(Tamamlayici<SesKatalogu> bitis, std::shared_ptr<Sabir> sabir);
+
+    // Anahtarın kurulumunu başlatır (süren yoksa) ve bitişini verir.
+    Tamamlayici<SesKatalogu> kurulumBaslat(const QString& anahtar);
     QCoro::Task<> kur(QString anahtar, Tamamlayici<SesKatalogu> bitis);
+    // Sonraki okuma diliminin sırası: bir zamanlayıcı turu bekler; okuma duraklatılmışsa
+    // sürdürülene dek bekler, sonra yeniden bir tur.
+    QCoro::Task<> okumaSirasi();
+    void okumayiDuraklat();
+    void okumayiSurdur();
     void ekle(SesKatalogu& katalog);
 
     std::shared_ptr<KesintiOkuma> okuma_;
@@ -79,6 +101,14 @@ class SesKatalogKaynagi : public std::enable_shared_from_this<SesKatalogKaynagi>
     std::optional<SesKatalogu> katalog_;
     // Süren arka plan kurulumu: anahtarı ve bitişi.
     std::optional<std::pair<QString, Tamamlayici<SesKatalogu>>> suren_;
+    // Sabrı dolup eldeki katalogla çözülecek komutlar. Sayı sıfır değilken satır okunmaz: okuma
+    // dilimi komutun çözümüyle aynı olay döngüsü turuna (aynı kareye) düşmez.
+    int duraklama_ = 0;
+    Tamamlayici<> devam_;
 };
+
+// Komutların katalog kopyasını bırakır: son kopyaysa (arkada yenisi kurulmuşken) yüz binlerce adın
+// ve dizinlerinin serbest bırakılması bir iş parçacığında olur, GUI'yi tutmaz.
+void katalogBirak(SesKatalogu&& katalog);
 
 }  // namespace lorbek

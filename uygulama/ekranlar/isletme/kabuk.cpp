@@ -339,6 +339,7 @@ std::shared_ptr<AsistanDenetcisi> KabukDurumu::denetciAl() {
     d.seslendirici = [self] { return seslendiriciSec(self ? self->baglam() : nullptr); };
     d.katalog = [katalog] { return katalog->call(); };
     d.katalogAl = [katalog] { return katalog->al(); };
+    d.katalogHazirla = [katalog] { katalog->hazirla(); };
     d.okuma = kurulum->okuma();
     d.servis = [zayif]() -> std::shared_ptr<KesintiServisi> {
         const auto k = zayif.lock();

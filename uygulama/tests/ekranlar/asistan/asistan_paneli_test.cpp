@@ -33,6 +33,7 @@ class AsistanPaneliTesti : public OkumaTesti {
     AsistanKanali kanal;
     bool katalogBozuk = false;
     int kapatma = 0;
+    int hazirlama = 0;  // komut yazılırken katalog hazırlatma
 
     std::shared_ptr<AsistanDenetcisi> denetci = AsistanDenetcisi::yeni([this] {
         AsistanDenetcisi::Degerler d;
@@ -41,6 +42,7 @@ class AsistanPaneliTesti : public OkumaTesti {
             if (katalogBozuk) throw SqliteHatasi(10, QStringLiteral("disk I/O error"));
             return kaynak->call();
         };
+        d.katalogHazirla = [this] { ++hazirlama; };
         d.okuma = paylasilanOkuma;
         d.kanal = &kanal;
         d.git = [](const QString&) { return true; };
@@ -125,6 +127,19 @@ TEST_F(AsistanPaneliTesti, GonderBosluguAtlarMetniKirpipGonderir) {
     EXPECT_EQ(denetci->duyulan(), QStringLiteral("Kasada ne var"));
     EXPECT_EQ(metni(p.get(), QStringLiteral("asistan-anlasilan")),
               QStringLiteral("Anlaşılan: Kasada ne var"));
+}
+
+// Komut yazılırken katalog arkada hazırlatılır (Enter'da çoğunlukla hazır); yalnız boşluk yazmak
+// bir şey başlatmaz.
+TEST_F(AsistanPaneliTesti, YazarkenKatalogHazirlatilir) {
+    auto p = panel();
+    p->komutAlani()->setText(QStringLiteral("  "));
+    EXPECT_EQ(hazirlama, 0);
+    p->komutAlani()->setText(QStringLiteral("  k"));
+    EXPECT_EQ(hazirlama, 1);
+    denetci->dispose();
+    p->komutAlani()->setText(QStringLiteral("  ka"));
+    EXPECT_EQ(hazirlama, 1);
 }
 
 TEST_F(AsistanPaneliTesti, KomutAlani300KarakteriAsmaz) {

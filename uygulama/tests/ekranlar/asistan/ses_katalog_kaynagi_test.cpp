@@ -2,6 +2,10 @@
 // anahtarların, eş adların ve hesap türlerinin okuma modelinden kuruluşu.
 #include "ekranlar/asistan/ses_katalog_kaynagi.h"
 #include "../../kesinti/okuma_destegi.h"
+#include "kosul_bekle.h"
+
+#include <algorithm>
+#include <iterator>
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -187,4 +191,85 @@ TEST_F(KatalogKaynagiTesti, ArkadaKurulumVeUrunAramasi) {
     const SesKatalogu yeni = gorevBekle(arka->al());
     EXPECT_EQ(yeni.urunler.size(), 4);
     EXPECT_EQ(yeni.urunler[0].anahtar, QStringLiteral("u:4"));
+}
+
+// Sabrı dolan komut eldeki (eski) katalogla çözülür; çözülürken duran okuma ardından sürer ve
+// kurulum biter: sonraki komut yenisini alır. Okuma satır satır (dilim 0), sabır hemen dolar.
+TEST_F(KatalogKaynagiTesti, SabriDolanKomutEskiyleCozulurOkumaSurer) {
+    for (int i = 1; i <= 6; ++i) urunEkle(i, QStringLiteral("Ürün %1").arg(i));
+    cariEkle(1, QStringLiteral("Ahmet Yılmaz"));
+    SesKatalogKaynagi::Ayar ayar;
+    ayar.dilim = std::chrono::milliseconds(0);
+    ayar.sabir = std::chrono::milliseconds(1);
+    // Her bekleme bir zamanlayıcı turu: sabır, okumanın ilk turunda dolar.
+    ayar.bekle = [](std::chrono::milliseconds) {
+        return gercekBekle(std::chrono::milliseconds(0));
+    };
+    auto arka = std::make_shared<SesKatalogKaynagi>(paylasilanOkuma, vt, ayar);
+
+    const SesKatalogu ilk = gorevBekle(arka->al());  // eldeki yokken sonuna dek beklenir
+    ASSERT_EQ(ilk.urunler.size(), 6);
+
+    urunEkle(7, QStringLiteral("Açma"));
+    meta("snapshot_server_time", QStringLiteral("2024-05-01T10:00:00.000Z"));
+    const SesKatalogu eski = gorevBekle(arka->al());
+    EXPECT_EQ(&eski.urunler.kayitlar(), &ilk.urunler.kayitlar());
+    EXPECT_TRUE(arka->kuruluyor());
+
+    ASSERT_TRUE(kosulBekle([&] { return !arka->kuruluyor(); }));
+    const SesKatalogu yeni = gorevBekle(arka->al());
+    EXPECT_EQ(yeni.urunler.size(), 7);
+    EXPECT_EQ(yeni.urunler[0].anahtar, QStringLiteral("u:7"));
+    EXPECT_EQ(katalogAnahtarlari(yeni.cariler), QStringList{QStringLiteral("c:1")});
+}
+
+// Okunan adlar ve anahtarlar kataloğa olduğu gibi geçer: okuma tamponunun bir parçasından uzun
+// ad, UTF-16 vekil çiftli ad, eksi kimlik.
+TEST_F(KatalogKaynagiTesti, AdlarVeAnahtarlarOlduguGibi) {
+    const struct {
+        std::int64_t id;
+        QString ad;
+    } katalogAdTablosu[] = {
+        {3, QString(70000, QLatin1Char('b')) + QStringLiteral(" 1 kg")},
+        {-4, QStringLiteral("Çay 🍵 Demlik")},
+        {9007199254740993, QStringLiteral("Şeker")},
+        {5, QStringLiteral("Ağır Ürün")},
+    };
+    for (const auto& u : katalogAdTablosu) urunEkle(u.id, u.ad);
+    const SesKatalogu k = kaynak.call();
+    QHash<QString, QString> adlar;
+    for (const AdKaydi& a : k.urunler) adlar.insert(a.anahtar, a.ad);
+    ASSERT_EQ(adlar.size(), qsizetype(std::size(katalogAdTablosu)));
+    for (const auto& u : katalogAdTablosu) {
+        SCOPED_TRACE(u.id);
+        EXPECT_EQ(adlar.value(QStringLiteral("u:") + QString::number(u.id)), u.ad);
+    }
+    const AdKaydi uzun = *std::find_if(k.urunler.begin(), k.urunler.end(),
+                                       [](const AdKaydi& a) { return a.anahtar == u"u:3"; });
+    EXPECT_EQ(uzun.esAdlar, QStringList{QString(70000, QLatin1Char('b'))});
+}
+
+// Komut yazılırken hazırlanan katalog: veri değişince kurulum arkada başlar; Enter'daki komut onu
+// kurulum beklemeden alır. Değişiklik yoksa hazırlamak bir şey başlatmaz.
+TEST_F(KatalogKaynagiTesti, HazirlananKatalogKomutaHazir) {
+    urunEkle(1, QStringLiteral("Simit"));
+    auto arka = std::make_shared<SesKatalogKaynagi>(paylasilanOkuma, vt);
+    arka->hazirla();
+    EXPECT_TRUE(arka->kuruluyor());
+    ASSERT_TRUE(kosulBekle([&] { return !arka->kuruluyor(); }));
+    const SesKatalogu ilk = gorevBekle(arka->al());
+    EXPECT_EQ(ilk.urunler.size(), 1);
+    arka->hazirla();
+    EXPECT_FALSE(arka->kuruluyor());
+
+    urunEkle(2, QStringLiteral("Açma"));
+    meta("snapshot_server_time", QStringLiteral("2024-05-01T10:00:00.000Z"));
+    arka->hazirla();
+    EXPECT_TRUE(arka->kuruluyor());
+    ASSERT_TRUE(kosulBekle([&] { return !arka->kuruluyor(); }));
+    auto alis = arka->al();
+    EXPECT_FALSE(arka->kuruluyor());  // anahtar aynı: yeniden kurulmaz
+    const SesKatalogu yeni = gorevBekle(std::move(alis));
+    EXPECT_EQ(katalogAnahtarlari(yeni.urunler),
+              (QStringList{QStringLiteral("u:2"), QStringLiteral("u:1")}));
 }
