@@ -129,13 +129,6 @@ void Sahne::cek(const QString& durum, QWidget* kok, QWidget* tam) {
     if (cekilenler_.contains(ad)) hata(QStringLiteral("aynı hâl iki kez çekildi: ") + durum);
     cekilenler_.append(ad);
     ++ortam_.cekimSayisi;
-    // Kullanıcı pencereyi etkin görür: kapanan bir açılır pencere etkinliği bırakmış olabilir
-    // (odak halkası yalnız etkin pencerede çizilir).
-    if (QWidget* p = kok->window(); !p->isActiveWindow()) {
-        p->activateWindow();
-        QApplication::setActiveWindow(p);
-        olaylariIsle();
-    }
     const QImage resim = kok->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QString yer = ad.chopped(4);
     if (ortam_.denetle) {
