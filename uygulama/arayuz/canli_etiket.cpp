@@ -30,7 +30,14 @@ void CanliEtiket::goster(const QString& metin, bool hata) {
         setProperty("hata", hata);
         stiliYenile(this);
     }
-    setVisible(!metin.isEmpty());
+    if (isWindow() && !metin.isEmpty()) {
+        // Henüz yerleşime girmemiş (üstsüz) etiket gösterilirse ayrı bir pencere açılır ve
+        // uygulamanın penceresinden etkinliği alır: yalnız açık gizliliği kalkar, yerleşince
+        // üstüyle birlikte görünür.
+        setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+    } else {
+        setVisible(!metin.isEmpty());
+    }
     if (degisti && !metin.isEmpty()) {
         canliBolgeBildir(this);
         gorunurYereKaydir(this);

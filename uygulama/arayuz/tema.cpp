@@ -302,16 +302,19 @@ QString Tema::stilSayfasi() const {
              .arg(r(silik));
     q += QStringLiteral("QPushButton[siki=\"true\"] { padding: %1 %2; }\n").arg(o(4), o(8));
 
-    // Seçim çipi: 48'lik kutunun ortasında 32 yüksekliğinde.
+    // Seçim çipi: 48'lik kutunun ortasında 32 yüksekliğinde. Zemin çerçevenin altına taşmaz:
+    // odak halkası dolgunun üstüne değil çevresindeki yüzeye çizilir, her temada seçilir.
+    const SecenekRenkleri cipSecimsiz = secenekRenkleri(false);
+    const SecenekRenkleri cipSecili = secenekRenkleri(true);
     q += QStringLiteral(
              "QPushButton[secenek=\"true\"] { border-radius: 8px; border: 1px solid %1;"
              " margin: %3 0px; padding: %4 %5; background: transparent; color: %2;"
-             " font-weight: 500; }\n")
-             .arg(r(s.cizgi), r(s.yuzeyVaryantUzeri), o(8), o(2), o(12));
+             " font-weight: 500; background-clip: padding; }\n")
+             .arg(r(cipSecimsiz.cerceve), r(cipSecimsiz.yazi), o(8), o(2), o(12));
     q += QStringLiteral(
              "QPushButton[secenek=\"true\"][secili=\"true\"] { background: %1; color: %2;"
-             " border-color: %1; }\n")
-             .arg(r(s.ikincilKap), r(s.ikincilKapUzeri));
+             " border-color: %3; }\n")
+             .arg(r(cipSecili.zemin), r(cipSecili.yazi), r(cipSecili.cerceve));
     q += QStringLiteral("QPushButton[secenek=\"true\"]:focus { border: %1px solid %2; }\n")
              .arg(w)
              .arg(r(odakRengi));
@@ -505,6 +508,13 @@ QString Tema::stilSayfasi() const {
              .arg(r(s.tersYuzey), r(s.tersYuzeyUzeri), o(4));
     q += QStringLiteral("QScrollArea { background: transparent; border: none; }\n");
     return q;
+}
+
+SecenekRenkleri Tema::secenekRenkleri(bool secili) const {
+    // Seçili çip, seçili araç düğmesi gibi birincil dolgulu: yüzeyden her temada en az 3:1
+    // ayrılır, seçim yalnız onay işaretine ve renk tonuna kalmaz.
+    if (secili) return {sema.birincil, sema.birincilUzeri, QColor(Qt::transparent)};
+    return {QColor(Qt::transparent), sema.yuzeyVaryantUzeri, sema.cizgi};
 }
 
 Tema Tema::of(const QWidget* baglam) {

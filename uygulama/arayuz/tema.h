@@ -47,6 +47,14 @@ QColor bindir(const QColor& ust, const QColor& alt);
 // 4,5:1 kalır.
 QColor golgeliSatirRengi(const RenkSemasi& s);
 
+// Seçim çipinin renkleri (seçili ya da seçimsiz). Seçimsiz çipin zemini saydamdır, altındaki
+// yüzey görünür.
+struct SecenekRenkleri {
+    QColor zemin;    // seçimsizde saydam
+    QColor yazi;     // yazı ve onay işareti
+    QColor cerceve;  // seçilide saydam
+};
+
 // Uygulamanın teması: renk şeması ve biçim kararları. Stil sayfası ve palet buradan üretilir.
 struct Tema {
     RenkSemasi sema = RenkSemasi::tohumdan(QColor(0x0B, 0x4F, 0x8A), false);
@@ -65,6 +73,7 @@ struct Tema {
 
     QPalette palet() const;
     QString stilSayfasi() const;
+    SecenekRenkleri secenekRenkleri(bool secili) const;
 
     // Bağlamın üstünde uygulanmış tema; yoksa varsayılan (açık) tema.
     static Tema of(const QWidget* baglam);

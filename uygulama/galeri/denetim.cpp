@@ -482,13 +482,20 @@ QList<Bulgu> karsitligiDenetle(QWidget* pencere, const QImage& resim) {
 
 QList<Bulgu> odagiDenetle(QWidget* pencere, const QImage& resim) {
     QList<Bulgu> bulgular;
-    if (!pencere->isActiveWindow()) return bulgular;
     QWidget* odak = pencere->focusWidget();
     QWidget* kok = etkinKok(pencere);
     // Ekranın ya da katmanın kabı bilerek çerçevesiz odak tutar; yalnız Tab'la gelinen denetimler.
     if (!odak || odak == kok || !kok->isAncestorOf(odak) || !odak->isVisible() ||
         !(odak->focusPolicy() & Qt::TabFocus) || kaldirildiMi(odak))
         return bulgular;
+    // Etkin olmayan pencerede odak halkası çizilmez: çekim kullanıcının gördüğü gibi değil.
+    if (!pencere->isActiveWindow()) {
+        bulgular.append({QStringLiteral("odak halkası"),
+                         QStringLiteral("%1: pencere etkin değil, odak halkası çizilmedi")
+                             .arg(tanit(odak, cizilenMetin(odak).isEmpty() ? odak->accessibleName()
+                                                                           : cizilenMetin(odak)))});
+        return bulgular;
+    }
     const QRect etkinAlan = kok == pencere ? pencere->rect() : gorunenAlan(kok, pencere);
     const QRect gor = gorunenAlan(odak, pencere);
     if (gor.isEmpty()) return bulgular;

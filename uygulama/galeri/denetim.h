@@ -66,8 +66,9 @@ QList<Bulgu> yerlesimiDenetle(QWidget* pencere);
 // metinli denetimin yazısı; her işaretlenebilir düğmenin iki hâli (pencere yeniden çizilir).
 QList<Bulgu> karsitligiDenetle(QWidget* pencere, const QImage& resim);
 
-// Odak denetimi: etkin pencerede odaktaki denetimin odak halkası görünür (odaklı ve odaksız
-// hâli en az çevresinin yarısı kadar pikselde 3:1 ayrılır). Denetim bir an odağını bırakır.
+// Odak denetimi: odaktaki denetimin odak halkası görünür (odaklı ve odaksız hâli en az
+// çevresinin yarısı kadar pikselde 3:1 ayrılır). Denetim bir an odağını bırakır. Pencere etkin
+// değilse halka hiç çizilmez: bu da bulgudur.
 QList<Bulgu> odagiDenetle(QWidget* pencere, const QImage& resim);
 
 }  // namespace lorbek::galeri

@@ -27,6 +27,8 @@
 #include "arayuz/odak.h"
 #include "arayuz/tek_satir_etiket.h"
 #include "arayuz/tema.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/secenek.h"
 #include "ekranlar/tercihler.h"
 #include "galeri/galeri_ortami.h"
 
@@ -99,14 +101,25 @@ bool bilinenMi(const std::vector<BilinenBulgu>& liste, const QString& yer, const
 
 // Denetimlerin kendisini sınar: bilinen kusurlu çizimler bulgu vermeli, doğruları vermemeli.
 int ozSinama() {
-    auto tercih = Tercihler::metin(QStringLiteral(R"({"theme":"light"})"));
-    const Tema tema = lorbekTema(tercih, Parlaklik::acik);
+    auto temasi = [](const char* json) {
+        return lorbekTema(Tercihler::metin(QString::fromUtf8(json)), Parlaklik::acik);
+    };
+    const Tema tema = temasi(R"({"theme":"light"})");
     struct Durum {
         const char* ad;
         std::function<QWidget*()> kur;
         QString beklenenTur;  // boş: bulgu olmamalı
         QSize boyut{400, 200};
-        bool doldur = false;  // pencereyi kaplar (gezgin)
+        bool doldur = false;         // pencereyi kaplar (gezgin)
+        const char* tema = nullptr;  // yoksa açık tema
+        bool etkin = true;           // pencere etkinleştirilir
+        bool kapOdakta = false;      // açılış odağı kapta; değilse Qt ilk denetimi odaklar
+    };
+    // Temanın seçim çipi; `odakta`: açılınca odak onda.
+    auto cip = [](bool secili, bool odakta) {
+        auto* c = new Secenek({QStringLiteral("Nakit"), std::nullopt, secili, {}, false});
+        if (odakta) sonraOdakla(c);
+        return c;
     };
     // Asıl eylemi uzun içeriğin altında duran kayan sayfa; `icinde` değilse eylem alanın altında.
     auto eylemliSayfa = [](bool icinde) {
@@ -290,6 +303,30 @@ int ozSinama() {
              return d;
          },
          QString()},
+        // Koyu temalarda seçili çipin açık yazısı koyu dolguda silik ölçülüyordu (3,3:1); seçili
+        // ve seçimsiz çip her temada okunur, odaktaki çipin ve dolu düğmenin halkası görünür.
+        {"koyu temada seçili çip", [&] { return cip(true, false); }, QString(), {400, 200}, false,
+         R"({"theme":"dark"})", true, true},
+        {"yüksek karşıtlıkta seçili çip", [&] { return cip(true, false); }, QString(), {400, 200},
+         false, R"({"contrast":"high_dark"})", true, true},
+        {"koyu temada seçimsiz çip", [&] { return cip(false, false); }, QString(), {400, 200},
+         false, R"({"theme":"dark"})", true, true},
+        {"odaktaki seçili çip", [&] { return cip(true, true); }, QString(), {400, 200}, false,
+         R"({"theme":"dark"})"},
+        {"odaktaki dolu düğme",
+         [] {
+             auto* d = new EtiketliDugme(QStringLiteral("Yeni satış"), [] {});
+             sonraOdakla(d);
+             return d;
+         },
+         QString(), {400, 200}, false, R"({"theme":"dark"})"},
+        {"etkin olmayan pencerede odaklı düğme",
+         [] {
+             auto* d = new EtiketliDugme(QStringLiteral("Yeniden dene"), [] {});
+             sonraOdakla(d);
+             return d;
+         },
+         QStringLiteral("odak halkası"), {400, 200}, false, nullptr, false},
         {"sıkışan düğme",
          [] {
              auto* d = new QPushButton(QStringLiteral("Uygulama ekranlarına geç"));
@@ -310,11 +347,23 @@ int ozSinama() {
             l->addWidget(d.kur(), 0, Qt::AlignLeft);
             l->addStretch();
         }
-        temaUygula(&pencere, tema);
+        temaUygula(&pencere, d.tema ? temasi(d.tema) : tema);
         pencere.resize(d.boyut);
+        // Galerideki ekranlar gibi açılış odağı kapta: Qt etkinleşince ilk denetimi odaklamaz.
+        if (d.kapOdakta) pencere.setFocusPolicy(Qt::ClickFocus);
         pencere.show();
-        pencere.activateWindow();
-        QApplication::setActiveWindow(&pencere);
+        if (d.kapOdakta) pencere.setFocus();
+        // Etkin olmayan pencere: etkinliği başka bir pencere alır.
+        QWidget baska;
+        QWidget* etkin = &pencere;
+        if (!d.etkin) {
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+            baska.resize(100, 100);
+            baska.show();
+            etkin = &baska;
+        }
+        etkin->activateWindow();
+        QApplication::setActiveWindow(etkin);
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
         const QImage resim = pencere.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QList<Bulgu> b = yerlesimiDenetle(&pencere);

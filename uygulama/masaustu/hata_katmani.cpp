@@ -66,8 +66,10 @@ HataKatmani::HataKatmani(const QString& metin, std::function<void()> yenidenDene
     auto* aciklama = new CanliEtiket;
     aciklama->setObjectName(QStringLiteral("masaustu-hata-metni"));
     aciklama->setAlignment(Qt::AlignHCenter);
-    aciklama->goster(metin);
     l->addWidget(aciklama);
+    // Yerleşime girmeden gösterilen etiket ayrı bir pencere olarak açılıp uygulamanın penceresinden
+    // etkinliği alıyordu ("Yeniden dene" odakta ama halkasız): metin yerleştikten sonra.
+    aciklama->goster(metin);
 
     auto* dugmeler = new SaranDuzen(8);
     EtiketliDugme::Ayar yeniden;

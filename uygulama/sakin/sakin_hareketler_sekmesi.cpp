@@ -181,7 +181,6 @@ void SakinHareketlerSekmesi::kur() {
                                               : QStringLiteral("Yalnız vadesi geçen borçlar"));
         yazi->setText(suzgecMetni);
         yazi->setAccessibleName(suzgecMetni);
-        yazi->show();
         auto kaldir = ayar_.suzgeciKaldir;
         // Metin ve düğme kartın iki ucunda; sığmazsa (büyük yazı, dar pencere) alt alta.
         auto* satir = new SaranDuzen(8, SaranDuzen::Hiza::uclar);
@@ -193,6 +192,9 @@ void SakinHareketlerSekmesi::kur() {
             },
             QStringLiteral("sakin-suzgeci-kaldir")));
         kl->addLayout(satir);
+        // Kartın içine yerleştikten sonra: üstsüz gösterilen etiket ayrı bir pencere açıp
+        // etkinliği alıyordu.
+        yazi->show();
         parcalar.append(kart);
         // Süzgeç kartı canlı bölgedir: yalnız süzgeç değişince okunur, her kuruluşta değil.
         if (!(duyurulanSuzgec_ == ayar_.suzgec)) {

@@ -41,10 +41,11 @@ SakinUstCubugu::SakinUstCubugu(const QString& baslik, QWidget* ust) : QWidget(us
     baslik_->setTextFormat(Qt::PlainText);
     baslik_->setWordWrap(true);
     baslikYap(baslik_, 2);
-    // Başlıksız çubukta boş bir başlık okunmasın.
-    baslik_->setVisible(!baslik.isEmpty());
     duzen_->addSpacing(8);
     duzen_->addWidget(baslik_, 1);
+    // Başlıksız çubukta boş bir başlık okunmasın. Yerleştikten sonra: üstsüz gösterilen etiket
+    // ayrı bir pencere açıp etkinliği alıyordu.
+    baslik_->setVisible(!baslik.isEmpty());
     temayiIzle(this, [this](const Tema& t) { setMinimumHeight(t.olcu(56)); });
 }
 

@@ -248,7 +248,9 @@ std::optional<FirmaOzeti> AlanSecici::etkinFirma() const {
 
 void AlanSecici::kur() {
     const auto firma = etkinFirma();
-    setVisible(firma.has_value());
+    // Üstsüzken (kurulurken) gösterilmez: ayrı bir pencere açıp etkinliği alıyordu; üstüyle
+    // birlikte görünür.
+    if (!firma || !isWindow()) setVisible(firma.has_value());
     if (!firma) return;
     const auto it = ayar_.turler.constFind(firma->id);
     const AlanTuru* tur = it == ayar_.turler.cend() ? nullptr : &it.value();

@@ -49,7 +49,7 @@ void Secenek::setSecili(bool secili) {
 void Secenek::simgeyiYenile(const Tema& t) {
     // Seçili çipin onay işareti; renk körlüğünde de seçim görünsün.
     const int boy = t.olcu(18);
-    setIcon(secili_ ? simgeIkonu(Simge::onay, t.sema.ikincilKapUzeri, boy) : QIcon());
+    setIcon(secili_ ? simgeIkonu(Simge::onay, t.secenekRenkleri(true).yazi, boy) : QIcon());
     setIconSize(QSize(boy, boy));
 }
 

@@ -41,9 +41,9 @@ SonucGorunumu::SonucGorunumu(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std:
                                    [](const RenkSemasi& s, bool) { return s.birincil; });
     l->addWidget(simge, 0, Qt::AlignHCenter);
     QLabel* baslik;
+    CanliEtiket* canli = nullptr;
     if (ayar_.baslikCanli) {
-        auto* canli = new CanliEtiket;
-        canli->goster(ayar_.baslik);
+        canli = new CanliEtiket;
         baslik = canli;
     } else {
         baslik = new QLabel(ayar_.baslik);
@@ -52,6 +52,9 @@ SonucGorunumu::SonucGorunumu(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std:
     baslik->setWordWrap(true);
     baslik->setAlignment(Qt::AlignHCenter);
     l->addWidget(baslik);
+    // Yerleşime girmeden gösterilen etiket ayrı bir pencere olarak açılıp uygulamanın penceresinden
+    // etkinliği (ve "Yeni" düğmesinin odağını) alıyordu: metin yerleştikten sonra.
+    if (canli) canli->goster(ayar_.baslik);
     for (const Satir& s : ayar_.satirlar) {
         auto* e = new QLabel(s.metin);
         e->setTextFormat(Qt::PlainText);

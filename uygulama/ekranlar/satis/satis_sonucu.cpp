@@ -65,8 +65,10 @@ SatisSonucu::SatisSonucu(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::mov
     baslik->setObjectName(QStringLiteral("sonuc-baslik"));
     baslik->setAlignment(Qt::AlignHCenter);
     baslikYap(baslik, 1);
-    baslik->goster(QStringLiteral("Satış kaydedildi"));
     l->addWidget(baslik);
+    // Yerleşime girmeden gösterilen etiket ayrı bir pencere olarak açılıp uygulamanın penceresinden
+    // etkinliği alıyordu; "Yeni satış" odakta kalsa da halkası çizilmiyor, Enter çalışmıyordu.
+    baslik->goster(QStringLiteral("Satış kaydedildi"));
     if (ayar_.geciciNo) {
         const QString m = QStringLiteral("Geçici numara: ") + *ayar_.geciciNo;
         l->addWidget(sonucSatiri(m, m, QStringLiteral("sonuc-no")));

@@ -316,6 +316,50 @@ TEST(ArayuzAltyapisi, CanliEtiketYalnizDegisinceBildirirBoskenGizlenir) {
     EXPECT_EQ(kayit.olaylar, (QList<Olay>{{e, "Kaydedildi."}, {e, "Kaydedildi."}}));
 }
 
+TEST(ArayuzAltyapisi, UstsuzCanliEtiketPencereAcmazYerleseninceGorunur) {
+    // Yerleşime girmeden gösterilen etiket ayrı bir pencere açıp uygulamanın penceresinden
+    // etkinliği alıyordu (odaktaki düğmenin halkası çizilmiyordu). Üst, etiket yerleşirken
+    // görünür ya da sonradan gösterilir; boş metinli etiket hiç görünmez.
+    struct Durum {
+        const char* ad;
+        bool ustGorunur;
+        QString metin;
+        bool gorunur;
+    };
+    const std::vector<Durum> durumlar = {
+        {"görünen üst", true, QStringLiteral("Sunucuya ulaşılamadı."), true},
+        {"sonra gösterilen üst", false, QStringLiteral("Sunucuya ulaşılamadı."), true},
+        {"boş metin", true, QString(), false},
+    };
+    struct PencereSayaci : QObject {
+        int acilan = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show && o->isWidgetType() &&
+                static_cast<QWidget*>(o)->isWindow())
+                ++acilan;
+            return false;
+        }
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        QWidget pencere;
+        auto* l = new QVBoxLayout(&pencere);
+        if (d.ustGorunur) etkinlestir(&pencere);
+        PencereSayaci sayac;
+        qApp->installEventFilter(&sayac);
+        auto* e = new CanliEtiket;
+        e->goster(d.metin);
+        olaylar();
+        qApp->removeEventFilter(&sayac);
+        EXPECT_EQ(sayac.acilan, 0);
+        l->addWidget(e);
+        if (!d.ustGorunur) etkinlestir(&pencere);
+        olaylar();
+        EXPECT_EQ(e->isVisible(), d.gorunur);
+        EXPECT_TRUE(pencere.isActiveWindow());
+    }
+}
+
 TEST(ArayuzAltyapisi, RakamAlaniYazilaniVeYapistirilaniSuzer) {
     struct Durum {
         int enCok;

@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include "arayuz/kapsam.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/secenek.h"
 #include "ekranlar/tercihler.h"
 #include "girdi.h"
 
@@ -155,6 +157,13 @@ TEST(Tema, OdakCercevesiHerDenetimTurunde) {
     };
     const std::vector<Tur> turler = {
         {"düğme", [] { return new QPushButton(QStringLiteral("Kaydet")); }, false},
+        {"dolu düğme", [] { return new EtiketliDugme(QStringLiteral("Yeni satış"), [] {}); },
+         false},
+        {"seçili çip",
+         [] {
+             return new Secenek({QStringLiteral("Nakit"), std::nullopt, true, {}, false});
+         },
+         false},
         {"simge düğmesi",
          [] {
              auto* b = new QToolButton;
@@ -313,5 +322,36 @@ TEST(Tema, RolCiftleriHerTemadaEsiklerinUstunde) {
             EXPECT_GE(karsitlik(s.cizgiVaryant, s.yuzey), 3.0);
             EXPECT_GE(karsitlik(s.cizgiVaryant, s.yuzeyKapDusuk), 3.0);
         }
+    }
+}
+
+TEST(Tema, SecimCipiHerTemadaOkunurVeSeciliHaliYuzeydenAyrilir) {
+    // Seçili çipin dolgusu koyu temalarda yüzeyden 2:1 ayrılıyor, açık temalarda 1,3:1'de
+    // kalıyordu: seçim yalnız onay işaretine kalıyordu. Yazı her iki hâlde de kendi zemininde
+    // (seçimsizde yüzey ve kart) okunur; odak halkası yüzeyden ayrılır.
+    const char* temalar[] = {R"({"theme":"light"})", R"({"theme":"dark"})",
+                             R"({"contrast":"high_dark"})", R"({"contrast":"high_light"})"};
+    for (const char* json : temalar) {
+        SCOPED_TRACE(json);
+        const Tema t = tema(json);
+        const RenkSemasi& s = t.sema;
+        const SecenekRenkleri secili = t.secenekRenkleri(true);
+        const SecenekRenkleri secimsiz = t.secenekRenkleri(false);
+        struct Cift {
+            const char* ad;
+            QColor on, zemin;
+            double esik;
+        };
+        const std::vector<Cift> ciftler = {
+            {"seçili yazı / dolgu", secili.yazi, secili.zemin, 4.5},
+            {"seçimsiz yazı / yüzey", secimsiz.yazi, s.yuzey, 4.5},
+            {"seçimsiz yazı / kart", secimsiz.yazi, s.yuzeyKapDusuk, 4.5},
+            {"seçili dolgu / yüzey", secili.zemin, s.yuzey, 3.0},
+            {"seçili dolgu / kart", secili.zemin, s.yuzeyKapDusuk, 3.0},
+            {"seçimsiz çerçeve / yüzey", secimsiz.cerceve, s.yuzey, 3.0},
+            {"odak halkası / yüzey", t.odakRengi, s.yuzey, 3.0},
+        };
+        for (const Cift& c : ciftler) EXPECT_GE(karsitlik(c.on, c.zemin), c.esik) << c.ad;
+        EXPECT_EQ(secimsiz.zemin.alpha(), 0);
     }
 }

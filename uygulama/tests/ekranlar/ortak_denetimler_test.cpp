@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@
 #include "ekranlar/ortak/liste_gorunumu.h"
 #include "ekranlar/ortak/mesaj_satiri.h"
 #include "ekranlar/ortak/secenek.h"
+#include "ekranlar/ortak/sonuc_gorunumu.h"
 #include "ekranlar/ortak/tutar_alani.h"
 #include "ekranlar/ortak/veri_tablosu.h"
 #include "ekranlar/tercihler.h"
@@ -334,4 +336,33 @@ TEST(OrtakDenetimler, OlculerYaziOlcegiyleBuyurKuculmez) {
             EXPECT_GE(iki.height(), yuz.height() * 2 * 0.9);
         }
     }
+}
+
+TEST(SonucGorunumu, CanliBaslikAyriPencereAcmazYeniDugmesiOdakta) {
+    // Canlı başlık yerleşime girmeden gösterilince ayrı bir pencere açılıp etkinliği alıyordu.
+    // Kurulurken gösterilen her pencere (yerleşime girince gizlense de etkinliği almıştır).
+    struct PencereSayaci : QObject {
+        int acilan = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show && o->isWidgetType() &&
+                static_cast<QWidget*>(o)->isWindow())
+                ++acilan;
+            return false;
+        }
+    } sayac;
+    qApp->installEventFilter(&sayac);
+    SonucGorunumu::Ayar a;
+    a.anahtar = QStringLiteral("sonuc");
+    a.baslik = QStringLiteral("Tahsilat kaydedildi");
+    a.baslikCanli = true;
+    a.yeniEtiketi = QStringLiteral("Yeni tahsilat");
+    a.yeni = [] {};
+    SonucGorunumu g(a);
+    olaylar();
+    qApp->removeEventFilter(&sayac);
+    EXPECT_EQ(sayac.acilan, 0);
+    g.resize(500, 400);
+    etkinlestir(&g);
+    EXPECT_TRUE(g.isActiveWindow());
+    EXPECT_EQ(QApplication::focusWidget(), g.yeniDugmesi());
 }

@@ -186,3 +186,29 @@ TEST(HataKatmani, DugmelerOdakVeSarma) {
         EXPECT_LE(gec->geometry().right(), k.width());
     }
 }
+
+TEST(HataKatmani, KurulurkenAyriPencereAcmaz) {
+    // Metin etiketi yerleşime girmeden gösterilince ayrı bir pencere olarak açılıp uygulamanın
+    // penceresinden etkinliği alıyordu: "Yeniden dene" odakta kalsa da halkası çizilmiyordu.
+    // Kurulurken gösterilen her pencere (yerleşime girince gizlense de etkinliği almıştır).
+    struct PencereSayaci : QObject {
+        int acilan = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show && o->isWidgetType() &&
+                static_cast<QWidget*>(o)->isWindow())
+                ++acilan;
+            return false;
+        }
+    } sayac;
+    qApp->installEventFilter(&sayac);
+    HataKatmani k(
+        QStringLiteral("Sunucuya ulaşılamadı."), [] {}, {}, [] {});
+    olaylar();
+    qApp->removeEventFilter(&sayac);
+    EXPECT_EQ(sayac.acilan, 0);
+    k.resize(600, 400);
+    etkinlestir(&k);
+    EXPECT_TRUE(k.isActiveWindow());
+    EXPECT_TRUE(k.findChild<CanliEtiket*>("masaustu-hata-metni")->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), k.findChild<QPushButton*>("masaustu-yeniden-dene"));
+}

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
 #include "../../arayuz/girdi.h"
 #include "../../yazdirma/yazici_sunucusu.h"
 #include "arayuz/gezgin.h"
+#include "arayuz/tema.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/satis/odeme_ekrani.h"
 #include "ekranlar/satis/satis_sonucu.h"
@@ -159,4 +162,29 @@ TEST(SatisSonucu, IstemciKimligiYoksaYazdirmaYokTutarlarBicimli) {
         olaylar();
     }
     EXPECT_EQ(yazici.baglantiSayisi, 0);
+}
+
+TEST(SatisSonucu, YeniSatisEtkinPenceredeOdaktaVeHalkali) {
+    // Satış bitince uygulamanın penceresi etkin kalır (görünüm kurulurken ayrı bir pencere açılıp
+    // etkinliği almaz); odak "Yeni satış"ta, halkası temanın odak renginde çizilir.
+    SatisOrtami o;
+    SatisSonucu* s = sat(o);
+    ASSERT_NE(s, nullptr);
+    auto* yeni = s->findChild<QPushButton*>(QStringLiteral("yeni-satis"));
+    ASSERT_NE(yeni, nullptr);
+    olaylar();
+    EXPECT_TRUE(o.gezgin()->isActiveWindow());
+    EXPECT_EQ(QApplication::focusWidget(), yeni);
+    const QColor halka = Tema::of(yeni).odakRengi;
+    auto halkaPikseli = [&] {
+        const QImage resim = yeni->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < resim.height(); ++y)
+            for (int x = 0; x < resim.width(); ++x) n += resim.pixelColor(x, y) == halka;
+        return n;
+    };
+    EXPECT_GE(halkaPikseli(), yeni->width() + yeni->height());
+    yeni->clearFocus();
+    EXPECT_EQ(halkaPikseli(), 0);
+    o.islerBitsin();
 }
