@@ -125,7 +125,7 @@ std::vector<UrunOzeti> KesintiOkuma::urunAra(const QString& metin, int limit) {
     // durulur, hiç eşleşmeyen arama hiçbir adı yürümez. Adaylar anahtarın bütün (üst üste binen)
     // üçlülerini taşır; anahtarı içermeyen aday azdır ve yürüyüş adaylarla sınırlıdır (indeksten
     // dönen eksik sonuç yoktur, bütün adlara dönülmez).
-    const QString kaynak = uclu->sema + QStringLiteral(".urun_trigram(?4)");
+    const QString kaynak = uclu->sema + u'.' + uclu->tablo + QStringLiteral("(?4)");
     return donustur(ara(kaynak + QStringLiteral(" AS f CROSS JOIN ") + uclu->sema +
                             QStringLiteral(".urun_sira AS s ON s.sira = f.rowid CROSS JOIN "
                                            "urun u ON u.id = s.id WHERE ") +
@@ -146,21 +146,31 @@ std::optional<KesintiOkuma::UcluSorgusu> KesintiOkuma::ucluSorgusu(const QString
         }
     }
     const QList<uint> kod = anahtar.toUcs4();
-    if (kod.size() < kUcluEnAz) return std::nullopt;
+    if (kod.isEmpty()) return std::nullopt;
     const QString sema = vt_->paylasimli() ? QStringLiteral("g") : QStringLiteral("main");
     if (!urunDiziniGuncel(db(), sema)) return std::nullopt;
+    const auto terim = [](QString t) {
+        t.replace(u'"', QStringLiteral("\"\""));
+        return u'"' + t + u'"';
+    };
+    if (kod.size() < kUcluEnAz) {
+        // Bir-iki karakter (barkodun ilk tuşları): kısa anahtar indeksinin tek üçlüsü, "aab"
+        // (tek karakterde "aaa"). Aynı karakterin ikilisi ("aa") de "aaa" olur: adaylar yine
+        // eşleşenleri kapsar, eşleşmeyi LIKE belirler.
+        const char32_t u[3] = {kod[0], kod[0], kod.size() > 1 ? kod[1] : kod[0]};
+        return UcluSorgusu{sema, QStringLiteral("urun_kisa"), terim(QString::fromUcs4(u, 3))};
+    }
     // Anahtarın bütün üçlüleri: her biri tırnak içinde tek bir terim, hepsi AND. Adaylar
     // eşleşenleri kapsar; eşleşmeyi LIKE belirler. Üst üste binen üçlüler, anahtarın parçalarını
     // ayrı yerlerde taşıyan adları çoğunlukla eler (indeks konum tutmaz).
     QStringList terimler;
     const auto ekle = [&](qsizetype i) {
-        QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(kod.constData()) + i, 3);
-        t.replace(u'"', QStringLiteral("\"\""));
-        t = u'"' + t + u'"';
+        const QString t =
+            terim(QString::fromUcs4(reinterpret_cast<const char32_t*>(kod.constData()) + i, 3));
         if (!terimler.contains(t)) terimler << t;
     };
     for (qsizetype i = 0; i + 3 <= kod.size(); ++i) ekle(i);
-    return UcluSorgusu{sema, terimler.join(QStringLiteral(" AND "))};
+    return UcluSorgusu{sema, QStringLiteral("urun_trigram"), terimler.join(QStringLiteral(" AND "))};
 }
 
 std::optional<UrunOzeti> KesintiOkuma::barkodBul(const QString& metin) {

@@ -139,17 +139,20 @@ QStringList urunDiziniTetikleyicileri() {
 bool urunDiziniTam(Baglanti& db, const QString& sema) {
     const auto satir = db.ilkSatir(
         QStringLiteral("SELECT count(*) AS n FROM ") + sema +
-        QStringLiteral(".sqlite_master WHERE name IN ('urun_trigram', 'urun_sira', "
+        QStringLiteral(".sqlite_master WHERE name IN ('urun_trigram', 'urun_kisa', 'urun_sira', "
                        "'urun_trigram_bekleyen', 'urun_trigram_ekle', 'urun_trigram_degistir', "
                        "'urun_trigram_sil')"));
-    return satir->tamsayi(u"n") == 6;
+    return satir->tamsayi(u"n") == 7;
 }
 
+// Üçlü indeksi ve kısa anahtar indeksini (boş olarak) yeniden kurar.
 void ucluTablosunuKur(Baglanti& db, const QString& on) {
-    db.calistir(QStringLiteral("DROP TABLE IF EXISTS ") + on + QStringLiteral("urun_trigram"));
-    db.calistir(QStringLiteral("CREATE VIRTUAL TABLE ") + on +
-                QStringLiteral("urun_trigram USING fts5(ad, tokenize = 'trigram', detail = none, "
-                               "columnsize = 0)"));
+    for (const char* t : {"urun_trigram", "urun_kisa"}) {
+        db.calistir(QStringLiteral("DROP TABLE IF EXISTS ") + on + QLatin1String(t));
+        db.calistir(QStringLiteral("CREATE VIRTUAL TABLE ") + on + QLatin1String(t) +
+                    QStringLiteral(" USING fts5(ad, tokenize = 'trigram', detail = none, "
+                                   "columnsize = 0)"));
+    }
 }
 
 // Ürün adı indeksini şemada kurar; eksik ya da güvenilmezse baştan kurar. Şemada `urun` olmalı.
@@ -198,9 +201,21 @@ void urunDiziniBastanKur(Baglanti& db, const QString& sema) {
                 QStringLiteral("urun_trigram(rowid, ad) SELECT s.sira, u.ad_arama FROM ") + on +
                 QStringLiteral("urun_sira s CROSS JOIN ") + on +
                 QStringLiteral("urun u ON u.id = s.id ORDER BY s.sira"));
+    Ifade kisaYaz = db.hazirla(QStringLiteral("INSERT INTO ") + on +
+                               QStringLiteral("urun_kisa(rowid, ad) VALUES (?, ?)"));
+    for (const Satir& r : db.sorgu(QStringLiteral("SELECT s.sira, u.ad_arama FROM ") + on +
+                                   QStringLiteral("urun_sira s CROSS JOIN ") + on +
+                                   QStringLiteral("urun u ON u.id = s.id ORDER BY s.sira"))) {
+        kisaYaz.sifirla();
+        kisaYaz.baglaHepsi({r[u"sira"], kisaAnahtarMetni(r.metin(u"ad_arama").value_or(QString()))});
+        while (kisaYaz.adim()) {
+        }
+    }
     // Toplu yazım indeksi birçok parçaya böler; tek parçada sorgu her terimi bir kez okur.
-    db.calistir(QStringLiteral("INSERT INTO ") + on +
-                QStringLiteral("urun_trigram(urun_trigram) VALUES ('optimize')"));
+    for (const char* t : {"urun_trigram", "urun_kisa"}) {
+        db.calistir(QStringLiteral("INSERT INTO ") + on + QLatin1String(t) + u'(' +
+                    QLatin1String(t) + QStringLiteral(") VALUES ('optimize')"));
+    }
 }
 
 // Bekleyen ürünleri indekse tek tek işler; araya girecek yer kalmadıysa false (çağıran baştan
@@ -209,9 +224,11 @@ bool urunDiziniArtimli(Baglanti& db, const QString& sema) {
     const QString on = sema + u'.';
     const QString bekleyenler =
         QStringLiteral("(SELECT id FROM ") + on + QStringLiteral("urun_trigram_bekleyen)");
-    db.calistir(QStringLiteral("DELETE FROM ") + on +
-                QStringLiteral("urun_trigram WHERE rowid IN (SELECT sira FROM ") + on +
-                QStringLiteral("urun_sira WHERE id IN ") + bekleyenler + u')');
+    for (const char* t : {"urun_trigram", "urun_kisa"}) {
+        db.calistir(QStringLiteral("DELETE FROM ") + on + QLatin1String(t) +
+                    QStringLiteral(" WHERE rowid IN (SELECT sira FROM ") + on +
+                    QStringLiteral("urun_sira WHERE id IN ") + bekleyenler + u')');
+    }
     db.calistir(QStringLiteral("DELETE FROM ") + on + QStringLiteral("urun_sira WHERE id IN ") +
                 bekleyenler);
     // Küçükten büyüğe: bir ürünün komşusu ya indekstedir ya da sonra gelecek bekleyendir.
@@ -230,6 +247,8 @@ bool urunDiziniArtimli(Baglanti& db, const QString& sema) {
                                QStringLiteral("urun_sira(id, sira) VALUES (?, ?)"));
     Ifade ucluYaz = db.hazirla(QStringLiteral("INSERT INTO ") + on +
                                QStringLiteral("urun_trigram(rowid, ad) VALUES (?, ?)"));
+    Ifade kisaYaz = db.hazirla(QStringLiteral("INSERT INTO ") + on +
+                               QStringLiteral("urun_kisa(rowid, ad) VALUES (?, ?)"));
     const auto sor = [](Ifade& ifade, const Satir& urun) -> std::optional<std::int64_t> {
         ifade.sifirla();
         ifade.baglaHepsi({urun[u"ad_arama"], urun[u"id"]});
@@ -258,6 +277,7 @@ bool urunDiziniArtimli(Baglanti& db, const QString& sema) {
         }
         yaz(siraYaz, {urun[u"id"], sira});
         yaz(ucluYaz, {sira, urun[u"ad_arama"]});
+        yaz(kisaYaz, {sira, kisaAnahtarMetni(urun.metin(u"ad_arama").value_or(QString()))});
     }
     return true;
 }
@@ -331,6 +351,7 @@ bool genisletmeGerekli(Baglanti& db) {
     }
     // Paylaşımlı biçim: ana şemada ürün yok; eski bir dönüşümden kalan indeks silinir.
     return semadaVar(db, QStringLiteral("main"), QStringLiteral("urun_trigram")) ||
+           semadaVar(db, QStringLiteral("main"), QStringLiteral("urun_kisa")) ||
            semadaVar(db, QStringLiteral("main"), QStringLiteral("urun_sira")) ||
            semadaVar(db, QStringLiteral("main"), QStringLiteral("urun_trigram_bekleyen"));
 }
@@ -355,7 +376,7 @@ void genislet(Baglanti& db) {
     if (semadaVar(db, QStringLiteral("main"), QStringLiteral("urun"))) {
         urunDiziniKur(db, QStringLiteral("main"));
     } else {
-        for (const char* t : {"urun_trigram", "urun_sira", "urun_trigram_bekleyen"}) {
+        for (const char* t : {"urun_trigram", "urun_kisa", "urun_sira", "urun_trigram_bekleyen"}) {
             db.calistir(QStringLiteral("DROP TABLE IF EXISTS main.") + QLatin1String(t));
         }
     }
@@ -573,6 +594,20 @@ std::vector<GidenOdemesi> gidenOdemeleri(QStringView odemeler) {
         }
         if (!alanlar[2].isEmpty()) o.tutar = alanlar[2].toString();
         sonuc.push_back(std::move(o));
+    }
+    return sonuc;
+}
+
+QString kisaAnahtarMetni(QStringView ad) {
+    QString sonuc;
+    sonuc.reserve(ad.size() * 3);
+    for (qsizetype i = 0; i < ad.size(); ++i) {
+        // Vekil çifti tek kod noktasıdır: üçlenen birim çiftin bütünü.
+        const qsizetype n =
+            ad[i].isHighSurrogate() && i + 1 < ad.size() && ad[i + 1].isLowSurrogate() ? 2 : 1;
+        const QStringView kod = ad.sliced(i, n);
+        for (int k = 0; k < 3; ++k) sonuc += kod;
+        i += n - 1;
     }
     return sonuc;
 }

@@ -36,6 +36,12 @@ void goruntuSemasiKur(Baglanti& db, const QString& sema);
 // de) tetikleyicilerle `urun_trigram_bekleyen` tablosuna kimlik olarak düşer; `urunDiziniTazele`
 // bunları indekse işler. Bekleyen varken indeks kullanılmaz: arama indekssiz yola döner.
 
+// Aynı bekleyenlerle güncellenen ikinci bir FTS5 tablosu, `urun_kisa`, bir ya da iki karakterlik
+// anahtarlara (üçlü indeksin sorulamadığı, örneğin barkodun ilk tuşları) aday verir: her adın her
+// kod noktası üç kez yazılarak indekslenir (kisaAnahtarMetni). Böylece adın her karakteri (a)
+// "aaa" ve her ikilisi (ab, a ≠ b) "aab" üçlüsü olur; satır kimliği yine sıra anahtarıdır.
+QString kisaAnahtarMetni(QStringView ad);
+
 // Şemadaki (`g` ya da `main`) bekleyen ürün değişikliklerini indekse işler. İşlem açmaz; her adımı
 // yinelenebilir, yarıda kalırsa bir sonraki çağrı tamamlar.
 void urunDiziniTazele(Baglanti& db, const QString& sema);

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <QVBoxLayout>
 #include <cstdlib>
 #include <ctime>
@@ -20,6 +21,7 @@
 #include "gorev_bekle.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "sahte_guvenli_depo.h"
+#include "takilma_yoklayicisi.h"
 #include "veri/veritabani.h"
 
 using namespace lorbek;
@@ -130,6 +132,20 @@ struct DefterVerisi {
     }
 };
 
+// Ekranın yeniden kurulumu GUI iş parçacığında tek turdur: yinelemelerin en uzun turu da
+// sayaçtadır (en_uzun_tur_ms).
+template <class E>
+void defterKurulumlari(benchmark::State& durum, E* ekran) {
+    test::TakilmaYoklayicisi yoklayici;
+    double enUzun = 0;
+    for (auto _ : durum) {
+        yoklayici.basla();
+        ekran->simdiKur();
+        enUzun = std::max(enUzun, yoklayici.bitir());
+    }
+    durum.counters["en_uzun_tur_ms"] = enUzun;
+}
+
 DefterVerisi& defterVerisi() {
     static DefterVerisi* v = new DefterVerisi;  // süreç sonuna dek yaşar
     return *v;
@@ -145,7 +161,7 @@ BENCHMARK(BM_KayitlarTablo200)->Unit(benchmark::kMillisecond);
 
 void BM_Ozet5000(benchmark::State& durum) {
     auto* ekran = defterVerisi().ekle(new OzetEkrani([] { return defterSimdi(); }));
-    for (auto _ : durum) ekran->simdiKur();
+    defterKurulumlari(durum, ekran);
     delete ekran;
 }
 BENCHMARK(BM_Ozet5000)->Unit(benchmark::kMillisecond);
@@ -154,7 +170,7 @@ void BM_GunlukKasa5000(benchmark::State& durum) {
     auto* ekran = defterVerisi().ekle(
         new GunlukKasaEkrani(QStringLiteral("Günlük kasa"), [] { return defterSimdi(); }));
     if (ekran->hesaplar().empty()) durum.SkipWithError("hesap yok");
-    for (auto _ : durum) ekran->simdiKur();
+    defterKurulumlari(durum, ekran);
     delete ekran;
 }
 BENCHMARK(BM_GunlukKasa5000)->Unit(benchmark::kMillisecond);
@@ -205,7 +221,7 @@ void BM_ListelerKart100000Urun(benchmark::State& durum) {
     if (ekran->urunler().size() != std::size_t(ListelerEkraniDurumu::kEnCok) ||
         ekran->gorunum()->tablo())
         durum.SkipWithError("kart görünümünde 500 ürün yok");
-    for (auto _ : durum) ekran->simdiKur();
+    defterKurulumlari(durum, ekran);
     durum.counters["kurulan_kart"] = ekran->kurulanKart();
     durum.SetLabel("hedef < 16,7 ms");
     delete ekran;

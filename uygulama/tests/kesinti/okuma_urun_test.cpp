@@ -56,12 +56,14 @@ TEST_F(UrunAramaTesti, AdAramasiTurkceAnahtarVeJokerKarakterler) {
     EXPECT_TRUE(okuma.urunAra(QStringLiteral("a"), 0).empty());
 }
 
-// Ad araması, ürün adı üçlü indeksi adayları daralttığında onları, daraltmadığında (ya da indeks
-// güncel değilken) bütün adları yürür: iki yol aynı ürünleri aynı sırayla verir.
+// Ad araması, ürün adı üçlü indeksi (bir-iki karakterde kısa anahtar indeksi) adayları
+// daralttığında onları, daraltmadığında (ya da indeks güncel değilken) bütün adları yürür: iki yol
+// aynı ürünleri aynı sırayla verir.
 TEST_F(UrunAramaTesti, UcluIndeksleIndekssizAyniSonuc) {
     const QStringList parcalar = {"Çay",  "ÇAY",   "çaydanlık", "Işık",       "IŞIK",    "İnce",
                                   "ince", "%50",   "a_b",       "\"tırnak\"", "Şeker",   "şekerli",
-                                  "Ürün", "kalem", "KALEM",     "defter",     "uzun ad", "\\yol"};
+                                  "Ürün", "kalem", "KALEM",     "defter",     "uzun ad", "\\yol",
+                                  "🍵çay"};
     std::uint32_t tohum = 12345;
     auto rastgele = [&](std::uint32_t n) {
         tohum = tohum * 1664525u + 1013904223u;
@@ -87,7 +89,11 @@ TEST_F(UrunAramaTesti, UcluIndeksleIndekssizAyniSonuc) {
     QStringList aramalar = {"çay",          "ÇAYDAN", "ışık",  "IŞI",       "ince",   "İNCE",
                             "%50",          "a_b",    "\"tır", "tırnak\"",  "şeker ", "rün",
                             "kalem defter", "ad 7",   "\\yo",  "yok böyle", "zzz",    "B14",
-                            "ÇAY ÇAY",      " 77",    "49"};
+                            "ÇAY ÇAY",      " 77",    "49",
+                            // Bir ya da iki karakter: üçlü indeksin değil, kısa anahtar indeksinin
+                            // adayları (barkodun ilk tuşları gibi).
+                            "ç", "I", "İ", "%", "_", "\"", "\\", "7", "77", "ka", "ÇA",
+                            "aa", "zz", "q", "🍵", "🍵ç", " 7 "};
     for (int i = 0; i < 40; ++i) {
         const QString p = parcalar[int(rastgele(std::uint32_t(parcalar.size())))];
         aramalar << p.mid(int(rastgele(std::uint32_t(p.size()))), 3 + int(rastgele(4)));

@@ -548,7 +548,8 @@ TEST_F(SemaTesti, GenisletmelerSurumuDegistirmezEskiUygulamaninYazdiklariTamamla
     }
     auto vt = vtAc(yol);
     EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE "
-                                            "'urun_trigram%' OR name = 'urun_sira'")),
+                                            "'urun_trigram%' OR name LIKE 'urun_kisa%' OR "
+                                            "name = 'urun_sira'")),
               0);
 }
 
@@ -577,6 +578,18 @@ TEST_F(SemaTesti, UrunDiziniSiraAnahtarlariAdSirasiniKorur) {
             indeks << *r.metin(u"id") + u':' + r.metin(u"ad").value_or("?");
         }
         EXPECT_EQ(sayi(db, QStringLiteral("SELECT count(*) FROM urun_trigram")), indeks.size());
+        // Kısa anahtar indeksi aynı satırları, adın her kod noktası üçlenmiş olarak tutar.
+        QStringList uclu;
+        for (const Satir& r :
+             db.sorgu(QStringLiteral("SELECT rowid AS r, ad FROM urun_trigram ORDER BY rowid"))) {
+            uclu << *r.metin(u"r") + u':' + kisaAnahtarMetni(*r.metin(u"ad"));
+        }
+        QStringList kisa;
+        for (const Satir& r :
+             db.sorgu(QStringLiteral("SELECT rowid AS r, ad FROM urun_kisa ORDER BY rowid"))) {
+            kisa << *r.metin(u"r") + u':' + *r.metin(u"ad");
+        }
+        EXPECT_EQ(kisa, uclu);
         return indeks == beklenen;
     };
     std::uint32_t tohum = 99;
@@ -584,7 +597,7 @@ TEST_F(SemaTesti, UrunDiziniSiraAnahtarlariAdSirasiniKorur) {
         tohum = tohum * 1664525u + 1013904223u;
         return (tohum >> 8) % n;
     };
-    const QStringList heceler = {"ka", "Çi", "lem", "şe", "I", "İ", "ya", "z", " ", "ğı"};
+    const QStringList heceler = {"ka", "Çi", "lem", "şe", "I", "İ", "ya", "z", " ", "ğı", "🍵"};
     for (int tur = 0; tur < 30; ++tur) {
         SCOPED_TRACE(tur);
         db.islem([&] {
@@ -623,4 +636,20 @@ TEST_F(SemaTesti, UrunDiziniSiraAnahtarlariAdSirasiniKorur) {
     }
     EXPECT_TRUE(tutarli());
     EXPECT_TRUE(urunDiziniGuncel(db, QStringLiteral("main")));
+}
+
+// Kısa anahtar indeksinin metni: her kod noktası (vekil çifti bütün olarak) üç kez.
+TEST(KisaAnahtarMetni, HerKodNoktasiUcKez) {
+    const struct {
+        const char* ad;
+        const char* beklenen;
+    } durumlar[] = {
+        {"", ""},
+        {"ab", "aaabbb"},
+        {"çay 5", "çççaaayyy   555"},
+        {"a🍵b", "aaa🍵🍵🍵bbb"},
+    };
+    for (const auto& d : durumlar) {
+        EXPECT_EQ(kisaAnahtarMetni(QString::fromUtf8(d.ad)), QString::fromUtf8(d.beklenen)) << d.ad;
+    }
 }
