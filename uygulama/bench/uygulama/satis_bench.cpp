@@ -26,6 +26,7 @@
 #include "kurulum/kesinti_kurulumu.h"
 #include "sahte_guvenli_depo.h"
 #include "takilma_yoklayicisi.h"
+#include "veri/sema.h"
 #include "veri/veritabani.h"
 
 using namespace lorbek;
@@ -94,6 +95,9 @@ struct SatisVerisi {
                 vt->urunYaz(i, ad, satisBarkodu(i), QStringLiteral("adet"), QStringLiteral("0.20"),
                             QStringLiteral("100"), jsonMetni(v));
             }
+            // Anlık görüntü her sayfanın sonunda yaptığı gibi: ürün adı indeksleri güncellenir
+            // (güncel olmayan indeksle her arama bütün adları yürürdü).
+            urunDiziniTazele(vt->db(), QStringLiteral("main"));
             vt->metaYaz(QStringLiteral("company"),
                         QStringLiteral(R"({"id":1,"name":"Ölçüm","edition":"ticari"})"));
             vt->metaYaz(QStringLiteral("pos"), QStringLiteral(R"({"enabled":false})"));
@@ -210,5 +214,32 @@ void BM_AramaTusuBarkod(benchmark::State& state) {
     aramaTusu(state, QStringLiteral("869000000123"), QLatin1Char('4'), true);
 }
 BENCHMARK(BM_AramaTusuBarkod)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Barkodun elle, tuş tuş yazılması: her tuştan sonra sonuç listesi yenilenir (ilk tuşlar bir-iki
+// karakterlik aramadır). en_uzun_tur_ms: yazım boyunca GUI iş parçacığının en uzun turu (hedef
+// bir kare).
+void BM_BarkodTusTusYazimi(benchmark::State& state) {
+    SatisVerisi& v = satisVerisi();
+    const QString barkod = satisBarkodu(54321);
+    v.alan->clear();
+    satisOlaylari();
+    test::TakilmaYoklayicisi yoklayici;
+    double enUzunTur = 0;
+    for (auto _ : state) {
+        yoklayici.basla();
+        for (QChar c : barkod) {
+            satisYaz(v.alan, QString(c));
+            satisOlaylari();
+        }
+        enUzunTur = std::max(enUzunTur, yoklayici.bitir());
+        state.PauseTiming();
+        if (v.ekran->arama()->satirlar().size() != 1) state.SkipWithError("barkod bulunmadı");
+        v.alan->clear();
+        satisOlaylari();
+        state.ResumeTiming();
+    }
+    state.counters["en_uzun_tur_ms"] = enUzunTur;
+}
+BENCHMARK(BM_BarkodTusTusYazimi)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
