@@ -114,8 +114,8 @@ CihazOzeti KesintiOkuma::cihazOzeti(An gunAni) {
         SayilacakOlay s{o.clientUuid, *h.tutar, {}, 0};
         for (int r = 0; r < rakamlar.sayi; ++r) {
             const int k = rakamlar.rakam[std::size_t(r)];
-            const bool eslesir = kRakamlar[std::size_t(k)].gunluk ? isGunu == gunMetni
-                                                                   : isGunu.left(7) == ay;
+            const bool eslesir =
+                kRakamlar[std::size_t(k)].gunluk ? isGunu == gunMetni : isGunu.left(7) == ay;
             if (!eslesir || (yansidi && sunucu[std::size_t(k)])) continue;
             s.rakam[std::size_t(s.sayi++)] = k;
         }

@@ -170,7 +170,8 @@ std::optional<KesintiOkuma::UcluSorgusu> KesintiOkuma::ucluSorgusu(const QString
         if (!terimler.contains(t)) terimler << t;
     };
     for (qsizetype i = 0; i + 3 <= kod.size(); ++i) ekle(i);
-    return UcluSorgusu{sema, QStringLiteral("urun_trigram"), terimler.join(QStringLiteral(" AND "))};
+    return UcluSorgusu{sema, QStringLiteral("urun_trigram"),
+                       terimler.join(QStringLiteral(" AND "))};
 }
 
 std::optional<UrunOzeti> KesintiOkuma::barkodBul(const QString& metin) {

@@ -207,7 +207,8 @@ void urunDiziniBastanKur(Baglanti& db, const QString& sema) {
                                    QStringLiteral("urun_sira s CROSS JOIN ") + on +
                                    QStringLiteral("urun u ON u.id = s.id ORDER BY s.sira"))) {
         kisaYaz.sifirla();
-        kisaYaz.baglaHepsi({r[u"sira"], kisaAnahtarMetni(r.metin(u"ad_arama").value_or(QString()))});
+        kisaYaz.baglaHepsi(
+            {r[u"sira"], kisaAnahtarMetni(r.metin(u"ad_arama").value_or(QString()))});
         while (kisaYaz.adim()) {
         }
     }

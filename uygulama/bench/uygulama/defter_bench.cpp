@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
-#include <algorithm>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <memory>

@@ -60,10 +60,10 @@ TEST_F(UrunAramaTesti, AdAramasiTurkceAnahtarVeJokerKarakterler) {
 // daralttığında onları, daraltmadığında (ya da indeks güncel değilken) bütün adları yürür: iki yol
 // aynı ürünleri aynı sırayla verir.
 TEST_F(UrunAramaTesti, UcluIndeksleIndekssizAyniSonuc) {
-    const QStringList parcalar = {"Çay",  "ÇAY",   "çaydanlık", "Işık",       "IŞIK",    "İnce",
-                                  "ince", "%50",   "a_b",       "\"tırnak\"", "Şeker",   "şekerli",
-                                  "Ürün", "kalem", "KALEM",     "defter",     "uzun ad", "\\yol",
-                                  "🍵çay"};
+    const QStringList parcalar = {"Çay",    "ÇAY",     "çaydanlık", "Işık",  "IŞIK",
+                                  "İnce",   "ince",    "%50",       "a_b",   "\"tırnak\"",
+                                  "Şeker",  "şekerli", "Ürün",      "kalem", "KALEM",
+                                  "defter", "uzun ad", "\\yol",     "🍵çay"};
     std::uint32_t tohum = 12345;
     auto rastgele = [&](std::uint32_t n) {
         tohum = tohum * 1664525u + 1013904223u;
@@ -86,14 +86,13 @@ TEST_F(UrunAramaTesti, UcluIndeksleIndekssizAyniSonuc) {
         urunDiziniTazele(db(), QStringLiteral("main"));
     });
     ASSERT_TRUE(urunDiziniGuncel(db(), QStringLiteral("main")));
-    QStringList aramalar = {"çay",          "ÇAYDAN", "ışık",  "IŞI",       "ince",   "İNCE",
-                            "%50",          "a_b",    "\"tır", "tırnak\"",  "şeker ", "rün",
-                            "kalem defter", "ad 7",   "\\yo",  "yok böyle", "zzz",    "B14",
-                            "ÇAY ÇAY",      " 77",    "49",
+    QStringList aramalar = {"çay", "ÇAYDAN", "ışık", "IŞI", "ince", "İNCE", "%50", "a_b", "\"tır",
+                            "tırnak\"", "şeker ", "rün", "kalem defter", "ad 7", "\\yo",
+                            "yok böyle", "zzz", "B14", "ÇAY ÇAY", " 77", "49",
                             // Bir ya da iki karakter: üçlü indeksin değil, kısa anahtar indeksinin
                             // adayları (barkodun ilk tuşları gibi).
-                            "ç", "I", "İ", "%", "_", "\"", "\\", "7", "77", "ka", "ÇA",
-                            "aa", "zz", "q", "🍵", "🍵ç", " 7 "};
+                            "ç", "I", "İ", "%", "_", "\"", "\\", "7", "77", "ka", "ÇA", "aa", "zz",
+                            "q", "🍵", "🍵ç", " 7 "};
     for (int i = 0; i < 40; ++i) {
         const QString p = parcalar[int(rastgele(std::uint32_t(parcalar.size())))];
         aramalar << p.mid(int(rastgele(std::uint32_t(p.size()))), 3 + int(rastgele(4)));
