@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "kesinti/kesinti_okuma.h"
 #include "veri/veritabani.h"
@@ -87,50 +86,34 @@ CihazOzeti KesintiOkuma::cihazOzeti(An gunAni) {
     const KasaHesaplari kasalar = nakitVar ? kasaHesaplari() : KasaHesaplari{};
     std::optional<KasaToplayici> kasaToplami;
     if (nakitVar) kasaToplami.emplace(gunMetni, hesapListesi);
-    // Tek geçiş: bir olayın iptali ondan sonra da gelebilir. Rakamlara girecek olaylar kimlikleri,
-    // tutarları ve girdikleri rakamlarla tutulur; iptal edilmemiş olanlar geçişten sonra toplanır.
-    struct SayilacakOlay {
-        QString clientUuid;
-        Dec tutar;
-        std::array<int, 2> rakam{};
-        int sayi = 0;
-    };
     QSet<QString> iptaller;
-    std::vector<SayilacakOlay> sayilacaklar;
-    hareketleriTekGecisteGez(nakitVar ? &kasalar : nullptr, [&](const HareketOlayi& h) {
-        const KasaOlayi& o = h.olay;
-        if (iptalMi(o.tur)) {
-            if (h.hedef) iptaller.insert(*h.hedef);
-            if (kasaToplami) kasaToplami->iptalEkle(h);
-            return;
-        }
-        if (kasaToplami) kasaToplami->ekle(h);
-        const Rakamlari rakamlar = sayildigiRakamlar(o.tur, h.tahsilat);
-        if (rakamlar.sayi == 0 || !h.yukVar || !h.tutar) return;
-        const QStringView isGunu = o.isGunu ? QStringView(*o.isGunu) : QStringView();
-        // Kabul edilmiş olay, hizmet onu özetten önce işlediyse özete yansımıştır.
-        const auto islenme = o.islenme ? o.islenme : o.olusma;
-        const bool yansidi = o.kabul && ozetZamaniVar && islenme && *islenme <= ozetZamani;
-        SayilacakOlay s{o.clientUuid, *h.tutar, {}, 0};
-        for (int r = 0; r < rakamlar.sayi; ++r) {
-            const int k = rakamlar.rakam[std::size_t(r)];
-            const bool eslesir =
-                kRakamlar[std::size_t(k)].gunluk ? isGunu == gunMetni : isGunu.left(7) == ay;
-            if (!eslesir || (yansidi && sunucu[std::size_t(k)])) continue;
-            s.rakam[std::size_t(s.sayi++)] = k;
-        }
-        if (s.sayi > 0) sayilacaklar.push_back(std::move(s));
+    iptalleriGez(std::nullopt, std::nullopt, [&](const HareketOlayi& i) {
+        if (i.hedef) iptaller.insert(*i.hedef);
+        if (kasaToplami) kasaToplami->iptalEkle(i);
     });
     std::array<Dec, 6> yerelToplam{};
     std::array<std::int64_t, 6> yerelAdet{};
-    for (const SayilacakOlay& s : sayilacaklar) {
-        if (!iptaller.isEmpty() && iptaller.contains(s.clientUuid)) continue;
-        for (int r = 0; r < s.sayi; ++r) {
-            const auto k = static_cast<std::size_t>(s.rakam[std::size_t(r)]);
-            yerelToplam[k] = yerelToplam[k].plus(s.tutar);
-            ++yerelAdet[k];
-        }
-    }
+    olaylariGez(
+        nakitVar ? &kasalar : nullptr, std::nullopt, std::nullopt, [&](const HareketOlayi& h) {
+            if (kasaToplami) kasaToplami->ekle(h);
+            const KasaOlayi& o = h.olay;
+            const Rakamlari rakamlar = sayildigiRakamlar(o.tur, h.tahsilat);
+            if (rakamlar.sayi == 0 || !h.yukVar || !h.tutar || iptaller.contains(o.clientUuid)) {
+                return;
+            }
+            const QStringView isGunu = o.isGunu ? QStringView(*o.isGunu) : QStringView();
+            // Kabul edilmiş olay, hizmet onu özetten önce işlediyse özete yansımıştır.
+            const auto islenme = o.islenme ? o.islenme : o.olusma;
+            const bool yansidi = o.kabul && ozetZamaniVar && islenme && *islenme <= ozetZamani;
+            for (int r = 0; r < rakamlar.sayi; ++r) {
+                const auto k = static_cast<std::size_t>(rakamlar.rakam[std::size_t(r)]);
+                const bool eslesir =
+                    kRakamlar[k].gunluk ? isGunu == gunMetni : isGunu.left(7) == ay;
+                if (!eslesir || (yansidi && sunucu[k])) continue;
+                yerelToplam[k] = yerelToplam[k].plus(*h.tutar);
+                ++yerelAdet[k];
+            }
+        });
 
     auto rakam = [&](std::size_t i) {
         TurToplami t;

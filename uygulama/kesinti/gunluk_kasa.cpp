@@ -45,9 +45,6 @@ const QString kHareketTurleri[] = {
 const QString kIptalTurleri = QStringLiteral("('record.cancel', 'sale.cancel')");
 const QString kOlayTurleri = QStringLiteral(
     "('sale.create', 'payment.create', 'expense.create', 'aidat.collect', 'income.create')");
-const QString kTumHareketTurleri = QStringLiteral(
-    "('sale.create', 'payment.create', 'expense.create', 'aidat.collect', 'income.create', "
-    "'record.cancel', 'sale.cancel')");
 
 // Satışın ödeme parçalarını ("yöntem:hesap:tutar;..." , veri/sema.h) ayırmadan gezer.
 template <class F>
@@ -71,6 +68,10 @@ void odemeleriGez(QStringView odemeler, F&& islev) {
     }
 }
 
+bool iptalMi(const QString& tur) {
+    return tur == u"record.cancel" || tur == u"sale.cancel";
+}
+
 std::optional<An> anOku(const std::optional<QString>& metin) {
     return metin ? isoOku(*metin) : std::nullopt;
 }
@@ -88,10 +89,6 @@ KesintiOkuma::KasaOlayi kasaOlayi(const Satir& s, Json zarf) {
 }
 
 }  // namespace
-
-bool KesintiOkuma::iptalMi(const QString& tur) {
-    return tur == u"record.cancel" || tur == u"sale.cancel";
-}
 
 KesintiOkuma::KasaHesaplari KesintiOkuma::kasaHesaplari() {
     KasaHesaplari harita;
@@ -295,12 +292,6 @@ void KesintiOkuma::olaylariGez(const KasaHesaplari* kasalar, std::optional<std::
     hareketleriGez(kOlayTurleri, kasalar, kullanici, baslangic, [&](HareketOlayi& h) { islev(h); });
 }
 
-void KesintiOkuma::hareketleriTekGecisteGez(const KasaHesaplari* kasalar,
-                                            const std::function<void(const HareketOlayi&)>& islev) {
-    hareketleriGez(kTumHareketTurleri, kasalar, std::nullopt, std::nullopt,
-                   [&](HareketOlayi& h) { islev(h); });
-}
-
 KesintiOkuma::KasaToplayici::KasaToplayici(const QString& gun,
                                            const std::vector<HesapOzeti>& hesaplar)
     : gun_(gun), hesaplar_(hesaplar) {
@@ -325,35 +316,25 @@ bool KesintiOkuma::KasaToplayici::sayilir(const KasaOlayi& o, std::int64_t hesap
 void KesintiOkuma::KasaToplayici::ekle(const HareketOlayi& okunan) {
     if (okunan.etkiler.empty()) return;
     const KasaOlayi& o = okunan.olay;
-    EtkiliOlay olay{o.clientUuid, etkiler_.size(), etkiler_.size()};
-    for (const Etki& e : okunan.etkiler) etkiler_.push_back({e, sayilir(o, e.hesapId)});
-    olay.son = etkiler_.size();
-    olaylar_.push_back(std::move(olay));
+    const auto iptal = iptalEden_.constFind(o.clientUuid);
+    auto topla = [&](std::int64_t hesapId, const Dec& tutar, bool girisYonu) {
+        Dec& toplam = girisYonu ? giris_[hesapId] : cikis_[hesapId];
+        toplam = toplam.plus(tutar);
+    };
+    for (const Etki& e : okunan.etkiler) {
+        const bool sayildi = sayilir(o, e.hesapId);
+        if (iptal == iptalEden_.cend()) {
+            if (sayildi) topla(e.hesapId, e.tutar, e.giris);
+            continue;
+        }
+        // İptal edilmiş olay: yalnız biri bakiyeye yansımışsa ötekinin etkisi görünür.
+        const bool iptalSayildi = sayilir(*iptal, e.hesapId);
+        if (sayildi && !iptalSayildi) topla(e.hesapId, e.tutar, e.giris);
+        if (!sayildi && iptalSayildi) topla(e.hesapId, e.tutar, !e.giris);
+    }
 }
 
 GunlukKasa KesintiOkuma::KasaToplayici::sonuc() const {
-    std::map<std::int64_t, Dec> giris;
-    std::map<std::int64_t, Dec> cikis;
-    auto topla = [&](std::int64_t hesapId, const Dec& tutar, bool girisYonu) {
-        Dec& toplam = girisYonu ? giris[hesapId] : cikis[hesapId];
-        toplam = toplam.plus(tutar);
-    };
-    for (const EtkiliOlay& olay : olaylar_) {
-        const auto iptal =
-            iptalEden_.isEmpty() ? iptalEden_.cend() : iptalEden_.constFind(olay.clientUuid);
-        for (std::size_t i = olay.ilk; i < olay.son; ++i) {
-            const Etki& e = etkiler_[i].etki;
-            const bool sayildi = etkiler_[i].sayildi;
-            if (iptal == iptalEden_.cend()) {
-                if (sayildi) topla(e.hesapId, e.tutar, e.giris);
-                continue;
-            }
-            // İptal edilmiş olay: yalnız biri bakiyeye yansımışsa ötekinin etkisi görünür.
-            const bool iptalSayildi = sayilir(*iptal, e.hesapId);
-            if (sayildi && !iptalSayildi) topla(e.hesapId, e.tutar, e.giris);
-            if (!sayildi && iptalSayildi) topla(e.hesapId, e.tutar, !e.giris);
-        }
-    }
     GunlukKasa kasa;
     kasa.hesaplar.reserve(hesaplar_.size());
     for (const HesapOzeti& h : hesaplar_) {
@@ -362,10 +343,10 @@ GunlukKasa KesintiOkuma::KasaToplayici::sonuc() const {
         k.ad = h.ad;
         k.sunucuBakiyesi = h.bakiye;
         k.bakiyeSaati = h.bakiyeSaati;
-        const auto gi = giris.find(h.id);
-        const auto ci = cikis.find(h.id);
-        const Dec g = gi == giris.end() ? Dec() : gi->second;
-        const Dec c = ci == cikis.end() ? Dec() : ci->second;
+        const auto gi = giris_.find(h.id);
+        const auto ci = cikis_.find(h.id);
+        const Dec g = gi == giris_.end() ? Dec() : gi->second;
+        const Dec c = ci == cikis_.end() ? Dec() : ci->second;
         k.giris = Dec::money(g);
         k.cikis = Dec::money(c);
         if (h.bakiye) k.guncel = Dec::money(Dec::of(*h.bakiye).plus(g).minus(c));
@@ -380,13 +361,10 @@ GunlukKasa KesintiOkuma::gunlukKasa(An an) {
     const std::vector<HesapOzeti> hesapListesi = hesaplar();
     const KasaHesaplari kasalar = kasaHesaplari();
     KasaToplayici toplayici(gun(an), hesapListesi);
-    hareketleriTekGecisteGez(&kasalar, [&](const HareketOlayi& h) {
-        if (iptalMi(h.olay.tur)) {
-            toplayici.iptalEkle(h);
-        } else {
-            toplayici.ekle(h);
-        }
-    });
+    iptalleriGez(std::nullopt, std::nullopt,
+                 [&](const HareketOlayi& i) { toplayici.iptalEkle(i); });
+    olaylariGez(&kasalar, std::nullopt, std::nullopt,
+                [&](const HareketOlayi& h) { toplayici.ekle(h); });
     return toplayici.sonuc();
 }
 

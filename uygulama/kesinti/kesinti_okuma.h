@@ -179,9 +179,7 @@ class KesintiOkuma {
         std::vector<Etki> etkiler;     // yalnız kasa hesapları istendiyse
         std::optional<QString> hedef;  // iptal olayının hedefi
     };
-    // Günlük kasanın toplayıcısı: iptaller ve öteki olaylar cihaz sırasıyla, karışık eklenir (tek
-    // geçiş). Bir olayın iptali ondan sonra da gelebilir: olayın etkileri sayılıp sayılmadığıyla
-    // birlikte tutulur, iptale göre toplama sonuc()'ta karar verilir.
+    // Günlük kasanın toplayıcısı: önce bütün iptaller, sonra öteki olaylar tek tek eklenir.
     class KasaToplayici {
       public:
         KasaToplayici(const QString& gun, const std::vector<HesapOzeti>& hesaplar);
@@ -191,23 +189,13 @@ class KesintiOkuma {
 
       private:
         bool sayilir(const KasaOlayi& olay, std::int64_t hesapId) const;
-        struct SayilanEtki {
-            Etki etki;
-            bool sayildi = false;
-        };
-        // Etkisi olan bir olay: kimliği ve etkilerinin etkiler_ içindeki aralığı.
-        struct EtkiliOlay {
-            QString clientUuid;
-            std::size_t ilk = 0;
-            std::size_t son = 0;
-        };
 
         QString gun_;
         const std::vector<HesapOzeti>& hesaplar_;
         std::map<std::int64_t, std::optional<An>> bakiyeSaatleri_;
         QHash<QString, KasaOlayi> iptalEden_;  // iptal edilen olay → onu hedefleyen ilk iptal
-        std::vector<SayilanEtki> etkiler_;
-        std::vector<EtkiliOlay> olaylar_;
+        std::map<std::int64_t, Dec> giris_;
+        std::map<std::int64_t, Dec> cikis_;
     };
     // Reddedilmemiş hareket satırları, cihaz sırasıyla, tek tek (bellekte birikmeden). Kullanıcı
     // verilirse yalnız onunkiler; başlangıç verilirse yalnız oluşma anı ondan önce olmayanlar.
@@ -218,12 +206,6 @@ class KesintiOkuma {
     void olaylariGez(const KasaHesaplari* kasalar, std::optional<std::int64_t> kullanici,
                      std::optional<An> baslangic,
                      const std::function<void(const HareketOlayi&)>& islev);
-    // İptaller ve öteki beş tür birlikte, tek geçişte (bütün kullanıcıların, başlangıçsız); iptal
-    // satırı iptalMi ile ayrılır. Kasa ve özet satırları bir kez tarar: iki ayrı geçiş dar indeksi
-    // iki kez okurdu.
-    void hareketleriTekGecisteGez(const KasaHesaplari* kasalar,
-                                  const std::function<void(const HareketOlayi&)>& islev);
-    static bool iptalMi(const QString& tur);
     // Türlerin hareket satırlarını sırayla çözüp işleve verir.
     void hareketleriGez(const QString& turler, const KasaHesaplari* kasalar,
                         std::optional<std::int64_t> kullanici, std::optional<An> baslangic,

@@ -138,12 +138,18 @@ template <class E>
 void defterKurulumlari(benchmark::State& durum, E* ekran) {
     test::TakilmaYoklayicisi yoklayici;
     double enUzun = 0;
+    double enUzundakiIs = 0;  // yüklü makinede: en uzun turda iş parçacığının işlemci süresi
     for (auto _ : durum) {
         yoklayici.basla();
         ekran->simdiKur();
-        enUzun = std::max(enUzun, yoklayici.bitir());
+        const double tur = yoklayici.bitir();
+        if (tur > enUzun) {
+            enUzun = tur;
+            enUzundakiIs = yoklayici.enUzundakiIs();
+        }
     }
     durum.counters["en_uzun_tur_ms"] = enUzun;
+    durum.counters["en_uzun_turdaki_is_ms"] = enUzundakiIs;
 }
 
 DefterVerisi& defterVerisi() {

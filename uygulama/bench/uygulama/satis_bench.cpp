@@ -141,13 +141,18 @@ void BM_BarkodOkutma100SatirlikSepete(benchmark::State& state) {
     const QString onceki = v.toplam->text();
     test::TakilmaYoklayicisi yoklayici;
     double enUzunTur = 0;
+    double enUzundakiIs = 0;
     for (auto _ : state) {
         yoklayici.basla();
         satisYaz(v.alan, barkod);
         satisTusu(v.alan, Qt::Key_Return);
         satisOlaylari();
         state.PauseTiming();
-        enUzunTur = std::max(enUzunTur, yoklayici.bitir());
+        const double tur = yoklayici.bitir();
+        if (tur > enUzunTur) {
+            enUzunTur = tur;
+            enUzundakiIs = yoklayici.enUzundakiIs();
+        }
         if (sepet->kalemler().size() != size_t(kSatisSepetSatiri + 1) ||
             v.toplam->text() == onceki) {
             state.SkipWithError("barkod eklenmedi");
@@ -158,6 +163,7 @@ void BM_BarkodOkutma100SatirlikSepete(benchmark::State& state) {
     }
     // GUI iş parçacığının bir okutmada en uzun takıldığı olay döngüsü turu (hedef bir kare).
     state.counters["en_uzun_tur_ms"] = enUzunTur;
+    state.counters["en_uzun_turdaki_is_ms"] = enUzundakiIs;
 }
 BENCHMARK(BM_BarkodOkutma100SatirlikSepete)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -225,13 +231,18 @@ void BM_BarkodTusTusYazimi(benchmark::State& state) {
     satisOlaylari();
     test::TakilmaYoklayicisi yoklayici;
     double enUzunTur = 0;
+    double enUzundakiIs = 0;
     for (auto _ : state) {
         yoklayici.basla();
         for (QChar c : barkod) {
             satisYaz(v.alan, QString(c));
             satisOlaylari();
         }
-        enUzunTur = std::max(enUzunTur, yoklayici.bitir());
+        const double tur = yoklayici.bitir();
+        if (tur > enUzunTur) {
+            enUzunTur = tur;
+            enUzundakiIs = yoklayici.enUzundakiIs();
+        }
         state.PauseTiming();
         if (v.ekran->arama()->satirlar().size() != 1) state.SkipWithError("barkod bulunmadı");
         v.alan->clear();
@@ -239,6 +250,8 @@ void BM_BarkodTusTusYazimi(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["en_uzun_tur_ms"] = enUzunTur;
+    // Yüklü makinede tur bekleyerek de uzar: en uzun turda iş parçacığının kendi işlemci süresi.
+    state.counters["en_uzun_turdaki_is_ms"] = enUzundakiIs;
 }
 BENCHMARK(BM_BarkodTusTusYazimi)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
