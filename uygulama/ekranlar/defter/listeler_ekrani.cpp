@@ -466,8 +466,13 @@ void ListelerEkrani::capayaDon(const KartCapasi& capa) {
     if (sira >= listeDuzeni_->count()) return;
     QWidget* kart = listeDuzeni_->itemAt(sira)->widget();
     if (!kart) return;
-    // Yeni kartların yerleşimi (kaydırma alanının içeriğinin boyu dahil) hemen yapılır: kaydırma
-    // değeri ancak ondan sonra doğru yere gider.
+    // Düzen yeni kartları ancak sıradaki olay turunda gösterirdi; gösterilmemiş kart yerleşime
+    // girmez. Kaydırma değeri ancak kartlar gösterilip yerleşim (kaydırma alanının içeriğinin boyu
+    // dahil) yapıldıktan sonra doğru yere gider.
+    for (int i = 0; i < listeDuzeni_->count(); ++i) {
+        QWidget* w = listeDuzeni_->itemAt(i)->widget();
+        if (w && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const int y = kart->mapTo(kaydirma_->widget(), QPoint(0, 0)).y();
     kaydirma_->verticalScrollBar()->setValue(y - capa.uzaklik);
@@ -491,9 +496,6 @@ void ListelerEkrani::kartDilimiKur() {
         }
         kart->setProperty("liste-anahtari", kartAnahtari(i));
         listeDuzeni_->addWidget(kart);
-        // Düzen yeni kartı ancak sıradaki olay turunda gösterirdi: kaydırma yeri hemen yeni
-        // yerleşimle bulunabilsin diye şimdi.
-        kart->show();
     }
     kurulanKart_ = son;
 }
