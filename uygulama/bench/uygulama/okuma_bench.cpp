@@ -1,8 +1,8 @@
 // Okuma modeli ölçümleri, üretilmiş veriyle: 100.000 ürün içinde arama (ad ve barkod, en çok 8
-// sonuç), 20.000 cari içinde arama, 5.000 yerel olayla günlük kasa ve cihaz özeti.
+// sonuç), 20.000 cari içinde arama, 5.000 ve 50.000 yerel olayla günlük kasa ve cihaz özeti.
 //
 // Hedefler (etikette de yazar): ad araması hiç eşleşmeyende de çok eşleşende de 0,5 ms'nin altında;
-// günlük kasa ve cihaz özeti 5.000 olayla 10 ms'nin altında.
+// günlük kasa ve cihaz özeti aynı koşudaki saklanan sütunların ham okumasının en çok 1,5 katı.
 //
 // Aynı çalıştırmada ham tabanlar (Ham*_C): aynı veritabanında, doğrudan SQLite C arayüzüyle,
 // yalnız satırları okuyan sorgular. Ad taraması bütün adları LIKE ile yürür (indekssiz aramanın
