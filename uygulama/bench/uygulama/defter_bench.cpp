@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "gorev_bekle.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "sahte_guvenli_depo.h"
+#include "takilma_yoklayicisi.h"
 #include "veri/veritabani.h"
 
 using namespace lorbek;
@@ -130,6 +132,26 @@ struct DefterVerisi {
     }
 };
 
+// Ekranın yeniden kurulumu GUI iş parçacığında tek turdur: yinelemelerin en uzun turu da
+// sayaçtadır (en_uzun_tur_ms).
+template <class E>
+void defterKurulumlari(benchmark::State& durum, E* ekran) {
+    test::TakilmaYoklayicisi yoklayici;
+    double enUzun = 0;
+    double enUzundakiIs = 0;  // yüklü makinede: en uzun turda iş parçacığının işlemci süresi
+    for (auto _ : durum) {
+        yoklayici.basla();
+        ekran->simdiKur();
+        const double tur = yoklayici.bitir();
+        if (tur > enUzun) {
+            enUzun = tur;
+            enUzundakiIs = yoklayici.enUzundakiIs();
+        }
+    }
+    durum.counters["en_uzun_tur_ms"] = enUzun;
+    durum.counters["en_uzun_turdaki_is_ms"] = enUzundakiIs;
+}
+
 DefterVerisi& defterVerisi() {
     static DefterVerisi* v = new DefterVerisi;  // süreç sonuna dek yaşar
     return *v;
@@ -145,7 +167,7 @@ BENCHMARK(BM_KayitlarTablo200)->Unit(benchmark::kMillisecond);
 
 void BM_Ozet5000(benchmark::State& durum) {
     auto* ekran = defterVerisi().ekle(new OzetEkrani([] { return defterSimdi(); }));
-    for (auto _ : durum) ekran->simdiKur();
+    defterKurulumlari(durum, ekran);
     delete ekran;
 }
 BENCHMARK(BM_Ozet5000)->Unit(benchmark::kMillisecond);
@@ -154,7 +176,7 @@ void BM_GunlukKasa5000(benchmark::State& durum) {
     auto* ekran = defterVerisi().ekle(
         new GunlukKasaEkrani(QStringLiteral("Günlük kasa"), [] { return defterSimdi(); }));
     if (ekran->hesaplar().empty()) durum.SkipWithError("hesap yok");
-    for (auto _ : durum) ekran->simdiKur();
+    defterKurulumlari(durum, ekran);
     delete ekran;
 }
 BENCHMARK(BM_GunlukKasa5000)->Unit(benchmark::kMillisecond);
@@ -205,7 +227,7 @@ void BM_ListelerKart100000Urun(benchmark::State& durum) {
     if (ekran->urunler().size() != std::size_t(ListelerEkraniDurumu::kEnCok) ||
         ekran->gorunum()->tablo())
         durum.SkipWithError("kart görünümünde 500 ürün yok");
-    for (auto _ : durum) ekran->simdiKur();
+    defterKurulumlari(durum, ekran);
     durum.counters["kurulan_kart"] = ekran->kurulanKart();
     durum.SetLabel("hedef < 16,7 ms");
     delete ekran;

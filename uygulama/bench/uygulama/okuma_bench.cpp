@@ -1,8 +1,8 @@
 // Okuma modeli ölçümleri, üretilmiş veriyle: 100.000 ürün içinde arama (ad ve barkod, en çok 8
-// sonuç), 20.000 cari içinde arama, 5.000 yerel olayla günlük kasa ve cihaz özeti.
+// sonuç), 20.000 cari içinde arama, 5.000 ve 50.000 yerel olayla günlük kasa ve cihaz özeti.
 //
 // Hedefler (etikette de yazar): ad araması hiç eşleşmeyende de çok eşleşende de 0,5 ms'nin altında;
-// günlük kasa ve cihaz özeti 5.000 olayla 10 ms'nin altında.
+// günlük kasa ve cihaz özeti aynı koşudaki saklanan sütunların ham okumasının en çok 1,5 katı.
 //
 // Aynı çalıştırmada ham tabanlar (Ham*_C): aynı veritabanında, doğrudan SQLite C arayüzüyle,
 // yalnız satırları okuyan sorgular. Ad taraması bütün adları LIKE ile yürür (indekssiz aramanın
@@ -87,13 +87,14 @@ SiraliJson zarf(std::int64_t sira, const char* tur, const SiraliJson& yuk, const
         {"license_id", nullptr}};
 }
 
-// Ölçümlerin paylaştığı veritabanı: bir kez kurulur.
+// Ölçümlerin paylaştığı veritabanı: bir kez kurulur. Olayların ölçeği büyütülen kopyası
+// (50.000 olay) ürünsüz ve carisizdir.
 struct Veri {
     QTemporaryDir klasor;
     std::shared_ptr<Veritabani> vt;
     std::unique_ptr<KesintiOkuma> okuma;
 
-    Veri() {
+    explicit Veri(int olaySayisi = kOlaySayisi, bool katalog = true) {
         setenv("TZ", "Europe/Istanbul", 1);
         tzset();
         vt = gorevBekle(Veritabani::ac(kAnahtar, klasor.filePath(QStringLiteral("olcum.db"))));
@@ -103,7 +104,7 @@ struct Veri {
         };
         Baglanti& db = vt->db();
         db.islem([&] {
-            for (int i = 1; i <= kUrunSayisi; ++i) {
+            for (int i = 1; katalog && i <= kUrunSayisi; ++i) {
                 const QString ad = sec(kMarkalar) + u' ' + sec(kUrunAdlari) +
                                    QStringLiteral(" %1 g").arg(50 * (1 + rastgele() % 20));
                 vt->urunYaz(i, ad, barkod(i), QStringLiteral("adet"), QStringLiteral("0.20"),
@@ -114,7 +115,7 @@ struct Veri {
             Ifade cari = db.hazirla(QStringLiteral(
                 "INSERT INTO cari(id, ad, ad_arama, vkn, telefon, bakiye, bakiye_saati, veri) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-            for (int i = 1; i <= kCariSayisi; ++i) {
+            for (int i = 1; katalog && i <= kCariSayisi; ++i) {
                 const QString ad =
                     sec(kAdlar) + u' ' + sec(kSoyadlar) + QStringLiteral(" %1").arg(i);
                 const QString vkn = QStringLiteral("%1").arg(1000000000LL + i * 7919LL);
@@ -141,7 +142,7 @@ struct Veri {
         });
         // Yerel olaylar: satışlar, tahsilatlar, giderler, hızlı cariler ve birkaç iptal; bir
         // kısmı kabul edilmiş.
-        for (int i = 1; i <= kOlaySayisi; ++i) {
+        for (int i = 1; i <= olaySayisi; ++i) {
             const QString gun = QStringLiteral("2024-%1-%2")
                                     .arg(4 + (i % 2), 2, 10, QLatin1Char('0'))
                                     .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
@@ -209,6 +210,11 @@ struct Veri {
 
 Veri& veri() {
     static Veri* v = new Veri;  // süreç sonuna dek yaşar
+    return *v;
+}
+
+Veri& olay50000() {
+    static Veri* v = new Veri(50000, false);
     return *v;
 }
 
@@ -356,8 +362,9 @@ BENCHMARK_CAPTURE(CariAra, eslesmeyen, QStringLiteral("xyz"))->Unit(benchmark::k
 
 // Ham taban: ifade bir kez hazırlanır, her yinelemede bağlanıp sonuna dek adımlanır; her satırın
 // ilk sütunu okunur (metin sütunları metin olarak).
-void hamSorgu(benchmark::State& durum, const char* sql, const char* metin = nullptr) {
-    sqlite3* db = veri().vt->db().tutamak();
+void hamSorgu(benchmark::State& durum, const char* sql, const char* metin = nullptr,
+              Veri& v = veri()) {
+    sqlite3* db = v.vt->db().tutamak();
     sqlite3_stmt* ifade = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &ifade, nullptr) != SQLITE_OK) {
         durum.SkipWithError(sqlite3_errmsg(db));
@@ -408,11 +415,14 @@ void HamOlaySatirlari_Zarfli_C(benchmark::State& durum) {
 }
 BENCHMARK(HamOlaySatirlari_Zarfli_C)->Unit(benchmark::kMillisecond);
 
+// Kasa ve özetin tabanı: saklanan sütunların tek geçişte ham okunması (bütün türler, cihaz
+// sırasıyla). Günlük kasa ve özet bunun en çok 1,5 katı sürmeli, 5.000 ve 50.000 olayda.
+const char* const kHamOzetliSorgu =
+    "SELECT device_seq, client_uuid, tur, durum, ozet, is_gunu, olay_ani, tutar, hesap_id, giris, "
+    "kasa_id, odemeler, hedef FROM giden WHERE durum != 'ret' ORDER BY device_seq";
+
 void HamOlaySatirlari_Ozetli_C(benchmark::State& durum) {
-    hamSorgu(durum,
-             "SELECT device_seq, client_uuid, tur, durum, ozet, is_gunu, olay_ani, tutar, "
-             "hesap_id, giris, kasa_id, odemeler, hedef FROM giden WHERE durum != 'ret' "
-             "ORDER BY device_seq");
+    hamSorgu(durum, kHamOzetliSorgu);
 }
 BENCHMARK(HamOlaySatirlari_Ozetli_C)->Unit(benchmark::kMillisecond);
 
@@ -422,7 +432,7 @@ void GunlukKasa_5000Olay(benchmark::State& durum) {
         auto k = o.gunlukKasa(simdi());
         benchmark::DoNotOptimize(k);
     }
-    durum.SetLabel("hedef < 10 ms");
+    durum.SetLabel("hedef < 1,5 x HamOlaySatirlari_Ozetli_C");
 }
 BENCHMARK(GunlukKasa_5000Olay)->Unit(benchmark::kMillisecond);
 
@@ -432,8 +442,33 @@ void CihazOzeti_5000Olay(benchmark::State& durum) {
         auto k = o.cihazOzeti(simdi());
         benchmark::DoNotOptimize(k);
     }
-    durum.SetLabel("hedef < 10 ms");
+    durum.SetLabel("hedef < 1,5 x HamOlaySatirlari_Ozetli_C");
 }
 BENCHMARK(CihazOzeti_5000Olay)->Unit(benchmark::kMillisecond);
+
+void HamOlaySatirlari_Ozetli_50000_C(benchmark::State& durum) {
+    hamSorgu(durum, kHamOzetliSorgu, nullptr, olay50000());
+}
+BENCHMARK(HamOlaySatirlari_Ozetli_50000_C)->Unit(benchmark::kMillisecond);
+
+void GunlukKasa_50000Olay(benchmark::State& durum) {
+    KesintiOkuma& o = *olay50000().okuma;
+    for (auto _ : durum) {
+        auto k = o.gunlukKasa(simdi());
+        benchmark::DoNotOptimize(k);
+    }
+    durum.SetLabel("hedef < 1,5 x HamOlaySatirlari_Ozetli_50000_C");
+}
+BENCHMARK(GunlukKasa_50000Olay)->Unit(benchmark::kMillisecond);
+
+void CihazOzeti_50000Olay(benchmark::State& durum) {
+    KesintiOkuma& o = *olay50000().okuma;
+    for (auto _ : durum) {
+        auto k = o.cihazOzeti(simdi());
+        benchmark::DoNotOptimize(k);
+    }
+    durum.SetLabel("hedef < 1,5 x HamOlaySatirlari_Ozetli_50000_C");
+}
+BENCHMARK(CihazOzeti_50000Olay)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "kurulum/kesinti_kurulumu.h"
 #include "sahte_guvenli_depo.h"
 #include "takilma_yoklayicisi.h"
+#include "veri/sema.h"
 #include "veri/veritabani.h"
 
 using namespace lorbek;
@@ -94,6 +95,9 @@ struct SatisVerisi {
                 vt->urunYaz(i, ad, satisBarkodu(i), QStringLiteral("adet"), QStringLiteral("0.20"),
                             QStringLiteral("100"), jsonMetni(v));
             }
+            // Anlık görüntü her sayfanın sonunda yaptığı gibi: ürün adı indeksleri güncellenir
+            // (güncel olmayan indeksle her arama bütün adları yürürdü).
+            urunDiziniTazele(vt->db(), QStringLiteral("main"));
             vt->metaYaz(QStringLiteral("company"),
                         QStringLiteral(R"({"id":1,"name":"Ölçüm","edition":"ticari"})"));
             vt->metaYaz(QStringLiteral("pos"), QStringLiteral(R"({"enabled":false})"));
@@ -137,13 +141,18 @@ void BM_BarkodOkutma100SatirlikSepete(benchmark::State& state) {
     const QString onceki = v.toplam->text();
     test::TakilmaYoklayicisi yoklayici;
     double enUzunTur = 0;
+    double enUzundakiIs = 0;
     for (auto _ : state) {
         yoklayici.basla();
         satisYaz(v.alan, barkod);
         satisTusu(v.alan, Qt::Key_Return);
         satisOlaylari();
         state.PauseTiming();
-        enUzunTur = std::max(enUzunTur, yoklayici.bitir());
+        const double tur = yoklayici.bitir();
+        if (tur > enUzunTur) {
+            enUzunTur = tur;
+            enUzundakiIs = yoklayici.enUzundakiIs();
+        }
         if (sepet->kalemler().size() != size_t(kSatisSepetSatiri + 1) ||
             v.toplam->text() == onceki) {
             state.SkipWithError("barkod eklenmedi");
@@ -154,6 +163,7 @@ void BM_BarkodOkutma100SatirlikSepete(benchmark::State& state) {
     }
     // GUI iş parçacığının bir okutmada en uzun takıldığı olay döngüsü turu (hedef bir kare).
     state.counters["en_uzun_tur_ms"] = enUzunTur;
+    state.counters["en_uzun_turdaki_is_ms"] = enUzundakiIs;
 }
 BENCHMARK(BM_BarkodOkutma100SatirlikSepete)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -210,5 +220,39 @@ void BM_AramaTusuBarkod(benchmark::State& state) {
     aramaTusu(state, QStringLiteral("869000000123"), QLatin1Char('4'), true);
 }
 BENCHMARK(BM_AramaTusuBarkod)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Barkodun elle, tuş tuş yazılması: her tuştan sonra sonuç listesi yenilenir (ilk tuşlar bir-iki
+// karakterlik aramadır). en_uzun_tur_ms: yazım boyunca GUI iş parçacığının en uzun turu (hedef
+// bir kare).
+void BM_BarkodTusTusYazimi(benchmark::State& state) {
+    SatisVerisi& v = satisVerisi();
+    const QString barkod = satisBarkodu(54321);
+    v.alan->clear();
+    satisOlaylari();
+    test::TakilmaYoklayicisi yoklayici;
+    double enUzunTur = 0;
+    double enUzundakiIs = 0;
+    for (auto _ : state) {
+        yoklayici.basla();
+        for (QChar c : barkod) {
+            satisYaz(v.alan, QString(c));
+            satisOlaylari();
+        }
+        const double tur = yoklayici.bitir();
+        if (tur > enUzunTur) {
+            enUzunTur = tur;
+            enUzundakiIs = yoklayici.enUzundakiIs();
+        }
+        state.PauseTiming();
+        if (v.ekran->arama()->satirlar().size() != 1) state.SkipWithError("barkod bulunmadı");
+        v.alan->clear();
+        satisOlaylari();
+        state.ResumeTiming();
+    }
+    state.counters["en_uzun_tur_ms"] = enUzunTur;
+    // Yüklü makinede tur bekleyerek de uzar: en uzun turda iş parçacığının kendi işlemci süresi.
+    state.counters["en_uzun_turdaki_is_ms"] = enUzundakiIs;
+}
+BENCHMARK(BM_BarkodTusTusYazimi)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ekranlar/defter/listeler_ekrani.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -339,6 +340,8 @@ void ListelerEkrani::satirlariKur() {
         }
         return;
     }
+    // Veri değişince kart listesi baştan kurulur ama kullanıcının baktığı yer korunur.
+    const std::optional<KartCapasi> capa = tablo ? std::nullopt : ilkGorunenKart();
     while (QLayoutItem* o = listeDuzeni_->takeAt(0)) {
         if (QWidget* w = o->widget()) kaldirVeSil(w);
         delete o;
@@ -416,6 +419,63 @@ void ListelerEkrani::satirlariKur() {
         return;
     }
     kartDilimiKur();
+    if (capa) capayaDon(*capa);
+}
+
+QString ListelerEkrani::kartAnahtari(int i) const {
+    if (durum_->carilerMi) {
+        const CariOzeti& c = cariler_[std::size_t(i)];
+        return c.id ? QStringLiteral("c") + QString::number(*c.id)
+                    : QStringLiteral("u") + c.clientUuid.value_or(QString());
+    }
+    return QString::number(urunler_[std::size_t(i)].id);
+}
+
+std::optional<ListelerEkrani::KartCapasi> ListelerEkrani::ilkGorunenKart() const {
+    if (!listeDuzeni_ || !isVisible() || kaydirma_->verticalScrollBar()->value() == 0) {
+        return std::nullopt;
+    }
+    const QWidget* gorunum = kaydirma_->viewport();
+    // Kartlar listenin sırasıyla, yukarıdan aşağı: alt kenarı görünüme giren ilki.
+    for (int i = 0; i < listeDuzeni_->count(); ++i) {
+        const QWidget* kart = listeDuzeni_->itemAt(i)->widget();
+        if (!kart) continue;
+        const int y = kart->mapTo(gorunum, QPoint(0, 0)).y();
+        if (y + kart->height() > 0) {
+            const QVariant anahtar = kart->property("liste-anahtari");
+            if (!anahtar.isValid()) return std::nullopt;
+            return KartCapasi{anahtar.toString(), y};
+        }
+    }
+    return std::nullopt;
+}
+
+void ListelerEkrani::capayaDon(const KartCapasi& capa) {
+    const int toplam = int(durum_->carilerMi ? cariler_.size() : urunler_.size());
+    int sira = -1;
+    for (int i = 0; i < toplam && sira < 0; ++i) {
+        if (kartAnahtari(i) == capa.anahtar) sira = i;
+    }
+    if (sira < 0) return;  // kart listeden çıktı: liste başından
+    // Çapadan sonra bir dilim daha: görünümün altı da dolu kalsın.
+    while (kurulanKart_ < std::min(toplam, sira + 1 + kKartDilimi)) {
+        const int onceki = kurulanKart_;
+        kartDilimiKur();
+        if (kurulanKart_ == onceki) break;
+    }
+    if (sira >= listeDuzeni_->count()) return;
+    QWidget* kart = listeDuzeni_->itemAt(sira)->widget();
+    if (!kart) return;
+    // Düzen yeni kartları ancak sıradaki olay turunda gösterirdi; gösterilmemiş kart yerleşime
+    // girmez. Kaydırma değeri ancak kartlar gösterilip yerleşim (kaydırma alanının içeriğinin boyu
+    // dahil) yapıldıktan sonra doğru yere gider.
+    for (int i = 0; i < listeDuzeni_->count(); ++i) {
+        QWidget* w = listeDuzeni_->itemAt(i)->widget();
+        if (w && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int y = kart->mapTo(kaydirma_->widget(), QPoint(0, 0)).y();
+    kaydirma_->verticalScrollBar()->setValue(y - capa.uzaklik);
 }
 
 void ListelerEkrani::kartDilimiKur() {
@@ -427,13 +487,15 @@ void ListelerEkrani::kartDilimiKur() {
     if (!cariler && !okuma) return;
     const int son = std::min(toplam, kurulanKart_ + kKartDilimi);
     for (int i = kurulanKart_; i < son; ++i) {
+        QWidget* kart = nullptr;
         if (cariler) {
-            listeDuzeni_->addWidget(new listeler_ekrani::CariSatiri(cariler_[std::size_t(i)],
-                                                                    veriSaati_, simdi_, liste_));
+            kart = new listeler_ekrani::CariSatiri(cariler_[std::size_t(i)], veriSaati_, simdi_,
+                                                   liste_);
         } else {
-            listeDuzeni_->addWidget(
-                new listeler_ekrani::UrunSatiri(urunler_[std::size_t(i)], *okuma, liste_));
+            kart = new listeler_ekrani::UrunSatiri(urunler_[std::size_t(i)], *okuma, liste_);
         }
+        kart->setProperty("liste-anahtari", kartAnahtari(i));
+        listeDuzeni_->addWidget(kart);
     }
     kurulanKart_ = son;
 }

@@ -112,6 +112,17 @@ class ListelerEkrani : public DefterTabani {
     void satirlariKur();
     // Sıradaki kart dilimini kurar (kurulacak kart kaldıysa).
     void kartDilimiKur();
+    // Kart görünümünde görünümün üstündeki (ilk görünen) kartın anahtarı ve üste uzaklığı;
+    // liste başındaysa ya da kart yoksa boş.
+    struct KartCapasi {
+        QString anahtar;
+        int uzaklik = 0;
+    };
+    std::optional<KartCapasi> ilkGorunenKart() const;
+    // Yeniden kurulumdan sonra: çapa kartı yeni listede varsa ona dek kartları kurar ve onu
+    // görünümde eski yerine getirir.
+    void capayaDon(const KartCapasi& capa);
+    QString kartAnahtari(int i) const;
     void kaydirildi();
 
     ListelerEkraniDurumu* durum_;

@@ -7,6 +7,8 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 
 #include "arayuz/canli_etiket.h"
 #include "arayuz/ekran.h"
@@ -36,6 +38,45 @@ namespace lorbek {
 const QString kSepetBos = QStringLiteral("Sepet boş. Ürün arayın ya da barkod okutun.");
 
 namespace {
+
+// Sepet kartının düzeni: genişliğe göre yükseklik sonuçlarını son birkaç genişlik için tutar.
+// Kaydırma alanı sepetin yüksekliğini her okutmada birden çok genişlikle (önerilen ve gerçek)
+// sorar; Qt'nin düzeni yalnız son genişliği tuttuğundan her sorguda bütün kartların sarılan
+// yazıları yeniden dizilirdi (yüz satırlık sepette bir okutmanın süresinin yarısı). Düzen
+// geçersizleşince (bir yazı, boyut ya da tema değişince) hepsi düşer.
+class SatisKartDuzeni : public QVBoxLayout {
+  public:
+    using QVBoxLayout::QVBoxLayout;
+    int heightForWidth(int w) const override { return bul(w).yukseklik; }
+    int minimumHeightForWidth(int w) const override { return bul(w).enAz; }
+    void invalidate() override {
+        dolu_ = 0;
+        sonraki_ = 0;
+        QVBoxLayout::invalidate();
+    }
+
+  private:
+    struct Kayit {
+        int genislik = 0;
+        int yukseklik = 0;
+        int enAz = 0;
+    };
+    const Kayit& bul(int w) const {
+        for (int i = 0; i < dolu_; ++i) {
+            if (kayitlar_[std::size_t(i)].genislik == w) return kayitlar_[std::size_t(i)];
+        }
+        Kayit& k = kayitlar_[std::size_t(sonraki_)];
+        k = {w, QVBoxLayout::heightForWidth(w), -1};
+        sonraki_ = (sonraki_ + 1) % int(kayitlar_.size());
+        dolu_ = std::min(dolu_ + 1, int(kayitlar_.size()));
+        // Qt'nin en az yüksekliği yüksekliği yeniden (sanal çağrıyla) sorar: kayıt artık hazır.
+        k.enAz = QVBoxLayout::minimumHeightForWidth(w);
+        return k;
+    }
+    mutable std::array<Kayit, 4> kayitlar_{};
+    mutable int dolu_ = 0;
+    mutable int sonraki_ = 0;
+};
 
 // Sözlü birimin eşanlamlıları (eşleşme anahtarlarıyla).
 QStringList birimGrubu(const QString& birim) {
@@ -433,7 +474,7 @@ SatirKarti::SatirKarti(const SepetKalemi& kalem, const QString& satirTutari, Isl
                        QWidget* ust)
     : QFrame(ust) {
     setProperty("kart", true);
-    auto* l = new QVBoxLayout(this);
+    auto* l = new SatisKartDuzeni(this);
     l->setSpacing(4);
     temayiIzle(this, [l](const Tema& t) {
         l->setContentsMargins(t.olcu(12), t.olcu(8), t.olcu(4), t.olcu(4));

@@ -173,6 +173,22 @@ TEST_F(KasaTesti, IptalBirlesimleri) {
     }
 }
 
+// Kasa ve özet olayları iptalleriyle birlikte tek geçişte okur: cihaz sırasında hedefinden önce
+// gelen bir iptal de hedefini bulur; iptal edilen satış özetin rakamına da girmez.
+TEST_F(KasaTesti, HedefindenOnceGelenIptal) {
+    iptal(1, olayUuid(2));
+    const QString s = nakitSatis(2, "10");
+    nakitSatis(3, "4");
+    // İkisi de bekliyor: satış ve iptali birlikte görünmez.
+    satirEsit(satir(1), "4.00", "0.00", QStringLiteral("104.00"));
+    const CihazOzeti o = okuma.cihazOzeti(zaman->simdi());
+    EXPECT_EQ(o.satisBugun.toplam, QStringLiteral("4.00"));
+    EXPECT_EQ(o.satisBugun.adet, 1);
+    // Satış bakiyeye yansımış, iptali bekliyor: para çıkışı.
+    yanit(s, "kabul", QString::fromLatin1(kOnce));
+    satirEsit(satir(1), "4.00", "10.00", QStringLiteral("94.00"));
+}
+
 TEST_F(KasaTesti, HesapAlanlari) {
     const GunlukKasa k = okuma.gunlukKasa(zaman->simdi());
     ASSERT_EQ(k.hesaplar.size(), 3u);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <climits>
 
 #include "arayuz/ekran.h"
 #include "arayuz/gezgin.h"
@@ -613,4 +614,50 @@ TEST(Listeler, KartlarDilimDilimKurulur) {
     const auto ilk = gorunenler();
     ASSERT_FALSE(ilk.isEmpty());
     EXPECT_TRUE(ilk.front()->etiket().startsWith(QStringLiteral("Cari 001")));
+}
+
+// Liste aşağı kaydırılmışken veri değişip liste yeniden kurulunca ilk görünen kart yerinde kalır
+// (öncesine yeni bir kart girse de); o kart listeden çıktıysa liste başından kurulur.
+TEST(Listeler, YenidenKurulumKaydirmaYeriniKorur) {
+    DefterOrtami o;
+    const int n = 3 * ListelerEkrani::kKartDilimi;
+    for (int i = 1; i <= n; ++i)
+        o.cariEkle(i, QStringLiteral("Cari %1").arg(i, 3, 10, QLatin1Char('0')));
+    auto* ekran = new ListelerEkrani(o.saat());
+    o.goster(ekran);
+    ekran->simdiKur();
+    if (ekran->gorunum()->tablo()) ekran->gorunum()->degistir();
+    ekran->simdiKur();
+    ASSERT_FALSE(ekran->gorunum()->tablo());
+    auto* kaydirma = defterBul<QScrollArea>(ekran, QStringLiteral("ekran-listeler"));
+    ASSERT_TRUE(kaydirma);
+    QScrollBar* s = kaydirma->verticalScrollBar();
+    // İlk görünen kart: alt kenarı görünüme giren en üstteki (gizli olmayan) kart ve üste uzaklığı.
+    const auto ilkGorunen = [&]() -> std::pair<QString, int> {
+        o.olaylar();
+        std::pair<QString, int> ilk{QString(), INT_MAX};
+        for (auto* k : ekran->findChildren<listeler_ekrani::CariSatiri*>()) {
+            if (k->isHidden()) continue;
+            const int y = k->mapTo(kaydirma->viewport(), QPoint(0, 0)).y();
+            if (y + k->height() > 0 && y < ilk.second) ilk = {k->etiket().section(u',', 0, 0), y};
+        }
+        return ilk;
+    };
+    for (int tur = 0; tur < 10 && ekran->kurulanKart() < 2 * ListelerEkrani::kKartDilimi; ++tur) {
+        o.olaylar();
+        s->setValue(s->maximum());
+    }
+    ASSERT_GE(ekran->kurulanKart(), 2 * ListelerEkrani::kKartDilimi);
+    s->setValue(s->maximum() * 3 / 4 + 5);  // bir kartın ortası olabilir
+    const auto once = ilkGorunen();
+    ASSERT_NE(once.first, QStringLiteral("Cari 001"));
+
+    o.cariEkle(n + 1, QStringLiteral("Cari 000"));
+    ekran->simdiKur();
+    EXPECT_EQ(ilkGorunen(), once);
+
+    // Kart listeden çıktı (arama onu dışarıda bıraktı): liste başı.
+    defterBul<QLineEdit>(ekran, QStringLiteral("liste-arama"))->setText(QStringLiteral("Cari 00"));
+    ekran->simdiKur();
+    EXPECT_EQ(ilkGorunen().first, QStringLiteral("Cari 000"));
 }
