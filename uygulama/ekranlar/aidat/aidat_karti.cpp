@@ -131,7 +131,9 @@ AidatKartListesi::AidatKartListesi(QWidget* ust) : QAbstractScrollArea(ust) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    viewport()->setProperty("sayfa", true);  // kartların arası temanın yüzey rengi
+    // Kartların arası sayfanın zemini: görüntü alanı kendi zeminini boyamaz (stil sayfasının
+    // kuralı kaydırma alanının görüntü alanına uygulanmıyor, koyu temada ara beyaz kalıyordu).
+    viewport()->setAutoFillBackground(false);
     // Ölçer kart görünmez; yazı tipleri ve boşluklar stil sayfasından gelsin diye listenin çocuğu.
     olcer_ = new AidatKarti({}, viewport());
     olcer_->setAttribute(Qt::WA_DontShowOnScreen);

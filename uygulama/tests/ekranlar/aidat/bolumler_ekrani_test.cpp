@@ -5,11 +5,13 @@
 
 #include <QPushButton>
 
+#include <QImage>
 #include <QLineEdit>
 
 #include "../../arayuz/girdi.h"
 #include "../../ses/duyuru_kaydi.h"
 #include "../sirket_ortami_destegi.h"
+#include "arayuz/tema.h"
 #include "ekranlar/aidat/aidat_karti.h"
 #include "ekranlar/aidat/aidat_tahsilat_ekrani.h"
 #include "ekranlar/aidat/bolumler_ekrani.h"
@@ -31,12 +33,12 @@ namespace {
 struct BolumlerOrtami {
     SirketOrtami sirket;
     DuyuruKaydi duyurular;
-    SirketPenceresi pencere{sirket};
+    SirketPenceresi pencere;
     BolumlerEkrani* ekran = nullptr;
 
     explicit BolumlerOrtami(const ApartmanGoruntusuAyari& ayar = {},
-                            std::optional<bool> tablo = std::nullopt)
-        : sirket(7, QStringLiteral("apartman"), {apartmanGoruntusu(ayar)}) {
+                            std::optional<bool> tablo = std::nullopt, const Tema& tema = Tema{})
+        : sirket(7, QStringLiteral("apartman"), {apartmanGoruntusu(ayar)}), pencere(sirket, tema) {
         if (tablo) {
             for (const char* ad : {"bolumler", "borc-durumu", "bolum-borclari"}) {
                 sirket.metaYaz(ListeGorunumu::anahtar(QLatin1String(ad)),
@@ -317,6 +319,28 @@ TEST(BolumlerEkrani, TahsilatAlIzneGore) {
     EXPECT_FALSE(gorunur(o.kok(), QStringLiteral("tahsilat-3")));
     EXPECT_EQ(metni(o.kok(), QStringLiteral("bolum-adi")), u8("A Blok / 2"));
     EXPECT_FALSE(gorunur(o.kok(), QStringLiteral("tahsilat-al")));
+}
+
+// Kartların arası sayfanın zemini: koyu temada aralar beyaz kalıyordu.
+TEST(BolumlerEkrani, KartlarinArasiTemadaSayfaZemini) {
+    for (const bool koyu : {false, true}) {
+        SCOPED_TRACE(koyu);
+        Tema tema;
+        tema.sema = RenkSemasi::tohumdan(QColor(0x0B, 0x4F, 0x8A), koyu);
+        BolumlerOrtami o({}, false, tema);
+        auto* liste = bul<AidatKartListesi>(o.kok(), QStringLiteral("kartlar-bolumler"));
+        ASSERT_NE(liste, nullptr);
+        auto* birinci = bul(o.kok(), QStringLiteral("bolum-karti-1"));
+        ASSERT_NE(birinci, nullptr);
+        const QImage goruntu = o.kok()->grab().toImage();
+        // İlk kartın hemen altı (aralığın ortası), listenin sol kenarına yakın.
+        const QPoint ara = birinci->mapTo(o.kok(), QPoint(birinci->width() / 2,
+                                                          birinci->height() + 3));
+        ASSERT_TRUE(liste->viewport()->rect().contains(liste->viewport()->mapFrom(o.kok(), ara)));
+        const qreal oran = goruntu.devicePixelRatio();
+        EXPECT_EQ(goruntu.pixelColor(QPoint(int(ara.x() * oran), int(ara.y() * oran))).rgb(),
+                  tema.sema.yuzey.rgb());
+    }
 }
 
 TEST(BolumlerEkrani, KartlarKlavyeyleGezilirVeSecilir) {
