@@ -181,10 +181,15 @@ Yon::Yon(bool giren, bool buyuk, const QString& tutar, const QString& etiket, QW
     auto* metinler = new QVBoxLayout;
     metinler->setSpacing(0);
     auto* t = new QLabel(tutar, this);
-    QFont f = t->font();
-    f.setWeight(QFont::DemiBold);
-    if (buyuk) f = defterYazisi(f, 1.15);
-    t->setFont(f);
+    t->setObjectName(giren ? QStringLiteral("yon-giren") : QStringLiteral("yon-cikan"));
+    if (buyuk) {
+        // Büyük yön: boyu temanın büyük rakam biçiminden (setFont'un boyunu stil sayfası ezerdi).
+        t->setProperty("kalinBuyuk", 2);
+    } else {
+        QFont f = t->font();
+        f.setWeight(QFont::DemiBold);
+        t->setFont(f);
+    }
     auto* e = new QLabel(etiket, this);
     e->setProperty("kucuk", true);
     e->setProperty("ikincil", true);

@@ -207,6 +207,15 @@ TEST(GunlukKasa, ToplamVeHesabinTahminiBuyukKalinYazida) {
         }
         EXPECT_GT(defterBul<QLabel>(ekran, QStringLiteral("kasa-toplam"))->font().pixelSize(),
                   defterBul<QLabel>(ekran, QStringLiteral("kasa-tahmini-1"))->font().pixelSize());
+        // Toplamın altındaki iki büyük yön (Giren, Çıkan) de gövdeden büyük.
+        auto* ozet = defterBul<QWidget>(ekran, QStringLiteral("kasa-ozet"));
+        ASSERT_TRUE(ozet);
+        for (const QString& ad : {QStringLiteral("yon-giren"), QStringLiteral("yon-cikan")}) {
+            auto* l = ozet->findChild<QLabel*>(ad);
+            ASSERT_TRUE(l) << qPrintable(ad);
+            EXPECT_GE(l->font().pixelSize(), govde->font().pixelSize() * 5 / 4)
+                << qPrintable(ad) << " " << olcek;
+        }
         delete ekran;
     }
 }
