@@ -132,8 +132,10 @@ class SanalEkran:
         oku, yaz = os.pipe()
         try:
             p = surecler.baslat(
+                # -noreset: son istemci kopunca sunucu kendini baştan kurmaz (o arada bağlanan
+                # program ekrana bağlanamıyordu).
                 ["Xvfb", "-displayfd", str(yaz), "-screen", "0", self.OLCU + "x24",
-                 "-nolisten", "tcp"],
+                 "-nolisten", "tcp", "-noreset"],
                 pass_fds=(yaz,),
                 stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL,
@@ -443,17 +445,26 @@ class Erisim:
         """Alanı tıklayıp odaklar, içini seçip siler ve metni yazar."""
         self.tikla(nesne)
         bekle(lambda: self.odakli(nesne), f"'{nesne.get_name()}' odaklansın", 5)
-        tus("ctrl+a")
-        tus("BackSpace")
-        yaz(metin)
         if self.rol(nesne) == "password text":  # gizli alan yalnız uzunluğunu söyler
-            bekle(
-                lambda: nesne.get_text_iface().get_character_count() == len(metin),
-                f"'{nesne.get_name()}' dolsun",
-                5,
-            )
+            dolu = lambda: nesne.get_text_iface().get_character_count() == len(metin)  # noqa: E731
         else:
-            bekle(lambda: self.metin(nesne) == metin, f"'{nesne.get_name()}' = {metin!r}", 5)
+            dolu = lambda: self.metin(nesne) == metin  # noqa: E731
+        # xdotool tuş haritasında olmayan harfi (ü, ı, ş...) geçici bir tuşa bağlayıp basar; yüklü
+        # makinede program tuşu haritanın eski haliyle okuyup harfi düşürebilir. Alan her seferinde
+        # silinip yeniden yazılır; son denemede de tutmazsa hata.
+        for deneme in range(3):
+            tus("ctrl+a")
+            tus("BackSpace")
+            yaz(metin)
+            try:
+                bekle(dolu, f"'{nesne.get_name()}' = {metin!r}", 5)
+                return
+            except Zaman:
+                if deneme == 2:
+                    raise
+                gizli = self.rol(nesne) == "password text"
+                okunan = "gizli" if gizli else repr(self.metin(nesne))
+                gunluk(f"yazılan tutmadı ({okunan}), yeniden yazılıyor")
 
     def dok(self, kok=None, derinlik=0, sinir=40):
         """Tanı için ağacın gösterilen kısmı."""

@@ -89,14 +89,25 @@ class Kosu:
         return env
 
     def baslat(self):
-        with open(f"{self.klasor}/program.log", "a") as kayit:
-            self.program = self.s.baslat(
-                [f"{self.yapi}/runner/lorbek"],
-                env=self.ortam(),
-                stdout=kayit,
-                stderr=subprocess.STDOUT,
-            )
-        bekle(self.e.uygulama, "program erişilebilirlik ağacında görünsün", 30)
+        for deneme in range(2):
+            with open(f"{self.klasor}/program.log", "a") as kayit:
+                self.program = self.s.baslat(
+                    [f"{self.yapi}/runner/lorbek"],
+                    env=self.ortam(),
+                    stdout=kayit,
+                    stderr=subprocess.STDOUT,
+                )
+            # Program ağaçta görünür ya da biter; çok yüklü makinede sanal ekrana ilk bağlanışı
+            # tutmayabiliyordu: o durumda (yalnız o durumda) bir kez daha başlatılır.
+            bekle(lambda: self.e.uygulama() or self.program.poll() is not None,
+                  "program erişilebilirlik ağacında görünsün", 30)
+            if self.program.poll() is None or deneme == 1:
+                break
+            with open(f"{self.klasor}/program.log") as f:
+                if "could not connect to display" not in f.read():
+                    break
+            gunluk("program sanal ekrana bağlanamadı; yeniden başlatılıyor")
+        bekle(self.e.uygulama, "program erişilebilirlik ağacında görünsün", 1)
         pencereyi_odakla(self.program.pid)
 
     def bitir(self):
