@@ -33,7 +33,7 @@ paketler=(
   libssl-dev nlohmann-json3-dev libboost-dev libcurl4-openssl-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-dejavu-core poppler-utils xvfb xauth dbus gnome-keyring
-  xdotool at-spi2-core python3-gi gir1.2-atspi-2.0
+  xdotool x11-xkb-utils at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 if [ "$kip" = fuzz ]; then
   paketler+=(clang libclang-rt-14-dev)

@@ -112,6 +112,7 @@ class SanalEkran:
                             bekle(lambda: self._baglanir(ekran), "Xvfb bağlantısı", 10, 0.05)
                             self.p, self.ekran = p, ekran
                             os.environ["DISPLAY"] = ekran
+                            self._turkce_harfler(ekran)
                             return
                         except Zaman:
                             surecler.kapat(p)
@@ -161,6 +162,30 @@ class SanalEkran:
             if yaz is not None:
                 os.close(yaz)
         return p, ":" + numara.decode().strip()
+
+    @staticmethod
+    def _turkce_harfler(ekran):
+        """Türkçe harfleri tuş haritasının boş tuşlarına kalıcı olarak bağlar. Haritada olmayan harfi
+        xdotool geçici bir tuşa bağlayıp basar ve bağı hemen çözer; yüklü makinede program tuşu
+        çözülmüş haritayla okuyup harfi düşürüyordu. Olmazsa xdotool'un geçici bağına kalınır."""
+        harfler = [("udiaeresis", "Udiaeresis"), ("odiaeresis", "Odiaeresis"),
+                   ("ccedilla", "Ccedilla"), ("scedilla", "Scedilla"), ("gbreve", "Gbreve"),
+                   ("idotless", "Iabovedot")]
+        try:
+            dokum = subprocess.run(["xkbcomp", "-xkb", ekran, "-"], capture_output=True,
+                                   text=True, timeout=10).stdout
+            bas = dokum.index("xkb_symbols")
+            son = dokum.index("\n};", bas)
+            kodlar = re.findall(r"^\s*<(\w+)>\s*=\s*\d+;", dokum[:bas], re.M)
+            kullanilan = set(re.findall(r"key\s+<(\w+)>", dokum[bas:son]))
+            bos = [k for k in kodlar if k not in kullanilan]
+            if len(bos) < len(harfler):
+                return
+            ekler = "".join(f"    key <{k}> {{ [ {a}, {b} ] }};\n" for k, (a, b) in zip(bos, harfler))
+            subprocess.run(["xkbcomp", "-", ekran], input=dokum[:son] + "\n" + ekler + dokum[son:],
+                           text=True, capture_output=True, timeout=10)
+        except (OSError, ValueError, subprocess.SubprocessError):
+            pass
 
     @staticmethod
     def _baglanir(ekran):
