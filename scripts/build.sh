@@ -56,8 +56,10 @@ if [ ${#eksik[@]} -gt 0 ]; then
     echo "Paketler sudo ile kurulur; sudo parolanızı sorabilir."
     sudo="sudo"
   fi
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${eksik[@]}"
+  # Kurulum standart girdiyi okumaz: gösterime borudan gelen tuşlar gösterime kalır (sudo
+  # parolayı terminalden sorar).
+  $sudo apt-get update </dev/null
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${eksik[@]}" </dev/null
 fi
 
 # SQLCipher amalgamation ve uyum sınamasının node eklentisi package-lock.json'daki sürümlerle gelir.
@@ -67,7 +69,7 @@ if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modu
   if [ -f /usr/include/node/common.gypi ]; then
     export npm_config_nodedir=/usr
   fi
-  npm ci --no-audit --no-fund
+  npm ci --no-audit --no-fund </dev/null
 fi
 
 jobs=$(nproc)
