@@ -26,6 +26,7 @@
 #include "girdi.h"
 #include "hatalar.h"
 #include "sanal_zaman.h"
+#include "pencere_sayaci.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -330,15 +331,6 @@ TEST(ArayuzAltyapisi, UstsuzCanliEtiketPencereAcmazYerleseninceGorunur) {
         {"görünen üst", true, QStringLiteral("Sunucuya ulaşılamadı."), true},
         {"sonra gösterilen üst", false, QStringLiteral("Sunucuya ulaşılamadı."), true},
         {"boş metin", true, QString(), false},
-    };
-    struct PencereSayaci : QObject {
-        int acilan = 0;
-        bool eventFilter(QObject* o, QEvent* e) override {
-            if (e->type() == QEvent::Show && o->isWidgetType() &&
-                static_cast<QWidget*>(o)->isWindow())
-                ++acilan;
-            return false;
-        }
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);

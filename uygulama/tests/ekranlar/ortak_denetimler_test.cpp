@@ -25,6 +25,7 @@
 #include "ekranlar/ortak/veri_tablosu.h"
 #include "ekranlar/tercihler.h"
 #include "hatalar.h"
+#include "pencere_sayaci.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -341,15 +342,7 @@ TEST(OrtakDenetimler, OlculerYaziOlcegiyleBuyurKuculmez) {
 TEST(SonucGorunumu, CanliBaslikAyriPencereAcmazYeniDugmesiOdakta) {
     // Canlı başlık yerleşime girmeden gösterilince ayrı bir pencere açılıp etkinliği alıyordu.
     // Kurulurken gösterilen her pencere (yerleşime girince gizlense de etkinliği almıştır).
-    struct PencereSayaci : QObject {
-        int acilan = 0;
-        bool eventFilter(QObject* o, QEvent* e) override {
-            if (e->type() == QEvent::Show && o->isWidgetType() &&
-                static_cast<QWidget*>(o)->isWindow())
-                ++acilan;
-            return false;
-        }
-    } sayac;
+    PencereSayaci sayac;
     qApp->installEventFilter(&sayac);
     SonucGorunumu::Ayar a;
     a.anahtar = QStringLiteral("sonuc");

@@ -11,6 +11,7 @@
 #include "masaustu/bant.h"
 #include "masaustu/hata_katmani.h"
 #include "masaustu/ust_cubuk.h"
+#include "pencere_sayaci.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -191,15 +192,7 @@ TEST(HataKatmani, KurulurkenAyriPencereAcmaz) {
     // Metin etiketi yerleşime girmeden gösterilince ayrı bir pencere olarak açılıp uygulamanın
     // penceresinden etkinliği alıyordu: "Yeniden dene" odakta kalsa da halkası çizilmiyordu.
     // Kurulurken gösterilen her pencere (yerleşime girince gizlense de etkinliği almıştır).
-    struct PencereSayaci : QObject {
-        int acilan = 0;
-        bool eventFilter(QObject* o, QEvent* e) override {
-            if (e->type() == QEvent::Show && o->isWidgetType() &&
-                static_cast<QWidget*>(o)->isWindow())
-                ++acilan;
-            return false;
-        }
-    } sayac;
+    PencereSayaci sayac;
     qApp->installEventFilter(&sayac);
     HataKatmani k(
         QStringLiteral("Sunucuya ulaşılamadı."), [] {}, {}, [] {});
