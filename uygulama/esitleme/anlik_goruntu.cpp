@@ -6,6 +6,9 @@
 #include "veri/sema.h"
 #include "veri/veritabani.h"
 
+#include <condition_variable>
+#include <mutex>
+
 namespace lorbek {
 
 namespace {
@@ -132,6 +135,19 @@ bool aidatYetkisiYok(const SiraliJson& veri) {
         if (y == "aidat.tahsilat" || y == "aidat.rapor") return false;
     }
     return true;
+}
+
+QString urunSemasi(const Veritabani& vt) {
+    return vt.paylasimli() ? QStringLiteral("g") : QStringLiteral("main");
+}
+
+// Profil, iş istendikten sonra değişmiş olabilir: neslin bağlantının kilidi altında yeniden
+// sınanması işin başka bir kullanıcının profiline yazılmasını önler.
+void nesliSina(Veritabani& vt, int nesil) {
+    if (vt.paylasimli() && vt.baglamaNesli() != nesil) {
+        throw ApiHatasi(QStringLiteral("user_changed"),
+                        QStringLiteral("Kullanıcı değişti; veri indirme durduruldu."), 0);
+    }
 }
 
 void sayfaYaz(Veritabani& vt, const SiraliJson& veri, bool son, An sunucuSaati,
@@ -292,13 +308,46 @@ void sayfaYaz(Veritabani& vt, const SiraliJson& veri, bool son, An sunucuSaati,
             vt.metaYaz(QStringLiteral("profil"), profil);
     }
 
-    // Sayfanın ürün değişiklikleri (tetikleyicilerin bekleyenlere yazdıkları) ad indeksine işlenir.
-    urunDiziniTazele(db, vt.paylasimli() ? QStringLiteral("g") : QStringLiteral("main"));
 
     vt.metaYaz(QStringLiteral("snapshot_server_time"), sunucuSaatiMetni);
     vt.metaYaz(QStringLiteral("snapshot_cursor"), sonrakiImlec);
     if (son) vt.metaYaz(QStringLiteral("kismi_uyari"), uyari);
 }
+
+// Sayfa yazımlarını geldikleri sırayla çalıştırır: bir sayfa, öncekinin işlemi bitmeden
+// başlamaz; biri başarısız olursa sonrakiler hiçbir şey yazmaz.
+class SayfaSirasi {
+  public:
+    template <class F>
+    void calistir(int sira, F&& yaz) {
+        {
+            std::unique_lock k(kilit_);
+            kosul_.wait(k, [&] { return siradaki_ == sira || bozuk_; });
+            if (bozuk_) return;
+        }
+        try {
+            yaz();
+        } catch (...) {
+            bitir(true);
+            throw;
+        }
+        bitir(false);
+    }
+
+  private:
+    void bitir(bool bozuk) {
+        {
+            std::lock_guard k(kilit_);
+            bozuk_ = bozuk_ || bozuk;
+            ++siradaki_;
+        }
+        kosul_.notify_all();
+    }
+    std::mutex kilit_;
+    std::condition_variable kosul_;
+    int siradaki_ = 0;
+    bool bozuk_ = false;
+};
 
 QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Veritabani> vt,
                                         AnlikGoruntu::ProfilDegisti profilDegisti) {
@@ -316,82 +365,135 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
         return api.get(QStringLiteral("/snapshot"), sorgu);
     };
     // Bir sayfa yazılırken sıradaki istenmiş olur: hizmetin ve ağın beklemesi yerel yazımla
-    // örtüşür. Yazım başarısız olursa istenen sayfa bırakılır (sonucu kullanılmaz).
+    // örtüşür. Gelen sayfanın yazımı da öncekinin bitmesini beklemeden sıraya girer (iş parçacığı
+    // sayfalar arasında GUI'yi beklemez). Hata olursa yoldaki yazım beklenir, istenen sayfa
+    // bırakılır (sonucu kullanılmaz).
     std::optional<QCoro::Task<ApiYaniti>> onceden;
+    std::optional<QCoro::Task<>> yoldaki;
+    auto sira = std::make_shared<SayfaSirasi>();
+    // Yalnız sırayla çalışan sayfa yazımları okur ve yazar.
+    auto dizinErtelendi = std::make_shared<bool>(false);
+    std::exception_ptr hata;
 
-    for (int sayfa = 0; sayfa < AnlikGoruntu::kEnCokSayfa; ++sayfa) {
-        QCoro::Task<ApiYaniti> istek = onceden ? std::move(*onceden) : sayfaIste(imlec);
-        onceden.reset();
-        ApiYaniti yanit = co_await istek;
-        SiraliJson& g = yanit.govde;
+    try {
+        for (int sayfa = 0; sayfa < AnlikGoruntu::kEnCokSayfa; ++sayfa) {
+            QCoro::Task<ApiYaniti> istek = onceden ? std::move(*onceden) : sayfaIste(imlec);
+            onceden.reset();
+            ApiYaniti yanit = co_await istek;
+            SiraliJson& g = yanit.govde;
 
-        const auto veri = g.find("data");
-        const auto sonraki = g.find("next_cursor");
-        const auto tamam = g.find("complete");
-        if (veri == g.end() || !veri->is_object() || sonraki == g.end() || !sonraki->is_string() ||
-            tamam == g.end() || !tamam->is_boolean()) {
-            throw beklenmeyenYanit(yanit.durum);
-        }
-        if (const auto st = g.find("server_time"); st != g.end()) {
-            const QString metin = st->is_string() ? qmetin(st->get<std::string>()) : jsonMetni(*st);
-            if (const auto an = isoOku(metin)) sunucuSaati = *an;
-        }
-        if (const auto pn = g.find("partial_notice"); pn != g.end()) {
-            if (pn->is_string()) {
-                uyari = qmetin(pn->get<std::string>());
-            } else if (!pn->is_null()) {
+            const auto veri = g.find("data");
+            const auto sonraki = g.find("next_cursor");
+            const auto tamam = g.find("complete");
+            if (veri == g.end() || !veri->is_object() || sonraki == g.end() ||
+                !sonraki->is_string() || tamam == g.end() || !tamam->is_boolean()) {
                 throw beklenmeyenYanit(yanit.durum);
             }
-        }
-        if (vt->paylasimli()) {
-            if (vt->baglamaNesli() != nesil) {
-                throw ApiHatasi(QStringLiteral("user_changed"),
-                                QStringLiteral("Kullanıcı değişti; veri indirme durduruldu."), 0);
+            if (const auto st = g.find("server_time"); st != g.end()) {
+                const QString metin =
+                    st->is_string() ? qmetin(st->get<std::string>()) : jsonMetni(*st);
+                if (const auto an = isoOku(metin)) sunucuSaati = *an;
             }
-            if (const auto profil = metinDegeri(*veri, "profile");
-                profil && profil != vt->profilId()) {
-                if (profilDegisti) profilDegisti(*profil);
-                throw ApiHatasi(
-                    QStringLiteral("profile_changed"),
-                    QStringLiteral("Kullanıcının yetkisi değişti; veriler yeniden indirilecek."),
-                    0);
+            if (const auto pn = g.find("partial_notice"); pn != g.end()) {
+                if (pn->is_string()) {
+                    uyari = qmetin(pn->get<std::string>());
+                } else if (!pn->is_null()) {
+                    throw beklenmeyenYanit(yanit.durum);
+                }
             }
-        }
+            if (vt->paylasimli()) {
+                if (vt->baglamaNesli() != nesil) {
+                    throw ApiHatasi(
+                        QStringLiteral("user_changed"),
+                        QStringLiteral("Kullanıcı değişti; veri indirme durduruldu."), 0);
+                }
+                if (const auto profil = metinDegeri(*veri, "profile");
+                    profil && profil != vt->profilId()) {
+                    if (profilDegisti) profilDegisti(*profil);
+                    throw ApiHatasi(QStringLiteral("profile_changed"),
+                                    QStringLiteral("Kullanıcının yetkisi değişti; veriler "
+                                                   "yeniden indirilecek."),
+                                    0);
+                }
+            }
 
-        const bool son = tamam->get<bool>();
-        const QString sonrakiImlec = qmetin(sonraki->get<std::string>());
-        const bool ayniImlec = imlec && sonrakiImlec == *imlec;
-        if (!son && !ayniImlec && sayfa + 1 < AnlikGoruntu::kEnCokSayfa)
-            onceden.emplace(sayfaIste(sonrakiImlec));
-        // Sayfa tek işlemde, bir iş parçacığında yazılır (1000 ürün ve ad indeksi GUI'yi
-        // tutmasın); bağlantı işlem boyunca o iş parçacığınındır, GUI'nin çağrıları bekler. İş
-        // gerekeni değer olarak taşır: bekleyen bırakılsa da sayfa verisi ve veritabanı yaşar.
-        auto sayfaVerisi = std::make_shared<const SiraliJson>(std::move(*veri));
-        auto yazim =
-            isParcacigindaCalistir([vt, sayfaVerisi, son, sunucuSaati, sonrakiImlec, uyari, nesil] {
-                Baglanti& db = vt->db();
-                db.islem([&] {
-                    // Profil, sayfa istendikten sonra değişmiş olabilir: neslin kilit altında
-                    // yeniden sınanması sayfanın başka bir kullanıcının profiline yazılmasını
-                    // önler.
-                    if (vt->paylasimli() && vt->baglamaNesli() != nesil) {
-                        throw ApiHatasi(
-                            QStringLiteral("user_changed"),
-                            QStringLiteral("Kullanıcı değişti; veri indirme durduruldu."), 0);
-                    }
-                    sayfaYaz(*vt, *sayfaVerisi, son, sunucuSaati, sonrakiImlec, uyari);
+            const bool son = tamam->get<bool>();
+            const QString sonrakiImlec = qmetin(sonraki->get<std::string>());
+            const bool ayniImlec = imlec && sonrakiImlec == *imlec;
+            if (!son && !ayniImlec && sayfa + 1 < AnlikGoruntu::kEnCokSayfa)
+                onceden.emplace(sayfaIste(sonrakiImlec));
+            // Sayfa tek işlemde, bir iş parçacığında yazılır (1000 ürün ve ad indeksi GUI'yi
+            // tutmasın); bağlantı işlem boyunca o iş parçacığınındır, GUI'nin çağrıları bekler.
+            // İş gerekeni değer olarak taşır: bekleyen bırakılsa da sayfa verisi ve veritabanı
+            // yaşar.
+            auto sayfaVerisi = std::make_shared<const SiraliJson>(std::move(*veri));
+            auto yazim = isParcacigindaCalistir([vt, sayfaVerisi, son, sunucuSaati, sonrakiImlec,
+                                                 uyari, nesil, dizinErtelendi, sira, sayfa] {
+                sira->calistir(sayfa, [&] {
+                    Baglanti& db = vt->db();
+                    db.islem([&] {
+                        nesliSina(*vt, nesil);
+                        sayfaYaz(*vt, *sayfaVerisi, son, sunucuSaati, sonrakiImlec, uyari);
+                        // Sayfanın ürün değişiklikleri (tetikleyicilerin bekleyenlere
+                        // yazdıkları) ad indeksine işlenir. Ürünlerin çoğu değişiyorsa (ilk
+                        // indirme) indeks sonda, dilimlerle baştan kurulur; bekleyenler indirme
+                        // boyunca yalnız artar, karar bir kez verilir.
+                        if (*dizinErtelendi) return;
+                        const QString sema = urunSemasi(*vt);
+                        if (urunDiziniBastanKurulacak(db, sema)) {
+                            *dizinErtelendi = true;
+                        } else {
+                            urunDiziniTazele(db, sema);
+                        }
+                    });
                 });
             });
-        co_await yazim;
-        if (son) co_return AnlikGoruntuSonucu{uyari, sunucuSaati};
-        if (ayniImlec) {
-            throw ApiHatasi(QStringLiteral("invalid_response"),
-                            QStringLiteral("Sunucu aynı imleci döndürdü."), 0);
+            // Önceki sayfanın yazımı biter (hatasıyla); bu sayfanınki ardından yola çıkmıştır.
+            std::optional<QCoro::Task<>> onceki = std::move(yoldaki);
+            yoldaki.emplace(std::move(yazim));
+            if (onceki) co_await *onceki;
+            if (son || ayniImlec) {
+                QCoro::Task<> sonYazim = std::move(*yoldaki);
+                yoldaki.reset();
+                co_await sonYazim;
+            }
+            if (son) {
+                // Ertelenen ad indeksi: her adım kendi kısa işleminde, arada GUI'nin okumaları
+                // bağlantıyı beklemez.
+                auto kurulum = std::make_shared<UrunDiziniKurulumu>(urunSemasi(*vt));
+                for (bool bitti = false; !bitti;) {
+                    auto adim = isParcacigindaCalistir([vt, kurulum, nesil] {
+                        return vt->db().islem([&] {
+                            nesliSina(*vt, nesil);
+                            return kurulum->adim(vt->db());
+                        });
+                    });
+                    bitti = co_await adim;
+                }
+                co_return AnlikGoruntuSonucu{uyari, sunucuSaati};
+            }
+            if (ayniImlec) {
+                throw ApiHatasi(QStringLiteral("invalid_response"),
+                                QStringLiteral("Sunucu aynı imleci döndürdü."), 0);
+            }
+            imlec = sonrakiImlec;
         }
-        imlec = sonrakiImlec;
+        throw ApiHatasi(QStringLiteral("invalid_response"),
+                        QStringLiteral("Anlık görüntü sayfa sınırını aştı."), 0);
+    } catch (...) {
+        hata = std::current_exception();
     }
-    throw ApiHatasi(QStringLiteral("invalid_response"),
-                    QStringLiteral("Anlık görüntü sayfa sınırını aştı."), 0);
+    // Hata dönmeden yoldaki yazım biter: indirme bittiğinde arkada yazan iş kalmaz. Önce gelen
+    // hata bildirilir.
+    if (yoldaki) {
+        try {
+            QCoro::Task<> kalan = std::move(*yoldaki);
+            yoldaki.reset();
+            co_await kalan;
+        } catch (...) {
+        }
+    }
+    std::rethrow_exception(hata);
 }
 
 }  // namespace

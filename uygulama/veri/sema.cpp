@@ -1,5 +1,6 @@
 #include "veri/sema.h"
 
+#include <QUuid>
 #include <algorithm>
 
 #include "hesap/dec.h"
@@ -462,28 +463,187 @@ void goruntuSemasiKur(Baglanti& db, const QString& sema) {
     urunDiziniKur(db, sema);
 }
 
+namespace {
+
+// Dilimli baştan kurulum sürerken var olan işaret tablosu; tek satırı kurulumun jetonudur.
+constexpr const char* kYarimKurulum = "urun_trigram_yarim";
+
+std::int64_t satirSayisi(Baglanti& db, const QString& tablo) {
+    return db.ilkSatir(QStringLiteral("SELECT count(*) AS n FROM ") + tablo)
+        ->tamsayi(u"n")
+        .value_or(0);
+}
+
+std::optional<QString> yarimKurulumJetonu(Baglanti& db, const QString& sema) {
+    if (!semadaVar(db, sema, QLatin1String(kYarimKurulum))) return std::nullopt;
+    const auto satir = db.ilkSatir(QStringLiteral("SELECT jeton FROM ") + sema + u'.' +
+                                   QLatin1String(kYarimKurulum));
+    return satir ? (*satir)[0].metin().value_or(QString()) : QString();
+}
+
+void yarimKurulumuKaldir(Baglanti& db, const QString& on) {
+    db.calistir(QStringLiteral("DROP TABLE IF EXISTS ") + on + QLatin1String(kYarimKurulum));
+}
+
+}  // namespace
+
 void urunDiziniTazele(Baglanti& db, const QString& sema) {
     semaAdiDenetle(sema);
     const QString on = sema + u'.';
-    const auto bekleyen = db.ilkSatir(QStringLiteral("SELECT count(*) AS n FROM ") + on +
-                                      QStringLiteral("urun_trigram_bekleyen"))
-                              ->tamsayi(u"n")
-                              .value_or(0);
+    // Yarıda kalmış (ya da süren) dilimli kurulum: indeks burada, tek seferde baştan kurulur.
+    if (yarimKurulumJetonu(db, sema)) {
+        urunDiziniBastanKur(db, sema);
+        yarimKurulumuKaldir(db, on);
+        db.calistir(QStringLiteral("DELETE FROM ") + on + QStringLiteral("urun_trigram_bekleyen"));
+        return;
+    }
+    const auto bekleyen = satirSayisi(db, on + QStringLiteral("urun_trigram_bekleyen"));
     if (bekleyen == 0) return;
-    const auto urun =
-        db.ilkSatir(QStringLiteral("SELECT count(*) AS n FROM ") + on + QStringLiteral("urun"))
-            ->tamsayi(u"n")
-            .value_or(0);
+    const auto urun = satirSayisi(db, on + QStringLiteral("urun"));
     // Ürünlerin çoğu değiştiyse baştan kurmak tek tek işlemekten ucuzdur.
     if (2 * bekleyen >= urun || !urunDiziniArtimli(db, sema)) urunDiziniBastanKur(db, sema);
     db.calistir(QStringLiteral("DELETE FROM ") + on + QStringLiteral("urun_trigram_bekleyen"));
 }
 
+bool urunDiziniBastanKurulacak(Baglanti& db, const QString& sema) {
+    semaAdiDenetle(sema);
+    if (!urunDiziniTam(db, sema) || yarimKurulumJetonu(db, sema)) return true;
+    const QString on = sema + u'.';
+    const auto bekleyen = satirSayisi(db, on + QStringLiteral("urun_trigram_bekleyen"));
+    return bekleyen > 0 && 2 * bekleyen >= satirSayisi(db, on + QStringLiteral("urun"));
+}
+
 bool urunDiziniGuncel(Baglanti& db, const QString& sema) {
     semaAdiDenetle(sema);
-    if (!urunDiziniTam(db, sema)) return false;
+    if (!urunDiziniTam(db, sema) || semadaVar(db, sema, QLatin1String(kYarimKurulum)))
+        return false;
     return !varMi(db, QStringLiteral("SELECT 1 FROM ") + sema +
                           QStringLiteral(".urun_trigram_bekleyen LIMIT 1"));
+}
+
+UrunDiziniKurulumu::UrunDiziniKurulumu(QString sema, std::int64_t dilim)
+    : sema_(std::move(sema)), dilim_(std::max<std::int64_t>(1, dilim)) {
+    semaAdiDenetle(sema_);
+}
+
+bool UrunDiziniKurulumu::adim(Baglanti& db) {
+    const QString on = sema_ + u'.';
+    if (asama_ == Asama::Basla) {
+        if (!urunDiziniTam(db, sema_)) {
+            urunDiziniKur(db, sema_);
+            return true;
+        }
+        if (!urunDiziniBastanKurulacak(db, sema_)) {
+            urunDiziniTazele(db, sema_);
+            return true;
+        }
+        // Bekleyenler şimdiki ürünlerle kurulacak indekse girer; bundan sonraki değişiklikler
+        // yeniden bekler ve kurulumun sonunda işlenir. Biri bekler kalır: işareti tanımayan eski
+        // bir uygulama da yarım indeksi kullanmaz (sonda bir kez daha işlenir).
+        jeton_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        yarimKurulumuKaldir(db, on);
+        db.calistir(QStringLiteral("CREATE TABLE ") + on + QLatin1String(kYarimKurulum) +
+                    QStringLiteral("(jeton TEXT)"));
+        db.calistir(QStringLiteral("INSERT INTO ") + on + QLatin1String(kYarimKurulum) +
+                        QStringLiteral("(jeton) VALUES (?)"),
+                    {jeton_});
+        db.calistir(QStringLiteral("DELETE FROM ") + on +
+                    QStringLiteral("urun_trigram_bekleyen WHERE id != (SELECT min(id) FROM ") + on +
+                    QStringLiteral("urun_trigram_bekleyen)"));
+        db.calistir(QStringLiteral("INSERT INTO ") + on +
+                    QStringLiteral("urun_trigram_bekleyen(id) SELECT id FROM ") + on +
+                    QStringLiteral("urun WHERE NOT EXISTS (SELECT 1 FROM ") + on +
+                    QStringLiteral("urun_trigram_bekleyen) LIMIT 1"));
+        if (const auto b = db.ilkSatir(QStringLiteral("SELECT b.id AS id, u.ad_arama AS ad FROM ") +
+                                       on + QStringLiteral("urun_trigram_bekleyen b LEFT JOIN ") +
+                                       on + QStringLiteral("urun u ON u.id = b.id"))) {
+            bekleyenKalan_.emplace((*b)[u"id"], (*b)[u"ad"]);
+        }
+        db.calistir(QStringLiteral("DELETE FROM ") + on + QStringLiteral("urun_sira"));
+        ucluTablosunuKur(db, on);
+        kalan_ = db.ilkSatir(QStringLiteral("SELECT count(*) AS n FROM ") + on +
+                             QStringLiteral("urun WHERE ad_arama IS NOT NULL"))
+                     ->tamsayi(u"n")
+                     .value_or(0);
+        siraAdimi_ = std::max<std::int64_t>(1, kSiraAlani / (kalan_ + 1));
+        asama_ = Asama::Doldur;
+        return false;
+    }
+    // Araya giren bir tazeleme kurulumu tek seferde bitirdiyse yapacak iş kalmamıştır.
+    if (yarimKurulumJetonu(db, sema_) != jeton_) return true;
+    if (asama_ == Asama::Doldur) {
+        // Sıradaki ürünler (ad_arama, id) sırasıyla, sayılan ürün sayısını aşmadan: sıralar eşit
+        // aralıklı ve artan kalır. Bu arada eklenen bir ürün yürüyüşe girmezse sonda süpürülür.
+        const std::int64_t adet = std::min(dilim_, kalan_);
+        if (adet > 0) {
+            const QString imlecKosulu =
+                imlec_ ? QStringLiteral(" AND (ad_arama, id) > (?4, ?5)") : QString();
+            Degerler p{sonSira_, siraAdimi_, adet};
+            if (imlec_) p.insert(p.end(), {imlec_->first, imlec_->second});
+            db.calistir(QStringLiteral("INSERT INTO ") + on +
+                            QStringLiteral("urun_sira(id, sira) SELECT id, ?1 + row_number() "
+                                           "OVER (ORDER BY ad_arama, id) * ?2 FROM (SELECT id, "
+                                           "ad_arama FROM ") +
+                            on + QStringLiteral("urun WHERE ad_arama IS NOT NULL") + imlecKosulu +
+                            QStringLiteral(" ORDER BY ad_arama, id LIMIT ?3)"),
+                        p);
+            const auto son = db.ilkSatir(
+                QStringLiteral("SELECT s.sira AS sira, u.ad_arama AS ad, u.id AS id FROM ") + on +
+                    QStringLiteral("urun_sira s CROSS JOIN ") + on +
+                    QStringLiteral("urun u ON u.id = s.id ORDER BY s.sira DESC LIMIT 1"));
+            if (son && son->tamsayi(u"sira").value_or(sonSira_) > sonSira_) {
+                const std::int64_t yeniSon = *son->tamsayi(u"sira");
+                db.calistir(QStringLiteral("INSERT INTO ") + on +
+                                QStringLiteral("urun_trigram(rowid, ad) SELECT s.sira, "
+                                               "u.ad_arama FROM ") +
+                                on + QStringLiteral("urun_sira s CROSS JOIN ") + on +
+                                QStringLiteral("urun u ON u.id = s.id WHERE s.sira > ? ORDER BY "
+                                               "s.sira"),
+                            {sonSira_});
+                kalan_ -= (yeniSon - sonSira_) / siraAdimi_;
+                sonSira_ = yeniSon;
+                imlec_.emplace(son->metin(u"ad").value_or(QString()), *son->tamsayi(u"id"));
+                return false;
+            }
+        }
+        // Yürüyüşün dışında kalan (kurulum sürerken eklenmiş) adlar bekleyenlere: sonda işlenir.
+        db.calistir(QStringLiteral("INSERT OR IGNORE INTO ") + on +
+                    QStringLiteral("urun_trigram_bekleyen(id) SELECT u.id FROM ") + on +
+                    QStringLiteral("urun u WHERE u.ad_arama IS NOT NULL AND NOT EXISTS (SELECT 1 "
+                                   "FROM ") +
+                    on + QStringLiteral("urun_sira s WHERE s.id = u.id)"));
+        asama_ = Asama::Birlestir;
+        return false;
+    }
+    if (asama_ == Asama::Birlestir) {
+        // Dilimlerin parçaları birkaç adımda tek parçaya birleşir. Komutun kendisi bir değişiklik
+        // sayılır; birleştirme iş yaptıysa sayaç en az iki ilerler.
+        const auto degisiklik = [&db] {
+            return db.ilkSatir(QStringLiteral("SELECT total_changes() AS n"))
+                ->tamsayi(u"n")
+                .value_or(0);
+        };
+        const std::int64_t once = degisiklik();
+        db.calistir(QStringLiteral("INSERT INTO ") + on +
+                        QStringLiteral("urun_trigram(urun_trigram, rank) VALUES ('merge', ?)"),
+                    {-kBirlesmeSayfasi});
+        if (degisiklik() - once >= 2 && ++birlesme_ < kEnCokBirlesme) return false;
+        asama_ = Asama::Bitir;
+    }
+    yarimKurulumuKaldir(db, on);
+    // Bekler bırakılan ürün o zamandan beri değişmediyse yürüyüş onu zaten indekse koymuştur.
+    if (bekleyenKalan_) {
+        db.calistir(QStringLiteral("DELETE FROM ") + on +
+                        QStringLiteral("urun_trigram_bekleyen WHERE id = ?1 AND EXISTS (SELECT 1 "
+                                       "FROM ") +
+                        on +
+                        QStringLiteral("urun u WHERE u.id = ?1 AND u.ad_arama IS ?2) AND (?2 IS "
+                                       "NULL) = NOT EXISTS (SELECT 1 FROM ") +
+                        on + QStringLiteral("urun_sira s WHERE s.id = ?1)"),
+                    {bekleyenKalan_->first, bekleyenKalan_->second});
+    }
+    urunDiziniTazele(db, sema_);
+    return true;
 }
 
 // --- giden özeti ----------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "json_turleri.h"
@@ -39,8 +40,44 @@ void goruntuSemasiKur(Baglanti& db, const QString& sema);
 // Şemadaki (`g` ya da `main`) bekleyen ürün değişikliklerini indekse işler. İşlem açmaz; her adımı
 // yinelenebilir, yarıda kalırsa bir sonraki çağrı tamamlar.
 void urunDiziniTazele(Baglanti& db, const QString& sema);
-// Şemanın indeksi kullanılabilir mi: indeks var ve bekleyen değişiklik yok.
+// Şemanın indeksi kullanılabilir mi: indeks var, kurulumu bitmiş ve bekleyen değişiklik yok.
 bool urunDiziniGuncel(Baglanti& db, const QString& sema);
+// Bekleyenler ürünlerin yarısı ya da fazlası (ilk indirme, tam yeniden indirme) ya da indeks
+// eksik: indeks baştan kurulacaktır. Toplu yazım onu sayfa sayfa işlemez, sonda
+// `UrunDiziniKurulumu` ile kurar.
+bool urunDiziniBastanKurulacak(Baglanti& db, const QString& sema);
+
+// İndeksi baştan, kısa işlemlere bölünmüş adımlarla kurar (gerekmiyorsa yalnız tazeler): her
+// `adim` çağıranın açtığı ayrı bir işlemde çalışır; adımlar arasında bağlantı başkalarına kalır.
+// Kurulum bitene dek indeks kullanılmaz (arama indekssiz yola döner). Yarıda kalan kurulumu bir
+// sonraki `urunDiziniTazele` tek seferde baştan kurar; ondan sonra kalan adımlar bir şey yapmaz.
+class UrunDiziniKurulumu {
+  public:
+    static constexpr std::int64_t kDilim = 5000;
+    // `dilim`: bir adımda indekse giren en çok ad sayısı.
+    explicit UrunDiziniKurulumu(QString sema, std::int64_t dilim = kDilim);
+    // Sıradaki adımı çalıştırır; kurulum bittiyse true.
+    bool adim(Baglanti& db);
+
+  private:
+    // Birleştirmenin bir adımda yazdığı sayfa sayısı.
+    static constexpr std::int64_t kBirlesmeSayfasi = 400;
+    static constexpr int kEnCokBirlesme = 1000;
+    enum class Asama { Basla, Doldur, Birlestir, Bitir };
+    QString sema_;
+    std::int64_t dilim_;
+    Asama asama_ = Asama::Basla;
+    QString jeton_;
+    // Dolduruluyorken: sayılan ama sırası verilmemiş ürünler, sıraların aralığı, son verilen sıra
+    // ve o ürünün (ad_arama, id) değeri.
+    std::int64_t kalan_ = 0;
+    std::int64_t siraAdimi_ = 1;
+    std::int64_t sonSira_ = 0;
+    std::optional<std::pair<QString, std::int64_t>> imlec_;
+    int birlesme_ = 0;
+    // Kurulum boyunca bekler bırakılan ürün ve o anki `ad_arama`sı.
+    std::optional<std::pair<Deger, Deger>> bekleyenKalan_;
+};
 
 // --- giden özeti -----------------------------------------------------------------
 // Giden satırının, olay yazılırken zarftan çözülüp saklanan sütunları: kasa ve özet sorguları

@@ -552,6 +552,24 @@ TEST_F(SemaTesti, GenisletmelerSurumuDegistirmezEskiUygulamaninYazdiklariTamamla
               0);
 }
 
+// İndeks, sıra anahtarı sırasıyla, ürünlerin (ad_arama, id) sırasındaki adlarını tam taşır.
+bool urunDiziniTutarli(Baglanti& db) {
+    QStringList beklenen;
+    for (const Satir& r :
+         db.sorgu(QStringLiteral("SELECT id, ad_arama FROM urun WHERE ad_arama IS NOT NULL "
+                                 "ORDER BY ad_arama, id"))) {
+        beklenen << *r.metin(u"id") + u':' + *r.metin(u"ad_arama");
+    }
+    QStringList indeks;
+    for (const Satir& r : db.sorgu(QStringLiteral(
+             "SELECT s.id, t.ad FROM urun_sira s LEFT JOIN urun_trigram t ON t.rowid = s.sira "
+             "ORDER BY s.sira"))) {
+        indeks << *r.metin(u"id") + u':' + r.metin(u"ad").value_or("?");
+    }
+    EXPECT_EQ(sayi(db, QStringLiteral("SELECT count(*) FROM urun_trigram")), indeks.size());
+    return indeks == beklenen;
+}
+
 // Ürün adı indeksinin sıra anahtarları (ad_arama, id) sırasını korur: ekleme, ad değişikliği ve
 // silme tek tek işlenir; araya girecek yer kalmayınca indeks baştan kurulur.
 TEST_F(SemaTesti, UrunDiziniSiraAnahtarlariAdSirasiniKorur) {
@@ -563,22 +581,7 @@ TEST_F(SemaTesti, UrunDiziniSiraAnahtarlariAdSirasiniKorur) {
                                    "excluded.ad_arama"),
                     {id, ad, aramaMetni(ad)});
     };
-    auto tutarli = [&] {
-        QStringList beklenen;
-        for (const Satir& r :
-             db.sorgu(QStringLiteral("SELECT id, ad_arama FROM urun WHERE ad_arama IS NOT NULL "
-                                     "ORDER BY ad_arama, id"))) {
-            beklenen << *r.metin(u"id") + u':' + *r.metin(u"ad_arama");
-        }
-        QStringList indeks;
-        for (const Satir& r : db.sorgu(QStringLiteral(
-                 "SELECT s.id, t.ad FROM urun_sira s LEFT JOIN urun_trigram t ON t.rowid = s.sira "
-                 "ORDER BY s.sira"))) {
-            indeks << *r.metin(u"id") + u':' + r.metin(u"ad").value_or("?");
-        }
-        EXPECT_EQ(sayi(db, QStringLiteral("SELECT count(*) FROM urun_trigram")), indeks.size());
-        return indeks == beklenen;
-    };
+    auto tutarli = [&] { return urunDiziniTutarli(db); };
     std::uint32_t tohum = 99;
     auto rastgele = [&](std::uint32_t n) {
         tohum = tohum * 1664525u + 1013904223u;
@@ -623,4 +626,77 @@ TEST_F(SemaTesti, UrunDiziniSiraAnahtarlariAdSirasiniKorur) {
     }
     EXPECT_TRUE(tutarli());
     EXPECT_TRUE(urunDiziniGuncel(db, QStringLiteral("main")));
+}
+
+// Dilimli baştan kurulum: her adım kendi işleminde; kurulum bitene dek indeks kullanılmaz. Arada
+// değişen ürünler sonda işlenir; araya giren bir tazeleme kurulumu bitirir, kalan adımlar bir şey
+// yapmaz; yarıda bırakılan kurulumu bir sonraki tazeleme tamamlar.
+TEST_F(SemaTesti, UrunDiziniDilimlerleBastanKurulur) {
+    struct Durum {
+        const char* ad;
+        int araAdim;  // bu adımdan sonra `ara` çalışır (-1: hiç)
+        std::function<void(Baglanti&)> ara;
+        bool sonunaDek;  // false: kurulum `ara`dan sonra bırakılır
+    };
+    const auto sql = [](const char* ifade) {
+        return [ifade](Baglanti& db) { db.calistir(QString::fromUtf8(ifade)); };
+    };
+    const Durum durumlar[] = {
+        {"yalnız kurulum", -1, {}, true},
+        {"arada ad değişir, ürün silinir, eklenir, adsızlaşır", 2,
+         sql("UPDATE urun SET ad_arama = 'aaa önce' WHERE id = 17; DELETE FROM urun WHERE id = 3; "
+             "INSERT INTO urun(id, ad, ad_arama) VALUES (99, 'Zz', 'zz'), (98, 'Ab', 'ab'); "
+             "UPDATE urun SET ad_arama = NULL WHERE id = 5;"),
+         true},
+        {"araya tazeleme girer", 3,
+         [](Baglanti& db) { urunDiziniTazele(db, QStringLiteral("main")); }, true},
+        {"kurulum yarıda bırakılır", 2, sql("UPDATE urun SET ad_arama = 'yeni' WHERE id = 1"),
+         false},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        QTemporaryDir k;
+        auto vt = vtAc(k.filePath(QStringLiteral("d.db")));
+        Baglanti& db = vt->db();
+        db.islem([&] {
+            for (int i = 1; i <= 20; ++i) {
+                // Eşit adlar kimlik sırasıyla dizilir.
+                const QString ad = QStringLiteral("ürün %1").arg((i * 7) % 9);
+                db.calistir(QStringLiteral("INSERT INTO urun(id, ad, ad_arama) VALUES (?, ?, ?)"),
+                            {i, ad, aramaMetni(ad)});
+            }
+        });
+        ASSERT_TRUE(urunDiziniBastanKurulacak(db, QStringLiteral("main")));
+        UrunDiziniKurulumu kurulum(QStringLiteral("main"), 3);
+        int adim = 0;
+        bool bitti = false;
+        while (!bitti) {
+            bitti = db.islem([&] { return kurulum.adim(db); });
+            ASSERT_FALSE(db.islemde());
+            if (!bitti) {
+                EXPECT_FALSE(urunDiziniGuncel(db, QStringLiteral("main")));
+                // İşareti tanımayan eski uygulama bekleyene bakar: yarım indeksi kullanmaz.
+                EXPECT_GT(sayi(db, QStringLiteral("SELECT count(*) FROM urun_trigram_bekleyen")),
+                          0);
+            }
+            if (adim++ == d.araAdim) {
+                d.ara(db);
+                if (!d.sonunaDek) break;
+            }
+            ASSERT_LT(adim, 100);
+        }
+        if (!d.sonunaDek) {
+            EXPECT_FALSE(urunDiziniGuncel(db, QStringLiteral("main")));
+            EXPECT_TRUE(urunDiziniBastanKurulacak(db, QStringLiteral("main")));
+            db.islem([&] { urunDiziniTazele(db, QStringLiteral("main")); });
+        }
+        EXPECT_TRUE(urunDiziniGuncel(db, QStringLiteral("main")));
+        EXPECT_FALSE(urunDiziniBastanKurulacak(db, QStringLiteral("main")));
+        EXPECT_TRUE(urunDiziniTutarli(db));
+        // Dilimler tek parçaya birleşmiştir (sorgu her terimi bir kez okur).
+        if (d.araAdim < 0) {
+            EXPECT_EQ(sayi(db, QStringLiteral("SELECT count(DISTINCT segid) FROM urun_trigram_idx")),
+                      1);
+        }
+    }
 }
