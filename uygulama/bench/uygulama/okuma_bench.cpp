@@ -19,6 +19,10 @@
 #include <memory>
 #include <random>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "gorev_bekle.h"
 #include "kesinti/kesinti_okuma.h"
 #include "veri/sema.h"
@@ -213,6 +217,21 @@ Veri& veri() {
     return *v;
 }
 
+// Ham taban, bağlantının her adımdan önce yaptığı gibi, YMM/ZMM yazmaçlarının üst yarısını
+// sıfırlayarak yürür: Qt kodunun kirli bıraktığı üst yarıyla SQLite'ın SSE kodu birkaç kat yavaşlar,
+// taban okuma modelinin ödemediği bir bedeli ödememeli.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx"))) void hamTabanUstYarilariSifirla() {
+    _mm256_zeroupper();
+}
+void hamTabanAdimOncesi() {
+    static const bool avx = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+    if (avx) hamTabanUstYarilariSifirla();
+}
+#else
+void hamTabanAdimOncesi() {}
+#endif
+
 Veri& olay50000() {
     static Veri* v = new Veri(50000, false);
     return *v;
@@ -238,6 +257,13 @@ BENCHMARK_CAPTURE(UrunAra, ad_eslesmeyen, QStringLiteral("kahve"), "hedef < 0,5 
 BENCHMARK_CAPTURE(UrunAra, ana_barkod, barkod(54321), "")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(UrunAra, birim_barkodu, QStringLiteral("2000000054320"), "")
     ->Unit(benchmark::kMillisecond);
+// Elle yazılan barkodun ilk tuşları: bir-iki karakterlik anahtar üçlü indeksle aranamaz, adlar
+// sırayla yürünür. "86" hiçbir adda yok (bütün adlar yürünür), "8" "850 g"lerde erken bulunur;
+// "869" üçlü indeksle hiç ad yürümeden biter.
+BENCHMARK_CAPTURE(UrunAra, iki_karakter_eslesmeyen, QStringLiteral("86"), "bir tuş: hedef < 16,7 ms")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UrunAra, tek_karakter, QStringLiteral("8"), "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UrunAra, uc_karakter, QStringLiteral("869"), "")->Unit(benchmark::kMillisecond);
 
 // Elle yazılan bir barkodun her tuşu: yazıldıkça ürün araması (en çok 8 sonuç). Yineleme bütün
 // barkodu baştan sona yazar; en_uzun_tus_ms en yavaş tuşun süresidir (hedef: bir kare, 16,7 ms).
@@ -326,6 +352,7 @@ void HamAdTaramasi_Milyon_C(benchmark::State& durum, const char* kalip) {
     std::size_t satir = 0;
     for (auto _ : durum) {
         satir = 0;
+        hamTabanAdimOncesi();
         sqlite3_bind_text(ifade, 1, kalip, -1, SQLITE_STATIC);
         while (sqlite3_step(ifade) == SQLITE_ROW) ++satir;
         sqlite3_reset(ifade);
@@ -374,6 +401,7 @@ void hamSorgu(benchmark::State& durum, const char* sql, const char* metin = null
     std::size_t bayt = 0;
     for (auto _ : durum) {
         satir = 0;
+        hamTabanAdimOncesi();
         if (metin) sqlite3_bind_text(ifade, 1, metin, -1, SQLITE_STATIC);
         while (sqlite3_step(ifade) == SQLITE_ROW) {
             ++satir;
@@ -399,6 +427,7 @@ void HamAdTaramasi_C(benchmark::State& durum, const char* kalip) {
 }
 BENCHMARK_CAPTURE(HamAdTaramasi_C, eslesmeyen, "%kahve%")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HamAdTaramasi_C, cok_eslesen, "%çikolata%")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HamAdTaramasi_C, iki_karakter, "%86%")->Unit(benchmark::kMillisecond);
 
 void HamUcluAdaylari_C(benchmark::State& durum, const char* ifade) {
     hamSorgu(durum, "SELECT rowid FROM urun_trigram(?1) ORDER BY rowid LIMIT 500", ifade);
