@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "arayuz/kapsam.h"
 #include "arayuz/simgeler.h"
@@ -614,17 +615,24 @@ class TemaIzleyici : public QObject {
             kapsam_ = k;
             if (k) baglanti_ = connect(k, &TemaKapsami::degisti, this, [this] { bak(false); });
         }
-        Tema t = k ? k->tema() : Tema{};
-        if (!ilk && t == son_) return;
+        Tema t = k ? k->tema() : izleyiciVarsayilanTemasi();
+        if (!ilk && son_ && t == *son_) return;
         son_ = std::move(t);
-        koru("tema yenileme", [this] { yenile_(son_); });
+        koru("tema yenileme", [this] { yenile_(*son_); });
+    }
+
+    // Varsayılan temanın renk şeması hesaplanarak kurulur: her yeni denetimde yeniden
+    // hesaplanmasın (satır kartları çoğu kez kapsamsız kurulur).
+    static const Tema& izleyiciVarsayilanTemasi() {
+        static const Tema t;
+        return t;
     }
 
     QWidget* w_;
     std::function<void(const Tema&)> yenile_;
     QPointer<TemaKapsami> kapsam_;
     QMetaObject::Connection baglanti_;
-    Tema son_;
+    std::optional<Tema> son_;
 };
 
 }  // namespace
