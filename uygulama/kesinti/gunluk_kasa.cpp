@@ -27,14 +27,11 @@ std::optional<KasaHesabi> GunlukKasa::hesap(std::int64_t id) const {
 namespace {
 
 // Olay yazılırken çözülmüş sütunlar (veri/sema.h, GidenOzeti) dar `giden_hareket` indeksinden,
-// cihaz sırasıyla ve tek geçişte okunur; zarf yalnız özeti olmayan satırda okunur. İşlenme anı
-// yalnız kabul edilmiş olayda kullanılır: sonuç tablosuna yalnız onlar için bakılır.
+// cihaz sırasıyla ve tek geçişte okunur; zarf yalnız özeti olmayan satırda okunur. Tür süzgeci
+// SQL'de değil burada: IN listesi her satırda geçici bir tabloda aranıyordu.
 const QString kHareketSorgusu = QStringLiteral(
     "SELECT g.device_seq, g.tur, g.durum, g.ozet, g.client_uuid, g.is_gunu, g.olay_ani, g.tutar, "
-    "g.hesap_id, g.giris, g.kasa_id, g.odemeler, g.hedef, CASE WHEN g.durum = 'kabul' THEN "
-    "(SELECT s.islenme FROM sonuc s WHERE s.client_uuid = g.client_uuid) END AS islenme "
-    "FROM giden g WHERE g.durum != ? AND g.tur IN ('sale.create', 'payment.create', "
-    "'expense.create', 'aidat.collect', 'income.create', 'record.cancel', 'sale.cancel')");
+    "g.hesap_id, g.giris, g.kasa_id, g.odemeler, g.hedef FROM giden g WHERE g.durum != ?");
 // Sorgunun sütun sırası.
 enum HareketSutunu {
     kSiraSutunu,
@@ -50,7 +47,6 @@ enum HareketSutunu {
     kKasaSutunu,
     kOdemelerSutunu,
     kHedefSutunu,
-    kIslenmeSutunu,
 };
 
 // HareketKaydi::Tur sırasıyla türlerin tel adları.
@@ -170,18 +166,99 @@ int yontemSirasi(QChar harf) {
     }
 }
 
+// Sonuç tablosunun işlenme anları, olay kimliğine göre. Tablo bir kez taranır ve bellekte
+// aranır: kabul edilmiş her olay için sonuç tablosunda iki B-ağacı araması yapmaktan çok
+// ucuz. Kimlikler SQL'in eşitliği gibi bayt bayt karşılaştırılır.
+class IslenmeTablosu {
+  public:
+    explicit IslenmeTablosu(Baglanti& db) {
+        Ifade ifade = db.hazirla(QStringLiteral("SELECT client_uuid, islenme FROM sonuc"));
+        HamOkuyucu r(ifade);
+        while (r.adim()) {
+            const HamOkuyucu::HamDeger uuid = r.oku(0);
+            // NULL ya da metin olmayan kimlik hiçbir olayın kimliğine eşit değildir.
+            if (uuid.tur != HamOkuyucu::Tur::metin) continue;
+            const HamOkuyucu::HamDeger an = r.oku(1);
+            Kayit k{koy(uuid.metin), {}, -1};
+            if (an.tur == HamOkuyucu::Tur::metin) {
+                k.an = koy(an.metin);
+            } else if (an.tur != HamOkuyucu::Tur::bos) {
+                // Metin olmayan değer okunurken tür hatasıdır; yalnız kullanılırsa.
+                k.hataliDeger = int(hatalilar_.size());
+                hatalilar_.push_back(r.deger(1));
+            }
+            kayitlar_.push_back(k);
+        }
+        std::size_t boyut = 16;
+        while (boyut < kayitlar_.size() * 2) boyut *= 2;
+        yuvalar_.assign(boyut, 0);
+        for (std::uint32_t i = 0; i < kayitlar_.size(); ++i) {
+            std::size_t y = yuva(metin(kayitlar_[i].uuid));
+            while (yuvalar_[y]) y = (y + 1) & (yuvalar_.size() - 1);
+            yuvalar_[y] = i + 1;
+        }
+    }
+
+    // Olayın işlenme anının metni; sonuç yoksa ya da anı NULL ise boş.
+    std::optional<QByteArrayView> metni(QByteArrayView uuid) const {
+        const std::string_view aranan(uuid.data(), std::size_t(uuid.size()));
+        for (std::size_t y = yuva(aranan); yuvalar_[y]; y = (y + 1) & (yuvalar_.size() - 1)) {
+            const Kayit& k = kayitlar_[yuvalar_[y] - 1];
+            if (metin(k.uuid) != aranan) continue;
+            if (k.hataliDeger >= 0) {
+                okuma::metin(hatalilar_[std::size_t(k.hataliDeger)], u"islenme");
+            }
+            if (!k.an.var) return std::nullopt;
+            const std::string_view m = metin(k.an);
+            return QByteArrayView(m.data(), qsizetype(m.size()));
+        }
+        return std::nullopt;
+    }
+
+  private:
+    struct Parca {
+        std::uint32_t bas = 0;
+        std::uint32_t uzunluk = 0;
+        bool var = false;
+    };
+    struct Kayit {
+        Parca uuid;
+        Parca an;
+        int hataliDeger;
+    };
+    Parca koy(QByteArrayView b) {
+        Parca p{std::uint32_t(metinler_.size()), std::uint32_t(b.size()), true};
+        metinler_.append(b.data(), std::size_t(b.size()));
+        return p;
+    }
+    std::string_view metin(const Parca& p) const { return {metinler_.data() + p.bas, p.uzunluk}; }
+    std::size_t yuva(std::string_view uuid) const {
+        return std::hash<std::string_view>{}(uuid) & (yuvalar_.size() - 1);
+    }
+
+    std::string metinler_;
+    std::vector<Kayit> kayitlar_;
+    std::vector<Deger> hatalilar_;
+    std::vector<std::uint32_t> yuvalar_;  // kayıt sırası + 1; 0 boş
+};
+
 std::optional<An> anOku(const std::optional<QString>& metin) {
     return metin ? isoOku(*metin) : std::nullopt;
 }
 
-KesintiOkuma::KasaOlayi kasaOlayi(const Satir& s, Json zarf) {
+KesintiOkuma::KasaOlayi kasaOlayi(const Satir& s, Json zarf, const IslenmeTablosu& islenmeler) {
     KesintiOkuma::KasaOlayi o;
     o.clientUuid = okuma::metin(s, u"client_uuid").value_or(QString());
     o.tur = okuma::metin(s, u"tur").value_or(QString());
     o.isGunu = okuma::metin(zarf, "business_date");
     o.kabul = okuma::metin(s, u"durum") == u"kabul";
     o.olusma = anOku(okuma::metinIse(zarf, "occurred_at"));
-    o.islenme = anOku(okuma::metin(s, u"islenme"));
+    // İşlenme anına yalnız kabul edilmiş olayda bakılır.
+    if (s[kDurumSutunu] == Deger(QStringLiteral("kabul"))) {
+        if (const auto* u = std::get_if<QString>(&s[kUuidSutunu].icerik())) {
+            o.islenme = kasaAnOku(islenmeler.metni(u->toUtf8()));
+        }
+    }
     o.zarf = std::move(zarf);
     return o;
 }
@@ -291,12 +368,15 @@ KesintiOkuma::Hareketler KesintiOkuma::hareketleriOku(const KasaHesaplari* kasal
         sql += QStringLiteral(" AND g.kullanici_id = ?");
         parametreler.push_back(*kullanici);
     }
+    const IslenmeTablosu islenmeler(db());
     Ifade ifade =
         okuma::sorgula(db(), sql + QStringLiteral(" ORDER BY g.device_seq"), parametreler);
     HamOkuyucu r(ifade);
     while (r.adim()) {
-        const auto turMetni = kasaMetinSutunu(r, kTurSutunu, u"tur");
-        const auto kod = turMetni ? hareketTuruKodu(*turMetni) : std::nullopt;
+        // Öteki türler (ve metin olmayan tür) atlanır.
+        const HamOkuyucu::HamDeger turDegeri = r.oku(kTurSutunu);
+        const auto kod = turDegeri.tur == HamOkuyucu::Tur::metin ? hareketTuruKodu(turDegeri.metin)
+                                                                 : std::nullopt;
         if (!kod) continue;
         HareketKaydi k;
         k.tur = HareketKaydi::Tur(*kod);
@@ -313,11 +393,8 @@ KesintiOkuma::Hareketler KesintiOkuma::hareketleriOku(const KasaHesaplari* kasal
         if (kasaSayiSutunu(r, kOzetSutunu, u"ozet") == 1) {
             const HamOkuyucu::HamDeger durum = r.oku(kDurumSutunu);
             k.kabul = durum.tur == HamOkuyucu::Tur::metin && durum.metin == QByteArrayView("kabul");
-            if (const auto u = kasaMetinSutunu(r, kUuidSutunu, u"client_uuid")) {
-                k.uuid = koy(kimlikBaytlari(*u));
-            } else {
-                k.uuid = koy({});
-            }
+            const auto uuid = kasaMetinSutunu(r, kUuidSutunu, u"client_uuid");
+            k.uuid = koy(uuid ? kimlikBaytlari(*uuid) : QByteArray());
             if (const auto g = kasaMetinSutunu(r, kIsGunuSutunu, u"is_gunu")) k.isGunu = koy(*g);
             // Anlar yalnız kullanıldıkları yerde çözülür: kabul edilmemiş olayın anına (vardiya
             // başlangıcı dışında) hiçbir kural bakmaz.
@@ -326,7 +403,8 @@ KesintiOkuma::Hareketler KesintiOkuma::hareketleriOku(const KasaHesaplari* kasal
                 olusma = kasaAnOku(kasaMetinSutunu(r, kOlayAniSutunu, u"olay_ani"));
             }
             if (k.kabul) {
-                const auto islenme = kasaAnOku(kasaMetinSutunu(r, kIslenmeSutunu, u"islenme"));
+                const auto islenme =
+                    kasaAnOku(uuid ? islenmeler.metni(*uuid) : std::optional<QByteArrayView>());
                 k.zaman = islenme ? islenme : olusma;
             }
             if (baslangic && (!olusma || *olusma < *baslangic)) {
@@ -390,7 +468,7 @@ KesintiOkuma::Hareketler KesintiOkuma::hareketleriOku(const KasaHesaplari* kasal
                 atla();
                 continue;
             }
-            const KasaOlayi o = kasaOlayi(s, std::move(*zarf));
+            const KasaOlayi o = kasaOlayi(s, std::move(*zarf), islenmeler);
             if (baslangic && (!o.olusma || *o.olusma < *baslangic)) {
                 atla();
                 continue;
