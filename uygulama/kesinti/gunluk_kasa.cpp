@@ -369,6 +369,19 @@ KesintiOkuma::Hareketler KesintiOkuma::hareketleriOku(const KasaHesaplari* kasal
         parametreler.push_back(*kullanici);
     }
     const IslenmeTablosu islenmeler(db());
+    // Kayıtlar büyüdükçe taşınmasın: cihaz sırasının aralığı satır sayısının üst sınırıdır
+    // (ikisi de birincil anahtardan, tarama olmadan). Dokunulmayan yer belleğe yük olmaz.
+    {
+        const auto aralik = db().ilkSatir(QStringLiteral(
+            "SELECT (SELECT max(device_seq) FROM giden) - (SELECT min(device_seq) FROM giden) "
+            "AS n"));
+        const auto n = aralik ? okuma::tamsayi(*aralik, u"n") : std::nullopt;
+        const std::size_t tahmin =
+            std::size_t(std::clamp<std::int64_t>(n.value_or(0) + 1, 0, 1 << 18));
+        h.olaylar.reserve(tahmin);
+        h.etkiler.reserve(tahmin * 2);
+        h.metinler.reserve(tahmin * 48);
+    }
     Ifade ifade =
         okuma::sorgula(db(), sql + QStringLiteral(" ORDER BY g.device_seq"), parametreler);
     HamOkuyucu r(ifade);
