@@ -368,6 +368,8 @@ KesintiOkuma::Hareketler KesintiOkuma::hareketleriOku(const KasaHesaplari* kasal
         sql += QStringLiteral(" AND g.kullanici_id = ?");
         parametreler.push_back(*kullanici);
     }
+    // Sonuç tablosu ve giden aynı durumda okunsun: araya başka bir işlem girmez.
+    const auto kilit = db().kilitle();
     const IslenmeTablosu islenmeler(db());
     // Kayıtlar büyüdükçe taşınmasın: cihaz sırasının aralığı satır sayısının üst sınırıdır
     // (ikisi de birincil anahtardan, tarama olmadan). Dokunulmayan yer belleğe yük olmaz.
