@@ -29,19 +29,11 @@ constexpr std::array<Rakam, 6> kRakamlar = {{{"sales_today", true},
                                              {"dues_month", false}}};
 enum { kSatis, kTahsilat, kGiderGun, kGelirAy, kGiderAy, kAidatAy };
 
-// Olayın sayıldığı rakamlar (en çok iki); sayılmayan türde boş.
+// Olayın sayıldığı rakamlar (en çok iki).
 struct Rakamlari {
     std::array<int, 2> rakam{};
     int sayi = 0;
 };
-Rakamlari sayildigiRakamlar(const QString& tur, bool tahsilat) {
-    if (tur == u"sale.create") return {{kSatis, 0}, 1};
-    if (tur == u"payment.create") return {{kTahsilat, 0}, tahsilat ? 1 : 0};
-    if (tur == u"expense.create") return {{kGiderGun, kGiderAy}, 2};
-    if (tur == u"income.create") return {{kGelirAy, 0}, 1};
-    if (tur == u"aidat.collect") return {{kAidatAy, 0}, 1};
-    return {};
-}
 
 // TL nakit hesabı.
 bool nakitMi(const HesapOzeti& h) {
@@ -86,34 +78,48 @@ CihazOzeti KesintiOkuma::cihazOzeti(An gunAni) {
     const KasaHesaplari kasalar = nakitVar ? kasaHesaplari() : KasaHesaplari{};
     std::optional<KasaToplayici> kasaToplami;
     if (nakitVar) kasaToplami.emplace(gunMetni, hesapListesi);
-    QSet<QString> iptaller;
-    iptalleriGez(std::nullopt, std::nullopt, [&](const HareketOlayi& i) {
-        if (i.hedef) iptaller.insert(*i.hedef);
-        if (kasaToplami) kasaToplami->iptalEkle(i);
-    });
+    const Hareketler hareketler =
+        hareketleriOku(nakitVar ? &kasalar : nullptr, std::nullopt, std::nullopt);
+    const auto iptalEdenler = hareketler.iptalEdenler();
+    // Gün ve ay ASCII: UTF-8 baytlarının eşitliği QString'lerinkiyle aynıdır.
+    const std::string gunBaytlari = gunMetni.toStdString();
+    const std::string_view ayBaytlari = std::string_view(gunBaytlari).substr(0, 7);
+    // Olayın sayıldığı rakamlar; sayılmayan türde boş.
+    const auto sayildigiRakamlar = [](const HareketKaydi& h) -> Rakamlari {
+        switch (h.tur) {
+            case HareketKaydi::satis:
+                return {{kSatis, 0}, 1};
+            case HareketKaydi::odeme:
+                return {{kTahsilat, 0}, h.tahsilat ? 1 : 0};
+            case HareketKaydi::gider:
+                return {{kGiderGun, kGiderAy}, 2};
+            case HareketKaydi::gelir:
+                return {{kGelirAy, 0}, 1};
+            case HareketKaydi::aidat:
+                return {{kAidatAy, 0}, 1};
+            default:
+                return {};
+        }
+    };
     std::array<Dec, 6> yerelToplam{};
     std::array<std::int64_t, 6> yerelAdet{};
-    olaylariGez(
-        nakitVar ? &kasalar : nullptr, std::nullopt, std::nullopt, [&](const HareketOlayi& h) {
-            if (kasaToplami) kasaToplami->ekle(h);
-            const KasaOlayi& o = h.olay;
-            const Rakamlari rakamlar = sayildigiRakamlar(o.tur, h.tahsilat);
-            if (rakamlar.sayi == 0 || !h.yukVar || !h.tutar || iptaller.contains(o.clientUuid)) {
-                return;
-            }
-            const QStringView isGunu = o.isGunu ? QStringView(*o.isGunu) : QStringView();
-            // Kabul edilmiş olay, hizmet onu özetten önce işlediyse özete yansımıştır.
-            const auto islenme = o.islenme ? o.islenme : o.olusma;
-            const bool yansidi = o.kabul && ozetZamaniVar && islenme && *islenme <= ozetZamani;
-            for (int r = 0; r < rakamlar.sayi; ++r) {
-                const auto k = static_cast<std::size_t>(rakamlar.rakam[std::size_t(r)]);
-                const bool eslesir =
-                    kRakamlar[k].gunluk ? isGunu == gunMetni : isGunu.left(7) == ay;
-                if (!eslesir || (yansidi && sunucu[k])) continue;
-                yerelToplam[k] = yerelToplam[k].plus(*h.tutar);
-                ++yerelAdet[k];
-            }
-        });
+    for (const HareketKaydi& h : hareketler.olaylar) {
+        const HareketKaydi* iptal = hareketler.iptali(iptalEdenler, h);
+        if (kasaToplami) kasaToplami->ekle(hareketler, h, iptal);
+        const Rakamlari rakamlar = sayildigiRakamlar(h);
+        if (rakamlar.sayi == 0 || !h.yukVar || !h.tutar || iptal) continue;
+        const std::string_view isGunu = hareketler.metin(h.isGunu);
+        // Kabul edilmiş olay, hizmet onu özetten önce işlediyse özete yansımıştır.
+        const bool yansidi = h.kabul && ozetZamaniVar && h.zaman && *h.zaman <= ozetZamani;
+        for (int r = 0; r < rakamlar.sayi; ++r) {
+            const auto k = static_cast<std::size_t>(rakamlar.rakam[std::size_t(r)]);
+            const bool eslesir =
+                kRakamlar[k].gunluk ? isGunu == gunBaytlari : isGunu.substr(0, 7) == ayBaytlari;
+            if (!eslesir || (yansidi && sunucu[k])) continue;
+            yerelToplam[k] = yerelToplam[k].plus(*h.tutar);
+            ++yerelAdet[k];
+        }
+    }
 
     auto rakam = [&](std::size_t i) {
         TurToplami t;

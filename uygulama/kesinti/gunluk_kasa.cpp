@@ -3,6 +3,8 @@
 #include "kesinti/gunluk_kasa.h"
 
 #include <algorithm>
+#include <array>
+#include <unordered_set>
 
 #include "kesinti/kesinti_okuma.h"
 #include "kesinti/pos_ayari.h"
@@ -25,26 +27,91 @@ std::optional<KasaHesabi> GunlukKasa::hesap(std::int64_t id) const {
 namespace {
 
 // Olay yazılırken çözülmüş sütunlar (veri/sema.h, GidenOzeti) dar `giden_hareket` indeksinden,
-// cihaz sırasıyla okunur; zarf yalnız özeti olmayan satırda okunur. İşlenme anı yalnız kabul
-// edilmiş olayda kullanılır: sonuç tablosuna yalnız onlar için bakılır.
-const QString kHareketSutunlari = QStringLiteral(
-    "SELECT g.device_seq, g.client_uuid, g.tur, g.durum, CASE g.tur WHEN 'sale.create' THEN 0 "
-    "WHEN 'payment.create' THEN 1 WHEN 'expense.create' THEN 2 WHEN 'aidat.collect' THEN 3 WHEN "
-    "'income.create' THEN 4 WHEN 'record.cancel' THEN 5 WHEN 'sale.cancel' THEN 6 END AS tur_kodu, "
-    "g.durum = 'kabul' AS kabul, g.ozet, g.is_gunu, g.olay_ani, g.tutar, g.hesap_id, g.giris, "
-    "g.kasa_id, g.odemeler, g.hedef, CASE WHEN g.durum = 'kabul' THEN (SELECT s.islenme FROM "
-    "sonuc s WHERE s.client_uuid = g.client_uuid) END AS islenme "
-    "FROM giden g WHERE g.durum != ? AND g.tur IN ");
-// tur_kodu sırasıyla türlerin tel adları: satır başına metin ayrılmaz.
-const QString kHareketTurleri[] = {
-    QStringLiteral("sale.create"),    QStringLiteral("payment.create"),
-    QStringLiteral("expense.create"), QStringLiteral("aidat.collect"),
-    QStringLiteral("income.create"),  QStringLiteral("record.cancel"),
-    QStringLiteral("sale.cancel"),
+// cihaz sırasıyla ve tek geçişte okunur; zarf yalnız özeti olmayan satırda okunur. Tür süzgeci
+// SQL'de değil burada: IN listesi her satırda geçici bir tabloda aranıyordu.
+const QString kHareketSorgusu = QStringLiteral(
+    "SELECT g.device_seq, g.tur, g.durum, g.ozet, g.client_uuid, g.is_gunu, g.olay_ani, g.tutar, "
+    "g.hesap_id, g.giris, g.kasa_id, g.odemeler, g.hedef FROM giden g WHERE g.durum != ?");
+// Sorgunun sütun sırası.
+enum HareketSutunu {
+    kSiraSutunu,
+    kTurSutunu,
+    kDurumSutunu,
+    kOzetSutunu,
+    kUuidSutunu,
+    kIsGunuSutunu,
+    kOlayAniSutunu,
+    kTutarSutunu,
+    kHesapSutunu,
+    kGirisSutunu,
+    kKasaSutunu,
+    kOdemelerSutunu,
+    kHedefSutunu,
 };
-const QString kIptalTurleri = QStringLiteral("('record.cancel', 'sale.cancel')");
-const QString kOlayTurleri = QStringLiteral(
-    "('sale.create', 'payment.create', 'expense.create', 'aidat.collect', 'income.create')");
+
+// HareketKaydi::Tur sırasıyla türlerin tel adları.
+constexpr std::string_view kHareketTurBaytlari[] = {
+    "record.cancel",  "sale.cancel",   "sale.create",   "payment.create",
+    "expense.create", "aidat.collect", "income.create",
+};
+
+std::optional<std::uint8_t> hareketTuruKodu(QByteArrayView tur) {
+    const std::string_view v(tur.data(), std::size_t(tur.size()));
+    for (std::size_t i = 0; i < std::size(kHareketTurBaytlari); ++i) {
+        if (kHareketTurBaytlari[i] == v) return std::uint8_t(i);
+    }
+    return std::nullopt;
+}
+
+// UTF-8 baytlarını QStringView bekleyen okuyucuya verir: kısa ASCII metin yığında genişletilir
+// (satır başına bellek ayrılmaz), öbürü QString'e çevrilir (Ifade::sutun gibi).
+template <class F>
+decltype(auto) kasaMetniyle(QByteArrayView b, F&& islev) {
+    char16_t tampon[256];
+    if (b.size() <= qsizetype(std::size(tampon))) {
+        bool ascii = true;
+        for (qsizetype i = 0; i < b.size() && ascii; ++i) {
+            const auto c = static_cast<unsigned char>(b[i]);
+            ascii = c < 0x80;
+            tampon[i] = c;
+        }
+        if (ascii) return islev(QStringView(tampon, b.size()));
+    }
+    const QString m = QString::fromUtf8(b);
+    return islev(QStringView(m));
+}
+
+// Metin sütunu: NULL boş; metin olmayan değer okuma::metin'deki gibi DegerTuruHatasi.
+std::optional<QByteArrayView> kasaMetinSutunu(const HamOkuyucu& r, int i, QStringView ad) {
+    const HamOkuyucu::HamDeger d = r.oku(i);
+    switch (d.tur) {
+        case HamOkuyucu::Tur::metin:
+            return d.metin;
+        case HamOkuyucu::Tur::bos:
+            return std::nullopt;
+        default:
+            okuma::metin(r.deger(i), ad);
+            return std::nullopt;
+    }
+}
+
+// Tamsayı sütunu: okuma::tamsayi'deki gibi (ondalık kesilir, metin DegerTuruHatasi).
+std::optional<std::int64_t> kasaSayiSutunu(const HamOkuyucu& r, int i, QStringView ad) {
+    const HamOkuyucu::HamDeger d = r.oku(i);
+    switch (d.tur) {
+        case HamOkuyucu::Tur::tamsayi:
+            return d.tamsayi;
+        case HamOkuyucu::Tur::bos:
+            return std::nullopt;
+        default:
+            return okuma::tamsayi(r.deger(i), ad);
+    }
+}
+
+std::optional<An> kasaAnOku(const std::optional<QByteArrayView>& metin) {
+    if (!metin) return std::nullopt;
+    return kasaMetniyle(*metin, [](QStringView v) { return isoOku(v); });
+}
 
 // Satışın ödeme parçalarını ("yöntem:hesap:tutar;..." , veri/sema.h) ayırmadan gezer.
 template <class F>
@@ -68,24 +135,141 @@ void odemeleriGez(QStringView odemeler, F&& islev) {
     }
 }
 
-bool iptalMi(const QString& tur) {
-    return tur == u"record.cancel" || tur == u"sale.cancel";
+// Kasa kimliği → nakit, kart ve havale hesabı (KasaHesaplari'nın satır başına aranacak biçimi).
+using KasaYontemleri = std::map<std::int64_t, std::array<std::optional<std::int64_t>, 3>>;
+
+KasaYontemleri kasaYontemleri(const KesintiOkuma::KasaHesaplari& kasalar) {
+    static const QString kYontemler[] = {QStringLiteral("cash"), QStringLiteral("card"),
+                                         QStringLiteral("transfer")};
+    KasaYontemleri sonuc;
+    for (const auto& [kasa, yontemler] : kasalar) {
+        auto& dizi = sonuc[kasa];
+        for (std::size_t i = 0; i < std::size(kYontemler); ++i) {
+            const auto h = yontemler.find(kYontemler[i]);
+            if (h != yontemler.end()) dizi[i] = h->second;
+        }
+    }
+    return sonuc;
 }
+
+// Ödeme yönteminin harfi (veri/sema.h) → kasa hesabının sırası; başka yöntemde -1.
+int yontemSirasi(QChar harf) {
+    switch (harf.unicode()) {
+        case u'c':
+            return 0;
+        case u'k':
+            return 1;
+        case u't':
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+// Sonuç tablosunun işlenme anları, olay kimliğine göre. Tablo bir kez taranır ve bellekte
+// aranır: kabul edilmiş her olay için sonuç tablosunda iki B-ağacı araması yapmaktan çok
+// ucuz. Kimlikler SQL'in eşitliği gibi bayt bayt karşılaştırılır.
+class IslenmeTablosu {
+  public:
+    explicit IslenmeTablosu(Baglanti& db) {
+        Ifade ifade = db.hazirla(QStringLiteral("SELECT client_uuid, islenme FROM sonuc"));
+        HamOkuyucu r(ifade);
+        while (r.adim()) {
+            const HamOkuyucu::HamDeger uuid = r.oku(0);
+            // NULL ya da metin olmayan kimlik hiçbir olayın kimliğine eşit değildir.
+            if (uuid.tur != HamOkuyucu::Tur::metin) continue;
+            const HamOkuyucu::HamDeger an = r.oku(1);
+            Kayit k{koy(uuid.metin), {}, -1};
+            if (an.tur == HamOkuyucu::Tur::metin) {
+                k.an = koy(an.metin);
+            } else if (an.tur != HamOkuyucu::Tur::bos) {
+                // Metin olmayan değer okunurken tür hatasıdır; yalnız kullanılırsa.
+                k.hataliDeger = int(hatalilar_.size());
+                hatalilar_.push_back(r.deger(1));
+            }
+            kayitlar_.push_back(k);
+        }
+        std::size_t boyut = 16;
+        while (boyut < kayitlar_.size() * 2) boyut *= 2;
+        yuvalar_.assign(boyut, 0);
+        for (std::uint32_t i = 0; i < kayitlar_.size(); ++i) {
+            std::size_t y = yuva(metin(kayitlar_[i].uuid));
+            while (yuvalar_[y]) y = (y + 1) & (yuvalar_.size() - 1);
+            yuvalar_[y] = i + 1;
+        }
+    }
+
+    // Olayın işlenme anının metni; sonuç yoksa ya da anı NULL ise boş.
+    std::optional<QByteArrayView> metni(QByteArrayView uuid) const {
+        const std::string_view aranan(uuid.data(), std::size_t(uuid.size()));
+        for (std::size_t y = yuva(aranan); yuvalar_[y]; y = (y + 1) & (yuvalar_.size() - 1)) {
+            const Kayit& k = kayitlar_[yuvalar_[y] - 1];
+            if (metin(k.uuid) != aranan) continue;
+            if (k.hataliDeger >= 0) {
+                okuma::metin(hatalilar_[std::size_t(k.hataliDeger)], u"islenme");
+            }
+            if (!k.an.var) return std::nullopt;
+            const std::string_view m = metin(k.an);
+            return QByteArrayView(m.data(), qsizetype(m.size()));
+        }
+        return std::nullopt;
+    }
+
+  private:
+    struct Parca {
+        std::uint32_t bas = 0;
+        std::uint32_t uzunluk = 0;
+        bool var = false;
+    };
+    struct Kayit {
+        Parca uuid;
+        Parca an;
+        int hataliDeger;
+    };
+    Parca koy(QByteArrayView b) {
+        Parca p{std::uint32_t(metinler_.size()), std::uint32_t(b.size()), true};
+        metinler_.append(b.data(), std::size_t(b.size()));
+        return p;
+    }
+    std::string_view metin(const Parca& p) const { return {metinler_.data() + p.bas, p.uzunluk}; }
+    std::size_t yuva(std::string_view uuid) const {
+        return std::hash<std::string_view>{}(uuid) & (yuvalar_.size() - 1);
+    }
+
+    std::string metinler_;
+    std::vector<Kayit> kayitlar_;
+    std::vector<Deger> hatalilar_;
+    std::vector<std::uint32_t> yuvalar_;  // kayıt sırası + 1; 0 boş
+};
 
 std::optional<An> anOku(const std::optional<QString>& metin) {
     return metin ? isoOku(*metin) : std::nullopt;
 }
 
-KesintiOkuma::KasaOlayi kasaOlayi(const Satir& s, Json zarf) {
+KesintiOkuma::KasaOlayi kasaOlayi(const Satir& s, Json zarf, const IslenmeTablosu& islenmeler) {
     KesintiOkuma::KasaOlayi o;
     o.clientUuid = okuma::metin(s, u"client_uuid").value_or(QString());
     o.tur = okuma::metin(s, u"tur").value_or(QString());
     o.isGunu = okuma::metin(zarf, "business_date");
     o.kabul = okuma::metin(s, u"durum") == u"kabul";
     o.olusma = anOku(okuma::metinIse(zarf, "occurred_at"));
-    o.islenme = anOku(okuma::metin(s, u"islenme"));
+    // İşlenme anına yalnız kabul edilmiş olayda bakılır.
+    if (s[kDurumSutunu] == Deger(QStringLiteral("kabul"))) {
+        if (const auto* u = std::get_if<QString>(&s[kUuidSutunu].icerik())) {
+            o.islenme = kasaAnOku(islenmeler.metni(u->toUtf8()));
+        }
+    }
     o.zarf = std::move(zarf);
     return o;
+}
+
+// Kimlik baytları: eşleşme QString'lerin eşitliğiyle aynı olsun diye ASCII olmayan (ya da
+// geçersiz UTF-8) metin QString'den geçirilerek tek biçime getirilir.
+QByteArray kimlikBaytlari(QByteArrayView b) {
+    for (const char c : b) {
+        if (static_cast<unsigned char>(c) >= 0x80) return QString::fromUtf8(b).toUtf8();
+    }
+    return QByteArray::fromRawData(b.data(), b.size());
 }
 
 }  // namespace
@@ -144,191 +328,222 @@ std::vector<KesintiOkuma::Etki> KesintiOkuma::etkiler(const KasaOlayi& olay,
     return sonuc;
 }
 
-std::vector<KesintiOkuma::Etki> KesintiOkuma::ozettenEtkiler(const QString& tur,
-                                                             const OzetliSatir& satir,
-                                                             const KasaHesaplari& kasalar) {
-    std::vector<Etki> sonuc;
-    if (tur == u"sale.create") {
-        if (!satir.odemeler) return sonuc;
-        const auto kasa = satir.kasaId ? kasalar.find(*satir.kasaId) : kasalar.end();
-        odemeleriGez(*satir.odemeler,
-                     [&](QChar yontem, std::optional<std::int64_t> hesap, QStringView tutar) {
-                         if (!hesap && kasa != kasalar.end()) {
-                             const auto h = kasa->second.find(gidenOdemeYontemi(yontem));
-                             if (h != kasa->second.end()) hesap = h->second;
-                         }
-                         if (!hesap) return true;
-                         if (tutar.isEmpty())
-                             return false;  // okunamayan tutar: olayın kalanı düşer
-                         sonuc.push_back({*hesap, Dec(tutar), true});
-                         return true;
-                     });
-        return sonuc;
-    }
-    if (satir.hesapId && satir.tutar && satir.giris) {
-        sonuc.push_back({*satir.hesapId, Dec(*satir.tutar), *satir.giris != 0});
+std::unordered_map<std::string_view, std::uint32_t> KesintiOkuma::Hareketler::iptalEdenler() const {
+    std::unordered_map<std::string_view, std::uint32_t> sonuc;
+    for (std::uint32_t i = 0; i < iptaller.size(); ++i) {
+        if (iptaller[i].hedef.var) sonuc.try_emplace(metin(iptaller[i].hedef), i);
     }
     return sonuc;
 }
 
-KesintiOkuma::HareketSutunlari::HareketSutunlari(const Satir& ilk) {
-    const QStringList& adlar = ilk.adlar();
-    const auto konum = [&](QStringView ad) {
-        const qsizetype i = adlar.indexOf(ad);
-        if (i < 0) throw DurumHatasi(QStringLiteral("Sorguda %1 sütunu yok.").arg(ad));
-        return static_cast<int>(i);
-    };
-    sira = konum(u"device_seq");
-    uuid = konum(u"client_uuid");
-    turKodu = konum(u"tur_kodu");
-    kabul = konum(u"kabul");
-    ozet = konum(u"ozet");
-    isGunu = konum(u"is_gunu");
-    olayAni = konum(u"olay_ani");
-    tutar = konum(u"tutar");
-    hesap = konum(u"hesap_id");
-    giris = konum(u"giris");
-    kasa = konum(u"kasa_id");
-    odemeler = konum(u"odemeler");
-    hedef = konum(u"hedef");
-    islenme = konum(u"islenme");
+const KesintiOkuma::HareketKaydi* KesintiOkuma::Hareketler::iptali(
+    const std::unordered_map<std::string_view, std::uint32_t>& iptalEdenler,
+    const HareketKaydi& olay) const {
+    if (iptalEdenler.empty()) return nullptr;
+    const auto it = iptalEdenler.find(metin(olay.uuid));
+    return it == iptalEdenler.end() ? nullptr : &iptaller[it->second];
 }
 
-bool KesintiOkuma::hareketOlayi(const Ifade& satirlar, const HareketSutunlari& c,
-                                const KasaHesaplari* kasalar, const std::optional<An>& baslangic,
-                                HareketOlayi& h) {
-    h = HareketOlayi();
-    KasaOlayi& o = h.olay;
-    const auto metinSutunu = [&](int i, QStringView ad) {
-        return okuma::metin(satirlar.sutun(i), ad);
+KesintiOkuma::Hareketler KesintiOkuma::hareketleriOku(const KasaHesaplari* kasalar,
+                                                      std::optional<std::int64_t> kullanici,
+                                                      std::optional<An> baslangic) {
+    Hareketler h;
+    const std::optional<KasaYontemleri> yontemler =
+        kasalar ? std::optional(kasaYontemleri(*kasalar)) : std::nullopt;
+    auto koy = [&](QByteArrayView b) {
+        HareketKaydi::Parca p{std::uint32_t(h.metinler.size()), std::uint32_t(b.size()), true};
+        h.metinler.append(b.data(), std::size_t(b.size()));
+        return p;
     };
-    const auto sayiSutunu = [&](int i, QStringView ad) {
-        return okuma::tamsayi(satirlar.sutun(i), ad);
+    auto koyQ = [&](const std::optional<QString>& m) {
+        return m ? koy(m->toUtf8()) : HareketKaydi::Parca{};
     };
-    if (sayiSutunu(c.ozet, u"ozet") == 1) {
-        const auto kod = sayiSutunu(c.turKodu, u"tur_kodu").value_or(-1);
-        if (kod < 0 || kod >= std::int64_t(std::size(kHareketTurleri))) return false;
-        o.tur = kHareketTurleri[kod];
-        o.clientUuid = metinSutunu(c.uuid, u"client_uuid").value_or(QString());
-        o.isGunu = metinSutunu(c.isGunu, u"is_gunu");
-        o.kabul = sayiSutunu(c.kabul, u"kabul") == 1;
-        // Anlar yalnız kullanıldıkları yerde çözülür: kabul edilmemiş olayın anına (vardiya
-        // başlangıcı dışında) hiçbir kural bakmaz.
-        if (o.kabul || baslangic) o.olusma = anOku(metinSutunu(c.olayAni, u"olay_ani"));
-        if (o.kabul) o.islenme = anOku(metinSutunu(c.islenme, u"islenme"));
-        if (baslangic && (!o.olusma || *o.olusma < *baslangic)) return false;
-        if (iptalMi(o.tur)) {
-            h.hedef = metinSutunu(c.hedef, u"hedef");
-            return true;
-        }
-        OzetliSatir ozet;
-        ozet.giris = sayiSutunu(c.giris, u"giris");
-        // Yükü nesne olan olayın yönü hep yazılır.
-        if (!ozet.giris) return true;
-        h.yukVar = true;
-        ozet.tutar = metinSutunu(c.tutar, u"tutar");
-        if (ozet.tutar) h.tutar = Dec::round2(Dec(*ozet.tutar));
-        h.tahsilat = o.tur == u"payment.create" && *ozet.giris != 0;
-        if (kasalar) {
-            ozet.hesapId = sayiSutunu(c.hesap, u"hesap_id");
-            ozet.kasaId = sayiSutunu(c.kasa, u"kasa_id");
-            ozet.odemeler = metinSutunu(c.odemeler, u"odemeler");
-            h.etkiler = ozettenEtkiler(o.tur, ozet, *kasalar);
-        }
-        return true;
-    }
-    // Özeti olmayan satır (zarfında beklenmeyen bir değer var ya da henüz çözülmedi): zarfıyla
-    // okunur.
-    const Satir s = satirlar.satir();
-    const auto z =
-        db().ilkSatir(QStringLiteral("SELECT zarf FROM giden WHERE device_seq = ?"), {s[c.sira]});
-    auto zarf = json(z ? okuma::metin(*z, u"zarf") : std::nullopt);
-    if (!zarf) return false;
-    o = kasaOlayi(s, std::move(*zarf));
-    if (baslangic && (!o.olusma || *o.olusma < *baslangic)) return false;
-    if (iptalMi(o.tur)) {
-        h.hedef = hedef(o);
-    } else {
-        if (const Json* yuk = okuma::nesne(o.zarf, "payload")) {
-            h.yukVar = true;
-            if (const auto t = tutar(o.tur, *yuk)) h.tutar = Dec(*t);
-            h.tahsilat = okuma::metinIse(*yuk, "type") == u"collection";
-        }
-        if (kasalar) h.etkiler = etkiler(o, *kasalar);
-    }
-    o.zarf = Json();
-    return true;
-}
+    auto etkiEkle = [&](std::int64_t hesap, Dec tutar, bool giris) {
+        h.etkiler.push_back({hesap, std::move(tutar), giris});
+    };
 
-void KesintiOkuma::hareketleriGez(const QString& turler, const KasaHesaplari* kasalar,
-                                  std::optional<std::int64_t> kullanici,
-                                  std::optional<An> baslangic,
-                                  const std::function<void(HareketOlayi&)>& islev) {
     Degerler parametreler{QStringLiteral("ret")};
-    QString sql = kHareketSutunlari + turler;
+    QString sql = kHareketSorgusu;
     if (kullanici) {
         sql += QStringLiteral(" AND g.kullanici_id = ?");
         parametreler.push_back(*kullanici);
     }
-    Ifade satirlar =
-        okuma::sorgula(db(), sql + QStringLiteral(" ORDER BY g.device_seq"), parametreler);
-    std::optional<HareketSutunlari> sutunlar;
-    HareketOlayi h;
-    while (satirlar.adim()) {
-        if (!sutunlar) sutunlar.emplace(satirlar.satir());
-        if (hareketOlayi(satirlar, *sutunlar, kasalar, baslangic, h)) islev(h);
+    // Sonuç tablosu ve giden aynı durumda okunsun: araya başka bir işlem girmez.
+    const auto kilit = db().kilitle();
+    const IslenmeTablosu islenmeler(db());
+    // Kayıtlar büyüdükçe taşınmasın: cihaz sırasının aralığı satır sayısının üst sınırıdır
+    // (ikisi de birincil anahtardan, tarama olmadan). Dokunulmayan yer belleğe yük olmaz.
+    {
+        const auto aralik = db().ilkSatir(QStringLiteral(
+            "SELECT (SELECT max(device_seq) FROM giden) - (SELECT min(device_seq) FROM giden) "
+            "AS n"));
+        const auto n = aralik ? okuma::tamsayi(*aralik, u"n") : std::nullopt;
+        const std::size_t tahmin =
+            std::size_t(std::clamp<std::int64_t>(n.value_or(0) + 1, 0, 1 << 18));
+        h.olaylar.reserve(tahmin);
+        h.etkiler.reserve(tahmin * 2);
+        h.metinler.reserve(tahmin * 48);
     }
-}
+    Ifade ifade =
+        okuma::sorgula(db(), sql + QStringLiteral(" ORDER BY g.device_seq"), parametreler);
+    HamOkuyucu r(ifade);
+    while (r.adim()) {
+        // Öteki türler (ve metin olmayan tür) atlanır.
+        const HamOkuyucu::HamDeger turDegeri = r.oku(kTurSutunu);
+        const auto kod = turDegeri.tur == HamOkuyucu::Tur::metin ? hareketTuruKodu(turDegeri.metin)
+                                                                 : std::nullopt;
+        if (!kod) continue;
+        HareketKaydi k;
+        k.tur = HareketKaydi::Tur(*kod);
+        const bool iptal = k.tur <= HareketKaydi::satisIptali;
+        k.etkiBasi = k.etkiSonu = std::uint32_t(h.etkiler.size());
+        const std::size_t metinBasi = h.metinler.size();
+        const std::size_t etkiBasi = h.etkiler.size();
+        // Satır atlanırsa arabelleğe ve etkilere eklenen geri alınır.
+        auto atla = [&] {
+            h.metinler.resize(metinBasi);
+            h.etkiler.resize(etkiBasi);
+        };
 
-void KesintiOkuma::iptalleriGez(std::optional<std::int64_t> kullanici, std::optional<An> baslangic,
-                                const std::function<void(const HareketOlayi&)>& islev) {
-    hareketleriGez(kIptalTurleri, nullptr, kullanici, baslangic,
-                   [&](HareketOlayi& h) { islev(h); });
-}
-
-void KesintiOkuma::olaylariGez(const KasaHesaplari* kasalar, std::optional<std::int64_t> kullanici,
-                               std::optional<An> baslangic,
-                               const std::function<void(const HareketOlayi&)>& islev) {
-    hareketleriGez(kOlayTurleri, kasalar, kullanici, baslangic, [&](HareketOlayi& h) { islev(h); });
+        if (kasaSayiSutunu(r, kOzetSutunu, u"ozet") == 1) {
+            const HamOkuyucu::HamDeger durum = r.oku(kDurumSutunu);
+            k.kabul = durum.tur == HamOkuyucu::Tur::metin && durum.metin == QByteArrayView("kabul");
+            const auto uuid = kasaMetinSutunu(r, kUuidSutunu, u"client_uuid");
+            k.uuid = koy(uuid ? kimlikBaytlari(*uuid) : QByteArray());
+            if (const auto g = kasaMetinSutunu(r, kIsGunuSutunu, u"is_gunu")) k.isGunu = koy(*g);
+            // Anlar yalnız kullanıldıkları yerde çözülür: kabul edilmemiş olayın anına (vardiya
+            // başlangıcı dışında) hiçbir kural bakmaz.
+            std::optional<An> olusma;
+            if (k.kabul || baslangic) {
+                olusma = kasaAnOku(kasaMetinSutunu(r, kOlayAniSutunu, u"olay_ani"));
+            }
+            if (k.kabul) {
+                const auto islenme =
+                    kasaAnOku(uuid ? islenmeler.metni(*uuid) : std::optional<QByteArrayView>());
+                k.zaman = islenme ? islenme : olusma;
+            }
+            if (baslangic && (!olusma || *olusma < *baslangic)) {
+                atla();
+                continue;
+            }
+            if (iptal) {
+                if (const auto hd = kasaMetinSutunu(r, kHedefSutunu, u"hedef")) {
+                    k.hedef = koy(kimlikBaytlari(*hd));
+                }
+                h.iptaller.push_back(std::move(k));
+                continue;
+            }
+            // Yükü nesne olan olayın yönü hep yazılır.
+            const auto giris = kasaSayiSutunu(r, kGirisSutunu, u"giris");
+            if (giris) {
+                k.yukVar = true;
+                const auto tutarMetni = kasaMetinSutunu(r, kTutarSutunu, u"tutar");
+                std::optional<Dec> tutar;
+                if (tutarMetni) {
+                    tutar = kasaMetniyle(*tutarMetni, [](QStringView v) { return Dec(v); });
+                    k.tutar = Dec::round2(*tutar);
+                }
+                k.tahsilat = k.tur == HareketKaydi::odeme && *giris != 0;
+                if (yontemler) {
+                    const auto hesapId = kasaSayiSutunu(r, kHesapSutunu, u"hesap_id");
+                    const auto kasaId = kasaSayiSutunu(r, kKasaSutunu, u"kasa_id");
+                    const auto odemeler = kasaMetinSutunu(r, kOdemelerSutunu, u"odemeler");
+                    if (k.tur == HareketKaydi::satis) {
+                        const auto kasa = kasaId ? yontemler->find(*kasaId) : yontemler->end();
+                        if (odemeler) {
+                            kasaMetniyle(*odemeler, [&](QStringView v) {
+                                odemeleriGez(v, [&](QChar yontem, std::optional<std::int64_t> hesap,
+                                                    QStringView t) {
+                                    const int y = yontemSirasi(yontem);
+                                    if (!hesap && kasa != yontemler->end() && y >= 0) {
+                                        hesap = kasa->second[std::size_t(y)];
+                                    }
+                                    if (!hesap) return true;
+                                    // Okunamayan tutar: olayın kalanı düşer.
+                                    if (t.isEmpty()) return false;
+                                    etkiEkle(*hesap, Dec(t), true);
+                                    return true;
+                                });
+                                return 0;
+                            });
+                        }
+                    } else if (hesapId && tutar) {
+                        etkiEkle(*hesapId, std::move(*tutar), *giris != 0);
+                    }
+                }
+            }
+        } else {
+            // Özeti olmayan satır (zarfında beklenmeyen bir değer var ya da henüz çözülmedi):
+            // zarfıyla okunur.
+            const Satir s = r.satir();
+            const auto z = db().ilkSatir(
+                QStringLiteral("SELECT zarf FROM giden WHERE device_seq = ?"), {s[kSiraSutunu]});
+            auto zarf = json(z ? okuma::metin(*z, u"zarf") : std::nullopt);
+            if (!zarf) {
+                atla();
+                continue;
+            }
+            const KasaOlayi o = kasaOlayi(s, std::move(*zarf), islenmeler);
+            if (baslangic && (!o.olusma || *o.olusma < *baslangic)) {
+                atla();
+                continue;
+            }
+            k.kabul = o.kabul;
+            if (k.kabul) k.zaman = o.islenme ? o.islenme : o.olusma;
+            k.uuid = koy(kimlikBaytlari(o.clientUuid.toUtf8()));
+            k.isGunu = koyQ(o.isGunu);
+            if (iptal) {
+                if (const auto hd = hedef(o)) k.hedef = koy(kimlikBaytlari(hd->toUtf8()));
+                h.iptaller.push_back(std::move(k));
+                continue;
+            }
+            if (const Json* yuk = okuma::nesne(o.zarf, "payload")) {
+                k.yukVar = true;
+                if (const auto t = tutar(o.tur, *yuk)) k.tutar = Dec(*t);
+                k.tahsilat = okuma::metinIse(*yuk, "type") == u"collection";
+            }
+            if (kasalar) {
+                for (Etki& e : etkiler(o, *kasalar)) h.etkiler.push_back(std::move(e));
+            }
+        }
+        k.etkiSonu = std::uint32_t(h.etkiler.size());
+        h.olaylar.push_back(std::move(k));
+    }
+    return h;
 }
 
 KesintiOkuma::KasaToplayici::KasaToplayici(const QString& gun,
                                            const std::vector<HesapOzeti>& hesaplar)
-    : gun_(gun), hesaplar_(hesaplar) {
+    : gun_(gun.toStdString()), hesaplar_(hesaplar) {
     for (const HesapOzeti& h : hesaplar) bakiyeSaatleri_[h.id] = anOku(h.bakiyeSaati);
 }
 
-void KesintiOkuma::KasaToplayici::iptalEkle(const HareketOlayi& iptal) {
-    if (iptal.hedef && !iptalEden_.contains(*iptal.hedef))
-        iptalEden_.insert(*iptal.hedef, iptal.olay);
-}
-
-bool KesintiOkuma::KasaToplayici::sayilir(const KasaOlayi& o, std::int64_t hesapId) const {
-    // Olay, hesabın sunucu bakiyesine henüz yansımamışsa o günün kasasında sayılır.
-    if (o.isGunu.value_or(QString()) > gun_) return false;
+bool KesintiOkuma::KasaToplayici::sayilir(const Hareketler& h, const HareketKaydi& o,
+                                          std::int64_t hesapId) const {
+    // Olay, hesabın sunucu bakiyesine henüz yansımamışsa o günün kasasında sayılır. Gün ASCII:
+    // bayt sırası QString'in sırasıyla aynıdır.
+    if (h.metin(o.isGunu) > gun_) return false;
     if (!o.kabul) return true;
     const auto it = bakiyeSaatleri_.find(hesapId);
     if (it == bakiyeSaatleri_.end() || !it->second) return true;
-    const auto zaman = o.islenme ? o.islenme : o.olusma;
-    return zaman && *zaman > *it->second;
+    return o.zaman && *o.zaman > *it->second;
 }
 
-void KesintiOkuma::KasaToplayici::ekle(const HareketOlayi& okunan) {
-    if (okunan.etkiler.empty()) return;
-    const KasaOlayi& o = okunan.olay;
-    const auto iptal = iptalEden_.constFind(o.clientUuid);
+void KesintiOkuma::KasaToplayici::ekle(const Hareketler& h, const HareketKaydi& o,
+                                       const HareketKaydi* iptal) {
     auto topla = [&](std::int64_t hesapId, const Dec& tutar, bool girisYonu) {
         Dec& toplam = girisYonu ? giris_[hesapId] : cikis_[hesapId];
         toplam = toplam.plus(tutar);
     };
-    for (const Etki& e : okunan.etkiler) {
-        const bool sayildi = sayilir(o, e.hesapId);
-        if (iptal == iptalEden_.cend()) {
+    for (std::uint32_t i = o.etkiBasi; i < o.etkiSonu; ++i) {
+        const Etki& e = h.etkiler[i];
+        const bool sayildi = sayilir(h, o, e.hesapId);
+        if (!iptal) {
             if (sayildi) topla(e.hesapId, e.tutar, e.giris);
             continue;
         }
         // İptal edilmiş olay: yalnız biri bakiyeye yansımışsa ötekinin etkisi görünür.
-        const bool iptalSayildi = sayilir(*iptal, e.hesapId);
+        const bool iptalSayildi = sayilir(h, *iptal, e.hesapId);
         if (sayildi && !iptalSayildi) topla(e.hesapId, e.tutar, e.giris);
         if (!sayildi && iptalSayildi) topla(e.hesapId, e.tutar, !e.giris);
     }
@@ -360,11 +575,10 @@ GunlukKasa KesintiOkuma::KasaToplayici::sonuc() const {
 GunlukKasa KesintiOkuma::gunlukKasa(An an) {
     const std::vector<HesapOzeti> hesapListesi = hesaplar();
     const KasaHesaplari kasalar = kasaHesaplari();
+    const Hareketler h = hareketleriOku(&kasalar, std::nullopt, std::nullopt);
+    const auto iptalEdenler = h.iptalEdenler();
     KasaToplayici toplayici(gun(an), hesapListesi);
-    iptalleriGez(std::nullopt, std::nullopt,
-                 [&](const HareketOlayi& i) { toplayici.iptalEkle(i); });
-    olaylariGez(&kasalar, std::nullopt, std::nullopt,
-                [&](const HareketOlayi& h) { toplayici.ekle(h); });
+    for (const HareketKaydi& o : h.olaylar) toplayici.ekle(h, o, h.iptali(iptalEdenler, o));
     return toplayici.sonuc();
 }
 
@@ -382,60 +596,57 @@ OturumKasasi KesintiOkuma::oturumKasasi(std::int64_t kullaniciId, An baslangic) 
     for (const HesapOzeti& h : nakit) nakitKimlikleri.insert(h.id);
     const KasaHesaplari kasalar = kasaHesaplari();
 
-    // Kullanıcının vardiya başından beri yazdığı olaylar.
-    std::vector<QString> iptalHedefleri;
-    iptalleriGez(kullaniciId, baslangic, [&](const HareketOlayi& i) {
-        if (i.hedef) iptalHedefleri.push_back(*i.hedef);
-    });
-    std::vector<HareketOlayi> olaylar;
-    olaylariGez(&kasalar, kullaniciId, baslangic,
-                [&](const HareketOlayi& h) { olaylar.push_back(h); });
-    QSet<QString> olayKimlikleri;
-    for (const HareketOlayi& h : olaylar) olayKimlikleri.insert(h.olay.clientUuid);
+    // Kullanıcının vardiya başından beri yazdığı olaylar ve iptaller.
+    const Hareketler olaylar = hareketleriOku(&kasalar, kullaniciId, baslangic);
+    std::unordered_set<std::string_view> olayKimlikleri;
+    for (const HareketKaydi& o : olaylar.olaylar) olayKimlikleri.insert(olaylar.metin(o.uuid));
 
     std::map<std::int64_t, Dec> giris;
     std::map<std::int64_t, Dec> cikis;
     std::map<std::int64_t, std::int64_t> hareket;
-    auto etkile = [&](const std::vector<Etki>& olayEtkileri, bool ters, bool say) {
-        for (const Etki& e : olayEtkileri) {
-            if (!nakitKimlikleri.contains(e.hesapId)) continue;
-            if (say) ++hareket[e.hesapId];
-            Dec& toplam = e.giris != ters ? giris[e.hesapId] : cikis[e.hesapId];
-            toplam = toplam.plus(e.tutar);
-        }
+    auto etkile = [&](const Etki& e, bool ters) {
+        if (!nakitKimlikleri.contains(e.hesapId)) return;
+        ++hareket[e.hesapId];
+        Dec& toplam = e.giris != ters ? giris[e.hesapId] : cikis[e.hesapId];
+        toplam = toplam.plus(e.tutar);
     };
 
-    QSet<QString> iptalEdilen;
-    QSet<QString> disaridaTersine;  // vardiya dışındaki bir olay yalnız bir kez tersine çevrilir
-    for (const QString& hedefUuid : iptalHedefleri) {
-        const std::optional<QString> h = hedefUuid;
-        if (olayKimlikleri.contains(*h)) {
-            iptalEdilen.insert(*h);
+    std::unordered_set<std::string_view> iptalEdilen;
+    // Vardiya dışındaki bir olay yalnız bir kez tersine çevrilir.
+    std::unordered_set<std::string_view> disaridaTersine;
+    for (const HareketKaydi& i : olaylar.iptaller) {
+        if (!i.hedef.var) continue;
+        const std::string_view h = olaylar.metin(i.hedef);
+        if (olayKimlikleri.contains(h)) {
+            iptalEdilen.insert(h);
             continue;
         }
         // Hedef vardiyanın dışında ya da başka kullanıcının: iptal parayı geri çıkarır.
-        if (disaridaTersine.contains(*h)) continue;
+        if (disaridaTersine.contains(h)) continue;
+        const QString hedefUuid = QString::fromUtf8(h.data(), qsizetype(h.size()));
         const auto s = db().ilkSatir(
             QStringLiteral(
                 "SELECT tur, zarf, durum FROM giden WHERE client_uuid = ? AND durum != ?"),
-            {*h, QStringLiteral("ret")});
+            {hedefUuid, QStringLiteral("ret")});
         if (!s) continue;
         auto zarf = json(okuma::metin(*s, u"zarf"));
         if (!zarf) continue;
         KasaOlayi hedefOlay;
-        hedefOlay.clientUuid = *h;
+        hedefOlay.clientUuid = hedefUuid;
         hedefOlay.tur = okuma::metin(*s, u"tur").value_or(QString());
         hedefOlay.zarf = std::move(*zarf);
-        disaridaTersine.insert(*h);
-        etkile(etkiler(hedefOlay, kasalar), true, true);
+        disaridaTersine.insert(h);
+        for (const Etki& e : etkiler(hedefOlay, kasalar)) etkile(e, true);
     }
-    for (const HareketOlayi& o : olaylar) {
-        if (!iptalEdilen.contains(o.olay.clientUuid)) {
-            etkile(o.etkiler, false, true);
-            continue;
-        }
-        for (const Etki& e : o.etkiler) {
-            if (nakitKimlikleri.contains(e.hesapId)) ++hareket[e.hesapId];
+    for (const HareketKaydi& o : olaylar.olaylar) {
+        const bool iptalEdildi = iptalEdilen.contains(olaylar.metin(o.uuid));
+        for (std::uint32_t i = o.etkiBasi; i < o.etkiSonu; ++i) {
+            const Etki& e = olaylar.etkiler[i];
+            if (!iptalEdildi) {
+                etkile(e, false);
+            } else if (nakitKimlikleri.contains(e.hesapId)) {
+                ++hareket[e.hesapId];
+            }
         }
     }
 

@@ -15,6 +15,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -169,69 +172,69 @@ class KesintiOkuma {
     static QStringList parcalar(const std::optional<QString>& deger);
 
   private:
-    // Para hareketi sorgularının bir giden satırı: zarf, gereken parçaları çıkarılınca bırakılır
-    // (binlerce zarf bellekte tutulmaz).
-    struct HareketOlayi {
-        KasaOlayi olay;
-        bool yukVar = false;           // "payload" bir nesne
-        std::optional<Dec> tutar;      // tutar(tur, payload), iki haneye yuvarlanmış
-        bool tahsilat = false;         // payload "type" = "collection"
-        std::vector<Etki> etkiler;     // yalnız kasa hesapları istendiyse
-        std::optional<QString> hedef;  // iptal olayının hedefi
+    // Para hareketi taramasının bir satırı (iptal ya da öteki beş türden bir olay), bellekte dar
+    // biçimde: metinleri taramanın ortak arabelleğinde, etkileri ortak listede durur; satır
+    // başına bellek ayrılmaz, zarf tutulmaz.
+    struct HareketKaydi {
+        struct Parca {  // arabellekte bir metin (UTF-8); var değilse NULL
+            std::uint32_t bas = 0;
+            std::uint32_t uzunluk = 0;
+            bool var = false;
+        };
+        // Hareket türü; ilk ikisi iptal.
+        enum Tur : std::uint8_t { kayitIptali, satisIptali, satis, odeme, gider, aidat, gelir };
+        Tur tur = kayitIptali;
+        bool kabul = false;
+        bool yukVar = false;    // "payload" bir nesne
+        bool tahsilat = false;  // payload "type" = "collection"
+        // Yalnız kabul edilmiş olayda: hizmetin işlediği an, okunamıyorsa oluşma anı.
+        std::optional<An> zaman;
+        std::optional<Dec> tutar;  // tutar(tur, payload), iki haneye yuvarlanmış
+        Parca uuid;
+        Parca isGunu;
+        Parca hedef;                 // iptalin hedefi
+        std::uint32_t etkiBasi = 0;  // Hareketler::etkiler'deki aralık (kasalar istendiyse)
+        std::uint32_t etkiSonu = 0;
     };
-    // Günlük kasanın toplayıcısı: önce bütün iptaller, sonra öteki olaylar tek tek eklenir.
+    // Bir taramanın reddedilmemiş hareketleri, cihaz sırasıyla.
+    struct Hareketler {
+        std::string metinler;
+        std::vector<HareketKaydi> olaylar;   // iptal dışı beş tür
+        std::vector<HareketKaydi> iptaller;  // record.cancel, sale.cancel
+        std::vector<Etki> etkiler;
+
+        std::string_view metin(const HareketKaydi::Parca& p) const {
+            return {metinler.data() + p.bas, p.uzunluk};
+        }
+        // İptal edilen olayın kimliği → onu hedefleyen ilk iptal (iptaller'deki sıra). Anahtarlar
+        // metinler'i gösterir: Hareketler değişmedikçe geçerlidir.
+        std::unordered_map<std::string_view, std::uint32_t> iptalEdenler() const;
+        // Olayı hedefleyen ilk iptal; yoksa nullptr.
+        const HareketKaydi* iptali(
+            const std::unordered_map<std::string_view, std::uint32_t>& iptalEdenler,
+            const HareketKaydi& olay) const;
+    };
+    // Günlük kasanın toplayıcısı: olaylar, iptal edilmişse iptalleriyle, tek tek eklenir.
     class KasaToplayici {
       public:
         KasaToplayici(const QString& gun, const std::vector<HesapOzeti>& hesaplar);
-        void iptalEkle(const HareketOlayi& iptal);
-        void ekle(const HareketOlayi& olay);
+        void ekle(const Hareketler& h, const HareketKaydi& olay, const HareketKaydi* iptal);
         GunlukKasa sonuc() const;
 
       private:
-        bool sayilir(const KasaOlayi& olay, std::int64_t hesapId) const;
+        bool sayilir(const Hareketler& h, const HareketKaydi& olay, std::int64_t hesapId) const;
 
-        QString gun_;
+        std::string gun_;
         const std::vector<HesapOzeti>& hesaplar_;
         std::map<std::int64_t, std::optional<An>> bakiyeSaatleri_;
-        QHash<QString, KasaOlayi> iptalEden_;  // iptal edilen olay → onu hedefleyen ilk iptal
         std::map<std::int64_t, Dec> giris_;
         std::map<std::int64_t, Dec> cikis_;
     };
-    // Reddedilmemiş hareket satırları, cihaz sırasıyla, tek tek (bellekte birikmeden). Kullanıcı
-    // verilirse yalnız onunkiler; başlangıç verilirse yalnız oluşma anı ondan önce olmayanlar.
-    // kasalar boşsa etkiler hesaplanmaz. İptaller (record.cancel, sale.cancel) ve öteki beş tür
-    // ayrı gezilir: iptaller önce.
-    void iptalleriGez(std::optional<std::int64_t> kullanici, std::optional<An> baslangic,
-                      const std::function<void(const HareketOlayi&)>& islev);
-    void olaylariGez(const KasaHesaplari* kasalar, std::optional<std::int64_t> kullanici,
-                     std::optional<An> baslangic,
-                     const std::function<void(const HareketOlayi&)>& islev);
-    // Türlerin hareket satırlarını sırayla çözüp işleve verir.
-    void hareketleriGez(const QString& turler, const KasaHesaplari* kasalar,
-                        std::optional<std::int64_t> kullanici, std::optional<An> baslangic,
-                        const std::function<void(HareketOlayi&)>& islev);
-    // Özeti çıkarılmış giden satırının hareket sütunları (veri/sema.h, GidenOzeti).
-    struct OzetliSatir {
-        std::optional<QString> tutar;
-        std::optional<std::int64_t> hesapId;
-        std::optional<std::int64_t> giris;
-        std::optional<std::int64_t> kasaId;
-        std::optional<QString> odemeler;
-    };
-    // Bu sütunlardan hesaplara etkiler; etkiler() ile aynı kural.
-    static std::vector<Etki> ozettenEtkiler(const QString& tur, const OzetliSatir& satir,
-                                            const KasaHesaplari& kasalar);
-    // Hareket sorgusunun sütun konumları: adlarıyla, ilk satırda bir kez bulunur.
-    struct HareketSutunlari {
-        explicit HareketSutunlari(const Satir& ilk);
-        int sira, uuid, turKodu, kabul, ozet, isGunu, olayAni, tutar, hesap, giris, kasa, odemeler,
-            hedef, islenme;
-    };
-    // Sorgunun şimdiki satırını h'ye çözer; satır atlanacaksa (zarfı nesne değil, başlangıçtan
-    // önce) false.
-    bool hareketOlayi(const Ifade& satirlar, const HareketSutunlari& sutunlar,
-                      const KasaHesaplari* kasalar, const std::optional<An>& baslangic,
-                      HareketOlayi& h);
+    // İptaller ve öteki beş türün reddedilmemiş satırları tek taramada. Kullanıcı verilirse yalnız
+    // onunkiler; başlangıç verilirse yalnız oluşma anı ondan önce olmayanlar. kasalar boşsa
+    // etkiler hesaplanmaz.
+    Hareketler hareketleriOku(const KasaHesaplari* kasalar, std::optional<std::int64_t> kullanici,
+                              std::optional<An> baslangic);
 
     // Cihazın reddedilmemiş ve iptal edilmemiş bir yerel olayı: giden satırı (client_uuid, zarf,
     // durum, islenme), zarfı ve zarfın "payload" nesnesi.

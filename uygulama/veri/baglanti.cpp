@@ -311,6 +311,58 @@ void Ifade::sifirla() {
     sqlite3_clear_bindings(st);
 }
 
+// --- HamOkuyucu ------------------------------------------------------------
+
+HamOkuyucu::HamOkuyucu(Ifade& ifade)
+    : ifade_(ifade), kilit_(ifade.durum_->kilit), st_(ifade.kullan()) {}
+
+bool HamOkuyucu::adim() {
+    // Kilit elde: bağlantı okuyucu yaşadıkça kapanamaz, tutamak geçerlidir.
+    const int kod = sqlite3_step(st_);
+    if (kod == SQLITE_ROW) return true;
+    if (kod == SQLITE_DONE) return false;
+    hataAt(ifade_.durum_->db, kod);
+}
+
+HamOkuyucu::HamDeger HamOkuyucu::oku(int konum) const {
+    // Sütun başına bir SQLite çağrısı: column_value korumasız bir değer verir, value_* onu
+    // SQLite'ın bağlantı kilidine girmeden okur. Bağlantının kilidi elde olduğundan başka iş
+    // parçacığı araya giremez. UTF-8 metin NUL eklenmek için kopyalanmaz (value_blob).
+    sqlite3_value* v = sqlite3_column_value(st_, konum);
+    HamDeger d;
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            d.tur = Tur::tamsayi;
+            d.tamsayi = static_cast<std::int64_t>(sqlite3_value_int64(v));
+            break;
+        case SQLITE_FLOAT:
+            d.tur = Tur::ondalik;
+            break;
+        case SQLITE_TEXT: {
+            d.tur = Tur::metin;
+            const void* p = sqlite3_value_encoding(v) == SQLITE_UTF8 ? sqlite3_value_blob(v)
+                                                                     : sqlite3_value_text(v);
+            const int n = sqlite3_value_bytes(v);
+            if (p && n > 0) d.metin = QByteArrayView(static_cast<const char*>(p), n);
+            break;
+        }
+        case SQLITE_BLOB:
+            d.tur = Tur::ikili;
+            break;
+        default:
+            break;
+    }
+    return d;
+}
+
+Deger HamOkuyucu::deger(int konum) const {
+    return ifade_.sutun(konum);
+}
+
+Satir HamOkuyucu::satir() const {
+    return ifade_.satir();
+}
+
 // --- Baglanti --------------------------------------------------------------
 
 Baglanti::Baglanti(const QString& yol, bool olustur)

@@ -3,6 +3,7 @@
 // sonlandır; satırlar ad ve konumla okunur; BEGIN IMMEDIATE ... COMMIT, hatada ROLLBACK.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <concepts>
@@ -139,6 +140,7 @@ class Ifade {
 
   private:
     friend class Baglanti;
+    friend class HamOkuyucu;
     Ifade(std::shared_ptr<ic::BaglantiDurumu> durum, sqlite3_stmt* st, QString sql);
     sqlite3_stmt* kullan() const;
     // Önbelleğe geri verir ya da sonlandırır.
@@ -148,6 +150,37 @@ class Ifade {
     sqlite3_stmt* st_ = nullptr;
     QString sql_;
     mutable std::shared_ptr<const QStringList> adlar_;
+};
+
+// Bir ifadenin satırlarını bağlantının kilidini bir kez alarak okur: binlerce satırlık
+// taramalarda her sütunda kilit alınmaz, metin sütunları kopyalanmaz. Okuyucu yaşadıkça bağlantı
+// bu iş parçacığına ayrılmıştır (Baglanti::kilitle gibi); ifade okuyucudan önce yok edilemez.
+// Metin görünümleri bir sonraki adıma dek geçerlidir.
+class HamOkuyucu {
+  public:
+    enum class Tur { bos, tamsayi, ondalik, metin, ikili };
+    // Bir sütunun değeri: tamsayı ve metin doğrudan; ondalık ve ikili veri için deger().
+    struct HamDeger {
+        Tur tur = Tur::bos;
+        std::int64_t tamsayi = 0;
+        QByteArrayView metin;  // UTF-8
+    };
+
+    explicit HamOkuyucu(Ifade& ifade);
+    HamOkuyucu(const HamOkuyucu&) = delete;
+    HamOkuyucu& operator=(const HamOkuyucu&) = delete;
+
+    // Ifade::adim gibi.
+    bool adim();
+    HamDeger oku(int konum) const;
+    // Ifade::sutun ve Ifade::satir ile aynı.
+    Deger deger(int konum) const;
+    Satir satir() const;
+
+  private:
+    const Ifade& ifade_;
+    std::unique_lock<std::recursive_mutex> kilit_;
+    sqlite3_stmt* st_;
 };
 
 // Bir veritabanı bağlantısı. Kapandıktan sonra her çağrı "Veritabanı kapalı." DurumHatasi'dır.

@@ -189,6 +189,20 @@ TEST_F(KasaTesti, HedefindenOnceGelenIptal) {
     satirEsit(satir(1), "4.00", "10.00", QStringLiteral("94.00"));
 }
 
+// Sonuç tablosunun işlenme anına yalnız kabul edilmiş olay için bakılır: bekleyen olayın ya da
+// olayı silinmiş sonucun okunamayan anı kasayı bozmaz; para hareketi olmayan türler atlanır.
+TEST_F(KasaTesti, KullanilmayanSonucVeOtekiTurlerKasayiEtkilemez) {
+    const QString bekleyen = nakitSatis(1, "10");
+    const QString kabul = nakitSatis(2, "5");
+    yanit(kabul, "kabul", QString::fromLatin1(kSonra));
+    sql(QStringLiteral("INSERT INTO sonuc(client_uuid, durum, islenme) VALUES (?, 'kabul', "
+                       "X'00'), ('silinmis', 'kabul', 7)"),
+        {bekleyen});
+    olay(3, "contact.create", {{"name", "Ali"}});
+    satirEsit(satir(1), "15.00", "0.00", QStringLiteral("115.00"));
+    EXPECT_EQ(okuma.cihazOzeti(zaman->simdi()).satisBugun.toplam, QStringLiteral("15.00"));
+}
+
 TEST_F(KasaTesti, HesapAlanlari) {
     const GunlukKasa k = okuma.gunlukKasa(zaman->simdi());
     ASSERT_EQ(k.hesaplar.size(), 3u);

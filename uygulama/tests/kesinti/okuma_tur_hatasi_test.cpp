@@ -140,6 +140,14 @@ const TurHatasiDurumu kTurHatasiDurumlari[] = {
                  {"account_id", SiraliJson::parse("9223372036854775808")}});
      },
      [](TurHatasiTesti& t, KesintiOkuma& o) { o.gunlukKasa(t.zaman->simdi()); }},
+    {"kabul edilmiş olayın işlenme anı ikili veri",
+     [](TurHatasiTesti& t) {
+         t.hesapEkle(1, QStringLiteral("Kasa"), "cash", QStringLiteral("0"));
+         const QString s = t.olay(1, "expense.create", {{"amount", "1"}, {"account_id", 1}});
+         t.yanit(s, "kabul");
+         t.sql(QStringLiteral("UPDATE sonuc SET islenme = X'01'"));
+     },
+     [](TurHatasiTesti& t, KesintiOkuma& o) { o.gunlukKasa(t.zaman->simdi()); }},
     {"özet adedi metin",
      [](TurHatasiTesti& t) {
          t.metaJson("summary", {{"at", "2024-05-01T08:00:00Z"},
