@@ -318,6 +318,7 @@ HamOkuyucu::HamOkuyucu(Ifade& ifade)
 
 bool HamOkuyucu::adim() {
     // Kilit elde: bağlantı okuyucu yaşadıkça kapanamaz, tutamak geçerlidir.
+    baglantiAdimOncesi();
     const int kod = sqlite3_step(st_);
     if (kod == SQLITE_ROW) return true;
     if (kod == SQLITE_DONE) return false;
