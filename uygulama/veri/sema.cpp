@@ -580,28 +580,32 @@ bool UrunDiziniKurulumu::adim(Baglanti& db) {
                 imlec_ ? QStringLiteral(" AND (ad_arama, id) > (?4, ?5)") : QString();
             Degerler p{sonSira_, siraAdimi_, adet};
             if (imlec_) p.insert(p.end(), {imlec_->first, imlec_->second});
+            // Dilim ad indeksinden okunur (ürün satırlarına gidilmez); iki yazım aynı sırayı
+            // hesaplar.
+            const QString sira =
+                QStringLiteral("?1 + row_number() OVER (ORDER BY ad_arama, id) * ?2");
+            const QString dilim = QStringLiteral(" FROM (SELECT id, ad_arama FROM ") + on +
+                                  QStringLiteral("urun WHERE ad_arama IS NOT NULL") +
+                                  imlecKosulu +
+                                  QStringLiteral(" ORDER BY ad_arama, id LIMIT ?3)");
             db.calistir(QStringLiteral("INSERT INTO ") + on +
-                            QStringLiteral("urun_sira(id, sira) SELECT id, ?1 + row_number() "
-                                           "OVER (ORDER BY ad_arama, id) * ?2 FROM (SELECT id, "
-                                           "ad_arama FROM ") +
-                            on + QStringLiteral("urun WHERE ad_arama IS NOT NULL") + imlecKosulu +
-                            QStringLiteral(" ORDER BY ad_arama, id LIMIT ?3)"),
+                            QStringLiteral("urun_sira(id, sira) SELECT id, ") + sira + dilim,
                         p);
-            const auto son = db.ilkSatir(
-                QStringLiteral("SELECT s.sira AS sira, u.ad_arama AS ad, u.id AS id FROM ") + on +
-                    QStringLiteral("urun_sira s CROSS JOIN ") + on +
-                    QStringLiteral("urun u ON u.id = s.id ORDER BY s.sira DESC LIMIT 1"));
-            if (son && son->tamsayi(u"sira").value_or(sonSira_) > sonSira_) {
-                const std::int64_t yeniSon = *son->tamsayi(u"sira");
+            const std::int64_t yazilan =
+                db.ilkSatir(QStringLiteral("SELECT changes() AS n"))->tamsayi(u"n").value_or(0);
+            if (yazilan > 0) {
                 db.calistir(QStringLiteral("INSERT INTO ") + on +
-                                QStringLiteral("urun_trigram(rowid, ad) SELECT s.sira, "
-                                               "u.ad_arama FROM ") +
-                                on + QStringLiteral("urun_sira s CROSS JOIN ") + on +
-                                QStringLiteral("urun u ON u.id = s.id WHERE s.sira > ? ORDER BY "
-                                               "s.sira"),
-                            {sonSira_});
-                kalan_ -= (yeniSon - sonSira_) / siraAdimi_;
-                sonSira_ = yeniSon;
+                                QStringLiteral("urun_trigram(rowid, ad) SELECT ") + sira +
+                                QStringLiteral(", ad_arama") + dilim + QStringLiteral(" ORDER BY 1"),
+                            p);
+                // Yazılan sonuncusu: sonraki dilim onun ardından başlar.
+                sonSira_ += yazilan * siraAdimi_;
+                kalan_ -= yazilan;
+                const auto son = db.ilkSatir(
+                    QStringLiteral("SELECT u.ad_arama AS ad, u.id AS id FROM ") + on +
+                        QStringLiteral("urun_sira s CROSS JOIN ") + on +
+                        QStringLiteral("urun u ON u.id = s.id WHERE s.sira = ?"),
+                    {sonSira_});
                 imlec_.emplace(son->metin(u"ad").value_or(QString()), *son->tamsayi(u"id"));
                 return false;
             }
