@@ -150,8 +150,58 @@ void nesliSina(Veritabani& vt, int nesil) {
     }
 }
 
-void sayfaYaz(Veritabani& vt, const SiraliJson& veri, bool son, An sunucuSaati,
-              const QString& sonrakiImlec, const std::optional<QString>& uyari) {
+// Sayfanın ürünleri, yazılacak değerlere çevrilmiş: çeviri bir önceki sayfanın yazımıyla aynı anda
+// yapılır, yazım yalnız SQL'dir. Bozuk bir öğede çeviri durur; hata, yazım o öğeye geldiğinde
+// atılır (sayfa eskisi gibi bütünüyle geri alınır, hatalar eskisi gibi sırayla bildirilir).
+struct HazirUrun {
+    std::int64_t id = 0;
+    bool silinecek = false;
+    QString ad;
+    QString arama;
+    std::optional<QString> barkod;
+    std::optional<QString> birim;
+    std::optional<QString> kdv;
+    std::optional<QString> stok;
+    QString veri;
+    QStringList birimBarkodlari;
+};
+struct HazirUrunler {
+    std::vector<HazirUrun> urunler;
+    std::exception_ptr hata;
+};
+
+HazirUrunler urunleriHazirla(const SiraliJson& veri) {
+    HazirUrunler h;
+    const SiraliJson& ogeler = liste(veri, "items");
+    h.urunler.reserve(ogeler.size());
+    try {
+        for (const SiraliJson& e : ogeler) {
+            if (!e.is_object()) continue;
+            HazirUrun u;
+            u.id = kimlik(e, "id");
+            if (silinmis(e)) {
+                u.silinecek = true;
+            } else {
+                u.ad = ad(e);
+                u.arama = aramaMetni(u.ad);
+                u.barkod = metinYaDaBos(e, "barcode");
+                u.birim = metinYaDaBos(e, "unit");
+                u.kdv = metinBicimi(e, "vat_rate");
+                u.stok = metinBicimi(e, "stock");
+                u.veri = jsonMetni(e);
+                // Birim barkodları elimizdeki öğeden: yazılan JSON metni yeniden çözülmez.
+                u.birimBarkodlari = birimBarkodlari(e);
+            }
+            h.urunler.push_back(std::move(u));
+        }
+    } catch (...) {
+        h.hata = std::current_exception();
+    }
+    return h;
+}
+
+void sayfaYaz(Veritabani& vt, const SiraliJson& veri, const HazirUrunler& urunler, bool son,
+              An sunucuSaati, const QString& sonrakiImlec, const std::optional<QString>& uyari) {
     Baglanti& db = vt.db();
 
     {
@@ -182,20 +232,17 @@ void sayfaYaz(Veritabani& vt, const SiraliJson& veri, bool son, An sunucuSaati,
         SayfaIfadesi urunSil(db, QStringLiteral("DELETE FROM urun WHERE id = ?"));
         SayfaIfadesi barkodSil(db,
                                QStringLiteral("DELETE FROM urun_birim_barkod WHERE urun_id = ?"));
-        for (const SiraliJson& e : liste(veri, "items")) {
-            if (!e.is_object()) continue;
-            const std::int64_t id = kimlik(e, "id");
-            if (silinmis(e)) {
-                urunSil.calistir({id});
-                barkodSil.calistir({id});
+        for (const HazirUrun& u : urunler.urunler) {
+            if (u.silinecek) {
+                urunSil.calistir({u.id});
+                barkodSil.calistir({u.id});
             } else {
                 if (!urunYazici) urunYazici.emplace(db);
-                // Birim barkodları elimizdeki öğeden: yazılan JSON metni yeniden çözülmez.
-                urunYazici->yaz(id, ad(e), metinYaDaBos(e, "barcode"), metinYaDaBos(e, "unit"),
-                                metinBicimi(e, "vat_rate"), metinBicimi(e, "stock"), jsonMetni(e),
-                                birimBarkodlari(e));
+                urunYazici->yaz(u.id, u.ad, u.arama, u.barkod, u.birim, u.kdv, u.stok, u.veri,
+                                u.birimBarkodlari);
             }
         }
+        if (urunler.hata) std::rethrow_exception(urunler.hata);
     }
 
     for (const auto& [anahtar, tablo] :
@@ -429,11 +476,14 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
             auto sayfaVerisi = std::make_shared<const SiraliJson>(std::move(*veri));
             auto yazim = isParcacigindaCalistir([vt, sayfaVerisi, son, sunucuSaati, sonrakiImlec,
                                                  uyari, nesil, dizinErtelendi, sira, sayfa] {
+                // Çeviri sırayı beklemeden: önceki sayfa yazılırken.
+                const HazirUrunler urunler = urunleriHazirla(*sayfaVerisi);
                 sira->calistir(sayfa, [&] {
                     Baglanti& db = vt->db();
                     db.islem([&] {
                         nesliSina(*vt, nesil);
-                        sayfaYaz(*vt, *sayfaVerisi, son, sunucuSaati, sonrakiImlec, uyari);
+                        sayfaYaz(*vt, *sayfaVerisi, urunler, son, sunucuSaati, sonrakiImlec,
+                                 uyari);
                         // Sayfanın ürün değişiklikleri (tetikleyicilerin bekleyenlere
                         // yazdıkları) ad indeksine işlenir. Ürünlerin çoğu değişiyorsa (ilk
                         // indirme) indeks sonda, dilimlerle baştan kurulur; bekleyenler indirme

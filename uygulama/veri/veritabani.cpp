@@ -257,17 +257,31 @@ void Veritabani::UrunYazici::yaz(std::int64_t id, const std::optional<QString>& 
                                  const std::optional<QString>& kdv,
                                  const std::optional<QString>& stok,
                                  const std::optional<QString>& veri, const QStringList& barkodlar) {
+    std::optional<QString> arama;
+    if (ad) arama = aramaMetni(*ad);
+    yazDegerler({id, ad, arama, barkod, birim, kdv, stok, veri}, id,
+                veri ? barkodlar : QStringList());
+}
+
+void Veritabani::UrunYazici::yaz(std::int64_t id, const QString& ad, const QString& arama,
+                                 const std::optional<QString>& barkod,
+                                 const std::optional<QString>& birim,
+                                 const std::optional<QString>& kdv,
+                                 const std::optional<QString>& stok, const QString& veri,
+                                 const QStringList& barkodlar) {
+    yazDegerler({id, ad, arama, barkod, birim, kdv, stok, veri}, id, barkodlar);
+}
+
+void Veritabani::UrunYazici::yazDegerler(const Degerler& urun, std::int64_t id,
+                                         const QStringList& barkodlar) {
     const auto calistir = [](Ifade& ifade, const Degerler& degerler) {
         ifade.baglaHepsi(degerler);
         while (ifade.adim()) {
         }
         ifade.sifirla();
     };
-    std::optional<QString> arama;
-    if (ad) arama = aramaMetni(*ad);
-    calistir(yaz_, {id, ad, arama, barkod, birim, kdv, stok, veri});
+    calistir(yaz_, urun);
     calistir(barkodSil_, {id});
-    if (!veri) return;
     for (const QString& b : barkodlar) calistir(barkodYaz_, {b, id});
 }
 

@@ -93,8 +93,15 @@ class Veritabani {
                  const std::optional<QString>& barkod, const std::optional<QString>& birim,
                  const std::optional<QString>& kdv, const std::optional<QString>& stok,
                  const std::optional<QString>& veri, const QStringList& birimBarkodlari);
+        // Adın arama anahtarını (aramaMetni) çağıran önceden hesaplamıştır.
+        void yaz(std::int64_t id, const QString& ad, const QString& arama,
+                 const std::optional<QString>& barkod, const std::optional<QString>& birim,
+                 const std::optional<QString>& kdv, const std::optional<QString>& stok,
+                 const QString& veri, const QStringList& birimBarkodlari);
 
       private:
+        // Ürün satırı (upsert'ün sekiz değeri) ve birim barkodları.
+        void yazDegerler(const Degerler& urun, std::int64_t id, const QStringList& barkodlar);
         Ifade yaz_;
         Ifade barkodSil_;
         Ifade barkodYaz_;
