@@ -12,6 +12,24 @@
 
 namespace lorbek {
 
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+// Qt'nin vektör kodu YMM/ZMM yazmaçlarının üst yarısını kirli bırakabiliyor; SQLite'ın SSE kodu
+// kirli üst yarıyla ölçümde beş kata dek yavaş yürüyor (100.000 adlık indeks yürüyüşü 3 ms yerine
+// 15 ms). Üst yarılar tek komutla sıfırlanır; AVX'siz işlemcide hiçbir şey yapılmaz.
+__attribute__((target("avx"))) void ustYarilariSifirla() {
+    _mm256_zeroupper();
+}
+}  // namespace
+
+void sqliteOncesiTemizle() {
+    static const bool avx = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+    if (avx) ustYarilariSifirla();
+}
+#else
+void sqliteOncesiTemizle() {}
+#endif
+
 // Kullanımda olmayan hazır ifadeler: SQL metnine göre, en son kullanılan sonda. Her metin için
 // en çok bir ifade durur; kapasite aşılınca en eskisi sonlandırılır.
 struct ic::IfadeOnbellegi {
@@ -54,21 +72,6 @@ struct ic::IfadeOnbellegi {
 
 namespace {
 
-#if defined(__x86_64__) && defined(__GNUC__)
-// Qt'nin vektör kodu YMM/ZMM yazmaçlarının üst yarısını kirli bırakabiliyor; SQLite'ın SSE kodu
-// kirli üst yarıyla ölçümde beş kata dek yavaş yürüyor (100.000 adlık indeks yürüyüşü 3 ms yerine
-// 15 ms). Her adımdan önce üst yarılar sıfırlanır (tek komut); AVX'siz işlemcide hiçbir şey yapılmaz.
-__attribute__((target("avx"))) void baglantiUstYarilariSifirla() {
-    _mm256_zeroupper();
-}
-
-void baglantiAdimOncesi() {
-    static const bool avx = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
-    if (avx) baglantiUstYarilariSifirla();
-}
-#else
-void baglantiAdimOncesi() {}
-#endif
 
 QString kapaliMesaji() {
     return QStringLiteral("Veritabanı kapalı.");
@@ -255,7 +258,7 @@ Ifade& Ifade::baglaHepsi(const Degerler& degerler) {
 bool Ifade::adim() {
     const std::lock_guard kilit(durum_->kilit);
     sqlite3_stmt* st = kullan();
-    baglantiAdimOncesi();
+    sqliteOncesiTemizle();
     const int kod = sqlite3_step(st);
     if (kod == SQLITE_ROW) return true;
     if (kod == SQLITE_DONE) return false;
@@ -318,7 +321,7 @@ HamOkuyucu::HamOkuyucu(Ifade& ifade)
 
 bool HamOkuyucu::adim() {
     // Kilit elde: bağlantı okuyucu yaşadıkça kapanamaz, tutamak geçerlidir.
-    baglantiAdimOncesi();
+    sqliteOncesiTemizle();
     const int kod = sqlite3_step(st_);
     if (kod == SQLITE_ROW) return true;
     if (kod == SQLITE_DONE) return false;
@@ -417,7 +420,7 @@ void Baglanti::calistir(const QString& sql) {
     sqlite3* db = durum_->kullan();
     char* mesaj = nullptr;
     const QByteArray metin = sql.toUtf8();
-    baglantiAdimOncesi();
+    sqliteOncesiTemizle();
     const int kod = sqlite3_exec(db, metin.constData(), nullptr, nullptr, &mesaj);
     if (kod != SQLITE_OK) {
         const QString m = QString::fromUtf8(mesaj ? mesaj : sqlite3_errstr(kod));

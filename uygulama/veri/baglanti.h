@@ -152,6 +152,10 @@ class Ifade {
     mutable std::shared_ptr<const QStringList> adlar_;
 };
 
+// SQLite'a girmeden önce işlemcinin vektör yazmaçlarını temizler (bağlantı her adımda yapar;
+// SQLite'ı doğrudan yürüten ham ölçüm tabanları da çağırır).
+void sqliteOncesiTemizle();
+
 // Bir ifadenin satırlarını bağlantının kilidini bir kez alarak okur: binlerce satırlık
 // taramalarda her sütunda kilit alınmaz, metin sütunları kopyalanmaz. Okuyucu yaşadıkça bağlantı
 // bu iş parçacığına ayrılmıştır (Baglanti::kilitle gibi); ifade okuyucudan önce yok edilemez.

@@ -19,10 +19,6 @@
 #include <memory>
 #include <random>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
-
 #include "gorev_bekle.h"
 #include "kesinti/kesinti_okuma.h"
 #include "veri/sema.h"
@@ -217,20 +213,6 @@ Veri& veri() {
     return *v;
 }
 
-// Ham taban, bağlantının her adımdan önce yaptığı gibi, YMM/ZMM yazmaçlarının üst yarısını
-// sıfırlayarak yürür: Qt kodunun kirli bıraktığı üst yarıyla SQLite'ın SSE kodu birkaç kat yavaşlar,
-// taban okuma modelinin ödemediği bir bedeli ödememeli.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx"))) void hamTabanUstYarilariSifirla() {
-    _mm256_zeroupper();
-}
-void hamTabanAdimOncesi() {
-    static const bool avx = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
-    if (avx) hamTabanUstYarilariSifirla();
-}
-#else
-void hamTabanAdimOncesi() {}
-#endif
 
 Veri& olay50000() {
     static Veri* v = new Veri(50000, false);
@@ -352,7 +334,7 @@ void HamAdTaramasi_Milyon_C(benchmark::State& durum, const char* kalip) {
     std::size_t satir = 0;
     for (auto _ : durum) {
         satir = 0;
-        hamTabanAdimOncesi();
+        sqliteOncesiTemizle();  // bağlantının her adımdan önce yaptığı gibi
         sqlite3_bind_text(ifade, 1, kalip, -1, SQLITE_STATIC);
         while (sqlite3_step(ifade) == SQLITE_ROW) ++satir;
         sqlite3_reset(ifade);
@@ -401,7 +383,7 @@ void hamSorgu(benchmark::State& durum, const char* sql, const char* metin = null
     std::size_t bayt = 0;
     for (auto _ : durum) {
         satir = 0;
-        hamTabanAdimOncesi();
+        sqliteOncesiTemizle();  // bağlantının her adımdan önce yaptığı gibi
         if (metin) sqlite3_bind_text(ifade, 1, metin, -1, SQLITE_STATIC);
         while (sqlite3_step(ifade) == SQLITE_ROW) {
             ++satir;

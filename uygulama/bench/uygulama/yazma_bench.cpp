@@ -23,6 +23,7 @@
 #include "kesinti/oturum_kaynagi.h"
 #include "kripto.h"
 #include "sahte_guvenli_depo.h"
+#include "veri/baglanti.h"
 #include "veri/ek_deposu.h"
 #include "veri/veritabani.h"
 
@@ -166,6 +167,7 @@ class HamSatisYazici {
         if (sqlite3_prepare_v2(db_, sql, -1, st, nullptr) != SQLITE_OK) std::abort();
     }
     static bool adim(sqlite3_stmt* st) {
+        sqliteOncesiTemizle();  // bağlantının her adımdan önce yaptığı gibi
         const int r = sqlite3_step(st);
         sqlite3_reset(st);
         return r == SQLITE_DONE || r == SQLITE_ROW;
@@ -173,6 +175,7 @@ class HamSatisYazici {
     sqlite3_int64 sayac(const char* anahtar) {
         sqlite3_bind_text(sayacOku_, 1, anahtar, -1, SQLITE_STATIC);
         sqlite3_int64 n = 1;
+        sqliteOncesiTemizle();
         if (sqlite3_step(sayacOku_) == SQLITE_ROW) {
             n = std::strtoll(reinterpret_cast<const char*>(sqlite3_column_text(sayacOku_, 0)),
                              nullptr, 10);
