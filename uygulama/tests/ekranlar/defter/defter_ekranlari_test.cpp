@@ -582,11 +582,10 @@ TEST(Listeler, VeriYokkenVeKismiUyari) {
               QStringLiteral("Veri eksik indi."));
 }
 
-// Kart görünümü kartları dilim dilim kurar: yeniden kurulum listenin boyuyla büyümez, kaydırma
-// sona yaklaştıkça sıradaki dilim gelir ve sonunda bütün liste kurulmuş olur.
-TEST(Listeler, KartlarDilimDilimKurulur) {
-    DefterOrtami o;
-    const int n = 2 * ListelerEkrani::kKartDilimi + 5;
+namespace {
+
+// "Cari 001".."Cari n" carileriyle kart görünümünde gösterilen Listeler ekranı.
+ListelerEkrani* kartGorunumundeCariler(DefterOrtami& o, int n) {
     for (int i = 1; i <= n; ++i)
         o.cariEkle(i, QStringLiteral("Cari %1").arg(i, 3, 10, QLatin1Char('0')));
     auto* ekran = new ListelerEkrani(o.saat());
@@ -594,6 +593,17 @@ TEST(Listeler, KartlarDilimDilimKurulur) {
     ekran->simdiKur();
     if (ekran->gorunum()->tablo()) ekran->gorunum()->degistir();
     ekran->simdiKur();
+    return ekran;
+}
+
+}  // namespace
+
+// Kart görünümü kartları dilim dilim kurar: yeniden kurulum listenin boyuyla büyümez, kaydırma
+// sona yaklaştıkça sıradaki dilim gelir ve sonunda bütün liste kurulmuş olur.
+TEST(Listeler, KartlarDilimDilimKurulur) {
+    DefterOrtami o;
+    const int n = 2 * ListelerEkrani::kKartDilimi + 5;
+    auto* ekran = kartGorunumundeCariler(o, n);
     ASSERT_FALSE(ekran->gorunum()->tablo());
     ASSERT_EQ(int(ekran->cariler().size()), n);
     // Kaldırılan kartlar gizlenir, sonra silinir: gizli olmayanlar sayılır.
@@ -630,13 +640,7 @@ TEST(Listeler, KartlarDilimDilimKurulur) {
 TEST(Listeler, YenidenKurulumKaydirmaYeriniKorur) {
     DefterOrtami o;
     const int n = 3 * ListelerEkrani::kKartDilimi;
-    for (int i = 1; i <= n; ++i)
-        o.cariEkle(i, QStringLiteral("Cari %1").arg(i, 3, 10, QLatin1Char('0')));
-    auto* ekran = new ListelerEkrani(o.saat());
-    o.goster(ekran);
-    ekran->simdiKur();
-    if (ekran->gorunum()->tablo()) ekran->gorunum()->degistir();
-    ekran->simdiKur();
+    auto* ekran = kartGorunumundeCariler(o, n);
     ASSERT_FALSE(ekran->gorunum()->tablo());
     auto* kaydirma = defterBul<QScrollArea>(ekran, QStringLiteral("ekran-listeler"));
     ASSERT_TRUE(kaydirma);
