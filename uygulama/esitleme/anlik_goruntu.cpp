@@ -486,12 +486,13 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
                                  uyari);
                         // Sayfanın ürün değişiklikleri (tetikleyicilerin bekleyenlere
                         // yazdıkları) ad indeksine işlenir. Ürünlerin çoğu değişiyorsa (ilk
-                        // indirme) indeks sonda, dilimlerle baştan kurulur; bekleyenler indirme
-                        // boyunca yalnız artar, karar bir kez verilir.
+                        // indirme) indeks sonda, dilimlerle baştan kurulur: karar bir kez verilir,
+                        // sonraki sayfaların değişiklikleri izlenmez (kurulum hepsini okur).
                         if (*dizinErtelendi) return;
                         const QString sema = urunSemasi(*vt);
                         if (urunDiziniBastanKurulacak(db, sema)) {
                             *dizinErtelendi = true;
+                            urunDiziniIzlemesiniBirak(db, sema);
                         } else {
                             urunDiziniTazele(db, sema);
                         }

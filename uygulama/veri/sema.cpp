@@ -134,6 +134,18 @@ QStringList urunDiziniTetikleyicileri() {
     };
 }
 
+constexpr const char* kDiziniTetikleyicileri[] = {"urun_trigram_ekle", "urun_trigram_degistir",
+                                                  "urun_trigram_sil"};
+
+// İndeksin üç tablosu var mı (tetikleyiciler olmasa da).
+bool urunDiziniTablolariVar(Baglanti& db, const QString& sema) {
+    const auto satir = db.ilkSatir(
+        QStringLiteral("SELECT count(*) AS n FROM ") + sema +
+        QStringLiteral(".sqlite_master WHERE type = 'table' AND name IN ('urun_trigram', "
+                       "'urun_sira', 'urun_trigram_bekleyen')"));
+    return satir->tamsayi(u"n") == 3;
+}
+
 // İndeks, sıra tablosu, bekleyenler tablosu ve üç tetikleyici tam mı. Eksik bir parça (eski bir
 // uygulamanın `urun`'u silip yeniden kurması tetikleyicileri de götürür) indeksin güvenilmez
 // olduğunu söyler.
@@ -513,6 +525,13 @@ bool urunDiziniBastanKurulacak(Baglanti& db, const QString& sema) {
     return bekleyen > 0 && 2 * bekleyen >= satirSayisi(db, on + QStringLiteral("urun"));
 }
 
+void urunDiziniIzlemesiniBirak(Baglanti& db, const QString& sema) {
+    semaAdiDenetle(sema);
+    for (const char* t : kDiziniTetikleyicileri) {
+        db.calistir(QStringLiteral("DROP TRIGGER IF EXISTS ") + sema + u'.' + QLatin1String(t));
+    }
+}
+
 bool urunDiziniGuncel(Baglanti& db, const QString& sema) {
     semaAdiDenetle(sema);
     if (!urunDiziniTam(db, sema) || semadaVar(db, sema, QLatin1String(kYarimKurulum)))
@@ -529,11 +548,20 @@ UrunDiziniKurulumu::UrunDiziniKurulumu(QString sema, std::int64_t dilim)
 bool UrunDiziniKurulumu::adim(Baglanti& db) {
     const QString on = sema_ + u'.';
     if (asama_ == Asama::Basla) {
+        bool bastan = false;
         if (!urunDiziniTam(db, sema_)) {
-            urunDiziniKur(db, sema_);
-            return true;
+            if (!urunDiziniTablolariVar(db, sema_)) {
+                urunDiziniKur(db, sema_);
+                return true;
+            }
+            // Yalnız tetikleyiciler yok (toplu yazım izlemeyi bıraktı): bundan sonraki
+            // değişiklikler yine bekler, indeks bugünkü ürünlerden baştan kurulur.
+            for (const QString& t : urunDiziniTetikleyicileri()) {
+                db.calistir(QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + on + t);
+            }
+            bastan = true;
         }
-        if (!urunDiziniBastanKurulacak(db, sema_)) {
+        if (!bastan && !urunDiziniBastanKurulacak(db, sema_)) {
             urunDiziniTazele(db, sema_);
             return true;
         }
@@ -580,24 +608,27 @@ bool UrunDiziniKurulumu::adim(Baglanti& db) {
                 imlec_ ? QStringLiteral(" AND (ad_arama, id) > (?4, ?5)") : QString();
             Degerler p{sonSira_, siraAdimi_, adet};
             if (imlec_) p.insert(p.end(), {imlec_->first, imlec_->second});
-            // Dilim ad indeksinden okunur (ürün satırlarına gidilmez); iki yazım aynı sırayı
-            // hesaplar.
-            const QString sira =
-                QStringLiteral("?1 + row_number() OVER (ORDER BY ad_arama, id) * ?2");
-            const QString dilim = QStringLiteral(" FROM (SELECT id, ad_arama FROM ") + on +
-                                  QStringLiteral("urun WHERE ad_arama IS NOT NULL") +
-                                  imlecKosulu +
-                                  QStringLiteral(" ORDER BY ad_arama, id LIMIT ?3)");
+            // Dilim ad indeksinden okunur (ürün satırlarına gidilmez) ve sıraları yazılır.
             db.calistir(QStringLiteral("INSERT INTO ") + on +
-                            QStringLiteral("urun_sira(id, sira) SELECT id, ") + sira + dilim,
+                            QStringLiteral("urun_sira(id, sira) SELECT id, ?1 + row_number() OVER "
+                                           "(ORDER BY ad_arama, id) * ?2 FROM (SELECT id, "
+                                           "ad_arama FROM ") +
+                            on + QStringLiteral("urun WHERE ad_arama IS NOT NULL") + imlecKosulu +
+                            QStringLiteral(" ORDER BY ad_arama, id LIMIT ?3)"),
                         p);
             const std::int64_t yazilan =
                 db.ilkSatir(QStringLiteral("SELECT changes() AS n"))->tamsayi(u"n").value_or(0);
             if (yazilan > 0) {
+                // Bu dilimin sıraları sonuncudan büyüktür (kurulum sürerken sıra tablosuna
+                // yalnız dilimler yazar): üçlüler sıra indeksinden, sırayla girer; pencereyi
+                // yeniden hesaplayıp sıralamaktan ucuz.
                 db.calistir(QStringLiteral("INSERT INTO ") + on +
-                                QStringLiteral("urun_trigram(rowid, ad) SELECT ") + sira +
-                                QStringLiteral(", ad_arama") + dilim + QStringLiteral(" ORDER BY 1"),
-                            p);
+                                QStringLiteral("urun_trigram(rowid, ad) SELECT s.sira, "
+                                               "u.ad_arama FROM ") +
+                                on + QStringLiteral("urun_sira s CROSS JOIN ") + on +
+                                QStringLiteral("urun u ON u.id = s.id WHERE s.sira > ? ORDER BY "
+                                               "s.sira"),
+                            {sonSira_});
                 // Yazılan sonuncusu: sonraki dilim onun ardından başlar.
                 sonSira_ += yazilan * siraAdimi_;
                 kalan_ -= yazilan;

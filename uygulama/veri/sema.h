@@ -46,6 +46,11 @@ bool urunDiziniGuncel(Baglanti& db, const QString& sema);
 // eksik: indeks baştan kurulacaktır. Toplu yazım onu sayfa sayfa işlemez, sonda
 // `UrunDiziniKurulumu` ile kurar.
 bool urunDiziniBastanKurulacak(Baglanti& db, const QString& sema);
+// İndeks sonda baştan kurulacaksa toplu yazım ürün değişikliklerini izletmez: tetikleyiciler
+// kalkar, satır başına bekleyen yazılmaz. Tetikleyicisiz indeks eksik sayılır: kullanılmaz,
+// veritabanı açılışı onu tek seferde kurar; `UrunDiziniKurulumu` ilk adımında tetikleyicileri geri
+// koyup baştan kurar.
+void urunDiziniIzlemesiniBirak(Baglanti& db, const QString& sema);
 
 // İndeksi baştan, kısa işlemlere bölünmüş adımlarla kurar (gerekmiyorsa yalnız tazeler): her
 // `adim` çağıranın açtığı ayrı bir işlemde çalışır; adımlar arasında bağlantı başkalarına kalır.

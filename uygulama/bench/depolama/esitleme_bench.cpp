@@ -201,9 +201,12 @@ QList<SiraliJson> urunSayfalari(int adet) {
 }
 
 // Aktarımın depolama payı: aynı ürünler, aktarımın ürün ifadeleriyle (Veritabani::urunYaz'ınkiler),
-// sayfa başına bir işlemde. Değerler önceden hazırdır.
+// sayfa başına bir işlemde. Değerler önceden hazırdır. İkinci değer 1 ise ad indeksinin
+// tetikleyicileri yazımdan önce kalkar (ilk indirme onları ilk sayfadan sonra kaldırır): yalnız
+// tabloların yazımı.
 void BM_HamSayfaliUrunYazimi(benchmark::State& durum) {
     const int adet = int(durum.range(0));
+    const bool izlemesiz = durum.range(1) != 0;
     struct UrunSatiri {
         Degerler urun;
         std::int64_t id;
@@ -227,6 +230,7 @@ void BM_HamSayfaliUrunYazimi(benchmark::State& durum) {
         durum.PauseTiming();
         auto o = std::make_unique<EsitlemeOrtami>();
         Baglanti& db = o->vt->db();
+        if (izlemesiz) urunDiziniIzlemesiniBirak(db, QStringLiteral("main"));
         durum.ResumeTiming();
         for (const auto& sayfa : sayfalar) {
             db.islem([&] {
@@ -262,8 +266,9 @@ void BM_HamSayfaliUrunYazimi(benchmark::State& durum) {
     durum.SetItemsProcessed(durum.iterations() * adet);
 }
 BENCHMARK(BM_HamSayfaliUrunYazimi)
-    ->Arg(50000)
-    ->Arg(100000)
+    ->Args({50000, 0})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();

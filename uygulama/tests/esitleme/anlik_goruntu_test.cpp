@@ -347,6 +347,40 @@ TEST(AnlikGoruntu, BozukSayfalar) {
     }
 }
 
+// İlk indirme ürün değişikliklerini izletmeden yazar ve ad indeksini sonda kurar. Yarıda kalırsa
+// indeks kullanılmaz; kalan sayfalar inince baştan kurulur ve değişiklikler yine izlenir.
+TEST(AnlikGoruntu, YarimKalanIlkIndirmedeAdIndeksiKullanilmaz) {
+    GoruntuOrtami o;
+    const auto urunler = [](std::initializer_list<std::pair<int, const char*>> l) {
+        SiraliJson a = SiraliJson::array();
+        for (const auto& [id, ad] : l) a.push_back({{"id", id}, {"name", ad}});
+        return sayfa({{"items", a}});
+    };
+    o.uclar.setSayfalar({urunler({{1, "Çay"}, {2, "Şeker"}}), urunler({{3, "Un"}, {1, "Kahve"}}),
+                         urunler({{4, "Tuz"}})});
+    auto kopsun = std::make_shared<bool>(true);
+    o.servis.davranis(kGoruntuYolu, [kopsun](const Istek& i) -> std::optional<Yanit> {
+        if (*kopsun && i.sorguDegeri(QStringLiteral("cursor")) == EsitlemeUclari::imlec(2))
+            return Yanit::baglantiKapat();
+        return std::nullopt;
+    });
+    Baglanti& db = o.vt->db();
+    const QString ana = QStringLiteral("main");
+    EXPECT_EQ(hataOzeti(o.yukleyici().indir()), QStringLiteral("AgHatasi"));
+    EXPECT_EQ(o.say(QStringLiteral("SELECT count(*) FROM urun")), 3);
+    EXPECT_FALSE(urunDiziniGuncel(db, ana));
+
+    *kopsun = false;
+    EXPECT_EQ(hataOzeti(o.yukleyici().indir()), QString());
+    ASSERT_TRUE(urunDiziniGuncel(db, ana));
+    EXPECT_EQ(o.deger(QStringLiteral("SELECT group_concat(s.id || ':' || t.ad, ',') FROM (SELECT "
+                                     "* FROM urun_sira ORDER BY sira) s JOIN urun_trigram t ON "
+                                     "t.rowid = s.sira")),
+              QStringLiteral("1:kahve,4:tuz,3:un,2:şeker"));
+    db.calistir(QStringLiteral("UPDATE urun SET ad_arama = 'pirinç' WHERE id = 3"));
+    EXPECT_FALSE(urunDiziniGuncel(db, ana));
+}
+
 TEST(AnlikGoruntu, PaylasimliCihazdaKullaniciProfilineYazar) {
     GoruntuOrtami o;
     o.vt->paylasimliyaDonustur();

@@ -636,7 +636,8 @@ TEST_F(SemaTesti, UrunDiziniDilimlerleBastanKurulur) {
         const char* ad;
         int araAdim;  // bu adımdan sonra `ara` çalışır (-1: hiç)
         std::function<void(Baglanti&)> ara;
-        bool sonunaDek;  // false: kurulum `ara`dan sonra bırakılır
+        bool sonunaDek;          // false: kurulum `ara`dan sonra bırakılır
+        bool izlemesiz = false;  // toplu yazım ilk beş üründen sonra izlemeyi bırakır
     };
     const auto sql = [](const char* ifade) {
         return [ifade](Baglanti& db) { db.calistir(QString::fromUtf8(ifade)); };
@@ -652,6 +653,10 @@ TEST_F(SemaTesti, UrunDiziniDilimlerleBastanKurulur) {
          [](Baglanti& db) { urunDiziniTazele(db, QStringLiteral("main")); }, true},
         {"kurulum yarıda bırakılır", 2, sql("UPDATE urun SET ad_arama = 'yeni' WHERE id = 1"),
          false},
+        {"izlemesiz toplu yazımdan sonra; arada ad değişir, ürün silinir, eklenir", 2,
+         sql("UPDATE urun SET ad_arama = 'aaa önce' WHERE id = 17; DELETE FROM urun WHERE id = 3; "
+             "INSERT INTO urun(id, ad, ad_arama) VALUES (99, 'Zz', 'zz');"),
+         true, true},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -660,6 +665,7 @@ TEST_F(SemaTesti, UrunDiziniDilimlerleBastanKurulur) {
         Baglanti& db = vt->db();
         db.islem([&] {
             for (int i = 1; i <= 20; ++i) {
+                if (d.izlemesiz && i == 6) urunDiziniIzlemesiniBirak(db, QStringLiteral("main"));
                 // Eşit adlar kimlik sırasıyla dizilir.
                 const QString ad = QStringLiteral("ürün %1").arg((i * 7) % 9);
                 db.calistir(QStringLiteral("INSERT INTO urun(id, ad, ad_arama) VALUES (?, ?, ?)"),
