@@ -161,6 +161,7 @@ case "$kip" in
     trap 'exit 130' INT
     trap 'exit 143' TERM
     # Hizmet ve program kendi oturumlarında (setsid): grupları alt süreçleriyle durdurulabilir.
+    : >"$kayit"  # hizmet başlamadan bekleyen grep dosyayı bulamayıp terminale yazmasın
     LORBEK_GOSTERIM="$gecici" setsid "$yapi/tests/sahte_servis/sahte_servis_calistir" --demo \
       >"$kayit" 2>&1 </dev/null &
     servis=$!
@@ -210,22 +211,43 @@ OTURUM
       # Ekran okuyucu masaüstünün erişilebilirlik veri yolunu dinler; Qt o yolu oturum veri
       # yolundaki org.a11y.Bus'a sorar (AT_SPI_BUS_ADDRESS'i Qt 6.4 yok sayıp erişilebilirliği hiç
       # açmıyor). Özel oturumda o ad yok: küçük bir köprü masaüstününkinin adresini ve durumunu
-      # verir, yoksa gösterimin penceresi ekran okuyucuya görünmez.
+      # verir, yoksa gösterimin penceresi ekran okuyucuya görünmez. Köprünün ne yaptığı
+      # erisim_koprusu.log'da (program erişilebilirlik ağacında görünmezse nedeni orada).
+      erisim_kaydi="$gecici/erisim_koprusu.log"
       erisim_adresi=""
-      if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && [ -x /usr/bin/python3 ] &&
-        /usr/bin/python3 -c 'import gi; gi.require_version("Gio", "2.0")' 2>/dev/null; then
-        erisim_adresi=$(dbus-send --session --print-reply=literal --reply-timeout=3000 \
-          --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null | tr -d '[:space:]') ||
-          erisim_adresi=""
+      if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+        echo "Masaüstünün oturum veri yolu yok: köprü başlatılmadı." >"$erisim_kaydi"
+      elif ! [ -x /usr/bin/python3 ] ||
+        ! /usr/bin/python3 -c 'import gi; gi.require_version("Gio", "2.0")' 2>/dev/null; then
+        echo "python3-gi yok: köprü başlatılmadı." >"$erisim_kaydi"
+      else
+        # Veri yolu istek üzerine başlatılıyorsa yüklü makinede birkaç saniye sürebilir.
+        erisim_adresi=$(dbus-send --session --print-reply=literal --reply-timeout=15000 \
+          --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress 2>>"$erisim_kaydi" |
+          tr -d '[:space:]') || erisim_adresi=""
+        [ -n "$erisim_adresi" ] ||
+          echo "Masaüstünde erişilebilirlik veri yolu yok: köprü başlatılmadı." >>"$erisim_kaydi"
       fi
       if [ -n "$erisim_adresi" ]; then
         cat >"$gecici/erisim_koprusu.py" <<'KOPRU'
-# Özel oturumda org.a11y.Bus: masaüstünün erişilebilirlik veri yolunun adresi ve durumu.
+# Özel oturumda org.a11y.Bus: masaüstünün erişilebilirlik veri yolunun adresi ve durumu. Durum
+# başta bir kez okunur, sonra masaüstünün değişiklik sinyalleriyle güncel tutulur: Qt'nin eşzamanlı
+# sorusu yüklü makinede de hemen yanıtlanır. Ad alınınca standart çıktıya "hazır" yazılır.
+import datetime
 import sys
 
 from gi.repository import Gio, GLib
 
-adres, dis_oturum = sys.argv[1], sys.argv[2]
+adres, dis_oturum, kayit_yolu = sys.argv[1], sys.argv[2], sys.argv[3]
+kayit = open(kayit_yolu, "a", buffering=1)
+
+
+def kaydet(metin):
+    kayit.write(f"{datetime.datetime.now():%H:%M:%S.%f} köprü: {metin}\n")
+
+
+DURUM = "org.a11y.Status"
+OZELLIKLER = "org.freedesktop.DBus.Properties"
 ARAYUZLER = """<node>
   <interface name="org.a11y.Bus"><method name="GetAddress"><arg type="s" direction="out"/></method></interface>
   <interface name="org.a11y.Status">
@@ -233,36 +255,79 @@ ARAYUZLER = """<node>
     <property name="ScreenReaderEnabled" type="b" access="read"/>
   </interface>
 </node>"""
+kaydet("başladı")
 dis = Gio.DBusConnection.new_for_address_sync(
     dis_oturum,
     Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
     None, None)
+oturum = None
+durumlar = {"IsEnabled": False, "ScreenReaderEnabled": False}
 
 
-def durum(_baglanti, _gonderen, _yol, arayuz, ad):
-    try:  # masaüstündeki değer (ekran okuyucu açık mı)
-        yanit = dis.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
-                              "Get", GLib.Variant("(ss)", (arayuz, ad)), GLib.VariantType("(v)"),
-                              Gio.DBusCallFlags.NONE, 2000, None)
-        return GLib.Variant("b", bool(yanit.unpack()[0]))
-    except GLib.Error:
-        return GLib.Variant("b", False)
+def degisti(_baglanti, _gonderen, _yol, _arayuz, _sinyal, degerler):
+    arayuz, degisenler, _ = degerler.unpack()
+    yeni = {ad: bool(d) for ad, d in degisenler.items() if ad in durumlar}
+    if arayuz != DURUM or not yeni:
+        return
+    durumlar.update(yeni)
+    kaydet(f"masaüstünde değişti: {yeni}")
+    if oturum is not None:
+        oturum.emit_signal(None, "/org/a11y/bus", OZELLIKLER, "PropertiesChanged", GLib.Variant(
+            "(sa{sv}as)", (DURUM, {ad: GLib.Variant("b", d) for ad, d in yeni.items()}, [])))
 
 
-def cagri(_baglanti, _gonderen, _yol, _arayuz, _yontem, _degerler, yanit):
+# Önce abonelik, sonra okuma: aradaki değişiklik de kaybolmaz.
+dis.signal_subscribe(None, OZELLIKLER, "PropertiesChanged", "/org/a11y/bus", DURUM,
+                     Gio.DBusSignalFlags.NONE, degisti)
+for ad in durumlar:
+    try:
+        yanit = dis.call_sync("org.a11y.Bus", "/org/a11y/bus", OZELLIKLER, "Get",
+                              GLib.Variant("(ss)", (DURUM, ad)), GLib.VariantType("(v)"),
+                              Gio.DBusCallFlags.NONE, 15000, None)
+        durumlar[ad] = bool(yanit.unpack()[0])
+    except GLib.Error as hata:
+        kaydet(f"{ad} okunamadı: {hata.message}")
+kaydet(f"masaüstündeki durum: {durumlar}")
+
+
+def durum(_baglanti, gonderen, _yol, _arayuz, ad):
+    kaydet(f"{gonderen} {ad} sordu: {durumlar[ad]}")
+    return GLib.Variant("b", durumlar[ad])
+
+
+def cagri(_baglanti, gonderen, _yol, _arayuz, _yontem, _degerler, yanit):
+    kaydet(f"{gonderen} adresi sordu")
     yanit.return_value(GLib.Variant("(s)", (adres,)))
+
+
+def alindi(_baglanti, _ad):
+    kaydet("org.a11y.Bus alındı")
+    print("hazır", flush=True)
+
+
+def alinamadi(_baglanti, _ad):
+    kaydet("org.a11y.Bus alınamadı")
+    dongu.quit()
 
 
 oturum = Gio.bus_get_sync(Gio.BusType.SESSION, None)
 for arayuz in Gio.DBusNodeInfo.new_for_xml(ARAYUZLER).interfaces:
     oturum.register_object("/org/a11y/bus", arayuz, cagri, durum, None)
-Gio.bus_own_name_on_connection(oturum, "org.a11y.Bus", Gio.BusNameOwnerFlags.NONE, None, None)
-GLib.MainLoop().run()
+dongu = GLib.MainLoop()
+Gio.bus_own_name_on_connection(oturum, "org.a11y.Bus", Gio.BusNameOwnerFlags.NONE, alindi,
+                               alinamadi)
+dongu.run()
 KOPRU
-        # Köprü programla aynı oturumda, programın süreç grubunda: onunla biter. Köprü olmadan
-        # da gösterim çalışır; hatası terminali doldurmaz.
-        program_komutu=(bash -c '/usr/bin/python3 "$1" "$2" "$3" >/dev/null 2>&1 & exec "$4"' erisim
-          "$gecici/erisim_koprusu.py" "$erisim_adresi" "$DBUS_SESSION_BUS_ADDRESS" "$yapi/runner/lorbek")
+        # Köprü programla aynı oturumda, programın süreç grubunda: onunla biter; hatası terminale
+        # değil kayda yazılır. Program köprü adı aldıktan sonra başlar: Qt masaüstünün X kök
+        # penceresindeki adresi görünce erişilebilirliği açık sayıp açmıyor, ad sonradan gelirse
+        # de durumu değişmemiş bulup hiç açmıyordu. Köprü ölürse okuma hemen biter, takılırsa
+        # en çok 30 sn beklenir; program her durumda başlar.
+        program_komutu=(bash -c 'exec 3< <(/usr/bin/python3 "$1" "$2" "$3" "$4" 2>>"$4")
+          read -r -t 30 _ <&3 || echo "Köprü hazır olmadan program başlıyor." >>"$4"
+          exec 3<&-
+          exec "$5"' erisim "$gecici/erisim_koprusu.py" "$erisim_adresi" "$DBUS_SESSION_BUS_ADDRESS"
+          "$erisim_kaydi" "$yapi/runner/lorbek")
       fi
     else
       calistirici=(env DBUS_SESSION_BUS_ADDRESS="unix:path=$gecici/dbus/yok")

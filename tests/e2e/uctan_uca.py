@@ -137,6 +137,12 @@ class Kosu:
         if getattr(self, "cikti", None):
             print("--- gösterim çıktısı ---")
             print("\n".join(self.cikti[-30:]))
+        # Gösterimin erişilebilirlik köprüsünün kaydı: program ağaçta görünmediyse nedeni.
+        gecici = getattr(self, "gecici", None)
+        for yol in glob.glob(f"{gecici}/lorbek-demo.*/erisim_koprusu.log") if gecici else []:
+            with open(yol, errors="replace") as f:
+                print(f"--- {os.path.basename(yol)} ---")
+                print("".join(f.readlines()[-40:]))
         if getattr(self, "hizmet", None) is not None:
             print("--- hizmet çıktısı ---")
             print("\n".join(self.hizmet.satirlar[-30:]))
