@@ -1,12 +1,18 @@
 #pragma once
-// Ölçümlerin ortak GUI takılma ölçeri: bir işlem sürerken olay döngüsünün en uzun turu.
-//   TakilmaYoklayicisi y; y.basla(); gorevBekle(is()); durum.counters["en_uzun_tur_ms"] = y.bitir();
+// Ölçümlerin ortak GUI takılma ölçeri: bir işlem sürerken olay döngüsünün en uzun turu; yinelemeler
+// boyunca dağılımı TurDagilimi tutar.
+//   TakilmaYoklayicisi y; TurDagilimi d;
+//   for (auto _ : durum) { y.basla(); gorevBekle(is()); d.ekle(y, y.bitir()); }
+//   d.yaz(durum);  // tur_p50_ms, tur_p90_ms, en_uzun_tur_ms, en_uzun_turdaki_is_ms, ...
 #include <sys/resource.h>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <ctime>
+#include <string>
+#include <vector>
 
 // Olay döngüsünün takılma yoklayıcısı: 1 ms'de bir tetiklenen zamanlayıcı, iki tetiği arasındaki
 // en uzun aralığın aralığı aştığı kadarını tutar. GUI iş parçacığını tutan her iş bunu uzatır.
@@ -81,6 +87,48 @@ class TakilmaYoklayicisi {
     qint64 enCokCpu_ = 0;
     long sonGecis_ = 0;
     long enUzunGecis_ = 0;
+};
+
+// Yinelemelerin en uzun turlarının dağılımı. Tek bir kötü tur ortalamada kaybolur, hep aynı
+// yinelemenin tek sayısı da yükün payını ayırmaz: her yinelemenin en uzun turu tutulur, p50, p90
+// ve en büyüğü yazılır; en büyüğünde GUI iş parçacığının kendi işlemci süresi de.
+class TurDagilimi {
+  public:
+    // Yoklayıcının bitir()inden sonra, o yinelemenin en uzun turuyla.
+    void ekle(const TakilmaYoklayicisi& y, double tur) {
+        if (turlar_.empty() || tur > enUzun()) enUzundakiIs_ = y.enUzundakiIs();
+        turlar_.push_back(tur);
+        enCokIs_ = std::max(enCokIs_, y.enCokIs());
+    }
+    // Yakın sıra yöntemiyle yüzdelik (p: 0-1); hiç tur yoksa 0.
+    double yuzdelik(double p) const {
+        if (turlar_.empty()) return 0;
+        std::vector<double> s = turlar_;
+        std::sort(s.begin(), s.end());
+        const auto sira = std::size_t(std::max(1.0, std::ceil(p * double(s.size()))));
+        return s[std::min(sira, s.size()) - 1];
+    }
+    double enUzun() const {
+        return turlar_.empty() ? 0 : *std::max_element(turlar_.begin(), turlar_.end());
+    }
+    std::size_t sayi() const { return turlar_.size(); }
+
+    // Google Benchmark'ın durumuna sayaç olarak; onEk sayaç adlarının başına ("arama_" gibi).
+    template <class Durum>
+    void yaz(Durum& durum, const std::string& onEk = {}) const {
+        durum.counters[onEk + "tur_p50_ms"] = yuzdelik(0.5);
+        durum.counters[onEk + "tur_p90_ms"] = yuzdelik(0.9);
+        durum.counters[onEk + "en_uzun_tur_ms"] = enUzun();
+        // Yüklü makinede tur başka süreçleri bekleyerek de uzar: en uzun turda iş parçacığının
+        // kendi işlemci süresi ve herhangi bir turda harcadığı en çok işlemci süresi.
+        durum.counters[onEk + "en_uzun_turdaki_is_ms"] = enUzundakiIs_;
+        durum.counters[onEk + "en_cok_isli_tur_ms"] = enCokIs_;
+    }
+
+  private:
+    std::vector<double> turlar_;
+    double enUzundakiIs_ = 0;
+    double enCokIs_ = 0;
 };
 
 }  // namespace lorbek::test

@@ -1,7 +1,7 @@
 // Eşitlemenin yerel döngüdeki sahte hizmete karşı hızı: 10.000 bekleyen olayın gönderimi ve
-// 50.000 ürünlük anlık görüntünün sayfa sayfa aktarımı. Her birinin yanında, aynı çalıştırmada ve
-// aynı biçimde kurulan veritabanında yalnız depolama işinin hızı ölçülür (ağ ve JSON yok): aynı
-// ifadelerle sayfa sayfa ham ürün yazımı ve gönderimin veritabanı adımları.
+// 50.000, 100.000 ve 1.000.000 ürünlük anlık görüntünün sayfa sayfa aktarımı. Her birinin yanında,
+// aynı çalıştırmada ve aynı biçimde kurulan veritabanında yalnız depolama işinin hızı ölçülür (ağ
+// ve JSON yok): aynı ifadelerle sayfa sayfa ham ürün yazımı ve gönderimin veritabanı adımları.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -269,6 +269,7 @@ BENCHMARK(BM_HamSayfaliUrunYazimi)
     ->Args({50000, 0})
     ->Args({100000, 0})
     ->Args({100000, 1})
+    ->Args({1000000, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
@@ -277,8 +278,7 @@ void BM_AnlikGoruntuAktarimi(benchmark::State& durum) {
     const int adet = int(durum.range(0));
     const QList<SiraliJson> sayfalar = urunSayfalari(adet);
     TakilmaYoklayicisi yoklayici;
-    double enUzunTur = 0;
-    double enUzundakiIs = 0;
+    TurDagilimi dagilim;
     for (auto _ : durum) {
         durum.PauseTiming();
         auto o = std::make_unique<EsitlemeOrtami>();
@@ -290,22 +290,19 @@ void BM_AnlikGoruntuAktarimi(benchmark::State& durum) {
         gorevBekle(yukleyici.indir());
         const double tur = yoklayici.bitir();
         durum.PauseTiming();
-        if (tur > enUzunTur) {
-            enUzunTur = tur;
-            enUzundakiIs = yoklayici.enUzundakiIs();
-        }
+        dagilim.ekle(yoklayici, tur);
         const auto n = o->vt->db().ilkSatir(QStringLiteral("SELECT count(*) FROM urun"));
         if ((*n)[0].tamsayi() != adet) durum.SkipWithError("eksik aktarım");
         o.reset();
         durum.ResumeTiming();
     }
     durum.SetItemsProcessed(durum.iterations() * adet);
-    durum.counters["en_uzun_tur_ms"] = enUzunTur;
-    durum.counters["en_uzun_turdaki_is_ms"] = enUzundakiIs;
+    dagilim.yaz(durum);
 }
 BENCHMARK(BM_AnlikGoruntuAktarimi)
     ->Arg(50000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();

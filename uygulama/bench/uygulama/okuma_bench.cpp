@@ -88,7 +88,7 @@ SiraliJson zarf(std::int64_t sira, const char* tur, const SiraliJson& yuk, const
 }
 
 // Ölçümlerin paylaştığı veritabanı: bir kez kurulur. Olayların ölçeği büyütülen kopyası
-// (50.000 olay) ürünsüz ve carisizdir.
+// (50.000 olay) da hesaplı ve kataloglu (100.000 ürün, 20.000 cari) bir şirkettir.
 struct Veri {
     QTemporaryDir klasor;
     std::shared_ptr<Veritabani> vt;
@@ -213,9 +213,8 @@ Veri& veri() {
     return *v;
 }
 
-
 Veri& olay50000() {
-    static Veri* v = new Veri(50000, false);
+    static Veri* v = new Veri(50000, true);
     return *v;
 }
 
@@ -242,7 +241,8 @@ BENCHMARK_CAPTURE(UrunAra, birim_barkodu, QStringLiteral("2000000054320"), "")
 // Elle yazılan barkodun ilk tuşları: bir-iki karakterlik anahtar üçlü indeksle aranamaz, adlar
 // sırayla yürünür. "86" hiçbir adda yok (bütün adlar yürünür), "8" "850 g"lerde erken bulunur;
 // "869" üçlü indeksle hiç ad yürümeden biter.
-BENCHMARK_CAPTURE(UrunAra, iki_karakter_eslesmeyen, QStringLiteral("86"), "bir tuş: hedef < 16,7 ms")
+BENCHMARK_CAPTURE(UrunAra, iki_karakter_eslesmeyen, QStringLiteral("86"),
+                  "bir tuş: hedef < 16,7 ms")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(UrunAra, tek_karakter, QStringLiteral("8"), "")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(UrunAra, uc_karakter, QStringLiteral("869"), "")->Unit(benchmark::kMillisecond);

@@ -57,6 +57,8 @@ class UrunAramaDurumu : public Gozlenebilir {
     void gonder();
     // Listeden seçim.
     void sec(const UrunOzeti& urun);
+    // Sonucu henüz gelmemiş bir arama var mı.
+    bool ariyor() const { return false; }
 
   private:
     std::vector<UrunOzeti> ara(const QString& metin);
