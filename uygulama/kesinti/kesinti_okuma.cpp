@@ -2,6 +2,9 @@
 // noktası ve giden kayıtları.
 #include "kesinti/kesinti_okuma.h"
 
+#include <sqlite3.h>
+
+#include "altyapi/gorev_grubu.h"
 #include "kesinti/pos_ayari.h"
 #include "veri/sema.h"
 #include "veri/veritabani.h"
@@ -133,6 +136,12 @@ std::vector<UrunOzeti> KesintiOkuma::urunAra(const QString& metin, int limit) {
                         {uclu->ifade}));
 }
 
+bool KesintiOkuma::urunAramasiYurur(const QString& metin) {
+    const QString aranan = metin.trimmed();
+    if (aranan.isEmpty()) return false;
+    return !ucluSorgusu(aramaMetni(aranan));
+}
+
 std::optional<KesintiOkuma::UcluSorgusu> KesintiOkuma::ucluSorgusu(const QString& anahtar) {
     // Kod noktalarıyla: vekil çifti tek karakterdir. Eşsiz vekil ya da NUL içeren anahtar
     // indekse sorulmaz (saklanan metinle aynı yazıma dönüşeceği güvencesi yok).
@@ -221,9 +230,59 @@ std::map<std::int64_t, FiyatListesi> KesintiOkuma::fiyatListeleri() {
 std::optional<UrunFiyati> KesintiOkuma::fiyatCoz(const UrunOzeti& urun,
                                                  const std::optional<QString>& birim,
                                                  std::optional<std::int64_t> fiyatListesiId) {
-    if (!fiyatListeleriAcik()) fiyatListesiId.reset();
-    const std::optional<QString> b = cokluBirimAcik() ? birim : std::nullopt;
-    return lorbek::fiyatCoz(urun, b, bugun(), fiyatListesiId, fiyatListeleri());
+    return fiyatCoz(urun, birim, fiyatListesiId, fiyatBaglami());
+}
+
+KesintiOkuma::FiyatBaglami KesintiOkuma::fiyatBaglami(const std::optional<QString>& gun) {
+    FiyatBaglami b;
+    // "pos" bir kez okunur (iki ayar aynı değerden).
+    if (const auto pos = metaJson(QStringLiteral("pos"))) {
+        b.cokluBirim = !okuma::yanlis(*pos, "multi_unit");
+        b.fiyatListeleriAcik = !okuma::yanlis(*pos, "price_lists");
+    }
+    b.fiyatListeleri = fiyatListeleri();
+    b.gun = gun ? *gun : bugun();
+    return b;
+}
+
+std::optional<UrunFiyati> KesintiOkuma::fiyatCoz(const UrunOzeti& urun,
+                                                 const std::optional<QString>& birim,
+                                                 std::optional<std::int64_t> fiyatListesiId,
+                                                 const FiyatBaglami& baglam) {
+    if (!baglam.fiyatListeleriAcik) fiyatListesiId.reset();
+    const std::optional<QString> b = baglam.cokluBirim ? birim : std::nullopt;
+    return lorbek::fiyatCoz(urun, b, baglam.gun, fiyatListesiId, baglam.fiyatListeleri);
+}
+
+// --- kesilebilir okuma ---------------------------------------------------------------
+
+namespace {
+
+// Kaç SQLite sanal makine adımında bir kesilsin() sorulur: sorgunun kesilmesi mikrosaniyeler
+// içinde, sorma payı ölçülemeyecek kadar az.
+constexpr int kKesmeAraligi = 4000;
+
+int kesmeIsleyicisi(void* veri) {
+    const auto& kesilsin = *static_cast<const std::function<bool()>*>(veri);
+    return kesilsin && kesilsin() ? 1 : 0;
+}
+
+}  // namespace
+
+KesintiOkuma::KesmeKapsami::KesmeKapsami(KesintiOkuma& okuma, const std::function<bool()>& kesilsin)
+    : kilit_(okuma.db().kilitle()), db_(okuma.db().tutamak()), kesilsin_(kesilsin) {
+    // İşleyici bağlantınındır: yalnız kilit tutulurken, yani yalnız bu iş parçacığının adımları
+    // sürerken kurulu kalır.
+    sqlite3_progress_handler(db_, kKesmeAraligi, &kesmeIsleyicisi,
+                             const_cast<std::function<bool()>*>(&kesilsin_));
+}
+
+KesintiOkuma::KesmeKapsami::~KesmeKapsami() {
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+}
+
+void KesintiOkuma::KesmeKapsami::kesildiyseIptal(const SqliteHatasi& h) const {
+    if (h.birincilKod() == SQLITE_INTERRUPT) throw IptalHatasi();
 }
 
 // --- cariler ----------------------------------------------------------------------------

@@ -33,6 +33,7 @@
 #include "kesinti/okuma_degerleri.h"
 #include "kesinti/urun_ozeti.h"
 #include "saat.h"
+#include "veri/baglanti.h"
 
 namespace lorbek {
 
@@ -63,11 +64,46 @@ class KesintiOkuma {
     std::vector<UrunOzeti> urunListesi(const QString& q = {}, int limit = 500);
     std::optional<UrunOzeti> urun(std::int64_t id);
 
+    // Ürün araması adları sırayla yürür mü: anahtar üç karakterden kısa ya da ad indeksi
+    // kullanılamıyor. Yürüyen aramanın maliyeti ürün sayısıyla büyür. Boş metin yürümez.
+    bool urunAramasiYurur(const QString& metin);
+
     // --- fiyatlar ----------------------------------------------------------------
     std::map<std::int64_t, FiyatListesi> fiyatListeleri();
     std::optional<UrunFiyati> fiyatCoz(const UrunOzeti& urun,
                                        const std::optional<QString>& birim = std::nullopt,
                                        std::optional<std::int64_t> fiyatListesiId = std::nullopt);
+    // Fiyat çözümünün okuma modelinden gelen girdileri: satış noktası ayarları, fiyat listeleri
+    // ve gün. Çok satırlı bir liste bunları satır başına değil, kurulumunda bir kez okur.
+    struct FiyatBaglami {
+        bool cokluBirim = true;
+        bool fiyatListeleriAcik = true;
+        std::map<std::int64_t, FiyatListesi> fiyatListeleri;
+        QString gun;
+    };
+    // gun verilmezse bugün (okuma modelinin saatiyle).
+    FiyatBaglami fiyatBaglami(const std::optional<QString>& gun = std::nullopt);
+    // fiyatCoz'un aynısı, girdileri bağlamdan: veritabanına gitmez.
+    static std::optional<UrunFiyati> fiyatCoz(const UrunOzeti& urun,
+                                              const std::optional<QString>& birim,
+                                              std::optional<std::int64_t> fiyatListesiId,
+                                              const FiyatBaglami& baglam);
+    // Bugünün iş günü, "YYYY-AA-GG".
+    QString bugun();
+
+    // `is`i bağlantıyı bu iş parçacığına ayırarak yürütür (GUI'nin çağrıları beklerken) ve
+    // kesilsin() true olunca yürüyen SQLite adımını yarıda bırakır: `is` o zaman IptalHatasi ile
+    // biter. İş parçacığındaki okumalar için; kesilsin her birkaç bin SQLite adımında bir sorulur.
+    template <class F>
+    auto kesilebilir(const std::function<bool()>& kesilsin, F&& is) -> decltype(is()) {
+        KesmeKapsami kapsam(*this, kesilsin);
+        try {
+            return std::forward<F>(is)();
+        } catch (const SqliteHatasi& h) {
+            kapsam.kesildiyseIptal(h);
+            throw;
+        }
+    }
 
     // --- cariler, hesaplar, kategoriler, kasa, kayıtlar ----------------------------
     std::vector<CariOzeti> cariAra(const QString& metin, int limit);
@@ -172,6 +208,22 @@ class KesintiOkuma {
     static QStringList parcalar(const std::optional<QString>& deger);
 
   private:
+    // kesilebilir'in kapsamı: bağlantının kilidi ve SQLite'ın ilerleme işleyicisi.
+    class KesmeKapsami {
+      public:
+        KesmeKapsami(KesintiOkuma& okuma, const std::function<bool()>& kesilsin);
+        ~KesmeKapsami();
+        KesmeKapsami(const KesmeKapsami&) = delete;
+        KesmeKapsami& operator=(const KesmeKapsami&) = delete;
+        // Hata kesmeden geldiyse IptalHatasi atar.
+        void kesildiyseIptal(const SqliteHatasi& h) const;
+
+      private:
+        std::unique_lock<std::recursive_mutex> kilit_;
+        sqlite3* db_;
+        const std::function<bool()>& kesilsin_;
+    };
+
     // Para hareketi taramasının bir satırı (iptal ya da öteki beş türden bir olay), bellekte dar
     // biçimde: metinleri taramanın ortak arabelleğinde, etkileri ortak listede durur; satır
     // başına bellek ayrılmaz, zarf tutulmaz.
@@ -264,7 +316,6 @@ class KesintiOkuma {
     std::optional<Json> metaJson(const QString& anahtar);
     // Meta değeri ISO-8601 an olarak; yoksa ya da okunamazsa boş.
     std::optional<An> metaAni(const QString& anahtar);
-    QString bugun();
     UrunOzeti donustur(const Satir& satir, bool cokluBirim) const;
     std::vector<UrunOzeti> donustur(const std::vector<Satir>& satirlar);
 

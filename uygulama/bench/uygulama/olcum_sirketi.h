@@ -58,8 +58,15 @@ class OlcumSirketi {
         a.kasaTuru = 1;
         kurulum_ = gorevBekle(KesintiKurulumu::ac(AnahtarDeposu(platform_, QStringLiteral("h1:")),
                                                   klasor_.filePath(QStringLiteral("hesap")), a));
+        // Kurulum hızlansın: olaylar kendi işlemleriyle yazılır, her birinde diske eşitleme
+        // beklenmez. Ölçümler şirketin kendi ayarıyla koşar.
+        Baglanti& db = kurulum_->firmaVeritabani()->db();
+        const auto esitleme = db.ilkSatir(QStringLiteral("PRAGMA synchronous"));
+        db.calistir(QStringLiteral("PRAGMA synchronous = OFF"));
         katalogYaz();
         olaylariYaz(olaySayisi);
+        db.calistir(QStringLiteral("PRAGMA synchronous = %1")
+                        .arg(esitleme ? (*esitleme)[0].tamsayi().value_or(2) : 2));
     }
 
     void katalogYaz() {

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "altyapi/gorev_grubu.h"
+#include "altyapi/is_parcacigi.h"
 #include "altyapi/koruma.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
@@ -67,36 +69,82 @@ class AramaListesi : public QScrollArea {
 
 UrunAramaDurumu::UrunAramaDurumu(QLineEdit* kontrol, OkumaIslevi okuma,
                                  std::function<void(const UrunSecimi&)> onSecildi,
-                                 std::function<void(const QString&)> bulunamadi)
+                                 std::function<void(const QString&)> bulunamadi,
+                                 AramaCalistirici calistirici)
     : Gozlenebilir(kontrol),
       kontrol_(kontrol),
       okuma_(std::move(okuma)),
       onSecildi_(std::move(onSecildi)),
-      bulunamadi_(std::move(bulunamadi)) {}
+      bulunamadi_(std::move(bulunamadi)),
+      calistirici_(std::move(calistirici)),
+      enYeni_(std::make_shared<std::atomic<std::uint64_t>>(0)),
+      gorevler_(std::make_unique<GorevGrubu>("ürün arama")) {
+    if (!calistirici_) {
+        calistirici_ = [](std::function<UrunAramaSonucu()> is) {
+            return isParcacigindaCalistir(std::move(is));
+        };
+    }
+}
+
+UrunAramaDurumu::~UrunAramaDurumu() {
+    // Yürüyen arama kesilir; sonucu gelse de kimseye yazılmaz.
+    enYeni_->store(++nesil_);
+}
 
 std::shared_ptr<KesintiOkuma> UrunAramaDurumu::okuma() const {
     return okuma_ ? okuma_() : nullptr;
 }
 
-std::vector<UrunOzeti> UrunAramaDurumu::ara(const QString& metin) {
-    const auto o = okuma();
-    if (!o || metin.trimmed().isEmpty()) return {};
-    return okuVeya("ürün arama", std::vector<UrunOzeti>{},
-                   [&] { return o->urunAra(metin, kSinir); });
+QCoro::Task<> UrunAramaDurumu::sessizlik() const {
+    return gorevler_->sessizlik();
 }
 
-void UrunAramaDurumu::sonuclariKoy(std::vector<UrunOzeti> sonuclar) {
-    sonuclar_ = std::move(sonuclar);
+void UrunAramaDurumu::yeniNesil() {
+    enYeni_->store(++nesil_);
+    bekleyen_.reset();
+}
+
+UrunAramaSonucu UrunAramaDurumu::hemenAra(KesintiOkuma& okuma, const QString& metin) {
+    return okuVeya("ürün arama", UrunAramaSonucu{}, [&] {
+        UrunAramaSonucu s;
+        s.urunler = okuma.urunAra(metin, kSinir);
+        if (s.urunler.empty()) return s;
+        // Satırların fiyatları tek bağlamla: ayarlar ve listeler bir kez okunur.
+        const auto baglam = okuma.fiyatBaglami();
+        for (const UrunOzeti& u : s.urunler) {
+            const auto f = KesintiOkuma::fiyatCoz(u, std::nullopt, std::nullopt, baglam);
+            s.fiyatlar.push_back(f ? std::optional<QString>(f->brutFiyat) : std::nullopt);
+        }
+        return s;
+    });
+}
+
+void UrunAramaDurumu::sonuclariKoy(UrunAramaSonucu sonuc) {
+    sonuc_ = std::move(sonuc);
     bildir();
 }
 
 void UrunAramaDurumu::degisti() {
-    sonuclariKoy(ara(kontrol_->text()));
+    const QString metin = kontrol_->text();
+    yeniNesil();
+    const auto o = okuma();
+    if (!o || metin.trimmed().isEmpty()) {
+        sonuclariKoy({});
+        return;
+    }
+    const bool yurur = okuVeya("ürün arama", false, [&] { return o->urunAramasiYurur(metin); });
+    if (!yurur) {
+        sonuclariKoy(hemenAra(*o, metin));
+        return;
+    }
+    bekleyen_ = Istek{metin, nesil_, false};
+    if (!calisiyor_) siradakiniBaslat();
 }
 
 void UrunAramaDurumu::gonder() {
     const QString metin = kontrol_->text().trimmed();
     kontrol_->clear();
+    yeniNesil();
     const auto o = okuma();
     sonuclariKoy({});
     kontrol_->setFocus(Qt::OtherFocusReason);
@@ -114,12 +162,24 @@ void UrunAramaDurumu::gonder() {
         if (onSecildi_) onSecildi_({*barkodlu, birim});
         return;
     }
-    std::vector<UrunOzeti> eslesenler = ara(metin);
-    if (eslesenler.size() == 1) {
-        if (onSecildi_) onSecildi_({eslesenler.front(), std::nullopt});
+    if (!o) {
+        karar(metin, {});
         return;
     }
-    if (eslesenler.empty()) {
+    if (okuVeya("ürün arama", false, [&] { return o->urunAramasiYurur(metin); })) {
+        bekleyen_ = Istek{metin, nesil_, true};
+        if (!calisiyor_) siradakiniBaslat();
+        return;
+    }
+    karar(metin, hemenAra(*o, metin));
+}
+
+void UrunAramaDurumu::karar(const QString& metin, UrunAramaSonucu eslesenler) {
+    if (eslesenler.urunler.size() == 1) {
+        if (onSecildi_) onSecildi_({eslesenler.urunler.front(), std::nullopt});
+        return;
+    }
+    if (eslesenler.urunler.empty()) {
         if (bulunamadi_) bulunamadi_(metin);
         return;
     }
@@ -131,25 +191,91 @@ void UrunAramaDurumu::gonder() {
 void UrunAramaDurumu::sec(const UrunOzeti& urun) {
     const UrunOzeti secilen = urun;  // sonuçlar boşalınca da geçerli
     kontrol_->clear();
+    yeniNesil();
     sonuclariKoy({});
     kontrol_->setFocus(Qt::OtherFocusReason);
     if (onSecildi_) onSecildi_({secilen, std::nullopt});
+}
+
+void UrunAramaDurumu::siradakiniBaslat() {
+    if (!bekleyen_) return;
+    Istek istek = std::move(*bekleyen_);
+    bekleyen_.reset();
+    const auto o = okuma();
+    if (!o || istek.nesil != nesil_) return;
+    // Gün GUI iş parçacığında alınır: okuma modelinin saati iş parçacığından çağrılmaz.
+    QString gun;
+    try {
+        gun = o->bugun();
+    } catch (const Hata&) {
+        korumaRaporu("ürün arama", std::current_exception());
+        return;
+    }
+    calisiyor_ = true;
+    gorevler_->baslat("ürün arama", arkadaAra(std::move(istek), o, std::move(gun)));
+}
+
+QCoro::Task<> UrunAramaDurumu::arkadaAra(Istek istek, std::shared_ptr<KesintiOkuma> okuma,
+                                         QString gun) {
+    QPointer<UrunAramaDurumu> self(this);
+    auto is = [okuma, metin = istek.metin, gun, enYeni = enYeni_, nesil = istek.nesil] {
+        // Bağlantı arama boyunca bu iş parçacığınındır; daha yeni bir arama istenince (ya da
+        // Enter, seçim) yürüyen adım kesilir ve kilit hemen bırakılır.
+        return okuma->kesilebilir(
+            [&] { return enYeni->load() != nesil; },
+            [&] {
+                UrunAramaSonucu s;
+                s.urunler = okuma->urunAra(metin, kSinir);
+                if (s.urunler.empty()) return s;
+                const auto baglam = okuma->fiyatBaglami(gun);
+                for (const UrunOzeti& u : s.urunler) {
+                    const auto f = KesintiOkuma::fiyatCoz(u, std::nullopt, std::nullopt, baglam);
+                    s.fiyatlar.push_back(f ? std::optional<QString>(f->brutFiyat) : std::nullopt);
+                }
+                return s;
+            });
+    };
+    std::optional<UrunAramaSonucu> sonuc;
+    std::exception_ptr hata;
+    try {
+        auto gorev = calistirici_(std::move(is));
+        sonuc = co_await gorev;
+    } catch (const IptalHatasi&) {
+        // Daha yeni bir arama istendi: bu aramanın sonucu yok.
+    } catch (const DegerTuruHatasi&) {
+        // Okunamayan saklı değer: hemen aramadaki gibi raporlanır, sonuç boştur.
+        korumaRaporu("ürün arama", std::current_exception());
+        sonuc.emplace();
+    } catch (...) {
+        hata = std::current_exception();
+    }
+    if (!self) {
+        if (hata) std::rethrow_exception(hata);
+        co_return;
+    }
+    calisiyor_ = false;
+    // Yalnız en yeni aramanın sonucu yazılır: arada başka bir arama, Enter ya da seçim olduysa
+    // bu sonuç eskidir.
+    if (sonuc && istek.nesil == nesil_) {
+        if (istek.gonderim) {
+            karar(istek.metin, std::move(*sonuc));
+        } else {
+            sonuclariKoy(std::move(*sonuc));
+        }
+    }
+    if (self) siradakiniBaslat();
+    if (hata) std::rethrow_exception(hata);
 }
 
 // --- UrunSatiri ------------------------------------------------------------------------
 
 namespace urun_arama {
 
-UrunSatiri::UrunSatiri(const UrunOzeti& urun, KesintiOkuma* okuma, std::function<void()> dokunuldu,
-                       QWidget* ust)
+UrunSatiri::UrunSatiri(const UrunOzeti& urun, const std::optional<QString>& fiyat,
+                       std::function<void()> dokunuldu, QWidget* ust)
     : QAbstractButton(ust), urun_(urun) {
     setFocusPolicy(Qt::StrongFocus);
     setObjectName(QStringLiteral("urun-satiri-") + QString::number(urun.id));
-    std::optional<UrunFiyati> fiyat;
-    if (okuma) {
-        fiyat = okuVeya("ürün satırının fiyatı", std::optional<UrunFiyati>{},
-                        [&] { return okuma->fiyatCoz(urun); });
-    }
     auto* l = new QHBoxLayout(this);
     l->setSpacing(12);
     ad_ = new QLabel(urun.ad);
@@ -157,7 +283,7 @@ UrunSatiri::UrunSatiri(const UrunOzeti& urun, KesintiOkuma* okuma, std::function
     ad_->setWordWrap(true);
     ad_->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->addWidget(ad_, 1);
-    fiyat_ = new QLabel(fiyat ? tlGoster(Dec(fiyat->brutFiyat)) : kFiyatYokElle);
+    fiyat_ = new QLabel(fiyat ? tlGoster(Dec(*fiyat)) : kFiyatYokElle);
     fiyat_->setTextFormat(Qt::PlainText);
     fiyat_->setAttribute(Qt::WA_TransparentForMouseEvents);
     fiyat_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -172,10 +298,9 @@ UrunSatiri::UrunSatiri(const UrunOzeti& urun, KesintiOkuma* okuma, std::function
         update();
     });
 
-    setAccessibleName(fiyat ? urun.ad + QStringLiteral(" ürününü sepete ekle, fiyat ") +
-                                  tutarOkunus(Dec(fiyat->brutFiyat))
-                            : urun.ad + QStringLiteral(" ürününü sepete ekle, ") +
-                                  kucukHarf(kFiyatYokElle));
+    setAccessibleName(
+        fiyat ? urun.ad + QStringLiteral(" ürününü sepete ekle, fiyat ") + tutarOkunus(Dec(*fiyat))
+              : urun.ad + QStringLiteral(" ürününü sepete ekle, ") + kucukHarf(kFiyatYokElle));
     tekDugum(this, QAccessible::Button, [this] { click(); });
     connect(this, &QAbstractButton::clicked, this,
             korumali("ürün satırı", [is = std::move(dokunuldu)] {
@@ -314,9 +439,11 @@ void UrunArama::listeyiKur() {
             listeDuzeni_->removeWidget(s);
             kaldirVeSil(s);
         }
-        const auto okuma = durum_->okuma();
-        for (const UrunOzeti& u : sonuclar) {
-            auto* satir = new urun_arama::UrunSatiri(u, okuma.get(), {}, listeIci_);
+        const auto& fiyatlar = durum_->fiyatlar();
+        for (std::size_t i = 0; i < sonuclar.size(); ++i) {
+            const UrunOzeti& u = sonuclar[i];
+            auto* satir = new urun_arama::UrunSatiri(
+                u, i < fiyatlar.size() ? fiyatlar[i] : std::nullopt, {}, listeIci_);
             // Satır kendi ürününü verir: liste sonra değişse de seçilen budur.
             QPointer<UrunAramaDurumu> durum = durum_;
             connect(satir, &QAbstractButton::clicked, this, korumali("ürün satırı", [durum, satir] {

@@ -3,20 +3,26 @@
 // şirket veritabanı, gerçek okuma modeli; tuşlar ve tıklamalar ekrana gider.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QToolButton>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "../../arayuz/girdi.h"
+#include "altyapi/tamamlayici.h"
 #include "arayuz/gezgin.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/satis/odeme_ekrani.h"
 #include "ekranlar/satis/satis_ekrani.h"
+#include "gorev_bekle.h"
 #include "kesinti/sepet_durumu.h"
+#include "kosul_bekle.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "satis_destegi.h"
 #include "ses/asistan_kanali.h"
@@ -194,6 +200,145 @@ TEST(SatisArama, OkunamayanSaklıDegerAramayiBosBirakirEkranCalisir) {
               QStringLiteral("Ürün bulunamadı"));
     o.tara(QStringLiteral("8690001"));
     EXPECT_EQ(o.sepet()->kalemler().size(), 1u);
+}
+
+namespace {
+
+// Bağlantıda başlayan ürün sorgularının metni ve iş parçacığı (SQLite'ın izleme geri çağrısı).
+class UrunSorgulari {
+  public:
+    struct Sorgu {
+        QString sql;
+        bool guiDisinda;
+    };
+    explicit UrunSorgulari(Veritabani& vt) : db_(vt.db().tutamak()) {
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &UrunSorgulari::izle, this);
+    }
+    ~UrunSorgulari() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    // Adları sırayla yürüyen arama (üçlü indeks kullanılmadan).
+    std::vector<Sorgu> yuruyusler() const {
+        std::lock_guard k(kilit_);
+        std::vector<Sorgu> v;
+        for (const Sorgu& s : sorgular_) {
+            if (s.sql.contains(QStringLiteral("ad_arama LIKE")) &&
+                !s.sql.contains(QStringLiteral("urun_trigram")))
+                v.push_back(s);
+        }
+        return v;
+    }
+
+  private:
+    static int izle(unsigned, void* bu, void*, void* sql) {
+        auto* self = static_cast<UrunSorgulari*>(bu);
+        std::lock_guard k(self->kilit_);
+        self->sorgular_.push_back({QString::fromUtf8(static_cast<const char*>(sql)),
+                                   QThread::currentThread() != qApp->thread()});
+        return 0;
+    }
+    sqlite3* db_;
+    mutable std::mutex kilit_;
+    std::vector<Sorgu> sorgular_;
+};
+
+QStringList aramaAdlari(const UrunAramaDurumu& d) {
+    QStringList l;
+    for (const UrunOzeti& u : d.sonuclar()) l << u.ad;
+    return l;
+}
+
+}  // namespace
+
+TEST(SatisArama, KisaAnahtarIsParcacigindaAranirSonucAyniSiradaGelir) {
+    SatisOrtami o;
+    UrunAramaDurumu* durum = o.ekran()->arama()->durum();
+    UrunSorgulari sorgular(*o.kurulum()->firmaVeritabani());
+
+    // İki harf üçlü indekse sorulamaz: adlar yürünür, GUI iş parçacığında değil.
+    o.aramaYaz(QStringLiteral("Si"));
+    gorevBekle(durum->sessizlik());
+    olaylar();
+    EXPECT_FALSE(durum->ariyor());
+    EXPECT_EQ(aramaAdlari(*durum),
+              (QStringList{QStringLiteral("Simit Peynirli"), QStringLiteral("Simit Sade"),
+                           QStringLiteral("Simit Susamlı")}));
+    const auto satirlar = o.ekran()->arama()->satirlar();
+    ASSERT_EQ(satirlar.size(), 3);
+    EXPECT_EQ(satirlar[1]->accessibleName(),
+              QStringLiteral("Simit Sade ürününü sepete ekle, fiyat dört lira"));
+    const auto yuruyusler = sorgular.yuruyusler();
+    ASSERT_FALSE(yuruyusler.empty());
+    for (const auto& y : yuruyusler) EXPECT_TRUE(y.guiDisinda) << qPrintable(y.sql);
+
+    // Enter'da kısa anahtar: yürüyüş yine arkada, tek eşleşme hemen sepete (Buzdolabı).
+    aramaAlani(o)->clear();
+    o.tara(QStringLiteral("Bu"));
+    gorevBekle(durum->sessizlik());
+    olaylar();
+    ASSERT_EQ(o.sepet()->kalemler().size(), 1u);
+    EXPECT_EQ(o.sepet()->kalemler()[0].ad, QStringLiteral("Buzdolabı"));
+    EXPECT_TRUE(aramaAlani(o)->text().isEmpty());
+    for (const auto& y : sorgular.yuruyusler()) EXPECT_TRUE(y.guiDisinda) << qPrintable(y.sql);
+}
+
+TEST(SatisArama, EskiAramaninSonucuYenisininUstuneYazilmaz) {
+    SatisOrtami o;
+    // Sonuçlar hemen hesaplanır ama test bırakana dek teslim edilmez: eski aramanın sonucu
+    // yenisinden sonra gelir.
+    std::vector<Tamamlayici<>> teslimler;
+    AramaCalistirici calistirici =
+        [&teslimler](std::function<UrunAramaSonucu()> is) -> QCoro::Task<UrunAramaSonucu> {
+        UrunAramaSonucu sonuc = is();
+        Tamamlayici<> teslim;
+        teslimler.push_back(teslim);
+        co_await teslim;
+        co_return sonuc;
+    };
+    auto* alan = new QLineEdit(o.ekran());
+    std::vector<QString> secilenler;
+    auto* durum = new UrunAramaDurumu(
+        alan, [k = o.kurulum()] { return k->okuma(); },
+        [&](const UrunSecimi& s) { secilenler.push_back(s.urun.ad); }, {}, calistirici);
+    const auto yazVeAra = [&](const QString& metin) {
+        alan->setText(metin);
+        durum->degisti();
+    };
+
+    // Kısa anahtarın sonucu yolda; indeksli "termos" hemen gelir, eski sonuç üstüne yazmaz.
+    yazVeAra(QStringLiteral("Si"));
+    ASSERT_EQ(teslimler.size(), 1u);
+    yazVeAra(QStringLiteral("termos"));
+    EXPECT_EQ(aramaAdlari(*durum), QStringList{QStringLiteral("Termos")});
+    teslimler[0].tamamla();
+    gorevBekle(durum->sessizlik());
+    EXPECT_EQ(aramaAdlari(*durum), QStringList{QStringLiteral("Termos")});
+
+    // Bir kısa anahtar yoldayken iki tuş daha: yalnız en yenisi sıraya girer, arası atlanır.
+    yazVeAra(QStringLiteral("Si"));
+    yazVeAra(QStringLiteral("D"));
+    yazVeAra(QStringLiteral("Bu"));
+    ASSERT_EQ(teslimler.size(), 2u);
+    teslimler[1].tamamla();
+    ASSERT_TRUE(kosulBekle([&] { return teslimler.size() == 3; }));
+    // "Si" eskidi, gösterilmedi: yenisi gelene dek önceki sonuçlar durur.
+    EXPECT_EQ(aramaAdlari(*durum), QStringList{QStringLiteral("Termos")});
+    teslimler[2].tamamla();
+    gorevBekle(durum->sessizlik());
+    EXPECT_EQ(aramaAdlari(*durum), QStringList{QStringLiteral("Buzdolabı")});
+
+    // Enter'dan sonra gelen eski sonuç da yazılmaz; Enter'ın kendi araması seçer.
+    yazVeAra(QStringLiteral("Si"));
+    alan->setText(QStringLiteral("Bu"));
+    durum->gonder();
+    ASSERT_EQ(teslimler.size(), 4u);
+    teslimler[3].tamamla();
+    ASSERT_TRUE(kosulBekle([&] { return teslimler.size() == 5; }));
+    EXPECT_TRUE(aramaAdlari(*durum).isEmpty());
+    EXPECT_TRUE(secilenler.empty());
+    teslimler[4].tamamla();
+    gorevBekle(durum->sessizlik());
+    EXPECT_EQ(secilenler, std::vector<QString>{QStringLiteral("Buzdolabı")});
+    EXPECT_TRUE(aramaAdlari(*durum).isEmpty());
+    EXPECT_FALSE(durum->ariyor());
 }
 
 TEST(SatisSatirlari, TutarIskontoAzaltmaVeSonSatirinSilinmesi) {
