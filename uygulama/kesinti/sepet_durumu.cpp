@@ -83,6 +83,7 @@ SepetKalemi SepetKalemi::yeniFiyatla(const UrunFiyati& fiyat) const {
     k.uyari = fiyat.uyari;
     k.miktar = miktar;
     k.iskonto = iskonto;
+    k.no = no;
     return k;
 }
 
@@ -188,6 +189,7 @@ bool SepetDurumu::urunEkle(const UrunOzeti& urun, const std::optional<QString>& 
     SepetKalemi yeni;
     yeni.urun = urun;
     yeni.ad = urun.ad;
+    yeni.no = ++sonNo_;
     if (fiyat) {
         yeni.birim = bosBirimsiz(fiyat->birim);
         yeni.birimFiyat = fiyat->brutFiyat;
@@ -229,6 +231,7 @@ bool SepetDurumu::elleSatir(const QString& aciklama, const QString& fiyat,
     }
     SepetKalemi yeni;
     yeni.ad = ad;
+    yeni.no = ++sonNo_;
     yeni.birimFiyat = Dec::money(Dec(*tutar));
     yeni.kdvOrani = kdvOrani;
     yeni.vergiler = DigerVergiler::yok();
@@ -314,6 +317,13 @@ void SepetDurumu::temizle() {
     genelIskonto_.reset();
     hesapla();
     bildir();
+}
+
+std::optional<qsizetype> SepetDurumu::dizin(std::uint64_t no) const {
+    for (std::size_t i = 0; i < kalemler_.size(); ++i) {
+        if (kalemler_[i].no == no) return static_cast<qsizetype>(i);
+    }
+    return std::nullopt;
 }
 
 std::vector<SepetSatiri> SepetDurumu::satirlar() const {

@@ -42,12 +42,15 @@ struct SepetKalemi {
     std::optional<QString> uyari;
     QString miktar = QStringLiteral("1");  // sıfırdan büyük, sondaki sıfırlar olmadan
     IskontoHaritasi iskonto;
+    // Sepetin satıra verdiği numara: satır sepette kaldıkça (miktarı, iskontosu, fiyatı değişse
+    // de) aynı, her yeni satırda yeni. Ekran kartları bununla eşler.
+    std::uint64_t no = 0;
 
     // Stok takipli, eksiye satılamayan ve stoğu bilinen üründe miktar × çarpan stoğu aşıyor mu.
     // Sayı olmayan miktar, çarpan ya da stok: false. Satışı hiç engellemez.
     bool stokYetersiz() const;
-    // Aynı ürün, ad, miktar ve iskontoyla; birim, fiyat, KDV, çarpan, vergiler ve uyarı çözülen
-    // fiyattan (boş birim adı yok sayılır); elle değil.
+    // Aynı ürün, ad, miktar, iskonto ve numarayla; birim, fiyat, KDV, çarpan, vergiler ve uyarı
+    // çözülen fiyattan (boş birim adı yok sayılır); elle değil.
     SepetKalemi yeniFiyatla(const UrunFiyati& fiyat) const;
 };
 
@@ -101,7 +104,11 @@ class SepetDurumu : public Gozlenebilir {
     void temizle();
 
     // --- okuma ----------------------------------------------------------------------------
-    std::vector<SepetKalemi> kalemler() const { return kalemler_; }
+    // Satırlar, sepet sırasıyla. Değiştirilemez; bir sonraki değişikliğe dek geçerlidir (tutmak
+    // isteyen kopyalar).
+    const std::vector<SepetKalemi>& kalemler() const { return kalemler_; }
+    // Numarası verilen satırın şimdiki dizini; satır yoksa boş.
+    std::optional<qsizetype> dizin(std::uint64_t no) const;
     std::vector<SepetSatiri> satirlar() const;
     bool bos() const { return kalemler_.empty(); }
     // Fiyat listeleri kapalıysa yok; değilse carinin listesi, yoksa varsayılan liste.
@@ -137,6 +144,7 @@ class SepetDurumu : public Gozlenebilir {
     IskontoHaritasi genelIskonto_;
     std::optional<SatisOzeti> ozet_;
     std::optional<QString> hata_;
+    std::uint64_t sonNo_ = 0;
 };
 
 }  // namespace lorbek

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -107,6 +109,31 @@ QLabel* satisEtiketi(const QString& metin = {}) {
     return l;
 }
 
+// Satır adının gösterimi: boşluksuz uzun bir parça (yapıştırılmış uzun ad, emoji dizisi) kartı
+// genişletip silme düğmesini ekran dışına itmesin diye her birkaç harfte bir satır kırılabilir
+// (sıfır genişlikli boşluk, harf kümelerinin arasına). Okunan ad her zaman tam addır.
+QString sarilabilirAd(const QString& ad) {
+    constexpr int kParca = 12;
+    QString sonuc;
+    sonuc.reserve(ad.size() + ad.size() / kParca);
+    QTextBoundaryFinder kume(QTextBoundaryFinder::Grapheme, ad);
+    qsizetype bas = 0;
+    int parcadaki = 0;
+    for (qsizetype son = kume.toNextBoundary(); son > 0; son = kume.toNextBoundary()) {
+        const QStringView harf = QStringView(ad).sliced(bas, son - bas);
+        if (harf.front().isSpace()) {
+            parcadaki = 0;
+        } else if (parcadaki == kParca) {
+            sonuc += QChar(0x200B);
+            parcadaki = 0;
+        }
+        sonuc += harf;
+        if (!harf.front().isSpace()) ++parcadaki;
+        bas = son;
+    }
+    return sonuc;
+}
+
 // Miktarın gösterimi: ondalık virgülle, birimi varsa arkasında.
 QString miktarBirimli(const SepetKalemi& k) {
     const QString m = miktarGoster(k.miktar);
@@ -147,7 +174,7 @@ QString satirTutari(const SepetDurumu& sepet, qsizetype indeks) {
     if (ozet && indeks >= 0 && indeks < qsizetype(ozet->sepet.lines.size())) {
         return ozet->sepet.lines[size_t(indeks)].net;
     }
-    const auto kalemler = sepet.kalemler();
+    const auto& kalemler = sepet.kalemler();
     if (indeks < 0 || indeks >= qsizetype(kalemler.size())) return QStringLiteral("0.00");
     const SepetKalemi& k = kalemler[size_t(indeks)];
     try {
@@ -359,27 +386,27 @@ void SatisEkraniDurumu::sepetSonrasi(const QString& basari) {
 
 void SatisEkraniDurumu::azalt(qsizetype i) {
     if (!sepet_) return;
-    const auto kalemler = sepet_->kalemler();
+    const auto& kalemler = sepet_->kalemler();
     if (i < 0 || i >= qsizetype(kalemler.size())) return;
-    const SepetKalemi& k = kalemler[size_t(i)];
-    sepet_->miktarDegistir(i, Dec(k.miktar).minus(Dec::one()).toString());
-    sepetSonrasi(k.ad + QStringLiteral(" miktarı azaltıldı."));
+    const QString ad = kalemler[size_t(i)].ad;
+    sepet_->miktarDegistir(i, Dec(kalemler[size_t(i)].miktar).minus(Dec::one()).toString());
+    sepetSonrasi(ad + QStringLiteral(" miktarı azaltıldı."));
     emit aramayaDon();
 }
 
 void SatisEkraniDurumu::artir(qsizetype i) {
     if (!sepet_) return;
-    const auto kalemler = sepet_->kalemler();
+    const auto& kalemler = sepet_->kalemler();
     if (i < 0 || i >= qsizetype(kalemler.size())) return;
-    const SepetKalemi& k = kalemler[size_t(i)];
-    sepet_->miktarDegistir(i, Dec(k.miktar).plus(Dec::one()).toString());
-    sepetSonrasi(k.ad + QStringLiteral(" miktarı artırıldı."));
+    const QString ad = kalemler[size_t(i)].ad;
+    sepet_->miktarDegistir(i, Dec(kalemler[size_t(i)].miktar).plus(Dec::one()).toString());
+    sepetSonrasi(ad + QStringLiteral(" miktarı artırıldı."));
     emit aramayaDon();
 }
 
 QCoro::Task<> SatisEkraniDurumu::miktarGir(qsizetype i) {
     if (!sepet_) co_return;
-    const auto kalemler = sepet_->kalemler();
+    const auto& kalemler = sepet_->kalemler();
     if (i < 0 || i >= qsizetype(kalemler.size())) co_return;
     const SepetKalemi k = kalemler[size_t(i)];
     QPointer<SatisEkraniDurumu> self(this);
@@ -397,7 +424,7 @@ QCoro::Task<> SatisEkraniDurumu::miktarGir(qsizetype i) {
 
 void SatisEkraniDurumu::sil(qsizetype i) {
     if (!sepet_) return;
-    const auto kalemler = sepet_->kalemler();
+    const auto& kalemler = sepet_->kalemler();
     if (i < 0 || i >= qsizetype(kalemler.size())) return;
     const QString ad = kalemler[size_t(i)].ad;
     sepet_->satirSil(i);
@@ -409,7 +436,7 @@ QCoro::Task<> SatisEkraniDurumu::iskonto(std::optional<qsizetype> satir) {
     if (!sepet_) co_return;
     IskontoHaritasi mevcut;
     if (satir) {
-        const auto kalemler = sepet_->kalemler();
+        const auto& kalemler = sepet_->kalemler();
         if (*satir < 0 || *satir >= qsizetype(kalemler.size())) co_return;
         mevcut = kalemler[size_t(*satir)].iskonto;
     } else {
@@ -543,20 +570,24 @@ SatirKarti::SatirKarti(const SepetKalemi& kalem, const QString& satirTutari, Isl
 }
 
 void SatirKarti::guncelle(const SepetKalemi& kalem, const QString& satirTutari) {
-    const bool adDegisti = !kuruldu_ || kalem.ad != kalem_.ad;
-    const bool tutarDegisti = !kuruldu_ || adDegisti || kalem.miktar != kalem_.miktar ||
-                              kalem.birim != kalem_.birim ||
-                              kalem.birimFiyat != kalem_.birimFiyat || satirTutari != tutar_;
-    const bool iskontoDegisti = !kuruldu_ || kalem.iskonto != kalem_.iskonto;
-    const bool uyariDegisti = !kuruldu_ || kalem.uyari != kalem_.uyari;
-    const bool stokDegisti = !kuruldu_ || tutarDegisti || kalem.carpan != kalem_.carpan ||
-                             kalem.urun.has_value() != kalem_.urun.has_value() ||
-                             (kalem.urun && kalem.urun->stok != kalem_.urun->stok);
-    kalem_ = kalem;
-    tutar_ = satirTutari;
-    kuruldu_ = true;
+    no_ = kalem.no;
+    const Gorunum* g = gorunum_ ? &*gorunum_ : nullptr;
+    const std::optional<QString> stok = kalem.urun ? kalem.urun->stok : std::nullopt;
+    const bool adDegisti = !g || kalem.ad != g->ad;
+    const bool tutarDegisti = !g || adDegisti || kalem.miktar != g->miktar ||
+                              kalem.birim != g->birim || kalem.birimFiyat != g->birimFiyat ||
+                              satirTutari != g->tutar;
+    const bool iskontoDegisti = !g || kalem.iskonto != g->iskonto;
+    const bool uyariDegisti = !g || kalem.uyari != g->uyari;
+    const bool stokDegisti = !g || tutarDegisti || kalem.carpan != g->carpan ||
+                             kalem.urun.has_value() != g->urunVar || stok != g->stok;
+    if (!adDegisti && !tutarDegisti && !iskontoDegisti && !uyariDegisti && !stokDegisti) return;
+    gorunum_ =
+        Gorunum{kalem.ad,      kalem.miktar, kalem.birim,  kalem.birimFiyat,       satirTutari,
+                kalem.iskonto, kalem.uyari,  kalem.carpan, kalem.urun.has_value(), stok};
     if (adDegisti) {
-        ad_->setText(kalem.ad);
+        ad_->setText(sarilabilirAd(kalem.ad));
+        ad_->setAccessibleName(kalem.ad);
         sil_->setEtiket(kalem.ad + QStringLiteral(" satırını sil"));
         azalt_->setEtiket(kalem.ad + QStringLiteral(" miktarını azalt"));
         artir_->setEtiket(kalem.ad + QStringLiteral(" miktarını artır"));
@@ -735,46 +766,74 @@ void SatisEkrani::yenile() {
 
 void SatisEkrani::kartlariKur() {
     SepetDurumu* sepet = durum_->sepet();
-    const std::vector<SepetKalemi> kalemler =
-        sepet ? sepet->kalemler() : std::vector<SepetKalemi>{};
-    const qsizetype n = qsizetype(kalemler.size());
-    // Fazla kartlar gider; odak onlardaysa arama alanına döner.
+    static const std::vector<SepetKalemi> kBos;
+    const std::vector<SepetKalemi>& kalemler = sepet ? sepet->kalemler() : kBos;
+    // Kartlar satırlara numarayla eşlenir: silinen satırın kartı gider, yeni satıra kart eklenir,
+    // öbür kartlar yerinde kalır ve yalnız değişen parçaları güncellenir.
+    QHash<std::uint64_t, SatirKarti*> eskiler;
+    eskiler.reserve(kartlar_.size());
+    for (SatirKarti* k : kartlar_) eskiler.insert(k->no(), k);
+    QList<SatirKarti*> yeniler;
+    yeniler.reserve(qsizetype(kalemler.size()));
+    for (std::size_t i = 0; i < kalemler.size(); ++i) {
+        const SepetKalemi& kalem = kalemler[i];
+        const QString tutar = satirTutari(*sepet, qsizetype(i));
+        SatirKarti* kart = eskiler.take(kalem.no);
+        if (kart) {
+            kart->guncelle(kalem, tutar);
+        } else {
+            // Düğmeler satırı numarasıyla bulur: önceki satırlar silinse de aynı satır.
+            QPointer<SatisEkraniDurumu> d = durum_;
+            const std::uint64_t no = kalem.no;
+            const auto dizin = [d, no]() -> std::optional<qsizetype> {
+                if (!d || !d->sepet()) return std::nullopt;
+                return d->sepet()->dizin(no);
+            };
+            SatirKarti::Isler isler{
+                [d, dizin] {
+                    if (const auto i = dizin()) d->azalt(*i);
+                },
+                [d, dizin] {
+                    if (const auto i = dizin()) d->artir(*i);
+                },
+                [d, dizin] {
+                    if (const auto i = dizin()) korumaliBaslat("miktar gir", d->miktarGir(*i));
+                },
+                [d, dizin] {
+                    if (const auto i = dizin()) korumaliBaslat("satır iskontosu", d->iskonto(*i));
+                },
+                [d, dizin] {
+                    if (const auto i = dizin()) d->sil(*i);
+                },
+            };
+            kart = new SatirKarti(kalem, tutar, std::move(isler));
+        }
+        kart->setObjectName(QStringLiteral("satir-") + QString::number(i));
+        yeniler.append(kart);
+    }
+    // Giden kartlar; odak onlardaysa arama alanına döner.
     bool odakGitti = false;
-    while (kartlar_.size() > n) {
-        SatirKarti* k = kartlar_.takeLast();
+    for (SatirKarti* k : std::as_const(eskiler)) {
         odakGitti = odakGitti || k->isAncestorOf(QApplication::focusWidget());
         kartDuzeni_->removeWidget(k);
         kaldirVeSil(k);
     }
-    for (qsizetype i = 0; i < n; ++i) {
-        const QString tutar = satirTutari(*sepet, i);
-        if (i < kartlar_.size()) {
-            kartlar_[i]->guncelle(kalemler[size_t(i)], tutar);
-            continue;
+    // Düzendeki sıra: sepet yalnız sona ekler ve siler, kalan kartların sırası bozulmaz; yeni
+    // kartlar sona girer. Sıra yine de tutmuyorsa (beklenmez) kartlar baştan dizilir.
+    bool sirali = true;
+    for (qsizetype i = 0; i < yeniler.size() && sirali; ++i) {
+        QLayoutItem* o = kartDuzeni_->itemAt(int(i));
+        sirali = !o || o->widget() == yeniler[i];
+        if (!o) {
+            for (qsizetype j = i; j < yeniler.size(); ++j) kartDuzeni_->addWidget(yeniler[j]);
+            break;
         }
-        QPointer<SatisEkraniDurumu> d = durum_;
-        SatirKarti::Isler isler{
-            [d, i] {
-                if (d) d->azalt(i);
-            },
-            [d, i] {
-                if (d) d->artir(i);
-            },
-            [d, i] {
-                if (d) korumaliBaslat("miktar gir", d->miktarGir(i));
-            },
-            [d, i] {
-                if (d) korumaliBaslat("satır iskontosu", d->iskonto(i));
-            },
-            [d, i] {
-                if (d) d->sil(i);
-            },
-        };
-        auto* kart = new SatirKarti(kalemler[size_t(i)], tutar, std::move(isler));
-        kart->setObjectName(QStringLiteral("satir-") + QString::number(i));
-        kartDuzeni_->addWidget(kart);
-        kartlar_.append(kart);
     }
+    if (!sirali) {
+        for (SatirKarti* k : yeniler) kartDuzeni_->removeWidget(k);
+        for (SatirKarti* k : yeniler) kartDuzeni_->addWidget(k);
+    }
+    kartlar_ = std::move(yeniler);
     if (odakGitti) arama_->alan()->setFocus(Qt::OtherFocusReason);
 }
 

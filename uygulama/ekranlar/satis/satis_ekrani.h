@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -118,7 +119,8 @@ class SatisEkraniDurumu : public Gozlenebilir {
 };
 
 // Bir sepet satırının kartı: ad, miktar × birim fiyat = satır tutarı, iskonto, fiyat uyarısı,
-// stok uyarısı, silme düğmesi ve azalt, artır, "Miktar gir", "İskonto" düğmeleri.
+// stok uyarısı, silme düğmesi ve azalt, artır, "Miktar gir", "İskonto" düğmeleri. Kart satırın
+// numarasına (SepetKalemi::no) bağlıdır; satır değişince yalnız değişen parçaları güncellenir.
 class SatirKarti : public QFrame {
     Q_OBJECT
   public:
@@ -132,14 +134,26 @@ class SatirKarti : public QFrame {
     SatirKarti(const SepetKalemi& kalem, const QString& satirTutari, Isler isler,
                QWidget* ust = nullptr);
 
-    // Aynı kartı başka bir satırın değerleriyle günceller (değişmeyen hiçbir şeye dokunmaz).
+    // Aynı kartı satırın yeni değerleriyle günceller (değişmeyen hiçbir şeye dokunmaz).
     void guncelle(const SepetKalemi& kalem, const QString& satirTutari);
-    const SepetKalemi& kalem() const { return kalem_; }
+    std::uint64_t no() const { return no_; }
 
   private:
-    SepetKalemi kalem_;
-    QString tutar_;
-    bool kuruldu_ = false;
+    // Kartın gösterdiği değerler (ürün verisi kopyalanmaz).
+    struct Gorunum {
+        QString ad;
+        QString miktar;
+        std::optional<QString> birim;
+        QString birimFiyat;
+        QString tutar;
+        IskontoHaritasi iskonto;
+        std::optional<QString> uyari;
+        QString carpan;
+        bool urunVar = false;
+        std::optional<QString> stok;
+    };
+    std::uint64_t no_ = 0;
+    std::optional<Gorunum> gorunum_;
     QLabel* ad_;
     QLabel* tutarSatiri_;
     QLabel* iskonto_;

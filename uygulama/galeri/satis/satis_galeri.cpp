@@ -14,6 +14,8 @@
 #include "ekranlar/satis/satis_sonucu.h"
 #include "galeri/galeri.h"
 #include "kesinti/sepet_durumu.h"
+#include "kurulum/kesinti_kurulumu.h"
+#include "veri/veritabani.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -62,6 +64,19 @@ GALERI_SAHNESI(satis_ekrani) {
     o->ekran()->durum()->bildir(QStringLiteral("Ürün bulunamadı"), true);
     o->aramaYaz(QStringLiteral("simit"));
     sahne.cek(QStringLiteral("arama-sonuclari"), g, nullptr);
+    // 300 karakterlik, boşluksuz uzun parçalı, Türkçe harfli ve emojili ad: silme düğmesi görünür
+    // kalır, ad kırılır.
+    QString uzun = QStringLiteral("Çiğ köfte ") + QStringLiteral("ŞğüİöçıÇĞÜ").repeated(20);
+    while (uzun.size() < 298) uzun += QStringLiteral("🍋");
+    uzun += QStringLiteral("ıİ");
+    o->kurulum()->firmaVeritabani()->db().calistir(
+        QStringLiteral("UPDATE urun SET ad = ? WHERE id = 4"), {uzun});
+    o->ekran()->arama()->alan()->clear();
+    o->ekran()->arama()->durum()->degisti();
+    o->sepet()->urunEkle(o->urun(4));
+    olaylar();
+    sahne.cek(QStringLiteral("uzun-ad"), g,
+              satisGaleriIcerigi(o->ekran(), QStringLiteral("satis-listesi")));
     o->islerBitsin();
 }
 

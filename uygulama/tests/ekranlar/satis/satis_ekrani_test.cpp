@@ -341,6 +341,74 @@ TEST(SatisArama, EskiAramaninSonucuYenisininUstuneYazilmaz) {
     EXPECT_FALSE(durum->ariyor());
 }
 
+TEST(SatisSatirlari, KartlarSatiraBagliSilinenSatirinKartiGiderOburleriKalir) {
+    SatisOrtami o;
+    SepetDurumu& s = *o.sepet();
+    s.urunEkle(o.urun(1));
+    s.urunEkle(o.urun(4));
+    s.urunEkle(o.urun(8));
+    olaylar();
+    const auto once = o.ekran()->kartlar();
+    ASSERT_EQ(once.size(), 3);
+    // Ortadaki satır silinir: onun kartı gider, öbür iki kart aynı nesneler olarak yerinde kalır
+    // (sonraki kart öncekinin yerine yeniden yazılmaz).
+    tikla(kartDugmesi(o, 1, "satir-sil"));
+    olaylar();
+    const auto sonra = o.ekran()->kartlar();
+    ASSERT_EQ(sonra.size(), 2);
+    EXPECT_EQ(sonra[0], once[0]);
+    EXPECT_EQ(sonra[1], once[2]);
+    EXPECT_EQ(kartMetni(o, 1, "satir-ad"), QStringLiteral("Buzdolabı"));
+    EXPECT_EQ(sonra[1]->objectName(), QStringLiteral("satir-1"));
+    // Kaydırılan kartın düğmeleri kendi satırına gider.
+    tikla(kartDugmesi(o, 1, "satir-artir"));
+    olaylar();
+    ASSERT_EQ(s.kalemler().size(), 2u);
+    EXPECT_EQ(s.kalemler()[1].miktar, QStringLiteral("2"));
+    EXPECT_EQ(s.kalemler()[0].miktar, QStringLiteral("1"));
+    EXPECT_EQ(o.ekran()->kartlar(), sonra);
+    // Okutulan yeni satırın kartı sona eklenir.
+    o.tara(QStringLiteral("8690001"));
+    ASSERT_EQ(o.ekran()->kartlar().size(), 2);
+    o.tara(QStringLiteral("termos"));
+    const auto son = o.ekran()->kartlar();
+    ASSERT_EQ(son.size(), 3);
+    EXPECT_EQ(son[0], sonra[0]);
+    EXPECT_EQ(son[1], sonra[1]);
+    EXPECT_EQ(kartMetni(o, 2, "satir-ad"), QStringLiteral("Termos"));
+}
+
+TEST(SatisSatirlari, UzunAdSilmeDugmesiniEkranDisinaItmez) {
+    // 200 % yazı, 1024x600: boşluksuz uzun parçalı, Türkçe harfli ve emojili 300 karakterlik ad.
+    SatisOrtami::Ayar a;
+    a.pencere = {1024, 600};
+    a.tema.yaziOlcegi = 2.0;
+    SatisOrtami o(a);
+    QString uzun = QStringLiteral("Çiğ köfte ") + QStringLiteral("ŞğüİöçıÇĞÜ").repeated(20);
+    while (uzun.size() < 298) uzun += QStringLiteral("🍋");
+    uzun += QStringLiteral("ıİ");
+    o.kurulum()->firmaVeritabani()->db().calistir(
+        QStringLiteral("UPDATE urun SET ad = ?, ad_arama = ? WHERE id = 4"), {uzun, uzun});
+    o.sepet()->urunEkle(o.urun(4));
+    olaylar();
+    ASSERT_EQ(o.ekran()->kartlar().size(), 1);
+    SatirKarti* kart = o.ekran()->kartlar()[0];
+    auto* sil = kartDugmesi(o, 0, "satir-sil");
+    ASSERT_NE(sil, nullptr);
+    EXPECT_TRUE(sil->isVisible());
+    const QRect alan(sil->mapTo(o.gezgin()->window(), QPoint(0, 0)), sil->size());
+    EXPECT_TRUE(o.gezgin()->window()->rect().contains(alan))
+        << alan.x() << "," << alan.y() << " " << alan.width() << "x" << alan.height();
+    EXPECT_LE(kart->width(), o.gezgin()->window()->width());
+    // Ekranda kırılabilir, okunan ve düğmelerin etiketi tam addır.
+    auto* ad = kart->findChild<QLabel*>(QStringLiteral("satir-ad"));
+    ASSERT_NE(ad, nullptr);
+    EXPECT_EQ(ad->accessibleName(), uzun);
+    EXPECT_EQ(QString(ad->text()).remove(QChar(0x200B)), uzun);
+    EXPECT_EQ(kart->accessibleName(), uzun);
+    EXPECT_EQ(sil->accessibleName(), uzun + QStringLiteral(" satırını sil"));
+}
+
 TEST(SatisSatirlari, TutarIskontoAzaltmaVeSonSatirinSilinmesi) {
     SatisOrtami o;
     o.tara(QStringLiteral("8690001"));
