@@ -268,6 +268,8 @@ std::optional<QString> SepetDurumu::cariSec(const std::optional<CariSecimi>& car
     const std::vector<SepetKalemi> oncekiKalemler = kalemler_;
     bool yenilendi = false;
     std::optional<std::int64_t> yeniListe;
+    // Ayarlar ve fiyat listeleri satır başına değil, bir kez okunur.
+    std::optional<KesintiOkuma::FiyatBaglami> baglam;
     try {
         const auto onceki = gecerliListe();
         cari_ = cari;
@@ -278,7 +280,8 @@ std::optional<QString> SepetDurumu::cariSec(const std::optional<CariSecimi>& car
         }
         for (SepetKalemi& k : kalemler_) {
             if (k.elle || !k.urun) continue;
-            const auto fiyat = okuma_->fiyatCoz(*k.urun, k.birim, yeniListe);
+            if (!baglam) baglam = okuma_->fiyatBaglami();
+            const auto fiyat = KesintiOkuma::fiyatCoz(*k.urun, k.birim, yeniListe, *baglam);
             if (!fiyat) continue;
             k = k.yeniFiyatla(*fiyat);
             yenilendi = true;
@@ -302,8 +305,8 @@ std::optional<QString> SepetDurumu::cariSec(const std::optional<CariSecimi>& car
     if (!yenilendi) return std::nullopt;
 
     std::optional<QString> listeAdi;
-    if (yeniListe) {
-        const auto listeler = okuma_->fiyatListeleri();
+    if (yeniListe && baglam) {
+        const auto& listeler = baglam->fiyatListeleri;
         if (const auto l = listeler.find(*yeniListe); l != listeler.end()) listeAdi = l->second.ad;
     }
     const QString toplam =

@@ -101,9 +101,9 @@ std::optional<QString> bakiyeSaati(const CariOzeti& cari, const std::optional<QS
     return std::nullopt;
 }
 
-std::optional<QString> urunFiyati(const UrunOzeti& urun, KesintiOkuma& okuma) {
+std::optional<QString> urunFiyati(const UrunOzeti& urun, const KesintiOkuma::FiyatBaglami& baglam) {
     try {
-        const auto f = okuma.fiyatCoz(urun);
+        const auto f = KesintiOkuma::fiyatCoz(urun, std::nullopt, std::nullopt, baglam);
         if (f) return f->brutFiyat;
     } catch (const Hata&) {
         // okunamayan fiyat: satır fiyatsız
@@ -131,13 +131,12 @@ CariSatiri::CariSatiri(const CariOzeti& cari, const std::optional<QString>& veri
           }(),
           ust) {}
 
-UrunSatiri::UrunSatiri(const UrunOzeti& urun, KesintiOkuma& okuma, QWidget* ust)
+UrunSatiri::UrunSatiri(const UrunOzeti& urun, const std::optional<QString>& fiyat, QWidget* ust)
     : Satir(
-          urunEtiketi(urun, okuma), {{urun.ad, false}},
+          urunEtiketi(urun, fiyat), {{urun.ad, false}},
           [&] {
               std::vector<Metin> sag;
-              if (const auto f = urunFiyati(urun, okuma))
-                  sag.push_back({listeGosterim(*f) + QStringLiteral(" ₺"), false});
+              if (fiyat) sag.push_back({listeGosterim(*fiyat) + QStringLiteral(" ₺"), false});
               if (urun.stok)
                   sag.push_back({QStringLiteral("Stok: ") + *urun.stok + urunBirimEki(urun), true});
               return sag;
@@ -157,10 +156,9 @@ QString cariEtiketi(const CariOzeti& cari, const std::optional<QString>& veriSaa
     return p.join(QStringLiteral(", "));
 }
 
-QString urunEtiketi(const UrunOzeti& urun, KesintiOkuma& okuma) {
+QString urunEtiketi(const UrunOzeti& urun, const std::optional<QString>& fiyat) {
     QStringList p{urun.ad};
-    if (const auto f = listeler_ekrani::urunFiyati(urun, okuma))
-        p << QStringLiteral("fiyat ") + listeOkunus(*f);
+    if (fiyat) p << QStringLiteral("fiyat ") + listeOkunus(*fiyat);
     if (urun.stok) p << QStringLiteral("stok ") + *urun.stok + urunBirimEki(urun);
     return p.join(QStringLiteral(", "));
 }
@@ -247,6 +245,8 @@ void ListelerEkrani::kur() {
     const QString metin = durum_->arama->text();
     cariler_.clear();
     urunler_.clear();
+    fiyatBaglami_.reset();
+    fiyatBaglamiOkundu_ = false;
     const auto okuma = this->okuma();
     if (okuma) {
         try {
@@ -325,9 +325,11 @@ void ListelerEkrani::satirlariKur() {
     const An simdi = simdi_;
     std::vector<UrunTabloSatiri> urunSatirlari;
     if (!cariler && tablo && okuma) {
+        const auto* baglam = fiyatBaglami(*okuma);
         for (const UrunOzeti& u : urunler_) {
-            urunSatirlari.push_back(
-                {u, listeler_ekrani::urunFiyati(u, *okuma), urunEtiketi(u, *okuma)});
+            const auto fiyat =
+                baglam ? listeler_ekrani::urunFiyati(u, *baglam) : std::optional<QString>();
+            urunSatirlari.push_back({u, fiyat, urunEtiketi(u, fiyat)});
         }
     }
     const QString tabloAdi = cariler ? QStringLiteral("cariler") : QStringLiteral("urunler");
@@ -486,18 +488,34 @@ void ListelerEkrani::kartDilimiKur() {
     const auto okuma = this->okuma();
     if (!cariler && !okuma) return;
     const int son = std::min(toplam, kurulanKart_ + kKartDilimi);
+    const auto* baglam = cariler ? nullptr : fiyatBaglami(*okuma);
     for (int i = kurulanKart_; i < son; ++i) {
         QWidget* kart = nullptr;
         if (cariler) {
             kart = new listeler_ekrani::CariSatiri(cariler_[std::size_t(i)], veriSaati_, simdi_,
                                                    liste_);
         } else {
-            kart = new listeler_ekrani::UrunSatiri(urunler_[std::size_t(i)], *okuma, liste_);
+            const UrunOzeti& u = urunler_[std::size_t(i)];
+            kart = new listeler_ekrani::UrunSatiri(
+                u, baglam ? listeler_ekrani::urunFiyati(u, *baglam) : std::nullopt, liste_);
         }
         kart->setProperty("liste-anahtari", kartAnahtari(i));
         listeDuzeni_->addWidget(kart);
     }
     kurulanKart_ = son;
+}
+
+const KesintiOkuma::FiyatBaglami* ListelerEkrani::fiyatBaglami(KesintiOkuma& okuma) {
+    if (!fiyatBaglamiOkundu_) {
+        fiyatBaglamiOkundu_ = true;
+        try {
+            fiyatBaglami_ = okuma.fiyatBaglami();
+        } catch (const Hata&) {
+            // okunamayan ayar ya da liste: ürünler fiyatsız
+            fiyatBaglami_.reset();
+        }
+    }
+    return fiyatBaglami_ ? &*fiyatBaglami_ : nullptr;
 }
 
 void ListelerEkrani::kaydirildi() {

@@ -13,6 +13,7 @@
 
 #include "ekranlar/defter/defter_tabani.h"
 #include "kesinti/cari_ozeti.h"
+#include "kesinti/kesinti_okuma.h"
 #include "kesinti/urun_ozeti.h"
 
 class QLineEdit;
@@ -31,8 +32,8 @@ class VeriTablosuTabani;
 
 // Cari kartının ve tablo satırının konuşulan etiketi.
 QString cariEtiketi(const CariOzeti& cari, const std::optional<QString>& veriSaati, An simdi);
-// Ürünün konuşulan etiketi; fiyat okuma modelinden çözülür.
-QString urunEtiketi(const UrunOzeti& urun, KesintiOkuma& okuma);
+// Ürünün konuşulan etiketi; fiyat (brüt, birimsiz, listesiz) yoksa fiyatsız.
+QString urunEtiketi(const UrunOzeti& urun, const std::optional<QString>& fiyat);
 
 namespace listeler_ekrani {
 
@@ -62,14 +63,15 @@ class CariSatiri : public Satir {
 class UrunSatiri : public Satir {
     Q_OBJECT
   public:
-    UrunSatiri(const UrunOzeti& urun, KesintiOkuma& okuma, QWidget* ust = nullptr);
+    // fiyat: urunFiyati'nın çözdüğü; yoksa fiyatsız.
+    UrunSatiri(const UrunOzeti& urun, const std::optional<QString>& fiyat, QWidget* ust = nullptr);
 };
 
 // Carinin bakiyesinin itibarıyla saati: bakiye saati; okunamıyorsa ve bakiye varsa veri saati.
 std::optional<QString> bakiyeSaati(const CariOzeti& cari, const std::optional<QString>& veriSaati,
                                    An simdi);
-// Ürünün birim brüt fiyatı (bugün, birimsiz, listesiz); yoksa ya da okunamazsa boş.
-std::optional<QString> urunFiyati(const UrunOzeti& urun, KesintiOkuma& okuma);
+// Ürünün birim brüt fiyatı (bağlamın günü, birimsiz, listesiz); yoksa ya da okunamazsa boş.
+std::optional<QString> urunFiyati(const UrunOzeti& urun, const KesintiOkuma::FiyatBaglami& baglam);
 
 }  // namespace listeler_ekrani
 
@@ -124,6 +126,8 @@ class ListelerEkrani : public DefterTabani {
     void capayaDon(const KartCapasi& capa);
     QString kartAnahtari(int i) const;
     void kaydirildi();
+    // Ürünlerin fiyat bağlamı: kurulumda bir kez okunur (satır başına değil); okunamazsa boş.
+    const KesintiOkuma::FiyatBaglami* fiyatBaglami(KesintiOkuma& okuma);
 
     ListelerEkraniDurumu* durum_;
     ListeGorunumu* gorunum_;
@@ -142,6 +146,8 @@ class ListelerEkrani : public DefterTabani {
     std::vector<UrunOzeti> urunler_;
     std::optional<QString> veriSaati_;
     An simdi_{};
+    std::optional<KesintiOkuma::FiyatBaglami> fiyatBaglami_;
+    bool fiyatBaglamiOkundu_ = false;
 };
 
 }  // namespace lorbek
