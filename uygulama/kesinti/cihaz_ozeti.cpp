@@ -78,24 +78,21 @@ CihazOzeti KesintiOkuma::cihazOzeti(An gunAni) {
     const KasaHesaplari kasalar = nakitVar ? kasaHesaplari() : KasaHesaplari{};
     std::optional<KasaToplayici> kasaToplami;
     if (nakitVar) kasaToplami.emplace(gunMetni, hesapListesi);
-    const Hareketler hareketler =
-        hareketleriOku(nakitVar ? &kasalar : nullptr, std::nullopt, std::nullopt);
-    const auto iptalEdenler = hareketler.iptalEdenler();
     // Gün ve ay ASCII: UTF-8 baytlarının eşitliği QString'lerinkiyle aynıdır.
     const std::string gunBaytlari = gunMetni.toStdString();
     const std::string_view ayBaytlari = std::string_view(gunBaytlari).substr(0, 7);
     // Olayın sayıldığı rakamlar; sayılmayan türde boş.
-    const auto sayildigiRakamlar = [](const HareketKaydi& h) -> Rakamlari {
+    const auto sayildigiRakamlar = [](const Hareket& h) -> Rakamlari {
         switch (h.tur) {
-            case HareketKaydi::satis:
+            case Hareket::satis:
                 return {{kSatis, 0}, 1};
-            case HareketKaydi::odeme:
+            case Hareket::odeme:
                 return {{kTahsilat, 0}, h.tahsilat ? 1 : 0};
-            case HareketKaydi::gider:
+            case Hareket::gider:
                 return {{kGiderGun, kGiderAy}, 2};
-            case HareketKaydi::gelir:
+            case Hareket::gelir:
                 return {{kGelirAy, 0}, 1};
-            case HareketKaydi::aidat:
+            case Hareket::aidat:
                 return {{kAidatAy, 0}, 1};
             default:
                 return {};
@@ -103,23 +100,23 @@ CihazOzeti KesintiOkuma::cihazOzeti(An gunAni) {
     };
     std::array<Dec, 6> yerelToplam{};
     std::array<std::int64_t, 6> yerelAdet{};
-    for (const HareketKaydi& h : hareketler.olaylar) {
-        const HareketKaydi* iptal = hareketler.iptali(iptalEdenler, h);
-        if (kasaToplami) kasaToplami->ekle(hareketler, h, iptal);
-        const Rakamlari rakamlar = sayildigiRakamlar(h);
-        if (rakamlar.sayi == 0 || !h.yukVar || !h.tutar || iptal) continue;
-        const std::string_view isGunu = hareketler.metin(h.isGunu);
-        // Kabul edilmiş olay, hizmet onu özetten önce işlediyse özete yansımıştır.
-        const bool yansidi = h.kabul && ozetZamaniVar && h.zaman && *h.zaman <= ozetZamani;
-        for (int r = 0; r < rakamlar.sayi; ++r) {
-            const auto k = static_cast<std::size_t>(rakamlar.rakam[std::size_t(r)]);
-            const bool eslesir =
-                kRakamlar[k].gunluk ? isGunu == gunBaytlari : isGunu.substr(0, 7) == ayBaytlari;
-            if (!eslesir || (yansidi && sunucu[k])) continue;
-            yerelToplam[k] = yerelToplam[k].plus(*h.tutar);
-            ++yerelAdet[k];
-        }
-    }
+    iptalleriyleTopla(
+        nakitVar ? &kasalar : nullptr, [&](const Hareket& h, const IptalOzeti* iptal, int isaret) {
+            if (kasaToplami) kasaToplami->ekle(h, iptal, isaret);
+            const Rakamlari rakamlar = sayildigiRakamlar(h);
+            if (rakamlar.sayi == 0 || !h.yukVar || !h.tutar || iptal) return;
+            // Kabul edilmiş olay, hizmet onu özetten önce işlediyse özete yansımıştır.
+            const bool yansidi = h.kabul && ozetZamaniVar && h.zaman && *h.zaman <= ozetZamani;
+            for (int r = 0; r < rakamlar.sayi; ++r) {
+                const auto k = static_cast<std::size_t>(rakamlar.rakam[std::size_t(r)]);
+                const bool eslesir = kRakamlar[k].gunluk ? h.isGunu == gunBaytlari
+                                                         : h.isGunu.substr(0, 7) == ayBaytlari;
+                if (!eslesir || (yansidi && sunucu[k])) continue;
+                yerelToplam[k] =
+                    isaret > 0 ? yerelToplam[k].plus(*h.tutar) : yerelToplam[k].minus(*h.tutar);
+                yerelAdet[k] += isaret;
+            }
+        });
 
     auto rakam = [&](std::size_t i) {
         TurToplami t;

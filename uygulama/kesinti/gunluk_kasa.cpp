@@ -171,8 +171,14 @@ int yontemSirasi(QChar harf) {
 // ucuz. Kimlikler SQL'in eşitliği gibi bayt bayt karşılaştırılır.
 class IslenmeTablosu {
   public:
-    explicit IslenmeTablosu(Baglanti& db) {
-        Ifade ifade = db.hazirla(QStringLiteral("SELECT client_uuid, islenme FROM sonuc"));
+    // tek verilirse yalnız o olayın sonucu (tek satırın yeniden okunması).
+    IslenmeTablosu(Baglanti& db, const std::optional<QString>& tek) {
+        Ifade ifade = tek ? okuma::sorgula(
+                                db,
+                                QStringLiteral(
+                                    "SELECT client_uuid, islenme FROM sonuc WHERE client_uuid = ?"),
+                                {*tek})
+                          : db.hazirla(QStringLiteral("SELECT client_uuid, islenme FROM sonuc"));
         HamOkuyucu r(ifade);
         while (r.adim()) {
             const HamOkuyucu::HamDeger uuid = r.oku(0);
@@ -328,38 +334,17 @@ std::vector<KesintiOkuma::Etki> KesintiOkuma::etkiler(const KasaOlayi& olay,
     return sonuc;
 }
 
-std::unordered_map<std::string_view, std::uint32_t> KesintiOkuma::Hareketler::iptalEdenler() const {
-    std::unordered_map<std::string_view, std::uint32_t> sonuc;
-    for (std::uint32_t i = 0; i < iptaller.size(); ++i) {
-        if (iptaller[i].hedef.var) sonuc.try_emplace(metin(iptaller[i].hedef), i);
-    }
-    return sonuc;
-}
-
-const KesintiOkuma::HareketKaydi* KesintiOkuma::Hareketler::iptali(
-    const std::unordered_map<std::string_view, std::uint32_t>& iptalEdenler,
-    const HareketKaydi& olay) const {
-    if (iptalEdenler.empty()) return nullptr;
-    const auto it = iptalEdenler.find(metin(olay.uuid));
-    return it == iptalEdenler.end() ? nullptr : &iptaller[it->second];
-}
-
-KesintiOkuma::Hareketler KesintiOkuma::hareketleriOku(const KasaHesaplari* kasalar,
-                                                      std::optional<std::int64_t> kullanici,
-                                                      std::optional<An> baslangic) {
-    Hareketler h;
+void KesintiOkuma::hareketleriTara(const KasaHesaplari* kasalar,
+                                   std::optional<std::int64_t> kullanici,
+                                   std::optional<An> baslangic,
+                                   const std::function<void(const Hareket&)>& islev,
+                                   const std::optional<QString>& tekUuid) {
     const std::optional<KasaYontemleri> yontemler =
         kasalar ? std::optional(kasaYontemleri(*kasalar)) : std::nullopt;
-    auto koy = [&](QByteArrayView b) {
-        HareketKaydi::Parca p{std::uint32_t(h.metinler.size()), std::uint32_t(b.size()), true};
-        h.metinler.append(b.data(), std::size_t(b.size()));
-        return p;
-    };
-    auto koyQ = [&](const std::optional<QString>& m) {
-        return m ? koy(m->toUtf8()) : HareketKaydi::Parca{};
-    };
+    // Satırın etkileri; satırdan satıra yeniden kullanılır (satır başına bellek ayrılmaz).
+    std::vector<Etki> etkiler;
     auto etkiEkle = [&](std::int64_t hesap, Dec tutar, bool giris) {
-        h.etkiler.push_back({hesap, std::move(tutar), giris});
+        etkiler.push_back({hesap, std::move(tutar), giris});
     };
 
     Degerler parametreler{QStringLiteral("ret")};
@@ -368,24 +353,15 @@ KesintiOkuma::Hareketler KesintiOkuma::hareketleriOku(const KasaHesaplari* kasal
         sql += QStringLiteral(" AND g.kullanici_id = ?");
         parametreler.push_back(*kullanici);
     }
+    if (tekUuid) {
+        sql += QStringLiteral(" AND g.client_uuid = ?");
+        parametreler.push_back(*tekUuid);
+    }
     // Sonuç tablosu ve giden aynı durumda okunsun: araya başka bir işlem girmez.
     const auto kilit = db().kilitle();
-    const IslenmeTablosu islenmeler(db());
-    // Kayıtlar büyüdükçe taşınmasın: cihaz sırasının aralığı satır sayısının üst sınırıdır
-    // (ikisi de birincil anahtardan, tarama olmadan). Dokunulmayan yer belleğe yük olmaz.
-    {
-        const auto aralik = db().ilkSatir(QStringLiteral(
-            "SELECT (SELECT max(device_seq) FROM giden) - (SELECT min(device_seq) FROM giden) "
-            "AS n"));
-        const auto n = aralik ? okuma::tamsayi(*aralik, u"n") : std::nullopt;
-        const std::size_t tahmin =
-            std::size_t(std::clamp<std::int64_t>(n.value_or(0) + 1, 0, 1 << 18));
-        h.olaylar.reserve(tahmin);
-        h.etkiler.reserve(tahmin * 2);
-        h.metinler.reserve(tahmin * 48);
-    }
+    const IslenmeTablosu islenmeler(db(), tekUuid);
     Ifade ifade =
-        okuma::sorgula(db(), sql + QStringLiteral(" ORDER BY g.device_seq"), parametreler);
+        okuma::sorgula(db(), sql + QStringLiteral(" ORDER BY g.device_seq DESC"), parametreler);
     HamOkuyucu r(ifade);
     while (r.adim()) {
         // Öteki türler (ve metin olmayan tür) atlanır.
@@ -393,24 +369,24 @@ KesintiOkuma::Hareketler KesintiOkuma::hareketleriOku(const KasaHesaplari* kasal
         const auto kod = turDegeri.tur == HamOkuyucu::Tur::metin ? hareketTuruKodu(turDegeri.metin)
                                                                  : std::nullopt;
         if (!kod) continue;
-        HareketKaydi k;
-        k.tur = HareketKaydi::Tur(*kod);
-        const bool iptal = k.tur <= HareketKaydi::satisIptali;
-        k.etkiBasi = k.etkiSonu = std::uint32_t(h.etkiler.size());
-        const std::size_t metinBasi = h.metinler.size();
-        const std::size_t etkiBasi = h.etkiler.size();
-        // Satır atlanırsa arabelleğe ve etkilere eklenen geri alınır.
-        auto atla = [&] {
-            h.metinler.resize(metinBasi);
-            h.etkiler.resize(etkiBasi);
-        };
+        Hareket k;
+        k.tur = Hareket::Tur(*kod);
+        etkiler.clear();
+        // Satırın metinleri: ASCII olmayan kimlik tek biçime getirilirken ya da zarftan okunurken
+        // burada durur (görünümler satır boyunca geçerli).
+        QByteArray uuidBaytlari;
+        QByteArray isGunuBaytlari;
+        QByteArray hedefBaytlari;
 
         if (kasaSayiSutunu(r, kOzetSutunu, u"ozet") == 1) {
+            k.sira = kasaSayiSutunu(r, kSiraSutunu, u"device_seq").value_or(0);
             const HamOkuyucu::HamDeger durum = r.oku(kDurumSutunu);
             k.kabul = durum.tur == HamOkuyucu::Tur::metin && durum.metin == QByteArrayView("kabul");
             const auto uuid = kasaMetinSutunu(r, kUuidSutunu, u"client_uuid");
-            k.uuid = koy(uuid ? kimlikBaytlari(*uuid) : QByteArray());
-            if (const auto g = kasaMetinSutunu(r, kIsGunuSutunu, u"is_gunu")) k.isGunu = koy(*g);
+            uuidBaytlari = uuid ? kimlikBaytlari(*uuid) : QByteArray();
+            if (const auto g = kasaMetinSutunu(r, kIsGunuSutunu, u"is_gunu")) {
+                k.isGunu = std::string_view(g->data(), std::size_t(g->size()));
+            }
             // Anlar yalnız kullanıldıkları yerde çözülür: kabul edilmemiş olayın anına (vardiya
             // başlangıcı dışında) hiçbir kural bakmaz.
             std::optional<An> olusma;
@@ -422,20 +398,15 @@ KesintiOkuma::Hareketler KesintiOkuma::hareketleriOku(const KasaHesaplari* kasal
                     kasaAnOku(uuid ? islenmeler.metni(*uuid) : std::optional<QByteArrayView>());
                 k.zaman = islenme ? islenme : olusma;
             }
-            if (baslangic && (!olusma || *olusma < *baslangic)) {
-                atla();
-                continue;
-            }
-            if (iptal) {
+            if (baslangic && (!olusma || *olusma < *baslangic)) continue;
+            if (k.iptal()) {
                 if (const auto hd = kasaMetinSutunu(r, kHedefSutunu, u"hedef")) {
-                    k.hedef = koy(kimlikBaytlari(*hd));
+                    hedefBaytlari = kimlikBaytlari(*hd);
+                    k.hedef = std::string_view(hedefBaytlari.constData(),
+                                               std::size_t(hedefBaytlari.size()));
                 }
-                h.iptaller.push_back(std::move(k));
-                continue;
-            }
-            // Yükü nesne olan olayın yönü hep yazılır.
-            const auto giris = kasaSayiSutunu(r, kGirisSutunu, u"giris");
-            if (giris) {
+            } else if (const auto giris = kasaSayiSutunu(r, kGirisSutunu, u"giris")) {
+                // Yükü nesne olan olayın yönü hep yazılır.
                 k.yukVar = true;
                 const auto tutarMetni = kasaMetinSutunu(r, kTutarSutunu, u"tutar");
                 std::optional<Dec> tutar;
@@ -443,12 +414,12 @@ KesintiOkuma::Hareketler KesintiOkuma::hareketleriOku(const KasaHesaplari* kasal
                     tutar = kasaMetniyle(*tutarMetni, [](QStringView v) { return Dec(v); });
                     k.tutar = Dec::round2(*tutar);
                 }
-                k.tahsilat = k.tur == HareketKaydi::odeme && *giris != 0;
+                k.tahsilat = k.tur == Hareket::odeme && *giris != 0;
                 if (yontemler) {
                     const auto hesapId = kasaSayiSutunu(r, kHesapSutunu, u"hesap_id");
                     const auto kasaId = kasaSayiSutunu(r, kKasaSutunu, u"kasa_id");
                     const auto odemeler = kasaMetinSutunu(r, kOdemelerSutunu, u"odemeler");
-                    if (k.tur == HareketKaydi::satis) {
+                    if (k.tur == Hareket::satis) {
                         const auto kasa = kasaId ? yontemler->find(*kasaId) : yontemler->end();
                         if (odemeler) {
                             kasaMetniyle(*odemeler, [&](QStringView v) {
@@ -479,37 +450,108 @@ KesintiOkuma::Hareketler KesintiOkuma::hareketleriOku(const KasaHesaplari* kasal
             const auto z = db().ilkSatir(
                 QStringLiteral("SELECT zarf FROM giden WHERE device_seq = ?"), {s[kSiraSutunu]});
             auto zarf = json(z ? okuma::metin(*z, u"zarf") : std::nullopt);
-            if (!zarf) {
-                atla();
-                continue;
-            }
+            if (!zarf) continue;
             const KasaOlayi o = kasaOlayi(s, std::move(*zarf), islenmeler);
-            if (baslangic && (!o.olusma || *o.olusma < *baslangic)) {
-                atla();
-                continue;
-            }
+            if (baslangic && (!o.olusma || *o.olusma < *baslangic)) continue;
+            k.sira = okuma::tamsayi(s, u"device_seq").value_or(0);
             k.kabul = o.kabul;
             if (k.kabul) k.zaman = o.islenme ? o.islenme : o.olusma;
-            k.uuid = koy(kimlikBaytlari(o.clientUuid.toUtf8()));
-            k.isGunu = koyQ(o.isGunu);
-            if (iptal) {
-                if (const auto hd = hedef(o)) k.hedef = koy(kimlikBaytlari(hd->toUtf8()));
-                h.iptaller.push_back(std::move(k));
-                continue;
+            uuidBaytlari = kimlikBaytlari(o.clientUuid.toUtf8());
+            if (o.isGunu) {
+                isGunuBaytlari = o.isGunu->toUtf8();
+                k.isGunu = std::string_view(isGunuBaytlari.constData(),
+                                            std::size_t(isGunuBaytlari.size()));
             }
-            if (const Json* yuk = okuma::nesne(o.zarf, "payload")) {
-                k.yukVar = true;
-                if (const auto t = tutar(o.tur, *yuk)) k.tutar = Dec(*t);
-                k.tahsilat = okuma::metinIse(*yuk, "type") == u"collection";
-            }
-            if (kasalar) {
-                for (Etki& e : etkiler(o, *kasalar)) h.etkiler.push_back(std::move(e));
+            if (k.iptal()) {
+                if (const auto hd = hedef(o)) {
+                    hedefBaytlari = kimlikBaytlari(hd->toUtf8());
+                    k.hedef = std::string_view(hedefBaytlari.constData(),
+                                               std::size_t(hedefBaytlari.size()));
+                }
+            } else {
+                if (const Json* yuk = okuma::nesne(o.zarf, "payload")) {
+                    k.yukVar = true;
+                    if (const auto t = tutar(o.tur, *yuk)) k.tutar = Dec(*t);
+                    k.tahsilat = okuma::metinIse(*yuk, "type") == u"collection";
+                }
+                if (kasalar) {
+                    for (Etki& e : KesintiOkuma::etkiler(o, *kasalar)) etkiler.push_back(e);
+                }
             }
         }
-        k.etkiSonu = std::uint32_t(h.etkiler.size());
-        h.olaylar.push_back(std::move(k));
+        k.uuid = std::string_view(uuidBaytlari.constData(), std::size_t(uuidBaytlari.size()));
+        k.etkiBasi = etkiler.data();
+        k.etkiSonu = etkiler.data() + etkiler.size();
+        islev(k);
     }
-    return h;
+}
+
+namespace {
+
+// Kimliğe göre (bayt bayt) aranan, string_view ile sorulabilen tablo.
+struct KimlikKarmasi {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+struct KimlikEsitligi {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+};
+
+}  // namespace
+
+void KesintiOkuma::iptalleriyleTopla(const KasaHesaplari* kasalar, const IptalliToplama& topla) {
+    // Hedef kimliği → onu hedefleyen, cihaz sırasında ilk iptal. eslesti: hedef taramada
+    // görüldü ve bu iptalle toplandı.
+    struct Iptal {
+        IptalOzeti ozet;
+        bool eslesti = false;
+    };
+    std::unordered_map<std::string, Iptal, KimlikKarmasi, KimlikEsitligi> iptaller;
+    const auto ozetle = [](const Hareket& h) {
+        return IptalOzeti{h.sira, h.kabul, h.zaman, std::string(h.isGunu)};
+    };
+    // Hedefin toplamını eski durumundan (iptalsiz ya da eski iptaliyle) yenisine çevirir: hedef
+    // satırı yeniden okunur.
+    const auto duzelt = [&](const std::string& hedef, const IptalOzeti* eski,
+                            const IptalOzeti& yeni) {
+        hareketleriTara(
+            kasalar, std::nullopt, std::nullopt,
+            [&](const Hareket& h) {
+                // Hedef iptalinden önce görülmüştü: cihaz sırasında ondan sonradır.
+                if (h.iptal() || h.uuid != hedef || h.sira <= yeni.sira) return;
+                topla(h, eski, -1);
+                topla(h, &yeni, 1);
+            },
+            QString::fromUtf8(hedef.data(), qsizetype(hedef.size())));
+    };
+    hareketleriTara(kasalar, std::nullopt, std::nullopt, [&](const Hareket& h) {
+        if (h.iptal()) {
+            if (!h.hedef) return;
+            // Tarama tersine gider: sonra görülen iptal cihaz sırasında öncedir, o geçerlidir.
+            auto [it, yeni] = iptaller.try_emplace(std::string(*h.hedef));
+            if (!yeni && it->second.eslesti) {
+                const IptalOzeti eski = it->second.ozet;
+                it->second.ozet = ozetle(h);
+                duzelt(it->first, &eski, it->second.ozet);
+                return;
+            }
+            it->second.ozet = ozetle(h);
+            return;
+        }
+        const auto it = iptaller.empty() ? iptaller.end() : iptaller.find(h.uuid);
+        if (it == iptaller.end()) {
+            topla(h, nullptr, 1);
+            return;
+        }
+        it->second.eslesti = true;
+        topla(h, &it->second.ozet, 1);
+    });
+    // Hedefi taramada görülmemiş iptaller: hedef ya yok ya da iptalinden önce görülüp iptalsiz
+    // toplandı (cihaz sırasında iptalinden sonra yazılmış).
+    for (const auto& [hedef, iptal] : iptaller) {
+        if (!iptal.eslesti) duzelt(hedef, nullptr, iptal.ozet);
+    }
 }
 
 KesintiOkuma::KasaToplayici::KasaToplayici(const QString& gun,
@@ -518,34 +560,33 @@ KesintiOkuma::KasaToplayici::KasaToplayici(const QString& gun,
     for (const HesapOzeti& h : hesaplar) bakiyeSaatleri_[h.id] = anOku(h.bakiyeSaati);
 }
 
-bool KesintiOkuma::KasaToplayici::sayilir(const Hareketler& h, const HareketKaydi& o,
+bool KesintiOkuma::KasaToplayici::sayilir(std::string_view isGunu, bool kabul,
+                                          const std::optional<An>& zaman,
                                           std::int64_t hesapId) const {
     // Olay, hesabın sunucu bakiyesine henüz yansımamışsa o günün kasasında sayılır. Gün ASCII:
     // bayt sırası QString'in sırasıyla aynıdır.
-    if (h.metin(o.isGunu) > gun_) return false;
-    if (!o.kabul) return true;
+    if (isGunu > gun_) return false;
+    if (!kabul) return true;
     const auto it = bakiyeSaatleri_.find(hesapId);
     if (it == bakiyeSaatleri_.end() || !it->second) return true;
-    return o.zaman && *o.zaman > *it->second;
+    return zaman && *zaman > *it->second;
 }
 
-void KesintiOkuma::KasaToplayici::ekle(const Hareketler& h, const HareketKaydi& o,
-                                       const HareketKaydi* iptal) {
+void KesintiOkuma::KasaToplayici::ekle(const Hareket& o, const IptalOzeti* iptal, int isaret) {
     auto topla = [&](std::int64_t hesapId, const Dec& tutar, bool girisYonu) {
         Dec& toplam = girisYonu ? giris_[hesapId] : cikis_[hesapId];
-        toplam = toplam.plus(tutar);
+        toplam = isaret > 0 ? toplam.plus(tutar) : toplam.minus(tutar);
     };
-    for (std::uint32_t i = o.etkiBasi; i < o.etkiSonu; ++i) {
-        const Etki& e = h.etkiler[i];
-        const bool sayildi = sayilir(h, o, e.hesapId);
+    for (const Etki* e = o.etkiBasi; e != o.etkiSonu; ++e) {
+        const bool sayildi = sayilir(o.isGunu, o.kabul, o.zaman, e->hesapId);
         if (!iptal) {
-            if (sayildi) topla(e.hesapId, e.tutar, e.giris);
+            if (sayildi) topla(e->hesapId, e->tutar, e->giris);
             continue;
         }
         // İptal edilmiş olay: yalnız biri bakiyeye yansımışsa ötekinin etkisi görünür.
-        const bool iptalSayildi = sayilir(h, *iptal, e.hesapId);
-        if (sayildi && !iptalSayildi) topla(e.hesapId, e.tutar, e.giris);
-        if (!sayildi && iptalSayildi) topla(e.hesapId, e.tutar, !e.giris);
+        const bool iptalSayildi = sayilir(iptal->isGunu, iptal->kabul, iptal->zaman, e->hesapId);
+        if (sayildi && !iptalSayildi) topla(e->hesapId, e->tutar, e->giris);
+        if (!sayildi && iptalSayildi) topla(e->hesapId, e->tutar, !e->giris);
     }
 }
 
@@ -575,10 +616,10 @@ GunlukKasa KesintiOkuma::KasaToplayici::sonuc() const {
 GunlukKasa KesintiOkuma::gunlukKasa(An an) {
     const std::vector<HesapOzeti> hesapListesi = hesaplar();
     const KasaHesaplari kasalar = kasaHesaplari();
-    const Hareketler h = hareketleriOku(&kasalar, std::nullopt, std::nullopt);
-    const auto iptalEdenler = h.iptalEdenler();
     KasaToplayici toplayici(gun(an), hesapListesi);
-    for (const HareketKaydi& o : h.olaylar) toplayici.ekle(h, o, h.iptali(iptalEdenler, o));
+    iptalleriyleTopla(&kasalar, [&](const Hareket& o, const IptalOzeti* iptal, int isaret) {
+        toplayici.ekle(o, iptal, isaret);
+    });
     return toplayici.sonuc();
 }
 
@@ -596,10 +637,22 @@ OturumKasasi KesintiOkuma::oturumKasasi(std::int64_t kullaniciId, An baslangic) 
     for (const HesapOzeti& h : nakit) nakitKimlikleri.insert(h.id);
     const KasaHesaplari kasalar = kasaHesaplari();
 
-    // Kullanıcının vardiya başından beri yazdığı olaylar ve iptaller.
-    const Hareketler olaylar = hareketleriOku(&kasalar, kullaniciId, baslangic);
+    // Kullanıcının vardiya başından beri yazdığı olaylar ve iptaller (vardiyanınkiler: az).
+    struct VardiyaOlayi {
+        std::string uuid;
+        std::vector<Etki> etkiler;
+    };
+    std::vector<VardiyaOlayi> olaylar;
+    std::vector<std::string> hedefler;
+    hareketleriTara(&kasalar, kullaniciId, baslangic, [&](const Hareket& h) {
+        if (h.iptal()) {
+            if (h.hedef) hedefler.emplace_back(*h.hedef);
+            return;
+        }
+        olaylar.push_back({std::string(h.uuid), {h.etkiBasi, h.etkiSonu}});
+    });
     std::unordered_set<std::string_view> olayKimlikleri;
-    for (const HareketKaydi& o : olaylar.olaylar) olayKimlikleri.insert(olaylar.metin(o.uuid));
+    for (const VardiyaOlayi& o : olaylar) olayKimlikleri.insert(o.uuid);
 
     std::map<std::int64_t, Dec> giris;
     std::map<std::int64_t, Dec> cikis;
@@ -614,9 +667,9 @@ OturumKasasi KesintiOkuma::oturumKasasi(std::int64_t kullaniciId, An baslangic) 
     std::unordered_set<std::string_view> iptalEdilen;
     // Vardiya dışındaki bir olay yalnız bir kez tersine çevrilir.
     std::unordered_set<std::string_view> disaridaTersine;
-    for (const HareketKaydi& i : olaylar.iptaller) {
-        if (!i.hedef.var) continue;
-        const std::string_view h = olaylar.metin(i.hedef);
+    // Tarama tersine gitti: iptaller cihaz sırasıyla.
+    for (auto i = hedefler.rbegin(); i != hedefler.rend(); ++i) {
+        const std::string_view h = *i;
         if (olayKimlikleri.contains(h)) {
             iptalEdilen.insert(h);
             continue;
@@ -638,10 +691,9 @@ OturumKasasi KesintiOkuma::oturumKasasi(std::int64_t kullaniciId, An baslangic) 
         disaridaTersine.insert(h);
         for (const Etki& e : etkiler(hedefOlay, kasalar)) etkile(e, true);
     }
-    for (const HareketKaydi& o : olaylar.olaylar) {
-        const bool iptalEdildi = iptalEdilen.contains(olaylar.metin(o.uuid));
-        for (std::uint32_t i = o.etkiBasi; i < o.etkiSonu; ++i) {
-            const Etki& e = olaylar.etkiler[i];
+    for (const VardiyaOlayi& o : olaylar) {
+        const bool iptalEdildi = iptalEdilen.contains(o.uuid);
+        for (const Etki& e : o.etkiler) {
             if (!iptalEdildi) {
                 etkile(e, false);
             } else if (nakitKimlikleri.contains(e.hesapId)) {

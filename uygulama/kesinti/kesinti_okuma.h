@@ -224,57 +224,61 @@ class KesintiOkuma {
         const std::function<bool()>& kesilsin_;
     };
 
-    // Para hareketi taramasının bir satırı (iptal ya da öteki beş türden bir olay), bellekte dar
-    // biçimde: metinleri taramanın ortak arabelleğinde, etkileri ortak listede durur; satır
-    // başına bellek ayrılmaz, zarf tutulmaz.
-    struct HareketKaydi {
-        struct Parca {  // arabellekte bir metin (UTF-8); var değilse NULL
-            std::uint32_t bas = 0;
-            std::uint32_t uzunluk = 0;
-            bool var = false;
-        };
+    // Para hareketi taramasının bir satırı (iptal ya da öteki beş türden bir olay). Geçicidir:
+    // görünümler ve etkiler taramanın arabelleklerini gösterir, bir sonraki satıra dek geçerlidir.
+    // Satır başına bellek ayrılmaz, zarf tutulmaz.
+    struct Hareket {
         // Hareket türü; ilk ikisi iptal.
         enum Tur : std::uint8_t { kayitIptali, satisIptali, satis, odeme, gider, aidat, gelir };
         Tur tur = kayitIptali;
+        std::int64_t sira = 0;  // device_seq
         bool kabul = false;
         bool yukVar = false;    // "payload" bir nesne
         bool tahsilat = false;  // payload "type" = "collection"
         // Yalnız kabul edilmiş olayda: hizmetin işlediği an, okunamıyorsa oluşma anı.
         std::optional<An> zaman;
         std::optional<Dec> tutar;  // tutar(tur, payload), iki haneye yuvarlanmış
-        Parca uuid;
-        Parca isGunu;
-        Parca hedef;                 // iptalin hedefi
-        std::uint32_t etkiBasi = 0;  // Hareketler::etkiler'deki aralık (kasalar istendiyse)
-        std::uint32_t etkiSonu = 0;
-    };
-    // Bir taramanın reddedilmemiş hareketleri, cihaz sırasıyla.
-    struct Hareketler {
-        std::string metinler;
-        std::vector<HareketKaydi> olaylar;   // iptal dışı beş tür
-        std::vector<HareketKaydi> iptaller;  // record.cancel, sale.cancel
-        std::vector<Etki> etkiler;
+        std::string_view uuid;
+        std::string_view isGunu;
+        std::optional<std::string_view> hedef;  // iptalin hedefi
+        const Etki* etkiBasi = nullptr;         // kasalar istendiyse hesaplara etkileri
+        const Etki* etkiSonu = nullptr;
 
-        std::string_view metin(const HareketKaydi::Parca& p) const {
-            return {metinler.data() + p.bas, p.uzunluk};
-        }
-        // İptal edilen olayın kimliği → onu hedefleyen ilk iptal (iptaller'deki sıra). Anahtarlar
-        // metinler'i gösterir: Hareketler değişmedikçe geçerlidir.
-        std::unordered_map<std::string_view, std::uint32_t> iptalEdenler() const;
-        // Olayı hedefleyen ilk iptal; yoksa nullptr.
-        const HareketKaydi* iptali(
-            const std::unordered_map<std::string_view, std::uint32_t>& iptalEdenler,
-            const HareketKaydi& olay) const;
+        bool iptal() const { return tur <= satisIptali; }
     };
-    // Günlük kasanın toplayıcısı: olaylar, iptal edilmişse iptalleriyle, tek tek eklenir.
+    // Bir iptalin kasa ve özet kurallarının baktığı değerleri (iptaller azdır, saklanır).
+    struct IptalOzeti {
+        std::int64_t sira = 0;
+        bool kabul = false;
+        std::optional<An> zaman;
+        std::string isGunu;
+    };
+    // İptaller ve öteki beş türün reddedilmemiş satırları tek taramada, cihaz sırasının tersine;
+    // her satır `islev`e verilir. Kullanıcı verilirse yalnız onunkiler; başlangıç verilirse yalnız
+    // oluşma anı ondan önce olmayanlar; tekUuid verilirse yalnız o kimlikli satır. kasalar boşsa
+    // etkiler hesaplanmaz.
+    void hareketleriTara(const KasaHesaplari* kasalar, std::optional<std::int64_t> kullanici,
+                         std::optional<An> baslangic,
+                         const std::function<void(const Hareket&)>& islev,
+                         const std::optional<QString>& tekUuid = std::nullopt);
+    // İptal dışı olaylar, her biri cihaz sırasındaki ilk iptaliyle (yoksa iptalsiz), tek taramada.
+    // Tarama tersine gittiği için iptal çoğunlukla hedefinden önce görülür; hedefinden sonra
+    // görülen (cihaz sırasında hedefinden önce yazılmış) iptalde hedef satırı yeniden okunur ve
+    // toplamı düzeltilir: topla(olay, iptal, -1) önceki toplamayı geri alır.
+    using IptalliToplama = std::function<void(const Hareket&, const IptalOzeti*, int isaret)>;
+    void iptalleriyleTopla(const KasaHesaplari* kasalar, const IptalliToplama& topla);
+
+    // Günlük kasanın toplayıcısı: olaylar, iptal edilmişse iptalleriyle, tek tek eklenir ya da
+    // (isaret -1) geri alınır.
     class KasaToplayici {
       public:
         KasaToplayici(const QString& gun, const std::vector<HesapOzeti>& hesaplar);
-        void ekle(const Hareketler& h, const HareketKaydi& olay, const HareketKaydi* iptal);
+        void ekle(const Hareket& olay, const IptalOzeti* iptal, int isaret);
         GunlukKasa sonuc() const;
 
       private:
-        bool sayilir(const Hareketler& h, const HareketKaydi& olay, std::int64_t hesapId) const;
+        bool sayilir(std::string_view isGunu, bool kabul, const std::optional<An>& zaman,
+                     std::int64_t hesapId) const;
 
         std::string gun_;
         const std::vector<HesapOzeti>& hesaplar_;
@@ -282,11 +286,6 @@ class KesintiOkuma {
         std::map<std::int64_t, Dec> giris_;
         std::map<std::int64_t, Dec> cikis_;
     };
-    // İptaller ve öteki beş türün reddedilmemiş satırları tek taramada. Kullanıcı verilirse yalnız
-    // onunkiler; başlangıç verilirse yalnız oluşma anı ondan önce olmayanlar. kasalar boşsa
-    // etkiler hesaplanmaz.
-    Hareketler hareketleriOku(const KasaHesaplari* kasalar, std::optional<std::int64_t> kullanici,
-                              std::optional<An> baslangic);
 
     // Cihazın reddedilmemiş ve iptal edilmemiş bir yerel olayı: giden satırı (client_uuid, zarf,
     // durum, islenme), zarfı ve zarfın "payload" nesnesi.

@@ -189,6 +189,49 @@ TEST_F(KasaTesti, HedefindenOnceGelenIptal) {
     satirEsit(satir(1), "4.00", "10.00", QStringLiteral("94.00"));
 }
 
+// Bir olayı iki iptal hedeflerse cihaz sırasındaki ilki geçerlidir; iptal hedefinden önce de
+// sonra da yazılmış olabilir. Satış bakiyeden sonra işlendi (sayılır); "önce" iptali bakiyeden
+// önce işlendi (sayılmaz), "bekleyen" iptal sayılır.
+TEST_F(KasaTesti, IkiIptaldeCihazSirasindakiIlkiGecerli) {
+    const struct {
+        const char* ad;
+        const char* oncekiIptal;   // satıştan önce yazılan iptal: yok, "önce" ya da "bekleyen"
+        const char* sonrakiIptal;  // satıştan sonra yazılan iptal
+        const char* giris;
+    } durumlar[] = {
+        {"iptalsiz", nullptr, nullptr, "10.00"},
+        {"yalnız sonraki, bakiyede", nullptr, "önce", "10.00"},
+        {"yalnız önceki, bakiyede", "önce", nullptr, "10.00"},
+        {"önceki bekliyor, sonraki bakiyede", "bekleyen", "önce", "0.00"},
+        {"önceki bakiyede, sonraki bekliyor", "önce", "bekleyen", "10.00"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        sql(QStringLiteral("DELETE FROM giden"));
+        sql(QStringLiteral("DELETE FROM sonuc"));
+        const auto iptalYaz = [&](int no, const char* durum) {
+            if (!durum) return;
+            const QString i = iptal(no, olayUuid(2));
+            if (QString::fromUtf8(durum) == QStringLiteral("önce"))
+                yanit(i, "kabul", QString::fromLatin1(kOnce));
+        };
+        iptalYaz(1, d.oncekiIptal);
+        const QString s = nakitSatis(2, "10");
+        yanit(s, "kabul", QString::fromLatin1(kSonra));
+        iptalYaz(3, d.sonrakiIptal);
+        nakitSatis(4, "4");
+        const KasaHesabi k = satir(1);
+        EXPECT_EQ(k.giris, Dec::money(Dec(QString::fromLatin1(d.giris)).plus(Dec("4"))));
+        EXPECT_EQ(k.cikis, QStringLiteral("0.00"));
+        // Özette iptal edilen satış hiç sayılmaz.
+        const bool iptalli = d.oncekiIptal || d.sonrakiIptal;
+        const CihazOzeti o = okuma.cihazOzeti(zaman->simdi());
+        EXPECT_EQ(o.satisBugun.adet, iptalli ? 1 : 2);
+        EXPECT_EQ(o.satisBugun.toplam, iptalli ? QStringLiteral("4.00") : QStringLiteral("14.00"));
+        EXPECT_EQ(o.kasa, Dec::money(Dec(k.guncel.value_or(QStringLiteral("0")))));
+    }
+}
+
 // Sonuç tablosunun işlenme anına yalnız kabul edilmiş olay için bakılır: bekleyen olayın ya da
 // olayı silinmiş sonucun okunamayan anı kasayı bozmaz; para hareketi olmayan türler atlanır.
 TEST_F(KasaTesti, KullanilmayanSonucVeOtekiTurlerKasayiEtkilemez) {
