@@ -1,6 +1,7 @@
 #include "ag/api_istemcisi.h"
 
 #include "ag/api_hatasi.h"
+#include "altyapi/is_parcacigi.h"
 #include "guvenli_adres.h"
 #include "json_alanlari.h"
 #include "kripto.h"
@@ -34,6 +35,10 @@ struct ApiIstemcisi::Istek {
 namespace {
 
 const QString kPing = QStringLiteral("/ping");
+
+// Bu boydan büyük JSON gövdesi iş parçacığında çözülür. Küçük yanıtlar (yoklama, gönderim
+// sonuçları) iş parçacığına gidip gelmeye değmez.
+constexpr qsizetype kArkadaCozulenBoyut = 64 * 1024;
 
 // Çok parçalı formda ad ve dosya adı tırnak içinde gider: tırnak ve satır sonları kaçırılır.
 QByteArray formAdi(const QString& ad) {
@@ -229,6 +234,15 @@ QCoro::Task<ApiYaniti> ApiIstemcisi::gonder(std::shared_ptr<const Ic> d, Istek i
     std::optional<SiraliJson> govde;
     if (cevap.durum == 204) {
         govde = SiraliJson::object();
+    } else if (cevap.govde.size() >= kArkadaCozulenBoyut) {
+        // Büyük gövde (anlık görüntünün bir sayfası) iş parçacığında çözülür: GUI'yi tutmasın.
+        // Gövde işe değer olarak gider (QByteArray paylaşımlı, kopyalanmaz).
+        auto cozum = isParcacigindaCalistir([metin = cevap.govde] {
+            std::optional<SiraliJson> j = jsonOku<SiraliJson>(metin);
+            if (j->is_discarded() || !j->is_object()) j.reset();
+            return j;
+        });
+        govde = co_await cozum;
     } else {
         // Sınırdan derin yanıt bozuk sayılır (json.h).
         auto j = jsonOku<SiraliJson>(cevap.govde);

@@ -208,6 +208,9 @@ TEST(ApiIstemcisi, YanitlarinYorumu) {
         return QByteArray("{\"a\":").repeated(n - 1) + R"({"a":"}{[\""})" +
                QByteArray("}").repeated(n - 1);
     };
+    // İş parçacığında çözülecek boyda gövde: {"a":"xx...x"} ve sonu kesik hâli.
+    const QByteArray uzun(100000, 'x');
+    const QByteArray buyuk = R"({"a":")" + uzun + R"("})";
     struct Durum {
         const char* ad;
         Yanit yanit;
@@ -266,6 +269,24 @@ TEST(ApiIstemcisi, YanitlarinYorumu) {
          "İptal edildi.", SiraliJson{{"code", "device_revoked"}, {"message", "İptal edildi."}}},
         {"403 kod metin değil", Yanit::ham(403, govde(R"({"code":5})")), 403, "server_error",
          "Sunucu hatası (403).", SiraliJson{{"code", 5}}},
+        {"200 büyük nesne",
+         Yanit::ham(200, buyuk),
+         200,
+         nullptr,
+         {},
+         SiraliJson{{"a", uzun.toStdString()}}},
+        {"200 büyük yarım JSON", Yanit::ham(200, buyuk.chopped(2)), 200, "invalid_response",
+         "Sunucu beklenmeyen bir yanıt verdi.", std::nullopt},
+        {"200 büyük dizi",
+         Yanit::ham(200, "[" + buyuk + "]"),
+         200,
+         "invalid_response",
+         {},
+         std::nullopt},
+        {"429 büyük gövdeli hata",
+         Yanit::ham(429, R"({"code":"yavas","message":"Bekleyin","pad":")" + uzun + R"("})"), 429,
+         "yavas", "Bekleyin",
+         SiraliJson{{"code", "yavas"}, {"message", "Bekleyin"}, {"pad", uzun.toStdString()}}},
     };
     ApiOrtami o;
     const auto api = o.istemci();
