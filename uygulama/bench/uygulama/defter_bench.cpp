@@ -5,7 +5,12 @@
 // turların dağılımı sayaçlardadır (TurDagilimi).
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -57,17 +62,33 @@ DefterKabugu& defterKabugu(int urunSayisi, int olaySayisi) {
     return *k;
 }
 
-// Ekranın yeniden kurulumu GUI iş parçacığında tek turdur: yinelemelerin turları sayaçtadır.
+// Ekranın yeniden kurulumu, gerçek olay döngüsündeki gibi: kurulum bir turdur, bıraktığı işler
+// (eski parçaların silinmesi, yerleşim, çizim) sonraki turlardadır; hepsi ölçülür ve yinelemeler
+// arasında birikmez. Turların dağılımı ve kurulum turunun kendi süresi (kurulum_ms) sayaçtadır.
 template <class E>
 void defterKurulumlari(benchmark::State& durum, E* ekran) {
     test::TakilmaYoklayicisi yoklayici;
     test::TurDagilimi dagilim;
+    double kurulum = 0;
+    // Önceki kurulumların bıraktığı işler ölçülmez.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     for (auto _ : durum) {
+        QEventLoop dongu;
+        QElapsedTimer saat;
         yoklayici.basla();
-        ekran->simdiKur();
+        QTimer::singleShot(0, &dongu, [&] {
+            saat.start();
+            ekran->simdiKur();
+            kurulum += double(saat.nsecsElapsed()) / 1e6;
+            // Kurulumun sonraki turları (silme, yerleşim, çizim) bitene dek.
+            QTimer::singleShot(40, &dongu, &QEventLoop::quit);
+        });
+        dongu.exec();
         dagilim.ekle(yoklayici, yoklayici.bitir());
     }
     dagilim.yaz(durum);
+    durum.counters["kurulum_ms"] = kurulum / double(std::max<std::int64_t>(1, durum.iterations()));
 }
 
 void BM_KayitlarTablo200(benchmark::State& durum) {

@@ -55,6 +55,9 @@ class OlcumSirketi {
         tzset();
         KesintiKurulumu::Ayarlar a;
         a.zamanlama.saat = [] { return olcumAni(); };
+        // Hizmetin ve şirket listesinin beş dakikalık turları ölçülen satırlara karışmasın.
+        a.zamanlama.firmaTuru = std::chrono::hours(24);
+        a.zamanlama.hizmetTuru = std::chrono::hours(24);
         a.kasaTuru = 1;
         kurulum_ = gorevBekle(KesintiKurulumu::ac(AnahtarDeposu(platform_, QStringLiteral("h1:")),
                                                   klasor_.filePath(QStringLiteral("hesap")), a));

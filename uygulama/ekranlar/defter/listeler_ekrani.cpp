@@ -342,6 +342,10 @@ void ListelerEkrani::satirlariKur() {
         }
         return;
     }
+    // Yalnız ilk dilim kuruluysa ve yeni listenin başıyla aynıysa (aynı anahtar, aynı etiket)
+    // kartlara dokunulmaz: ilgisiz bir değişiklikten sonraki yeniden kurulum kartları silip yeniden
+    // dizmez. Daha derine kaydırılmış liste her zamanki gibi ilk dilimden yeniden kurulur.
+    if (!tablo && !bos && kurulanKart_ <= kKartDilimi && kartlarAyni()) return;
     // Veri değişince kart listesi baştan kurulur ama kullanıcının baktığı yer korunur.
     const std::optional<KartCapasi> capa = tablo ? std::nullopt : ilkGorunenKart();
     while (QLayoutItem* o = listeDuzeni_->takeAt(0)) {
@@ -422,6 +426,29 @@ void ListelerEkrani::satirlariKur() {
     }
     kartDilimiKur();
     if (capa) capayaDon(*capa);
+}
+
+QString ListelerEkrani::kartEtiketi(int i) {
+    if (durum_->carilerMi) return cariEtiketi(cariler_[std::size_t(i)], veriSaati_, simdi_);
+    const UrunOzeti& u = urunler_[std::size_t(i)];
+    const auto okuma = this->okuma();
+    const auto* baglam = okuma ? fiyatBaglami(*okuma) : nullptr;
+    return urunEtiketi(u, baglam ? listeler_ekrani::urunFiyati(u, *baglam) : std::nullopt);
+}
+
+bool ListelerEkrani::kartlarAyni() {
+    if (tablo_ || kurulanKart_ == 0 || listeDuzeni_->count() != kurulanKart_) return false;
+    const int toplam = int(durum_->carilerMi ? cariler_.size() : urunler_.size());
+    if (toplam < kurulanKart_) return false;
+    for (int i = 0; i < kurulanKart_; ++i) {
+        const auto* kart = qobject_cast<const listeler_ekrani::Satir*>(
+            listeDuzeni_->itemAt(i) ? listeDuzeni_->itemAt(i)->widget() : nullptr);
+        if (!kart || kart->property("liste-anahtari").toString() != kartAnahtari(i) ||
+            kart->etiket() != kartEtiketi(i)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QString ListelerEkrani::kartAnahtari(int i) const {

@@ -125,6 +125,10 @@ class ListelerEkrani : public DefterTabani {
     // görünümde eski yerine getirir.
     void capayaDon(const KartCapasi& capa);
     QString kartAnahtari(int i) const;
+    // Listenin i. öğesinin kartının etiketi (kartın gösterdiği her şeyi söyler).
+    QString kartEtiketi(int i);
+    // Kurulmuş kartlar listenin ilk öğelerini aynı anahtar ve etiketle mi gösteriyor.
+    bool kartlarAyni();
     void kaydirildi();
     // Ürünlerin fiyat bağlamı: kurulumda bir kez okunur (satır başına değil); okunamazsa boş.
     const KesintiOkuma::FiyatBaglami* fiyatBaglami(KesintiOkuma& okuma);

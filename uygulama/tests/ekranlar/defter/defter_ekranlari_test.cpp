@@ -635,6 +635,33 @@ TEST(Listeler, KartlarDilimDilimKurulur) {
     EXPECT_TRUE(ilk.front()->etiket().startsWith(QStringLiteral("Cari 001")));
 }
 
+// Veri değişmeden yeniden kurulum kartlara dokunmaz (silip yeniden dizmez); bir cari değişince
+// kartlar yeni değerle kurulur.
+TEST(Listeler, DegismeyenListeninKartlariYerindeKalir) {
+    DefterOrtami o;
+    auto* ekran = kartGorunumundeCariler(o, 3);
+    o.olaylar();
+    const auto kartlar = [&] {
+        QList<listeler_ekrani::CariSatiri*> l;
+        for (auto* k : ekran->findChildren<listeler_ekrani::CariSatiri*>())
+            if (!k->isHidden()) l << k;
+        return l;
+    };
+    const auto once = kartlar();
+    ASSERT_EQ(once.size(), 3);
+    ekran->simdiKur();
+    o.olaylar();
+    EXPECT_EQ(kartlar(), once);
+    o.vt().db().calistir(QStringLiteral("UPDATE cari SET bakiye = '75.50' WHERE id = 2"));
+    ekran->simdiKur();
+    o.olaylar();
+    const auto sonra = kartlar();
+    ASSERT_EQ(sonra.size(), 3);
+    EXPECT_NE(sonra, once);
+    EXPECT_TRUE(sonra[1]->etiket().contains(QStringLiteral("yetmiş beş")))
+        << qPrintable(sonra[1]->etiket());
+}
+
 // Liste aşağı kaydırılmışken veri değişip liste yeniden kurulunca ilk görünen kart yerinde kalır
 // (öncesine yeni bir kart girse de); o kart listeden çıktıysa liste başından kurulur.
 TEST(Listeler, YenidenKurulumKaydirmaYeriniKorur) {
