@@ -24,6 +24,7 @@ struct KasaHesabi {
 
     // TL hesabı mı (para birimi yok ya da "TRY").
     bool tl() const;
+    bool operator==(const KasaHesabi&) const = default;
 };
 
 struct GunlukKasa {

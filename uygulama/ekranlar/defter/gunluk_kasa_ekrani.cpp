@@ -471,6 +471,11 @@ void GunlukKasaEkrani::kur() {
     }
     for (KasaHesabi& h : hareketsiz) hesaplar_.push_back(std::move(h));
     esitlemeSaati_ = saatMetni(meta(QStringLiteral("snapshot_server_time")), simdi_);
+    // Gösterilen her şey (saatler günün göreli yazımıyla) son kurulumunkiyle aynıysa sayfa
+    // yeniden kurulmaz: eski parçaların silinmesi, yerleşim ve çizim de GUI'yi tutardı.
+    Gorunum g{hesaplar_, esitlemeSaati_, yerelTarih(simdi_)};
+    if (sonGorunum_ == g && gorunum_->icerik()) return;
+    sonGorunum_ = std::move(g);
     gorunum_->yenile();
 }
 

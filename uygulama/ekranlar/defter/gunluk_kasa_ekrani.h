@@ -125,6 +125,14 @@ class GunlukKasaEkrani : public DefterTabani {
     std::vector<KasaHesabi> hesaplar_;
     std::optional<QString> esitlemeSaati_;
     An simdi_{};
+    // Son kurulan sayfanın girdileri (hesaplar, eşitleme saati, gün): aynısı yeniden kurulmaz.
+    struct Gorunum {
+        std::vector<KasaHesabi> hesaplar;
+        std::optional<QString> esitlemeSaati;
+        QDate gun;
+        bool operator==(const Gorunum&) const = default;
+    };
+    std::optional<Gorunum> sonGorunum_;
 };
 
 }  // namespace lorbek

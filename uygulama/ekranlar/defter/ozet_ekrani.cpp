@@ -556,6 +556,20 @@ void OzetEkrani::kur() {
         cevrimici = kok->izleyici()->durum() == BaglantiDurumu::cevrimici;
     }
     kartlar_ = kartlar(tur_, ozet, butce, bekleyen, reddedilen);
+    // Gösterilecek her şey son kurulan sayfanınkiyle aynıysa sayfa yeniden kurulmaz (eski
+    // parçaların silinmesi, yerleşim ve çizim de sonraki turlarda GUI'yi tutardı).
+    Gorunum gorunum{tur_,
+                    kartlar_,
+                    esitleme,
+                    ozet.sunucuOzetiKullanildi,
+                    kisayollar,
+                    cevrimici,
+                    bosMetni(tur_, ozet),
+                    yaziOlcegi_,
+                    gezinme.data(),
+                    gezinme ? gezinme->hedefKimlikleri() : QSet<QString>()};
+    if (icerik_ && gorunum_ == gorunum) return;
+    gorunum_ = std::move(gorunum);
 
     auto* sayfa = new QWidget;
     sayfa->setProperty("sayfa", true);  // temanın yüzey rengi

@@ -44,6 +44,7 @@ struct Kart {
 
     // Başlık, okunuş (yoksa değer) ve varsa ayrıntı, ", " ile.
     QString okunus() const;
+    bool operator==(const Kart&) const = default;
 };
 
 // Bir kartın görünümü; dokunma işi varsa kart bir düğmedir ve sonunda bir ok durur.
@@ -181,6 +182,21 @@ class OzetEkrani : public DefterTabani {
     AlanTuru tur_ = AlanTuru::isletme;
     std::vector<Kart> kartlar_;
     class QScrollArea* kaydirma_;
+    // Son kurulan sayfanın gösterdiği her şey: aynısı yeniden kurulmaz.
+    struct Gorunum {
+        AlanTuru tur;
+        std::vector<Kart> kartlar;
+        std::optional<QString> esitleme;
+        bool sunucuOzeti;
+        QList<OzetKisayolu> kisayollar;
+        bool cevrimici;
+        std::optional<QString> bos;
+        double yaziOlcegi;
+        KabukGezinmesi* gezinme;
+        QSet<QString> hedefler;
+        bool operator==(const Gorunum&) const = default;
+    };
+    std::optional<Gorunum> gorunum_;
 };
 
 }  // namespace lorbek

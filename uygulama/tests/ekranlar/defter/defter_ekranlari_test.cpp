@@ -635,6 +635,53 @@ TEST(Listeler, KartlarDilimDilimKurulur) {
     EXPECT_TRUE(ilk.front()->etiket().startsWith(QStringLiteral("Cari 001")));
 }
 
+// Özet ve günlük kasa: gösterilecek bir şey değişmeden yeniden kurulum sayfayı silip yeniden
+// kurmaz; bir kayıt yazılınca (ya da gün dönünce) sayfa yeni değerlerle kurulur.
+TEST(DefterEkranlari, DegismeyenSayfaYenidenKurulmaz) {
+    DefterOrtami o;
+    o.hesapEkle(1, QStringLiteral("Kasa"), "cash", QStringLiteral("100.00"), kBugun1405);
+    o.cariEkle(9, QStringLiteral("Ahmet"));
+    auto* kasa = new GunlukKasaEkrani(QStringLiteral("Günlük kasa"), o.saat());
+    auto* ozet = new OzetEkrani(o.saat());
+    struct Durum {
+        QWidget* ekran;
+        std::function<void()> kur;
+        QString anahtar;
+    };
+    const Durum ekranlar[] = {
+        {kasa, [kasa] { kasa->simdiKur(); }, QStringLiteral("kasa-toplam")},
+        {ozet, [ozet] { ozet->simdiKur(); }, QStringLiteral("ozet-deger-tahsilat")},
+    };
+    // Silinen sayfa önce gizlenir, sonra silinir: görünen parça sayılır.
+    const auto gorunen = [](QWidget* ekran, const QString& anahtar) -> QWidget* {
+        for (QWidget* w : ekran->findChildren<QWidget*>(anahtar))
+            if (w->isVisibleTo(ekran)) return w;
+        return nullptr;
+    };
+    for (const Durum& d : ekranlar) {
+        SCOPED_TRACE(qPrintable(d.anahtar));
+        o.goster(d.ekran);
+        d.kur();
+        o.olaylar();
+        const QPointer<QWidget> once = gorunen(d.ekran, d.anahtar);
+        ASSERT_TRUE(once);
+        d.kur();
+        o.olaylar();
+        EXPECT_EQ(gorunen(d.ekran, d.anahtar), once.data());
+        ASSERT_TRUE(o.tahsilatYaz(9, QStringLiteral("30.00")).ok);
+        d.kur();
+        o.olaylar();
+        const QPointer<QWidget> sonra = gorunen(d.ekran, d.anahtar);
+        ASSERT_TRUE(sonra);
+        EXPECT_NE(sonra.data(), once.data());
+        o.ileriSar(std::chrono::hours(24));
+        d.kur();
+        o.olaylar();
+        EXPECT_NE(gorunen(d.ekran, d.anahtar), sonra.data());
+        d.ekran->hide();
+    }
+}
+
 // Veri değişmeden yeniden kurulum kartlara dokunmaz (silip yeniden dizmez); bir cari değişince
 // kartlar yeni değerle kurulur.
 TEST(Listeler, DegismeyenListeninKartlariYerindeKalir) {
