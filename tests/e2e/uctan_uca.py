@@ -29,11 +29,14 @@ from e2e_araclari import (  # noqa: E402
     SanalEkran,
     Surecler,
     Yazici,
+    Zaman,
     bekle,
     gerekenler,
     gunluk,
-    pencereyi_kapat,
+    odakli_pencere,
+    pencereler,
     pencereler_hepsi,
+    pencereyi_kapat,
     pencereyi_odakla,
     tus,
     yaz,
@@ -108,7 +111,16 @@ class Kosu:
                     break
             gunluk("program sanal ekrana bağlanamadı; yeniden başlatılıyor")
         bekle(self.e.uygulama, "program erişilebilirlik ağacında görünsün", 1)
-        pencereyi_odakla(self.program.pid)
+        self.pencere = pencereyi_odakla(self.program.pid)
+
+    def pencere_yerinde(self, ne):
+        """Program gösterdiği üst pencereyi yıkıp yeniden kurmadı (web görünümü gelince de):
+        kurulsaydı klavye odağı ve o an yazılan tuşlar yitip giderdi."""
+        try:
+            bekle(lambda: pencereler(self.program.pid) == [self.pencere], ne, 5)
+        except Zaman:
+            raise AssertionError(f"{ne}: program penceresi yeniden kuruldu ({self.pencere} → "
+                                 f"{pencereler(self.program.pid)})") from None
 
     def bitir(self):
         self.s.hepsini_kapat()
@@ -212,6 +224,7 @@ class Kosu:
             # Çevrimiçi: önce web paneli.
             self.gorunum_bekle("Web paneli")
             self.e.bekle("document web")
+            self.pencere_yerinde("ilk web sayfası")
         else:
             self.anlik_goruntu_bekle()
 
@@ -361,14 +374,23 @@ class Kosu:
         self.baslat()
         pin = self.e.bekle("password text", "PIN", 30)
         assert self.e.bul("push button", ad_deseni=r"^Firma değiştir") is None, "kilitsiz açıldı"
-        # Web görünümü pencereyi yeniden kurabilir: odağı pencere yöneticisi gibi yeniden ver.
-        pencereyi_odakla(self.program.pid)
-        bekle(lambda: self.e.odakli(pin), "PIN alanı odaklı", 10)
+        # Web paneli kilidin altında kurulurken pencere yerinde kalır: odak bir kez verildi, PIN
+        # alanı onu tutar ve yazılan tuşlar ona gider.
+        try:
+            bekle(lambda: self.e.odakli(pin) and odakli_pencere() == self.pencere,
+                  "PIN alanı odaklı", 10)
+        except Zaman:
+            raise AssertionError(
+                f"PIN alanı odaklı değil: alan odakta {self.e.odakli(pin)}, X odağı "
+                f"{odakli_pencere()}, program penceresi {self.pencere} "
+                f"(şimdi {pencereler(self.program.pid)})") from None
         yaz(PIN)
         tus("Return")
         self.kabuk_bekle("Çağlayan Gıda, İşletme")
         if self.web:
             self.gorunum_bekle("Web paneli")
+            self.e.bekle("document web")
+        self.pencere_yerinde("kilitli açılış")
 
     # 7. Siteye geçiş: bölümleri görünür.
     def siteye_gec(self):
