@@ -54,6 +54,10 @@ class KullaniciUclari {
 
     // GET /devices/me yanıtına başka uçların alanları (şirket listeleri): kilit dışında çağrılır.
     void setCihazAlanlari(std::function<void(SiraliJson& yanit)> doldur);
+    // POST /devices/shared ya da POST /devices/users bir kullanıcıyı cihaza kaydedince (isteği
+    // ve kaydıyla), yanıttan önce ve kilit dışında: eşitleme uçları imzasını tanısın diye.
+    using KayitBildirimi = std::function<void(const Istek& istek, const CihazKullanicisi& k)>;
+    void setKayitBildirimi(KayitBildirimi b);
 
     QList<CihazKullanicisi> kullanicilar() const;
     std::optional<CihazKullanicisi> kullanici(qint64 kullaniciId) const;
