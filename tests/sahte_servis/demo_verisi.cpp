@@ -389,13 +389,12 @@ DemoVerisi::DemoVerisi(SahteServis& servis, QDate gun)
                             {{1, QStringLiteral("p1-kasiyer")}}});
     {
         EsitlemeUclari esitleme = esitleme_;
-        KullaniciUclari kullanicilar = kullanicilar_;
         TemelUclar temel = temel_;
         kullanicilar_.setKayitBildirimi(
-            [esitleme, kullanicilar, temel](const Istek& i,
-                                            const KullaniciUclari::CihazKullanicisi& k) mutable {
+            [esitleme, temel](const Istek& i, const KullaniciUclari::CihazKullanicisi& k,
+                              bool paylasima) mutable {
                 esitleme.kullaniciAnahtariEkle(k.kisi.kullaniciId, k.acikAnahtar);
-                if (!kullanicilar.paylasimli()) return;
+                if (!paylasima) return;
                 for (const TemelUclar::Eslenen& e : temel.eslenenler()) {
                     if (e.belirtec != i.belirtec()) continue;
                     esitleme.setImzaBilgisi(e.cihazKimligi, QString(), temel.kiraciKimligi());

@@ -23,13 +23,13 @@ struct KullaniciUclari::Durum {
     std::function<void(SiraliJson&)> cihazAlanlari;
     KayitBildirimi kayitBildirimi;
 
-    void bildir(const Istek& i, const CihazKullanicisi& k) {
+    void bildir(const Istek& i, const CihazKullanicisi& k, bool paylasima) {
         KayitBildirimi b;
         {
             std::lock_guard kl(kilit);
             b = kayitBildirimi;
         }
-        if (b) b(i, k);
+        if (b) b(i, k, paylasima);
     }
 
     Yanit ihlal(const QString& sorun, std::optional<Yanit> yanit = std::nullopt) {
@@ -177,7 +177,7 @@ KullaniciUclari::KullaniciUclari(SahteServis& servis) : d_(std::make_shared<Duru
                        d->paylasimli = true;
                    }
                    d->servis->kullaniciBelirteciEkle(k.belirtec);
-                   d->bildir(i, k);
+                   d->bildir(i, k, true);
                    return kayitYaniti(k, firma);
                });
 
@@ -222,7 +222,7 @@ KullaniciUclari::KullaniciUclari(SahteServis& servis) : d_(std::make_shared<Duru
                        k = d->kaydet(*a, *acik);
                    }
                    d->servis->kullaniciBelirteciEkle(k.belirtec);
-                   d->bildir(i, k);
+                   d->bildir(i, k, false);
                    return kayitYaniti(k, firma);
                });
 
