@@ -562,6 +562,42 @@ class Kosu:
         self.alan("Cari adı, VKN ya da telefon", "Ahmet")
         self.e.bekle("push button", ad_deseni=r"^Ahmet Öztürk, Bakiye 1\.000,00 ", sinir=30)
 
+    # Yeşil Vadi Sitesi'nde A Blok / 10'un maliki Ayşe Yılmaz'dan 500 TL aidat: hizmet bir kez
+    # işler; eşitlemeden sonra bölümün açığı 1.500'den 1.000'e iner (iki kez düşülmüş 500 değil),
+    # hizmetin görüntüsü de öyle der.
+    def gosterim_aidat(self):
+        self.e.tikla(self.e.bekle("push button", ad_deseni=r"^Firma değiştir"))
+        self.bas("Yeşil Vadi Sitesi")
+        self.kabuk_bekle("Yeşil Vadi Sitesi, Apartman")
+        self.yerli_ekranlar()
+        self.bas("Bölümler", sonra=lambda: self.e.bul("heading", "Bölümler ve borç durumu"))
+        self.e.bekle("push button", ad_deseni=r"^A Blok / 10, Açık bin beş yüz lira")
+        self.bas("Tahsilat", sonra=lambda: self.e.bul("heading", "Aidat tahsilatı"))
+        self.alan("Bölüm ya da kişi ara", "A Blok / 10")
+        self.e.tikla(self.e.bekle("push button", ad_deseni=r"^A Blok / 10, Açık bin beş yüz lira"))
+        self.e.tikla(self.e.bekle(None, "Ayşe Yılmaz, Malik"))
+        self.alan("Tutar", "500")
+        self.bas("Tahsilatı kaydet")
+
+        def aidat():
+            return [k for k in self.gosterim_kaydi("Olay kararı: ")
+                    if k["kind"] == "aidat.collect" and k["status"] == "accepted"]
+
+        kabul = bekle(aidat, "aidat tahsilatı kabul edilsin", 40)
+        assert len(kabul) == 1 and kabul[0]["payload"]["amount"] in ("500", "500.00"), kabul
+
+        def tasiyan_goruntu():
+            for g in self.gosterim_kaydi("Anlık görüntü: "):
+                acik = {d["unit_id"]: d["open"] for d in g.get("debts", [])}
+                if g["company_id"] == 7 and acik.get(1) == "1000.00":
+                    return g
+            return None
+
+        bekle(tasiyan_goruntu, "hizmet tahsilatı taşıyan görüntüyü versin", 40)
+        self.bas("Bölümler", sonra=lambda: self.e.bul("heading", "Bölümler ve borç durumu"))
+        self.e.bekle("push button", ad_deseni=r"^A Blok / 10, Açık bin lira", sinir=30)
+        assert self.e.bul("push button", ad_deseni=r"^A Blok / 10, Açık beş yüz lira") is None
+
     def gosterim_bitti(self):
         self.betik.wait(30)
         def kalan():
@@ -587,6 +623,8 @@ class Kosu:
         self.gosterim_esle()
         gunluk("gösterim: tahsilat ve eşitleme")
         self.gosterim_tahsilat()
+        gunluk("gösterim: aidat tahsilatı ve bölümün borcu")
+        self.gosterim_aidat()
         gunluk("gösterim: pencere kapanır")
         pencereyi_kapat(pid)
         self.gosterim_bitti()

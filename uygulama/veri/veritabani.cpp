@@ -229,7 +229,16 @@ void Veritabani::sil() {
 }
 
 void Veritabani::sunucuSaatiniIsle(An an) {
-    db_->islem([&] { metaYaz(QStringLiteral("sunucu_saati"), isoMetni(an)); });
+    const auto fark = saat_() - an;
+    db_->islem([&] {
+        metaYaz(QStringLiteral("sunucu_saati"), isoMetni(an));
+        metaYaz(QStringLiteral("saat_farki"), QString::number(fark.count()));
+    });
+}
+
+An Veritabani::cihazSaatine(An sunucuAni) {
+    const auto fark = metaTamsayi(QStringLiteral("saat_farki"));
+    return fark ? sunucuAni + std::chrono::microseconds{*fark} : sunucuAni;
 }
 
 void Veritabani::urunYaz(std::int64_t id, const std::optional<QString>& ad,

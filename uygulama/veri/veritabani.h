@@ -75,8 +75,13 @@ class Veritabani {
     // Listelenen ek dosyalarını (açıksa), bağlantıyı ve veritabanı dosyalarını siler.
     void sil();
 
-    // Sunucunun bildirdiği zamanı UTC metni olarak saklar (kendi işlemiyle).
+    // Sunucunun bildirdiği zamanı UTC metni olarak saklar (kendi işlemiyle); yanına cihaz
+    // saatinin o anki farkını ("saat_farki", mikrosaniye, cihaz eksi hizmet) yazar.
     void sunucuSaatiniIsle(An an);
+    // Hizmetin saatiyle damgalanmış bir anın cihazın saatindeki karşılığı: son ölçülen fark
+    // eklenir, ölçülmemişse an olduğu gibi kalır. Hizmetin damgasını cihazın damgasıyla
+    // karşılaştıran okumalar için (iki saat arasındaki fark kararı değiştirmesin).
+    An cihazSaatine(An sunucuAni);
 
     // Görüntünün bir ürünü ve birim barkodları; çağıranın işlemi içinde çalışır.
     void urunYaz(std::int64_t id, const std::optional<QString>& ad,

@@ -1,5 +1,6 @@
 // Gider ile tahsilat ve ödeme formlarının galerisi, gerçek kurulum köküyle: boş, reddedilmiş,
-// fişli ve kaydedilmiş hâller; kart uyarısı; sesli taslakla onay şeridi (okunmuş).
+// fişli ve kaydedilmiş hâller; kategorisiz şirket; kart uyarısı; sesli taslakla onay şeridi
+// (okunmuş).
 
 #include <QComboBox>
 #include <QLayout>
@@ -94,6 +95,15 @@ GALERI_SAHNESI(gider_ekrani) {
     o.zamanIlerlet(5);
     sahne.olaylar();
     sahne.cek(QStringLiteral("taslak"), o.gezgin(), defterSayfasi(ekran));
+}
+
+// Şirketin hiç gider kategorisi yok: form nereden ekleneceğini söyler.
+GALERI_SAHNESI(gider_ekrani_kategorisiz) {
+    CariOrtami o;
+    o.sql(QStringLiteral("DELETE FROM kategori"));
+    auto* ekran = new GiderEkrani(nullptr, GiderEkraniAyari{});
+    defterGaleriPenceresi(sahne, o, ekran);
+    sahne.cek(QStringLiteral("bos"), o.gezgin(), nullptr);
 }
 
 GALERI_SAHNESI(tahsilat_ekrani) {

@@ -193,6 +193,37 @@ TEST_F(VeritabaniTesti, SunucuSaatiKendiIslemiyleYazilir) {
     vt->db().islem([&] { EXPECT_THROW(vt->sunucuSaatiniIsle(an), DurumHatasi); });
 }
 
+// Hizmetin bildirdiği zamanla cihazın saati arasındaki fark saklanır; hizmetin saatiyle bir an
+// cihazın saatine o farkla çevrilir (ölçülmeden önce olduğu gibi kalır).
+TEST_F(VeritabaniTesti, SaatFarkiHizmetAniniCihazSaatineCevirir) {
+    An cihaz = *isoOku(u"2024-05-01T09:05:00Z");
+    auto vt = vtAc(yol, kAnahtar, [&] { return cihaz; });
+    const An veri = *isoOku(u"2024-05-01T08:00:00Z");
+    EXPECT_EQ(vt->cihazSaatine(veri), veri);
+    const struct {
+        const char* ad;
+        const char16_t* cihaz;
+        const char16_t* sunucu;
+        const char16_t* beklenen;
+    } durumlar[] = {
+        {"cihaz beş dakika ileri", u"2024-05-01T09:05:00Z", u"2024-05-01T09:00:00Z",
+         u"2024-05-01T08:05:00Z"},
+        {"cihaz on dakika geri", u"2024-05-01T08:50:00Z", u"2024-05-01T09:00:00Z",
+         u"2024-05-01T07:50:00Z"},
+        {"saatler aynı, mikrosaniyesiyle", u"2024-05-01T09:00:00.000250Z", u"2024-05-01T09:00:00Z",
+         u"2024-05-01T08:00:00.000250Z"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        cihaz = *isoOku(d.cihaz);
+        vt->sunucuSaatiniIsle(*isoOku(d.sunucu));
+        EXPECT_EQ(vt->cihazSaatine(veri), *isoOku(d.beklenen));
+    }
+    // Fark cihazın kendi bilgisidir, yeniden açılınca da geçerli.
+    vt->kapat();
+    EXPECT_EQ(vtAc(yol)->cihazSaatine(veri), *isoOku(u"2024-05-01T08:00:00.000250Z"));
+}
+
 TEST_F(VeritabaniTesti, UrunYazimiBirimBarkodlariniYeniler) {
     auto vt = vtAc(yol);
     auto barkodlar = [&] {

@@ -231,6 +231,20 @@ TEST(GiderEkrani, DenetimSirasiKayitVeKalanlar) {
     EXPECT_EQ(satir(f.ekran, "gider-red"), GiderEkraniDurumu::kHesapSecin);
 }
 
+// Şirketin gider kategorisi yoksa form kategorinin nereden geleceğini söyler; kategori varken söz
+// yoktur.
+TEST(GiderEkrani, KategorisizSirketteNeYapilacagiSoylenir) {
+    GiderOrtami f;
+    auto* uyari = f.ekran->findChild<QLabel*>(QStringLiteral("gider-kategori-yok"));
+    ASSERT_TRUE(uyari);
+    EXPECT_TRUE(uyari->isHidden());
+    f.o.sql(QStringLiteral("DELETE FROM kategori"));
+    f.tutar(QStringLiteral("10"));  // form yeniden okunur
+    EXPECT_EQ(f.ekran->kategoriKutusu()->count(), 0);
+    EXPECT_FALSE(uyari->isHidden());
+    EXPECT_EQ(uyari->text(), GiderEkraniDurumu::kKategoriYok);
+}
+
 TEST(GiderEkrani, FisDosyasiSinirlariVeBasariDisindaSilinir) {
     GiderOrtami f;
     struct Durum {
