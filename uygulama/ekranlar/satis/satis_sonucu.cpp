@@ -79,12 +79,12 @@ SatisSonucu::SatisSonucu(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::mov
     } catch (const BicimHatasi&) {
     }
     l->addWidget(sonucSatiri(QStringLiteral("Toplam: ") + tlGoster(toplam),
-                             QStringLiteral("Toplam ") + tutarOkunus(toplam),
+                             QStringLiteral("Toplam ") + tutarOkunusVeyaGosterim(toplam),
                              QStringLiteral("sonuc-toplam")));
     if (sifirdanBuyuk(ayar_.paraUstu)) {
         const Dec ustu(ayar_.paraUstu);
         l->addWidget(sonucSatiri(QStringLiteral("Para üstü: ") + tlGoster(ustu),
-                                 QStringLiteral("Para üstü ") + tutarOkunus(ustu),
+                                 QStringLiteral("Para üstü ") + tutarOkunusVeyaGosterim(ustu),
                                  QStringLiteral("sonuc-para-ustu")));
     }
 
