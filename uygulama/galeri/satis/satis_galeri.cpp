@@ -60,6 +60,10 @@ GALERI_SAHNESI(satis_ekrani) {
     olaylar();
     sahne.cek(QStringLiteral("satirli"), g,
               satisGaleriIcerigi(o->ekran(), QStringLiteral("satis-listesi")));
+    // Yazılan metne uyan ürün yok: alanın altında söylenir.
+    o->aramaYaz(QStringLiteral("869"));
+    sahne.cek(QStringLiteral("arama-bulunamadi"), g, nullptr);
+    o->ekran()->arama()->alan()->clear();
     o->ekran()->durum()->bildir(QStringLiteral("Ürün bulunamadı"), true);
     o->aramaYaz(QStringLiteral("simit"));
     sahne.cek(QStringLiteral("arama-sonuclari"), g, nullptr);

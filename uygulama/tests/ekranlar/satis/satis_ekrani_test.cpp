@@ -438,6 +438,31 @@ TEST(SatisTaslagi, BitirTaslagiBosSepetteSoylenirSayfaAcilmaz) {
     EXPECT_EQ(o.kanal()->sepet(), o.sepet());
 }
 
+// Yazarken hiçbir ürün uymuyorsa alanın altında söylenir; Enter'da satış ekranının iletisi
+// ("Ürün bulunamadı") gelir, alanın altındaki satır kalkar.
+TEST(SatisArama, EslesmeYoksaYazarkenSoylenir) {
+    SatisOrtami o;
+    auto bulunamadi = [&] {
+        return satisMetni(o.ekran()->arama(), QStringLiteral("urun-arama-yok"));
+    };
+    EXPECT_EQ(bulunamadi(), QString());
+    o.aramaYaz(QStringLiteral("869"));
+    EXPECT_EQ(bulunamadi(), QStringLiteral("Ürün bulunamadı"));
+    o.aramaYaz(QStringLiteral("1"));  // "8691": Çay'ın barkodu değil, ad da değil
+    EXPECT_EQ(bulunamadi(), QStringLiteral("Ürün bulunamadı"));
+    aramaAlani(o)->clear();
+    o.aramaYaz(QStringLiteral("simit"));
+    EXPECT_EQ(o.ekran()->arama()->satirlar().size(), 3);
+    EXPECT_EQ(bulunamadi(), QString());
+    aramaAlani(o)->clear();
+    o.aramaYaz(QStringLiteral("869"));
+    tus(aramaAlani(o), Qt::Key_Return);
+    olaylar();
+    EXPECT_EQ(bulunamadi(), QString());
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")),
+              QStringLiteral("Ürün bulunamadı"));
+}
+
 // Dikkatsiz el: programın gösterip okuyamayacağı miktar, fiyat ya da tutar (satırı ya da satışı
 // 10^21 liraya vardıran) satırın diyaloğunda, alanın altında Türkçe iletiyle reddedilir; diyalog
 // açık kalır, sepet ve kuyruk değişmez, Vazgeç'ten sonra ekran çalışmayı sürdürür.
