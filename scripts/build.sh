@@ -29,7 +29,7 @@ paketler=(
   cmake ninja-build g++ pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webchannel-dev
   qt6-speech-dev qt6-speech-speechd-plugin speech-dispatcher espeak-ng
-  qt6-connectivity-dev qt6-pdf-dev qcoro-qt6-dev
+  qt6-connectivity-dev qt6-pdf-dev qcoro-qt6-dev qt6-translations-l10n
   libssl-dev nlohmann-json3-dev libboost-dev libcurl4-openssl-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-dejavu-core poppler-utils xvfb xauth dbus gnome-keyring

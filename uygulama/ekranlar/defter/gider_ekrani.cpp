@@ -168,7 +168,8 @@ OnayOzeti GiderEkraniDurumu::ozet(const std::vector<HesapOzeti>& hesaplar,
     for (const HesapOzeti& h : hesaplar) {
         if (gecerli == h.id) o.sonAd = h.ad;
     }
-    if (const auto t = girisTutari(tutarMetni_)) o.tutar = Dec(*t);
+    // Sınırı aşan tutar özetlenmez (okunamaz); alan onu reddeder, şerit düğme ister.
+    if (const auto t = girisTutari(tutarMetni_); t && okunabilirTutar(Dec(*t))) o.tutar = Dec(*t);
     const auto t = taslak();
     o.sesliOnayKapaliIsareti = t && t->sesliOnayKapali;
     return o;
@@ -409,7 +410,7 @@ QCoro::Task<bool> GiderEkraniDurumu::kaydet() {
         co_return false;
     }
     const QString metin =
-        QStringLiteral("Gider kaydedildi. ") + buyukBas(tutarOkunus(tutar)) + u'.';
+        QStringLiteral("Gider kaydedildi. ") + buyukBas(tutarOkunusVeyaGosterim(tutar)) + u'.';
     yardimci_->kapat();
     basariMetni_ = metin;
     tutarMetni_.clear();

@@ -245,7 +245,9 @@ QCoro::Task<> SatisEkraniDurumu::taslakUygula(std::shared_ptr<const SatisTaslagi
         const std::vector<SepetKalemi> once = sepet->kalemler();
         bool eklendi = sepet->urunEkle(satir.urun, birim);
         if (!eklendi && sepet->hata() == SepetDurumu::kFiyatYok) {
-            auto dialog = FiyatDialogu::ac(ekran_.data(), satir.urun.ad);
+            auto dialog = FiyatDialogu::ac(ekran_.data(), satir.urun.ad, [sepet](const QString& f) {
+                return sepet->yeniSatirSinirHatasi(f);
+            });
             const auto fiyat = co_await dialog;
             if (!self || gitti()) co_return;
             emit aramayaDon();
@@ -315,7 +317,9 @@ QCoro::Task<> SatisEkraniDurumu::urunSecildi(UrunSecimi secim) {
     const auto sepet = sepet_;
     bool eklendi = sepet->urunEkle(secim.urun, secim.birim);
     if (!eklendi && sepet->hata() == SepetDurumu::kFiyatYok) {
-        auto dialog = FiyatDialogu::ac(ekran_.data(), secim.urun.ad);
+        auto dialog = FiyatDialogu::ac(ekran_.data(), secim.urun.ad, [sepet](const QString& f) {
+            return sepet->yeniSatirSinirHatasi(f);
+        });
         const auto fiyat = co_await dialog;
         if (!self || gitti()) co_return;
         emit aramayaDon();
@@ -384,9 +388,10 @@ QCoro::Task<> SatisEkraniDurumu::miktarGir(qsizetype i) {
     const SepetKalemi k = kalemler[size_t(i)];
     QPointer<SatisEkraniDurumu> self(this);
     const auto sepet = sepet_;
-    auto dialog = MetinDialogu::ac(ekran_.data(),
-                                   {k.ad + QLatin1Char(' ') + kucukHarf(QStringLiteral("Miktar")),
-                                    QStringLiteral("Miktar"), miktarGoster(k.miktar), 4});
+    auto dialog = MetinDialogu::ac(
+        ekran_.data(), {k.ad + QLatin1Char(' ') + kucukHarf(QStringLiteral("Miktar")),
+                        QStringLiteral("Miktar"), miktarGoster(k.miktar), 4,
+                        [sepet, i](const QString& m) { return sepet->miktarSinirHatasi(i, m); }});
     const auto metin = co_await dialog;
     if (!self || gitti()) co_return;
     emit aramayaDon();

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "altyapi/koruma.h"
+#include "arayuz/canli_etiket.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
 #include "arayuz/odak.h"
@@ -25,6 +26,7 @@
 namespace lorbek {
 
 const QString kFiyatYokElle = QStringLiteral("Fiyat yok, elle girilecek");
+const QString kUrunBulunamadi = QStringLiteral("Ürün bulunamadı");
 
 namespace {
 
@@ -272,6 +274,10 @@ UrunArama::UrunArama(OkumaIslevi okuma, std::function<void(const UrunSecimi&)> o
     listeIci_->setAutoFillBackground(false);
     liste_->hide();
     l->addWidget(liste_);
+    bulunamadi_ = new CanliEtiket;
+    bulunamadi_->setObjectName(QStringLiteral("urun-arama-yok"));
+    bulunamadi_->setProperty("ikincil", true);
+    l->addWidget(bulunamadi_);
 
     // Yazılan her değişiklik aranır; aynı olay turundaki değişiklikler (okuyucunun art arda
     // gelen tuşları) bir kez aranır. Enter ve seçim bekleyen aramayı gereksiz kılar.
@@ -328,6 +334,9 @@ void UrunArama::listeyiKur() {
     }
     liste_->setVisible(!sonuclar.empty());
     liste_->updateGeometry();
+    // Boş liste sessiz kalmaz: yazılan metne uyan ürün yok.
+    bulunamadi_->goster(sonuclar.empty() && !alan_->text().trimmed().isEmpty() ? kUrunBulunamadi
+                                                                               : QString());
 }
 
 }  // namespace lorbek

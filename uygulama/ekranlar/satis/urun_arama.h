@@ -22,6 +22,8 @@ class QVBoxLayout;
 
 namespace lorbek {
 
+class CanliEtiket;
+
 class KesintiOkuma;
 
 // Aramanın satış ekranına verdiği seçim: birim yalnız ürün bir ek biriminin barkoduyla
@@ -36,6 +38,7 @@ using OkumaIslevi = std::function<std::shared_ptr<KesintiOkuma>()>;
 
 // "Fiyat yok, elle girilecek".
 extern const QString kFiyatYokElle;
+extern const QString kUrunBulunamadi;  // "Ürün bulunamadı"
 
 class UrunAramaDurumu : public Gozlenebilir {
     Q_OBJECT
@@ -96,7 +99,8 @@ class UrunSatiri : public QAbstractButton {
 }  // namespace urun_arama
 
 // Arama sütunu: "Ürün adı ya da barkod" alanı (kimlik "urun-arama", önde arama simgesi, ekran
-// açılınca odakta) ve sonuçlar varsa altında içeriği kadar, en çok 280 yüksekliğinde kayan liste.
+// açılınca odakta) ve sonuçlar varsa altında içeriği kadar, en çok 280 yüksekliğinde kayan liste;
+// yazılan metne uyan ürün yoksa listenin yerinde "Ürün bulunamadı" (kimlik "urun-arama-yok").
 class UrunArama : public QWidget {
     Q_OBJECT
   public:
@@ -112,6 +116,7 @@ class UrunArama : public QWidget {
 
     QLineEdit* alan_;
     UrunAramaDurumu* durum_;
+    CanliEtiket* bulunamadi_;  // yazılan metne uyan ürün yoksa "Ürün bulunamadı"
     QScrollArea* liste_;
     QWidget* listeIci_;
     QVBoxLayout* listeDuzeni_;

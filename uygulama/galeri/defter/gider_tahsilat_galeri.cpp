@@ -121,6 +121,17 @@ GALERI_SAHNESI(tahsilat_ekrani) {
     sahne.olaylar();
     sahne.cek(QStringLiteral("kart-uyarisi"), o.gezgin(), defterSayfasi(ekran));
 
+    // Dikkatsiz el: programın okuyamadığı tutar alanda ve kaydederken reddedilir.
+    ekran->cariSecici()->durum()->sec(CariSecimi::ozet(o.cari(1)));
+    ekran->tutarAlani()->setMetin(QStringLiteral("1.000.000.000.000.000.000.000"));
+    sahne.olaylar();
+    korumaliBaslat("galeri", ekran->durum()->kaydet());
+    sahne.olaylar();
+    sahne.cek(QStringLiteral("tutar-cok-buyuk"), o.gezgin(), defterSayfasi(ekran));
+    ekran->tutarAlani()->setMetin(QString());
+    ekran->cariSecici()->durum()->sec(std::nullopt);
+    sahne.olaylar();
+
     auto t = std::make_shared<TahsilatTaslagi>();
     t->duyulanMetin = QStringLiteral("Ahmet'ten 500 lira tahsilat");
     t->cariAdaylari = {o.cari(1), o.cari(2)};
