@@ -29,6 +29,7 @@
 #include "hatalar.h"
 #include "json_alanlari.h"
 #include "kesinti/kesinti_servisi.h"
+#include "kesinti/okuma_degerleri.h"
 #include "kesinti/pos_ayari.h"
 #include "kullanicilar/oturum_yoneticisi.h"
 #include "kullanicilar/pin_deposu.h"
@@ -169,8 +170,9 @@ std::optional<SiraliJson> AyarlarEkraniDurumu::json(const std::optional<QString>
 QList<KasaGirdisi> AyarlarEkraniDurumu::kasalar(const std::optional<QString>& pos,
                                                 const std::optional<QString>& kayitlar) {
     QList<KasaGirdisi> l;
-    const auto ayar = json(pos);
-    if (!ayar || !ayar->contains("enabled") || (*ayar)["enabled"] != true) return l;
+    // Satışın okuduğu kural: "enabled" yalnız mantıksal true ise kasa noktaları açıktır.
+    const auto ayar = PosAyari::json(pos);
+    if (!ayar || !okuma::dogru(*ayar, "enabled")) return l;
     // Satış ve kasa okumalarıyla aynı liste: birinde atlanan nokta burada da görünmez.
     for (const KayitliKasa& k : kayitliKasalar(kayitlar)) {
         QString ad;
