@@ -33,6 +33,7 @@
 #include "kesinti/pos_ayari.h"
 #include "kullanicilar/oturum_yoneticisi.h"
 #include "kullanicilar/pin_deposu.h"
+#include "kurulum/cihaz_eslestirme.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "saat.h"
 #include "ses/ses_ortami.h"
@@ -43,6 +44,7 @@ namespace lorbek {
 namespace {
 
 const QString kGonderilmemisVar = QStringLiteral("Gönderilmemiş kayıtlar var.");
+const QString kCikarmaHatasi = QStringLiteral("Cihaz çıkarılamadı. Yeniden deneyin.");
 const QString kInternetGerekir =
     QStringLiteral("Kullanıcı eklemek ve çıkarmak için internet bağlantısı gerekir.");
 
@@ -298,16 +300,17 @@ QCoro::Task<> AyarlarEkraniDurumu::cikar() {
         auto cikarma = kok->cihaziCikar();
         co_await cikarma;
     } catch (const DurumHatasi& e) {
-        hataMetni = e.mesaj() == kGonderilmemisVar
-                        ? QStringLiteral("Cihaz çıkarılamadı. Gönderilmemiş kayıtlar olabilir.")
-                        : QStringLiteral(
-                              "Cihaz çıkarılamadı. İnternet bağlantısını denetleyip "
-                              "yeniden deneyin.");
+        // Çıkarma hizmete bir şey göndermez: bağlantı öğüdü verilmez. Yarıda kalan çıkarma
+        // geri alındıysa kök bunu söyler.
+        if (e.mesaj() == kGonderilmemisVar) {
+            hataMetni = QStringLiteral("Cihaz çıkarılamadı. Gönderilmemiş kayıtlar olabilir.");
+        } else if (e.mesaj() == CihazEslestirme::kCikarilamadi) {
+            hataMetni = e.mesaj();
+        } else {
+            hataMetni = yakalananHata("cihazı çıkarma", kCikarmaHatasi);
+        }
     } catch (...) {
-        hataMetni = yakalananHata(
-            "cihazı çıkarma",
-            QStringLiteral(
-                "Cihaz çıkarılamadı. İnternet bağlantısını denetleyip yeniden deneyin."));
+        hataMetni = yakalananHata("cihazı çıkarma", kCikarmaHatasi);
     }
     bitir();
     // Başarıda kökün çıkarılma kancası devralır.
