@@ -96,10 +96,16 @@ class DemoSinyali(unittest.TestCase):
         return "".join(cikti), sinyaller.read_text()
 
     def setUp(self):
+        # build.sh npm bağımlılıklarını eksik ya da eski bulursa kurar: sınama kurulum yapmaz
+        # (paylaşılan bir node_modules'u silebilirdi).
+        kilit = KOK / "node_modules" / ".package-lock.json"
+        if not kilit.is_file() or (KOK / "package-lock.json").stat().st_mtime > kilit.stat().st_mtime:
+            self.skipTest("npm bağımlılıkları kurulu değil ya da eski (scripts/build.sh build)")
         self._gecici = tempfile.TemporaryDirectory()
 
     def tearDown(self):
-        self._gecici.cleanup()
+        if hasattr(self, "_gecici"):
+            self._gecici.cleanup()
 
     def test_sinyal_yalniz_gosterimin_hizmetine(self):
         for isaretsiz, beklenen, ileti in (
