@@ -133,6 +133,14 @@ case "$kip" in
       done
       return 1
     }
+    # k ve a tuşları: hizmet sürecine sinyal, yalnız süreç hâlâ gösterimin grubundaysa.
+    demo_sinyali() { # sinyal, ileti
+      if [ -n "$servis" ] && demo_grubu_bizim "$servis" && kill -"$1" "$servis" 2>/dev/null; then
+        echo "$2"
+      else
+        echo "Sahte hizmet çalışmıyor." >&2
+      fi
+    }
     # Grubun bütün süreçleri: önce TERM, 5 sn içinde bitmeyenlere KILL.
     demo_grubu_bitir() {
       demo_grubu=$1
@@ -348,8 +356,10 @@ KOPRU
         tus=""
         if read -r -t 1 tus; then
           case "$tus" in
-            k) kill -USR1 "$servis" && echo "Hizmet kesildi." ;;
-            a) kill -USR2 "$servis" && echo "Hizmet yeniden açık." ;;
+            # Sinyal yalnız hâlâ gösterimin olan hizmete gider (temizlikteki denetim): biten
+            # hizmetin numarası başka bir sürece verilmiş olabilir.
+            k) demo_sinyali USR1 "Hizmet kesildi." ;;
+            a) demo_sinyali USR2 "Hizmet yeniden açık." ;;
             q) break ;;
           esac
         elif [ $? -le 128 ]; then

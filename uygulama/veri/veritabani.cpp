@@ -218,12 +218,8 @@ QCoro::Task<> Veritabani::kapatArkada() {
 }
 
 void Veritabani::sil() {
-    if (acik()) {
-        for (const Satir& s :
-             db_->sorgu(QStringLiteral("SELECT yol FROM ek WHERE yol IS NOT NULL"))) {
-            dosyaSil(s.metin(u"yol").value_or(QString()));
-        }
-    }
+    // Ek dosyalarına dokunulmaz: onları hesabın ek klasörüyle birlikte silen (cihazı çıkarma,
+    // iptal edilen cihazın temizliği) GUI iş parçacığını tutmadan siler.
     kapat();
     for (const char* ek : {"", "-wal", "-shm", "-journal"}) dosyaSil(yol_ + QLatin1String(ek));
 }

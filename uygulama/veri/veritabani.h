@@ -72,7 +72,8 @@ class Veritabani {
     // Kapatır; kapanışın diske yazması (WAL denetim noktası, fsync) bir iş parçacığında olur.
     // Bağlantı çağrı döner dönmez kapalıdır; görev kapanış bitince biter.
     QCoro::Task<> kapatArkada();
-    // Listelenen ek dosyalarını (açıksa), bağlantıyı ve veritabanı dosyalarını siler.
+    // Bağlantıyı kapatır ve veritabanı dosyalarını (eşlik dosyalarıyla) siler; ek dosyalarına
+    // dokunmaz (hesabın ek klasörüyle silinirler).
     void sil();
 
     // Sunucunun bildirdiği zamanı UTC metni olarak saklar (kendi işlemiyle); yanına cihaz

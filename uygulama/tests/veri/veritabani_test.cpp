@@ -282,40 +282,32 @@ TEST(AramaMetni, TurkceBuyukHarfler) {
     }
 }
 
-TEST_F(VeritabaniTesti, SilDosyalariVeListelenenEkleriSiler) {
-    const QString ek1 = klasor.filePath(QStringLiteral("a.jpg.enc"));
-    const QString ek2 = klasor.filePath(QStringLiteral("b.pdf.enc"));
-    for (const QString& e : {ek1, ek2}) {
-        QFile f(e);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    auto vt = vtAc(yol);
-    vt->db().calistir(QStringLiteral("INSERT INTO ek(client_uuid, yol) VALUES ('a', ?), ('b', ?), "
-                                     "('c', NULL), ('d', ?)"),
-                      {ek1, ek2, klasor.filePath(QStringLiteral("olmayan.enc"))});
-    // İkinci bağlantı açıkken WAL ve paylaşılan bellek dosyaları kapanışta silinmez.
-    auto ikinci = vtAc(yol);
-    ASSERT_TRUE(QFile::exists(yol + QStringLiteral("-wal")));
+// Silme veritabanı dosyalarını eşlik dosyalarıyla siler; ek dosyalarına (açık da kapalı da olsa)
+// dokunmaz: onlar hesabın ek klasörüyle, GUI iş parçacığı dışında silinir.
+TEST_F(VeritabaniTesti, SilVeritabaniDosyalariniSilerEklereDokunmaz) {
+    for (const bool acikken : {true, false}) {
+        SCOPED_TRACE(acikken ? "açık" : "kapalı");
+        const QString ek = klasor.filePath(QStringLiteral("a.jpg.enc"));
+        {
+            QFile f(ek);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        auto vt = vtAc(yol);
+        vt->db().calistir(QStringLiteral("INSERT INTO ek(client_uuid, yol) VALUES ('a', ?)"), {ek});
+        // İkinci bağlantı açıkken WAL ve paylaşılan bellek dosyaları kapanışta silinmez.
+        auto ikinci = vtAc(yol);
+        ASSERT_TRUE(QFile::exists(yol + QStringLiteral("-wal")));
+        if (!acikken) vt->kapat();
 
-    vt->sil();
-    EXPECT_FALSE(vt->acik());
-    for (const char* son : {"", "-wal", "-shm", "-journal"}) {
-        EXPECT_FALSE(QFile::exists(yol + QLatin1String(son))) << son;
+        vt->sil();
+        EXPECT_FALSE(vt->acik());
+        for (const char* son : {"", "-wal", "-shm", "-journal"}) {
+            EXPECT_FALSE(QFile::exists(yol + QLatin1String(son))) << son;
+        }
+        EXPECT_TRUE(QFile::exists(ek));
+        ikinci->kapat();
+        QFile::remove(ek);
     }
-    EXPECT_FALSE(QFile::exists(ek1));
-    EXPECT_FALSE(QFile::exists(ek2));
-}
-
-TEST_F(VeritabaniTesti, KapaliVeritabaniniSilmekEkDosyalarinaDokunmaz) {
-    const QString ek = klasor.filePath(QStringLiteral("a.jpg.enc"));
-    QFile f(ek);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    auto vt = vtAc(yol);
-    vt->db().calistir(QStringLiteral("INSERT INTO ek(client_uuid, yol) VALUES ('a', ?)"), {ek});
-    vt->kapat();
-    vt->sil();
-    EXPECT_FALSE(QFile::exists(yol));
-    EXPECT_TRUE(QFile::exists(ek));
 }
 
 // --- paylaşımlı cihaz biçimi ---------------------------------------------------

@@ -22,6 +22,7 @@
 #include "ekranlar/ortak/tutar_alani.h"
 #include "kanallar/kanal_hatalari.h"
 #include "kesinti/girdiler.h"
+#include "kesinti/pos_ayari.h"
 #include "kullanicilar/pin_deposu.h"
 #include "ses/ses_ortami.h"
 #include "veri/veritabani.h"
@@ -133,6 +134,26 @@ TEST(Ayarlar, KasaNoktalariOkunur) {
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
         EXPECT_EQ(AyarlarEkraniDurumu::kasalar(d.pos, d.kayitlar), d.beklenen);
+    }
+
+    // Kasa noktalarının açıklığı satışın okuduğu kuraldır (PosAyari): "enabled" yalnız
+    // mantıksal true ise.
+    const char* poslar[] = {
+        R"({"enabled":true})",   R"({"enabled":1})",     R"({"enabled":"true"})",
+        R"({"enabled":null})",   R"({"enabled":false})", R"({})",
+        R"([{"enabled":true}])", R"("enabled")",         R"({"enabled":true,"enabled":false})",
+    };
+    for (const char* pos : poslar) {
+        SCOPED_TRACE(pos);
+        const MetaOku meta = [pos](const QString& anahtar) -> std::optional<QString> {
+            if (anahtar == u"pos") return QString::fromUtf8(pos);
+            if (anahtar == u"pos_registers") return QStringLiteral("[{\"id\":1}]");
+            return std::nullopt;
+        };
+        EXPECT_EQ(!AyarlarEkraniDurumu::kasalar(meta(QStringLiteral("pos")),
+                                                meta(QStringLiteral("pos_registers")))
+                       .isEmpty(),
+                  PosAyari::oku(meta).etkin);
     }
 }
 
