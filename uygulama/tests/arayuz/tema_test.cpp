@@ -311,8 +311,13 @@ TEST(Tema, RolCiftleriHerTemadaEsiklerinUstunde) {
             {"seçili sekme hapı / çubuk", s.birincil, s.yuzeyKap, 3.0},
             {"seçili bölüm / çubuk", s.birincil, s.yuzeyKap, 3.0},
             {"seçimsiz sekme / çubuk", s.yuzeyVaryantUzeri, s.yuzeyKap, 4.5},
+            {"yer tutucu / alan", s.yerTutucu, s.yuzey, 4.5},
+            {"yer tutucu / diyalog kartı", s.yerTutucu, s.yuzeyKapYuksek, 4.5},
+            // Boş alan dolu görünmesin: yer tutucu yazılmış metinden gözle ayrılır.
+            {"yazılmış metin / yer tutucu", s.yuzeyUzeri, s.yerTutucu, 1.5},
         };
         for (const Cift& c : ciftler) EXPECT_GE(karsitlik(c.on, c.zemin), c.esik) << c.ad;
+        EXPECT_EQ(t.palet().color(QPalette::Active, QPalette::PlaceholderText), s.yerTutucu);
         // Her kayıt durumunun kendi rengi: bekliyor, gönderildi ve reddedildi ayrı.
         EXPECT_NE(s.uyariKap, s.basariKap);
         EXPECT_NE(s.uyariKap, s.hataKap);
