@@ -540,12 +540,15 @@ void yerTutucuRenginiKur(QLineEdit* e) {
     e->setPalette(p);
 }
 
-// Uygulamanın her metin alanını cilalandıkça (stil sayfası her değiştiğinde) düzeltir.
+// Uygulamanın her metin alanını cilalandıkça (stil sayfası her değiştiğinde) düzeltir. Stil,
+// alanı cilalama olayının süzgeçlerden sonra cilalar ve paletini o zaman kurar: düzeltme paletin
+// değiştiği olayda da yapılır (yoksa stilin yarı saydam rengi kalıyordu).
 class YerTutucuSuzgeci : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Polish || e->type() == QEvent::StyleChange) {
+        if (e->type() == QEvent::Polish || e->type() == QEvent::StyleChange ||
+            e->type() == QEvent::PaletteChange) {
             if (auto* alan = qobject_cast<QLineEdit*>(o))
                 koru("yer tutucu rengi", [alan] { yerTutucuRenginiKur(alan); });
         }

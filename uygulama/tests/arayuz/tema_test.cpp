@@ -360,3 +360,32 @@ TEST(Tema, SecimCipiHerTemadaOkunurVeSeciliHaliYuzeydenAyrilir) {
         EXPECT_EQ(secimsiz.zemin.alpha(), 0);
     }
 }
+
+TEST(Tema, YerTutucuHerTemadaKendiRengindeCizilir) {
+    // Stil sayfasının "color" kuralı yer tutucuyu yazının yarı saydamına çeviriyordu (açık temada
+    // 3,3:1); yüksek karşıtlıkta da yazının rengindeydi (boş alan dolu görünüyordu).
+    const char* temalar[] = {R"({"theme":"light"})", R"({"theme":"dark"})",
+                             R"({"contrast":"high_dark"})", R"({"contrast":"high_light"})"};
+    for (const char* json : temalar) {
+        SCOPED_TRACE(json);
+        const Tema t = tema(json);
+        auto* alan = new QLineEdit;
+        alan->setPlaceholderText(QStringLiteral("Bölüm ya da kişi ara"));
+        Sahne s(alan, t);
+        const QImage resim = s.resim();
+        EXPECT_EQ(alan->palette().color(QPalette::Active, QPalette::PlaceholderText),
+                  t.sema.yerTutucu);
+        // Yer tutucunun yazısı (çerçeve dışında: yüksek karşıtlıkta çerçeve yazının renginde).
+        const QRect imlec = alan->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QImage yazi = resim.copy(
+            imlec.left() + 3, imlec.top(),
+            alan->fontMetrics().horizontalAdvance(alan->placeholderText()), imlec.height());
+        EXPECT_GT(pikselSayisi(yazi, t.sema.yerTutucu, 2), 20);
+        EXPECT_EQ(pikselSayisi(yazi, t.sema.yuzeyUzeri, 2), 0);
+        // Alan yeniden cilalansa da (hata biçimi) renk kalır.
+        alan->setProperty("hata", true);
+        stiliYenile(alan);
+        EXPECT_EQ(alan->palette().color(QPalette::Active, QPalette::PlaceholderText),
+                  t.sema.yerTutucu);
+    }
+}
