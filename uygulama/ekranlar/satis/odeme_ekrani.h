@@ -213,6 +213,7 @@ class OdemeEkrani : public QWidget {
     QLineEdit* irsaliye_;
     CanliEtiket* red_;
     KaydetDugmesi* kaydet_;
+    QWidget* ozetCubugu_;  // kaymayan: rakamlar ve kaydet çubuğu
     QWidget* kaydetCubugu_;
     QPointer<SatisSonucu> sonucGorunumu_;
     // Parça kartlarının kurulduğu yapı: parça sayısı, yöntemleri ve varsayılan hesapları.
