@@ -810,6 +810,9 @@ void BaslikSatiri::kur() {
         if (sirali == k) artan = tablo_->durum()->artan();
         auto* h = new BaslikHucresi(basliklar[k], sonaYasli, artan, k == 0 ? this : serit_);
         h->setObjectName(tablo_->ad() + QStringLiteral("-sutun-") + basliklar[k]);
+        // Galerinin denetimi: tutar sütunu yana kaydırmadan görünmeli.
+        if (bilgi[size_t(tablo_->gosterilen_[size_t(k)])].tur == SutunTuru::tutar)
+            h->setProperty("tutarSutunu", true);
         h->setMinimumHeight(Tema::of(this).olcu(48));
         h->show();
         hucreler_.push_back(h);
