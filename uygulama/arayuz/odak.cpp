@@ -176,12 +176,17 @@ class OdakTakipcisi : public QObject {
     }
 
   protected:
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* o, QEvent* e) override {
+        // Alanın içeriği her kaydırmada yer değiştirir: onun (ve görünen yerin) yalnız boyu
+        // izlenir; denetimin kendisinin yeri de (üstüne bir şey eklenince kayar).
+        const bool denetim = o == odak_;
         switch (e->type()) {
             case QEvent::Resize:
+                if (izlenenler_.size() > 1) planla();
+                break;
             case QEvent::Move:
             case QEvent::Show:
-                if (izlenenler_.size() > 1) planla();
+                if (denetim && izlenenler_.size() > 1) planla();
                 break;
             default:
                 break;
