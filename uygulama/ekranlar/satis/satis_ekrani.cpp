@@ -800,9 +800,10 @@ int SatisEkrani::sepetSutunuGenisligi() const {
     // aynı genişlik ayrılır (ilk satır eklenince düzen değişmesin).
     constexpr int kKartEnAz = 290;
     int kart = t.olcu(kKartEnAz);
-    for (QWidget* d : kartKutusu_->findChildren<QWidget*>(QStringLiteral("satir-dugmeleri"))) {
-        QLayout* l = d->layout();
-        if (!l) continue;
+    // Kartların düğme satırları aynı: ilk kartınki ölçülür (uzun sepette her okutmada bütün
+    // kartlar gezilmesin).
+    auto* d = kartKutusu_->findChild<QWidget*>(QStringLiteral("satir-dugmeleri"));
+    if (QLayout* l = d ? d->layout() : nullptr) {
         // Düğmelerin en az boyları (denetim en küçük ipucunun altına sıkışmaz) ve aralar.
         int g = l->contentsMargins().left() + l->contentsMargins().right();
         int n = 0;
