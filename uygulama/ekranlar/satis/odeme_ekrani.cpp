@@ -643,11 +643,19 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
     formDuzeni_->setContentsMargins(0, 16, 0, 16);
     formDuzeni_->setSpacing(12);
 
-    toplam_ = odemeEtiketi();
-    toplam_->setObjectName(QStringLiteral("odeme-toplam"));
-    // Büyük yazı; başlık değil (ekran okuyucu onu tutar olarak okur).
-    toplam_->setProperty("baslik", 1);
-    formDuzeni_->addWidget(toplam_);
+    // Kasiyerin yüksek sesle okuduğu rakamlar (toplam, kalan, para üstü) büyük yazıyla
+    // "Satışı tamamla"nın yanında, kaydırılmayan çubukta: form ne kadar uzun olursa olsun F9'a
+    // basılırken görünürler. Başlık değil, tutar (ekran okuyucu tutar olarak okur).
+    auto rakam = [](QLabel* l, const QString& anahtar) {
+        l->setObjectName(anahtar);
+        l->setProperty("baslik", 1);
+        l->setProperty("tutarGorunur", true);
+        return l;
+    };
+    toplam_ = rakam(odemeEtiketi(), QStringLiteral("odeme-toplam"));
+    kalan_ = rakam(odemeEtiketi(), QStringLiteral("odeme-kalan"));
+    paraUstu_ = new CanliEtiket;
+    rakam(paraUstu_, QStringLiteral("para-ustu"));
 
     auto* turBasligi = odemeEtiketi(QStringLiteral("Satış türü"));
     baslikYap(turBasligi, 3);
@@ -680,16 +688,6 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
         false);
     parcaEkle->setObjectName(QStringLiteral("parca-ekle"));
     formDuzeni_->addWidget(parcaEkle, 0, Qt::AlignLeft);
-
-    // Kasiyerin yüksek sesle okuduğu rakamlar toplam kadar büyük (başlık değil, tutar).
-    kalan_ = odemeEtiketi();
-    kalan_->setObjectName(QStringLiteral("odeme-kalan"));
-    kalan_->setProperty("baslik", 1);
-    formDuzeni_->addWidget(kalan_);
-    paraUstu_ = new CanliEtiket;
-    paraUstu_->setObjectName(QStringLiteral("para-ustu"));
-    paraUstu_->setProperty("baslik", 1);
-    formDuzeni_->addWidget(paraUstu_);
 
     cariYeri_ = new QWidget;
     cariYeri_->setObjectName(QStringLiteral("odeme-cari"));
@@ -737,25 +735,44 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
     govdeKabi->setAutoFillBackground(false);
     kok->addWidget(kaydirma_, 1);
 
-    // Kaydırılmayan kayıt çubuğu: "Satışı tamamla" formun boyu ne olursa olsun görünür.
-    kaydetCubugu_ = new QWidget;
-    kaydetCubugu_->setObjectName(QStringLiteral("odeme-kaydet-cubugu"));
-    auto* kl = new QVBoxLayout(kaydetCubugu_);
-    kl->setContentsMargins(0, 0, 0, 0);
-    kl->setSpacing(0);
+    // Kaydırılmayan çubuk: rakamlar ve "Satışı tamamla" formun boyu ne olursa olsun görünür.
+    // Rakamlar yan yana, sığmayınca alt alta; düğme altlarında (taslakla yalnız rakamlar).
+    ozetCubugu_ = new QWidget;
+    ozetCubugu_->setObjectName(QStringLiteral("odeme-ozet-cubugu"));
+    auto* ol = new QVBoxLayout(ozetCubugu_);
+    ol->setContentsMargins(0, 0, 0, 0);
+    ol->setSpacing(0);
     auto* cizgi = new QFrame;
     cizgi->setFrameShape(QFrame::HLine);
     cizgi->setFrameShadow(QFrame::Plain);
-    kl->addWidget(cizgi);
-    auto* kaydetKutusu = new QWidget;
-    auto* kk = new QVBoxLayout(kaydetKutusu);
-    kk->addWidget(new FormGovdesi(kaydet_));
-    temayiIzle(kaydetKutusu, [kk](const Tema& t) {
-        const int m = t.olcu(16);
-        kk->setContentsMargins(m, t.olcu(8), m, t.olcu(8));
+    ol->addWidget(cizgi);
+    auto* ozetKutusu = new QWidget;
+    auto* ok = new QVBoxLayout(ozetKutusu);
+    auto* rakamlar = new QWidget;
+    rakamlar->setObjectName(QStringLiteral("odeme-rakamlari"));
+    auto* rl = new SaranDuzen(0, SaranDuzen::Hiza::orta, rakamlar);
+    rl->setContentsMargins(0, 0, 0, 0);
+    for (QLabel* l : {toplam_, kalan_, static_cast<QLabel*>(paraUstu_)}) rl->addWidget(l);
+    // Yan yana rakamların arası geniş, alt alta satırlarınki dar (çubuk alçak kalsın).
+    temayiIzle(rakamlar, [this, rl](const Tema& t) {
+        rl->setSpacing(t.olcu(4));
+        for (QLabel* l : {toplam_, kalan_, static_cast<QLabel*>(paraUstu_)})
+            l->setContentsMargins(t.olcu(10), 0, t.olcu(10), 0);
     });
-    kl->addWidget(kaydetKutusu);
-    kok->addWidget(kaydetCubugu_);
+    ok->addWidget(rakamlar);
+    kaydetCubugu_ = new QWidget;
+    kaydetCubugu_->setObjectName(QStringLiteral("odeme-kaydet-cubugu"));
+    auto* kk = new QVBoxLayout(kaydetCubugu_);
+    kk->setContentsMargins(0, 0, 0, 0);
+    kk->addWidget(new FormGovdesi(kaydet_));
+    ok->addWidget(kaydetCubugu_);
+    temayiIzle(ozetKutusu, [ok](const Tema& t) {
+        const int m = t.olcu(16);
+        ok->setContentsMargins(m, t.olcu(8), m, t.olcu(8));
+        ok->setSpacing(t.olcu(8));
+    });
+    ol->addWidget(ozetKutusu);
+    kok->addWidget(ozetCubugu_);
 
     auto* yenileyici = new Yenileyici(this, [this] { yenile(); });
     // Durumun kendi degisti()'si (düzenlemeyi işaretler) sinyali gizler: taban üzerinden izlenir.
@@ -1123,7 +1140,7 @@ void OdemeEkrani::sonucuGoster() {
     }
     ustCubuk_->hide();
     kaydirma_->hide();
-    kaydetCubugu_->hide();
+    ozetCubugu_->hide();
     layout()->addWidget(gorunum);
     gorunum->show();
     if (odak) sonraOdakla(odak);

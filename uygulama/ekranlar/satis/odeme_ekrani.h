@@ -223,6 +223,7 @@ class OdemeEkrani : public QWidget {
     QLineEdit* irsaliye_;
     CanliEtiket* red_;
     KaydetDugmesi* kaydet_;
+    QWidget* ozetCubugu_;  // kaymayan: rakamlar ve kaydet çubuğu
     QWidget* kaydetCubugu_;
     QPointer<SatisSonucu> sonucGorunumu_;
     QPointer<QWidget> sonucYedegi_;

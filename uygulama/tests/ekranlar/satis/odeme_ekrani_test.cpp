@@ -156,6 +156,27 @@ TEST(OdemeEkrani, TamamlaDugmesiSabitRakamlarToplamKadarBuyuk) {
     EXPECT_NE(gorunen(s, "odeme-kalan"), QStringLiteral("<yok>"));
     EXPECT_EQ(boy("odeme-kalan"), toplam);
     EXPECT_GT(toplam, QFontInfo(s->font()).pixelSize());
+
+    // İki parçalı, para üstülü satış: toplam, kalan ve para üstü "Satışı tamamla"nın yanında,
+    // kaydırılan formun dışında ve bütünüyle görünür (her pencerede).
+    s->durum()->tutarYazildi(0, QStringLiteral("60,00"));
+    s->durum()->verilenYazildi(0, QStringLiteral("100,00"));
+    s->durum()->tutarYazildi(1, QStringLiteral("40,00"));
+    olaylar();
+    EXPECT_EQ(gorunen(s, "para-ustu"), QStringLiteral("Para üstü: 40,00 ₺"));
+    for (const QSize pencere : {QSize(1366, 768), QSize(1024, 600), QSize(600, 600)}) {
+        SCOPED_TRACE(testing::Message() << pencere.width() << "x" << pencere.height());
+        o.gezgin()->resize(pencere);
+        olaylar();
+        for (const char* anahtar : {"odeme-toplam", "odeme-kalan", "para-ustu"}) {
+            auto* l = sayfada<QLabel>(s, QString::fromLatin1(anahtar));
+            ASSERT_TRUE(l && l->isVisible()) << anahtar;
+            EXPECT_FALSE(form->isAncestorOf(l)) << anahtar;
+            EXPECT_EQ(l->visibleRegion().boundingRect().size(), l->size()) << anahtar;
+            const QRect r(l->mapTo(s->window(), QPoint(0, 0)), l->size());
+            EXPECT_TRUE(s->window()->rect().contains(r)) << anahtar;
+        }
+    }
 }
 
 TEST(OdemeEkrani, ParcalarKalanVeHesapsizKart) {

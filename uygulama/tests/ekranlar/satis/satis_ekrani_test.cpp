@@ -606,3 +606,42 @@ TEST(DikkatsizEl, SatisDiyaloglariDevRakamiAlandaReddeder) {
     EXPECT_EQ(o.gidenler().size(), 1);
     EXPECT_TRUE(o.sepet()->bos());
 }
+
+TEST(SatisDuzeni, AlcakPenceredeSonSatirAramaVeToplamlaBirlikteGorunur) {
+    // Kabuğun çubukları yüzde 200'de 1024x600'ün yarısını alır: ekrana 1024x286 kalır. Tek
+    // sütunda bir satır kartı arama ve toplamla sığmaz: sepet sağda kendi sütununda, son eklenen
+    // satır bütünüyle, odaktaki arama, toplam ve "Ödemeye geç" de görünür. Geniş pencerede tek
+    // sütun.
+    auto gorunur = [](QWidget* w) {
+        return w && w->isVisible() && w->visibleRegion().boundingRect().size() == w->size();
+    };
+    struct Durum {
+        QSize pencere;
+        double olcek;
+        bool ikiSutun;
+    };
+    for (const Durum d : {Durum{{1024, 286}, 2.0, true}, Durum{{1366, 454}, 2.0, true},
+                          Durum{{1366, 768}, 1.0, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << d.pencere.width() << "x" << d.pencere.height() << " " << d.olcek);
+        SatisOrtami::Ayar ayar;
+        ayar.pencere = d.pencere;
+        ayar.tema.yaziOlcegi = d.olcek;
+        SatisOrtami o(ayar);
+        for (int i = 0; i < 4; ++i) o.tara(QStringLiteral("8690001"));
+        o.sepet()->elleSatir(QStringLiteral("Poşet (büyük boy, baskılı)"), QStringLiteral("0.50"),
+                             QStringLiteral("0.20"));
+        o.tara(QStringLiteral("8690002"));
+        olaylar();
+        olaylar();
+        EXPECT_EQ(o.ekran()->ikiSutunlu(), d.ikiSutun);
+        const auto kartlar = o.ekran()->kartlar();
+        ASSERT_FALSE(kartlar.isEmpty());
+        EXPECT_TRUE(gorunur(kartlar.last())) << "son satır";
+        auto* arama = o.ekran()->arama()->alan();
+        EXPECT_TRUE(arama->hasFocus());
+        EXPECT_TRUE(gorunur(arama)) << "arama";
+        EXPECT_TRUE(gorunur(o.ekran()->findChild<QWidget*>(QStringLiteral("satis-toplam"))));
+        EXPECT_TRUE(gorunur(o.ekran()->findChild<QWidget*>(QStringLiteral("odemeye-gec"))));
+    }
+}
