@@ -714,9 +714,11 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
             }));
     formDuzeni_->addWidget(irsaliye_);
 
+    // Tamamlamanın reddi düğmenin yanında, kaydırılmayan çubukta: F9'a basan kasiyer nedenini
+    // formun sonuna inmeden okur.
     red_ = new CanliEtiket;
     red_->setObjectName(QStringLiteral("odeme-red"));
-    formDuzeni_->addWidget(red_);
+    red_->setAlignment(Qt::AlignHCenter);
 
     kaydet_ = new KaydetDugmesi({QStringLiteral("Satışı tamamla"), [self] {
                                      if (self)
@@ -760,6 +762,7 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
             l->setContentsMargins(t.olcu(10), 0, t.olcu(10), 0);
     });
     ok->addWidget(rakamlar);
+    ok->addWidget(red_);
     kaydetCubugu_ = new QWidget;
     kaydetCubugu_->setObjectName(QStringLiteral("odeme-kaydet-cubugu"));
     auto* kk = new QVBoxLayout(kaydetCubugu_);
