@@ -4,10 +4,11 @@
 //   BM_ProfilKilitEkrani     kilit ekranında kullanıcı değişimi: A çıkar, B adını seçer, PIN'ini
 //                            yazar, Enter; kapı açılana dek
 //   BM_ProfilGir             A girişliyken OturumYoneticisi::gir(B, PIN)
-//   BM_ProfilEksikDizin      aynı giriş, B'nin ürün adı indeksi yarım (ilk indirmesi yarıda
-//   kalmış):
-//                            giriş ve indeks bitene dek, arada her 50 ms'de bir ürün araması
-//                            (sonuçlar indeks tamken alınanlarla aynı olmalı)
+//   BM_ProfilEksikDizin      aynı giriş, B'nin ürün adı indeksi yarım. /0: ilk indirmesi
+//                            yarıda kalmış (indeks boş); /1: tam yeniden indirmesi yarıda kalmış
+//                            (eski indeks yerinde). Giriş ayrıca ölçülür; sonra indeks bitene dek,
+//                            her 50 ms'de bir ürün aramasıyla (kurulumda_*; sonuçlar indeks
+//                            tamken alınanlarla aynı olmalı)
 //   BM_ProfilSirketDegisimi  B girişliyken iki şirket arasında geçiş (firmaVeritabaniAc)
 //   BM_ProfilDegisimi        hizmetin bildirdiği profil değişimi (profilDegisti)
 //   BM_ProfilEsitleme        kullanıcı eşitlemesinde profili değişen kullanıcı (esitle)
@@ -18,7 +19,8 @@
 // Her satırın yanında aynı koşudaki taban (ham_baglama_ms): aynı profil dosyasının GUI iş
 // parçacığında tek bir ham "ATTACH ... KEY" ile bağlanması (SQLCipher'ın 256.000 turluk türetmesi).
 // Sayaçlar: en_uzun_tur_ms bütün yinelemelerin en uzun turu, medyan_tur_ms yinelemelerin en uzun
-// turlarının ortancası; takilmadaki_is_ms en uzun turda GUI iş parçacığının işlemci süresi.
+// turlarının ortancası; takilmadaki_is_ms ve takilmadaki_gonullu_bekleme o en uzun turda GUI iş
+// parçacığının işlemci süresi ve kendiliğinden beklemeleri (iş mi, kilit ya da G/Ç beklemesi mi).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -114,9 +116,15 @@ double ortanca(std::vector<double> v) {
 struct ProfilTakilmalari {
     std::vector<double> turlar;
     double is = 0;
+    long bekleme = 0;
+    // En uzun turun işlemci süresi ve gönüllü beklemeleri, en uzun turu veren yinelemeninki.
     void ekle(TakilmaYoklayicisi& y) {
-        turlar.push_back(y.bitir());
-        is = std::max(is, y.enUzundakiIs());
+        const double tur = y.bitir();
+        if (turlar.empty() || tur > *std::max_element(turlar.begin(), turlar.end())) {
+            is = y.enUzundakiIs();
+            bekleme = y.enUzundakiBekleme();
+        }
+        turlar.push_back(tur);
     }
     void yaz(benchmark::State& durum, const char* on = "") const {
         const std::string o(on);
@@ -124,6 +132,7 @@ struct ProfilTakilmalari {
             turlar.empty() ? 0 : *std::max_element(turlar.begin(), turlar.end());
         durum.counters[o + "medyan_tur_ms"] = ortanca(turlar);
         durum.counters[o + "takilmadaki_is_ms"] = is;
+        durum.counters[o + "takilmadaki_gonullu_bekleme"] = double(bekleme);
     }
 };
 
@@ -339,10 +348,28 @@ QList<qint64> profilAramasi(KesintiOkuma& okuma, const QString& metin) {
 
 // B'nin profilinin ad indeksi yarım: ilk indirmesi izlemeyi bırakıp yarıda kalmış gibi (indeks
 // sonda baştan kurulacaktı). Profil bağlı değilken, kendi anahtarıyla açılan ayrı bir bağlantıda.
-void profilDiziniBoz(ProfilHesabi& h, const QString& anahtar) {
+// Şemanın (`main` ya da `g`) ad indeksi yarım kalır. `ilkIndirme`: ilk indirme (boş profile)
+// yarıda kaldı, indeks boştur; değilse tam yeniden indirme yarıda kaldı, eski indeks yerindedir
+// (kurulum onu silerek başlar).
+void profilDiziniSifirla(Baglanti& db, const QString& sema, bool ilkIndirme) {
+    const QString on = sema + u'.';
+    db.islem([&] {
+        urunDiziniIzlemesiniBirak(db, sema);
+        if (!ilkIndirme) return;
+        db.calistir(QStringLiteral("DROP TABLE ") + on + QStringLiteral("urun_trigram"));
+        db.calistir(QStringLiteral("CREATE VIRTUAL TABLE ") + on +
+                    QStringLiteral("urun_trigram USING fts5(ad, tokenize = 'trigram', detail = "
+                                   "none, columnsize = 0)"));
+        db.calistir(QStringLiteral("DELETE FROM ") + on + QStringLiteral("urun_sira"));
+        db.calistir(QStringLiteral("DELETE FROM ") + on + QStringLiteral("urun_trigram_bekleyen"));
+    });
+}
+
+// B'nin profili bağlı değilken, kendi anahtarıyla açılan ayrı bir bağlantıda.
+void profilDiziniBoz(ProfilHesabi& h, const QString& anahtar, bool ilkIndirme) {
     Baglanti db(h.profil(7, QStringLiteral("cd")), false);
     db.calistir(QStringLiteral("PRAGMA key = '") + anahtar + u'\'');
-    db.islem([&] { urunDiziniIzlemesiniBirak(db, QStringLiteral("main")); });
+    profilDiziniSifirla(db, QStringLiteral("main"), ilkIndirme);
     db.kapat();
 }
 
@@ -365,7 +392,7 @@ void BM_ProfilEksikDizin(benchmark::State& durum) {
         durum.PauseTiming();
         if (h.girisYapan() != kProfilA) gorevBekle(h.oturum->gir(kProfilA, kProfilPini));
         h.sessiz();
-        profilDiziniBoz(h, anahtar);
+        profilDiziniBoz(h, anahtar, durum.range(0) == 0);
         durum.ResumeTiming();
         QElapsedTimer sure;
         sure.start();
@@ -406,7 +433,8 @@ void BM_ProfilEksikDizin(benchmark::State& durum) {
     durum.counters["arama"] = arama;
     tabanEkle(durum, h);
 }
-BENCHMARK(BM_ProfilEksikDizin)->Unit(benchmark::kMillisecond)->Iterations(5);
+// 0: ilk indirme yarıda kaldı (indeks boş), 1: tam yeniden indirme yarıda kaldı (eski indeks var).
+BENCHMARK(BM_ProfilEksikDizin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Paylaşımlı cihazda şirket değişimi, B girişliyken: 7 → 8 → 7 (her birinde B'nin profili
 // bağlanır).
@@ -546,26 +574,21 @@ void BM_ProfilPaylasimliyaGecis(benchmark::State& durum) {
 }
 BENCHMARK(BM_ProfilPaylasimliyaGecis)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Bağlı profilin sayfa önbelleği: B girişliyken (profil "cd" bağlı) indeks yarım (adlar yürünür)
-// aramalar ve indeksin adım adım kurulumu; önbellek 2 MiB ve 64 MiB.
+// Bağlı profilin sayfa önbelleği: B girişliyken (profil "cd" bağlı) indeks yarımken aramalar (adlar
+// yürünür; ilk tur soğuk önbellekle) ve indeksin uygulamanın yaptığı gibi adım adım kurulumu;
+// önbellek 2 MiB ve 64 MiB.
 void profilOnbellegi(benchmark::State& durum, int kib) {
     ProfilHesabi h;
-    const QString anahtar = h.profilAnahtari(7, QStringLiteral("cd"));
+    gorevBekle(h.oturum->gir(kProfilB, kProfilPini));
+    h.sessiz();
+    Veritabani& vt = *h.kurulum->firmaVeritabani();
     double arama = 0;
     double ilkArama = 0;
     double kurulum = 0;
-    double enUzunAdim = 0;
     for (auto _ : durum) {
         durum.PauseTiming();
-        if (h.girisYapan() != kProfilA) gorevBekle(h.oturum->gir(kProfilA, kProfilPini));
-        h.sessiz();
-        profilDiziniBoz(h, anahtar);
-        gorevBekle(h.oturum->gir(kProfilB, kProfilPini));
-        h.sessiz();
-        // İndeks girişte kurulduysa yeniden yarım bırakılır (bağlantının kendisinde).
-        Veritabani& vt = *h.kurulum->firmaVeritabani();
-        vt.db().islem([&] { urunDiziniIzlemesiniBirak(vt.db(), QStringLiteral("g")); });
-        vt.db().calistir(QStringLiteral("PRAGMA g.cache_size = -%1").arg(kib));
+        // Bağlı profilin indeksi yarım kalır: ilk indirmesi yarıda kalmış gibi.
+        profilDiziniSifirla(vt.db(), QStringLiteral("g"), true);
         vt.db().calistir(QStringLiteral("PRAGMA g.cache_size = -%1").arg(kib));
         // Önbellek boşalsın: ayır ve yeniden bağla olmadan, SQLite'ın önbelleğini bırakması.
         sqlite3_db_release_memory(vt.db().tutamak());
@@ -583,21 +606,15 @@ void profilOnbellegi(benchmark::State& durum, int kib) {
                     arama = std::max(arama, ms);
             }
         }
+        // Uygulamanın kurulumu: adımlar iş parçacığında, kendi işlemlerinde.
         QElapsedTimer t;
         t.start();
-        UrunDiziniKurulumu k(QStringLiteral("g"));
-        for (bool bitti = false; !bitti;) {
-            QElapsedTimer a;
-            a.start();
-            bitti = vt.db().islem([&] { return k.adim(vt.db()); });
-            enUzunAdim = std::max(enUzunAdim, double(a.nsecsElapsed()) / 1e6);
-        }
+        gorevBekle(Veritabani::profilDiziniKur(h.kurulum->firmaVeritabani(), vt.baglamaNesli()));
         kurulum = std::max(kurulum, double(t.nsecsElapsed()) / 1e6);
     }
     durum.counters["ilk_arama_ms"] = ilkArama;
     durum.counters["sonraki_arama_ms"] = arama;
     durum.counters["kurulum_ms"] = kurulum;
-    durum.counters["en_uzun_adim_ms"] = enUzunAdim;
 }
 void BM_ProfilSayfaOnbellegi2MiB(benchmark::State& durum) {
     profilOnbellegi(durum, 2000);
