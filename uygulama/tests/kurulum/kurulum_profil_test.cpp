@@ -63,13 +63,13 @@ class BaglamaIzi {
 
 // Eşlenmiş, paylaşımlı, iki şirketli hesap: yönetici A (5; profilleri 7:ab, 8:ab) ve kasiyer B
 // (6; 7:cd, 8:cd). Kurulunca A şirket 7'de girişlidir.
-struct ProfilOrtami : KurulumOrtami {
+struct ProfilBaglamaOrtami : KurulumOrtami {
     std::shared_ptr<OturumYoneticisi> oturum;
     // Verilen anahtarın depodan ilk okunuşu tutulur: giriş bağlamanın ortasında askıda kalır.
     std::optional<QString> tutulan;
     std::optional<Tamamlayici<>> tutma;
 
-    ProfilOrtami() {
+    ProfilBaglamaOrtami() {
         eslenmisKayit({7, 8}, 7);
         kullanicilar.setHesapKullanicisi({kYonetici,
                                           QStringLiteral("Ayşe"),
@@ -127,7 +127,7 @@ struct ProfilOrtami : KurulumOrtami {
 // parçacığında hiç çalışmaz.
 TEST(KurulumProfil, BaglamaHerCagirandaGuiIsParcacigindaCalismaz) {
     BaglamaIzi iz;
-    ProfilOrtami o;
+    ProfilBaglamaOrtami o;
     const auto kurulumdaki = iz.al();
     struct Durum {
         const char* ad;
@@ -176,7 +176,7 @@ TEST(KurulumProfil, ArayaGirenDegisimDogruProfiliBirakir) {
     using Bitti = std::function<bool()>;
     struct Durum {
         const char* ad;
-        std::function<Bitti(ProfilOrtami&)> araya;
+        std::function<Bitti(ProfilBaglamaOrtami&)> araya;
         std::optional<qint64> kullanici;
         std::optional<qint64> firma;
         QString profil;  // boş: boş profil
@@ -184,18 +184,18 @@ TEST(KurulumProfil, ArayaGirenDegisimDogruProfiliBirakir) {
     const auto bitince = [](auto akis) -> Bitti { return [akis] { return akis->bitti; }; };
     const Durum durumlar[] = {
         {"girişin ortasında çıkış (kilit)",
-         [&](ProfilOrtami& o) { return bitince(baslat(o.oturum->cik())); }, std::nullopt, 7,
+         [&](ProfilBaglamaOrtami& o) { return bitince(baslat(o.oturum->cik())); }, std::nullopt, 7,
          QString()},
         {"girişin ortasında başka giriş",
-         [&](ProfilOrtami& o) { return bitince(baslat(o.oturum->gir(kYonetici, kPin))); },
+         [&](ProfilBaglamaOrtami& o) { return bitince(baslat(o.oturum->gir(kYonetici, kPin))); },
          kYonetici, 7, QStringLiteral("ab")},
         {"girişin ortasında şirket değişimi",
-         [&](ProfilOrtami& o) { return bitince(baslat(o.kurulum->firmaDegistir(8))); }, kKasiyer, 8,
-         QStringLiteral("cd")},
+         [&](ProfilBaglamaOrtami& o) { return bitince(baslat(o.kurulum->firmaDegistir(8))); },
+         kKasiyer, 8, QStringLiteral("cd")},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
-        ProfilOrtami o;
+        ProfilBaglamaOrtami o;
         o.tut(7, QStringLiteral("cd"));
         auto giris = baslat(o.oturum->gir(kKasiyer, kPin));
         ASSERT_TRUE(kosulBekle([&] { return o.tutuldu(); }, 20000));
@@ -222,7 +222,7 @@ TEST(KurulumProfil, ArayaGirenDegisimDogruProfiliBirakir) {
 // kalmaz, boş profil bağlıdır, hata çağırana gider; şirket değişiminde önceki şirket kullanıcının
 // profiliyle geri gelir.
 TEST(KurulumProfil, BasarisizBaglamaOncekiDurumuBirakir) {
-    ProfilOrtami o;
+    ProfilBaglamaOrtami o;
     // Kasiyerin profili bir kez kurulur (anahtarı saklanır), sonra yerine klasör gelir.
     bekle(o.oturum->gir(kKasiyer, kPin));
     bekle(o.oturum->gir(kYonetici, kPin));
@@ -259,7 +259,7 @@ TEST(KurulumProfil, BasarisizBaglamaOncekiDurumuBirakir) {
 // beklemez, indeks arkada adım adım kurulur; arada arama adları yürür ve aynı sonuçları aynı
 // sırayla verir. Araya giren bir giriş kurulumu durdurur; profil yeniden bağlanınca kurulum biter.
 TEST(KurulumProfil, YarimAdIndeksiArkadaKurulur) {
-    ProfilOrtami o;
+    ProfilBaglamaOrtami o;
     bekle(o.oturum->gir(kKasiyer, kPin));
     o.islerBitsin();
     Veritabani& vt = o.vt();
