@@ -276,11 +276,18 @@ void BM_ProfilKilitEkrani(benchmark::State& durum) {
     kapi.show();
     profilDonerekBekle([&] { return !kapi.durum()->kilitli(); });
     TakilmaYoklayicisi y;
+    // Bütün değişim ve üç parçası: çıkıştan seçim ekranına, ad seçimi ve PIN, Enter'dan kapının
+    // açılmasına.
+    TakilmaYoklayicisi parca;
     ProfilTakilmalari t;
+    ProfilTakilmalari cikisParcasi;
+    ProfilTakilmalari secimParcasi;
+    ProfilTakilmalari girisParcasi;
     qint64 n = 0;
     for (auto _ : durum) {
         const qint64 hedef = (n++ % 2 == 0) ? kProfilB : kProfilA;
         y.basla();
+        parca.basla();
         auto cikis = h.oturum->cik();
         KullaniciSecimi* secim = nullptr;
         profilDonerekBekle([&] {
@@ -288,21 +295,32 @@ void BM_ProfilKilitEkrani(benchmark::State& durum) {
             secim = kapi.katman()->findChild<KullaniciSecimi*>();
             return secim && secim->isVisible() && secim->durum()->kullanicilar().has_value();
         });
+        cikisParcasi.ekle(parca);
+        parca.basla();
         auto* dugme =
             secim->findChild<QPushButton*>(QStringLiteral("kullanici-") + QString::number(hedef));
         if (!dugme) {
             durum.SkipWithError("kullanıcı düğmesi yok");
             break;
         }
-        dugme->click();
+        // Her kullanıcı eylemi olay döngüsünün kendi turunda (gerçek tıklama ve yazım gibi).
+        QTimer::singleShot(0, dugme, [dugme] { dugme->click(); });
         auto* alan = secim->findChild<QLineEdit*>(QStringLiteral("paylasimli-pin"));
         profilDonerekBekle([&] { return alan->isVisible(); });
-        alan->setText(kProfilPini);
+        bool yazildi = false;
+        QTimer::singleShot(0, alan, [&] {
+            alan->setText(kProfilPini);
+            yazildi = true;
+        });
+        profilDonerekBekle([&] { return yazildi; });
+        secimParcasi.ekle(parca);
+        parca.basla();
         QCoreApplication::postEvent(
             alan, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
         QCoreApplication::postEvent(
             alan, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
         profilDonerekBekle([&] { return !kapi.durum()->kilitli(); });
+        girisParcasi.ekle(parca);
         t.ekle(y);
         durum.PauseTiming();
         gorevBekle(std::move(cikis));
@@ -310,6 +328,9 @@ void BM_ProfilKilitEkrani(benchmark::State& durum) {
         h.sessiz();
         durum.ResumeTiming();
     }
+    cikisParcasi.yaz(durum, "cikis_");
+    secimParcasi.yaz(durum, "secim_");
+    girisParcasi.yaz(durum, "giris_");
     t.yaz(durum);
     tabanEkle(durum, h);
 }
