@@ -445,6 +445,73 @@ TEST_F(VeritabaniTesti, YanlisProfilAnahtariBosProfilBirakir) {
     EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM cari")), 0);
 }
 
+// Ertelenen indeksle bağlama: eksik ürün adı indeksi bağlamada tek seferde kurulmaz (bağlama
+// onu güncel değil diye bildirir), adım adım kurulur; kurulum profil değişince bir sonraki adımda
+// durur, profil yeniden bağlanınca biter. Yeni (boş) profilin indeksi bağlanınca hazırdır.
+TEST_F(VeritabaniTesti, ErtelenenAdIndeksiAdimAdimKurulur) {
+    const QString anahtar = QStringLiteral("profil-anahtari");
+    struct Durum {
+        const char* ad;
+        std::function<void(Baglanti&)> boz;
+    };
+    const Durum durumlar[] = {
+        {"ilk indirme yarıda kaldı (izleme bırakılmış)",
+         [](Baglanti& db) { urunDiziniIzlemesiniBirak(db, QStringLiteral("main")); }},
+        {"dilimli kurulum yarıda kaldı",
+         [](Baglanti& db) {
+             urunDiziniIzlemesiniBirak(db, QStringLiteral("main"));
+             UrunDiziniKurulumu k(QStringLiteral("main"), 100);
+             for (int i = 0; i < 2; ++i) db.islem([&] { k.adim(db); });
+         }},
+        {"indeksi olmayan eski profil",
+         [](Baglanti& db) {
+             urunDiziniIzlemesiniBirak(db, QStringLiteral("main"));
+             for (const char* t : {"urun_trigram", "urun_sira", "urun_trigram_bekleyen"})
+                 db.calistir(QStringLiteral("DROP TABLE ") + QLatin1String(t));
+         }},
+    };
+    auto vt = vtAc(yol);
+    vt->paylasimliyaDonustur();
+    int no = 0;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const QString profil = klasor.filePath(QStringLiteral("lorbek-7-p%1.db").arg(++no));
+        {
+            auto db = hamAc(profil, anahtar);
+            goruntuSemasiKur(*db, QStringLiteral("main"));
+            db->islem([&] {
+                Veritabani::UrunYazici y(*db);
+                for (int i = 1; i <= 500; ++i) {
+                    y.yaz(i, QStringLiteral("Ürün %1").arg(i), std::nullopt, std::nullopt,
+                          std::nullopt, std::nullopt, QStringLiteral("{}"), {});
+                }
+                urunDiziniTazele(*db, QStringLiteral("main"));
+            });
+            d.boz(*db);
+            db->kapat();
+        }
+        EXPECT_FALSE(vt->profilBagla(profil, anahtar, QStringLiteral("1"), true));
+        EXPECT_EQ(vt->profilYolu(), profil);
+        EXPECT_FALSE(urunDiziniGuncel(vt->db(), QStringLiteral("g")));
+        // İkinci adımdan önce profil yeniden bağlanır: kurulum orada durur.
+        int adim = 0;
+        bekle(Veritabani::profilDiziniKur(vt, vt->baglamaNesli(), [&] {
+            if (++adim == 2) vt->profilBagla(profil, anahtar, QStringLiteral("1"), true);
+            return false;
+        }));
+        EXPECT_EQ(adim, 2);
+        EXPECT_FALSE(urunDiziniGuncel(vt->db(), QStringLiteral("g")));
+        bekle(Veritabani::profilDiziniKur(vt, vt->baglamaNesli()));
+        EXPECT_TRUE(urunDiziniGuncel(vt->db(), QStringLiteral("g")));
+        EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM g.urun_sira")), 500);
+    }
+    // Yeni profilin indeksi bağlanınca hazırdır.
+    vt->profilAyir();
+    EXPECT_TRUE(vt->profilBagla(klasor.filePath(QStringLiteral("lorbek-7-pyeni.db")), anahtar,
+                                QStringLiteral("yeni"), true));
+    EXPECT_TRUE(urunDiziniGuncel(vt->db(), QStringLiteral("g")));
+}
+
 TEST_F(VeritabaniTesti, TekKullaniciliBicimdeBasarisizProfilBaglamaGBirakmaz) {
     auto vt = vtAc(yol);
     vt->profilBagla(klasor.filePath(QStringLiteral("p.db")), QStringLiteral("a"),
