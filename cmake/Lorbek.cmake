@@ -165,3 +165,103 @@ const std::size_t kFuzzHedefSayisi = sizeof(kFuzzHedefleri) / sizeof(kFuzzHedefl
   target_include_directories(${F_YENIDEN} PRIVATE ${PROJECT_SOURCE_DIR}/testdestek ${F_BASLIK_KLASORLERI})
   target_link_libraries(${F_YENIDEN} PRIVATE ${F_KITAPLIKLAR})
 endfunction()
+
+# --- katmanlar ---------------------------------------------------------------------------------
+# Katmanlı klasör kitaplığı: ONEK + KLASOR adlı durağan kitaplık, kaynakları KLASOR/ altında. Kaynak
+# kökünü değil, yapı klasöründe yalnız kendi klasörünün, ALTLAR'ın ve KOK_BASLIKLARI'nın
+# bağlantılarını tutan bir başlık ağacını görür: üst katmandan bir #include derlemeyi bozar.
+#
+# Katmanın üç deliği de kapalıdır:
+#  - Her başlık kendi başına, kitaplığın ağacıyla üretilen bir birimde önişlenir
+#    (ONEK+KLASOR_basliklari, normal yapının parçası): hiçbir kaynağın eklemediği bir başlıktaki
+#    üst katman #include'u da yapıyı bozar.
+#  - "../" ile ağacın dışına çıkan #include'ları scripts/katmanlar.py (icerme) reddeder: bağlantılı
+#    klasörde ".." gerçek klasörün üstüne çıkar.
+#  - Durağan arşivler simgeleri denetlemez: kitaplıkların listesi ve izinli altları yapı
+#    klasörüne katmanlar.json olarak yazılır; scripts/katmanlar.py (semboller) bir kitaplığın
+#    tanımsız simgelerinden yalnız izinsiz bir kitaplığın tanımladıklarını (bildirimle yapılan üst
+#    katman çağrılarını) bulur.
+#
+#   lorbek_katman_kitapligi(ONEK onek KLASOR klasor [ALTLAR klasor...] [KOK_BASLIKLARI ad.h...]
+#                           [EK_KAYNAKLAR dosya...])
+# KOK_BASLIKLARI kaynak kökündeki başlıklardır (ağaca bağlanır); EK_KAYNAKLAR kitaplığa eklenir.
+function(lorbek_katman_kitapligi)
+  cmake_parse_arguments(K "" "ONEK;KLASOR" "ALTLAR;KOK_BASLIKLARI;EK_KAYNAKLAR" ${ARGN})
+  set(_hedef ${K_ONEK}${K_KLASOR})
+  set(_agac ${CMAKE_CURRENT_BINARY_DIR}/katman/${K_KLASOR})
+  file(MAKE_DIRECTORY ${_agac})
+  foreach(_k ${K_KLASOR} ${K_ALTLAR} ${K_KOK_BASLIKLARI})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${_k} ${_agac}/${_k} SYMBOLIC)
+  endforeach()
+  file(GLOB_RECURSE _kaynaklar CONFIGURE_DEPENDS ${K_KLASOR}/*.cpp ${K_KLASOR}/*.h)
+  add_library(${_hedef} STATIC ${_kaynaklar} ${K_EK_KAYNAKLAR})
+  lorbek_uyarilar(${_hedef})
+  target_include_directories(${_hedef} PUBLIC ${_agac})
+  foreach(_k ${K_ALTLAR})
+    target_link_libraries(${_hedef} PUBLIC ${K_ONEK}${_k})
+  endforeach()
+
+  # Başlık başına bir birim, kitaplığın başlık ağacı, tanımları ve dil sürümüyle kendi başına
+  # önişlenir (yapının parçası, ONEK+KLASOR_basliklari): hiçbir kaynağın eklemediği bir
+  # başlıktaki üst katman #include'u da yapıyı bozar. Derlenmez, önişlenir: katman yalnız
+  # #include'ların çözülmesine bağlıdır; 225 başlığı derlemek bütün yapıya yarısı kadar işlemci
+  # zamanı ekliyordu, önişlemek onda biri kadar. Üretilen birimler yalnız içerik değişince
+  # yeniden yazılır; damga, başlığın ya da eklediği bir dosyanın değişmesiyle yeniden üretilir.
+  file(GLOB_RECURSE _basliklar CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${K_KLASOR}/*.h)
+  list(APPEND _basliklar ${K_EK_KAYNAKLAR})
+  list(FILTER _basliklar INCLUDE REGEX "\\.h$")
+  set(_icerme "$<TARGET_PROPERTY:${_hedef},INCLUDE_DIRECTORIES>")
+  set(_tanim "$<TARGET_PROPERTY:${_hedef},COMPILE_DEFINITIONS>")
+  set(_bayraklar "$<$<BOOL:${_icerme}>:-I$<JOIN:${_icerme},$<SEMICOLON>-I>>"
+                 "$<$<BOOL:${_tanim}>:-D$<JOIN:${_tanim},$<SEMICOLON>-D>>")
+  if(CMAKE_CXX_STANDARD)
+    list(APPEND _bayraklar -std=c++${CMAKE_CXX_STANDARD})
+  endif()
+  set(_damgalar)
+  foreach(_b ${_basliklar})
+    set(_birim ${CMAKE_CURRENT_BINARY_DIR}/baslik_birimleri/${_b}.cpp)
+    set(_damga ${CMAKE_CURRENT_BINARY_DIR}/baslik_birimleri/${_b}.damga)
+    file(CONFIGURE OUTPUT ${_birim} CONTENT "#include \"${_b}\"\n" @ONLY)
+    add_custom_command(
+      OUTPUT ${_damga}
+      COMMAND ${CMAKE_CXX_COMPILER} ${_bayraklar} -E -o /dev/null -MD -MF ${_damga}.d -MT ${_damga}
+              ${_birim}
+      COMMAND ${CMAKE_COMMAND} -E touch ${_damga}
+      DEPENDS ${_birim} ${CMAKE_CURRENT_SOURCE_DIR}/${_b}
+      DEPFILE ${_damga}.d
+      COMMENT "Başlık katmanı: ${_b}"
+      COMMAND_EXPAND_LISTS VERBATIM)
+    list(APPEND _damgalar ${_damga})
+  endforeach()
+  if(_damgalar)
+    add_custom_target(${_hedef}_basliklari ALL DEPENDS ${_damgalar})
+  endif()
+
+  list(TRANSFORM K_ALTLAR PREPEND ${K_ONEK})
+  set_property(GLOBAL APPEND PROPERTY LORBEK_KATMAN_KITAPLIKLARI ${_hedef})
+  set_property(GLOBAL PROPERTY LORBEK_KATMAN_ALTLARI_${_hedef} "${K_ALTLAR}")
+  get_property(_yazilacak GLOBAL PROPERTY LORBEK_KATMAN_LISTESI_YAZILACAK)
+  if(NOT _yazilacak)
+    set_property(GLOBAL PROPERTY LORBEK_KATMAN_LISTESI_YAZILACAK ON)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL lorbek_katman_listesi_yaz)
+  endif()
+endfunction()
+
+# Yapı klasörüne katmanlar.json: her katman kitaplığının arşivi ve bağlayabileceği kitaplıklar.
+function(lorbek_katman_listesi_yaz)
+  get_property(_kitapliklar GLOBAL PROPERTY LORBEK_KATMAN_KITAPLIKLARI)
+  set(_json "{")
+  set(_ayirici "")
+  foreach(_h ${_kitapliklar})
+    get_property(_altlar GLOBAL PROPERTY LORBEK_KATMAN_ALTLARI_${_h})
+    list(TRANSFORM _altlar PREPEND "\"")
+    list(TRANSFORM _altlar APPEND "\"")
+    list(JOIN _altlar ", " _altlar)
+    string(APPEND _json "${_ayirici}\n  \"${_h}\": {\"arsiv\": \"$<TARGET_FILE:${_h}>\", "
+                        "\"altlar\": [${_altlar}]}")
+    set(_ayirici ",")
+  endforeach()
+  string(APPEND _json "\n}\n")
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/katmanlar.json CONTENT "${_json}")
+endfunction()

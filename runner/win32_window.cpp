@@ -148,7 +148,12 @@ bool Win32Window::HandleMessage(QEvent* olay) {
             if (icerik_) icerik_->setGeometry(rect());
             break;
         case QEvent::WindowActivate:
-            if (icerik_) icerik_->setFocus();
+            // Klavye içeriğe gider; içerikte odaklanmış bir denetim varsa (pencere etkin değilken
+            // odaklanan PIN alanı, pencereye dönülünce yazılan alan) Qt onu kendisi geri verir.
+            if (icerik_) {
+                QWidget* odak = focusWidget();
+                if (odak != icerik_ && !icerik_->isAncestorOf(odak)) icerik_->setFocus();
+            }
             break;
         default:
             break;

@@ -29,7 +29,7 @@ paketler=(
   cmake ninja-build g++ pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webchannel-dev
   qt6-speech-dev qt6-speech-speechd-plugin speech-dispatcher espeak-ng
-  qt6-connectivity-dev qt6-pdf-dev qcoro-qt6-dev
+  qt6-connectivity-dev qt6-pdf-dev qcoro-qt6-dev qt6-translations-l10n
   libssl-dev nlohmann-json3-dev libboost-dev libcurl4-openssl-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-dejavu-core poppler-utils xvfb xauth dbus gnome-keyring
@@ -132,6 +132,14 @@ case "$kip" in
         done 2>/dev/null <"$d/environ"
       done
       return 1
+    }
+    # k ve a tuşları: hizmet sürecine sinyal, yalnız süreç hâlâ gösterimin grubundaysa.
+    demo_sinyali() { # sinyal, ileti
+      if [ -n "$servis" ] && demo_grubu_bizim "$servis" && kill -"$1" "$servis" 2>/dev/null; then
+        echo "$2"
+      else
+        echo "Sahte hizmet çalışmıyor." >&2
+      fi
     }
     # Grubun bütün süreçleri: önce TERM, 5 sn içinde bitmeyenlere KILL.
     demo_grubu_bitir() {
@@ -348,8 +356,10 @@ KOPRU
         tus=""
         if read -r -t 1 tus; then
           case "$tus" in
-            k) kill -USR1 "$servis" && echo "Hizmet kesildi." ;;
-            a) kill -USR2 "$servis" && echo "Hizmet yeniden açık." ;;
+            # Sinyal yalnız hâlâ gösterimin olan hizmete gider (temizlikteki denetim): biten
+            # hizmetin numarası başka bir sürece verilmiş olabilir.
+            k) demo_sinyali USR1 "Hizmet kesildi." ;;
+            a) demo_sinyali USR2 "Hizmet yeniden açık." ;;
             q) break ;;
           esac
         elif [ $? -le 128 ]; then

@@ -6,12 +6,13 @@ alanındaki (ya da `static`) aynı ad, hangi kaynakların aynı birime düştü�
 bozar. Bu betik her hedef için:
   - iki ya da daha çok kaynakta tanımlanan dosya içi adları,
   - hedefin bir başlığında ad alanı düzeyinde bildirilmiş bir adla aynı olan dosya içi adları
-listeler. Hedeflerin kaynakları yapı klasöründeki toplu birim dosyalarından (Unity/unity_*.cxx)
-okunur. Bulgu varsa çıkış kodu 1'dir.
+listeler. Hedeflerin kaynakları yapı klasörünün derleme komutlarındaki (compile_commands.json)
+toplu birim dosyalarından (Unity/unity_*.cxx) okunur. Bulgu varsa çıkış kodu 1'dir.
 
   python3 scripts/yerel_adlar.py <yapı klasörü>
 """
 import collections
+import json
 import pathlib
 import re
 import sys
@@ -88,6 +89,31 @@ def _temizle(metin):
             continue
         cikti.append(c)
         i += 1
+    return _nitelikleri_at("".join(cikti))
+
+
+def _nitelikleri_at(metin):
+    """Nitelikleri ([[maybe_unused]], [[gnu::unused]], __attribute__((unused))) boşlukla değiştirir:
+    `[[maybe_unused]] int ad()` de `int ad()` gibi okunur. Dizgiler önceden boşaltılmıştır."""
+    cikti = []
+    i = 0
+    for m in re.finditer(r"\[\[|\b__attribute__\s*\(", metin):
+        if m.start() < i:
+            continue  # bir önceki niteliğin içinde
+        acan, kapayan = ("[", "]") if m.group().startswith("[") else ("(", ")")
+        k, derinlik = m.start(), 0
+        while k < len(metin):
+            if metin[k] == acan:
+                derinlik += 1
+            elif metin[k] == kapayan:
+                derinlik -= 1
+                if derinlik == 0:
+                    break
+            k += 1
+        cikti.append(metin[i:m.start()])
+        cikti.append(" ")
+        i = k + 1
+    cikti.append(metin[i:])
     return "".join(cikti)
 
 
@@ -208,9 +234,18 @@ def adlar(yol):
 
 
 def hedefler(yapi):
-    """Hedef adı -> (kaynaklar) ; toplu birim dosyalarından."""
+    """Hedef adı -> (kaynaklar); derleme komutlarındaki (compile_commands.json) toplu birimlerden.
+
+    Klasörde CMake'in bıraktığı eski birimler (bir hedefin birim sayısı azalınca silinmeyenler)
+    artık derlenmez: yalnız komutlarda geçen birimler okunur."""
+    komutlar = pathlib.Path(yapi) / "compile_commands.json"
+    if not komutlar.is_file():
+        return {}
     sonuc = collections.defaultdict(set)
-    for birim in pathlib.Path(yapi).rglob("Unity/unity_*_cxx.cxx"):
+    for komut in json.loads(komutlar.read_text(encoding="utf-8")):
+        birim = pathlib.Path(komut["directory"]) / komut["file"]
+        if not re.fullmatch(r"unity_\d+_cxx\.cxx", birim.name) or birim.parent.name != "Unity":
+            continue
         hedef = birim.parent.parent.name.removesuffix(".dir")
         for satir in birim.read_text(encoding="utf-8", errors="replace").splitlines():
             m = re.match(r'#include "(.+)"', satir)

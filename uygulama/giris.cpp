@@ -72,7 +72,9 @@ QCoro::Task<> uygulamayiBaslat(void* motor, void (*kokKur)(void*, LorbekKokPence
     auto hazirlik = masaustuWebHazirla();
     co_await hazirlik;
     const AnahtarDeposu kokDepo(EklentiKaydedici::ortak().kanal<GuvenliDepoKanali>());
-    kokKur(motor, new LorbekUygulamasi(gercekKokAyari(kokDepo)));
+    auto* kok = new LorbekUygulamasi(gercekKokAyari(kokDepo));
+    webIcinUstPencereyiHazirla(kok);
+    kokKur(motor, kok);
     const GuncellemeServisi guncelleme(std::make_shared<GercekGuncellemeMotoru>(), kokDepo);
     auto denetim = guncelleme.baslat();
     co_await denetim;

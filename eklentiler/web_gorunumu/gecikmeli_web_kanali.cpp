@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibrary>
 #include <QLibraryInfo>
+#include <QOpenGLWidget>
 #include <QRegularExpression>
 
 #ifndef _WIN32
@@ -84,6 +86,28 @@ std::shared_ptr<WebGorunumuKanali> GecikmeliWebGorunumuKanali::gercek() {
     }
     gercek_ = std::move(kanal);
     return gercek_;
+}
+
+QWidget* GecikmeliWebGorunumuKanali::ustPencereHazirligi() {
+    // Web görünümü hiç kurulmayacaksa pencere olağan yüzeyiyle kalır.
+    if (!QFileInfo(motorYolu_).isFile()) return nullptr;
+    if (yoklayici_ && korumaliAlanEngeli(yoklayici_())) return nullptr;
+    // Pencere sistemi olmayan platformda yeniden kurulacak yerli pencere de yok.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        return nullptr;
+    }
+    // Görünümün çizen parçası GPU yüzeyli bir denetimdir (QQuickWidget). Qt üst pencerenin
+    // yüzey türünü pencere kurulurken ağaçtaki böyle denetimlere bakarak seçer; sonradan gelen
+    // ilki pencereyi yıkıp yeniden kurar. Aynı türden gizli bir denetim pencereyi baştan doğru
+    // türle kurdurur; kendisi hiç çizilmez, bağlam da açmaz.
+    auto* yer = new QOpenGLWidget;
+    yer->setObjectName(QStringLiteral("web-pencere-hazirligi"));
+    yer->setFocusPolicy(Qt::NoFocus);
+    yer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    yer->resize(1, 1);
+    yer->hide();
+    return yer;
 }
 
 QCoro::Task<std::optional<QString>> GecikmeliWebGorunumuKanali::surum() {

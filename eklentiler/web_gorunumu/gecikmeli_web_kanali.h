@@ -41,6 +41,8 @@ class GecikmeliWebGorunumuKanali : public WebGorunumuKanali {
     QCoro::Task<std::unique_ptr<WebGorunumu>> gorunumKur(
         std::shared_ptr<WebOrtami> ortam, WebGorunumuAyarlari ayarlar,
         WebGorunumuDinleyicileri dinleyiciler) override;
+    // Motor kitaplığını yüklemeden hazırlanır.
+    QWidget* ustPencereHazirligi() override;
 
     bool yuklendi() const { return gercek_ != nullptr; }
     const QString& motorYolu() const { return motorYolu_; }

@@ -107,6 +107,11 @@ class WebGorunumuKanali {
     virtual QCoro::Task<std::unique_ptr<WebGorunumu>> gorunumKur(
         std::shared_ptr<WebOrtami> ortam, WebGorunumuAyarlari ayarlar,
         WebGorunumuDinleyicileri dinleyiciler) = 0;
+    // Görünümün üst pencereden beklediğini (Qt'de GPU ile birleştirilen yüzey) pencere
+    // gösterilmeden hazırlayan gizli bir denetim; çağıran onu üst penceresinde tutar. Yoksa
+    // boş. Hazırlanmamış pencere ilk görünüm geldiğinde yeniden kurulur: klavye odağı ve o an
+    // yazılan tuşlar yitip gider.
+    virtual QWidget* ustPencereHazirligi() { return nullptr; }
 };
 
 }  // namespace lorbek

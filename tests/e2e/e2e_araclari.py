@@ -542,9 +542,17 @@ def pencereler_hepsi():
 
 
 def pencereyi_odakla(pid):
-    """Pencere yöneticisi yok: yeni açılan pencereye klavye odağını onun yerine verir."""
+    """Pencere yöneticisi yok: yeni açılan pencereye klavye odağını onun yerine verir. Pencerenin
+    kimliğini döner."""
     w = bekle(lambda: pencereler(pid), "programın penceresi görünsün", 30)
     xdotool("windowfocus", "--sync", w[0])
+    return w[0]
+
+
+def odakli_pencere():
+    """Klavye odağındaki X penceresi."""
+    return subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
+                          text=True).stdout.strip()
 
 
 def pencereyi_kapat(pid):

@@ -29,11 +29,14 @@ from e2e_araclari import (  # noqa: E402
     SanalEkran,
     Surecler,
     Yazici,
+    Zaman,
     bekle,
     gerekenler,
     gunluk,
-    pencereyi_kapat,
+    odakli_pencere,
+    pencereler,
     pencereler_hepsi,
+    pencereyi_kapat,
     pencereyi_odakla,
     tus,
     yaz,
@@ -108,7 +111,16 @@ class Kosu:
                     break
             gunluk("program sanal ekrana bağlanamadı; yeniden başlatılıyor")
         bekle(self.e.uygulama, "program erişilebilirlik ağacında görünsün", 1)
-        pencereyi_odakla(self.program.pid)
+        self.pencere = pencereyi_odakla(self.program.pid)
+
+    def pencere_yerinde(self, ne):
+        """Program gösterdiği üst pencereyi yıkıp yeniden kurmadı (web görünümü gelince de):
+        kurulsaydı klavye odağı ve o an yazılan tuşlar yitip giderdi."""
+        try:
+            bekle(lambda: pencereler(self.program.pid) == [self.pencere], ne, 5)
+        except Zaman:
+            raise AssertionError(f"{ne}: program penceresi yeniden kuruldu ({self.pencere} → "
+                                 f"{pencereler(self.program.pid)})") from None
 
     def bitir(self):
         self.s.hepsini_kapat()
@@ -212,6 +224,7 @@ class Kosu:
             # Çevrimiçi: önce web paneli.
             self.gorunum_bekle("Web paneli")
             self.e.bekle("document web")
+            self.pencere_yerinde("ilk web sayfası")
         else:
             self.anlik_goruntu_bekle()
 
@@ -361,14 +374,23 @@ class Kosu:
         self.baslat()
         pin = self.e.bekle("password text", "PIN", 30)
         assert self.e.bul("push button", ad_deseni=r"^Firma değiştir") is None, "kilitsiz açıldı"
-        # Web görünümü pencereyi yeniden kurabilir: odağı pencere yöneticisi gibi yeniden ver.
-        pencereyi_odakla(self.program.pid)
-        bekle(lambda: self.e.odakli(pin), "PIN alanı odaklı", 10)
+        # Web paneli kilidin altında kurulurken pencere yerinde kalır: odak bir kez verildi, PIN
+        # alanı onu tutar ve yazılan tuşlar ona gider.
+        try:
+            bekle(lambda: self.e.odakli(pin) and odakli_pencere() == self.pencere,
+                  "PIN alanı odaklı", 10)
+        except Zaman:
+            raise AssertionError(
+                f"PIN alanı odaklı değil: alan odakta {self.e.odakli(pin)}, X odağı "
+                f"{odakli_pencere()}, program penceresi {self.pencere} "
+                f"(şimdi {pencereler(self.program.pid)})") from None
         yaz(PIN)
         tus("Return")
         self.kabuk_bekle("Çağlayan Gıda, İşletme")
         if self.web:
             self.gorunum_bekle("Web paneli")
+            self.e.bekle("document web")
+        self.pencere_yerinde("kilitli açılış")
 
     # 7. Siteye geçiş: bölümleri görünür.
     def siteye_gec(self):
@@ -540,6 +562,42 @@ class Kosu:
         self.alan("Cari adı, VKN ya da telefon", "Ahmet")
         self.e.bekle("push button", ad_deseni=r"^Ahmet Öztürk, Bakiye 1\.000,00 ", sinir=30)
 
+    # Yeşil Vadi Sitesi'nde A Blok / 10'un maliki Ayşe Yılmaz'dan 500 TL aidat: hizmet bir kez
+    # işler; eşitlemeden sonra bölümün açığı 1.500'den 1.000'e iner (iki kez düşülmüş 500 değil),
+    # hizmetin görüntüsü de öyle der.
+    def gosterim_aidat(self):
+        self.e.tikla(self.e.bekle("push button", ad_deseni=r"^Firma değiştir"))
+        self.bas("Yeşil Vadi Sitesi")
+        self.kabuk_bekle("Yeşil Vadi Sitesi, Apartman")
+        self.yerli_ekranlar()
+        self.bas("Bölümler", sonra=lambda: self.e.bul("heading", "Bölümler ve borç durumu"))
+        self.e.bekle("push button", ad_deseni=r"^A Blok / 10, Açık bin beş yüz lira")
+        self.bas("Tahsilat", sonra=lambda: self.e.bul("heading", "Aidat tahsilatı"))
+        self.alan("Bölüm ya da kişi ara", "A Blok / 10")
+        self.e.tikla(self.e.bekle("push button", ad_deseni=r"^A Blok / 10, Açık bin beş yüz lira"))
+        self.e.tikla(self.e.bekle(None, "Ayşe Yılmaz, Malik"))
+        self.alan("Tutar", "500")
+        self.bas("Tahsilatı kaydet")
+
+        def aidat():
+            return [k for k in self.gosterim_kaydi("Olay kararı: ")
+                    if k["kind"] == "aidat.collect" and k["status"] == "accepted"]
+
+        kabul = bekle(aidat, "aidat tahsilatı kabul edilsin", 40)
+        assert len(kabul) == 1 and kabul[0]["payload"]["amount"] in ("500", "500.00"), kabul
+
+        def tasiyan_goruntu():
+            for g in self.gosterim_kaydi("Anlık görüntü: "):
+                acik = {d["unit_id"]: d["open"] for d in g.get("debts", [])}
+                if g["company_id"] == 7 and acik.get(1) == "1000.00":
+                    return g
+            return None
+
+        bekle(tasiyan_goruntu, "hizmet tahsilatı taşıyan görüntüyü versin", 40)
+        self.bas("Bölümler", sonra=lambda: self.e.bul("heading", "Bölümler ve borç durumu"))
+        self.e.bekle("push button", ad_deseni=r"^A Blok / 10, Açık bin lira", sinir=30)
+        assert self.e.bul("push button", ad_deseni=r"^A Blok / 10, Açık beş yüz lira") is None
+
     def gosterim_bitti(self):
         self.betik.wait(30)
         def kalan():
@@ -565,6 +623,8 @@ class Kosu:
         self.gosterim_esle()
         gunluk("gösterim: tahsilat ve eşitleme")
         self.gosterim_tahsilat()
+        gunluk("gösterim: aidat tahsilatı ve bölümün borcu")
+        self.gosterim_aidat()
         gunluk("gösterim: pencere kapanır")
         pencereyi_kapat(pid)
         self.gosterim_bitti()

@@ -37,8 +37,9 @@ lorbek::test::EsitlemeUclari::SonucBildirimi kararYazici() {
     };
 }
 
-// Gösterimde verilen her anlık görüntünün özeti ve carilerin bakiyesi bir satırdır:
-// "Anlık görüntü: " + {"company_id", "summary", "contacts": [{"id", "balance"}]} (JSON).
+// Gösterimde verilen her anlık görüntünün özeti, carilerin bakiyesi ve (sitede) bölümlerin aidat
+// borcu bir satırdır: "Anlık görüntü: " + {"company_id", "summary", "contacts": [{"id",
+// "balance"}], "debts": [{"unit_id", "contact_id", "open", "overdue"}]} (JSON).
 void goruntuYazici(qint64 sirket, const lorbek::SiraliJson& veri) {
     using lorbek::SiraliJson;
     SiraliJson s = SiraliJson::object();
@@ -53,6 +54,16 @@ void goruntuYazici(qint64 sirket, const lorbek::SiraliJson& veri) {
         }
     }
     s["contacts"] = std::move(cariler);
+    SiraliJson borclar = SiraliJson::array();
+    if (veri.contains("aidat") && veri["aidat"].is_object() && veri["aidat"].contains("debts")) {
+        for (const SiraliJson& d : veri["aidat"]["debts"]) {
+            SiraliJson b = SiraliJson::object();
+            for (const char* a : {"unit_id", "contact_id", "open", "overdue"})
+                b[a] = d.value(a, SiraliJson());
+            borclar.push_back(std::move(b));
+        }
+    }
+    s["debts"] = std::move(borclar);
     const std::string metin = s.dump(-1, ' ', false, SiraliJson::error_handler_t::replace);
     std::printf("Anlık görüntü: %s\n", metin.c_str());
     std::fflush(stdout);

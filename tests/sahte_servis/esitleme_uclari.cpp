@@ -92,15 +92,19 @@ struct EsitlemeUclari::Durum {
     }
 
     // Kilit altında: kullanıcı imzası tutuyor mu.
-    bool imzaGecerli(const SiraliJson& olay) const {
+    // Şirket verilmemişse (boş metin) paketin company_id'si imzalanmıştır.
+    bool imzaGecerli(const SiraliJson& olay, std::optional<qint64> paketSirketi) const {
         if (!cihazUuid || !sirketId || !kiraciUuid) return false;
+        const QString sirketMetni = !sirketId->isEmpty() ? *sirketId
+                                    : paketSirketi       ? QString::number(*paketSirketi)
+                                                         : QString();
         const auto kullanici = tamsayi(olay, "user_id");
         const auto imza = metin(olay, "user_sig");
         if (!kullanici || !imza || !anahtarlar.contains(*kullanici)) return false;
         const auto baytlar = base64UrlCoz(*imza);
         if (!baytlar || baytlar->size() != 64) return false;
         try {
-            const QString imzaMetni = olayImzaMetni(olay, *cihazUuid, *sirketId, *kiraciUuid);
+            const QString imzaMetni = olayImzaMetni(olay, *cihazUuid, sirketMetni, *kiraciUuid);
             return Ed25519AnahtarCifti::dogrula(anahtarlar.value(*kullanici), imzaMetni.toUtf8(),
                                                 *baytlar);
         } catch (const Hata&) {
@@ -317,7 +321,7 @@ Yanit EsitlemeUclari::paketIsle(const Istek& i) {
             }
         }
         if (!karar && (o.contains("user_sig") || o.contains("user_id"))) {
-            if (!d->imzaGecerli(o))
+            if (!d->imzaGecerli(o, tamsayi(g, "company_id")))
                 karar = Karar::reddet(QStringLiteral("invalid_signature"),
                                       QStringLiteral("İmza doğrulanamadı."));
         }

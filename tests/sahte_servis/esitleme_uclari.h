@@ -75,8 +75,9 @@ class EsitlemeUclari {
     // evet). Sıra şirket başınadır (paketin company_id'si; yoksa ayrı bir sıra).
     void setArdisikSira(bool ardisik);
 
-    // Paylaşımlı cihaz imzaları: imza metninin cihaz, şirket, kiracı alanları ve kullanıcıların
-    // açık anahtarları. İmzası tutmayan olay "invalid_signature" ile reddedilir.
+    // Paylaşımlı cihaz imzaları: imza metninin cihaz, şirket (boş metinse paketin company_id'si),
+    // kiracı alanları ve kullanıcıların açık anahtarları. İmzası tutmayan olay
+    // "invalid_signature" ile reddedilir.
     void setImzaBilgisi(QString cihazUuid, QString sirketId, QString kiraciUuid);
     void kullaniciAnahtariEkle(qint64 kullaniciId, QByteArray acikAnahtar);
     // Anlık görüntü ve taşıma belirteci yenilemesi kullanıcı belirteci ister.

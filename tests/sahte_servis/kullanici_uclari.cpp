@@ -21,6 +21,16 @@ struct KullaniciUclari::Durum {
     QStringList ihlaller;
     qint64 sonrakiKayit = 100;
     std::function<void(SiraliJson&)> cihazAlanlari;
+    KayitBildirimi kayitBildirimi;
+
+    void bildir(const Istek& i, const CihazKullanicisi& k, bool paylasima) {
+        KayitBildirimi b;
+        {
+            std::lock_guard kl(kilit);
+            b = kayitBildirimi;
+        }
+        if (b) b(i, k, paylasima);
+    }
 
     Yanit ihlal(const QString& sorun, std::optional<Yanit> yanit = std::nullopt) {
         {
@@ -167,6 +177,7 @@ KullaniciUclari::KullaniciUclari(SahteServis& servis) : d_(std::make_shared<Duru
                        d->paylasimli = true;
                    }
                    d->servis->kullaniciBelirteciEkle(k.belirtec);
+                   d->bildir(i, k, true);
                    return kayitYaniti(k, firma);
                });
 
@@ -211,6 +222,7 @@ KullaniciUclari::KullaniciUclari(SahteServis& servis) : d_(std::make_shared<Duru
                        k = d->kaydet(*a, *acik);
                    }
                    d->servis->kullaniciBelirteciEkle(k.belirtec);
+                   d->bildir(i, k, false);
                    return kayitYaniti(k, firma);
                });
 
@@ -279,6 +291,11 @@ void KullaniciUclari::setProfil(qint64 kullaniciId, qint64 firma, QString kod) {
     for (auto& u : d_->kullanicilar) {
         if (u.kisi.kullaniciId == kullaniciId) u.kisi.profil.insert(firma, kod);
     }
+}
+
+void KullaniciUclari::setKayitBildirimi(KayitBildirimi b) {
+    std::lock_guard k(d_->kilit);
+    d_->kayitBildirimi = std::move(b);
 }
 
 void KullaniciUclari::setCihazAlanlari(std::function<void(SiraliJson&)> doldur) {

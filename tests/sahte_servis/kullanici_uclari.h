@@ -54,6 +54,12 @@ class KullaniciUclari {
 
     // GET /devices/me yanıtına başka uçların alanları (şirket listeleri): kilit dışında çağrılır.
     void setCihazAlanlari(std::function<void(SiraliJson& yanit)> doldur);
+    // POST /devices/shared (`paylasima` true: cihaz bu istekle paylaşımlı oldu) ya da POST
+    // /devices/users bir kullanıcıyı cihaza kaydedince, yanıttan önce ve kilit dışında: eşitleme
+    // uçları imzasını tanısın diye.
+    using KayitBildirimi =
+        std::function<void(const Istek& istek, const CihazKullanicisi& k, bool paylasima)>;
+    void setKayitBildirimi(KayitBildirimi b);
 
     QList<CihazKullanicisi> kullanicilar() const;
     std::optional<CihazKullanicisi> kullanici(qint64 kullaniciId) const;

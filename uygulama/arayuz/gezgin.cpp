@@ -245,7 +245,10 @@ void Rota::kapat(const QVariant& sonuc) {
 
 // --- Gezgin ---------------------------------------------------------------------------
 
-Gezgin::Gezgin(QWidget* ust) : QWidget(ust) {}
+Gezgin::Gezgin(QWidget* ust) : QWidget(ust) {
+    // Bütün ekranların, diyalogların ve sayfaların ortak kuralı: odaktaki denetim görünür kalır.
+    odakGorunurKalsin();
+}
 
 Gezgin::~Gezgin() {
     // Bekleyenler bir sonraki turda boş sonuçla sürer: bu yıkıcının içinde değil.

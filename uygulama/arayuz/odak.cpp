@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QList>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -108,6 +110,117 @@ void acilisOdagi(QWidget* kap) {
                            if (QWidget* hedef = ilkOdakBul(p))
                                hedef->setFocus(Qt::OtherFocusReason);
                        }));
+}
+
+void kaydirarakGoster(QWidget* w) {
+    if (!w) return;
+    // Yeni kurulan denetimlerin gösterilmesi ve yerleşimleri bekliyor olabilir: önce onlar.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (!w->isVisible()) return;
+    const int pay = w->fontMetrics().height() / 2;
+    for (QWidget* o = w->parentWidget(); o; o = o->parentWidget()) {
+        auto* alan = qobject_cast<QScrollArea*>(o);
+        if (!alan || !alan->widget() || !alan->widget()->isAncestorOf(w)) continue;
+        QWidget* icerik = alan->widget();
+        if (QLayout* l = icerik->layout()) l->activate();
+        // Denetimin içerikteki yeri (iç alanlar kaydıysa o kaymayla).
+        const QRect r(w->mapTo(icerik, QPoint(0, 0)), w->size());
+        const QSize gorunen = alan->viewport()->size();
+        QScrollBar* dikey = alan->verticalScrollBar();
+        const int ust = r.top() - pay, alt = r.bottom() + 1 + pay;
+        int deger = dikey->value();
+        // Alandan uzun denetimin üstü görünür; değilse en az kayarak tamamı.
+        if (alt - ust > gorunen.height() || ust < deger)
+            deger = ust;
+        else if (alt > deger + gorunen.height())
+            deger = alt - gorunen.height();
+        dikey->setValue(std::clamp(deger, dikey->minimum(), dikey->maximum()));
+        QScrollBar* yatay = alan->horizontalScrollBar();
+        if (yatay->maximum() > 0) {
+            int x = yatay->value();
+            if (r.width() > gorunen.width() || r.left() < x)
+                x = r.left();
+            else if (r.right() + 1 > x + gorunen.width())
+                x = r.right() + 1 - gorunen.width();
+            yatay->setValue(std::clamp(x, yatay->minimum(), yatay->maximum()));
+        }
+    }
+}
+
+namespace {
+
+// Odaktaki denetimi ve onu taşıyan kaydırma alanlarını izler; boyut değişince (ve odak gelince)
+// bir sonraki turda denetimi gösterecek kadar kaydırır.
+class OdakTakipcisi : public QObject {
+  public:
+    using QObject::QObject;
+
+    void odakDegisti(QWidget* yeni) {
+        for (const QPointer<QWidget>& w : std::as_const(izlenenler_))
+            if (w) w->removeEventFilter(this);
+        izlenenler_.clear();
+        odak_ = yeni;
+        if (!yeni) return;
+        auto izle = [this](QWidget* w) {
+            w->installEventFilter(this);
+            izlenenler_.append(w);
+        };
+        izle(yeni);
+        for (QWidget* o = yeni->parentWidget(); o; o = o->parentWidget()) {
+            auto* alan = qobject_cast<QScrollArea*>(o);
+            if (!alan || !alan->widget() || !alan->widget()->isAncestorOf(yeni)) continue;
+            izle(alan->widget());
+            izle(alan->viewport());
+        }
+        if (izlenenler_.size() > 1) planla();
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        // Alanın içeriği her kaydırmada yer değiştirir: onun (ve görünen yerin) yalnız boyu
+        // izlenir; denetimin kendisinin yeri de (üstüne bir şey eklenince kayar).
+        const bool denetim = o == odak_;
+        switch (e->type()) {
+            case QEvent::Resize:
+                if (izlenenler_.size() > 1) planla();
+                break;
+            case QEvent::Move:
+            case QEvent::Show:
+                if (denetim && izlenenler_.size() > 1) planla();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    void planla() {
+        if (bekliyor_) return;
+        bekliyor_ = true;
+        QTimer::singleShot(0, this, korumali("odağı göster", [this] {
+                               bekliyor_ = false;
+                               QWidget* w = odak_;
+                               if (w && w == QApplication::focusWidget()) kaydirarakGoster(w);
+                           }));
+    }
+
+    QPointer<QWidget> odak_;
+    QList<QPointer<QWidget>> izlenenler_;
+    bool bekliyor_ = false;
+};
+
+}  // namespace
+
+void odakGorunurKalsin() {
+    static QPointer<OdakTakipcisi> takipci;
+    auto* uygulama = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (takipci || !uygulama) return;
+    takipci = new OdakTakipcisi(uygulama);
+    QObject::connect(uygulama, &QApplication::focusChanged, takipci,
+                     korumali("odak takibi", [](QWidget*, QWidget* yeni) {
+                         if (takipci) takipci->odakDegisti(yeni);
+                     }));
 }
 
 OdakKutusu::OdakKutusu(QWidget* ust) : QWidget(ust) {

@@ -32,6 +32,17 @@ void acilisOdagi(QWidget* kap);
 // Odak (penceredeki son odak dahil) kabın içinde mi.
 bool odakIcinde(const QWidget* kap);
 
+// Odaktaki denetim, durduğu kaydırma alanlarında (iç içe olanlar dahil) görünür kalır: odak
+// gelince ve odak oradayken alanın içeriği ya da görünen yeri boyut değiştirince (bir ileti
+// belirdi, yazı büyüdü, pencere küçüldü) alanlar denetimi gösterecek kadar kayar. Kullanıcının
+// kaydırmasına karışmaz. Uygulamada bir kez kurulur (kök gezgin kurar); ekranlar ayrıca bir şey
+// yapmaz.
+void odakGorunurKalsin();
+
+// Denetimi, durduğu kaydırma alanlarında içten dışa kaydırarak şimdi görünür kılar (üstünde ve
+// altında yarım satır payla; alandan uzunsa üstü görünür).
+void kaydirarakGoster(QWidget* w);
+
 // Odağı içinde tutan kutu: Tab ve Shift+Tab içeride döner. Kapan açıkken aynı penceredeki başka
 // bir widget odak alırsa odak bir sonraki turda kutunun içine döner. Katmanlar (diyalog, alt
 // sayfa, menü) ve kilit katmanı bunun içindedir; iç içe kapanlardan yalnız en son açılan etkilidir.

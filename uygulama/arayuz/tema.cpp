@@ -165,6 +165,7 @@ RenkSemasi RenkSemasi::tohumdan(QColor tohum, bool koyu) {
         s.basariKapUzeri = yesil.ton(10);
         s.uyari = sari.ton(40), s.uyariKap = sari.ton(90), s.uyariKapUzeri = sari.ton(10);
         s.yuzey = n.ton(98), s.yuzeyUzeri = n.ton(10), s.yuzeyVaryantUzeri = nv.ton(30);
+        s.yerTutucu = nv.ton(40);
         s.yuzeyKapEnDusuk = n.ton(100), s.yuzeyKapDusuk = n.ton(96), s.yuzeyKap = n.ton(94),
         s.yuzeyKapYuksek = n.ton(92), s.yuzeyKapEnYuksek = n.ton(90);
         s.cizgi = nv.ton(50), s.cizgiVaryant = nv.ton(80);
@@ -181,6 +182,7 @@ RenkSemasi RenkSemasi::tohumdan(QColor tohum, bool koyu) {
         s.basariKapUzeri = yesil.ton(90);
         s.uyari = sari.ton(80), s.uyariKap = sari.ton(30), s.uyariKapUzeri = sari.ton(90);
         s.yuzey = n.ton(6), s.yuzeyUzeri = n.ton(90), s.yuzeyVaryantUzeri = nv.ton(80);
+        s.yerTutucu = nv.ton(70);
         s.yuzeyKapEnDusuk = n.ton(4), s.yuzeyKapDusuk = n.ton(10), s.yuzeyKap = n.ton(12),
         s.yuzeyKapYuksek = n.ton(17), s.yuzeyKapEnYuksek = n.ton(22);
         s.cizgi = nv.ton(60), s.cizgiVaryant = nv.ton(30);
@@ -231,7 +233,7 @@ QPalette Tema::palet() const {
         p.setColor(grup, QPalette::HighlightedText, s.birincilUzeri);
         p.setColor(grup, QPalette::ToolTipBase, s.tersYuzey);
         p.setColor(grup, QPalette::ToolTipText, s.tersYuzeyUzeri);
-        p.setColor(grup, QPalette::PlaceholderText, s.yuzeyVaryantUzeri);
+        p.setColor(grup, QPalette::PlaceholderText, s.yerTutucu);
         p.setColor(grup, QPalette::Link, s.birincil);
         p.setColor(grup, QPalette::Light, s.yuzeyKapEnDusuk);
         p.setColor(grup, QPalette::Midlight, s.yuzeyKap);
@@ -528,7 +530,7 @@ namespace {
 // Stil sayfasının "color" kuralı yer tutucu yazıyı yazı renginin yarı saydamına çevirir (zeminde
 // 3,3:1 kadar); yer tutucu çoğu kez alanın tek etiketidir: temanın okunur rengine döner.
 void yerTutucuRenginiKur(QLineEdit* e) {
-    const QColor renk = Tema::of(e).sema.yuzeyVaryantUzeri;
+    const QColor renk = Tema::of(e).sema.yerTutucu;
     QPalette p = e->palette();
     if (p.color(QPalette::Active, QPalette::PlaceholderText) == renk &&
         p.color(QPalette::Inactive, QPalette::PlaceholderText) == renk)
@@ -538,12 +540,15 @@ void yerTutucuRenginiKur(QLineEdit* e) {
     e->setPalette(p);
 }
 
-// Uygulamanın her metin alanını cilalandıkça (stil sayfası her değiştiğinde) düzeltir.
+// Uygulamanın her metin alanını cilalandıkça (stil sayfası her değiştiğinde) düzeltir. Stil,
+// alanı cilalama olayının süzgeçlerden sonra cilalar ve paletini o zaman kurar: düzeltme paletin
+// değiştiği olayda da yapılır (yoksa stilin yarı saydam rengi kalıyordu).
 class YerTutucuSuzgeci : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Polish || e->type() == QEvent::StyleChange) {
+        if (e->type() == QEvent::Polish || e->type() == QEvent::StyleChange ||
+            e->type() == QEvent::PaletteChange) {
             if (auto* alan = qobject_cast<QLineEdit*>(o))
                 koru("yer tutucu rengi", [alan] { yerTutucuRenginiKur(alan); });
         }

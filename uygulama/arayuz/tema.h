@@ -24,6 +24,9 @@ struct RenkSemasi {
     QColor basari, basariKap, basariKapUzeri;
     QColor uyari, uyariKap, uyariKapUzeri;
     QColor yuzey, yuzeyUzeri, yuzeyVaryantUzeri;
+    // Boş alanın yer tutucu yazısı: yüzeyde en az 4,5:1, ama yazılmış metinden (yuzeyUzeri)
+    // gözle ayrılır (boş alan dolu görünmesin).
+    QColor yerTutucu;
     QColor yuzeyKapEnDusuk, yuzeyKapDusuk, yuzeyKap, yuzeyKapYuksek, yuzeyKapEnYuksek;
     QColor cizgi, cizgiVaryant;
     QColor tersYuzey, tersYuzeyUzeri, tersBirincil;

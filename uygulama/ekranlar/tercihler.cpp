@@ -131,23 +131,25 @@ Tema lorbekTema(const Tercihler& t, Parlaklik platform, bool platformHareketAzal
     if (koyu && !yuksek) {
         s.birincil = QColor(0x9C, 0xC9, 0xFF), s.birincilUzeri = QColor(0x00, 0x21, 0x3F);
         s.yuzey = QColor(0x12, 0x13, 0x16), s.yuzeyUzeri = QColor(0xE4, 0xE2, 0xE6);
-        s.yuzeyVaryantUzeri = QColor(0xC4, 0xC6, 0xD0);
+        s.yuzeyVaryantUzeri = QColor(0xC4, 0xC6, 0xD0), s.yerTutucu = QColor(0xA3, 0xA6, 0xB0);
         s.hata = QColor(0xFF, 0xB4, 0xAB), s.hataUzeri = QColor(0x41, 0x00, 0x02);
         s.cizgi = QColor(0x8E, 0x90, 0x99);
     } else if (koyu) {
         s.birincil = QColor(0xB9, 0xDA, 0xFF), s.birincilUzeri = QColor(0x00, 0x21, 0x3F);
         s.yuzey = siyah, s.yuzeyUzeri = beyaz, s.yuzeyVaryantUzeri = beyaz;
+        s.yerTutucu = QColor(0xA8, 0xA8, 0xA8);
         s.hata = QColor(0xFF, 0xB4, 0xAB), s.hataUzeri = QColor(0x41, 0x00, 0x02);
         s.cizgi = beyaz;
     } else if (!yuksek) {
         s.birincil = QColor(0x0B, 0x4F, 0x8A), s.birincilUzeri = beyaz;
         s.yuzey = beyaz, s.yuzeyUzeri = QColor(0x1B, 0x1B, 0x1F);
-        s.yuzeyVaryantUzeri = QColor(0x44, 0x47, 0x4F);
+        s.yuzeyVaryantUzeri = QColor(0x44, 0x47, 0x4F), s.yerTutucu = QColor(0x5C, 0x5F, 0x67);
         s.hata = QColor(0xB3, 0x26, 0x1E), s.hataUzeri = beyaz;
         s.cizgi = QColor(0x74, 0x77, 0x7F);
     } else {
         s.birincil = QColor(0x00, 0x2F, 0x5C), s.birincilUzeri = beyaz;
         s.yuzey = beyaz, s.yuzeyUzeri = siyah, s.yuzeyVaryantUzeri = siyah;
+        s.yerTutucu = QColor(0x5E, 0x5E, 0x5E);
         s.hata = QColor(0xB3, 0x26, 0x1E), s.hataUzeri = beyaz;
         s.cizgi = siyah;
     }

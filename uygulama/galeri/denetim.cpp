@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 #include <algorithm>
@@ -164,6 +165,64 @@ int kartSiniri(QWidget* kart) {
     if (!katman) return kart->height();
     if (kart->objectName() == QLatin1String("altSayfaKarti")) return int(katman->height() * 0.9);
     return std::max(katman->height() - 48, 0);
+}
+
+// Çizilen içerik: denetim ya da yazılı, resimli etiket (boş kutular, çerçeveler değil).
+bool icerikMi(QWidget* w) {
+    if (denetimMi(w)) return true;
+    auto* l = qobject_cast<QLabel*>(w);
+    return l && (!l->text().trimmed().isEmpty() || !l->pixmap().isNull());
+}
+
+// Kardeşlerle çakışmada sayılan yer (üstün koordinatlarında): etiketin yalnız yazısı ya da
+// resmi (kutusunun boş kalan yeri üstüne konan bir işaret çakışma değildir), öteki
+// denetimlerin tamamı.
+QRect cizilenYer(QWidget* w) {
+    auto* l = qobject_cast<QLabel*>(w);
+    if (!l || l->textFormat() == Qt::RichText) return w->geometry();
+    const QRect ic =
+        l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    QRect r;
+    if (!l->pixmap().isNull()) {
+        r = QStyle::alignedRect(l->layoutDirection(), l->alignment(),
+                                l->pixmap().deviceIndependentSize().toSize(), ic);
+    } else {
+        const int bayrak = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+        QString metin = l->text();
+        if (auto* t = qobject_cast<TekSatirEtiket*>(l)) metin = t->gosterilen();
+        r = l->fontMetrics().boundingRect(ic, bayrak, metin);
+    }
+    return r.translated(w->pos()) & w->geometry();
+}
+
+// Düzenin (iç içe düzenleriyle) yerleştirdiği widget'lar.
+void duzendekiler(QLayout* l, QList<QWidget*>& liste) {
+    for (int i = 0; l && i < l->count(); ++i) {
+        QLayoutItem* o = l->itemAt(i);
+        if (QWidget* w = o->widget())
+            liste.append(w);
+        else if (QLayout* alt = o->layout())
+            duzendekiler(alt, liste);
+    }
+}
+
+// Boş metin alanının yer tutucu yazısının çizildiği yer (alan koordinatlarında): imlecin
+// durduğu yerden yazının genişliği kadar; simgeler ve çerçeve dışarıda. Yoksa boş.
+QRect yerTutucuAlani(QLineEdit* e) {
+    if (!e->text().isEmpty() || e->placeholderText().trimmed().isEmpty()) return {};
+    const QRect imlec = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    if (!imlec.isValid()) return {};
+    const int g = e->fontMetrics().horizontalAdvance(e->placeholderText());
+    QRect r(imlec.left(), imlec.top(), g, imlec.height());
+    if (e->alignment() & Qt::AlignRight) r.moveRight(imlec.right());
+    return r & e->rect();
+}
+
+// Widget'ın atası olan tablo başlığı; yoksa boş.
+QWidget* baslikSatiri(QWidget* w) {
+    for (QWidget* o = w->parentWidget(); o; o = o->parentWidget())
+        if (qobject_cast<BaslikSatiri*>(o)) return o;
+    return nullptr;
 }
 
 // Kaydırma alanının içeriğinin bu genişlikte gereken yüksekliği.
@@ -355,6 +414,63 @@ QList<Bulgu> yerlesimiDenetle(QWidget* pencere) {
                                      .arg(w->width())
                                      .arg(w->height())});
         }
+        // Kasiyerin okuduğu tutar (toplam, kalan, para üstü; "tutarGorunur") kaydırmadan görünür.
+        if (w->property("tutarGorunur").toBool()) {
+            const QRect g = gorunenAlan(w, pencere) & etkinAlan;
+            if (g.width() < w->width() || g.height() < w->height())
+                bulgular.append({QStringLiteral("görünmeyen tutar"),
+                                 QStringLiteral("%1 kaydırmadan görünmüyor: görünen %2x%3 / %4x%5")
+                                     .arg(tanit(w, cizilenMetin(w)))
+                                     .arg(g.width())
+                                     .arg(g.height())
+                                     .arg(w->width())
+                                     .arg(w->height())});
+        }
+        // Tablonun tutar sütunu yana kaydırılmadan tablonun içinde.
+        if (QWidget* baslik = w->property("tutarSutunu").toBool() ? baslikSatiri(w) : nullptr) {
+            const QRect r(w->mapTo(baslik, QPoint(0, 0)), w->size());
+            if (r.left() < 0 || r.right() > baslik->width())
+                bulgular.append({QStringLiteral("görünmeyen tutar"),
+                                 QStringLiteral("%1 sütunu tablonun dışında: %2..%3 / 0..%4")
+                                     .arg(tanit(w))
+                                     .arg(r.left())
+                                     .arg(r.right())
+                                     .arg(baslik->width())});
+        }
+        // Kardeş içerikler üst üste binmez (yerleşimin sığdıramadığı ya da elle konan denetim).
+        if (!qobject_cast<QAbstractScrollArea*>(w)) {
+            // İçerikler (yazılar, denetimler) ve düzenin yerleştirdiği her kutu: düzen
+            // sığdıramayınca kutular da üst üste biner (alttaki çubuk panelin komut alanını örter).
+            QList<QWidget*> duzende;
+            duzendekiler(w->layout(), duzende);
+            QList<QWidget*> cocuklar;
+            for (QObject* o : w->children()) {
+                auto* c = qobject_cast<QWidget*>(o);
+                // Yalnız ekranda görünenler (kaydırılıp gizlenen, henüz yerleşmemiş olanlar değil).
+                if (c && !c->isWindow() && c->isVisibleTo(pencere) && !kaldirildiMi(c) &&
+                    (icerikMi(c) || duzende.contains(c)) && !gorunenAlan(c, pencere).isEmpty())
+                    cocuklar.append(c);
+            }
+            for (qsizetype i = 0; i < cocuklar.size(); ++i) {
+                for (qsizetype j = i + 1; j < cocuklar.size(); ++j) {
+                    const QRect a = cizilenYer(cocuklar[i]), b = cizilenYer(cocuklar[j]);
+                    const QRect k = a & b;
+                    if (k.width() < 3 || k.height() < 3) continue;
+                    auto yer = [](const QRect& r) {
+                        return QStringLiteral("%1,%2 %3x%4")
+                            .arg(r.x())
+                            .arg(r.y())
+                            .arg(r.width())
+                            .arg(r.height());
+                    };
+                    bulgular.append(
+                        {QStringLiteral("üst üste binen"),
+                         QStringLiteral("%1 (%2) ile %3 (%4) üst üste")
+                             .arg(tanit(cocuklar[i], cizilenMetin(cocuklar[i])), yer(a),
+                                  tanit(cocuklar[j], cizilenMetin(cocuklar[j])), yer(b))});
+                }
+            }
+        }
         if (auto* l = qobject_cast<QLabel*>(w);
             l && l->pixmap().isNull() && !l->wordWrap() && l->textFormat() != Qt::RichText) {
             const auto [ust, alt] = harfTasmasi(l, pencere);
@@ -406,6 +522,22 @@ QList<Bulgu> yerlesimiDenetle(QWidget* pencere) {
                                                                 .arg(ic.width())});
         }
     }
+    // Odaktaki denetim görünür: kaydırma alanının (ya da kırpan bir atanın) dışında kalmaz.
+    if (QWidget* odak = pencere->focusWidget();
+        odak && odak != kok && kok->isAncestorOf(odak) && odak->isVisible() &&
+        (odak->focusPolicy() & Qt::TabFocus) && !kaldirildiMi(odak)) {
+        const QRect g = gorunenAlan(odak, pencere) & etkinAlan;
+        if (g.width() < odak->width() - 1 || g.height() < odak->height() - 1)
+            bulgular.append(
+                {QStringLiteral("görünmeyen odak"),
+                 QStringLiteral("%1 odakta ama görünmüyor: görünen %2x%3 / %4x%5")
+                     .arg(tanit(odak, cizilenMetin(odak).isEmpty() ? odak->accessibleName()
+                                                                   : cizilenMetin(odak)))
+                     .arg(g.width())
+                     .arg(g.height())
+                     .arg(odak->width())
+                     .arg(odak->height())});
+    }
     return bulgular;
 }
 
@@ -419,12 +551,19 @@ QList<Bulgu> karsitligiDenetle(QWidget* pencere, const QImage& resim) {
         if (!w->isEnabled()) continue;
         const QString metin = cizilenMetin(w);
         if (metin.isEmpty()) continue;
-        const QRect alan = gorunenAlan(w, pencere) & etkinAlan;
+        QRect alan = gorunenAlan(w, pencere) & etkinAlan;
+        // Boş alanın yer tutucusu yalnız kendi yazısında ölçülür: alanın simgesi (büyüteç) ve
+        // çerçevesi yazının rengi sayılmaz.
+        auto* metinAlani = qobject_cast<QLineEdit*>(w);
+        const QRect yerTutucu = metinAlani ? yerTutucuAlani(metinAlani) : QRect();
+        if (!yerTutucu.isEmpty())
+            alan &= QRect(w->mapTo(pencere, yerTutucu.topLeft()), yerTutucu.size());
         // Kaydırılıp yarısı görünen denetimde yalnız boşluğu kalmış olabilir: yazısının sığdığı
         // kadarı görünmeyen denetim ölçülmez.
         const int satir = w->fontMetrics().height();
-        if (alan.width() < 6 || alan.height() < std::min(int(w->height() * 0.8), 3 * satir))
-            continue;
+        const int enAzYukseklik = yerTutucu.isEmpty() ? std::min(int(w->height() * 0.8), 3 * satir)
+                                                      : int(yerTutucu.height() * 0.8);
+        if (alan.width() < 6 || alan.height() < enAzYukseklik) continue;
         // Odaktaki alanın imleci yazının rengiyle değil tam karşıtlıkla çizilir: ölçülmez.
         QRect imlec;
         if (w->hasFocus() && w->testAttribute(Qt::WA_InputMethodEnabled)) {
@@ -444,6 +583,18 @@ QList<Bulgu> karsitligiDenetle(QWidget* pencere, const QImage& resim) {
                                  .arg(tanit(w, metin), olcum->murekkep.name(), olcum->zemin.name())
                                  .arg(olcum->oran, 0, 'f', 2)
                                  .arg(esik, 0, 'f', 1)});
+        }
+        // Yer tutucu yazılmış metne benzemez: boş alan dolu görünmesin.
+        if (!yerTutucu.isEmpty()) {
+            const QColor yazi = w->palette().color(QPalette::Active, QPalette::Text);
+            const double fark = karsitlik(olcum->murekkep, yazi);
+            if (fark < kYerTutucuFarki)
+                bulgular.append({QStringLiteral("yer tutucu"),
+                                 QStringLiteral("%1: yer tutucu %2 yazının rengine (%3) çok yakın: "
+                                                "%4:1 < %5:1")
+                                     .arg(tanit(w, metin), olcum->murekkep.name(), yazi.name())
+                                     .arg(fark, 0, 'f', 2)
+                                     .arg(kYerTutucuFarki, 0, 'f', 1)});
         }
     }
     // Seçili durum: işaretlenebilir her düğmenin iki hâli aynı yerde en az 3:1 ayrılmalı.

@@ -28,6 +28,9 @@ constexpr double kDurumEsigi = 3.0;
 // Seçili durum en az bu kadar pikselde (ör. 5x5'lik bir işaret) komşusundan ayrılmalı.
 constexpr int kDurumEnAzPiksel = 24;
 
+// Yer tutucu yazı, yazılmış metnin renginden en az bu kadar ayrılır (boş alan dolu görünmez).
+constexpr double kYerTutucuFarki = 1.5;
+
 // Yazının mürekkebi: zeminden ayrılan piksellerin en karşıt bu payı.
 constexpr double kMurekkepPayi = 0.1;
 // Zeminden bundan az ayrılan pikseller (ikinci zemin, kenar yumuşatmasının silik tonu) mürekkep
@@ -59,11 +62,15 @@ QWidget* etkinKok(QWidget* pencere);
 // Yerleşim denetimleri: sıkışan ya da pencerenin sağından taşan denetim, yana kayan sayfa,
 // harf ortasından kesilen ya da satırı sığmayan metin, üstten ya da alttan kesilen harf (Ö'nün
 // noktaları), pencerede yer varken kesilen diyalog ve alt sayfa içeriği, kaydırmadan görünmeyen
-// asıl eylem ("birincilEylem" özelliği taşıyan denetim).
+// asıl eylem ("birincilEylem" özelliği taşıyan denetim) ve tutar ("tutarGorunur" özelliği:
+// toplam, kalan, para üstü; "tutarSutunu": tablonun tutar sütunu yana kaymış), görünmeyen
+// odaktaki denetim, üst üste binen kardeş denetimler ve yazılar.
 QList<Bulgu> yerlesimiDenetle(QWidget* pencere);
 
 // Karşıtlık denetimleri: çizilmiş `resim` (pencerenin görüntüsü) üzerinde her görünen, etkin
-// metinli denetimin yazısı; her işaretlenebilir düğmenin iki hâli (pencere yeniden çizilir).
+// metinli denetimin yazısı (boş alanın yer tutucusu yalnız kendi yazısında, simgesi dışında;
+// yazılmış metnin renginden de ayrılmalı); her işaretlenebilir düğmenin iki hâli (pencere
+// yeniden çizilir).
 QList<Bulgu> karsitligiDenetle(QWidget* pencere, const QImage& resim);
 
 // Odak denetimi: odaktaki denetimin odak halkası görünür (odaklı ve odaksız hâli en az

@@ -4,7 +4,8 @@
 //   galeri [--cikti KLASÖR] [--sahne DESEN] [--tema AD,...] [--olcek 100,...]
 //          [--pencere 1366x768,...] [--png-yok] [--denetimsiz] [--liste] [--oz-sinama]
 //
-// Bilinen bulgular (bilinen_bulgular.txt) dışında bulgu varsa (ya da öz sınama tutmazsa) 1 ile biter.
+// Bilinen bulgular (bilinen_bulgular.txt) dışında bulgu varsa (ya da öz sınama tutmazsa) 1 ile
+// biter.
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -14,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -29,6 +31,7 @@
 #include "arayuz/tema.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/secenek.h"
+#include "ekranlar/ortak/veri_tablosu.h"
 #include "ekranlar/tercihler.h"
 #include "galeri/galeri_ortami.h"
 
@@ -99,8 +102,72 @@ bool bilinenMi(const std::vector<BilinenBulgu>& liste, const QString& yer, const
     return false;
 }
 
+// Öz sınamanın yer tutucu alanı: solunda koyu bir simge çizer; renk verilirse yer tutucusunu
+// temanınki yerine o renkte kendisi çizer (yerini temanın zeminiyle örterek).
+class SimgeliAlan : public QLineEdit {
+  public:
+    explicit SimgeliAlan(std::optional<QColor> yerTutucu) : yerTutucu_(yerTutucu) {
+        setPlaceholderText(QStringLiteral("Bölüm ya da kişi ara"));
+        setMinimumWidth(260);
+        setTextMargins(28, 0, 0, 0);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* e) override {
+        QLineEdit::paintEvent(e);
+        QPainter p(this);
+        if (yerTutucu_ && text().isEmpty()) {
+            const QRect imlec = inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            const QRect yazi(imlec.left(), imlec.top(),
+                             fontMetrics().horizontalAdvance(placeholderText()) + 4,
+                             imlec.height());
+            p.fillRect(yazi, palette().color(QPalette::Base));
+            p.setPen(*yerTutucu_);
+            p.drawText(yazi.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       placeholderText());
+        }
+        p.fillRect(QRect(10, height() / 2 - 8, 16, 16), QColor(0x1B, 0x1B, 0x1F));
+    }
+
+  private:
+    std::optional<QColor> yerTutucu_;
+};
+
+struct OzSatir {
+    QString ad;
+    std::optional<QString> tutar;
+};
+
+// Öz sınamanın tablosu: ad, adet ve tutar sütunları; `adetGenisligi` büyükse tutar sığmaz.
+QWidget* ozTablo(double adetGenisligi) {
+    VeriTablosu<OzSatir>::Ayar a;
+    VeriSutunu<OzSatir> ad;
+    ad.baslik = QStringLiteral("Ad");
+    ad.deger = [](const OzSatir& s) { return std::optional<QString>(s.ad); };
+    VeriSutunu<OzSatir> adet;
+    adet.baslik = QStringLiteral("Adet");
+    adet.tur = SutunTuru::sayi;
+    adet.deger = [](const OzSatir&) { return std::optional<QString>(QStringLiteral("3")); };
+    adet.dardaKalir = true;
+    adet.genislik = adetGenisligi;
+    VeriSutunu<OzSatir> tutar;
+    tutar.baslik = QStringLiteral("Tutar");
+    tutar.tur = SutunTuru::tutar;
+    tutar.deger = [](const OzSatir& s) { return s.tutar; };
+    tutar.dardaKalir = true;
+    a.sutunlar = {ad, adet, tutar};
+    a.satirlar = {{QStringLiteral("Çay"), QStringLiteral("20.00")}};
+    a.satirEtiketi = [](const OzSatir& s) { return s.ad; };
+    a.ad = QStringLiteral("oz");
+    auto* t = new VeriTablosu<OzSatir>(std::move(a));
+    t->setMinimumSize(360, 160);
+    return t;
+}
+
 // Denetimlerin kendisini sınar: bilinen kusurlu çizimler bulgu vermeli, doğruları vermemeli.
 int ozSinama() {
+    // Uygulamadaki gibi: odaktaki denetim kaydırma alanında görünür kalır.
+    odakGorunurKalsin();
     auto temasi = [](const char* json) {
         return lorbekTema(Tercihler::metin(QString::fromUtf8(json)), Parlaklik::acik);
     };
@@ -182,6 +249,69 @@ int ozSinama() {
                 "QToolButton:checked { color: #1B1B1F; background: #DDE3EA; font-weight: 400; }"));
         return d;
     };
+    // Uzun içeriğin altında bir tutar ya da odaklı alan: `sabit` ise tutar alanın altında.
+    auto tutarliSayfa = [](bool sabit) {
+        auto* sayfa = new QWidget;
+        auto* sl = new QVBoxLayout(sayfa);
+        auto* alan = new QScrollArea;
+        alan->setWidgetResizable(true);
+        alan->setFixedHeight(80);
+        alan->setFocusPolicy(Qt::NoFocus);
+        auto* govde = new QWidget;
+        auto* gl = new QVBoxLayout(govde);
+        for (int i = 0; i < 6; ++i) gl->addWidget(new QLabel(QStringLiteral("Parça %1").arg(i)));
+        auto* kalan = new QLabel(QStringLiteral("Kalan: 100,00 ₺"));
+        kalan->setProperty("tutarGorunur", true);
+        alan->setWidget(govde);
+        sl->addWidget(alan);
+        (sabit ? sl : gl)->addWidget(kalan);
+        return sayfa;
+    };
+    // Odaktaki alan: kaydırma alanının sonunda (izlenir, görünür olur) ya da kırpan bir kutunun
+    // dışında (hiçbir şey göstermez).
+    auto odakliAlan = [](bool kirpik) {
+        auto* alanKutusu = new QWidget;
+        auto* e = new QLineEdit;
+        e->setAccessibleName(QStringLiteral("Yeni PIN"));
+        if (kirpik) {
+            alanKutusu->setFixedSize(300, 80);
+            e->setParent(alanKutusu);
+            e->setGeometry(0, 120, 200, 40);
+        } else {
+            auto* kl = new QVBoxLayout(alanKutusu);
+            auto* alan = new QScrollArea;
+            alan->setWidgetResizable(true);
+            alan->setFixedHeight(80);
+            alan->setFocusPolicy(Qt::NoFocus);
+            auto* govde = new QWidget;
+            auto* gl = new QVBoxLayout(govde);
+            for (int i = 0; i < 6; ++i)
+                gl->addWidget(new QLabel(QStringLiteral("Satır %1").arg(i)));
+            gl->addWidget(e);
+            alan->setWidget(govde);
+            kl->addWidget(alan);
+        }
+        sonraOdakla(e);
+        return alanKutusu;
+    };
+    // İki etiket: elle üst üste konmuş ya da düzende alt alta.
+    auto ikiEtiket = [](bool ustUste) {
+        auto* kutu = new QWidget;
+        auto* a = new QLabel(QStringLiteral("Toplam: 831,50 ₺"));
+        auto* b = new QLabel(QStringLiteral("Kalan: 0,00 ₺"));
+        if (ustUste) {
+            kutu->setFixedSize(300, 60);
+            a->setParent(kutu);
+            b->setParent(kutu);
+            a->setGeometry(0, 0, 200, 30);
+            b->setGeometry(20, 12, 200, 30);
+        } else {
+            auto* l = new QVBoxLayout(kutu);
+            l->addWidget(a);
+            l->addWidget(b);
+        }
+        return kutu;
+    };
     const std::vector<Durum> durumlar = {
         {"soluk yazı", [&] { return etiket("Son ödeme", "color: #9A9A9A;"); },
          QStringLiteral("metin karşıtlığı")},
@@ -242,11 +372,24 @@ int ozSinama() {
          },
          QString(),
          {500, 300}},
+        // Açılış odağı kapta: odaktaki denetim görünür kaydırılır, asıl eylem odakta olmasa da
+        // görünmeli.
         {"kaydırmadan görünmeyen asıl eylem",
          [&] { return eylemliSayfa(true); },
          QStringLiteral("ulaşılamayan eylem"),
-         {400, 300}},
-        {"sabit asıl eylem", [&] { return eylemliSayfa(false); }, QString(), {400, 300}},
+         {400, 300},
+         false,
+         nullptr,
+         true,
+         true},
+        {"sabit asıl eylem",
+         [&] { return eylemliSayfa(false); },
+         QString(),
+         {400, 300},
+         false,
+         nullptr,
+         true,
+         true},
         {"yer varken kesilen diyalog",
          [&] { return diyalogluGezgin(true); },
          QStringLiteral("kesik içerik"),
@@ -305,13 +448,35 @@ int ozSinama() {
          QString()},
         // Koyu temalarda seçili çipin açık yazısı koyu dolguda silik ölçülüyordu (3,3:1); seçili
         // ve seçimsiz çip her temada okunur, odaktaki çipin ve dolu düğmenin halkası görünür.
-        {"koyu temada seçili çip", [&] { return cip(true, false); }, QString(), {400, 200}, false,
-         R"({"theme":"dark"})", true, true},
-        {"yüksek karşıtlıkta seçili çip", [&] { return cip(true, false); }, QString(), {400, 200},
-         false, R"({"contrast":"high_dark"})", true, true},
-        {"koyu temada seçimsiz çip", [&] { return cip(false, false); }, QString(), {400, 200},
-         false, R"({"theme":"dark"})", true, true},
-        {"odaktaki seçili çip", [&] { return cip(true, true); }, QString(), {400, 200}, false,
+        {"koyu temada seçili çip",
+         [&] { return cip(true, false); },
+         QString(),
+         {400, 200},
+         false,
+         R"({"theme":"dark"})",
+         true,
+         true},
+        {"yüksek karşıtlıkta seçili çip",
+         [&] { return cip(true, false); },
+         QString(),
+         {400, 200},
+         false,
+         R"({"contrast":"high_dark"})",
+         true,
+         true},
+        {"koyu temada seçimsiz çip",
+         [&] { return cip(false, false); },
+         QString(),
+         {400, 200},
+         false,
+         R"({"theme":"dark"})",
+         true,
+         true},
+        {"odaktaki seçili çip",
+         [&] { return cip(true, true); },
+         QString(),
+         {400, 200},
+         false,
          R"({"theme":"dark"})"},
         {"odaktaki dolu düğme",
          [] {
@@ -319,14 +484,71 @@ int ozSinama() {
              sonraOdakla(d);
              return d;
          },
-         QString(), {400, 200}, false, R"({"theme":"dark"})"},
+         QString(),
+         {400, 200},
+         false,
+         R"({"theme":"dark"})"},
         {"etkin olmayan pencerede odaklı düğme",
          [] {
              auto* d = new EtiketliDugme(QStringLiteral("Yeniden dene"), [] {});
              sonraOdakla(d);
              return d;
          },
-         QStringLiteral("odak halkası"), {400, 200}, false, nullptr, false},
+         QStringLiteral("odak halkası"),
+         {400, 200},
+         false,
+         nullptr,
+         false},
+        {"kaydırma alanının altında kalan tutar",
+         [&] { return tutarliSayfa(false); },
+         QStringLiteral("görünmeyen tutar"),
+         {400, 300}},
+        {"sabit tutar", [&] { return tutarliSayfa(true); }, QString(), {400, 300}},
+        {"yana kaymış tutar sütunu",
+         [] { return ozTablo(400); },
+         QStringLiteral("görünmeyen tutar"),
+         {400, 240}},
+        {"sığan tutar sütunu", [] { return ozTablo(72); }, QString(), {400, 240}},
+        {"kırpan kutunun dışında odak",
+         [&] { return odakliAlan(true); },
+         QStringLiteral("görünmeyen odak"),
+         {400, 200},
+         false,
+         nullptr,
+         true,
+         true},
+        {"kaydırma alanının sonunda odak",
+         [&] { return odakliAlan(false); },
+         QString(),
+         {400, 200},
+         false,
+         nullptr,
+         true,
+         true},
+        // Simgeli alanda soluk yer tutucu: ölçü simgeyi değil yazıyı alır.
+        {"simgenin yanında soluk yer tutucu",
+         [] { return new SimgeliAlan(QColor(0xA0, 0xA0, 0xA0)); },
+         QStringLiteral("metin karşıtlığı")},
+        {"odakta olmayan simgeli alanda soluk yer tutucu",
+         [] { return new SimgeliAlan(QColor(0xA0, 0xA0, 0xA0)); },
+         QStringLiteral("metin karşıtlığı"),
+         {400, 200},
+         false,
+         nullptr,
+         true,
+         true},
+        {"yazılmış metin renginde yer tutucu",
+         [] { return new SimgeliAlan(QColor(0x1B, 0x1B, 0x1F)); }, QStringLiteral("yer tutucu")},
+        {"temanın yer tutucusu, simgeli", [] { return new SimgeliAlan(std::nullopt); }, QString()},
+        {"yüksek karşıtlıkta temanın yer tutucusu",
+         [] { return new SimgeliAlan(std::nullopt); },
+         QString(),
+         {400, 200},
+         false,
+         R"({"contrast":"high_dark"})"},
+        {"üst üste binen iki yazı", [&] { return ikiEtiket(true); },
+         QStringLiteral("üst üste binen")},
+        {"alt alta iki yazı", [&] { return ikiEtiket(false); }, QString()},
         {"sıkışan düğme",
          [] {
              auto* d = new QPushButton(QStringLiteral("Uygulama ekranlarına geç"));
@@ -489,14 +711,15 @@ int main(int argc, char** argv) {
                      .arg(bilinen ? QStringLiteral("bilinen: ") : QString(), k.yer, k.bulgu.tur,
                           k.bulgu.ayrinti));
     }
-    ciktiYaz(QStringLiteral("galeri: %1 çalışma, %2 çekim, %3 PNG (%4), %5 bulgu (%6 bilinen), %7 sn")
-                 .arg(calisma)
-                 .arg(ortam.cekimSayisi)
-                 .arg(ortam.pngSayisi)
-                 .arg(ortam.pngYaz ? ortam.cikti : QStringLiteral("yazılmadı"))
-                 .arg(yeni)
-                 .arg(ortam.bulgular.size() - yeni)
-                 .arg(sure.elapsed() / 1000.0, 0, 'f', 1));
+    ciktiYaz(
+        QStringLiteral("galeri: %1 çalışma, %2 çekim, %3 PNG (%4), %5 bulgu (%6 bilinen), %7 sn")
+            .arg(calisma)
+            .arg(ortam.cekimSayisi)
+            .arg(ortam.pngSayisi)
+            .arg(ortam.pngYaz ? ortam.cikti : QStringLiteral("yazılmadı"))
+            .arg(yeni)
+            .arg(ortam.bulgular.size() - yeni)
+            .arg(sure.elapsed() / 1000.0, 0, 'f', 1));
     if (calisma == 0) {
         ciktiYaz(QStringLiteral("Seçime uyan sahne yok."));
         return 1;

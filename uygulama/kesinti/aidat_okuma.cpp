@@ -129,7 +129,10 @@ std::vector<std::size_t> KesintiOkuma::odemeSirasi(const std::vector<Borc>& borc
 
 KesintiOkuma::Tahsilatlar KesintiOkuma::cihazTahsilatlari() {
     Tahsilatlar sonuc;
-    const auto veriSaati = metaAni(QStringLiteral("aidat_saati"));
+    // Verinin anı hizmetin saatiyle, tahsilatın işlenme anı cihazınkiyle damgalanır: karşılaştırma
+    // cihazın saatinde yapılır, yoksa saati ileri bir cihaz yansımış tahsilatı yeniden düşerdi.
+    auto veriSaati = metaAni(QStringLiteral("aidat_saati"));
+    if (veriSaati) veriSaati = vt_->cihazSaatine(*veriSaati);
     const QString bugunMetni = bugun();
     yerelOlaylar(QStringLiteral("aidat.collect"), [&](const YerelOlay& o) {
         const auto bolumId = okuma::tamsayi(o.yuk, "unit_id");

@@ -28,7 +28,9 @@ std::int64_t butceYuzdesi(const QString& harcanan, const QString& limit) {
 std::vector<ButceSatiri> KesintiOkuma::butceDurumu(An an) {
     const QString ay = gun(an).left(7);
     const bool eski = vt_->meta(QStringLiteral("butce_ayi")) != ay;
-    const auto veriSaati = metaAni(QStringLiteral("butce_saati"));
+    // Bütçenin anı hizmetin saatiyle: giderin işlenme anıyla cihazın saatinde karşılaştırılır.
+    auto veriSaati = metaAni(QStringLiteral("butce_saati"));
+    if (veriSaati) veriSaati = vt_->cihazSaatine(*veriSaati);
 
     // Kategori → üst kategori; en çok on basamak yukarı çıkılır.
     std::map<std::int64_t, std::optional<std::int64_t>> ustler;

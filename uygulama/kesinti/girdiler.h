@@ -64,6 +64,17 @@ struct SatisGirdisi {
     std::optional<SesKaydi> sesKaydi;
 };
 
+// Programın okuyamadığı miktar ve satış tutarının iletileri (sınır: okunabilirTutar).
+inline const QString kMiktarCokBuyuk = QStringLiteral("Miktar çok büyük.");
+inline const QString kSatisTutariCokBuyuk = QStringLiteral("Satış tutarı çok büyük.");
+
+// Satışın gösterilen ve okunan bütün rakamları sınırın altında mı: satırların miktarı ve birim
+// fiyatı, satır brüt, iskonto ve net tutarları, sepetin ara toplamları ve toplamı. Değilse
+// ileti: miktar için kMiktarCokBuyuk, tutarlar için kSatisTutariCokBuyuk. Okunamayan sayı
+// BicimHatasi verir.
+std::optional<QString> satisSinirHatasi(const std::vector<SepetSatiri>& satirlar,
+                                        const SepetToplami& toplam);
+
 // Cariden tahsilat (tahsilat true) ya da cariye ödeme.
 struct OdemeGirdisi {
     bool tahsilat = true;

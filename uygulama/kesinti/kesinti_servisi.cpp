@@ -14,6 +14,7 @@
 #include "hesap/hesap_hatasi.h"
 #include "kesinti/oturum_kaynagi.h"
 #include "metin/kod_noktasi.h"
+#include "metin/tutar_metni.h"
 #include "veri/veritabani.h"
 
 namespace lorbek {
@@ -354,6 +355,8 @@ std::optional<QString> KesintiServisi::tutarDenetle(const QString& tutar) {
     static const QRegularExpression desen(
         QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+([.][0-9]{1,2})?")));
     if (!desen.match(tutar).hasMatch() || !Dec(tutar).isPositive()) return kTutarHatasi;
+    // Okunamayan tutar saklanmaz: sonraki her adım (başarı iletisi, makbuz) onu okur.
+    if (!okunabilirTutar(Dec(tutar))) return kTutarCokBuyuk;
     return std::nullopt;
 }
 

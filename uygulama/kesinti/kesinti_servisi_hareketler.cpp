@@ -6,6 +6,7 @@
 #include "kesinti/iptal_kurali.h"
 #include "kesinti/kesinti_servisi.h"
 #include "metin/kod_noktasi.h"
+#include "metin/tutar_metni.h"
 #include "veri/veritabani.h"
 
 namespace lorbek {
@@ -176,6 +177,8 @@ QCoro::Task<YazmaSonucu> KesintiServisi::kasaDevriIslemi(KasaDevriGirdisi g) {
         QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+(\\.[0-9]{1,2})?")));
     if (!beklenenBicimi.match(g.beklenen).hasMatch() || !sayilanBicimi.match(g.sayilan).hasMatch())
         co_return YazmaSonucu::red(QStringLiteral("Geçerli bir tutar girin."));
+    // Sayılan tutar devir belgesinde yazıyla basılır.
+    if (!okunabilirTutar(Dec(g.sayilan))) co_return YazmaSonucu::red(kTutarCokBuyuk);
     if (auto h = aciklamaDenetle(g.not_)) co_return YazmaSonucu::red(*h);
 
     const auto satir =

@@ -10,6 +10,7 @@
 #include "kesinti/pos_ayari.h"
 #include "kesinti/vergi_no.h"
 #include "metin/kod_noktasi.h"
+#include "metin/tutar_metni.h"
 #include "veri/veritabani.h"
 
 namespace lorbek {
@@ -226,6 +227,15 @@ QCoro::Task<YazmaSonucu> KesintiServisi::satisIslemi(SatisGirdisi g) {
                    PosCartMath::allCash(parcalar), yuvarlama);
     const OdemeDurumu durum = ozet.odemeDurumu(parcalar);
     if (durum.error) co_return YazmaSonucu::red(*durum.error);
+    // Saklanan satışın her rakamı gösterilebilmeli ve okunabilmeli (sonuç, fiş, sesli toplam):
+    // sınırı aşan satış yazılmadan reddedilir, yazıldıktan sonra hiçbir adım hata vermez.
+    if (const auto sinir = satisSinirHatasi(g.satirlar, ozet.sepet))
+        co_return YazmaSonucu::red(*sinir);
+    for (const girdiler::Odeme& o : g.odemeler) {
+        if (!okunabilirTutar(Dec(o.tutar)) || (o.alinan && !okunabilirTutar(Dec(*o.alinan))))
+            co_return YazmaSonucu::red(kTutarCokBuyuk);
+    }
+    if (!okunabilirTutar(Dec(durum.change))) co_return YazmaSonucu::red(kTutarCokBuyuk);
 
     SiraliJson yuk = SiraliJson::object();
     if (kasa) yuk["register_id"] = *kasa;

@@ -119,6 +119,11 @@ void SepetDurumu::hesapla() {
     if (kalemler_.empty()) return;
     try {
         ozet_ = ozetle();
+        // Gösterilemeyen ve okunamayan rakam sepete hiç girmez (ödeme sayfası, sesli toplam).
+        if (const auto sinir = satisSinirHatasi(satirlar(), ozet_->sepet)) {
+            ozet_.reset();
+            hata_ = *sinir;
+        }
     } catch (const HesapHatasi& h) {
         hata_ = h.mesaj();
     } catch (const BicimHatasi& h) {
@@ -336,6 +341,38 @@ std::vector<SepetSatiri> SepetDurumu::satirlar() const {
         s.push_back({k.miktar, k.birimFiyat, k.iskonto, k.kdvOrani, k.vergiler});
     }
     return s;
+}
+
+std::optional<QString> SepetDurumu::sinirHatasi(const std::vector<SepetSatiri>& satirlar) const {
+    try {
+        const SatisOzeti o = satisOzeti(satirlar, genelIskonto_, false, false, QStringLiteral("0"));
+        return satisSinirHatasi(satirlar, o.sepet);
+    } catch (const HesapHatasi&) {
+    } catch (const BicimHatasi&) {
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> SepetDurumu::miktarSinirHatasi(qsizetype indeks,
+                                                      const QString& metin) const {
+    if (indeks < 0 || indeks >= static_cast<qsizetype>(kalemler_.size())) return std::nullopt;
+    const auto miktar = miktarOku(metin);
+    if (!miktar) return std::nullopt;
+    // Dev bir miktar hesaba hiç girmeden reddedilir.
+    if (!okunabilirTutar(Dec(*miktar))) return kMiktarCokBuyuk;
+    std::vector<SepetSatiri> s = satirlar();
+    s[static_cast<size_t>(indeks)].quantity = *miktar;
+    return sinirHatasi(s);
+}
+
+std::optional<QString> SepetDurumu::yeniSatirSinirHatasi(const QString& birimFiyat) const {
+    const auto fiyat = girisTutari(birimFiyat, 2);
+    if (!fiyat) return std::nullopt;
+    if (!okunabilirTutar(Dec(*fiyat))) return kSatisTutariCokBuyuk;
+    std::vector<SepetSatiri> s = satirlar();
+    s.push_back({QStringLiteral("1"), Dec::money(Dec(*fiyat)), std::nullopt, QStringLiteral("0"),
+                 DigerVergiler::yok()});
+    return sinirHatasi(s);
 }
 
 std::optional<std::int64_t> SepetDurumu::gecerliListe() const {

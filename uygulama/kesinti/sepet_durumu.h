@@ -118,6 +118,13 @@ class SepetDurumu : public Gozlenebilir {
                       const QString& yuvarlama = QStringLiteral("0")) const;
     SatisGirdisi girdi(const SepetGirdisi& g) const;
 
+    // Sınır denetimi (satisSinirHatasi): satırın miktarı bu metin olsa ya da sepete bu birim
+    // fiyatla yeni bir satır eklense satışın bir rakamı programın okuyamayacağı kadar büyür mü.
+    // Sepet değişmez. Yalnız sınırın iletisini verir; okunamayan metni ve hesabın öteki
+    // retlerini değişikliğin kendisi bildirir (boş döner).
+    std::optional<QString> miktarSinirHatasi(qsizetype indeks, const QString& miktar) const;
+    std::optional<QString> yeniSatirSinirHatasi(const QString& birimFiyat) const;
+
     const std::optional<CariSecimi>& cari() const { return cari_; }
     const IskontoHaritasi& genelIskonto() const { return genelIskonto_; }
     const std::optional<SatisOzeti>& ozet() const { return ozet_; }
@@ -130,8 +137,10 @@ class SepetDurumu : public Gozlenebilir {
     static std::optional<QString> miktarOku(const QString& metin);
 
   private:
-    // Özeti yeniden hesaplar: hesap reddi ya da biçim hatası iletisi hata olur.
+    // Özeti yeniden hesaplar: hesap reddi, biçim hatası ya da sınırı aşan rakam (
+    // kSatisTutariCokBuyuk, kMiktarCokBuyuk) iletisi hata olur; o değişiklik geri alınır.
     void hesapla();
+    std::optional<QString> sinirHatasi(const std::vector<SepetSatiri>& satirlar) const;
     // Değişikliği uygular; hata olursa geri alır, ilk iletiyi tutar. Bir kez bildirir.
     bool uygula(const std::function<void()>& degisiklik, const std::function<void()>& geriAl);
     bool miktarUygula(qsizetype indeks, const QString& miktar);

@@ -8,8 +8,8 @@
 #include "ag/http_istemcisi.h"
 #include "ag/merkez_adresi.h"
 #include "altyapi/koruma.h"
-#include "altyapi/yakalanan_hata.h"
 #include "altyapi/sinirla.h"
+#include "altyapi/yakalanan_hata.h"
 #include "arayuz/anahtarli_kutu.h"
 #include "arayuz/bildirim_cubugu.h"
 #include "arayuz/canli_etiket.h"
@@ -71,6 +71,27 @@ QLabel* kokHataMetni(const QString& metin, const QString& anahtar) {
     l->setAlignment(Qt::AlignCenter);
     l->goster(metin, true);
     return l;
+}
+
+// Açılışın ve PIN deposunun hata sayfası: ortada hata metni ve odaklı "Yeniden dene" düğmesi
+// (sayfanın tek işi: klavye odağı hemen onda). Uzun metin büyük yazıda pencere kenarına değmez.
+QWidget* yenidenDeneSayfasi(const QString& metin, const QString& metinAnahtari,
+                            const QString& dugmeAnahtari, std::function<void()> basinca) {
+    auto* s = new QWidget;
+    auto* l = new QVBoxLayout(s);
+    l->setContentsMargins(32, 16, 32, 16);
+    l->addStretch();
+    l->addWidget(kokHataMetni(metin, metinAnahtari));
+    l->addSpacing(16);
+    EtiketliDugme::Ayar da;
+    da.etiket = QStringLiteral("Yeniden dene");
+    da.basinca = std::move(basinca);
+    da.otomatikOdak = true;
+    auto* dugme = new EtiketliDugme(std::move(da));
+    dugme->setObjectName(dugmeAnahtari);
+    l->addWidget(dugme, 0, Qt::AlignCenter);
+    l->addStretch();
+    return s;
 }
 
 }  // namespace
@@ -364,11 +385,6 @@ QWidget* LorbekUygulamasi::cerceve(const QString& anahtar) {
     anaKutusu_.clear();
     if (!d.kurulum) {
         if (anahtar == QLatin1String("acilamadi")) {
-            auto* s = new QWidget;
-            auto* l = new QVBoxLayout(s);
-            // Uzun metin büyük yazıda pencere kenarına değmesin.
-            l->setContentsMargins(32, 16, 32, 16);
-            l->addStretch();
             bool depoBekliyor = false;
             try {
                 if (d.acmaHatasi) std::rethrow_exception(d.acmaHatasi);
@@ -376,27 +392,18 @@ QWidget* LorbekUygulamasi::cerceve(const QString& anahtar) {
                 depoBekliyor = true;
             } catch (...) {
             }
-            l->addWidget(kokHataMetni(depoBekliyor ? LorbekUygulamasiDurumu::kDepoBekliyor
-                                                   : QStringLiteral("Uygulama açılamadı: ") +
-                                                         kokHataAciklamasi(d.acmaHatasi),
-                                      QStringLiteral("acma-hatasi")));
-            l->addSpacing(16);
             // Açılış yeniden denenir (takılan depo işi sürerken yenisi onun ardında bekler).
             QPointer<LorbekUygulamasiDurumu> bu(&d);
-            EtiketliDugme::Ayar da;
-            da.etiket = QStringLiteral("Yeniden dene");
-            da.basinca = [bu] {
-                if (!bu) return;
-                bu->acmaHatasi = nullptr;
-                bu->yenile();
-                bu->gorevler().baslat("uygulama açılışı", bu->ac());
-            };
-            da.otomatikOdak = true;
-            auto* dugme = new EtiketliDugme(std::move(da));
-            dugme->setObjectName(QStringLiteral("acma-yeniden-dene"));
-            l->addWidget(dugme, 0, Qt::AlignCenter);
-            l->addStretch();
-            return s;
+            return yenidenDeneSayfasi(
+                depoBekliyor
+                    ? LorbekUygulamasiDurumu::kDepoBekliyor
+                    : QStringLiteral("Uygulama açılamadı: ") + kokHataAciklamasi(d.acmaHatasi),
+                QStringLiteral("acma-hatasi"), QStringLiteral("acma-yeniden-dene"), [bu] {
+                    if (!bu) return;
+                    bu->acmaHatasi = nullptr;
+                    bu->yenile();
+                    bu->gorevler().baslat("uygulama açılışı", bu->ac());
+                });
         }
         return yukleniyorSayfasi();
     }
@@ -650,29 +657,14 @@ QWidget* LorbekUygulamasi::pinKurKur() {
 QWidget* LorbekUygulamasi::pinHataSayfasi() {
     auto& d = *durum_;
     QPointer<LorbekUygulamasiDurumu> bu(&d);
-    auto* s = new QWidget;
-    auto* l = new QVBoxLayout(s);
-    l->setContentsMargins(32, 16, 32, 16);
-    l->addStretch();
-    l->addWidget(
-        kokHataMetni(QStringLiteral("PIN deposu açılamadı: ") + kokHataAciklamasi(d.pinHatasi),
-                     QStringLiteral("pin-hatasi-metni")));
-    l->addSpacing(16);
-    EtiketliDugme::Ayar da;
-    da.etiket = QStringLiteral("Yeniden dene");
-    da.basinca = [bu] {
-        if (!bu) return;
-        bu->pinHatasi = nullptr;
-        bu->yenile();
-        bu->gorevler().baslat("PIN deposu", bu->pinYukle());
-    };
-    // Sayfanın tek işi: klavye odağı hemen onda.
-    da.otomatikOdak = true;
-    auto* dugme = new EtiketliDugme(std::move(da));
-    dugme->setObjectName(QStringLiteral("pin-yeniden-dene"));
-    l->addWidget(dugme, 0, Qt::AlignCenter);
-    l->addStretch();
-    return s;
+    return yenidenDeneSayfasi(
+        QStringLiteral("PIN deposu açılamadı: ") + kokHataAciklamasi(d.pinHatasi),
+        QStringLiteral("pin-hatasi-metni"), QStringLiteral("pin-yeniden-dene"), [bu] {
+            if (!bu) return;
+            bu->pinHatasi = nullptr;
+            bu->yenile();
+            bu->gorevler().baslat("PIN deposu", bu->pinYukle());
+        });
 }
 
 }  // namespace lorbek

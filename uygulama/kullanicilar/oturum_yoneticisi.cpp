@@ -132,8 +132,26 @@ QCoro::Task<KasaSonucu> OturumYoneticisi::girAdimi(qint64 kullaniciId, QString p
         if (!deger || !isoOku(*deger)) vt->metaYaz(anahtar, isoMetni(saat_()));
     }
 
-    auto baglama = kurulum_->profiliBagla();
-    co_await baglama;
+    std::exception_ptr baglamaHatasi;
+    try {
+        auto baglama = kurulum_->profiliBagla();
+        co_await baglama;
+    } catch (...) {
+        baglamaHatasi = std::current_exception();
+    }
+    if (baglamaHatasi) {
+        // Profili bağlanamayan kullanıcı girişli kalmaz (boş profille satış yapılmasın):
+        // çıkarılır, hata çağırana gider. Önceki kullanıcı zaten çıkmıştı.
+        if (acikKasa_ == sonuc.kasa) {
+            try {
+                auto cikis = cik();
+                co_await cikis;
+            } catch (...) {
+                korumaRaporu("profili bağlanamayan kullanıcının çıkışı", std::current_exception());
+            }
+        }
+        std::rethrow_exception(baglamaHatasi);
+    }
     if (!sonuc.kasa->kapali()) {
         auto paylasma = kasalar_->profilAnahtarlariniPaylas(sonuc.kasa);
         co_await paylasma;

@@ -59,6 +59,8 @@ class OturumYoneticisi : public Gozlenebilir,
     bool paylasimli() const;
     QCoro::Task<QList<KasaKaydi>> kullanicilar();
     QCoro::Task<KasaSonucu> gir(qint64 kullaniciId, QString pin);
+    // Sıradaki girişler bitene dek (hataları bekleyene gitmez).
+    QCoro::Task<> girislerBitsin() const { return girisler_.bosalmasiniBekle(); }
     QCoro::Task<> cik();
     // Profil yeniden bağlanmadan çıkış (eşleme yenilendi, cihaz çıkarıldı ya da silindi).
     void sifirla();

@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <exception>
 
 #include "ag/ag_hatasi.h"
 #include "ag/api_hatasi.h"
 #include "altyapi/koruma.h"
+#include "altyapi/yakalanan_hata.h"
 #include "esitleme/gonderici.h"
 #include "kullanicilar/kullanici_kasasi.h"
 #include "kullanicilar/oturum_yoneticisi.h"
@@ -21,6 +23,55 @@ namespace lorbek {
 namespace {
 
 const QString kBekleyenVar = QStringLiteral("Gönderilmemiş kayıtlar var.");
+
+// Çıkarılan cihazın verisinin, silinmeden önce taşındığı klasör (hesap klasöründe).
+const QString kCop = QStringLiteral(".cikarilan");
+
+// Çıkarmanın sildiği yerel veri: şirket, yeni cihaz ve profil veritabanları eşlik dosyalarıyla,
+// ve ek klasörü.
+bool cikarilacakMi(const QString& ad) {
+    static const QRegularExpression d(
+        QStringLiteral("^lorbek-(\\d+|yeni|\\d+-p[0-9a-f]+)\\.db(-wal|-shm|-journal)?$"));
+    return ad == u"ekler" || d.match(ad).hasMatch();
+}
+
+// Çöp klasörüne taşınanları yerine koyar ve boşalan çöp klasörünü siler. Her adımın hatası
+// raporlanır, ötekiler yine denenir.
+void geriTasi(const QString& klasor, const QStringList& tasinan) {
+    QDir d(klasor);
+    for (const QString& ad : tasinan) {
+        koru("çıkarılan cihazın dosyasının geri alınması", [&] {
+            if (!d.rename(kCop + u'/' + ad, ad)) {
+                throw DosyaHatasi(QStringLiteral("Dosya geri taşınamadı: ") + d.filePath(ad),
+                                  d.filePath(ad));
+            }
+        });
+    }
+    d.rmdir(kCop);
+}
+
+// Yerel veriyi hesap klasöründen çöp klasörüne taşır (aynı dosya sistemi: her taşıma tek bir
+// yeniden adlandırma) ve taşınanların adlarını verir. Taşınamayan olursa taşınanlar geri gelir
+// ve DosyaHatasi.
+QStringList copeTasi(const QString& klasor) {
+    QDir d(klasor);
+    if (!d.mkdir(kCop)) {
+        throw DosyaHatasi(QStringLiteral("Klasör oluşturulamadı: ") + d.filePath(kCop),
+                          d.filePath(kCop));
+    }
+    QStringList tasinan;
+    for (const QString& ad :
+         d.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+        if (!cikarilacakMi(ad)) continue;
+        if (!d.rename(ad, kCop + u'/' + ad)) {
+            geriTasi(klasor, tasinan);
+            throw DosyaHatasi(QStringLiteral("Dosya taşınamadı: ") + d.filePath(ad),
+                              d.filePath(ad));
+        }
+        tasinan << ad;
+    }
+    return tasinan;
+}
 
 // İş sürerken süren işi adlandırır; bitince (hata yolunda da) geri alır.
 struct IslemAdi {
@@ -186,35 +237,123 @@ QCoro::Task<> CihazEslestirme::cihaziCikar() {
         co_await bitis;
     }
     auto tutma = degisim_.tut();
-    const std::optional<QString> adres = o.vt->meta(QStringLiteral("abone_adresi"));
+    std::optional<QString> adres = o.vt->meta(QStringLiteral("abone_adresi"));
+    if (adres && adres->isEmpty()) adres.reset();
     auto durdurma = koku_.servisleriDurdur();
     co_await durdurma;
     // Sayımla durdurma arasında yazılmış bir kayıt varsa hiçbir şey silinmez.
     if (Veritabani::bekleyenSay(o.vt->db()) > 0) {
-        if (adres && !adres->isEmpty()) {
+        if (adres) {
             auto kurma = kok->servisleriKur(*adres);
             co_await kurma;
         }
         throw DurumHatasi(kBekleyenVar);
     }
-    kok->oturumYoneticisi()->sifirla();
-    o.vt->sil();
-    koku_.dosyalariSil();
-    auto eklerSilme = KesintiKurulumu::klasoruSil(QDir(o.klasor).filePath(QStringLiteral("ekler")));
-    co_await eklerSilme;
-    auto silme = o.depo.hepsiniSil();
-    co_await silme;
-    o.cihaz = SiraliJson::object();
-    o.firmalar.clear();
-    o.eklenebilir.clear();
-    o.etkinFirma.reset();
-    auto acma = koku_.firmaVeritabaniAc(std::nullopt, false);
-    o.vt = co_await acma;
+
+    // Ya hep ya hiç: hata verebilen her adım geri alınabilir (veritabanı kapanır, yerel veri
+    // çöp klasörüne taşınır, anahtar deposunun kopyası alınıp depo temizlenir, yeni cihaz
+    // veritabanı açılır); biri başarısız olursa önceki durum geri gelir. Geri alınamayan tek
+    // adım, yeni veritabanı açıldıktan sonra çöpün silinmesidir; anahtarları gittiği için
+    // oradaki veri zaten okunamaz.
+    Cikarma c;
+    c.cihaz = o.cihaz;
+    c.firmalar = o.firmalar;
+    c.eklenebilir = o.eklenebilir;
+    c.etkinFirma = o.etkinFirma;
+    c.adres = adres;
+    const QString cop = QDir(o.klasor).filePath(kCop);
+    std::shared_ptr<Veritabani> yeni;
+    std::exception_ptr hata;
+    try {
+        kok->oturumYoneticisi()->sifirla();
+        // Önceki bir çıkarmadan kalmış çöp (silinemeyip raporlanmış).
+        auto eskiCop = KesintiKurulumu::klasoruSil(cop);
+        co_await eskiCop;
+        auto kapama = o.vt->kapatArkada();
+        co_await kapama;
+        c.kapandi = true;
+        c.tasinan = copeTasi(o.klasor);
+        auto okuma = o.depo.hesabinAnahtarlari();
+        c.anahtarlar = co_await okuma;
+        auto silme = o.depo.hepsiniSil();
+        co_await silme;
+        o.cihaz = SiraliJson::object();
+        o.firmalar.clear();
+        o.eklenebilir.clear();
+        o.etkinFirma.reset();
+        auto acma = koku_.firmaVeritabaniAc(std::nullopt, false);
+        yeni = co_await acma;
+    } catch (...) {
+        hata = std::current_exception();
+    }
+    if (hata) {
+        auto donus = cikarmayiGeriAl(std::move(c));
+        co_await donus;
+        // Beklenmedik neden raporlanır; kullanıcı cihazın çıkarılmadığını okur.
+        beklenmedikseRaporla("cihazı çıkarma", hata);
+        throw DurumHatasi(kCikarilamadi);
+    }
+    o.vt = yeni;
     koku_.okumaKur(o.vt);
+    bosaltma_.hepsiniUnut();
+    try {
+        auto copSilme = KesintiKurulumu::klasoruSil(cop);
+        co_await copSilme;
+    } catch (...) {
+        // Cihaz çıkarıldı; kalan (okunamaz) dosyalar bir sonraki çıkarmada yeniden denenir.
+        korumaRaporu("çıkarılan cihazın dosyaları", std::current_exception());
+    }
     tutma.reset();  // bildirir
     if (cikarilma_) {
         auto kanca = cikarilma_();
         co_await kanca;
+    }
+}
+
+QCoro::Task<> CihazEslestirme::cikarmayiGeriAl(Cikarma c) {
+    auto kok = kok_.shared_from_this();
+    KurulumOrtaklari& o = koku_.ortak();
+    // Her adım kendi başına: biri başarısız olsa da ötekiler denenir; hatalar raporlanır.
+    constexpr const char* kYer = "cihaz çıkarmanın geri alınması";
+    if (c.anahtarlar) {
+        try {
+            auto geri = o.depo.geriYukle(*c.anahtarlar);
+            co_await geri;
+        } catch (...) {
+            korumaRaporu(kYer, std::current_exception());
+        }
+    }
+    o.cihaz = std::move(c.cihaz);
+    o.firmalar = std::move(c.firmalar);
+    o.eklenebilir = std::move(c.eklenebilir);
+    o.etkinFirma = c.etkinFirma;
+    if (!c.tasinan.isEmpty()) {
+        // Taşımadan sonra oluşan veri dosyaları (açılmaya çalışılan yeni cihaz veritabanı ve
+        // eşlik dosyaları) önce gider: geri gelen veritabanının yanında başkasının WAL'ı kalmaz.
+        const QDir d(o.klasor);
+        for (const QString& ad : d.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+            if (cikarilacakMi(ad)) koru(kYer, [&] { dosyaSil(d.filePath(ad)); });
+        }
+        geriTasi(o.klasor, c.tasinan);
+    }
+    bool acik = !c.kapandi;
+    if (c.kapandi) {
+        try {
+            auto acma = koku_.firmaVeritabaniAc(o.etkinFirma, true);
+            o.vt = co_await acma;
+            koku_.okumaKur(o.vt);
+            acik = true;
+        } catch (...) {
+            korumaRaporu(kYer, std::current_exception());
+        }
+    }
+    if (acik && c.adres) {
+        try {
+            auto kurma = kok->servisleriKur(*c.adres);
+            co_await kurma;
+        } catch (...) {
+            korumaRaporu(kYer, std::current_exception());
+        }
     }
 }
 
@@ -273,6 +412,20 @@ void CihazEslestirme::silindiMi() {
     // Oturum sıfırlanamasa da (bir çıkış kancasının hatası raporlanır) cihazın dosyaları silinir.
     koru("iptal edilen cihazın oturumu", [&] { kok_.oturumYoneticisi()->sifirla(); });
     koku_.dosyalariSil();
+    // Ek dosyaları da (veritabanı silinirken dokunulmaz): bir seferde bir silme, kökün işi.
+    const QString ekler = QDir(koku_.ortak().klasor).filePath(QStringLiteral("ekler"));
+    if (*eklerSiliniyor_ || !QFileInfo::exists(ekler)) return;
+    *eklerSiliniyor_ = true;
+    kok_.gorevler().baslat("iptal edilen cihazın ekleri", eklerSil(ekler, eklerSiliniyor_));
+}
+
+QCoro::Task<> CihazEslestirme::eklerSil(QString klasor, std::shared_ptr<bool> siliniyor) {
+    struct Bitince {
+        std::shared_ptr<bool> siliniyor;
+        ~Bitince() { *siliniyor = false; }
+    } bitince{std::move(siliniyor)};
+    auto silme = KesintiKurulumu::klasoruSil(std::move(klasor));
+    co_await silme;
 }
 
 }  // namespace lorbek

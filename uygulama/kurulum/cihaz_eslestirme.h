@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,8 +50,12 @@ class CihazEslestirme {
                                         std::optional<QString> qrBelirteci);
     QCoro::Task<EslesmeSonucu> girisYap(std::optional<QString> abone, QString cihazAdi,
                                         QString eposta, QString parola);
-    // Bekleyen bir şey varsa "Gönderilmemiş kayıtlar var."; yoksa yerel her şey silinir.
+    // Bekleyen bir şey varsa "Gönderilmemiş kayıtlar var."; yoksa yerel her şey silinir. Silme
+    // yarıda kalamaz: bir adım başarısız olursa cihaz eşlenmiş, veritabanı açık ve hizmetler
+    // çalışır durumda kalır ve kCikarilamadi (durum hatası) yükselir; asıl neden raporlanır.
     QCoro::Task<> cihaziCikar();
+    static inline const QString kCikarilamadi = QStringLiteral(
+        "Cihaz çıkarılamadı; bu cihazdaki veriler yerinde duruyor. Yeniden deneyin.");
     QCoro::Task<> paylasimliyaGecir(QMap<qint64, QString> profil, std::shared_ptr<AcikKasa> kasa);
     // Göndericinin her bildiriminde: yerel veriyi sildiyse dosyalar da gider.
     void silindiMi();
@@ -60,6 +65,19 @@ class CihazEslestirme {
     }
 
   private:
+    // Yarıda kalan çıkarmanın geri alınacakları: önceki bellek durumu ve yapılmış adımlar.
+    struct Cikarma {
+        SiraliJson cihaz;
+        QList<FirmaOzeti> firmalar;
+        QList<FirmaOzeti> eklenebilir;
+        std::optional<qint64> etkinFirma;
+        std::optional<QString> adres;
+        bool kapandi = false;                              // açık veritabanı kapandı
+        QStringList tasinan;                               // çöp klasörüne taşınanlar
+        std::optional<QMap<QString, QString>> anahtarlar;  // depo temizlenmeden önceki kopya
+    };
+    QCoro::Task<> cikarmayiGeriAl(Cikarma c);
+    static QCoro::Task<> eklerSil(QString klasor, std::shared_ptr<bool> siliniyor);
     QCoro::Task<EslesmeSonucu> eslemeSonrasi(EslesmeSonucu sonuc);
     QCoro::Task<QList<FirmaOzeti>> firmalariCek(QString adres);
 
@@ -70,6 +88,8 @@ class CihazEslestirme {
     FirmaBosaltma& bosaltma_;
     std::function<QCoro::Task<>()> cikarilma_;
     Islem islem_ = Islem::yok;
+    // İptal edilen cihazın ek klasörü siliniyor (bildirimler her seferinde yeniden başlatmasın).
+    std::shared_ptr<bool> eklerSiliniyor_ = std::make_shared<bool>(false);
 };
 
 }  // namespace lorbek

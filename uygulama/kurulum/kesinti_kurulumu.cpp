@@ -281,7 +281,8 @@ QCoro::Task<std::shared_ptr<Veritabani>> KesintiKurulumu::firmaVeritabaniAc(
         auto goc = yaziciGocu(vt);
         co_await goc;
         if (etkin && vt->paylasimli()) {
-            auto baglama = profilBagla(vt, firmaId, oturum_->profilKodu(firmaId), nullptr);
+            // Kullanıcı sırası gelince okunur (değişim sürerken giriş ya da çıkış olabilir).
+            auto baglama = profilSirala(vt, [this, firmaId] { return simdikiHedef(firmaId); });
             co_await baglama;
         }
     } catch (...) {
@@ -489,6 +490,9 @@ QCoro::Task<> KesintiKurulumu::kapat() {
     zamanlayici_.reset();
     // Kökün işleri bir sonraki adımlarında durur (kapanan veritabanına dokunmazlar).
     gorevler_.iptalEt();
+    // Süren profil bağlaması biter: kapanış bağlantının kilidini GUI'de beklemez.
+    auto profiller = profilBaglamalariniBekle();
+    co_await profiller;
     std::exception_ptr hata;
     // Bekleme hatası kapanışı yarıda bırakmaz: kapanış biter, ilk hata sonra yükselir.
     if (const auto suren = bosaltma_->suren()) {
@@ -687,42 +691,124 @@ QCoro::Task<> KesintiKurulumu::profilBagla(std::shared_ptr<Veritabani> vt,
                                            std::optional<QString> profilKodu,
                                            std::shared_ptr<AcikKasa> kasa) {
     auto self = shared_from_this();
-    if (!paylasimli() && !vt->paylasimli() && !profilKodu) co_return;
-    if (!kasa) kasa = oturum_->acikKasa();
-    if (!firmaId || !profilKodu || !kasa || kasa->kapali()) {
-        vt->profilAyir();
-        bildir();
-        co_return;
-    }
-    const QString yol = profilYolu(ortak_.klasor, *firmaId, *profilKodu);
-    auto acma = kasalar_->profilAnahtariAc(kasa, *firmaId, *profilKodu);
-    std::optional<QString> anahtar = co_await acma;
-    bool bagli = false;
-    if (anahtar) {
-        try {
-            vt->profilBagla(yol, *anahtar, *profilKodu);
-            bagli = true;
-        } catch (const SqliteHatasi& h) {
-            // Yalnız saklanan anahtarla açılmayan profil (yanlış anahtar, veritabanı olmayan
-            // dosya) yenisiyle değiştirilir; meşgul ya da G/Ç hatasında dosya kalır.
-            if (!h.veritabaniDegil()) throw;
-        }
-    }
-    if (!bagli) {
-        vt->profilAyir();
-        dosyaSil(yol);
-        auto kurma = kasalar_->profilAnahtariKur(kasa, *firmaId, *profilKodu);
-        const QString yeni = co_await kurma;
-        vt->profilBagla(yol, yeni, *profilKodu);
-    }
-    bildir();
+    auto sira = profilSirala(std::move(vt), [self, firmaId, profilKodu, kasa] {
+        return ProfilHedefi{firmaId, profilKodu, kasa ? kasa : self->oturum_->acikKasa()};
+    });
+    co_await sira;
 }
 
 QCoro::Task<> KesintiKurulumu::profiliBagla() {
     auto self = shared_from_this();
-    auto baglama =
-        profilBagla(ortak_.vt, ortak_.etkinFirma, oturum_->profilKodu(ortak_.etkinFirma), nullptr);
-    co_await baglama;
+    // Veritabanı ve kullanıcı sırası gelince okunur: araya giren bir giriş, çıkış ya da şirket
+    // değişiminden sonra en son bağlama o anki kullanıcının profilini bağlar.
+    std::function<QCoro::Task<>()> is = [self]() {
+        return self->profilAdimi(self->ortak_.vt, self->simdikiHedef(self->ortak_.etkinFirma));
+    };
+    auto sira = profiller_.sirala(std::move(is));
+    co_await sira;
+}
+
+QCoro::Task<> KesintiKurulumu::profilBaglamalariniBekle() const {
+    return profiller_.bosalmasiniBekle();
+}
+
+KesintiKurulumu::ProfilHedefi KesintiKurulumu::simdikiHedef(std::optional<qint64> firmaId) const {
+    return {firmaId, oturum_->profilKodu(firmaId), oturum_->acikKasa()};
+}
+
+QCoro::Task<> KesintiKurulumu::profilSirala(std::shared_ptr<Veritabani> vt,
+                                            std::function<ProfilHedefi()> hedef) {
+    auto self = shared_from_this();
+    std::function<QCoro::Task<>()> is = [self, vt, hedef]() {
+        return self->profilAdimi(vt, hedef());
+    };
+    auto sira = profiller_.sirala(std::move(is));
+    co_await sira;
+}
+
+QCoro::Task<> KesintiKurulumu::profilAdimi(std::shared_ptr<Veritabani> vt, ProfilHedefi hedef) {
+    auto self = shared_from_this();
+    // Kapanmış veritabanına (şirket değişiminde eskisi, kapanan hesap) bağlanacak profil yoktur:
+    // yenisini açan kendi sırasında bağlar.
+    if (!vt->acik()) co_return;
+    if (!paylasimli() && !vt->paylasimli() && !hedef.kod) co_return;
+    const std::shared_ptr<AcikKasa> kasa = hedef.kasa;
+    if (!hedef.firma || !hedef.kod || !kasa || kasa->kapali()) {
+        // Ayırma da (WAL'ın son aktarımı) iş parçacığında.
+        auto ayirma = isParcacigindaCalistir([vt] { vt->profilAyir(); });
+        co_await ayirma;
+        bildir();
+        co_return;
+    }
+    const qint64 firmaId = *hedef.firma;
+    const QString kod = *hedef.kod;
+    const QString yol = profilYolu(ortak_.klasor, firmaId, kod);
+    // Bağlama (anahtar türetmesi, şema denetimi, WAL) bir bütün olarak iş parçacığında,
+    // bağlantının kilidi altında; GUI sonucu bekler, profili bağlanmadan okuyan olmaz.
+    const auto bagla = [vt, yol, kod](QString anahtar) {
+        return isParcacigindaCalistir([vt, yol, kod, anahtar] {
+            const bool guncel = vt->profilBagla(yol, anahtar, kod, true);
+            return std::pair<bool, int>(guncel, vt->baglamaNesli());
+        });
+    };
+    std::optional<std::pair<bool, int>> sonuc;
+    std::exception_ptr hata;
+    try {
+        auto acma = kasalar_->profilAnahtariAc(kasa, firmaId, kod);
+        const std::optional<QString> anahtar = co_await acma;
+        if (anahtar) {
+            try {
+                auto baglama = bagla(*anahtar);
+                sonuc = co_await baglama;
+            } catch (const SqliteHatasi& h) {
+                // Yalnız saklanan anahtarla açılmayan profil (yanlış anahtar, veritabanı olmayan
+                // dosya) yenisiyle değiştirilir; meşgul ya da G/Ç hatasında dosya kalır.
+                if (!h.veritabaniDegil()) throw;
+            }
+        }
+        if (!sonuc) {
+            auto silme = isParcacigindaCalistir([vt, yol] {
+                vt->profilAyir();
+                dosyaSil(yol);
+            });
+            co_await silme;
+            auto kurma = kasalar_->profilAnahtariKur(kasa, firmaId, kod);
+            const QString yeni = co_await kurma;
+            auto baglama = bagla(yeni);
+            sonuc = co_await baglama;
+        }
+    } catch (...) {
+        hata = std::current_exception();
+    }
+    if (hata) {
+        // Kullanıcı bu arada çıktı (kasası kapandı): çıkışın kendi sırası profili ayırır.
+        if (kasa->kapali()) co_return;
+        std::rethrow_exception(hata);
+    }
+    if (!sonuc->first) {
+        // Eksik ad indeksi (yarıda kalmış ilk indirme) arkada, indirmenin yaptığı gibi adım adım
+        // kurulur; arama bu arada adları yürür.
+        gorevler_.baslat("profilin ad indeksi", profilDizininiKur(vt, sonuc->second));
+    }
+    bildir();
+}
+
+QCoro::Task<> KesintiKurulumu::profilDizininiKur(std::shared_ptr<Veritabani> vt, int nesil) {
+    auto self = shared_from_this();
+    // Bağlamayı isteyen giriş ya da şirket değişimi önce biter: onların ve açılan ekranların
+    // okumaları kurulumun adımlarını beklemez.
+    auto girisler = oturum_->girislerBitsin();
+    co_await girisler;
+    if (const auto degisim = degisim_->suren()) {
+        auto bitis = degisim->bitmesiniBekle();
+        co_await bitis;
+    }
+    std::weak_ptr<KesintiKurulumu> kok = self;
+    auto kurulum = Veritabani::profilDiziniKur(std::move(vt), nesil, [kok] {
+        const auto k = kok.lock();
+        return !k || k->gorevler_.iptalEdildi();
+    });
+    co_await kurulum;
 }
 
 // --- ayarlar ve erişim ---------------------------------------------------------------------

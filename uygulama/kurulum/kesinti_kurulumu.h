@@ -30,6 +30,7 @@
 #include "altyapi/gozlenebilir.h"
 #include "altyapi/tamamlayici.h"
 #include "altyapi/tek_ucus.h"
+#include "altyapi/zincir.h"
 #include "esitleme/gonderici.h"
 #include "json.h"
 #include "kullanicilar/kullanici_kasasi.h"
@@ -94,6 +95,9 @@ class KesintiKurulumu : public Gozlenebilir,
     // Bütün şirketlerde gönderilmemiş olay ve ek sayısı (yeni cihaz veritabanı dahil).
     QCoro::Task<qint64> bekleyenToplam() override;
     QCoro::Task<> profiliBagla() override;
+    // Sıradaki profil bağlamaları (ve ayırmaları) bitene dek: veritabanını kapatan önce bunu
+    // bekler, bağlama sürerken GUI kapanışta bağlantının kilidini beklemez.
+    QCoro::Task<> profilBaglamalariniBekle() const;
     void profilDosyalariniSil(const QSet<QString>& tut) override;
 
     static QString dosyaYolu(const QString& klasor, std::optional<qint64> firmaId);
@@ -167,6 +171,12 @@ class KesintiKurulumu : public Gozlenebilir,
 
   private:
     class SahipVekili;
+    // Bağlanacak profil: şirket, profil kodu ve kullanıcının açık kasası (eksikse ayrılır).
+    struct ProfilHedefi {
+        std::optional<qint64> firma;
+        std::optional<QString> kod;
+        std::shared_ptr<AcikKasa> kasa;
+    };
 
     KesintiKurulumu(SiraliJson cihaz, AnahtarDeposu depo, QString klasor,
                     std::optional<qint64> etkinFirma, QList<FirmaOzeti> firmalar,
@@ -202,6 +212,12 @@ class KesintiKurulumu : public Gozlenebilir,
                               std::optional<QString> profilKodu,
                               std::shared_ptr<AcikKasa> kasa) override;
     void dosyalariSil() override;
+    // Profil bağlamaları ve ayırmaları sırayla çalışır; hedef her birinin sırası gelince
+    // okunur. Giriş yapmış kullanıcının o şirketteki profili:
+    ProfilHedefi simdikiHedef(std::optional<qint64> firmaId) const;
+    QCoro::Task<> profilSirala(std::shared_ptr<Veritabani> vt, std::function<ProfilHedefi()> hedef);
+    QCoro::Task<> profilAdimi(std::shared_ptr<Veritabani> vt, ProfilHedefi hedef);
+    QCoro::Task<> profilDizininiKur(std::shared_ptr<Veritabani> vt, int nesil);
     void profilleriSil() override;
     Gonderici::DigerBekleyen digerBekleyenKaynagi(std::shared_ptr<Veritabani> vt) override;
     void zamanlayiciyiDurdur() override { zamanlayici_.reset(); }
@@ -229,6 +245,7 @@ class KesintiKurulumu : public Gozlenebilir,
     std::shared_ptr<OturumYoneticisi> oturum_;
     std::unique_ptr<Zamanlayici> zamanlayici_;
     TekUcus<> listeYenileme_;
+    Zincir profiller_;
     // Odalar: değişim boşaltmayı, eşleme ikisini de kullanır.
     std::unique_ptr<FirmaBosaltma> bosaltma_;
     std::unique_ptr<SirketDegisimi> degisim_;

@@ -103,6 +103,9 @@ QCoro::Task<> SirketDegisimi::veritabaniniDegistir(std::optional<qint64> hedef,
     auto durdurma = koku_.servisleriDurdur();
     co_await durdurma;
     const std::optional<qint64> oncekiId = o.etkinFirma;
+    // Açık veritabanına süren bir profil bağlaması (kullanıcı değişimi) önce biter.
+    auto profiller = kok->profilBaglamalariniBekle();
+    co_await profiller;
     bosaltma_.sakla(*o.vt);
     // Kapanışın denetim noktası ve fsync'i GUI iş parçacığını tutmaz.
     auto kapama = o.vt->kapatArkada();
@@ -157,6 +160,8 @@ QCoro::Task<> SirketDegisimi::geriDon(std::optional<qint64> oncekiId,
     bool acildi = false;
     try {
         if (o.vt->yol() != KesintiKurulumu::dosyaYolu(o.klasor, oncekiId)) {
+            auto profiller = kok->profilBaglamalariniBekle();
+            co_await profiller;
             bosaltma_.sakla(*o.vt);
             auto kapama = o.vt->kapatArkada();
             co_await kapama;

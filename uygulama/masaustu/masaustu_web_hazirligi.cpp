@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QWidget>
 
 #include "altyapi/koruma.h"
 #include "altyapi/sinirla.h"
@@ -113,6 +114,15 @@ QCoro::Task<> masaustuWebHazirla(Bekle bekle) {
 
 bool webCalismaZamaniEksik() {
     return surec().calismaZamaniEksik;
+}
+
+void webIcinUstPencereyiHazirla(QWidget* kok) {
+    if (!kok || !masaustuWebDestekleniyor() || webCalismaZamaniEksik()) return;
+    auto kanal = EklentiKaydedici::ortak().kanal<WebGorunumuKanali>();
+    if (QWidget* hazirlik = kanal->ustPencereHazirligi()) {
+        hazirlik->setParent(kok);
+        hazirlik->hide();
+    }
 }
 
 QCoro::Task<std::shared_ptr<WebOrtami>> windowsWebOrtami(Bekle bekle) {

@@ -10,6 +10,8 @@
 #include "masaustu/in_app_web_gorunumu.h"
 #include "saat.h"
 
+class QWidget;
+
 namespace lorbek {
 
 class WebOrtami;
@@ -28,6 +30,10 @@ std::optional<WebGorunumuKurucu> varsayilanWebGorunumu();
 QCoro::Task<> masaustuWebHazirla(Bekle bekle = gercekBekle);
 // Yoklama çalışma zamanını bulamadı: her görünüm hemen başlatılamadı bildirir.
 bool webCalismaZamaniEksik();
+// Web görünümü kullanılacaksa eklentinin üst pencere hazırlığını köke koyar: kök pencereye
+// gösterilmeden girdiğinden pencere ilk web görünümünde yeniden kurulmaz (kilit ekranında yazılan
+// PIN ve odak yitmez). Yoklamadan (masaustuWebHazirla) sonra çağrılır.
+void webIcinUstPencereyiHazirla(QWidget* kok);
 
 // Sürecin bütün görünümlerinin paylaştığı web ortamı. İlk isteyen kurulumu başlatır, aynı anda
 // isteyenler aynı kurulumu bekler; kurulum başarısız olursa unutulur ve sonraki istek yeniden

@@ -153,11 +153,17 @@ QCoro::Task<> OnaySeridiDurumu::oku() {
     okunuyor_ = false;
     if (!takili()) co_return;
     okundu_ = true;
-    sesBasarisiz_ = !hazir;
-    if (soylendi) sonOkunan_ = metin;
-    if (!hazir) uyari_ = kSesliOkumaYok;
+    // Konuşan hazır olup da özeti sonuna dek söyleyemediyse (ses aygıtı yok, çıkış kısık,
+    // söyleyiş kesildi) özet de duyulmamış sayılır: hazır olmayan konuşan gibi onay düğmeyle
+    // verilir. Yoksa her sesli "onay" özeti yeniden okumaya kalkar ve hiç onaylanmaz.
+    sesBasarisiz_ = !soylendi;
+    if (soylendi) {
+        sonOkunan_ = metin;
+    } else {
+        uyari_ = kSesliOkumaYok;
+    }
     bildir();
-    if (!hazir) duyur(kSesliOkumaYok);
+    if (!soylendi) duyur(kSesliOkumaYok);
 }
 
 QCoro::Task<> OnaySeridiDurumu::soyle(QString metin) {
@@ -170,16 +176,16 @@ QCoro::Task<> OnaySeridiDurumu::soyle(QString metin) {
     QPointer<OnaySeridiDurumu> self(this);
     auto ses = seslendirici();
     auto kuyruk = DuyuruKuyrugu::of();
-    bool bozuldu = false;
+    bool duyuldu = false;
     try {
         auto soyleyis = kuyruk->konusurken<bool>([ses, metin]() { return ses->soyle(metin); });
-        co_await soyleyis;
+        duyuldu = co_await soyleyis;
     } catch (...) {
         korumaRaporu("onay şeridi", std::current_exception());
-        bozuldu = true;
     }
-    // Hata veren konuşanın yerine yönerge ekran okuyucuya gider.
-    if (bozuldu && self) duyur(metin);
+    // Söylenemeyen (hata veren ya da sonuna dek söyleyemeyen konuşanın) yönergesi ekran
+    // okuyucuya gider.
+    if (!duyuldu && self) duyur(metin);
 }
 
 QCoro::Task<bool> OnaySeridiDurumu::onayla() {
@@ -208,7 +214,8 @@ QCoro::Task<bool> OnaySeridiDurumu::sesliYanit(OnayYaniti yanit) {
     if (!takili() || !gorunur_) co_return false;
     switch (yanit) {
         case OnayYaniti::belirsiz: {
-            auto s = soyle(kBelirsiz);
+            // Sesle onaylanamayan taslakta "evet, onayla deyin" denmez: düğmenin nedeni söylenir.
+            auto s = soyle(sesliOnayKapali() ? kapaliNedeni().value_or(kDenetleyin) : kBelirsiz);
             co_await s;
             co_return false;
         }

@@ -94,6 +94,7 @@ class OnaySeridiDurumu : public Gozlenebilir {
     const std::optional<QString>& sonOkunan() const { return sonOkunan_; }
     bool okunuyor() const { return okunuyor_; }
     bool gorunur() const { return gorunur_; }
+    // Özet duyulmadı: konuşan hazır değildi, hata verdi ya da sonuna dek söyleyemedi.
     bool sesBasarisiz() const { return sesBasarisiz_; }
     bool onaylaniyor() const { return onaylaniyor_; }
     const std::optional<QString>& uyari() const { return uyari_; }
@@ -110,7 +111,8 @@ class OnaySeridiDurumu : public Gozlenebilir {
     // Onay işini bir kez çalıştırır ve sonucunu verir. Onay sürüyorsa, özet okunmadıysa ya da
     // seçim gerekiyorsa false. İşin hatası bayrak temizlenince çağırana geçer.
     QCoro::Task<bool> onayla();
-    // Sesli yanıt: belirsizse yönerge, ret vazgeçer, onay yukarıdaki kurallarla.
+    // Sesli yanıt: belirsizse yönerge (sesli onay kapalıysa düğmenin nedeni), ret vazgeçer, onay
+    // yukarıdaki kurallarla.
     QCoro::Task<bool> sesliYanit(OnayYaniti yanit);
 
   private:

@@ -85,7 +85,7 @@ QCoro::Task<> AnahtarDeposu::kaldir(QString ad) const {
     co_await depo->sil(a(ad));
 }
 
-QCoro::Task<> AnahtarDeposu::hepsiniSil() const {
+QCoro::Task<QMap<QString, QString>> AnahtarDeposu::hesabinAnahtarlari() const {
     auto depo = depo_;
     const QString onEk = onEk_;
     const std::int64_t hesapNo = hesapNo_;
@@ -93,17 +93,39 @@ QCoro::Task<> AnahtarDeposu::hepsiniSil() const {
     std::optional<QString> hesaplar;
     if (const auto it = hepsi.find(QStringLiteral("hesaplar")); it != hepsi.end()) hesaplar = *it;
     const bool baska = baskaHesapVar(hesaplar, hesapNo);
-    for (auto it = hepsi.keyBegin(); it != hepsi.keyEnd(); ++it) {
-        const QString& anahtar = *it;
-        bool sil;
+    QMap<QString, QString> sonuc;
+    for (auto it = hepsi.cbegin(); it != hepsi.cend(); ++it) {
+        const QString& anahtar = it.key();
+        bool hesabin;
         if (pinAnahtarlari().contains(anahtar)) {
-            sil = !baska;
+            hesabin = !baska;
         } else if (!onEk.isEmpty()) {
-            sil = anahtar.startsWith(onEk);
+            hesabin = anahtar.startsWith(onEk);
         } else {
-            sil = !hesapOnEkiMi(anahtar) && !korunanKokAnahtarlar().contains(anahtar);
+            hesabin = !hesapOnEkiMi(anahtar) && !korunanKokAnahtarlar().contains(anahtar);
         }
-        if (sil) co_await depo->sil(anahtar);
+        if (hesabin) sonuc.insert(anahtar, it.value());
+    }
+    co_return sonuc;
+}
+
+QCoro::Task<> AnahtarDeposu::hepsiniSil() const {
+    auto depo = depo_;
+    auto okuma = hesabinAnahtarlari();  // g++ 12: co_await'te geçici olmasın
+    const QMap<QString, QString> silinecek = co_await okuma;
+    for (auto it = silinecek.keyBegin(); it != silinecek.keyEnd(); ++it) co_await depo->sil(*it);
+}
+
+QCoro::Task<> AnahtarDeposu::geriYukle(QMap<QString, QString> kopya) const {
+    auto depo = depo_;
+    auto okuma = hesabinAnahtarlari();
+    const QMap<QString, QString> simdi = co_await okuma;
+    for (auto it = simdi.cbegin(); it != simdi.cend(); ++it) {
+        if (!kopya.contains(it.key())) co_await depo->sil(it.key());
+    }
+    for (auto it = kopya.cbegin(); it != kopya.cend(); ++it) {
+        const auto var = simdi.constFind(it.key());
+        if (var == simdi.cend() || *var != it.value()) co_await depo->yaz(it.key(), it.value());
     }
 }
 

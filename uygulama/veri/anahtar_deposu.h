@@ -3,6 +3,7 @@
 // kök depo (önek yok) ve hesap N için "h" + N + ":".
 
 #include <qcoro/qcorotask.h>
+#include <QMap>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -35,6 +36,11 @@ class AnahtarDeposu {
 
     // Hesabın bütün anahtarlarını siler; cihaz PIN'i yalnız başka hesap kalmadıysa gider.
     QCoro::Task<> hepsiniSil() const;
+    // hepsiniSil'in sileceği anahtarlar ve değerleri (depodaki tam adlarıyla).
+    QCoro::Task<QMap<QString, QString>> hesabinAnahtarlari() const;
+    // Hesabın anahtarlarını kopyadakilere döndürür: kopyada olmayanlar silinir, olanlar yazılır
+    // (yarıda kalan bir hepsiniSil'in geri alınması).
+    QCoro::Task<> geriYukle(QMap<QString, QString> kopya) const;
 
     // İlk kullanımda üretilen iki sır (32 rastgele bayt, dolgulu base64url, 44 karakter).
     QCoro::Task<QString> veritabaniAnahtari() const;

@@ -450,7 +450,10 @@ void semaKur(Baglanti& db) {
     });
 }
 
-void goruntuSemasiKur(Baglanti& db, const QString& sema) {
+namespace {
+
+// Görüntü tabloları ve indeksleri (ürün adı indeksi hariç).
+void goruntuTablolari(Baglanti& db, const QString& sema) {
     semaAdiDenetle(sema);
     const QString on = sema + u'.';
     auto tabloEksikse = [&](const char* tanim) {
@@ -472,7 +475,35 @@ void goruntuSemasiKur(Baglanti& db, const QString& sema) {
         s.insert(i, on);
         db.calistir(s);
     }
+}
+
+}  // namespace
+
+void goruntuSemasiKur(Baglanti& db, const QString& sema) {
+    goruntuTablolari(db, sema);
     urunDiziniKur(db, sema);
+}
+
+bool goruntuTablolariniKur(Baglanti& db, const QString& sema) {
+    goruntuTablolari(db, sema);
+    const QString on = sema + u'.';
+    if (!urunDiziniTablolariVar(db, sema)) {
+        // Yeni (boş) profilde indeks hemen kurulur; ürünleri olup indeksi olmayan (eski bir
+        // uygulamanın yazdığı) profilde tabloları tetikleyicisiz kurulur: indeks eksik sayılır,
+        // adım adım kurulumun ilk adımı tetikleyicileri koyup baştan kurar.
+        if (!varMi(db, QStringLiteral("SELECT 1 FROM ") + on + QStringLiteral("urun LIMIT 1"))) {
+            urunDiziniKur(db, sema);
+            return true;
+        }
+        ucluTablosunuKur(db, on);
+        db.calistir(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + on +
+                    QStringLiteral("urun_sira(id INTEGER PRIMARY KEY, sira INTEGER NOT NULL "
+                                   "UNIQUE)"));
+        db.calistir(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + on +
+                    QStringLiteral("urun_trigram_bekleyen(id INTEGER PRIMARY KEY)"));
+        return false;
+    }
+    return urunDiziniGuncel(db, sema);
 }
 
 namespace {

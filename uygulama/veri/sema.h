@@ -29,6 +29,12 @@ void semaKur(Baglanti& db);
 // Görüntü tablolarını ve indekslerini verilen şemada ("g" ya da "main") eksikse kurar; ürün adı
 // indeksini de kurar ve bekleyen değişiklikleri ona işler.
 void goruntuSemasiKur(Baglanti& db, const QString& sema);
+// goruntuSemasiKur gibi, ama ürün adı indeksini tek seferde kurmaz, bekleyenleri de işlemez:
+// tabloları eksikse ürünü olan şemada tetikleyicisiz kurulur (indeks eksik sayılır). İndeks
+// güncelse true; değilse çağıran onu `UrunDiziniKurulumu` ile adım adım kurar, arama bu arada
+// adları yürür. Profil bağlanırken kullanılır: yarım kalmış bir ilk indirmenin indeksi bağlamayı
+// saniyelerce tutmaz.
+bool goruntuTablolariniKur(Baglanti& db, const QString& sema);
 
 // --- ürün adı indeksi ----------------------------------------------------------
 // `urun` tablosunun yanında, adların arama anahtarı (`ad_arama`) üzerinde FTS5 üçlü (trigram)

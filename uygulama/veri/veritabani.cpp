@@ -12,6 +12,14 @@ namespace lorbek {
 
 namespace {
 
+// Sayfa önbelleği (KiB, eksi): şifreli sayfayı her okumada yeniden çözmek yerine çözülmüşü
+// bellekte tutar; bağlı profil de aynısını alır (ürün listesi profildedir).
+constexpr int kSayfaOnbellegi = -65536;
+
+// Girişte yarım bulunan ad indeksinin bir adımda kurulan ad sayısı. Kasiyer bu sırada arar: her
+// adım bağlantıyı kısa tutsun (indirmenin sonundaki kurulumun beşte biri).
+constexpr std::int64_t kProfilDizinDilimi = 1000;
+
 const QString kAnaMeta = QStringLiteral("main.meta");
 const QString kGoruntuMeta = QStringLiteral("g.goruntu_meta");
 
@@ -109,7 +117,7 @@ std::shared_ptr<Veritabani> Veritabani::acEszamanli(const QString& anahtar, cons
         baglanti->calistir(QStringLiteral("PRAGMA journal_mode = WAL"));
         // Sayfa önbelleği 64 MiB'a dek büyüyebilir: şifreli sayfayı her okumada yeniden çözmek
         // yerine çözülmüşü bellekte tutar (varsayılan 2 MiB büyük ürün listesine yetmez).
-        baglanti->calistir(QStringLiteral("PRAGMA cache_size = -65536"));
+        baglanti->calistir(QStringLiteral("PRAGMA cache_size = %1").arg(kSayfaOnbellegi));
         semaKur(*baglanti);
     } catch (...) {
         baglanti->kapat();
@@ -218,18 +226,23 @@ QCoro::Task<> Veritabani::kapatArkada() {
 }
 
 void Veritabani::sil() {
-    if (acik()) {
-        for (const Satir& s :
-             db_->sorgu(QStringLiteral("SELECT yol FROM ek WHERE yol IS NOT NULL"))) {
-            dosyaSil(s.metin(u"yol").value_or(QString()));
-        }
-    }
+    // Ek dosyalarına dokunulmaz: onları hesabın ek klasörüyle birlikte silen (cihazı çıkarma,
+    // iptal edilen cihazın temizliği) GUI iş parçacığını tutmadan siler.
     kapat();
     for (const char* ek : {"", "-wal", "-shm", "-journal"}) dosyaSil(yol_ + QLatin1String(ek));
 }
 
 void Veritabani::sunucuSaatiniIsle(An an) {
-    db_->islem([&] { metaYaz(QStringLiteral("sunucu_saati"), isoMetni(an)); });
+    const auto fark = saat_() - an;
+    db_->islem([&] {
+        metaYaz(QStringLiteral("sunucu_saati"), isoMetni(an));
+        metaYaz(QStringLiteral("saat_farki"), QString::number(fark.count()));
+    });
+}
+
+An Veritabani::cihazSaatine(An sunucuAni) {
+    const auto fark = metaTamsayi(QStringLiteral("saat_farki"));
+    return fark ? sunucuAni + std::chrono::microseconds{*fark} : sunucuAni;
 }
 
 void Veritabani::urunYaz(std::int64_t id, const std::optional<QString>& ad,
@@ -292,10 +305,23 @@ bool Veritabani::gBagli() {
         .has_value();
 }
 
+std::optional<QString> Veritabani::profilYolu() const {
+    const std::lock_guard k(profilKilidi_);
+    return profilYolu_;
+}
+
+std::optional<QString> Veritabani::profilId() const {
+    const std::lock_guard k(profilKilidi_);
+    return profilId_;
+}
+
 void Veritabani::gAyir() {
     ++baglamaNesli_;
-    profilYolu_.reset();
-    profilId_.reset();
+    {
+        const std::lock_guard k(profilKilidi_);
+        profilYolu_.reset();
+        profilId_.reset();
+    }
     if (gBagli()) db_->calistir(QStringLiteral("DETACH DATABASE g"));
 }
 
@@ -349,8 +375,8 @@ void Veritabani::tekKullaniciliyaDon() {
     gAyir();
 }
 
-void Veritabani::profilBagla(const QString& profilYolu, const QString& profilAnahtari,
-                             const QString& profilId) {
+bool Veritabani::profilBagla(const QString& profilYolu, const QString& profilAnahtari,
+                             const QString& profilId, bool dizinErtele) {
     // Boş anahtarla SQLCipher profili şifresiz yazar: açılıştaki gibi hiç bağlanmaz, bağlı olan
     // profil de yerinde kalır.
     if (profilAnahtari.isEmpty()) {
@@ -366,9 +392,17 @@ void Veritabani::profilBagla(const QString& profilYolu, const QString& profilAna
         // Yanlış anahtar burada ortaya çıkar.
         db_->calistir(QStringLiteral("SELECT count(*) FROM g.sqlite_master"));
         db_->calistir(QStringLiteral("PRAGMA g.journal_mode = WAL"));
-        goruntuSemasiKur(*db_, QStringLiteral("g"));
+        db_->calistir(QStringLiteral("PRAGMA g.cache_size = %1").arg(kSayfaOnbellegi));
+        bool dizinGuncel = true;
+        if (dizinErtele) {
+            dizinGuncel = goruntuTablolariniKur(*db_, QStringLiteral("g"));
+        } else {
+            goruntuSemasiKur(*db_, QStringLiteral("g"));
+        }
+        const std::lock_guard k(profilKilidi_);
         profilYolu_ = profilYolu;
         profilId_ = profilId;
+        return dizinGuncel;
     } catch (...) {
         const auto hata = std::current_exception();
         gAyir();
@@ -381,6 +415,22 @@ void Veritabani::profilAyir() {
     const auto kilit = db_->kilitle();
     gAyir();
     if (paylasimli_) bosProfil();
+}
+
+QCoro::Task<> Veritabani::profilDiziniKur(std::shared_ptr<Veritabani> vt, int nesil,
+                                          std::function<bool()> dur) {
+    auto kurulum = std::make_shared<UrunDiziniKurulumu>(QStringLiteral("g"), kProfilDizinDilimi);
+    for (bool bitti = false; !bitti;) {
+        if (dur && dur()) co_return;
+        // Adım ve denetimi aynı kilit altında: adım sürerken profil değişmez, kapanış beklemez.
+        auto adim = isParcacigindaCalistir([vt, kurulum, nesil] {
+            Baglanti& db = vt->db();
+            const auto kilit = db.kilitle();
+            if (!vt->acik() || vt->baglamaNesli() != nesil) return true;
+            return db.islem([&] { return kurulum->adim(db); });
+        });
+        bitti = co_await adim;
+    }
 }
 
 }  // namespace lorbek

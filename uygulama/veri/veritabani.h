@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "json.h"
@@ -50,8 +51,9 @@ class Veritabani {
     const QString& yol() const { return yol_; }
     bool acik() const { return db_->acik(); }
     bool paylasimli() const { return paylasimli_; }
-    const std::optional<QString>& profilYolu() const { return profilYolu_; }
-    const std::optional<QString>& profilId() const { return profilId_; }
+    // Bağlı profil; profil bir iş parçacığında bağlanırken GUI de okur (kopya).
+    std::optional<QString> profilYolu() const;
+    std::optional<QString> profilId() const;
     int baglamaNesli() const { return baglamaNesli_; }
 
     // --- meta -------------------------------------------------------------
@@ -72,11 +74,17 @@ class Veritabani {
     // Kapatır; kapanışın diske yazması (WAL denetim noktası, fsync) bir iş parçacığında olur.
     // Bağlantı çağrı döner dönmez kapalıdır; görev kapanış bitince biter.
     QCoro::Task<> kapatArkada();
-    // Listelenen ek dosyalarını (açıksa), bağlantıyı ve veritabanı dosyalarını siler.
+    // Bağlantıyı kapatır ve veritabanı dosyalarını (eşlik dosyalarıyla) siler; ek dosyalarına
+    // dokunmaz (hesabın ek klasörüyle silinirler).
     void sil();
 
-    // Sunucunun bildirdiği zamanı UTC metni olarak saklar (kendi işlemiyle).
+    // Sunucunun bildirdiği zamanı UTC metni olarak saklar (kendi işlemiyle); yanına cihaz
+    // saatinin o anki farkını ("saat_farki", mikrosaniye, cihaz eksi hizmet) yazar.
     void sunucuSaatiniIsle(An an);
+    // Hizmetin saatiyle damgalanmış bir anın cihazın saatindeki karşılığı: son ölçülen fark
+    // eklenir, ölçülmemişse an olduğu gibi kalır. Hizmetin damgasını cihazın damgasıyla
+    // karşılaştıran okumalar için (iki saat arasındaki fark kararı değiştirmesin).
+    An cihazSaatine(An sunucuAni);
 
     // Görüntünün bir ürünü ve birim barkodları; çağıranın işlemi içinde çalışır.
     void urunYaz(std::int64_t id, const std::optional<QString>& ad,
@@ -110,9 +118,19 @@ class Veritabani {
     // --- paylaşımlı cihaz biçimi -------------------------------------------
     void paylasimliyaDonustur();
     void tekKullaniciliyaDon();
-    void profilBagla(const QString& profilYolu, const QString& profilAnahtari,
-                     const QString& profilId);
+    // Profili `g` olarak bağlar: ayırma, ATTACH ... KEY (anahtar türetmesi), anahtar denetimi, WAL
+    // ve görüntü şeması bağlantının kilidi altında bir bütündür; başarısızsa profil ayrılmış (ve
+    // paylaşımlı biçimde boş profil bağlı) kalır. `dizinErtele` ise eksik ürün adı indeksi tek
+    // seferde kurulmaz: dönüş indeksin güncel olup olmadığıdır, güncel değilse çağıran onu
+    // profilDiziniKur ile adım adım kurar. Uzun sürer (türetme): GUI iş parçacığında çağrılmaz.
+    bool profilBagla(const QString& profilYolu, const QString& profilAnahtari,
+                     const QString& profilId, bool dizinErtele = false);
     void profilAyir();
+    // Bağlı profilin ürün adı indeksini, her adımı bir iş parçacığında kendi kısa işleminde,
+    // adım adım kurar. Profil bu arada değişirse (bağlama nesli `nesil` değil), veritabanı
+    // kapanırsa ya da `dur` true derse bir sonraki adımda durur.
+    static QCoro::Task<> profilDiziniKur(std::shared_ptr<Veritabani> vt, int nesil,
+                                         std::function<bool()> dur = {});
 
     // --- giden kuyruğu ------------------------------------------------------
     // Kurucu, sıradaki cihaz sırasıyla olayın tel biçimini (zarfını) verir; zarfın
@@ -142,6 +160,9 @@ class Veritabani {
     QString yol_;
     Saat saat_;
     bool paylasimli_ = false;
+    // Profil alanları bağlantının kilidi altında yazılır; okuyan GUI kilidi beklemesin diye
+    // kendi kilitleri de vardır.
+    mutable std::mutex profilKilidi_;
     std::optional<QString> profilYolu_;
     std::optional<QString> profilId_;
     // Arka plandaki sayfa yazımı da okur.

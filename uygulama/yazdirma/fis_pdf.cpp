@@ -80,10 +80,16 @@ QString yaziTipleri(const QString& kok) {
     return normal;
 }
 
-// Satır sonları PDF'te de satır kırar.
+// Satır sonları PDF'te de satır kırar. İki yazı arasındaki tire satırı bölmez: belge numarası
+// ("K-A7-000005") "K-" ve "A7-000005" diye iki satıra düşmesin; tirenin ardına sözcük
+// birleştirici (U+2060, görünmez) konur. Sığmayan uzun sözcük yine her yerden kırılır.
 QString pdfMetni(QString m) {
     m.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m.replace(u'\n', QChar::LineSeparator);
+    for (qsizetype i = m.size() - 2; i > 0; --i) {
+        if (m[i] == u'-' && !m[i - 1].isSpace() && !m[i + 1].isSpace())
+            m.insert(i + 1, QChar(0x2060));
+    }
     return m;
 }
 

@@ -65,7 +65,7 @@ QString tamsayiOkunus(const BuyukTamsayi& n) {
         k /= 1000;
     }
     for (size_t i = 7; i < gruplar.size(); ++i) {
-        if (gruplar[i] != 0) throw ArgumanHatasi(QStringLiteral("Tutar çok büyük."));
+        if (gruplar[i] != 0) throw ArgumanHatasi(kTutarCokBuyuk);
     }
     QStringList sozler;
     for (size_t i = std::min<size_t>(gruplar.size(), 7); i-- > 0;) {
@@ -83,6 +83,17 @@ QString tamsayiOkunus(const BuyukTamsayi& n) {
 }
 
 }  // namespace
+
+bool okunabilirTutar(const Dec& tutar) {
+    static const BuyukTamsayi sinir = BuyukTamsayi(1000) * 1000 * 1000 * 1000 * 1000 * 1000 * 1000 *
+                                      100;  // 10^21 lira, kuruş cinsinden
+    return boost::multiprecision::abs(olceksiz(Dec::round2(tutar))) < sinir;
+}
+
+QString tutarOkunusVeyaGosterim(const Dec& tutar, const QString& birim) {
+    if (okunabilirTutar(tutar)) return tutarOkunus(tutar, birim);
+    return tutarGoster(tutar) + u' ' + birim;
+}
 
 QString sayiOkunus(const Dec& n) {
     return tamsayiOkunus(olceksiz(n.toScale(0)));

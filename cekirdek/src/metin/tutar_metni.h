@@ -16,8 +16,18 @@ QString isaretliTutarGoster(const Dec& tutar);
 QString miktarGoster(const QString& kanonik);
 // tutarGoster + U+00A0 + "₺".
 QString tlGoster(const Dec& tutar);
-// "bin iki yüz otuz dört lira elli kuruş". 10^21 lira ve üstü: ArgumanHatasi "Tutar çok büyük.".
+// "bin iki yüz otuz dört lira elli kuruş". 10^21 lira ve üstü: ArgumanHatasi kTutarCokBuyuk.
 QString tutarOkunus(const Dec& tutar, const QString& birim = QStringLiteral("lira"));
+
+// Programın okuyamadığı (dolayısıyla kabul etmediği) tutarın iletisi: "Tutar çok büyük.".
+inline const QString kTutarCokBuyuk = QStringLiteral("Tutar çok büyük.");
+// tutarOkunus bu tutarı okuyabilir mi: iki haneye yuvarlanmış mutlak değeri 10^21'den küçük.
+// Girişler bu sınıra varan tutarı, miktarı ve toplamı alanda reddeder; yazma hizmeti saklamaz.
+bool okunabilirTutar(const Dec& tutar);
+// Ekran okuyucu etiketleri için: okunabilen tutarda tutarOkunus, sınırı aşanda gösterim biçimi
+// ve birim ("1.000.000.000.000.000.000.000,00 lira"). Hiç hata vermez; girişlerin reddettiği
+// tutar bozuk veriyle gelse de ekran kurulur.
+QString tutarOkunusVeyaGosterim(const Dec& tutar, const QString& birim = QStringLiteral("lira"));
 // Bir tam sayının Türkçe okunuşu (0 → "sıfır", -5 → "eksi beş"); aynı sınır. Sıfırdan farklı
 // kesirli kısmı olan değer ArgumanHatasi "Yuvarlama gerekiyor" verir.
 QString sayiOkunus(const Dec& n);

@@ -58,6 +58,34 @@ TEST(TutarOkunus, TurkceSozler) {
     }
 }
 
+TEST(TutarOkunus, SinirOkunabilirlikleAyni) {
+    // okunabilirTutar tam olarak tutarOkunus'un hata vermediği tutarlardır (yuvarlama dahil).
+    const std::pair<const char*, bool> durumlar[] = {
+        {"0", true},
+        {"999999999999999999999.99", true},
+        {"-999999999999999999999.99", true},
+        {"999999999999999999999.994", true},
+        {"999999999999999999999.995", false},
+        {"1000000000000000000000", false},
+        {"-1000000000000000000000", false},
+        {"99999999999999999999999999999999999999", false}};
+    for (const auto& [g, okunur] : durumlar) {
+        EXPECT_EQ(okunabilirTutar(Dec(g)), okunur) << g;
+        bool hatasiz = true;
+        try {
+            (void)tutarOkunus(Dec(g));
+        } catch (const ArgumanHatasi& h) {
+            hatasiz = false;
+            EXPECT_EQ(h.mesaj(), kTutarCokBuyuk);
+        }
+        EXPECT_EQ(hatasiz, okunur) << g;
+        // Yedek okunuş hiç hata vermez: sınırda gösterim biçimine döner.
+        EXPECT_EQ(tutarOkunusVeyaGosterim(Dec(g)),
+                  okunur ? tutarOkunus(Dec(g)) : tutarGoster(Dec(g)) + QStringLiteral(" lira"))
+            << g;
+    }
+}
+
 TEST(SayiOkunus, TamSayilar) {
     const std::pair<long long, const char*> durumlar[] = {
         {0, "sıfır"}, {1001, "bin bir"}, {2500, "iki bin beş yüz"}, {-42, "eksi kırk iki"}};

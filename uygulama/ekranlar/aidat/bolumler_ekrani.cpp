@@ -336,6 +336,7 @@ std::vector<VeriSutunu<AcikBorc>> BolumlerEkrani::acikBorcSutunlari(const QStrin
     };
     vade.vurgu = gecmis;
     vade.dardaKalir = true;
+    vade.kisalmaz = true;
     vade.genislik = 96;
     s.push_back(std::move(vade));
     VeriSutunu<AcikBorc> aciklama;

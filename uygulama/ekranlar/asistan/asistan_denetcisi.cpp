@@ -82,10 +82,18 @@ bool AsistanDenetcisi::seritBekliyor() const {
     return serit && serit->gorunur();
 }
 
-SesBaglami AsistanDenetcisi::baglam() const {
-    if (seritBekliyor()) return SesBaglami::onayBekliyor;
+bool AsistanDenetcisi::seritSesleOnaylar() const {
+    return seritBekliyor() && !d_.kanal->baglanti()->durum()->sesliOnayKapali();
+}
+
+SesBaglami AsistanDenetcisi::seritsizBaglam() const {
     if (d_.kanal && d_.kanal->sepet()) return SesBaglami::satis;
     return SesBaglami::genel;
+}
+
+SesBaglami AsistanDenetcisi::baglam() const {
+    if (seritBekliyor()) return SesBaglami::onayBekliyor;
+    return seritsizBaglam();
 }
 
 QCoro::Task<> AsistanDenetcisi::komut(QString metin) {
@@ -132,7 +140,16 @@ QCoro::Task<> AsistanDenetcisi::calistir(QString metin) {
             };
         }
         const QDateTime simdi = anDateTime(d_.saat()).toLocalTime();
-        CozumSonucuPtr sonuc = cozumleyici_.coz(metin, katalog, simdi, baglam());
+        const SesBaglami b = baglam();
+        CozumSonucuPtr sonuc = cozumleyici_.coz(metin, katalog, simdi, b);
+        // Sesle onaylanamayan taslak (seçim bekliyor, tutar sınırı, özet duyulmadı) beklerken
+        // onay yanıtı olmayan metin yeni bir komuttur: taslak her komutu tutup "evet, onayla
+        // deyin" demez. Onay, ret, yardım ve tekrar yine şeride gider.
+        if (b == SesBaglami::onayBekliyor && !seritSesleOnaylar()) {
+            const auto a = std::dynamic_pointer_cast<const Anlasilmadi>(sonuc);
+            if (a && a->neden() == AnlasilmamaNedeni::onayBelirsiz)
+                sonuc = cozumleyici_.coz(metin, katalog, simdi, seritsizBaglam());
+        }
         // Arkada yenisi kurulduysa bu kopya eski kataloğun sonuncusu olabilir: GUI'de değil
         // bir iş parçacığında bırakılır (cevap konuşulurken yeni katalog devralınmış olur).
         katalogBirak(std::move(katalog));

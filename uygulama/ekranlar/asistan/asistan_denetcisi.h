@@ -198,6 +198,10 @@ class AsistanDenetcisi : public Gozlenebilir,
     // Taslağı kanala koyar ve ekranına gider; kabuk gidemezse taslağı geri alır ve false.
     bool taslakGonder(const SesTaslagiPtr& taslak, const QString& hedef);
     bool seritBekliyor() const;
+    // Görünen şerit sesli "onay"ı kabul eder mi (sesli onayı kapalı değil).
+    bool seritSesleOnaylar() const;
+    // Şerit yokmuş gibi bağlam: sepet varsa satis, yoksa genel.
+    SesBaglami seritsizBaglam() const;
     std::shared_ptr<DuyuruKuyrugu> kuyruk() const;
     QDate bugun() const;
 

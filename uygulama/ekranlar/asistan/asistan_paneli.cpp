@@ -133,7 +133,15 @@ AsistanPaneli::AsistanPaneli(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std:
     auto* kok = new QVBoxLayout(this);
     kok->setContentsMargins(0, 0, 0, 0);
     kok->setSpacing(0);
+    // Üst çizgi: içeriğin altında durduğunda panel ekranın devamı gibi görünmesin (iki kaydırma
+    // çubuğu alt alta bitişmesin).
+    auto* ustCizgi = new QFrame;
+    ustCizgi->setObjectName(QStringLiteral("asistan-ust-cizgi"));
+    ustCizgi->setFrameShape(QFrame::HLine);
+    ustCizgi->setFrameShadow(QFrame::Plain);
+    kok->addWidget(ustCizgi);
     auto* kaydirma = kaydirmaAlani();
+    kaydirma_ = kaydirma;
     kok->addWidget(kaydirma, 1);
     auto* icerik = new QWidget;
     icerik->setProperty("sayfa", true);
@@ -170,16 +178,28 @@ AsistanPaneli::AsistanPaneli(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std:
 
     // Komut alanı ve "Gönder": kaymayan alt bölümde. Panel içeriğin altında (yüksekliğin en çok
     // yarısı) büyük yazıyla açılınca da komut yazılabilir; gerisi üstte kayar.
+    // Çizgi kayan bölümün bittiği yeri gösterir (altında yarım kalan satır kopuk görünmez).
+    auto* cizgi = new QFrame;
+    komutCizgisi_ = cizgi;
+    cizgi->setObjectName(QStringLiteral("asistan-komut-cizgisi"));
+    cizgi->setFrameShape(QFrame::HLine);
+    cizgi->setFrameShadow(QFrame::Plain);
+    // Kayan bölüm gizliyken komut satırı panelin ortasında (boşluklar yalnız o zaman büyür).
+    kok->addStretch(0);
+    kok->addWidget(cizgi);
     auto* komut = new QWidget;
+    komut_ = komut;
     komut->setObjectName(QStringLiteral("asistan-komut"));
     komut->setProperty("sayfa", true);
     auto* kl = new QVBoxLayout(komut);
     temayiIzle(komut, [kl](const Tema& t) {
-        kl->setContentsMargins(t.olcu(16), t.olcu(4), t.olcu(16), t.olcu(8));
+        kl->setContentsMargins(t.olcu(16), t.olcu(8), t.olcu(16), t.olcu(8));
         kl->setSpacing(t.olcu(8));
     });
     kok->addWidget(komut);
+    kok->addStretch(0);
     auto* alanEtiketi = asistanEtiketi(QStringLiteral("Komut yazın"));
+    alanEtiketi_ = alanEtiketi;
     kl->addWidget(alanEtiketi);
     auto* satir = new QHBoxLayout;
     alan_ = new QLineEdit;
@@ -249,6 +269,44 @@ AsistanPaneli::AsistanPaneli(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std:
     }
     gosterilinceOdakla(alan_);
     guncelle();
+}
+
+QSize AsistanPaneli::sizeHint() const {
+    QSize s = QWidget::sizeHint();
+    if (kaydirma_->isHidden()) s.rheight() += kaydirma_->sizeHint().height();
+    if (alanEtiketi_->isHidden()) s.rheight() += alanEtiketi_->sizeHint().height();
+    return s;
+}
+
+QSize AsistanPaneli::minimumSizeHint() const {
+    QSize s = QWidget::minimumSizeHint();
+    if (kaydirma_->isHidden()) s.rheight() += kaydirma_->minimumSizeHint().height();
+    if (alanEtiketi_->isHidden()) s.rheight() += alanEtiketi_->sizeHint().height();
+    return s;
+}
+
+void AsistanPaneli::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    koru("asistan paneli", [this] { yerlestir(); });
+}
+
+void AsistanPaneli::yerlestir() {
+    const Tema t = Tema::of(this);
+    // Etiketli komut bölümünün ve kayan bölümün en az bir satırının (başlık, kapat) yeri yoksa
+    // etiket alanın içine geçer; kayan bölüme bir satır da kalmıyorsa o gizlenir (yarım kalan
+    // başlık ve düğme yerine yalnız komut satırı; cevap yine sesli söylenir).
+    const int etiket = alanEtiketi_->sizeHint().height() + t.olcu(8);
+    const int komut = komut_->sizeHint().height() + (sikisik_ ? etiket : 0);
+    const int satir = t.olcu(48) + 2 * t.olcu(16);
+    const bool sikisik = height() < komut + satir;
+    if (sikisik != sikisik_) {
+        sikisik_ = sikisik;
+        alanEtiketi_->setVisible(!sikisik);
+        alan_->setPlaceholderText(sikisik ? QStringLiteral("Komut yazın") : QString());
+    }
+    const int kalan = height() - (komut - (sikisik ? etiket : 0));
+    kaydirma_->setVisible(kalan >= satir);
+    komutCizgisi_->setVisible(kaydirma_->isVisibleTo(this));
 }
 
 void AsistanPaneli::gonder() {

@@ -18,6 +18,7 @@
 #include "ses/ses_ortami.h"
 
 class QLabel;
+class QScrollArea;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -83,14 +84,30 @@ class AsistanPaneli : public QWidget {
     AsistanPaneliDurumu* durum() const { return durum_; }
     // Komut alanı: kabuk panel açılınca odağı buraya verir, kapanınca geri alır.
     QLineEdit* komutAlani() const { return alan_; }
+    // Alçak panel (içeriğin altında, büyük yazıda): "Komut yazın" alanın içinde yazar, kayan
+    // bölüm bir satırdan alçaksa gizlenir; komut alanı ve "Gönder" hep görünür.
+    bool sikisik() const { return sikisik_; }
+    // Boy ipuçları sıkışık hâle bakmaz: kabuk yer verirse etiket ve kayan bölüm geri gelir
+    // (gizlendikleri için panel küçülüp öyle kalmasın).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override;
 
   private:
     void guncelle();
     void gonder();
+    void yerlestir();
 
     Ayar ayar_;
     AsistanPaneliDurumu* durum_;
+    QScrollArea* kaydirma_;
+    QWidget* komut_;
+    QWidget* komutCizgisi_;
+    QLabel* alanEtiketi_;
     QLineEdit* alan_;
+    bool sikisik_ = false;
     EtiketliDugme* mikrofon_ = nullptr;
     QLabel* anlasilan_;
     CanliEtiket* cevap_;

@@ -494,7 +494,8 @@ Tamamlayici<SesKatalogu> SesKatalogKaynagi::kurulumBaslat(const QString& anahtar
 }
 
 void SesKatalogKaynagi::hazirla() {
-    if (suren_) return;
+    // Kapanan veritabanının (şirket değişimi sürerken) kataloğu hazırlanmaz.
+    if (suren_ || !vt_->acik()) return;
     const QString anahtar = surumAnahtari();
     if (katalog_ && anahtar_ == anahtar) return;
     kurulumBaslat(anahtar);
@@ -554,6 +555,14 @@ QCoro::Task<> SesKatalogKaynagi::kur(QString anahtar, Tamamlayici<SesKatalogu> b
         do {
             auto sira = okumaSirasi();
             co_await sira;
+            if (!vt_->acik()) {
+                // Şirket değişti ya da cihaz çıkarıldı: bu veritabanının kataloğu artık
+                // istenmez, kurulum sessizce biter. Bekleyen komut (kapatılan denetçinin) boş
+                // katalog alır; yeni veritabanının kaynağı kendi kataloğunu kurar.
+                suren_.reset();
+                bitis.tamamla(SesKatalogu{});
+                co_return;
+            }
         } while (!okuyucu.oku(ayar_.dilim));
         // Ham satırlar iş parçacığında kullanılıp orada bırakılır (100.000 adın serbest
         // bırakılması da GUI'yi tutmasın).

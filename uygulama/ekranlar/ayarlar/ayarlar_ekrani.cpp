@@ -29,9 +29,11 @@
 #include "hatalar.h"
 #include "json_alanlari.h"
 #include "kesinti/kesinti_servisi.h"
+#include "kesinti/okuma_degerleri.h"
 #include "kesinti/pos_ayari.h"
 #include "kullanicilar/oturum_yoneticisi.h"
 #include "kullanicilar/pin_deposu.h"
+#include "kurulum/cihaz_eslestirme.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "saat.h"
 #include "ses/ses_ortami.h"
@@ -42,6 +44,7 @@ namespace lorbek {
 namespace {
 
 const QString kGonderilmemisVar = QStringLiteral("Gönderilmemiş kayıtlar var.");
+const QString kCikarmaHatasi = QStringLiteral("Cihaz çıkarılamadı. Yeniden deneyin.");
 const QString kInternetGerekir =
     QStringLiteral("Kullanıcı eklemek ve çıkarmak için internet bağlantısı gerekir.");
 
@@ -169,8 +172,9 @@ std::optional<SiraliJson> AyarlarEkraniDurumu::json(const std::optional<QString>
 QList<KasaGirdisi> AyarlarEkraniDurumu::kasalar(const std::optional<QString>& pos,
                                                 const std::optional<QString>& kayitlar) {
     QList<KasaGirdisi> l;
-    const auto ayar = json(pos);
-    if (!ayar || !ayar->contains("enabled") || (*ayar)["enabled"] != true) return l;
+    // Satışın okuduğu kural: "enabled" yalnız mantıksal true ise kasa noktaları açıktır.
+    const auto ayar = PosAyari::json(pos);
+    if (!ayar || !okuma::dogru(*ayar, "enabled")) return l;
     // Satış ve kasa okumalarıyla aynı liste: birinde atlanan nokta burada da görünmez.
     for (const KayitliKasa& k : kayitliKasalar(kayitlar)) {
         QString ad;
@@ -296,16 +300,17 @@ QCoro::Task<> AyarlarEkraniDurumu::cikar() {
         auto cikarma = kok->cihaziCikar();
         co_await cikarma;
     } catch (const DurumHatasi& e) {
-        hataMetni = e.mesaj() == kGonderilmemisVar
-                        ? QStringLiteral("Cihaz çıkarılamadı. Gönderilmemiş kayıtlar olabilir.")
-                        : QStringLiteral(
-                              "Cihaz çıkarılamadı. İnternet bağlantısını denetleyip "
-                              "yeniden deneyin.");
+        // Çıkarma hizmete bir şey göndermez: bağlantı öğüdü verilmez. Yarıda kalan çıkarma
+        // geri alındıysa kök bunu söyler.
+        if (e.mesaj() == kGonderilmemisVar) {
+            hataMetni = QStringLiteral("Cihaz çıkarılamadı. Gönderilmemiş kayıtlar olabilir.");
+        } else if (e.mesaj() == CihazEslestirme::kCikarilamadi) {
+            hataMetni = e.mesaj();
+        } else {
+            hataMetni = yakalananHata("cihazı çıkarma", kCikarmaHatasi);
+        }
     } catch (...) {
-        hataMetni = yakalananHata(
-            "cihazı çıkarma",
-            QStringLiteral(
-                "Cihaz çıkarılamadı. İnternet bağlantısını denetleyip yeniden deneyin."));
+        hataMetni = yakalananHata("cihazı çıkarma", kCikarmaHatasi);
     }
     bitir();
     // Başarıda kökün çıkarılma kancası devralır.

@@ -24,19 +24,20 @@ namespace {
 
 const QString kPinlerAyniDegil = QStringLiteral("PIN'ler aynı değil.");
 
-// Diyalog: başlık ve alanlar kendi içinde kayan gövdede (büyük yazıda küçük pencerede de
-// okunur), düğmeler altta sabit. Gövdenin düzeni döner.
+// Diyalog: başlık üstte, alanlar kendi içinde kayan gövdede (büyük yazıda küçük pencerede de
+// okunur), hata satırı ve düğmeler altta; başlık, hata ve düğmeler kaymaz (hata gösterilince
+// başlık kaybolmaz, odak hatalı alana geçer ve görünür kaydırılır). Gövdenin düzeni döner.
 QVBoxLayout* guvenlikDiyalogKutusu(QWidget* w, const QString& baslik) {
     auto* dis = new QVBoxLayout(w);
     dis->setContentsMargins(0, 0, 0, 0);
     dis->setSpacing(12);
+    dis->addWidget(baslikMetni(baslik, 2));
     auto* kaydirma = kaydirmaAlani();
     kaydirma->setFocusPolicy(Qt::NoFocus);
     auto* govde = new QWidget;
     auto* l = new QVBoxLayout(govde);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);
-    l->addWidget(baslikMetni(baslik, 2));
     kaydirma->setWidget(govde);
     // Kartın zemini görünsün.
     kaydirma->viewport()->setAutoFillBackground(false);
@@ -45,15 +46,25 @@ QVBoxLayout* guvenlikDiyalogKutusu(QWidget* w, const QString& baslik) {
     return l;
 }
 
-// Sağa yaslı düğme satırı: gövdenin altında, kaymaz.
-QHBoxLayout* guvenlikDugmeSatiri(QVBoxLayout* govde) {
+// Gövdenin dışındaki (kaymayan) düzen.
+QVBoxLayout* guvenlikDisDuzeni(QVBoxLayout* govde) {
     auto* w = govde->parentWidget();
     while (w && !qobject_cast<QScrollArea*>(w)) w = w->parentWidget();
-    auto* dis = qobject_cast<QVBoxLayout*>(w->parentWidget()->layout());
+    return qobject_cast<QVBoxLayout*>(w->parentWidget()->layout());
+}
+
+// Hata satırı: alanların altında, kaymaz.
+void guvenlikHataSatiri(QVBoxLayout* govde, CanliEtiket* hata) {
+    hata->setWordWrap(true);
+    guvenlikDisDuzeni(govde)->addWidget(hata);
+}
+
+// Sağa yaslı düğme satırı: gövdenin altında, kaymaz.
+QHBoxLayout* guvenlikDugmeSatiri(QVBoxLayout* govde) {
     auto* d = new QHBoxLayout;
     d->setSpacing(8);
     d->addStretch(1);
-    dis->addLayout(d);
+    guvenlikDisDuzeni(govde)->addLayout(d);
     return d;
 }
 
@@ -100,11 +111,11 @@ PinDegistirDiyaloguDurumu::PinDegistirDiyaloguDurumu(QWidget* diyalog, Ayar ayar
 QCoro::Task<> PinDegistirDiyaloguDurumu::kaydet() {
     if (mesgul_) co_return;
     if (!ayar_.gecerliMi(yeni)) {
-        hataYaz(ayar_.gecersizMesaji);
+        hataYaz(ayar_.gecersizMesaji, Alan::yeni);
         co_return;
     }
     if (tekrar != yeni) {
-        hataYaz(kPinlerAyniDegil);
+        hataYaz(kPinlerAyniDegil, Alan::tekrar);
         co_return;
     }
     mesgul_ = true;
@@ -129,11 +140,12 @@ QCoro::Task<> PinDegistirDiyaloguDurumu::kaydet() {
         co_return;
     }
     emit mevcutTemizlensin();
-    hataYaz(*sonuc);
+    hataYaz(*sonuc, Alan::mevcut);
 }
 
-void PinDegistirDiyaloguDurumu::hataYaz(const QString& metin) {
+void PinDegistirDiyaloguDurumu::hataYaz(const QString& metin, Alan alan) {
     mesaj_ = metin;
+    hataliAlan_ = alan;
     mesgul_ = false;
     bildir();
     if (diyalog_) duyur(diyalog_, metin);
@@ -156,20 +168,19 @@ PinDegistirDiyalogu::PinDegistirDiyalogu(PinDegistirDiyaloguDurumu::Ayar ayar, Q
     setObjectName(QStringLiteral("pin-degistir"));
     auto* l = guvenlikDiyalogKutusu(this, QStringLiteral("PIN değiştir"));
     auto* d = durum_;
-    QLineEdit* yeni = nullptr;
-    QLineEdit* tekrar = nullptr;
     l->addWidget(PinDegistirDiyaloguDurumu::alan(mevcut_, QStringLiteral("Mevcut PIN"),
                                                  QStringLiteral("pin-degistir-mevcut"), true));
-    l->addWidget(PinDegistirDiyaloguDurumu::alan(yeni, QStringLiteral("Yeni PIN"),
+    l->addWidget(PinDegistirDiyaloguDurumu::alan(yeni_, QStringLiteral("Yeni PIN"),
                                                  QStringLiteral("pin-degistir-yeni")));
-    l->addWidget(PinDegistirDiyaloguDurumu::alan(tekrar, QStringLiteral("Yeni PIN tekrar"),
+    l->addWidget(PinDegistirDiyaloguDurumu::alan(tekrar_, QStringLiteral("Yeni PIN tekrar"),
                                                  QStringLiteral("pin-degistir-tekrar")));
     connect(mevcut_, &QLineEdit::textChanged, this, [d](const QString& m) { d->mevcut = m; });
-    connect(yeni, &QLineEdit::textChanged, this, [d](const QString& m) { d->yeni = m; });
-    connect(tekrar, &QLineEdit::textChanged, this, [d](const QString& m) { d->tekrar = m; });
+    connect(yeni_, &QLineEdit::textChanged, this, [d](const QString& m) { d->yeni = m; });
+    connect(tekrar_, &QLineEdit::textChanged, this, [d](const QString& m) { d->tekrar = m; });
+    l->addStretch(1);
     hata_ = new CanliEtiket;
     hata_->setObjectName(QStringLiteral("pin-degistir-hata"));
-    l->addWidget(hata_);
+    guvenlikHataSatiri(l, hata_);
     auto* dl = guvenlikDugmeSatiri(l);
     auto* vazgec = new EtiketliDugme(
         QStringLiteral("Vazgeç"), [this] { Gezgin::kapat(this, false); }, false);
@@ -180,7 +191,7 @@ PinDegistirDiyalogu::PinDegistirDiyalogu(PinDegistirDiyaloguDurumu::Ayar ayar, Q
     kaydet_->setProperty("birincilEylem", true);  // kaydırmadan görünür
     dl->addWidget(vazgec);
     dl->addWidget(kaydet_);
-    for (QLineEdit* a : {mevcut_, yeni, tekrar})
+    for (QLineEdit* a : {mevcut_, yeni_, tekrar_})
         connect(a, &QLineEdit::returnPressed, this,
                 korumali("PIN değiştirme", [d] { korumaliBaslat("PIN değiştirme", d->kaydet()); }));
     connect(d, &PinDegistirDiyaloguDurumu::mevcutTemizlensin, this, [this] { mevcut_->clear(); });
@@ -189,10 +200,19 @@ PinDegistirDiyalogu::PinDegistirDiyalogu(PinDegistirDiyaloguDurumu::Ayar ayar, Q
 }
 
 void PinDegistirDiyalogu::guncelle() {
-    if (durum_->mesaj())
+    if (durum_->mesaj()) {
+        const bool yeniHata = hata_->text() != *durum_->mesaj() || hata_->isHidden();
         hata_->goster(*durum_->mesaj(), true);
-    else
+        // Odak hatanın alanına: düzeltilecek yer görünür (kaydırma alanı onu gösterir).
+        using A = PinDegistirDiyaloguDurumu::Alan;
+        QLineEdit* alan = durum_->hataliAlan() == A::mevcut   ? mevcut_
+                          : durum_->hataliAlan() == A::yeni   ? yeni_
+                          : durum_->hataliAlan() == A::tekrar ? tekrar_
+                                                              : nullptr;
+        if (alan && (yeniHata || !alan->hasFocus())) alan->setFocus(Qt::OtherFocusReason);
+    } else {
         hata_->temizle();
+    }
     kaydet_->setEnabled(!durum_->mesgul());
 }
 
@@ -212,7 +232,8 @@ PaylasimliYapDiyaloguDurumu::PaylasimliYapDiyaloguDurumu(QWidget* diyalog)
 
 void PaylasimliYapDiyaloguDurumu::tamam() {
     QString hata;
-    if (!KullaniciKasasi::gecerliMi(pin))
+    pinHatali_ = !KullaniciKasasi::gecerliMi(pin);
+    if (pinHatali_)
         hata = QStringLiteral("PIN 6 rakam olmalı.");
     else if (tekrar != pin)
         hata = kPinlerAyniDegil;
@@ -231,17 +252,16 @@ PaylasimliYapDiyalogu::PaylasimliYapDiyalogu(QWidget* ust)
     auto* l = guvenlikDiyalogKutusu(this, QStringLiteral("Bu cihazı paylaşımlı yap"));
     l->addWidget(aciklamaMetni(kMetin));
     auto* d = durum_;
-    QLineEdit* pin = nullptr;
-    QLineEdit* tekrar = nullptr;
-    l->addWidget(PinDegistirDiyaloguDurumu::alan(pin, QStringLiteral("6 rakamlı PIN"),
+    l->addWidget(PinDegistirDiyaloguDurumu::alan(pin_, QStringLiteral("6 rakamlı PIN"),
                                                  QStringLiteral("paylasimli-yap-pin"), true));
-    l->addWidget(PinDegistirDiyaloguDurumu::alan(tekrar, QStringLiteral("PIN tekrar"),
+    l->addWidget(PinDegistirDiyaloguDurumu::alan(tekrar_, QStringLiteral("PIN tekrar"),
                                                  QStringLiteral("paylasimli-yap-tekrar")));
-    connect(pin, &QLineEdit::textChanged, this, [d](const QString& m) { d->pin = m; });
-    connect(tekrar, &QLineEdit::textChanged, this, [d](const QString& m) { d->tekrar = m; });
+    connect(pin_, &QLineEdit::textChanged, this, [d](const QString& m) { d->pin = m; });
+    connect(tekrar_, &QLineEdit::textChanged, this, [d](const QString& m) { d->tekrar = m; });
+    l->addStretch(1);
     hata_ = new CanliEtiket;
     hata_->setObjectName(QStringLiteral("paylasimli-yap-hata"));
-    l->addWidget(hata_);
+    guvenlikHataSatiri(l, hata_);
     auto* dl = guvenlikDugmeSatiri(l);
     auto* vazgec = new EtiketliDugme(
         QStringLiteral("Vazgeç"), [this] { Gezgin::kapat(this); }, false);
@@ -252,12 +272,15 @@ PaylasimliYapDiyalogu::PaylasimliYapDiyalogu(QWidget* ust)
     tamam->setProperty("birincilEylem", true);  // kaydırmadan görünür
     dl->addWidget(vazgec);
     dl->addWidget(tamam);
-    for (QLineEdit* a : {pin, tekrar})
+    for (QLineEdit* a : {pin_, tekrar_})
         connect(a, &QLineEdit::returnPressed, this,
                 korumali("paylaşımlı yap", [d] { d->tamam(); }));
-    connect(d, &Gozlenebilir::degisti, this, [this] {
-        if (durum_->mesaj()) hata_->goster(*durum_->mesaj(), true);
-    });
+    connect(d, &Gozlenebilir::degisti, this, korumali("paylaşımlı yap", [this] {
+                if (!durum_->mesaj()) return;
+                hata_->goster(*durum_->mesaj(), true);
+                // Odak hatanın alanına: görünür kaydırılır.
+                (durum_->pinHatali() ? pin_ : tekrar_)->setFocus(Qt::OtherFocusReason);
+            }));
 }
 
 QCoro::Task<std::optional<QString>> PaylasimliYapDiyalogu::ac(QWidget* baglam) {

@@ -50,15 +50,19 @@ class PinDegistirDiyaloguDurumu : public Gozlenebilir {
         KaydetIslemi kaydetIslemi;
     };
 
+    // Hatanın ait olduğu alan: diyalog odağı ona verir (büyük yazıda da görünür kaydırılır).
+    enum class Alan { yok, mevcut, yeni, tekrar };
+
     PinDegistirDiyaloguDurumu(QWidget* diyalog, Ayar ayar);
 
     // Alanların metinleri (diyalog alanları yazdıkça günceller).
     QString mevcut, yeni, tekrar;
     const std::optional<QString>& mesaj() const { return mesaj_; }
+    Alan hataliAlan() const { return hataliAlan_; }
     bool mesgul() const { return mesgul_; }
 
     QCoro::Task<> kaydet();
-    void hataYaz(const QString& metin);
+    void hataYaz(const QString& metin, Alan alan = Alan::yok);
 
     // İki diyaloğun PIN alanı: yalnız rakam, "•" ile maskeli, en çok 6 karakter, tek satır;
     // `ilk` diyalog açılınca odağı alır. Etiketli satır döner, alan `alan`a yazılır.
@@ -72,6 +76,7 @@ class PinDegistirDiyaloguDurumu : public Gozlenebilir {
     QPointer<QWidget> diyalog_;
     Ayar ayar_;
     std::optional<QString> mesaj_;
+    Alan hataliAlan_ = Alan::yok;
     bool mesgul_ = false;
 };
 
@@ -89,6 +94,8 @@ class PinDegistirDiyalogu : public QWidget {
 
     PinDegistirDiyaloguDurumu* durum_;
     QLineEdit* mevcut_;
+    QLineEdit* yeni_ = nullptr;
+    QLineEdit* tekrar_ = nullptr;
     CanliEtiket* hata_;
     EtiketliDugme* kaydet_;
 };
@@ -100,12 +107,15 @@ class PaylasimliYapDiyaloguDurumu : public Gozlenebilir {
 
     QString pin, tekrar;
     const std::optional<QString>& mesaj() const { return mesaj_; }
+    // Hata PIN'de mi (değilse tekrarında).
+    bool pinHatali() const { return pinHatali_; }
     // Geçerliyse diyalog PIN'le kapanır; değilse ileti gösterilir ve duyurulur.
     void tamam();
 
   private:
     QPointer<QWidget> diyalog_;
     std::optional<QString> mesaj_;
+    bool pinHatali_ = false;
 };
 
 class PaylasimliYapDiyalogu : public QWidget {
@@ -125,6 +135,8 @@ class PaylasimliYapDiyalogu : public QWidget {
   private:
     PaylasimliYapDiyaloguDurumu* durum_;
     CanliEtiket* hata_;
+    QLineEdit* pin_ = nullptr;
+    QLineEdit* tekrar_ = nullptr;
 };
 
 class KullaniciSecDiyalogu : public QWidget {

@@ -89,6 +89,8 @@ void giderSekmeSirasi(QLayout* duzen, QList<QWidget*>& sira) {
 }  // namespace
 
 const QString GiderEkraniDurumu::kKategoriSecin = QStringLiteral("Kategori seçin.");
+const QString GiderEkraniDurumu::kKategoriYok = QStringLiteral(
+    "Gider kategorisi yok. Kategorileri web panelinden ekleyin; eşitlenince burada listelenir.");
 const QString GiderEkraniDurumu::kHesapSecin = QStringLiteral("Hesap seçin.");
 const QString GiderEkraniDurumu::kDosyaBuyuk = QStringLiteral("Dosya en çok 10 MB olabilir.");
 const QString GiderEkraniDurumu::kDosyaTuru =
@@ -166,7 +168,8 @@ OnayOzeti GiderEkraniDurumu::ozet(const std::vector<HesapOzeti>& hesaplar,
     for (const HesapOzeti& h : hesaplar) {
         if (gecerli == h.id) o.sonAd = h.ad;
     }
-    if (const auto t = girisTutari(tutarMetni_)) o.tutar = Dec(*t);
+    // Sınırı aşan tutar özetlenmez (okunamaz); alan onu reddeder, şerit düğme ister.
+    if (const auto t = girisTutari(tutarMetni_); t && okunabilirTutar(Dec(*t))) o.tutar = Dec(*t);
     const auto t = taslak();
     o.sesliOnayKapaliIsareti = t && t->sesliOnayKapali;
     return o;
@@ -407,7 +410,7 @@ QCoro::Task<bool> GiderEkraniDurumu::kaydet() {
         co_return false;
     }
     const QString metin =
-        QStringLiteral("Gider kaydedildi. ") + buyukBas(tutarOkunus(tutar)) + u'.';
+        QStringLiteral("Gider kaydedildi. ") + buyukBas(tutarOkunusVeyaGosterim(tutar)) + u'.';
     yardimci_->kapat();
     basariMetni_ = metin;
     tutarMetni_.clear();
@@ -461,6 +464,13 @@ GiderEkrani::GiderEkrani(QWidget* ust, GiderEkraniAyari ayar)
 
     kategori_ = giderAcilirKutu(QStringLiteral("Kategori seçin"));
     govde_->addWidget(giderEtiketliAlan(QStringLiteral("Kategori"), kategori_));
+    // Boş liste bir çıkmaz olmasın: kategorinin nereden geleceği söylenir.
+    kategoriYok_ = new QLabel(GiderEkraniDurumu::kKategoriYok);
+    kategoriYok_->setTextFormat(Qt::PlainText);
+    kategoriYok_->setWordWrap(true);
+    kategoriYok_->setObjectName(QStringLiteral("gider-kategori-yok"));
+    kategoriYok_->setAccessibleName(GiderEkraniDurumu::kKategoriYok);
+    govde_->addWidget(kategoriYok_);
     hesap_ = giderAcilirKutu(QStringLiteral("Hesap seçin"));
     govde_->addWidget(giderEtiketliAlan(QStringLiteral("Hesap"), hesap_));
 
@@ -578,6 +588,7 @@ void GiderEkrani::guncelle() {
         kategori_->setObjectName(
             QStringLiteral("kategori-%1")
                 .arg(d.kategoriId() ? QString::number(*d.kategoriId()) : QString()));
+        kategoriYok_->setVisible(kategoriler.empty());
         const QSignalBlocker b2(hesap_);
         hesap_->clear();
         for (const HesapOzeti& h : hesaplar) {

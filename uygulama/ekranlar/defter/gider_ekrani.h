@@ -50,6 +50,8 @@ class GiderEkraniDurumu : public Gozlenebilir {
     Q_OBJECT
   public:
     static const QString kKategoriSecin;
+    // Şirketin hiç gider kategorisi yokken açılır kutunun altında.
+    static const QString kKategoriYok;
     static const QString kHesapSecin;
     static const QString kDosyaBuyuk;
     static const QString kDosyaTuru;
@@ -185,6 +187,7 @@ class GiderEkrani : public QWidget {
     QVBoxLayout* govde_;
     TutarAlani* tutar_;
     QComboBox* kategori_;
+    QLabel* kategoriYok_;
     QComboBox* hesap_;
     QVBoxLayout* cariYeri_;
     CariSecici* cari_ = nullptr;

@@ -31,14 +31,15 @@ std::optional<Dec> kasaSayisi(const std::optional<QString>& metin) {
     }
 }
 
-// Yön işareti ("+" giren, "−" çıkan); sıfır tutar işaretsizdir ("−0,00" yazılmaz).
+// Yön işareti ("+" giren, "-" çıkan; tutarların her yerdeki eksisi); sıfır tutar işaretsizdir
+// ("-0,00" yazılmaz).
 QString kasaYonIsareti(bool giren, const QString& miktar) {
     try {
         if (Dec::of(miktar).isZero()) return QString();
     } catch (const BicimHatasi&) {
         return QString();
     }
-    return giren ? QStringLiteral("+") : QStringLiteral("\u2212");
+    return giren ? QStringLiteral("+") : QStringLiteral("-");
 }
 
 QString kasaGoster(const QString& miktar) {

@@ -238,7 +238,7 @@ QWidget* KasaDevriEkrani::satir(const QString& etiket, const QString& tutar, boo
     }
     h->addWidget(sol, 1);
     h->addWidget(sag, 0);
-    w->setAccessibleName(etiket + u' ' + tutarOkunus(Dec(tutar)));
+    w->setAccessibleName(etiket + u' ' + tutarOkunusVeyaGosterim(Dec(tutar)));
     tekDugum(w, QAccessible::StaticText);
     return w;
 }
@@ -393,7 +393,7 @@ void KasaDevriEkrani::guncelle() {
             farkGoster(f, QStringLiteral("Fark yok"), QStringLiteral("Fark yok"));
         } else {
             farkGoster(f, QStringLiteral("Fark: ") + tlMetni(*fark),
-                       Metinler::devirFarki(tutarOkunus(Dec(*fark))));
+                       Metinler::devirFarki(tutarOkunusVeyaGosterim(Dec(*fark))));
         }
         // Bu sayfada yazılmış hesabın sayısı artık değişmez.
         if (TutarAlani* a = alanlar_.value(h.hesapId))

@@ -87,6 +87,7 @@ std::vector<VeriSutunu<KayitOzeti>> kayitSutunlari(const KayitlarEkraniDurumu* d
         return SiraAnahtari(qint64(k.zaman.time_since_epoch().count()));
     };
     tarih.dardaKalir = true;
+    tarih.kisalmaz = true;
     tarih.genislik = 104;
     S tutar;
     tutar.baslik = QStringLiteral("Tutar");

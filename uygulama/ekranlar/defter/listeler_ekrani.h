@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ekranlar/defter/defter_tabani.h"
+#include "ekranlar/ortak/veri_tablosu.h"
 #include "kesinti/cari_ozeti.h"
 #include "kesinti/kesinti_okuma.h"
 #include "kesinti/urun_ozeti.h"
@@ -28,7 +29,6 @@ class KesintiOkuma;
 class ListeGorunumu;
 class ListelerEkrani;
 class Secenek;
-class VeriTablosuTabani;
 
 // Cari kartının ve tablo satırının konuşulan etiketi.
 QString cariEtiketi(const CariOzeti& cari, const std::optional<QString>& veriSaati, An simdi);

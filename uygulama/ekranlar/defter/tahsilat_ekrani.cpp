@@ -139,7 +139,8 @@ OnayOzeti TahsilatEkraniDurumu::ozet(const std::vector<HesapOzeti>& hesaplar,
     for (const HesapOzeti& h : hesaplar) {
         if (gecerli == h.id) o.sonAd = h.ad;
     }
-    if (const auto t = girisTutari(tutarMetni_)) o.tutar = Dec(*t);
+    // Sınırı aşan tutar özetlenmez (okunamaz); alan onu reddeder, şerit düğme ister.
+    if (const auto t = girisTutari(tutarMetni_); t && okunabilirTutar(Dec(*t))) o.tutar = Dec(*t);
     const auto t = taslak();
     o.sesliOnayKapaliIsareti = t && t->sesliOnayKapali;
     return o;
@@ -310,7 +311,8 @@ QCoro::Task<bool> TahsilatEkraniDurumu::kaydet() {
         co_return false;
     }
     const QString metin = (tahsilat ? QStringLiteral("Tahsilat") : QStringLiteral("Ödeme")) +
-                          QStringLiteral(" kaydedildi. ") + buyukBas(tutarOkunus(tutar)) + u'.';
+                          QStringLiteral(" kaydedildi. ") +
+                          buyukBas(tutarOkunusVeyaGosterim(tutar)) + u'.';
     yardimci_->kapat();
     basariMetni_ = metin;
     tutarMetni_.clear();

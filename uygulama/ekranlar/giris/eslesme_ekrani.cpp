@@ -1,6 +1,7 @@
 #include "ekranlar/giris/eslesme_ekrani.h"
 
 #include <QHBoxLayout>
+#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -39,9 +40,23 @@ constexpr int kEslemeSutunu = 480;
 const QString kGecersizYanit =
     QStringLiteral("Sunucu beklenmeyen bir yanıt verdi. Uygulamayı güncelleyip yeniden deneyin.");
 
+}  // namespace
+
+QString ornekAboneMakinesi(const QString& merkezMakinesi) {
+    // IP adresinin ya da tek parçalı adın (localhost) altında firma etiketi olmaz
+    // ("firmaniz.127.0.0.1"): yerel hizmetle de örnek, ürünün alan adıyla verilir.
+    const bool alanAdi =
+        QHostAddress(merkezMakinesi).isNull() && merkezMakinesi.contains(QLatin1Char('.')) &&
+        !merkezMakinesi.startsWith(QLatin1Char('[')) && !merkezMakinesi.endsWith(QLatin1Char('.'));
+    return QStringLiteral("firmaniz.") +
+           (alanAdi ? merkezMakinesi : QStringLiteral("lorbek.com.tr"));
+}
+
+namespace {
+
 // Örnek abone makinesi: hizmetin alan adı altında bir firma etiketi.
-QString ornekAboneMakinesi() {
-    return QStringLiteral("firmaniz.") + merkezAdresi().host();
+QString merkezinOrnegi() {
+    return ornekAboneMakinesi(merkezAdresi().host());
 }
 
 // Yazılan adres http ve makinesi yerel döngü değil mi (https ile yeniden yazılmalı).
@@ -231,7 +246,7 @@ QCoro::Task<> EslesmeEkraniDurumu::kodlaEsle() {
     if (!a) {
         hataGoster(guvensizHttp(adres)
                        ? QStringLiteral("Abone adresi güvenli değil; adresi https:// ile yazın.")
-                       : QStringLiteral("Abone adresini girin (örn. ") + ornekAboneMakinesi() +
+                       : QStringLiteral("Abone adresini girin (örn. ") + merkezinOrnegi() +
                              QStringLiteral(")."));
         co_return;
     }
@@ -419,7 +434,7 @@ EslesmeEkrani::EslesmeEkrani(Ayar ayar, QWidget* ust)
     kodGorunumu_ = kutu();
     adresAlani_ = new QLineEdit(durum_->adres);
     adresAlani_->setObjectName(QStringLiteral("esleme-adres"));
-    adresAlani_->setPlaceholderText(ornekAboneMakinesi());
+    adresAlani_->setPlaceholderText(merkezinOrnegi());
     adresAlani_->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoPredictiveText |
                                      Qt::ImhNoAutoUppercase);
     kodGorunumu_->layout()->addWidget(etiketliAlan(QStringLiteral("Abone adresi"), adresAlani_));

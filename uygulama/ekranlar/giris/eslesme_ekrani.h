@@ -35,6 +35,10 @@ class KesintiKurulumu;
 // yerel döngü makinesine); sondaki "/"ler atılır. Kabul edilmezse boş.
 std::optional<QString> aboneAdresiNormallestir(const QString& metin);
 
+// Abone adresi alanının örneği: merkezin alan adı altında "firmaniz." etiketi; merkez bir IP
+// adresi ya da yerel ad (localhost) ise ürünün alan adı "lorbek.com.tr" altında.
+QString ornekAboneMakinesi(const QString& merkezMakinesi);
+
 // Başarısız eşleme ya da girişin iletisi.
 QString eslemeHatasi(std::exception_ptr hata);
 

@@ -271,6 +271,18 @@ KullaniciSecimi::KullaniciSecimi(Ayar ayar, QWidget* ust)
     pl->addWidget(etiketliAlan(QStringLiteral("6 rakamlı PIN"), pinAlani_));
     l->addWidget(pinGirisi_);
 
+    // Giriş sürerken (kasa açılıyor, profil bağlanıyor): pencere çalışır, giriş yapıldığı görülür;
+    // ikinci bir Enter ikinci bir giriş başlatmaz, alan yazılamaz.
+    aciliyor_ = new QWidget;
+    auto* al = new QVBoxLayout(aciliyor_);
+    al->setContentsMargins(0, 0, 0, 0);
+    al->setSpacing(8);
+    aciliyorMetni_ = new CanliEtiket;
+    aciliyorMetni_->setObjectName(QStringLiteral("kullanici-secimi-aciliyor"));
+    al->addWidget(aciliyorMetni_);
+    al->addWidget(yukleniyorGostergesi(KullaniciSecimiDurumu::kGirisYapiliyor));
+    l->addWidget(aciliyor_);
+
     mesaj_ = new CanliEtiket;
     mesaj_->setObjectName(QStringLiteral("kullanici-secimi-hata"));
     l->addWidget(mesaj_);
@@ -356,6 +368,10 @@ void KullaniciSecimi::guncelle() {
         rolEtiketi_->setVisible(!rol.isEmpty());
     }
     if (pinAlani_->text() != durum_->pin) pinAlani_->setText(durum_->pin);
+    const bool giriyor = secili && mesgul;
+    pinAlani_->setReadOnly(mesgul);
+    aciliyor_->setVisible(giriyor);
+    aciliyorMetni_->goster(giriyor ? KullaniciSecimiDurumu::kGirisYapiliyor : QString());
     girisDugmesi_->setVisible(static_cast<bool>(secili));
     geriDugmesi_->setVisible(static_cast<bool>(secili));
     girisDugmesi_->setEnabled(!mesgul && !durum_->bekliyor());

@@ -39,6 +39,7 @@ class KullaniciSecimiDurumu : public Gozlenebilir {
   public:
     static inline const QString kIslemYapilamadi =
         QStringLiteral("İşlem yapılamadı. İnternet bağlantısını denetleyip yeniden deneyin.");
+    static inline const QString kGirisYapiliyor = QStringLiteral("Giriş yapılıyor.");
 
     struct Ayar {
         std::shared_ptr<OturumYoneticisi> oturum;
@@ -113,6 +114,9 @@ class KullaniciSecimi : public QWidget {
     QLabel* pinBasligi_;
     QLabel* rolEtiketi_;
     QLineEdit* pinAlani_;
+    // Giriş sürerken (kasa açılıyor, profil bağlanıyor) gösterilir.
+    QWidget* aciliyor_;
+    CanliEtiket* aciliyorMetni_;
     CanliEtiket* mesaj_;
     EtiketliDugme* girisDugmesi_;
     EtiketliDugme* geriDugmesi_;

@@ -476,6 +476,16 @@ bool Kabuk::panelYaninda() const {
     return width() >= YanMenu::genislik(t.yaziOlcegi) + panelGenisligi() + t.olcu(kIcerikEnAz) + 2;
 }
 
+int Kabuk::altPanelSiniri() const {
+    // Kullanılabilir yükseklik: hedef ekranlarla alttaki panelin paylaştığı (şerit, seçici,
+    // oturum çubuğu, bantlar ve alt çubuk dışında kalan); panel onun en çok yarısını alır.
+    int h = icerik_ ? icerik_->height() : height();
+    for (QWidget* w : {static_cast<QWidget*>(serit_), seciciKutu_, oturumKutu_,
+                       static_cast<QWidget*>(bantlar_), altCubukKutu_})
+        if (w && !w->isHidden()) h -= w->height();
+    return std::max(0, h / 2);
+}
+
 int Kabuk::panelGenisligi() const {
     return Tema::of(this).olcu(kPanelGenisligi);
 }
@@ -908,12 +918,12 @@ void Kabuk::panelKur() {
         if (odakta) sonraOdakla(ilkOdaklanabilir(panel_));
     }
     sagAyirici_->setVisible(yaninda);
-    altKutu_->setMaximumHeight(yaninda ? QWIDGETSIZE_MAX : std::max(0, height() / 2));
+    altKutu_->setMaximumHeight(yaninda ? QWIDGETSIZE_MAX : altPanelSiniri());
     // Alttaki panel, içerik daralsa da kaymayan komut bölümü kadar yer alır (yarıyı aşmadan);
     // yer yetmezse hedef ekran (kendi içinde kayar) daralır, panelin komut alanı değil.
     hedefKutusu_->setMinimumHeight(yaninda ? 0 : 1);
     altKutu_->setMinimumHeight(
-        yaninda ? 0 : std::min(std::max(0, height() / 2), panel_->minimumSizeHint().height()));
+        yaninda ? 0 : std::min(altPanelSiniri(), panel_->minimumSizeHint().height()));
 }
 
 void Kabuk::sekmeSirasi() {
@@ -1028,10 +1038,10 @@ void Kabuk::resizeEvent(QResizeEvent* e) {
     if (gezinmeGenis != genis() || (panel_ && panelSagda != panelYaninda())) {
         koru("kabuk boyutu", [this] { kur(); });
     } else if (altKutu_) {
-        altKutu_->setMaximumHeight(std::max(0, height() / 2));
+        altKutu_->setMaximumHeight(altPanelSiniri());
         if (panel_ && !panelSagda)
             altKutu_->setMinimumHeight(
-                std::min(std::max(0, height() / 2), panel_->minimumSizeHint().height()));
+                std::min(altPanelSiniri(), panel_->minimumSizeHint().height()));
     }
 }
 

@@ -203,6 +203,8 @@ class Kabuk : public QWidget {
     bool panelYaninda() const;
     // Panelin yandaki genişliği: 380, yazıyla büyür (içindeki metin ve düğmeler sıkışmasın).
     int panelGenisligi() const;
+    // Alttaki asistan panelinin en çok yüksekliği.
+    int altPanelSiniri() const;
 
     // Birleşik yenilemeyi hemen yapar (bekleyen varsa).
     void yenileSimdi();

@@ -23,6 +23,8 @@ OturumCubugu::OturumCubugu(const QString& ad, const std::optional<QString>& rol,
 
     // Simge ve satır ekran okuyucuya tek metin düğümüdür: simge süstür, okunmaz.
     const QString metin = Metinler::oturumSatiri(ad, rol);
+    uzun_ = metin;
+    kisa_ = Metinler::kullaniciSatiri(ad, rol);
     auto* kimlik = new QWidget;
     auto* kl = new QHBoxLayout(kimlik);
     kl->setContentsMargins(0, 0, 0, 0);
@@ -32,6 +34,7 @@ OturumCubugu::OturumCubugu(const QString& ad, const std::optional<QString>& rol,
                   0, Qt::AlignVCenter);
     satir_ = new TekSatirEtiket(metin);
     satir_->setObjectName(QStringLiteral("oturum-kullanicisi"));
+    satir_->installEventFilter(this);
     kl->addWidget(satir_, 1, Qt::AlignVCenter);
     kimlik->setAccessibleName(metin);
     tekDugum(kimlik, QAccessible::StaticText);
@@ -56,6 +59,20 @@ OturumCubugu::OturumCubugu(const QString& ad, const std::optional<QString>& rol,
     dugme_->setObjectName(QStringLiteral("kullanici-degistir"));
     l->addWidget(dugme_, 0, Qt::AlignVCenter);
     temayiIzle(this, [this](const Tema&) { bicimle(); });
+}
+
+bool OturumCubugu::eventFilter(QObject* o, QEvent* e) {
+    if (o == satir_ && (e->type() == QEvent::Resize || e->type() == QEvent::FontChange))
+        satiriSec();
+    return QWidget::eventFilter(o, e);
+}
+
+void OturumCubugu::satiriSec() {
+    // Satırın genişliği düzenden gelir (yazıya bakmaz): metni değiştirmek yerini değiştirmez.
+    const bool sigar =
+        satir_->fontMetrics().horizontalAdvance(uzun_) <= satir_->contentsRect().width();
+    const QString& metin = sigar ? uzun_ : kisa_;
+    if (satir_->text() != metin) satir_->setText(metin);
 }
 
 bool OturumCubugu::yazili() const {

@@ -1,7 +1,8 @@
 #pragma once
 // Paylaşımlı cihazda oturumdaki kullanıcının çubuğu: kişi simgesi, "Oturumdaki kullanıcı: ..."
 // satırı ve "Kullanıcı değiştir" düğmesi (600 ve üstü genişlikte simge ve yazı, altında yalnız
-// simge). Durumu yoktur; kabuk her yenilemede kurar.
+// simge). Satır sığmayınca önce "Oturumdaki kullanıcı: " düşer (ad kalır; ekran okuyucu yine
+// tamamını okur), ad da sığmazsa "…" ile kısalır. Durumu yoktur; kabuk her yenilemede kurar.
 
 #include <QWidget>
 #include <functional>
@@ -29,10 +30,14 @@ class OturumCubugu : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     void bicimle();
+    void satiriSec();
 
+    QString uzun_;  // "Oturumdaki kullanıcı: " ve ad
+    QString kisa_;  // yalnız ad (ve rol)
     TekSatirEtiket* satir_;
     EtiketliDugme* dugme_;
     QLabel* dugmeYazisi_;

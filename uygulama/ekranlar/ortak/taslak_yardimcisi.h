@@ -17,14 +17,13 @@
 #include <optional>
 
 #include "altyapi/gozlenebilir.h"
+#include "ekranlar/ortak/onay_seridi.h"
 #include "kesinti/girdiler.h"
 #include "ses/asistan_kanali.h"
 #include "ses/onay_seridi_durumu.h"
 #include "ses/ses_taslagi.h"
 
 namespace lorbek {
-
-class OnaySeridi;
 
 struct TaslakAyari {
     // İlk alım ve bildirimle gelen alım bir sonraki olay turunda (satış ve kayıtlar ekranı).

@@ -10,6 +10,8 @@
 #include "arayuz/odak.h"
 #include "arayuz/rakam_alani.h"
 #include "arayuz/tema.h"
+#include "hesap/dec.h"
+#include "metin/tutar_metni.h"
 
 namespace lorbek {
 
@@ -61,6 +63,7 @@ std::optional<QString> tutarHatasi(const std::optional<QString>& metin, bool sif
         }
         if (sifir) return QStringLiteral("Tutar sıfırdan büyük olmalı.");
     }
+    if (!okunabilirTutar(Dec(*kanonik))) return kTutarCokBuyuk;
     return std::nullopt;
 }
 
@@ -88,14 +91,43 @@ TutarAlani::TutarAlani(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(
             korumali("tutar alanı", [this](const QString& yeni) {
                 if (ayar_.degisince) ayar_.degisince(girisTutari(yeni, ayar_.ondalik));
             }));
+    // Programatik metin (taslak, otomatik doldurma) de denetlenir: textChanged.
+    connect(alan_, &QLineEdit::textChanged, this,
+            korumali("tutar alanı sınırı", [this](const QString& yeni) {
+                const auto ileti = sinirIletisi(yeni);
+                if (ileti) {
+                    iletiGoster(ileti);
+                    canliIleti_ = true;
+                } else if (canliIleti_) {
+                    iletiGoster(std::nullopt);
+                }
+            }));
     connect(alan_, &QLineEdit::returnPressed, this, korumali("tutar alanı", [this] {
                 if (ayar_.gonderince) ayar_.gonderince(alan_->text());
             }));
     if (ayar_.otomatikOdak) gosterilinceOdakla(alan_);
 }
 
+std::optional<QString> TutarAlani::sinirIletisi(const QString& metin) const {
+    const auto kanonik = girisTutari(metin, ayar_.ondalik);
+    if (!kanonik) return std::nullopt;
+    if (!okunabilirTutar(Dec(*kanonik))) return kTutarCokBuyuk;
+    return ekDenetim_ ? ekDenetim_(*kanonik) : std::nullopt;
+}
+
 std::optional<QString> TutarAlani::dogrula() {
-    const auto ileti = tutarHatasi(alan_->text(), ayar_.sifirOlabilir, ayar_.ondalik);
+    auto ileti = tutarHatasi(alan_->text(), ayar_.sifirOlabilir, ayar_.ondalik);
+    const auto sinir = sinirIletisi(alan_->text());
+    if (!ileti) ileti = sinir;
+    iletiGoster(ileti);
+    // Sınırın iletisi, tutar düzeltilince yazarken kalkar (öteki iletiler sonraki doğrulamaya
+    // dek kalır).
+    canliIleti_ = ileti && ileti == sinir;
+    return ileti;
+}
+
+void TutarAlani::iletiGoster(const std::optional<QString>& ileti) {
+    canliIleti_ = false;
     ileti_->setText(ileti.value_or(QString()));
     ileti_->setVisible(ileti.has_value());
     alan_->setAccessibleDescription(ileti.value_or(QString()));
@@ -103,7 +135,6 @@ std::optional<QString> TutarAlani::dogrula() {
         alan_->setProperty("hata", ileti.has_value());
         stiliYenile(alan_);
     }
-    return ileti;
 }
 
 }  // namespace lorbek

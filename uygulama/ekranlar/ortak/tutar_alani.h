@@ -11,14 +11,16 @@ class QLabel;
 
 namespace lorbek {
 
-// Formun tutar iletisi; kabul edilen tutar için boş.
+// Formun tutar iletisi; kabul edilen tutar için boş. Programın okuyamadığı tutar (10^21 lira ve
+// üstü, okunabilirTutar) "Tutar çok büyük." ile reddedilir: hiçbir ekran onu kuyruğa koymaz.
 std::optional<QString> tutarHatasi(const std::optional<QString>& metin, bool sifirOlabilir = false,
                                    int ondalik = 2);
 
 // Tutar alanı: etiketli, yazının sonunda "₺" gösteren metin alanı. Yalnız 0-9, "." ve ","
 // geçer (yazılan ve yapıştırılan öteki karakterler düşer; eksi girilemez). Her düzenlemeden
 // sonra `degisince` girisTutari sonucunu alır; Enter `gonderince`yi çalıştırır; dogrula()
-// iletiyi alanın altında gösterir.
+// iletiyi alanın altında gösterir. Sınırı aşan tutarın iletisi (ve `ekDenetim`inki) metin
+// değişir değişmez gösterilir: kaydetmeye basılmadan, taslağın doldurduğu metinde de.
 class TutarAlani : public QWidget {
     Q_OBJECT
   public:
@@ -30,6 +32,7 @@ class TutarAlani : public QWidget {
         bool otomatikOdak = false;
         std::function<void(QString)> gonderince;
     };
+    using EkDenetim = std::function<std::optional<QString>(const QString& kanonik)>;
     explicit TutarAlani(Ayar ayar, QWidget* ust = nullptr);
 
     QLineEdit* alan() const { return alan_; }
@@ -39,9 +42,18 @@ class TutarAlani : public QWidget {
     std::optional<QString> tutar() const { return girisTutari(metin(), ayar_.ondalik); }
     // İletiyi hesaplar, alanın altında gösterir (kabul edilirse temizler) ve döndürür.
     std::optional<QString> dogrula();
+    // Kabul edilen tutarın (kanonik metin) ek denetimi, ör. ödeme parçalarının toplamı: iletisi
+    // sınırınki gibi yazarken ve doğrulamada gösterilir.
+    void setEkDenetim(EkDenetim denetim) { ekDenetim_ = std::move(denetim); }
 
   private:
+    // Okunan tutarın sınır ve ek denetim iletisi (boş ya da okunamayan metinde boş).
+    std::optional<QString> sinirIletisi(const QString& metin) const;
+    void iletiGoster(const std::optional<QString>& ileti);
+
     Ayar ayar_;
+    EkDenetim ekDenetim_;
+    bool canliIleti_ = false;  // gösterilen ileti yazarken çıkan sınır iletisi
     QLabel* etiket_;
     QLineEdit* alan_;
     QLabel* ileti_;

@@ -100,6 +100,112 @@ Duzen Duzen::hesapla(const std::vector<double>& genislikler, double W, double s)
     return d;
 }
 
+namespace {
+
+// f artan bir işlev; f(alt) <= hedef <= f(ust) iken f(x) = hedef'in x'i (ikiye bölerek).
+template <class F>
+double kokBul(F f, double alt, double ust, double hedef) {
+    for (int i = 0; i < 64; ++i) {
+        const double orta = (alt + ust) / 2;
+        (f(orta) < hedef ? alt : ust) = orta;
+    }
+    return ust;
+}
+
+}  // namespace
+
+Duzen Duzen::sigdir(const std::vector<SutunOlcusu>& sutunlar, double W, double s) {
+    const double k = std::clamp(std::isfinite(s) ? s : 1.0, 1.0, 3.0);
+    const size_t n = sutunlar.size();
+    // Yana kayan yerleşimin girdisi: kısalmayanlar içerikleri kadar (ölçek 1'de).
+    std::vector<double> kayan;
+    for (const SutunOlcusu& c : sutunlar)
+        kayan.push_back(c.kisalma == Kisalma::serbest ? c.genislik
+                                                      : std::max(c.genislik, c.gereken / k));
+    if (n == 0 || W <= 0) return hesapla(kayan, W, s);
+    // Sütunun bu ölçekteki genişliği (taban) ve en azı: kısalmayanın içeriği, metnin isteği.
+    std::vector<double> taban(n), enAz(n);
+    double enAzToplam = 0, oranUst = 1;
+    for (size_t i = 0; i < n; ++i) {
+        const SutunOlcusu& c = sutunlar[i];
+        taban[i] =
+            c.kisalma == Kisalma::serbest ? c.genislik * k : std::max(c.genislik * k, c.gereken);
+        enAz[i] = c.kisalma == Kisalma::serbest ? c.gereken : taban[i];
+        enAzToplam += enAz[i];
+        if (taban[i] > 0) oranUst = std::max(oranUst, enAz[i] / taban[i]);
+    }
+    Duzen d;
+    d.genislikler.resize(n);
+    if (enAzToplam <= W) {
+        // Her metin sığar: genişlikler tabanla orantılı, hiçbiri en azının altına inmeden.
+        auto toplam = [&](double l) {
+            double t = 0;
+            for (size_t i = 0; i < n; ++i) t += std::max(enAz[i], l * taban[i]);
+            return t;
+        };
+        double ust = oranUst;
+        while (toplam(ust) < W) ust *= 2;
+        const double l = kokBul(toplam, 0, ust, W);
+        double kalan = W, orantili = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (enAz[i] >= l * taban[i])
+                kalan -= enAz[i];
+            else
+                orantili += taban[i];
+        }
+        // Orantılılar kalanı tam doldurur (yuvarlama payı kalmasın).
+        for (size_t i = 0; i < n; ++i)
+            d.genislikler[i] =
+                enAz[i] >= l * taban[i] || orantili <= 0 ? enAz[i] : kalan * taban[i] / orantili;
+        return d;
+    }
+    // Sığmıyor: tutar ve sayı sütunları yerinde; metinler kalan yerde tabanlarıyla orantılı
+    // daralır, istediklerinden geniş olmadan. Önce metinler tabanlarının yarısına dek (tarih
+    // kısalmaz); o da yetmezse dörtte birine dek, tarih de kendi genişliğine dek.
+    for (const bool sonCare : {false, true}) {
+        std::vector<double> alt(n), ust(n);
+        double altToplam = 0, ustToplam = 0, kalan = W;
+        for (size_t i = 0; i < n; ++i) {
+            const SutunOlcusu& c = sutunlar[i];
+            const bool kisalir =
+                c.kisalma == Kisalma::serbest || (sonCare && c.kisalma == Kisalma::enSonda);
+            if (!kisalir) {
+                alt[i] = ust[i] = taban[i];
+                kalan -= taban[i];
+                continue;
+            }
+            ust[i] = std::max(c.gereken, 0.0);
+            alt[i] = c.kisalma == Kisalma::enSonda
+                         ? std::min(ust[i], c.genislik * k)
+                         : std::min(ust[i], c.genislik * k / (sonCare ? 4 : 2));
+            altToplam += alt[i];
+            ustToplam += ust[i];
+        }
+        if (kalan < altToplam) continue;
+        // Kısalmayanlar için alt = üst = taban: m onları değiştirmez.
+        auto genislik = [&](size_t i, double m) {
+            return std::clamp(m * taban[i], alt[i], ust[i]);
+        };
+        if (ustToplam <= kalan) {
+            // Kısalan tarih yer açtı: her metin istediği kadar, artan yer tabanla orantılı.
+            double tabanToplam = 0;
+            for (double t : taban) tabanToplam += t;
+            for (size_t i = 0; i < n; ++i)
+                d.genislikler[i] = ust[i] + (kalan - ustToplam) * taban[i] / tabanToplam;
+            return d;
+        }
+        auto toplam = [&](double m) {
+            double t = 0;
+            for (size_t i = 0; i < n; ++i) t += genislik(i, m);
+            return t;
+        };
+        const double m = kokBul(toplam, 0, oranUst, W);
+        for (size_t i = 0; i < n; ++i) d.genislikler[i] = genislik(i, m);
+        return d;
+    }
+    return hesapla(kayan, W, s);
+}
+
 void VeriTablosuDurumu::kaydir(double d, double tasma) {
     const double t = std::max(0.0, tasma);
     const double yeni = std::clamp(std::clamp(kayma_, 0.0, t) - d, 0.0, t);
@@ -263,7 +369,7 @@ QString VeriTablosuTabani::baslikEtiketi() const {
 void VeriTablosuTabani::yeniden() {
     const auto bilgi = sutunBilgileri();
     const double W = kullanilabilir();
-    dar_ = W < kDarSinir;
+    dar_ = darMi(W);
     gosterilen_.clear();
     for (size_t i = 0; i < bilgi.size(); ++i) {
         if (i == 0 || !dar_ || bilgi[i].dardaKalir) gosterilen_.push_back(int(i));
@@ -281,7 +387,7 @@ void VeriTablosuTabani::yeniden() {
     }
     siralamayiUygula(siraliSutun, durum_->artan());
     sonOlcek_ = yaziOlcegi();
-    duzen_ = Duzen::hesapla(sutunGenislikleri(), W, sonOlcek_);
+    duzen_ = Duzen::sigdir(sutunOlculeri(gosterilen_), W, sonOlcek_);
     toplam_ = toplamIcerigi(gosterilen_);
     kuruldu_ = true;
     const Tema t = Tema::of(this);
@@ -295,12 +401,12 @@ void VeriTablosuTabani::yeniden() {
     updateGeometry();
 }
 
-std::vector<double> VeriTablosuTabani::sutunGenislikleri() {
+std::vector<SutunOlcusu> VeriTablosuTabani::sutunOlculeri(const std::vector<int>& sutunlar) {
+    // Kısalan metin sütununun istediği bu kadar satırdan ölçülür (binlerce satırda her kurulum
+    // bütün adları ölçmesin).
+    constexpr int kOrnekSatir = 256;
     const auto bilgi = sutunBilgileri();
     const Tema t = Tema::of(this);
-    // Genişlikler ölçek 1'de verilir, düzen onları ölçekle (1..3) çarpar: ölçülen içerik o
-    // çarpana bölünür.
-    const double k = std::clamp(yaziOlcegi(), 1.0, 3.0);
     QFont kalin = font();
     kalin.setWeight(QFont::Bold);
     const QFontMetricsF olcu(kalin);
@@ -309,22 +415,40 @@ std::vector<double> VeriTablosuTabani::sutunGenislikleri() {
         olculenYazi_ = olcu.height();
     }
     const double bosluk = 2.0 * t.olcu(kHucreBoslugu) + 2;
-    std::vector<double> g;
-    for (size_t k2 = 0; k2 < gosterilen_.size(); ++k2) {
-        const int i = gosterilen_[k2];
+    std::vector<SutunOlcusu> g;
+    for (const int i : sutunlar) {
         const SutunBilgisi& b = bilgi[size_t(i)];
-        double genislik = b.genislik;
-        if (k2 > 0 && b.tur != SutunTuru::metin) {
-            auto it = icerikOlcusu_.find(i);
-            if (it == icerikOlcusu_.end())
-                it = icerikOlcusu_.emplace(i, icerikGenisligi(i, olcu)).first;
-            // Başlık da kısaltılmasın: başlık, sıralama oku ve arası.
-            const double baslik = olcu.horizontalAdvance(b.baslik) + t.olcu(16) + t.olcu(4);
-            genislik = std::max(genislik, (std::max(it->second, baslik) + bosluk) / k);
+        SutunOlcusu o;
+        o.genislik = b.genislik;
+        o.kisalma = b.tur != SutunTuru::metin ? Kisalma::asla
+                    : b.kisalmaz              ? Kisalma::enSonda
+                                              : Kisalma::serbest;
+        auto it = icerikOlcusu_.find(i);
+        if (it == icerikOlcusu_.end()) {
+            const int enCok = o.kisalma == Kisalma::serbest ? kOrnekSatir : -1;
+            it = icerikOlcusu_.emplace(i, icerikGenisligi(i, olcu, enCok)).first;
         }
-        g.push_back(genislik);
+        // Başlık da kısaltılmasın: başlık, sıralama oku ve arası.
+        const double baslik = olcu.horizontalAdvance(b.baslik) + t.olcu(16) + t.olcu(4);
+        o.gereken = std::max(it->second, baslik) + bosluk;
+        g.push_back(o);
     }
     return g;
+}
+
+bool VeriTablosuTabani::darMi(double W) {
+    if (W < kDarSinir) return true;
+    const auto bilgi = sutunBilgileri();
+    std::vector<int> hepsi(bilgi.size());
+    for (size_t i = 0; i < hepsi.size(); ++i) hepsi[i] = int(i);
+    // Sütunların bu yazı ölçeğinde istediği (tutarlar içerikleri kadar) sığmıyorsa dar: tutar
+    // sütunu yana kaydırılmadan görünsün.
+    const double k = std::clamp(yaziOlcegi(), 1.0, 3.0);
+    double gereken = 0;
+    for (const SutunOlcusu& o : sutunOlculeri(hepsi))
+        gereken +=
+            o.kisalma == Kisalma::serbest ? o.genislik * k : std::max(o.genislik * k, o.gereken);
+    return gereken > W;
 }
 
 int VeriTablosuTabani::yatayYuksekligi() const {
@@ -457,12 +581,11 @@ void VeriTablosuTabani::satiraGit(int sira) {
 }
 
 void VeriTablosuTabani::resizeEvent(QResizeEvent*) {
-    const bool dar = kullanilabilir() < kDarSinir;
-    if (dar != dar_) {
+    if (darMi(kullanilabilir()) != dar_) {
         yeniden();
         return;
     }
-    duzen_ = Duzen::hesapla(sutunGenislikleri(), kullanilabilir(), sonOlcek_);
+    duzen_ = Duzen::sigdir(sutunOlculeri(gosterilen_), kullanilabilir(), sonOlcek_);
     yerlestir();
 }
 
@@ -687,6 +810,9 @@ void BaslikSatiri::kur() {
         if (sirali == k) artan = tablo_->durum()->artan();
         auto* h = new BaslikHucresi(basliklar[k], sonaYasli, artan, k == 0 ? this : serit_);
         h->setObjectName(tablo_->ad() + QStringLiteral("-sutun-") + basliklar[k]);
+        // Galerinin denetimi: tutar sütunu yana kaydırmadan görünmeli.
+        if (bilgi[size_t(tablo_->gosterilen_[size_t(k)])].tur == SutunTuru::tutar)
+            h->setProperty("tutarSutunu", true);
         h->setMinimumHeight(Tema::of(this).olcu(48));
         h->show();
         hucreler_.push_back(h);

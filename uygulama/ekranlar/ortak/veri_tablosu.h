@@ -52,6 +52,8 @@ struct VeriSutunu {
     std::function<bool(const S&)> toplamSuzgeci;
     bool dardaKalir = false;
     double genislik = 120;  // yazı ölçeği 1'deki genişlik
+    // Metni kısaltılmaz (tarih gibi): sayı ve tutar sütunları gibi içeriği kadar geniş kalır.
+    bool kisalmaz = false;
 
     // Hücrede gösterilen metin.
     QString metin(const S& satir) const {
@@ -130,6 +132,17 @@ std::optional<QString> tabloToplami(const std::vector<S>& satirlar, const VeriSu
     return Dec::money(Dec::sum(sayilar));
 }
 
+// Sütunun metni sığmayınca ne olur: metin "…" ile kısalır; kısalmaz sütun (tarih) yalnız başka
+// hiçbir metnin yeri kalmayınca, en çok kendi genişliğine dek; tutar ve sayı hiç.
+enum class Kisalma { serbest, enSonda, asla };
+
+// Bir sütunun yerleşime girdisi.
+struct SutunOlcusu {
+    double genislik = 0;  // yazı ölçeği 1'deki genişlik
+    double gereken = 0;   // metni (başlık dahil) bu ölçekte bu kadar piksel ister
+    Kisalma kisalma = Kisalma::serbest;
+};
+
 // Bir kurulumun yerleşimi: gösterilen sütunların genişlikleri ve ilk sütundan sonrakilerin
 // taşması.
 struct Duzen {
@@ -140,6 +153,12 @@ struct Duzen {
     // `genislikler` yazı ölçeği 1'deki sütun genişlikleri; W kullanılabilir genişlik; s yazı
     // ölçeği (1..3'e kıstırılır).
     static Duzen hesapla(const std::vector<double>& genislikler, double W, double s);
+    // Tablonun asıl yerleşimi: tutar ve sayı sütunları kaydırmadan görünür ve kısalmaz. Her
+    // şey sığıyorsa genişlikler ölçekli genişliklerle orantılı dağılır, ama metni sığmayan sütun
+    // yer varken kısalmaz; sığmıyorsa metin sütunları (orantılı, yarılarına dek; gerekirse
+    // dörtte birlerine ve tarih kendi genişliğine dek) daralır. O da yetmezse `hesapla`: ilk
+    // sütun yerinde, ötekiler yana kayar.
+    static Duzen sigdir(const std::vector<SutunOlcusu>& sutunlar, double W, double s);
 };
 
 // Tablonun ekrandaki durumu: yatay kayma (ilk sütundan sonraki sütunlar için) ve sıralama.
@@ -218,6 +237,7 @@ class VeriTablosuTabani : public QWidget {
         SutunTuru tur;
         bool dardaKalir;
         double genislik;
+        bool kisalmaz = false;
     };
 
     VeriTablosuTabani(const QString& ad, double yanBosluk, QWidget* ust);
@@ -231,9 +251,11 @@ class VeriTablosuTabani : public QWidget {
     virtual void siralamayiUygula(std::optional<int> sutun, bool artan) = 0;
     virtual void satiraBas(int sira) = 0;
 
-    // Gösterilen bir sayı ya da tutar sütununun hücrelerinde (toplam dahil) en geniş metin:
-    // sütunun içeriği bundan dar olamaz, tutar kısaltılmaz.
-    virtual double icerikGenisligi(int sutun, const QFontMetricsF& olcu) const = 0;
+    // Bir sütunun hücrelerinde (tutarda toplam dahil) en geniş metin; `enCokSatir` satıra dek
+    // bakılır (kısalabilen metin sütunları için yaklaşık ölçü yeter). Sayı, tutar ve kısalmayan
+    // sütunun içeriği bundan dar olamaz.
+    virtual double icerikGenisligi(int sutun, const QFontMetricsF& olcu,
+                                   int enCokSatir = -1) const = 0;
 
     // Veri ya da sütunlar değişti: her şey yeniden hesaplanır (durum korunur).
     void yeniden();
@@ -254,9 +276,11 @@ class VeriTablosuTabani : public QWidget {
     void satirlariBosalt();
     QString baslikEtiketi() const;
     double kullanilabilir() const;
-    // Gösterilen sütunların yazı ölçeği 1'deki genişlikleri: sayı ve tutar sütunları en az
-    // içerikleri kadar.
-    std::vector<double> sutunGenislikleri();
+    // Sütunların (dizinleri verilenler) yerleşim girdileri: ölçek 1'deki genişlikler (sayı,
+    // tutar ve kısalmayan sütunlar en az içerikleri kadar) ve metin sütunlarının istediği.
+    std::vector<SutunOlcusu> sutunOlculeri(const std::vector<int>& sutunlar);
+    // Bütün sütunlar bu genişliğe sığmıyorsa (ya da genişlik 600'ün altındaysa) tablo dardır.
+    bool darMi(double W);
     int yatayYuksekligi() const;
 
     QString ad_;
@@ -266,8 +290,8 @@ class VeriTablosuTabani : public QWidget {
     QWidget* govde_;
     QScrollBar* dikey_;
     QScrollBar* yatay_;
-    // Sütun başına ölçülen içerik genişliği (tüm sütunlar içinde dizinli); yazı tipi ya da
-    // veri değişince silinir.
+    // Sütun başına ölçülen içerik genişliği (tüm sütunlar içinde dizinli; başlık dahil); yazı
+    // tipi ya da veri değişince silinir.
     std::map<int, double> icerikOlcusu_;
     double olculenYazi_ = 0;
     std::map<int, VeriSatiri*> gorunen_;
@@ -398,7 +422,7 @@ class VeriTablosu : public VeriTablosuTabani {
     std::vector<SutunBilgisi> sutunBilgileri() const override {
         std::vector<SutunBilgisi> b;
         for (const auto& s : ayar_.sutunlar)
-            b.push_back({s.baslik, s.tur, s.dardaKalir, s.genislik});
+            b.push_back({s.baslik, s.tur, s.dardaKalir, s.genislik, s.kisalmaz});
         return b;
     }
 
@@ -450,10 +474,13 @@ class VeriTablosu : public VeriTablosuTabani {
         return ic;
     }
 
-    double icerikGenisligi(int sutun, const QFontMetricsF& olcu) const override {
+    double icerikGenisligi(int sutun, const QFontMetricsF& olcu,
+                           int enCokSatir = -1) const override {
         const auto& s = ayar_.sutunlar[size_t(sutun)];
         double g = 0;
+        int n = 0;
         for (const S& satir : ayar_.satirlar) {
+            if (enCokSatir >= 0 && n++ >= enCokSatir) break;
             g = std::max(g, olcu.horizontalAdvance(s.metin(satir)));
         }
         if (s.tur == SutunTuru::tutar && s.toplam) {

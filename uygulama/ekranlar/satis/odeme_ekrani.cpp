@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -54,6 +55,7 @@ const QString OdemeEkraniDurumu::kHesapGerekli =
     QStringLiteral("Kart ve havale ödemesi için hesap seçin.");
 const QString OdemeEkraniDurumu::kGecersizTutar =
     QStringLiteral("Geçerli bir tutar girin (örn. 1.250,50).");
+const QString OdemeEkraniDurumu::kOdemelerCokBuyuk = QStringLiteral("Ödemeler toplamı çok büyük.");
 
 namespace {
 
@@ -434,11 +436,30 @@ bool OdemeEkraniDurumu::cariGerekli() const {
                        [](const Parca& p) { return p.yontem == OdemeYontemi::credit; });
 }
 
+std::optional<QString> OdemeEkraniDurumu::parcaToplamHatasi(qsizetype i,
+                                                            const QString& kanonik) const {
+    Dec toplam(kanonik);
+    for (qsizetype j = 0; j < qsizetype(parcalar_.size()); ++j) {
+        if (j == i) continue;
+        if (const auto t = okunanTutar(parcalar_[size_t(j)].tutar)) toplam = toplam.plus(Dec(*t));
+    }
+    return okunabilirTutar(toplam) ? std::nullopt : std::optional<QString>(kOdemelerCokBuyuk);
+}
+
 std::optional<QString> OdemeEkraniDurumu::yerelDenetim() const {
     if (!ozet()) return sepet_ ? sepet_->hata().value_or(kSepetBos) : kSepetBos;
     for (const Parca& p : parcalar_) {
-        if (!okunanTutar(p.tutar)) return tutarHatasi(p.tutar).value_or(kGecersizTutar);
-        if (!p.verilen.trimmed().isEmpty() && !okunanTutar(p.verilen)) return kGecersizTutar;
+        const auto tutar = okunanTutar(p.tutar);
+        if (!tutar) return tutarHatasi(p.tutar).value_or(kGecersizTutar);
+        // Sınırı aşan tutar ne saklanır ne okunur (para üstü, kalan, sonuç).
+        if (!okunabilirTutar(Dec(*tutar))) return kTutarCokBuyuk;
+        if (p.verilen.trimmed().isEmpty()) continue;
+        const auto verilen = okunanTutar(p.verilen);
+        if (!verilen) return kGecersizTutar;
+        if (!okunabilirTutar(Dec(*verilen))) return kTutarCokBuyuk;
+    }
+    if (const auto ilk = okunanTutar(parcalar_.front().tutar)) {
+        if (const auto h = parcaToplamHatasi(0, *ilk)) return h;
     }
     if (cariGerekli() && !(sepet_ && sepet_->cari())) return kCariGerekli;
     if (!ayar().etkin) {
@@ -518,8 +539,8 @@ QCoro::Task<bool> OdemeEkraniDurumu::tamamla() {
     taslakKapat();
     sonuc_ = Sonuc{sonuc.clientUuid, sonuc.geciciNumara, paraUstuMetni, toplam};
     bildir();
-    QString duyuru = QStringLiteral("Satış kaydedildi. Toplam ") + tutarOkunus(Dec(toplam)) +
-                     QStringLiteral(".");
+    QString duyuru = QStringLiteral("Satış kaydedildi. Toplam ") +
+                     tutarOkunusVeyaGosterim(Dec(toplam)) + QStringLiteral(".");
     if (sonuc.geciciNumara) duyuru += QStringLiteral(" Geçici numara ") + *sonuc.geciciNumara;
     duyur(ekran_.data(), duyuru);
     co_return true;
@@ -622,11 +643,19 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
     formDuzeni_->setContentsMargins(0, 16, 0, 16);
     formDuzeni_->setSpacing(12);
 
-    toplam_ = odemeEtiketi();
-    toplam_->setObjectName(QStringLiteral("odeme-toplam"));
-    // Büyük yazı; başlık değil (ekran okuyucu onu tutar olarak okur).
-    toplam_->setProperty("baslik", 1);
-    formDuzeni_->addWidget(toplam_);
+    // Kasiyerin yüksek sesle okuduğu rakamlar (toplam, kalan, para üstü) büyük yazıyla
+    // "Satışı tamamla"nın yanında, kaydırılmayan çubukta: form ne kadar uzun olursa olsun F9'a
+    // basılırken görünürler. Başlık değil, tutar (ekran okuyucu tutar olarak okur).
+    auto rakam = [](QLabel* l, const QString& anahtar) {
+        l->setObjectName(anahtar);
+        l->setProperty("baslik", 1);
+        l->setProperty("tutarGorunur", true);
+        return l;
+    };
+    toplam_ = rakam(odemeEtiketi(), QStringLiteral("odeme-toplam"));
+    kalan_ = rakam(odemeEtiketi(), QStringLiteral("odeme-kalan"));
+    paraUstu_ = new CanliEtiket;
+    rakam(paraUstu_, QStringLiteral("para-ustu"));
 
     auto* turBasligi = odemeEtiketi(QStringLiteral("Satış türü"));
     baslikYap(turBasligi, 3);
@@ -660,16 +689,6 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
     parcaEkle->setObjectName(QStringLiteral("parca-ekle"));
     formDuzeni_->addWidget(parcaEkle, 0, Qt::AlignLeft);
 
-    // Kasiyerin yüksek sesle okuduğu rakamlar toplam kadar büyük (başlık değil, tutar).
-    kalan_ = odemeEtiketi();
-    kalan_->setObjectName(QStringLiteral("odeme-kalan"));
-    kalan_->setProperty("baslik", 1);
-    formDuzeni_->addWidget(kalan_);
-    paraUstu_ = new CanliEtiket;
-    paraUstu_->setObjectName(QStringLiteral("para-ustu"));
-    paraUstu_->setProperty("baslik", 1);
-    formDuzeni_->addWidget(paraUstu_);
-
     cariYeri_ = new QWidget;
     cariYeri_->setObjectName(QStringLiteral("odeme-cari"));
     auto* cl = new QVBoxLayout(cariYeri_);
@@ -695,9 +714,11 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
             }));
     formDuzeni_->addWidget(irsaliye_);
 
+    // Tamamlamanın reddi düğmenin yanında, kaydırılmayan çubukta: F9'a basan kasiyer nedenini
+    // formun sonuna inmeden okur.
     red_ = new CanliEtiket;
     red_->setObjectName(QStringLiteral("odeme-red"));
-    formDuzeni_->addWidget(red_);
+    red_->setAlignment(Qt::AlignHCenter);
 
     kaydet_ = new KaydetDugmesi({QStringLiteral("Satışı tamamla"), [self] {
                                      if (self)
@@ -716,25 +737,45 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
     govdeKabi->setAutoFillBackground(false);
     kok->addWidget(kaydirma_, 1);
 
-    // Kaydırılmayan kayıt çubuğu: "Satışı tamamla" formun boyu ne olursa olsun görünür.
-    kaydetCubugu_ = new QWidget;
-    kaydetCubugu_->setObjectName(QStringLiteral("odeme-kaydet-cubugu"));
-    auto* kl = new QVBoxLayout(kaydetCubugu_);
-    kl->setContentsMargins(0, 0, 0, 0);
-    kl->setSpacing(0);
+    // Kaydırılmayan çubuk: rakamlar ve "Satışı tamamla" formun boyu ne olursa olsun görünür.
+    // Rakamlar yan yana, sığmayınca alt alta; düğme altlarında (taslakla yalnız rakamlar).
+    ozetCubugu_ = new QWidget;
+    ozetCubugu_->setObjectName(QStringLiteral("odeme-ozet-cubugu"));
+    auto* ol = new QVBoxLayout(ozetCubugu_);
+    ol->setContentsMargins(0, 0, 0, 0);
+    ol->setSpacing(0);
     auto* cizgi = new QFrame;
     cizgi->setFrameShape(QFrame::HLine);
     cizgi->setFrameShadow(QFrame::Plain);
-    kl->addWidget(cizgi);
-    auto* kaydetKutusu = new QWidget;
-    auto* kk = new QVBoxLayout(kaydetKutusu);
-    kk->addWidget(new FormGovdesi(kaydet_));
-    temayiIzle(kaydetKutusu, [kk](const Tema& t) {
-        const int m = t.olcu(16);
-        kk->setContentsMargins(m, t.olcu(8), m, t.olcu(8));
+    ol->addWidget(cizgi);
+    auto* ozetKutusu = new QWidget;
+    auto* ok = new QVBoxLayout(ozetKutusu);
+    auto* rakamlar = new QWidget;
+    rakamlar->setObjectName(QStringLiteral("odeme-rakamlari"));
+    auto* rl = new SaranDuzen(0, SaranDuzen::Hiza::orta, rakamlar);
+    rl->setContentsMargins(0, 0, 0, 0);
+    for (QLabel* l : {toplam_, kalan_, static_cast<QLabel*>(paraUstu_)}) rl->addWidget(l);
+    // Yan yana rakamların arası geniş, alt alta satırlarınki dar (çubuk alçak kalsın).
+    temayiIzle(rakamlar, [this, rl](const Tema& t) {
+        rl->setSpacing(t.olcu(4));
+        for (QLabel* l : {toplam_, kalan_, static_cast<QLabel*>(paraUstu_)})
+            l->setContentsMargins(t.olcu(10), 0, t.olcu(10), 0);
     });
-    kl->addWidget(kaydetKutusu);
-    kok->addWidget(kaydetCubugu_);
+    ok->addWidget(rakamlar);
+    ok->addWidget(red_);
+    kaydetCubugu_ = new QWidget;
+    kaydetCubugu_->setObjectName(QStringLiteral("odeme-kaydet-cubugu"));
+    auto* kk = new QVBoxLayout(kaydetCubugu_);
+    kk->setContentsMargins(0, 0, 0, 0);
+    kk->addWidget(new FormGovdesi(kaydet_));
+    ok->addWidget(kaydetCubugu_);
+    temayiIzle(ozetKutusu, [ok](const Tema& t) {
+        const int m = t.olcu(16);
+        ok->setContentsMargins(m, t.olcu(8), m, t.olcu(8));
+        ok->setSpacing(t.olcu(8));
+    });
+    ol->addWidget(ozetKutusu);
+    kok->addWidget(ozetCubugu_);
 
     auto* yenileyici = new Yenileyici(this, [this] { yenile(); });
     // Durumun kendi degisti()'si (düzenlemeyi işaretler) sinyali gizler: taban üzerinden izlenir.
@@ -796,6 +837,32 @@ void OdemeEkrani::kaydetEtiketi() {
 }
 
 void OdemeEkrani::yenile() {
+    try {
+        kur();
+    } catch (...) {
+        // Beklenmeyen hata sayfayı yarım bırakmaz: satış saklandıysa sonuç (ya da yedeği)
+        // gösterilir, değilse form yerinde kalır ve hatanın iletisi red satırında görünür.
+        const std::exception_ptr hata = std::current_exception();
+        korumaRaporu("ödeme sayfası", hata);
+        koru("ödeme sayfası hatası", [&] {
+            if (durum_->sonuc()) {
+                if (!sonucGorunumu_ && !sonucYedegi_) sonucuGoster();
+                return;
+            }
+            QString ileti = QStringLiteral("Beklenmeyen bir hata oldu.");
+            try {
+                std::rethrow_exception(hata);
+            } catch (const Hata& h) {
+                ileti = h.mesaj();
+            } catch (...) {
+            }
+            red_->goster(ileti, true);
+            duyur(this, ileti);
+        });
+    }
+}
+
+void OdemeEkrani::kur() {
     if (durum_->sonuc()) {
         sonucuGoster();
         return;
@@ -804,7 +871,7 @@ void OdemeEkrani::yenile() {
     const auto ozet = durum_->ozet();
     const Dec toplam = ozet ? Dec(ozet->sepet.total) : Dec();
     toplam_->setText(QStringLiteral("Toplam: ") + tlGoster(toplam));
-    toplam_->setAccessibleName(QStringLiteral("Toplam ") + tutarOkunus(toplam));
+    toplam_->setAccessibleName(QStringLiteral("Toplam ") + tutarOkunusVeyaGosterim(toplam));
 
     // Satış türleri: sunulanlar değişince yeniden kurulur.
     const auto turler = durum_->turler();
@@ -843,11 +910,14 @@ void OdemeEkrani::yenile() {
     kalan_->setVisible(ozet && cok && kalan);
     if (kalan) {
         kalan_->setText(QStringLiteral("Kalan: ") + tlGoster(*kalan));
-        kalan_->setAccessibleName(QStringLiteral("Kalan ") + tutarOkunus(*kalan));
+        kalan_->setAccessibleName(QStringLiteral("Kalan ") + tutarOkunusVeyaGosterim(*kalan));
     }
     const auto ustu = durum_->paraUstu();
     paraUstu_->goster(ustu ? QStringLiteral("Para üstü: ") + tlGoster(Dec(*ustu)) : QString());
-    if (ustu) paraUstu_->setAccessibleName(QStringLiteral("Para üstü ") + tutarOkunus(Dec(*ustu)));
+    if (ustu) {
+        paraUstu_->setAccessibleName(QStringLiteral("Para üstü ") +
+                                     tutarOkunusVeyaGosterim(Dec(*ustu)));
+    }
 
     // Cari seçici ilk gösterimden sonra kurulur: taslağın carisi sepete o sırada girer.
     const QString cariBasligi = durum_->secilenTur() == PosAyari::Tur::veresiye ||
@@ -954,6 +1024,9 @@ void OdemeEkrani::parcalariKur() {
             kl->addLayout(ustSatir);
             auto* tutar = new TutarAlani(
                 {numarali(QStringLiteral("Ödeme tutarı"), n, cok), false, 2, {}, false, {}});
+            tutar->setEkDenetim([d, i](const QString& kanonik) {
+                return d ? d->parcaToplamHatasi(i, kanonik) : std::nullopt;
+            });
             tutar->alan()->setObjectName(on + QStringLiteral("-tutar"));
             tutar->setMetin(p.tutar);
             connect(tutar->alan(), &QLineEdit::textEdited, tutar,
@@ -1043,22 +1116,67 @@ void OdemeEkrani::metinleriYaz() {
 }
 
 void OdemeEkrani::sonucuGoster() {
-    if (sonucGorunumu_) return;
+    if (sonucGorunumu_ || sonucYedegi_) return;
     const auto& s = *durum_->sonuc();
+    // Önce yeni görünüm kurulur, sonra form gizlenir: kurulum hata verirse sayfa boş kalmaz,
+    // yerine yedek gelir (satış saklandı; "Yeni satış" sayfayı kapatır).
+    QWidget* gorunum = nullptr;
+    QWidget* odak = nullptr;
+    try {
+        const auto k = durum_->kurulum();
+        if (!k) throw DurumHatasi(QStringLiteral("Kurulum bulunamadı."));
+        SatisSonucu::Ayar a{s.geciciNo, s.clientUuid, k->yazdirma(), s.toplam, s.paraUstu, {}};
+        QPointer<OdemeEkrani> self(this);
+        a.yeniSatis = [self] {
+            if (self) Gezgin::kapat(self.data(), true);
+        };
+        auto* sonuc = new SatisSonucu(std::move(a));
+        sonucGorunumu_ = sonuc;
+        gorunum = sonuc;
+        odak = sonuc->yeniSatisDugmesi();
+    } catch (...) {
+        korumaRaporu("satış sonucu", std::current_exception());
+        if (sonucGorunumu_) delete sonucGorunumu_.data();
+        gorunum = sonucYedegi();
+        sonucYedegi_ = gorunum;
+        odak = gorunum->findChild<QPushButton*>(QStringLiteral("yeni-satis"));
+    }
     ustCubuk_->hide();
     kaydirma_->hide();
-    kaydetCubugu_->hide();
-    const auto k = durum_->kurulum();
-    if (!k) return;
-    SatisSonucu::Ayar a{s.geciciNo, s.clientUuid, k->yazdirma(), s.toplam, s.paraUstu, {}};
+    ozetCubugu_->hide();
+    layout()->addWidget(gorunum);
+    gorunum->show();
+    if (odak) sonraOdakla(odak);
+}
+
+QWidget* OdemeEkrani::sonucYedegi() {
+    const auto& s = *durum_->sonuc();
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("sonuc-yedegi"));
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(24, 24, 24, 24);
+    l->setSpacing(8);
+    auto* baslik = new CanliEtiket;
+    baslik->setAlignment(Qt::AlignHCenter);
+    baslikYap(baslik, 1);
+    l->addWidget(baslik);
+    baslik->goster(QStringLiteral("Satış kaydedildi"));
+    if (s.geciciNo) {
+        auto* no = odemeEtiketi(QStringLiteral("Geçici numara: ") + *s.geciciNo);
+        no->setAlignment(Qt::AlignHCenter);
+        l->addWidget(no);
+    }
     QPointer<OdemeEkrani> self(this);
-    a.yeniSatis = [self] {
-        if (self) Gezgin::kapat(self.data(), true);
-    };
-    sonucGorunumu_ = new SatisSonucu(std::move(a));
-    layout()->addWidget(sonucGorunumu_);
-    sonucGorunumu_->show();
-    sonraOdakla(sonucGorunumu_->yeniSatisDugmesi());
+    auto* yeni = new EtiketliDugme({QStringLiteral("Yeni satış"),
+                                    [self] {
+                                        if (self) Gezgin::kapat(self.data(), true);
+                                    },
+                                    nullptr, true, true, false});
+    yeni->setObjectName(QStringLiteral("yeni-satis"));
+    yeni->setAutoDefault(true);
+    l->addWidget(yeni, 0, Qt::AlignHCenter);
+    l->addStretch(1);
+    return w;
 }
 
 }  // namespace lorbek

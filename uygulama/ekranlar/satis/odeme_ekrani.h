@@ -70,6 +70,7 @@ class OdemeEkraniDurumu : public Gozlenebilir {
     static const QString kCariGerekli;
     static const QString kHesapGerekli;
     static const QString kGecersizTutar;
+    static const QString kOdemelerCokBuyuk;
 
     OdemeEkraniDurumu(QWidget* ekran, std::shared_ptr<SepetDurumu> sepet,
                       std::shared_ptr<const SatisTaslagi> taslak, TaslakAyari seritAyari = {});
@@ -132,6 +133,10 @@ class OdemeEkraniDurumu : public Gozlenebilir {
 
     // --- tamamlama ----------------------------------------------------------------------
     std::optional<QString> yerelDenetim() const;
+    // i. parçanın tutarı bu kanonik metin olsa parçaların toplamı programın okuyamayacağı kadar
+    // büyür mü (kalan tutar okunur): kOdemelerCokBuyuk; değilse boş. Parçanın alanı yazarken
+    // gösterir.
+    std::optional<QString> parcaToplamHatasi(qsizetype i, const QString& kanonik) const;
     // F9, kaydet düğmesi ya da şeridin onayı; satış saklandıysa true. Tek uçuş.
     QCoro::Task<bool> tamamla();
     // Sayfa Esc ile kapanabilir mi: kayıt sürmüyor ve satış saklanmadı.
@@ -186,11 +191,16 @@ class OdemeEkrani : public QWidget {
     void resizeEvent(QResizeEvent* e) override;
 
   private:
+    // Sayfayı durumdan kurar. Kurulurken çıkan hata dışarı çıkmaz: iletisi sayfada gösterilir;
+    // satış saklandıysa sonuç görünümü (kurulamazsa yedeği) her durumda gelir, pencere boş kalmaz.
     void yenile();
+    void kur();
     void parcalariKur();
     void metinleriYaz();
     void kaydetEtiketi();
     void sonucuGoster();
+    // Sonuç görünümü kurulamazsa: "Satış kaydedildi", geçici numara ve "Yeni satış".
+    QWidget* sonucYedegi();
     void kapat();
 
     OdemeEkraniDurumu* durum_;
@@ -213,8 +223,10 @@ class OdemeEkrani : public QWidget {
     QLineEdit* irsaliye_;
     CanliEtiket* red_;
     KaydetDugmesi* kaydet_;
+    QWidget* ozetCubugu_;  // kaymayan: rakamlar ve kaydet çubuğu
     QWidget* kaydetCubugu_;
     QPointer<SatisSonucu> sonucGorunumu_;
+    QPointer<QWidget> sonucYedegi_;
     // Parça kartlarının kurulduğu yapı: parça sayısı, yöntemleri ve varsayılan hesapları.
     QString parcaYapisi_;
     QString turYapisi_;

@@ -20,6 +20,7 @@
 #include "ekranlar/ortak/tutar_alani.h"
 #include "ekranlar/satis/urun_arama.h"
 #include "hatalar.h"
+#include "kesinti/girdiler.h"
 #include "kesinti/sepet_durumu.h"
 #include "metin/tutar_metni.h"
 
@@ -175,17 +176,19 @@ void SonekliAlan::paintEvent(QPaintEvent* e) {
 
 // --- FiyatDialogu -----------------------------------------------------------------------------
 
-FiyatDialoguDurumu::FiyatDialoguDurumu(QLineEdit* kontrol)
-    : Gozlenebilir(kontrol), kontrol_(kontrol) {}
+FiyatDialoguDurumu::FiyatDialoguDurumu(QLineEdit* kontrol, SinirDenetimi sinir)
+    : Gozlenebilir(kontrol), kontrol_(kontrol), sinir_(std::move(sinir)) {}
 
 std::optional<QString> FiyatDialoguDurumu::tamam() {
     hata_ = tutarHatasi(kontrol_->text(), false, 2);
+    if (!hata_ && sinir_) hata_ = sinir_(kontrol_->text());
     bildir();
     if (hata_) return std::nullopt;
     return kontrol_->text();
 }
 
-FiyatDialogu::FiyatDialogu(const QString& urunAdi, Sonuc sonuc, QWidget* ust) : QWidget(ust) {
+FiyatDialogu::FiyatDialogu(const QString& urunAdi, Sonuc sonuc, SinirDenetimi sinir, QWidget* ust)
+    : QWidget(ust) {
     setObjectName(QStringLiteral("fiyat-dialogu"));
     QVBoxLayout* g = nullptr;
     QWidget* govde = govdeKutusu(g);
@@ -195,7 +198,7 @@ FiyatDialogu::FiyatDialogu(const QString& urunAdi, Sonuc sonuc, QWidget* ust) : 
     g->addWidget(tutar);
     auto* hata = new MesajSatiri(QStringLiteral("fiyat-hata"));
     g->addWidget(hata);
-    durum_ = new FiyatDialoguDurumu(tutar->alan());
+    durum_ = new FiyatDialoguDurumu(tutar->alan(), std::move(sinir));
 
     auto kapat = [this, sonuc] {
         const auto metin = durum_->tamam();
@@ -213,11 +216,12 @@ FiyatDialogu::FiyatDialogu(const QString& urunAdi, Sonuc sonuc, QWidget* ust) : 
     durum_->dinle(this, [this, hata] { hata->bildir(durum_->hata().value_or(QString()), true); });
 }
 
-QCoro::Task<std::optional<QString>> FiyatDialogu::ac(QWidget* baglam, QString urunAdi) {
+QCoro::Task<std::optional<QString>> FiyatDialogu::ac(QWidget* baglam, QString urunAdi,
+                                                     SinirDenetimi sinir) {
     Gezgin* gezgin = Gezgin::of(baglam);
     if (!gezgin) co_return std::nullopt;
     auto sonuc = std::make_shared<std::optional<QString>>();
-    auto* d = new FiyatDialogu(urunAdi, sonuc);
+    auto* d = new FiyatDialogu(urunAdi, sonuc, std::move(sinir));
     auto bekleme = gezgin->diyalog(d, diyalogAyari(QStringLiteral("fiyat-dialogu"), urunAdi));
     co_await bekleme;
     co_return *sonuc;
@@ -225,10 +229,30 @@ QCoro::Task<std::optional<QString>> FiyatDialogu::ac(QWidget* baglam, QString ur
 
 // --- MetinDialogu -----------------------------------------------------------------------------
 
-MetinDialoguDurumu::MetinDialoguDurumu(QLineEdit* kontrol, int ondalik)
-    : QObject(kontrol), kontrol_(kontrol), ondalik_(ondalik) {}
+MetinDialoguDurumu::MetinDialoguDurumu(QLineEdit* kontrol, int ondalik, SinirDenetimi sinir)
+    : Gozlenebilir(kontrol), kontrol_(kontrol), ondalik_(ondalik), sinir_(std::move(sinir)) {}
 
-std::optional<QString> MetinDialoguDurumu::tamam() const {
+std::optional<QString> MetinDialoguDurumu::tamam() {
+    auto metin = gecen();
+    std::optional<QString> hata;
+    if (metin) {
+        // Kanonik ya da Türkçe yazılmış miktarın değeri (sepetin okuduğu gibi).
+        const auto deger = kanonikOndalik(*metin, ondalik_) ? metin : girisTutari(*metin, ondalik_);
+        if (deger && !okunabilirTutar(Dec(*deger))) {
+            hata = kMiktarCokBuyuk;
+        } else if (sinir_) {
+            hata = sinir_(*metin);
+        }
+    }
+    if (hata) metin.reset();
+    if (hata != hata_) {
+        hata_ = hata;
+        bildir();
+    }
+    return metin;
+}
+
+std::optional<QString> MetinDialoguDurumu::gecen() const {
     const QString metin = kontrol_->text();
     if (kanonikOndalik(metin, ondalik_)) {
         try {
@@ -251,7 +275,10 @@ MetinDialogu::MetinDialogu(Ayar ayar, Sonuc sonuc, QWidget* ust) : QWidget(ust) 
     alan->selectAll();
     g->addWidget(etiketliSatir(new QLabel(ayar.etiket), alan));
     gosterilinceOdakla(alan);
-    durum_ = new MetinDialoguDurumu(alan, ayar.ondalik);
+    auto* hata = new MesajSatiri(QStringLiteral("metin-hata"));
+    g->addWidget(hata);
+    durum_ = new MetinDialoguDurumu(alan, ayar.ondalik, std::move(ayar.sinir));
+    durum_->dinle(this, [this, hata] { hata->bildir(durum_->hata().value_or(QString()), true); });
 
     auto kapat = [this, sonuc] {
         const auto metin = durum_->tamam();

@@ -44,17 +44,23 @@ class SonekliAlan : public QLineEdit {
 
 // --- Fiyat diyaloğu --------------------------------------------------------------------
 
+// Diyaloğun geçen metne ek denetimi: sepetin sınırı (satır ya da satış tutarı programın
+// okuyamayacağı kadar büyür mü); iletisi alanda gösterilir ve diyalog açık kalır.
+using SinirDenetimi = std::function<std::optional<QString>(const QString&)>;
+
 class FiyatDialoguDurumu : public Gozlenebilir {
     Q_OBJECT
   public:
-    explicit FiyatDialoguDurumu(QLineEdit* kontrol);
+    explicit FiyatDialoguDurumu(QLineEdit* kontrol, SinirDenetimi sinir = {});
     QLineEdit* kontrol() const { return kontrol_; }
     const std::optional<QString>& hata() const { return hata_; }
-    // Ekle ve Enter: metin geçerliyse yazıldığı gibi verilir, değilse hata konur ve boş.
+    // Ekle ve Enter: metin geçerliyse ve sınırdan geçerse yazıldığı gibi verilir, değilse hata
+    // konur ve boş.
     std::optional<QString> tamam();
 
   private:
     QLineEdit* kontrol_;
+    SinirDenetimi sinir_;
     std::optional<QString> hata_;
 };
 
@@ -62,11 +68,13 @@ class FiyatDialogu : public QWidget {
     Q_OBJECT
   public:
     using Sonuc = std::shared_ptr<std::optional<QString>>;
-    FiyatDialogu(const QString& urunAdi, Sonuc sonuc, QWidget* ust = nullptr);
+    FiyatDialogu(const QString& urunAdi, Sonuc sonuc, SinirDenetimi sinir = {},
+                 QWidget* ust = nullptr);
     FiyatDialoguDurumu* durum() const { return durum_; }
 
     // Diyaloğu bağlamın gezgininde açar; yazılan fiyat ya da vazgeçilince boş.
-    static QCoro::Task<std::optional<QString>> ac(QWidget* baglam, QString urunAdi);
+    static QCoro::Task<std::optional<QString>> ac(QWidget* baglam, QString urunAdi,
+                                                  SinirDenetimi sinir = {});
 
   private:
     FiyatDialoguDurumu* durum_;
@@ -74,19 +82,27 @@ class FiyatDialogu : public QWidget {
 
 // --- Miktar (tek değer) diyaloğu ----------------------------------------------------------
 
-class MetinDialoguDurumu : public QObject {
+class MetinDialoguDurumu : public Gozlenebilir {
     Q_OBJECT
   public:
-    MetinDialoguDurumu(QLineEdit* kontrol, int ondalik);
+    MetinDialoguDurumu(QLineEdit* kontrol, int ondalik, SinirDenetimi sinir = {});
     QLineEdit* kontrol() const { return kontrol_; }
+    // Yalnız sınır iletisi: okunamayan, boş ya da sıfır metinde diyalog kendi iletisini
+    // göstermez.
+    const std::optional<QString>& hata() const { return hata_; }
     // Tamam ve Enter: kanonik ondalık (en çok `ondalik` hane) sıfırdan büyükse ya da tutar
-    // kuralından (sıfır olmaz) geçerse yazıldığı gibi; değilse boş (diyalog kendi iletisini
-    // göstermez).
-    std::optional<QString> tamam() const;
+    // kuralından (sıfır olmaz) geçerse yazıldığı gibi; değilse boş. Geçen metin programın
+    // okuyabileceği bir miktar olmalı ("Miktar çok büyük.") ve sınır denetiminden geçmeli
+    // (satırın ya da satışın tutarı); değilse iletisi hata olur ve boş.
+    std::optional<QString> tamam();
 
   private:
+    std::optional<QString> gecen() const;
+
     QLineEdit* kontrol_;
     int ondalik_;
+    SinirDenetimi sinir_;
+    std::optional<QString> hata_;
 };
 
 class MetinDialogu : public QWidget {
@@ -97,6 +113,7 @@ class MetinDialogu : public QWidget {
         QString etiket;
         QString ilkMetin;
         int ondalik = 4;
+        SinirDenetimi sinir = {};
     };
     using Sonuc = std::shared_ptr<std::optional<QString>>;
     MetinDialogu(Ayar ayar, Sonuc sonuc, QWidget* ust = nullptr);

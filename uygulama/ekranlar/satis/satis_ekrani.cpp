@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,6 +17,8 @@
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
 #include "arayuz/gezgin.h"
+#include "arayuz/odak.h"
+#include "arayuz/saran_duzen.h"
 #include "arayuz/tema.h"
 #include "arayuz/yenileyici.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
@@ -272,7 +275,9 @@ QCoro::Task<> SatisEkraniDurumu::taslakUygula(std::shared_ptr<const SatisTaslagi
         const std::vector<SepetKalemi> once = sepet->kalemler();
         bool eklendi = sepet->urunEkle(satir.urun, birim);
         if (!eklendi && sepet->hata() == SepetDurumu::kFiyatYok) {
-            auto dialog = FiyatDialogu::ac(ekran_.data(), satir.urun.ad);
+            auto dialog = FiyatDialogu::ac(ekran_.data(), satir.urun.ad, [sepet](const QString& f) {
+                return sepet->yeniSatirSinirHatasi(f);
+            });
             const auto fiyat = co_await dialog;
             if (!self || gitti()) co_return;
             emit aramayaDon();
@@ -342,7 +347,9 @@ QCoro::Task<> SatisEkraniDurumu::urunSecildi(UrunSecimi secim) {
     const auto sepet = sepet_;
     bool eklendi = sepet->urunEkle(secim.urun, secim.birim);
     if (!eklendi && sepet->hata() == SepetDurumu::kFiyatYok) {
-        auto dialog = FiyatDialogu::ac(ekran_.data(), secim.urun.ad);
+        auto dialog = FiyatDialogu::ac(ekran_.data(), secim.urun.ad, [sepet](const QString& f) {
+            return sepet->yeniSatirSinirHatasi(f);
+        });
         const auto fiyat = co_await dialog;
         if (!self || gitti()) co_return;
         emit aramayaDon();
@@ -411,9 +418,10 @@ QCoro::Task<> SatisEkraniDurumu::miktarGir(qsizetype i) {
     const SepetKalemi k = kalemler[size_t(i)];
     QPointer<SatisEkraniDurumu> self(this);
     const auto sepet = sepet_;
-    auto dialog = MetinDialogu::ac(ekran_.data(),
-                                   {k.ad + QLatin1Char(' ') + kucukHarf(QStringLiteral("Miktar")),
-                                    QStringLiteral("Miktar"), miktarGoster(k.miktar), 4});
+    auto dialog = MetinDialogu::ac(
+        ekran_.data(), {k.ad + QLatin1Char(' ') + kucukHarf(QStringLiteral("Miktar")),
+                        QStringLiteral("Miktar"), miktarGoster(k.miktar), 4,
+                        [sepet, i](const QString& m) { return sepet->miktarSinirHatasi(i, m); }});
     const auto metin = co_await dialog;
     if (!self || gitti()) co_return;
     emit aramayaDon();
@@ -634,21 +642,33 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     setObjectName(QStringLiteral("ekran-satis"));
     durum_ = new SatisEkraniDurumu(this, std::move(yeniCariAc), std::move(seritAyari));
 
-    auto* kok = new QVBoxLayout(this);
+    // Tek sütunda (sözleşmedeki gibi) kayan liste, altında toplam ve "Ödemeye geç". Alçak
+    // pencerede (büyük yazı, kabuğun çubukları) bir satır kartı arama ve toplamla birlikte
+    // sığmaz: sepet sağda kendi kayan sütununa geçer, arama, ileti, toplam ve düğme solda kalır
+    // (duzeniSec).
+    auto* kok = new QHBoxLayout(this);
     kok->setContentsMargins(0, 0, 0, 0);
     kok->setSpacing(0);
+    auto* sol = new QWidget;
+    sol->setObjectName(QStringLiteral("satis-sol"));
+    auto* solDuzeni = new QVBoxLayout(sol);
+    solDuzeni->setContentsMargins(0, 0, 0, 0);
+    solDuzeni->setSpacing(0);
 
     auto* kaydirma = new SatisKaydirmasi;
     kaydirma->setObjectName(QStringLiteral("satis-listesi"));
     auto* icerik = new QWidget;
     auto* l = new QVBoxLayout(icerik);
+    icerikDuzeni_ = l;
     l->setSpacing(12);
-    temayiIzle(icerik, [l](const Tema& t) {
-        l->setContentsMargins(t.olcu(16), t.olcu(16), t.olcu(16), t.olcu(16));
-    });
-    auto* baslik = satisEtiketi(QStringLiteral("Satış"));
-    baslikYap(baslik, 1);
-    l->addWidget(baslik);
+
+    ustKisim_ = new QWidget;
+    auto* ul = new QVBoxLayout(ustKisim_);
+    ul->setContentsMargins(0, 0, 0, 0);
+    ul->setSpacing(12);
+    baslik_ = satisEtiketi(QStringLiteral("Satış"));
+    baslikYap(baslik_, 1);
+    ul->addWidget(baslik_);
 
     QPointer<SatisEkraniDurumu> durum = durum_;
     arama_ = new UrunArama(
@@ -659,28 +679,38 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
         [durum](const QString&) {
             if (durum) durum->bildir(QStringLiteral("Ürün bulunamadı"), true);
         });
-    l->addWidget(arama_);
+    ul->addWidget(arama_);
+    // Arama sonuçları açılınca dar sol sütuna sığmıyorsa sepet sütunu o sırada çekilir.
+    aramaSonuclari_ = arama_->findChild<QScrollArea*>(QStringLiteral("urun-arama-sonuclari"));
+    if (aramaSonuclari_) aramaSonuclari_->installEventFilter(this);
 
     mesaj_ = new CanliEtiket;
     mesaj_->setObjectName(QStringLiteral("satis-durum"));
-    l->addWidget(mesaj_);
+    ul->addWidget(mesaj_);
+    l->addWidget(ustKisim_);
 
-    auto* sepetBasligi = satisEtiketi(QStringLiteral("Sepet"));
-    baslikYap(sepetBasligi, 2);
-    l->addWidget(sepetBasligi);
+    sepetKisim_ = new QWidget;
+    sepetKisim_->setObjectName(QStringLiteral("satis-sepet-kismi"));
+    auto* sl = new QVBoxLayout(sepetKisim_);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sl->setSpacing(12);
+    sepetBasligi_ = satisEtiketi(QStringLiteral("Sepet"));
+    baslikYap(sepetBasligi_, 2);
+    sl->addWidget(sepetBasligi_);
 
     kartKutusu_ = new QWidget;
     kartDuzeni_ = new QVBoxLayout(kartKutusu_);
     kartDuzeni_->setContentsMargins(0, 0, 0, 0);
     kartDuzeni_->setSpacing(8);
-    l->addWidget(kartKutusu_);
+    sl->addWidget(kartKutusu_);
     bos_ = satisEtiketi(kSepetBos);
     bos_->setObjectName(QStringLiteral("satis-bos"));
     bos_->setProperty("ikincil", true);
-    l->addWidget(bos_);
+    sl->addWidget(bos_);
 
-    auto* dugmeler = new QHBoxLayout;
-    dugmeler->setSpacing(8);
+    // Düğmeler sığmayınca alt alta (iki sütunda sepet dar).
+    auto* dugmeKutusu = new QWidget;
+    auto* dugmeler = new SaranDuzen(8, SaranDuzen::Hiza::bas, dugmeKutusu);
     auto* kartsiz = new EtiketliDugme(
         QStringLiteral("Kartsız satır ekle"),
         [durum] {
@@ -697,35 +727,63 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
         false);
     genelIskonto_->setObjectName(QStringLiteral("genel-iskonto"));
     dugmeler->addWidget(genelIskonto_);
-    dugmeler->addStretch(1);
-    l->addLayout(dugmeler);
+    sl->addWidget(dugmeKutusu);
+    l->addWidget(sepetKisim_);
     l->addStretch(1);
     kaydirma->setWidget(icerik);
     icerik->setAutoFillBackground(false);
-    kok->addWidget(kaydirma, 1);
+    // Alçak sütunda alan kalanı alır (kendi en az boyu toplamı ve düğmeyi aşağı itmesin).
+    kaydirma->setMinimumHeight(1);
+    solDuzeni->addWidget(kaydirma, 1);
 
     auto* alt = new QWidget;
+    alt_ = alt;
     alt->setObjectName(QStringLiteral("satis-alt"));
     auto* al = new QVBoxLayout(alt);
-    al->setSpacing(8);
-    temayiIzle(alt, [al](const Tema& t) {
-        al->setContentsMargins(t.olcu(16), t.olcu(8), t.olcu(16), t.olcu(16));
-    });
     auto* ayirici = new QFrame;
     ayirici->setFrameShape(QFrame::HLine);
     ayirici->setFrameShadow(QFrame::Plain);
     al->addWidget(ayirici);
+    // Toplam ve düğme alt alta; alçak tek sütunda yer varsa yan yana (liste yer kazansın).
+    auto* toplamVeDugme = new QWidget;
+    toplamDuzeni_ = new QBoxLayout(QBoxLayout::TopToBottom, toplamVeDugme);
+    toplamDuzeni_->setContentsMargins(0, 0, 0, 0);
     toplam_ = satisEtiketi();
     toplam_->setObjectName(QStringLiteral("satis-toplam"));
-    // Büyük yazı; başlık değil (ekran okuyucu onu tutar olarak okur).
+    // Büyük yazı; başlık değil (ekran okuyucu onu tutar olarak okur). Kaydırmadan görünür.
     toplam_->setProperty("baslik", 1);
-    al->addWidget(toplam_);
+    toplam_->setProperty("tutarGorunur", true);
+    toplamDuzeni_->addWidget(toplam_, 1);
     odemeyeGec_ = new EtiketliDugme(QStringLiteral("Ödemeye geç"), [durum] {
         if (durum) korumaliBaslat("ödemeye geç", durum->odemeyeGec());
     });
     odemeyeGec_->setObjectName(QStringLiteral("odemeye-gec"));
-    al->addWidget(odemeyeGec_);
-    kok->addWidget(alt);
+    toplamDuzeni_->addWidget(odemeyeGec_);
+    al->addWidget(toplamVeDugme);
+    temayiIzle(alt, [this](const Tema& t) { paylariKur(t); });
+    solDuzeni->addWidget(alt);
+    kok->addWidget(sol, 2);
+
+    // İki sütunda sepetin kendi kayan sütunu (sepet kısmı oraya taşınır).
+    ayiriciDikey_ = new QFrame;
+    ayiriciDikey_->setFrameShape(QFrame::VLine);
+    ayiriciDikey_->setFrameShadow(QFrame::Plain);
+    ayiriciDikey_->hide();
+    kok->addWidget(ayiriciDikey_);
+    sepetKaydirma_ = new SatisKaydirmasi;
+    sepetKaydirma_->setObjectName(QStringLiteral("satis-sepeti"));
+    auto* sepetIcerik = new QWidget;
+    sepetIcerikDuzeni_ = new QVBoxLayout(sepetIcerik);
+    temayiIzle(sepetIcerik, [this](const Tema& t) {
+        const int m = t.olcu(8);
+        sepetIcerikDuzeni_->setContentsMargins(m, m, m, m);
+    });
+    sepetIcerikDuzeni_->addStretch(1);
+    sepetKaydirma_->setWidget(sepetIcerik);
+    sepetIcerik->setAutoFillBackground(false);
+    sepetKaydirma_->hide();
+    kok->addWidget(sepetKaydirma_, 3);
+    temayiIzle(this, [this](const Tema&) { duzeniPlanla(); });
 
     connect(durum_, &SatisEkraniDurumu::aramayaDon, this, korumali("satış araması odağı", [this] {
                 if (isVisible()) arama_->alan()->setFocus(Qt::OtherFocusReason);
@@ -735,12 +793,171 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     yenile();
 }
 
+void SatisEkrani::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    koru("satış düzeni", [this] { duzeniSec(); });
+}
+
+bool SatisEkrani::tekSutunSigar() const {
+    const Tema t = Tema::of(this);
+    // Tek sütunda kayan listeye başlık, arama, "Sepet" ve bir satır kartı (en sık boyu: ad,
+    // tutar ve düğmeler) sığmalı; toplam ve düğme altta. Ölçüler sütun sayısından bağımsız
+    // alınır (iki sütunda toplam küçük yazılır, paylar daralır): düzen gidip gelmesin. İletiye
+    // de bakılmaz: belirip kaybolunca düzen değişmesin.
+    constexpr int kKartYuksekligi = 112;
+    const int bosluk = 12;
+    const int tekSutun = t.olcu(16) * 2 + baslik_->sizeHint().height() + bosluk +
+                         arama_->sizeHint().height() + bosluk + sepetBasligi_->sizeHint().height() +
+                         bosluk + t.olcu(kKartYuksekligi);
+    QFont toplamYazisi = font();
+    toplamYazisi.setPixelSize(int(std::lround(22 * t.yaziOlcegi)));
+    toplamYazisi.setBold(true);
+    const int altYukseklik = t.olcu(8) + 1 + t.olcu(8) + QFontMetrics(toplamYazisi).height() +
+                             t.olcu(8) + odemeyeGec_->sizeHint().height() + t.olcu(16);
+    return height() >= tekSutun + altYukseklik;
+}
+
+bool SatisEkrani::ikiSutunGerekir() const {
+    if (tekSutunSigar()) return false;
+    const Tema t = Tema::of(this);
+    // İki sütun ancak ikisi de sığarsa: sağda sepetin (kartın düğme satırı), solda arama ve
+    // düğmenin en azı.
+    const int cubuk = sepetKaydirma_->verticalScrollBar()->sizeHint().width();
+    const int sol = std::max({arama_->minimumSizeHint().width(),
+                              odemeyeGec_->minimumSizeHint().width(), t.olcu(160)}) +
+                    2 * t.olcu(8) + cubuk;
+    return width() >= sepetSutunuGenisligi() + sol + 1;
+}
+
+int SatisEkrani::sepetSutunuGenisligi() const {
+    const Tema t = Tema::of(this);
+    const int cubuk = sepetKaydirma_->verticalScrollBar()->sizeHint().width();
+    // Kartın düğme satırı (azalt, artır, "Miktar gir", "İskonto") sıkışmamalı: boş sepette de
+    // aynı genişlik ayrılır (ilk satır eklenince düzen değişmesin).
+    constexpr int kKartEnAz = 290;
+    int kart = t.olcu(kKartEnAz);
+    // Kartların düğme satırları aynı: ilk kartınki ölçülür (uzun sepette her okutmada bütün
+    // kartlar gezilmesin).
+    auto* d = kartKutusu_->findChild<QWidget*>(QStringLiteral("satir-dugmeleri"));
+    if (QLayout* l = d ? d->layout() : nullptr) {
+        // Düğmelerin en az boyları (denetim en küçük ipucunun altına sıkışmaz) ve aralar.
+        int g = l->contentsMargins().left() + l->contentsMargins().right();
+        int n = 0;
+        for (int i = 0; i < l->count(); ++i) {
+            QWidget* w = l->itemAt(i)->widget();
+            if (!w || w->isHidden()) continue;
+            g += std::max({w->sizeHint().width(), w->minimumSizeHint().width(), w->minimumWidth()});
+            ++n;
+        }
+        g += std::max(0, n - 1) * std::max(0, l->spacing());
+        kart = std::max(kart, g + t.olcu(16) + 2);
+    }
+    return std::max(sepetKisim_->minimumSizeHint().width(), kart) + 2 * t.olcu(8) + cubuk;
+}
+
+bool SatisEkrani::eventFilter(QObject* o, QEvent* e) {
+    // Sonuç satırları bu turda kuruluyor: genişlikleri sonra bellidir.
+    if (o == aramaSonuclari_ && (e->type() == QEvent::Show || e->type() == QEvent::Hide))
+        duzeniPlanla();
+    return QWidget::eventFilter(o, e);
+}
+
+void SatisEkrani::paylariKur(const Tema& t) {
+    // Alçak pencerede (iki sütunda sol sütun da) paylar dar, toplam bir boy küçük yazılır:
+    // arama, toplam ve düğme sığsın.
+    const bool dar = ikiSutun_ || sikisik_;
+    if (toplam_->property("baslik").toInt() != (dar ? 2 : 1)) {
+        toplam_->setProperty("baslik", dar ? 2 : 1);
+        stiliYenile(toplam_);
+    }
+    const int yan = t.olcu(dar ? 8 : 16), dik = t.olcu(dar ? 4 : 16);
+    icerikDuzeni_->setContentsMargins(yan, dik, yan, dik);
+    if (auto* al = qobject_cast<QVBoxLayout*>(alt_->layout())) {
+        al->setContentsMargins(yan, dar ? 0 : t.olcu(8), yan, dik);
+        al->setSpacing(t.olcu(dar ? 4 : 8));
+    }
+    toplamDuzeni_->setSpacing(t.olcu(dar ? 4 : 8));
+}
+
+void SatisEkrani::duzeniPlanla() {
+    // Denetimlerin boyları cilalanınca (yazı ölçeği, stil) ve kartlar kurulunca kesinleşir:
+    // karar bir sonraki turda yeniden verilir.
+    if (duzenBekliyor_) return;
+    duzenBekliyor_ = true;
+    QTimer::singleShot(0, this, korumali("satış düzeni", [this] {
+                           duzenBekliyor_ = false;
+                           duzeniSec();
+                       }));
+}
+
+void SatisEkrani::duzeniSec() {
+    const bool iki = ikiSutunGerekir();
+    const Tema t = Tema::of(this);
+    // İki sütunda sol sütun arama sonuçlarını sığdırmıyorsa sonuçlar açıkken sepet sütunu
+    // gizlenir (arama bütün genişliği alır; ürün seçilince sepet döner).
+    bool sepetGizli = false;
+    if (iki && aramaSonuclari_ && aramaSonuclari_->isVisibleTo(this) && aramaSonuclari_->widget()) {
+        const int cubuk = sepetKaydirma_->verticalScrollBar()->sizeHint().width();
+        const int gereken = aramaSonuclari_->widget()->minimumSizeHint().width() + cubuk +
+                            2 * aramaSonuclari_->frameWidth() + 2 * t.olcu(8) + cubuk;
+        sepetGizli = width() - sepetSutunuGenisligi() - 1 < gereken;
+    }
+    sepetKaydirma_->setVisible(iki && !sepetGizli);
+    ayiriciDikey_->setVisible(iki && !sepetGizli);
+    sepetKaydirma_->setMinimumWidth(iki ? sepetSutunuGenisligi() : 0);
+    // Tek sütun ama alçak: toplam ve düğme sığıyorsa yan yana, paylar dar.
+    const bool sikisik = !iki && !tekSutunSigar();
+    const int toplamGenisligi = toplam_->fontMetrics().horizontalAdvance(toplam_->text()) +
+                                toplam_->contentsMargins().left() +
+                                toplam_->contentsMargins().right() + 2;
+    const bool yanYana = sikisik && width() >= toplamGenisligi + t.olcu(8) +
+                                                   odemeyeGec_->sizeHint().width() + 2 * t.olcu(8);
+    toplamDuzeni_->setDirection(yanYana ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (sikisik != sikisik_) {
+        sikisik_ = sikisik;
+        paylariKur(t);
+    }
+    if (iki == ikiSutun_) return;
+    ikiSutun_ = iki;
+    // Taşınan kısımdaki odak taşınınca düşer: geri verilir.
+    QPointer<QWidget> odak = QApplication::focusWidget();
+    const bool odakTasiniyor = odak && sepetKisim_->isAncestorOf(odak);
+    if (iki) {
+        icerikDuzeni_->removeWidget(sepetKisim_);
+        sepetIcerikDuzeni_->insertWidget(0, sepetKisim_);
+    } else {
+        sepetIcerikDuzeni_->removeWidget(sepetKisim_);
+        icerikDuzeni_->insertWidget(1, sepetKisim_);
+    }
+    sepetKisim_->show();
+    paylariKur(t);
+    if (odakTasiniyor && odak) odak->setFocus(Qt::OtherFocusReason);
+    sonSatiriGoster();
+}
+
+void SatisEkrani::sonSatiriGoster() {
+    // Son eklenen (ya da miktarı değişen) satırın kartı görünür kaydırılır; odaktaki arama
+    // aynı listedeyse yine görünür kalır (odak izlenir).
+    if (degisenSatir_ < 0 || degisenSatir_ >= kartDuzeni_->count()) return;
+    QWidget* kart = kartDuzeni_->itemAt(int(degisenSatir_))->widget();
+    if (!kart) return;
+    QPointer<QWidget> k(kart);
+    QTimer::singleShot(0, this, korumali("son satırı göster", [k] {
+                           if (!k) return;
+                           kaydirarakGoster(k);
+                           // Aynı listedeki odak (arama) öne geçer.
+                           if (QWidget* odak = QApplication::focusWidget())
+                               if (k->window() == odak->window()) kaydirarakGoster(odak);
+                       }));
+}
+
 bool SatisEkrani::event(QEvent* e) {
     const bool sonuc = QWidget::event(e);
     if (e->type() == QEvent::Show || e->type() == QEvent::ParentChange) {
         koru("satış ekranı", [this] {
             durum_->bagimliliklarDegisti();
             yenileyici_->simdi();
+            duzeniPlanla();
         });
     }
     return sonuc;
@@ -752,7 +969,22 @@ void SatisEkrani::yenile() {
         izlenenSepet_ = sepet;
         yenileyici_->izle(sepet);
     }
+    // Eklenen ya da miktarı değişen satır (kartı görünür kaydırılır).
+    QList<QPair<QString, QString>> iz;
+    if (sepet)
+        for (const SepetKalemi& k : sepet->kalemler()) iz.append({k.ad, k.miktar});
+    degisenSatir_ = -1;
+    for (qsizetype i = 0; i < iz.size(); ++i) {
+        if (i >= satirIzi_.size() || satirIzi_[i] != iz[i]) {
+            degisenSatir_ = i;
+            if (i >= satirIzi_.size() || satirIzi_[i].first != iz[i].first) break;
+        }
+    }
+    if (iz.size() > satirIzi_.size()) degisenSatir_ = iz.size() - 1;
+    satirIzi_ = iz;
     kartlariKur();
+    sonSatiriGoster();
+    duzeniPlanla();
     const bool dolu = sepet && !sepet->bos();
     bos_->setVisible(!dolu);
     genelIskonto_->setVisible(dolu);

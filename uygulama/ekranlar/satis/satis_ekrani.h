@@ -26,6 +26,7 @@
 #include "kesinti/sepet_durumu.h"
 #include "ses/ses_taslagi.h"
 
+class QBoxLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -38,6 +39,7 @@ class EtiketliDugme;
 class KesintiKurulumu;
 class SatisSimgeDugmesi;
 class Yenileyici;
+struct Tema;
 
 // Hızlı cari formunu açan iş: eklenen cari ya da kaydetmeden kapanırsa boş.
 using YeniCariAcici = std::function<QCoro::Task<std::optional<CariSecimi>>(QWidget* baglam)>;
@@ -178,14 +180,43 @@ class SatisEkrani : public QWidget {
     UrunArama* arama() const { return arama_; }
     QList<SatirKarti*> kartlar() const { return kartlar_; }
 
+    // Alçak pencerede sepet sağdaki kendi kayan sütununda (arama, toplam ve düğme solda).
+    bool ikiSutunlu() const { return ikiSutun_; }
+
   protected:
     bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     void yenile();
     void kartlariKur();
+    bool tekSutunSigar() const;
+    bool ikiSutunGerekir() const;
+    int sepetSutunuGenisligi() const;
+    void duzeniSec();
+    void duzeniPlanla();
+    void paylariKur(const Tema& t);
+    void sonSatiriGoster();
 
     SatisEkraniDurumu* durum_;
+    QVBoxLayout* icerikDuzeni_;
+    QWidget* ustKisim_;    // başlık, arama, ileti
+    QWidget* sepetKisim_;  // "Sepet", kartlar, boş sepet yazısı, düğmeler
+    QLabel* baslik_;
+    QLabel* sepetBasligi_;
+    QWidget* alt_;  // toplam ve "Ödemeye geç"
+    QScrollArea* aramaSonuclari_ = nullptr;
+    QFrame* ayiriciDikey_;
+    QScrollArea* sepetKaydirma_;
+    QVBoxLayout* sepetIcerikDuzeni_;
+    bool ikiSutun_ = false;
+    bool sikisik_ = false;  // tek sütun ama alçak
+    QBoxLayout* toplamDuzeni_ = nullptr;
+    bool duzenBekliyor_ = false;
+    // Kartların son hâli (ad, miktar): eklenen ya da değişen satırı bulmak için.
+    QList<QPair<QString, QString>> satirIzi_;
+    qsizetype degisenSatir_ = -1;
     UrunArama* arama_;
     CanliEtiket* mesaj_;
     QWidget* kartKutusu_;

@@ -39,6 +39,13 @@ QLabel* sonucSatiri(const QString& metin, const QString& okunus, const QString& 
     return l;
 }
 
+// Geçici numara ("K-A7-000005") satır sonunda tirede bölünmez: tirenin ardına sözcük
+// birleştirici (U+2060, görünmez) konur. Ekran okuyucu numarayı düz okur.
+QString kirilmazNumara(QString no) {
+    no.replace(QLatin1Char('-'), QStringLiteral("-\u2060"));
+    return no;
+}
+
 bool sifirdanBuyuk(const QString& tutar) {
     if (tutar.trimmed().isEmpty()) return false;
     try {
@@ -70,8 +77,9 @@ SatisSonucu::SatisSonucu(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::mov
     // etkinliği alıyordu; "Yeni satış" odakta kalsa da halkası çizilmiyor, Enter çalışmıyordu.
     baslik->goster(QStringLiteral("Satış kaydedildi"));
     if (ayar_.geciciNo) {
-        const QString m = QStringLiteral("Geçici numara: ") + *ayar_.geciciNo;
-        l->addWidget(sonucSatiri(m, m, QStringLiteral("sonuc-no")));
+        const QString m = QStringLiteral("Geçici numara: ");
+        l->addWidget(sonucSatiri(m + kirilmazNumara(*ayar_.geciciNo), m + *ayar_.geciciNo,
+                                 QStringLiteral("sonuc-no")));
     }
     Dec toplam;
     try {
@@ -79,12 +87,12 @@ SatisSonucu::SatisSonucu(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::mov
     } catch (const BicimHatasi&) {
     }
     l->addWidget(sonucSatiri(QStringLiteral("Toplam: ") + tlGoster(toplam),
-                             QStringLiteral("Toplam ") + tutarOkunus(toplam),
+                             QStringLiteral("Toplam ") + tutarOkunusVeyaGosterim(toplam),
                              QStringLiteral("sonuc-toplam")));
     if (sifirdanBuyuk(ayar_.paraUstu)) {
         const Dec ustu(ayar_.paraUstu);
         l->addWidget(sonucSatiri(QStringLiteral("Para üstü: ") + tlGoster(ustu),
-                                 QStringLiteral("Para üstü ") + tutarOkunus(ustu),
+                                 QStringLiteral("Para üstü ") + tutarOkunusVeyaGosterim(ustu),
                                  QStringLiteral("sonuc-para-ustu")));
     }
 
@@ -119,6 +127,9 @@ SatisSonucu::SatisSonucu(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::mov
                                },
                                nullptr, true, true, false});
     yeni_->setObjectName(QStringLiteral("yeni-satis"));
+    // Odaktaki "Yeni satış"ta Enter de boşluk gibi basar (düğme diyalogda değil: Qt kendiliğinden
+    // yalnız boşluğu tanır).
+    yeni_->setAutoDefault(true);
     // Görünüm gelince odak "Yeni satış"ta: Enter yeni satışa döner.
     ilkOdakYap(yeni_);
     l->addWidget(yeni_, 0, Qt::AlignHCenter);

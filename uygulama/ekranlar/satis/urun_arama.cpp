@@ -14,6 +14,7 @@
 #include "altyapi/gorev_grubu.h"
 #include "altyapi/is_parcacigi.h"
 #include "altyapi/koruma.h"
+#include "arayuz/canli_etiket.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
 #include "arayuz/odak.h"
@@ -27,6 +28,7 @@
 namespace lorbek {
 
 const QString kFiyatYokElle = QStringLiteral("Fiyat yok, elle girilecek");
+const QString kUrunBulunamadi = QStringLiteral("Ürün bulunamadı");
 
 namespace {
 
@@ -139,6 +141,8 @@ void UrunAramaDurumu::degisti() {
     }
     bekleyen_ = Istek{metin, nesil_, false};
     if (!calisiyor_) siradakiniBaslat();
+    // Önceki anahtarın boş sonucu, arama sürerken "Ürün bulunamadı" diye kalmasın.
+    if (sonuc_.urunler.empty()) bildir();
 }
 
 void UrunAramaDurumu::gonder() {
@@ -397,6 +401,10 @@ UrunArama::UrunArama(OkumaIslevi okuma, std::function<void(const UrunSecimi&)> o
     listeIci_->setAutoFillBackground(false);
     liste_->hide();
     l->addWidget(liste_);
+    bulunamadi_ = new CanliEtiket;
+    bulunamadi_->setObjectName(QStringLiteral("urun-arama-yok"));
+    bulunamadi_->setProperty("ikincil", true);
+    l->addWidget(bulunamadi_);
 
     // Yazılan her değişiklik aranır; aynı olay turundaki değişiklikler (okuyucunun art arda
     // gelen tuşları) bir kez aranır. Enter ve seçim bekleyen aramayı gereksiz kılar.
@@ -455,6 +463,9 @@ void UrunArama::listeyiKur() {
     }
     liste_->setVisible(!sonuclar.empty());
     liste_->updateGeometry();
+    // Boş liste sessiz kalmaz: yazılan metne uyan ürün yok.
+    const bool bos = sonuclar.empty() && !durum_->ariyor() && !alan_->text().trimmed().isEmpty();
+    bulunamadi_->goster(bos ? kUrunBulunamadi : QString());
 }
 
 }  // namespace lorbek

@@ -25,6 +25,7 @@ class QVBoxLayout;
 
 namespace lorbek {
 
+class CanliEtiket;
 class GorevGrubu;
 class KesintiOkuma;
 
@@ -40,6 +41,7 @@ using OkumaIslevi = std::function<std::shared_ptr<KesintiOkuma>()>;
 
 // "Fiyat yok, elle girilecek".
 extern const QString kFiyatYokElle;
+extern const QString kUrunBulunamadi;  // "Ürün bulunamadı"
 
 // Bir aramanın sonucu: eşleşmeler ve satırlarının kart fiyatları (brüt, birimsiz ve listesiz;
 // çözülmezse yok), aynı sırayla.
@@ -147,7 +149,8 @@ class UrunSatiri : public QAbstractButton {
 }  // namespace urun_arama
 
 // Arama sütunu: "Ürün adı ya da barkod" alanı (kimlik "urun-arama", önde arama simgesi, ekran
-// açılınca odakta) ve sonuçlar varsa altında içeriği kadar, en çok 280 yüksekliğinde kayan liste.
+// açılınca odakta) ve sonuçlar varsa altında içeriği kadar, en çok 280 yüksekliğinde kayan liste;
+// yazılan metne uyan ürün yoksa listenin yerinde "Ürün bulunamadı" (kimlik "urun-arama-yok").
 class UrunArama : public QWidget {
     Q_OBJECT
   public:
@@ -163,6 +166,7 @@ class UrunArama : public QWidget {
 
     QLineEdit* alan_;
     UrunAramaDurumu* durum_;
+    CanliEtiket* bulunamadi_;  // yazılan metne uyan ürün yoksa "Ürün bulunamadı"
     QScrollArea* liste_;
     QWidget* listeIci_;
     QVBoxLayout* listeDuzeni_;

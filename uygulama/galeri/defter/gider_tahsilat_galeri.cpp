@@ -1,5 +1,6 @@
 // Gider ile tahsilat ve ödeme formlarının galerisi, gerçek kurulum köküyle: boş, reddedilmiş,
-// fişli ve kaydedilmiş hâller; kart uyarısı; sesli taslakla onay şeridi (okunmuş).
+// fişli ve kaydedilmiş hâller; kategorisiz şirket; kart uyarısı; sesli taslakla onay şeridi
+// (okunmuş).
 
 #include <QComboBox>
 #include <QLayout>
@@ -96,6 +97,15 @@ GALERI_SAHNESI(gider_ekrani) {
     sahne.cek(QStringLiteral("taslak"), o.gezgin(), defterSayfasi(ekran));
 }
 
+// Şirketin hiç gider kategorisi yok: form nereden ekleneceğini söyler.
+GALERI_SAHNESI(gider_ekrani_kategorisiz) {
+    CariOrtami o;
+    o.sql(QStringLiteral("DELETE FROM kategori"));
+    auto* ekran = new GiderEkrani(nullptr, GiderEkraniAyari{});
+    defterGaleriPenceresi(sahne, o, ekran);
+    sahne.cek(QStringLiteral("bos"), o.gezgin(), nullptr);
+}
+
 GALERI_SAHNESI(tahsilat_ekrani) {
     CariOrtami o;
     TahsilatEkraniAyari a;
@@ -110,6 +120,17 @@ GALERI_SAHNESI(tahsilat_ekrani) {
     korumaliBaslat("galeri", ekran->durum()->kaydet());  // cari yok: reddedilir
     sahne.olaylar();
     sahne.cek(QStringLiteral("kart-uyarisi"), o.gezgin(), defterSayfasi(ekran));
+
+    // Dikkatsiz el: programın okuyamadığı tutar alanda ve kaydederken reddedilir.
+    ekran->cariSecici()->durum()->sec(CariSecimi::ozet(o.cari(1)));
+    ekran->tutarAlani()->setMetin(QStringLiteral("1.000.000.000.000.000.000.000"));
+    sahne.olaylar();
+    korumaliBaslat("galeri", ekran->durum()->kaydet());
+    sahne.olaylar();
+    sahne.cek(QStringLiteral("tutar-cok-buyuk"), o.gezgin(), defterSayfasi(ekran));
+    ekran->tutarAlani()->setMetin(QString());
+    ekran->cariSecici()->durum()->sec(std::nullopt);
+    sahne.olaylar();
 
     auto t = std::make_shared<TahsilatTaslagi>();
     t->duyulanMetin = QStringLiteral("Ahmet'ten 500 lira tahsilat");

@@ -141,6 +141,17 @@ GALERI_SAHNESI(kullanici_secimi) {
     s->durum()->sec(s->durum()->kullanicilar()->at(1));
     s->durum()->beklemeBasla(std::chrono::seconds{120});
     sahne.cek(QStringLiteral("pin-beklemesi"));
+    // Giriş sürerken (kasa açılıyor, profil bağlanıyor): kasanın depodan okunuşu tutulur.
+    s->durum()->sec(s->durum()->kullanicilar()->at(0));
+    Tamamlayici<> tutma;
+    o.platform->kapi = [tutma](const QString&, const QString&) -> QCoro::Task<> { co_await tutma; };
+    s->durum()->pin = kKullaniciPini;
+    auto giris = s->durum()->gir();
+    sahne.bekle([&] { return s->durum()->mesgul(); }, QStringLiteral("giriş"));
+    sahne.cek(QStringLiteral("giris-yapiliyor"));
+    o.platform->kapi = nullptr;
+    tutma.tamamla();
+    gorevBekle(std::move(giris));
 }
 
 GALERI_SAHNESI(kullanici_ekle) {

@@ -1,6 +1,8 @@
 // İşletme kabuğunun tamamı: pencere genişliğinde, 900 genişlikte (yan menü yazı ölçeğinde yer
 // kalınca, yoksa alt çubuk) ve darda (600, alt çubuk); her biri asistan paneli kapalı ve açık
-// (çok genişte yazı ölçeğinde yer kalınca içeriğin yanında, yoksa altında); apartman firması.
+// (çok genişte yazı ölçeğinde yer kalınca içeriğin yanında, yoksa altında); ticari firmada her
+// genişlikte satış ekranı üç satırlı sepetle (çubuklar yüksekliğin yarısını alırken bir satır
+// bütünüyle görünür); apartman firması.
 
 #include <QApplication>
 
@@ -9,7 +11,9 @@
 #include "arayuz/gezgin.h"
 #include "arayuz/tema.h"
 #include "ekranlar/isletme/kabuk.h"
+#include "ekranlar/satis/satis_ekrani.h"
 #include "galeri/galeri.h"
+#include "kesinti/sepet_durumu.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -92,17 +96,45 @@ struct KabukGaleriKoku {
         kabuk->durum()->paneliKapat();
         yenile();
     }
+
+    // Satış hedefi üç kartsız satırla; sonra özete döner (sepet ekranla yaşar, bir kez dolar).
+    void satisCek(const QString& on) {
+        if (!kabuk->durum()->git(QStringLiteral("satis"))) return;
+        yenile();
+        auto* ekran = gezgin.findChild<SatisEkrani*>();
+        if (!sahne.bekle([&] { return ekran && ekran->durum()->sepet(); },
+                         QStringLiteral("satış ekranı")))
+            return;
+        SepetDurumu& sepet = *ekran->durum()->sepet();
+        if (sepet.bos()) {
+            sepet.elleSatir(QStringLiteral("Ekmek"), QStringLiteral("10.00"),
+                            QStringLiteral("0.01"));
+            sepet.elleSatir(QStringLiteral("Süt 1 lt"), QStringLiteral("32.50"),
+                            QStringLiteral("0.01"));
+            sepet.elleSatir(QStringLiteral("Poşet (büyük boy, baskılı)"), QStringLiteral("0.50"),
+                            QStringLiteral("0.20"));
+            ekran->durum()->toplamla(QStringLiteral("Poşet (büyük boy, baskılı) sepete eklendi."));
+        }
+        yenile();
+        sahne.cek(on + QStringLiteral("-satis"), &gezgin, nullptr);
+        kabuk->durum()->git(QStringLiteral("ozet"));
+        yenile();
+    }
 };
 
 // Geniş, orta ve dar kabuk; her biri asistan paneli kapalı ve açık.
 void isletmeKabuguSahnesi(galeri::Sahne& sahne, const char* tur) {
     KabukGaleriKoku k(sahne, tur);
     if (!k.tamOldu()) return;
+    const bool satis = QString::fromUtf8(tur) == QStringLiteral("ticari");
     k.panelliCek(QStringLiteral("genis"));
+    if (satis) k.satisCek(QStringLiteral("genis"));
     k.genislik(kKabukGaleriOrtaGenislik);
     k.panelliCek(QStringLiteral("orta"));
+    if (satis) k.satisCek(QStringLiteral("orta"));
     k.genislik(kKabukGaleriDarGenislik);
     k.panelliCek(QStringLiteral("dar"));
+    if (satis) k.satisCek(QStringLiteral("dar"));
 }
 
 }  // namespace

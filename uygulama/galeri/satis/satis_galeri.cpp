@@ -3,6 +3,7 @@
 // veritabanı, gerçek yazma hizmeti ve yazdırma üzerinde.
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QScrollArea>
 
 #include "../../tests/arayuz/girdi.h"
@@ -61,6 +62,10 @@ GALERI_SAHNESI(satis_ekrani) {
     olaylar();
     sahne.cek(QStringLiteral("satirli"), g,
               satisGaleriIcerigi(o->ekran(), QStringLiteral("satis-listesi")));
+    // Yazılan metne uyan ürün yok: alanın altında söylenir.
+    o->aramaYaz(QStringLiteral("869"));
+    sahne.cek(QStringLiteral("arama-bulunamadi"), g, nullptr);
+    o->ekran()->arama()->alan()->clear();
     o->ekran()->durum()->bildir(QStringLiteral("Ürün bulunamadı"), true);
     o->aramaYaz(QStringLiteral("simit"));
     sahne.cek(QStringLiteral("arama-sonuclari"), g, nullptr);
@@ -118,6 +123,21 @@ GALERI_SAHNESI(satis_diyaloglari) {
             olaylar();
         }
     }
+    // Dikkatsiz el: satışı programın okuyamayacağı tutara vardıran miktar alanda reddedilir.
+    if (auto* dugme = o->ekran()->findChild<QAbstractButton*>(QStringLiteral("satir-miktar"))) {
+        dugme->click();
+        olaylar();
+        if (sahne.bekle([&] { return g->ust()->tur() == RotaTuru::diyalog; },
+                        QStringLiteral("miktar-cok-buyuk"))) {
+            auto* alan = g->ust()->icerik()->findChild<QLineEdit*>(QStringLiteral("metin-alani"));
+            alan->setText(QStringLiteral("99999999999999999999"));
+            tus(alan, Qt::Key_Return);
+            olaylar();
+            sahne.cek(QStringLiteral("miktar-cok-buyuk"), g, nullptr);
+            g->cik();
+            olaylar();
+        }
+    }
     o->islerBitsin();
 }
 
@@ -145,6 +165,19 @@ GALERI_SAHNESI(satis_odeme) {
     sahne.cek(QStringLiteral("dar"), g, satisGaleriIcerigi(s, QStringLiteral("odeme-formu")));
     g->resize(boy);
     olaylar();
+    // Dikkatsiz el: dev tutar alanda ve tamamlamada reddedilir.
+    s->durum()->parcaSil(1);
+    s->durum()->turSec(PosAyari::Tur::okc);
+    olaylar();
+    if (auto* alan = s->findChild<QLineEdit*>(QStringLiteral("parca-0-tutar"))) {
+        alan->selectAll();
+        yaz(alan, QStringLiteral("1.000.000.000.000.000.000.000"));
+        olaylar();
+        korumaliBaslat("galeri tamamlaması", s->durum()->tamamla());
+        olaylar();
+        sahne.cek(QStringLiteral("tutar-cok-buyuk"), g,
+                  satisGaleriIcerigi(s, QStringLiteral("odeme-formu")));
+    }
     o->islerBitsin();
 }
 

@@ -25,8 +25,8 @@
 #include "arayuz/yenileyici.h"
 #include "girdi.h"
 #include "hatalar.h"
-#include "sanal_zaman.h"
 #include "pencere_sayaci.h"
+#include "sanal_zaman.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -206,6 +206,53 @@ TEST(ArayuzAltyapisi, YeniIletiKaydirilanSayfadaGorunurYereGelir) {
     ileti->goster(QStringLiteral("Kod 6 rakamdır."), true);
     olaylar();
     EXPECT_EQ(alan.verticalScrollBar()->value(), 0);
+}
+
+TEST(ArayuzAltyapisi, OdaktakiDenetimKaydirilanSayfadaGorunurKalir) {
+    // Odak programla verilince de (açılış odağı, hatanın alanı) denetim görünür kaydırılır; odak
+    // oradayken üstüne içerik eklenince (ileti, büyüyen yazı) yine görünür kalır; kullanıcının
+    // kaydırması ise boy değişmedikçe geri alınmaz. İç içe alanlarda içten dışa.
+    odakGorunurKalsin();
+    QScrollArea dis;
+    dis.setWidgetResizable(true);
+    auto* sutun = new QWidget;
+    auto* l = new QVBoxLayout(sutun);
+    for (int i = 0; i < 30; ++i) l->addWidget(new QLabel(QStringLiteral("Satır %1").arg(i)));
+    auto* ic = new QScrollArea;
+    ic->setWidgetResizable(true);
+    ic->setFixedHeight(120);
+    auto* icSutun = new QWidget;
+    auto* il = new QVBoxLayout(icSutun);
+    for (int i = 0; i < 10; ++i) il->addWidget(new QLabel(QStringLiteral("İç %1").arg(i)));
+    auto* alan = new QLineEdit;
+    // Pencere etkinleşince Qt ilk denetimi odaklamasın: odağı sınama verir.
+    alan->setFocusPolicy(Qt::ClickFocus);
+    il->addWidget(alan);
+    ic->setWidget(icSutun);
+    ic->setFocusPolicy(Qt::NoFocus);
+    l->addWidget(ic);
+    dis.setWidget(sutun);
+    dis.setFocusPolicy(Qt::NoFocus);
+    dis.resize(300, 200);
+    etkinlestir(&dis);
+    ASSERT_EQ(dis.verticalScrollBar()->value(), 0);
+    auto gorunur = [&] { return alan->visibleRegion().boundingRect().size() == alan->size(); };
+    EXPECT_FALSE(gorunur());
+    alan->setFocus(Qt::OtherFocusReason);
+    olaylar();
+    EXPECT_TRUE(gorunur()) << dis.verticalScrollBar()->value() << " "
+                           << ic->verticalScrollBar()->value();
+
+    // Üstüne satırlar eklenir: alan aşağı kayar, görünür kalır.
+    for (int i = 0; i < 5; ++i) il->insertWidget(0, new QLabel(QStringLiteral("Yeni %1").arg(i)));
+    olaylar();
+    EXPECT_TRUE(gorunur());
+
+    // Kullanıcı dış sayfayı başa kaydırır: boy değişmedikçe yerinde kalır.
+    dis.verticalScrollBar()->setValue(0);
+    olaylar();
+    EXPECT_EQ(dis.verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(gorunur());
 }
 
 TEST(ArayuzAltyapisi, TekSatirEtiketUcNoktaylaKisaltirTamMetniSaklar) {

@@ -311,8 +311,13 @@ TEST(Tema, RolCiftleriHerTemadaEsiklerinUstunde) {
             {"seçili sekme hapı / çubuk", s.birincil, s.yuzeyKap, 3.0},
             {"seçili bölüm / çubuk", s.birincil, s.yuzeyKap, 3.0},
             {"seçimsiz sekme / çubuk", s.yuzeyVaryantUzeri, s.yuzeyKap, 4.5},
+            {"yer tutucu / alan", s.yerTutucu, s.yuzey, 4.5},
+            {"yer tutucu / diyalog kartı", s.yerTutucu, s.yuzeyKapYuksek, 4.5},
+            // Boş alan dolu görünmesin: yer tutucu yazılmış metinden gözle ayrılır.
+            {"yazılmış metin / yer tutucu", s.yuzeyUzeri, s.yerTutucu, 1.5},
         };
         for (const Cift& c : ciftler) EXPECT_GE(karsitlik(c.on, c.zemin), c.esik) << c.ad;
+        EXPECT_EQ(t.palet().color(QPalette::Active, QPalette::PlaceholderText), s.yerTutucu);
         // Her kayıt durumunun kendi rengi: bekliyor, gönderildi ve reddedildi ayrı.
         EXPECT_NE(s.uyariKap, s.basariKap);
         EXPECT_NE(s.uyariKap, s.hataKap);
@@ -353,5 +358,34 @@ TEST(Tema, SecimCipiHerTemadaOkunurVeSeciliHaliYuzeydenAyrilir) {
         };
         for (const Cift& c : ciftler) EXPECT_GE(karsitlik(c.on, c.zemin), c.esik) << c.ad;
         EXPECT_EQ(secimsiz.zemin.alpha(), 0);
+    }
+}
+
+TEST(Tema, YerTutucuHerTemadaKendiRengindeCizilir) {
+    // Stil sayfasının "color" kuralı yer tutucuyu yazının yarı saydamına çeviriyordu (açık temada
+    // 3,3:1); yüksek karşıtlıkta da yazının rengindeydi (boş alan dolu görünüyordu).
+    const char* temalar[] = {R"({"theme":"light"})", R"({"theme":"dark"})",
+                             R"({"contrast":"high_dark"})", R"({"contrast":"high_light"})"};
+    for (const char* json : temalar) {
+        SCOPED_TRACE(json);
+        const Tema t = tema(json);
+        auto* alan = new QLineEdit;
+        alan->setPlaceholderText(QStringLiteral("Bölüm ya da kişi ara"));
+        Sahne s(alan, t);
+        const QImage resim = s.resim();
+        EXPECT_EQ(alan->palette().color(QPalette::Active, QPalette::PlaceholderText),
+                  t.sema.yerTutucu);
+        // Yer tutucunun yazısı (çerçeve dışında: yüksek karşıtlıkta çerçeve yazının renginde).
+        const QRect imlec = alan->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QImage yazi = resim.copy(
+            imlec.left() + 3, imlec.top(),
+            alan->fontMetrics().horizontalAdvance(alan->placeholderText()), imlec.height());
+        EXPECT_GT(pikselSayisi(yazi, t.sema.yerTutucu, 2), 20);
+        EXPECT_EQ(pikselSayisi(yazi, t.sema.yuzeyUzeri, 2), 0);
+        // Alan yeniden cilalansa da (hata biçimi) renk kalır.
+        alan->setProperty("hata", true);
+        stiliYenile(alan);
+        EXPECT_EQ(alan->palette().color(QPalette::Active, QPalette::PlaceholderText),
+                  t.sema.yerTutucu);
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include "../arayuz/girdi.h"
 
 using namespace lorbek;
@@ -11,6 +13,7 @@ namespace {
 const QString kGecersiz = QStringLiteral("Geçerli bir tutar girin (örn. 1.250,50).");
 const QString kBos = QStringLiteral("Tutar girin.");
 const QString kSifir = QStringLiteral("Tutar sıfırdan büyük olmalı.");
+const QString kCokBuyuk = QStringLiteral("Tutar çok büyük.");
 }  // namespace
 
 TEST(GirisTutari, TurkceYazimdanKanonikMetneVeIletiye) {
@@ -51,7 +54,11 @@ TEST(GirisTutari, TurkceYazimdanKanonikMetneVeIletiye) {
         {"12,5 ₺", 2, yok, kGecersiz},
         {"٣", 2, yok, kGecersiz},
         {"1..5", 2, yok, kGecersiz},
-        {"99999999999999999999999999,99", 2, "99999999999999999999999999.99", yok},
+        // Programın okuyabildiği en büyük tutar kabul edilir, bir kuruş fazlası reddedilir.
+        {"999.999.999.999.999.999.999,99", 2, "999999999999999999999.99", yok},
+        {"1.000.000.000.000.000.000.000", 2, "1000000000000000000000", kCokBuyuk},
+        {"99999999999999999999999999,99", 2, "99999999999999999999999999.99", kCokBuyuk},
+        {"99999999999999999999", 4, "99999999999999999999", yok},
     };
     for (const auto& d : durumlar) {
         EXPECT_EQ(girisTutari(d.yazilan, d.ondalik), d.tutar) << d.yazilan.toStdString();
@@ -97,4 +104,36 @@ TEST(TutarAlani, SuzgecDegisinceGonderinceVeDogrulama) {
     alan.setMetin(QStringLiteral("0"));
     EXPECT_EQ(alan.dogrula(), kSifir);
     EXPECT_EQ(alan.alan()->accessibleDescription(), kSifir);
+}
+
+TEST(TutarAlani, SiniriAsanTutarYazarkenAlandaReddedilir) {
+    // Kaydetmeye basılmadan: yazılan, yapıştırılan ve taslağın koyduğu metinde; ek denetimin
+    // iletisi de. Sınırın altına dönünce ileti kalkar; dogrula'nın iletisi yazarken kalmaz.
+    std::optional<QString> ekIleti;
+    TutarAlani alan(TutarAlani::Ayar{QStringLiteral("Tutar"), false, 2, {}, false, {}});
+    alan.setEkDenetim([&](const QString&) { return ekIleti; });
+    alan.show();
+    auto ileti = [&]() -> QString {
+        auto* l = alan.findChild<QLabel*>();
+        for (auto* e : alan.findChildren<QLabel*>())
+            if (e->property("hata").toBool()) l = e;
+        return l && l->isVisible() ? l->text() : QString();
+    };
+    yapistir(alan.alan(), QStringLiteral("1.000.000.000.000.000.000.000"));
+    EXPECT_EQ(ileti(), kCokBuyuk);
+    EXPECT_EQ(alan.alan()->accessibleDescription(), kCokBuyuk);
+    tus(alan.alan(), Qt::Key_Backspace);
+    EXPECT_EQ(ileti(), QString());
+    alan.setMetin(QStringLiteral("99999999999999999999999"));
+    EXPECT_EQ(ileti(), kCokBuyuk);
+    EXPECT_EQ(alan.dogrula(), kCokBuyuk);
+    ekIleti = QStringLiteral("Ödemeler toplamı çok büyük.");
+    alan.setMetin(QStringLiteral("5"));
+    EXPECT_EQ(ileti(), *ekIleti);
+    EXPECT_EQ(alan.dogrula(), ekIleti);
+    ekIleti.reset();
+    alan.setMetin(QStringLiteral("0"));
+    EXPECT_EQ(alan.dogrula(), kSifir);
+    yaz(alan.alan(), QStringLiteral("1"));
+    EXPECT_EQ(ileti(), kSifir) << "doğrulamanın iletisi yazarken silinmez";
 }

@@ -85,6 +85,49 @@ TEST(VeriTablosu, DuzenGenislikleriVeTasma) {
     EXPECT_EQ(Duzen::hesapla({100, 50}, 0, 1).genislikler, (std::vector<double>{100, 50}));
 }
 
+TEST(VeriTablosu, SigdirmaTutariVeTarihiKisaltmaz) {
+    // Sütunlar: ad (metin), tarih (kısalmaz) ve tutar; ölçek 1'deki genişlikler ve istekleri.
+    auto sutunlar = [](double adIster, double tarihIster) {
+        return std::vector<SutunOlcusu>{{140, adIster, Kisalma::serbest},
+                                        {104, tarihIster, Kisalma::enSonda},
+                                        {104, 90, Kisalma::asla}};
+    };
+    auto toplam = [](const Duzen& d) { return d.ilk() + d.kalanToplam(); };
+    struct Durum {
+        const char* ad;
+        std::vector<SutunOlcusu> sutunlar;
+        double W, olcek;
+        std::vector<double> beklenen;  // boşsa yalnız genel koşullar
+        double tasma = 0;
+    };
+    const std::vector<Durum> durumlar = {
+        // Hepsi sığar, metin kısa: genişlikler orantılı (asıl kural).
+        {"orantılı", sutunlar(80, 104), 696, 1, {280, 208, 208}},
+        // Ad uzun ama yer var: ad istediği kadar, ötekiler orantılı kalanı paylaşır.
+        {"uzun ad yer varken kısalmaz", sutunlar(400, 104), 704, 1, {400, 152, 152}},
+        // Yer yok: kısalmayanlar (tarih 150 içeriğiyle, tutar) yerinde, ad kalan yeri alır.
+        {"ad kısalır, tarih ve tutar değil", sutunlar(500, 150), 400, 1, {146, 150, 104}},
+        // Yazı ölçeği 2: kısalmayanlar iki katı, ad kalan yerde.
+        {"büyük yazıda tutar görünür", sutunlar(600, 104), 560, 2, {144, 208, 208}},
+        // Ad yarısının altına inmek zorunda: kısalmaz, sütunlar yana kayar (ilk 0,45 W).
+        // Yarısı da yetmez: ad dörtte birine, tarih kendi genişliğine (104) dek daralır.
+        {"son çarede tarih de kısalır", sutunlar(600, 150), 300, 1, {92, 104, 104}},
+        // O da yetmez: sütunlar yana kayar (ilk sütun 0,45 W).
+        {"yetmezse kayar", sutunlar(600, 104), 200, 1, {90, 104, 104}, 98},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const Duzen duzen = Duzen::sigdir(d.sutunlar, d.W, d.olcek);
+        ASSERT_EQ(duzen.genislikler.size(), d.beklenen.size());
+        for (size_t i = 0; i < d.beklenen.size(); ++i)
+            EXPECT_NEAR(duzen.genislikler[i], d.beklenen[i], 0.01) << i;
+        EXPECT_NEAR(duzen.tasma, d.tasma, 0.01);
+        if (d.tasma == 0) {
+            EXPECT_NEAR(toplam(duzen), d.W, 0.01);
+        }
+    }
+}
+
 TEST(VeriTablosu, SiralamaKararliBoslarArtandaSondaAzalandaBasta) {
     const std::vector<TabloSatiri> satirlar = {
         {"a", QStringLiteral("10.00")}, {"b", QStringLiteral("9.50")}, {"c", std::nullopt},
@@ -385,8 +428,8 @@ TEST(VeriTablosu, SigmayanSutunlarGorunurCubuklaVeKlavyeyleKayar) {
 TEST(VeriTablosu, TutarHicbirOlcekteKisaltilmaz) {
     // Dar verilmiş tutar sütunu büyük yazıda içeriğine göre genişler: "₺" ve "—" kesilmez.
     const std::vector<TabloSatiri> satirlar = {{"Şükrü Çağlayan", QStringLiteral("1234567.89")},
-                                         {"İğdır Gıda", std::nullopt},
-                                         {"Ayşe", QStringLiteral("-340.00")}};
+                                               {"İğdır Gıda", std::nullopt},
+                                               {"Ayşe", QStringLiteral("-340.00")}};
     for (double olcek : {1.0, 1.5, 2.0}) {
         Pencere p({adSutunu(), tutarSutunu(60)}, satirlar, 1024, 400, olcek);
         const double sutun = p.tablo->duzen().genislikler.at(1);
@@ -396,6 +439,64 @@ TEST(VeriTablosu, TutarHicbirOlcekteKisaltilmaz) {
         for (const QString& metin : {QStringLiteral("1.234.567,89 ₺"),
                                      QStringLiteral("1.234.227,89 ₺"), QStringLiteral("Tutar")}) {
             EXPECT_GE(sutun, fm.horizontalAdvance(metin)) << olcek << " " << metin.toStdString();
+        }
+    }
+}
+
+TEST(VeriTablosu, BuyukYazidaTutarSutunuKaydirmadanGorunur) {
+    // Kayıtlar gibi beş sütun: yüzde 200'de hepsi sığmayınca tablo dar olur (600'den genişken
+    // de) ve tutar yana kaydırılmadan görünür; tarih yer varken kısalmaz.
+    auto metin = [](const char* baslik, double g, bool darda, auto deger) {
+        VeriSutunu<TabloSatiri> s;
+        s.baslik = QString::fromUtf8(baslik);
+        s.deger = deger;
+        s.genislik = g;
+        s.dardaKalir = darda;
+        return s;
+    };
+    auto tur = metin("Tür", 110, true, [](const TabloSatiri&) {
+        return std::optional<QString>(QStringLiteral("Tahsilat"));
+    });
+    auto karsi = metin("Karşı taraf", 140, true,
+                       [](const TabloSatiri& r) { return std::optional<QString>(r.ad); });
+    auto no = metin("No", 110, false, [](const TabloSatiri&) {
+        return std::optional<QString>(QStringLiteral("K-AB12-000001"));
+    });
+    auto tarih = metin("Tarih", 104, true, [](const TabloSatiri&) {
+        return std::optional<QString>(QStringLiteral("01.05.2024 14:30"));
+    });
+    tarih.kisalmaz = true;
+    const std::vector<TabloSatiri> satirlar = {
+        {"Şükrü Çağlayan İnşaat Taahhüt Sanayi", QStringLiteral("1500.00")},
+        {"Ayşe", QStringLiteral("-340.00")}};
+    for (const double olcek : {1.0, 1.5, 2.0}) {
+        for (const int genislik : {1366, 1024, 700}) {
+            SCOPED_TRACE(testing::Message() << olcek << " " << genislik);
+            Pencere p({tur, karsi, no, tarih, tutarSutunu()}, satirlar, genislik, 400, olcek);
+            const Duzen& d = p.tablo->duzen();
+            EXPECT_EQ(d.tasma, 0);
+            ASSERT_TRUE(p.tablo->gosterilenBasliklar().contains(QStringLiteral("Tutar")));
+            ASSERT_TRUE(p.tablo->gosterilenBasliklar().contains(QStringLiteral("Tarih")));
+            auto* tutarHucresi = p.bul(QStringLiteral("kasa-sutun-Tutar"));
+            auto* baslik = p.bul(QStringLiteral("kasa-basliklar"));
+            const QRect r(tutarHucresi->mapTo(baslik, QPoint(0, 0)), tutarHucresi->size());
+            EXPECT_LE(r.right(), baslik->width()) << "tutar sütunu görünmüyor";
+            QFont kalin = p.tablo->font();
+            kalin.setWeight(QFont::Bold);
+            const QFontMetricsF fm(kalin);
+            // 700 genişlikte yüzde 200'de başka metnin yeri kalmaz: tarih de kısalır (son çare).
+            const int i = int(p.tablo->gosterilenBasliklar().indexOf(QStringLiteral("Tarih")));
+            if (genislik >= 1024 || olcek < 2) {
+                EXPECT_GE(d.genislikler.at(size_t(i)),
+                          fm.horizontalAdvance(QStringLiteral("01.05.2024 14:30")));
+            }
+            // Her sütun sığıyorken tablo geniştir.
+            if (olcek == 1.0 && genislik >= 1024) {
+                EXPECT_FALSE(p.tablo->dar());
+            }
+            if (olcek == 2.0 && genislik <= 1024) {
+                EXPECT_TRUE(p.tablo->dar());
+            }
         }
     }
 }

@@ -148,6 +148,35 @@ TEST_F(AidatTesti, TahsilatlarSirayla) {
     }
 }
 
+// Kabul edilen tahsilatın işlenme anı cihazın saatiyle, aidat verisinin anı (06:00) hizmetinkiyle
+// damgalıdır: karşılaştırma, yoklamada ölçülen saat farkıyla cihazın saatinde yapılır. Saati ileri
+// bir cihaz veriye yansımış tahsilatı ikinci kez düşmez; geri bir cihaz veriden sonra işlenen
+// tahsilatı düşmeden bırakmaz.
+TEST_F(AidatTesti, KabulEdilenTahsilatCihazSaatiyleKarsilastirilir) {
+    const struct {
+        const char* ad;
+        const char* islenme;
+        std::optional<qint64> farkSn;  // cihaz eksi hizmet
+        const char* kalan;             // açık 275, malik 60 öder
+    } durumlar[] = {
+        {"fark ölçülmemiş, veriden sonra", "2024-05-01T06:00:00.001Z", std::nullopt, "215.00"},
+        {"fark ölçülmemiş, veriyle aynı an", "2024-05-01T06:00:00.000Z", std::nullopt, "275.00"},
+        {"cihaz 5 dk ileri, veriden önce işlenmiş", "2024-05-01T06:03:00.000Z", 300, "275.00"},
+        {"cihaz 5 dk ileri, veriden sonra işlenmiş", "2024-05-01T06:06:00.000Z", 300, "215.00"},
+        {"cihaz 10 dk geri, veriden önce işlenmiş", "2024-05-01T05:49:00.000Z", -600, "275.00"},
+        {"cihaz 10 dk geri, veriden sonra işlenmiş", "2024-05-01T05:55:00.000Z", -600, "215.00"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        sql(QStringLiteral("DELETE FROM giden"));
+        sql(QStringLiteral("DELETE FROM sonuc"));
+        meta("saat_farki",
+             d.farkSn ? std::optional(QString::number(*d.farkSn * 1000000)) : std::nullopt);
+        yanit(tahsilat(1, 11, "60"), "kabul", QString::fromLatin1(d.islenme));
+        EXPECT_EQ(kalan(), QString::fromLatin1(d.kalan));
+    }
+}
+
 TEST_F(AidatTesti, TahsilatinIsGunuMaliklikTarihiniBelirler) {
     // 2023'te yazılmış tahsilat: o gün 11 malik değildi, yalnız kendi borçlarını kapatır.
     OlayBilgisi b;

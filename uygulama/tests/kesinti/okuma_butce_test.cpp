@@ -128,6 +128,31 @@ TEST_F(ButceTesti, SayilmayanGiderler) {
     EXPECT_EQ(durum().at(0).harcanan, QStringLiteral("64.00"));
 }
 
+// Bütçenin anı (08:00) hizmetin saatiyle: kabul edilen gider, ölçülen saat farkıyla cihazın
+// saatinde karşılaştırılır.
+TEST_F(ButceTesti, KabulEdilenGiderCihazSaatiyleKarsilastirilir) {
+    limit(1, "Market", "100", "10.00");
+    const struct {
+        const char* ad;
+        const char* islenme;
+        std::optional<qint64> farkSn;
+        const char* harcanan;
+    } durumlar[] = {
+        {"fark yok, bütçeden sonra", "2024-05-01T08:01:00.000Z", std::nullopt, "30.00"},
+        {"cihaz 5 dk ileri, bütçeden önce işlenmiş", "2024-05-01T08:01:00.000Z", 300, "10.00"},
+        {"cihaz 5 dk geri, bütçeden sonra işlenmiş", "2024-05-01T07:58:00.000Z", -300, "30.00"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        sql(QStringLiteral("DELETE FROM giden"));
+        sql(QStringLiteral("DELETE FROM sonuc"));
+        meta("saat_farki",
+             d.farkSn ? std::optional(QString::number(*d.farkSn * 1000000)) : std::nullopt);
+        yanit(gider(1, 1, "20"), "kabul", QString::fromLatin1(d.islenme));
+        EXPECT_EQ(durum().at(0).harcanan, QString::fromLatin1(d.harcanan));
+    }
+}
+
 TEST_F(ButceTesti, KategoriAgaci) {
     // 1 → 2 → ... → 12: on basamaktan sonra 11'de durulur.
     for (std::int64_t id = 1; id <= 12; ++id) {

@@ -7,6 +7,7 @@
 
 #include "hesap/hesap_hatasi.h"
 #include "kesinti/kesinti_okuma.h"
+#include "metin/tutar_metni.h"
 #include "sepet_destegi.h"
 #include "veri/veritabani.h"
 
@@ -140,6 +141,92 @@ TEST(Sepet, MiktarKurali) {
     ASSERT_TRUE(s.ekle(13));
     EXPECT_EQ(s.miktarlar(), QStringList{"1.125"});
     EXPECT_EQ(s.toplam(), QStringLiteral("5.63"));
+}
+
+TEST(Sepet, SiniriAsanRakamSepeteGirmez) {
+    // Programın gösterip okuyamayacağı miktar, satır ya da satış tutarı (10^21 lira) hiçbir
+    // yoldan sepete girmez: değişiklik geri alınır, ileti kalır, özet önceki haliyle durur.
+    // Kalem 5,00: 2*10^20 tanesi tam sınırdadır.
+    const QString miktarBuyuk = kMiktarCokBuyuk;
+    const QString satisBuyuk = kSatisTutariCokBuyuk;
+    struct Durum {
+        const char* ad;
+        std::function<void(SepetDeneyi&)> degisiklik;
+        std::optional<QString> hata;
+        QStringList miktarlar;
+    };
+    const std::vector<Durum> durumlar = {
+        {"miktar sınırın altında",
+         [](SepetDeneyi& s) {
+             s.sepet.miktarDegistir(0, QStringLiteral("199999999999999999999.8"));
+         },
+         std::nullopt,
+         {"199999999999999999999.8"}},
+        {"satır tutarı tam sınırda",
+         [](SepetDeneyi& s) { s.sepet.miktarDegistir(0, QStringLiteral("200000000000000000000")); },
+         satisBuyuk,
+         {"4"}},
+        {"miktarın kendisi",
+         [](SepetDeneyi& s) {
+             s.sepet.miktarDegistir(0, QStringLiteral("99999999999999999999999"));
+         },
+         miktarBuyuk,
+         {"4"}},
+        {"Türkçe yazılmış dev miktar",
+         [](SepetDeneyi& s) {
+             s.sepet.miktarDegistir(0, QStringLiteral("1.000.000.000.000.000.000.000.000,5"));
+         },
+         miktarBuyuk,
+         {"4"}},
+        {"bir fazlası sınırı geçer",
+         [](SepetDeneyi& s) {
+             s.sepet.miktarDegistir(0, QStringLiteral("199999999999999999999.8"));
+             s.ekle(13);
+         },
+         satisBuyuk,
+         {"199999999999999999999.8"}},
+        {"elle fiyatlı satır toplamı geçirir",
+         [](SepetDeneyi& s) {
+             s.ekle(11, std::nullopt, QStringLiteral("999.999.999.999.999.999.999,99"));
+         },
+         satisBuyuk,
+         {"4"}},
+        {"kartsız satır toplamı geçirir",
+         [](SepetDeneyi& s) {
+             s.sepet.elleSatir(QStringLiteral("Vinç"), QStringLiteral("999999999999999999990"),
+                               QStringLiteral("0.20"));
+         },
+         satisBuyuk,
+         {"4"}},
+    };
+    SepetDeneyi s;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        s.sifirla();
+        ASSERT_TRUE(s.ekle(13));
+        s.sepet.miktarDegistir(0, QStringLiteral("4"));
+        d.degisiklik(s);
+        EXPECT_EQ(s.sepet.hata(), d.hata);
+        EXPECT_EQ(s.miktarlar(), d.miktarlar);
+        ASSERT_TRUE(s.sepet.ozet().has_value());
+        EXPECT_TRUE(okunabilirTutar(Dec(s.sepet.ozet()->sepet.total)));
+    }
+
+    // Diyalogların sorusu sepeti değiştirmez; yalnız sınırın iletisini verir.
+    s.sifirla();
+    ASSERT_TRUE(s.ekle(13));
+    const int once = s.bildirim;
+    EXPECT_EQ(s.sepet.miktarSinirHatasi(0, QStringLiteral("200000000000000000000")), satisBuyuk);
+    EXPECT_EQ(s.sepet.miktarSinirHatasi(0, QStringLiteral("1000000000000000000000")), miktarBuyuk);
+    EXPECT_EQ(s.sepet.miktarSinirHatasi(0, QStringLiteral("199999999999999999999")), std::nullopt);
+    EXPECT_EQ(s.sepet.miktarSinirHatasi(0, QStringLiteral("abc")), std::nullopt);
+    EXPECT_EQ(s.sepet.miktarSinirHatasi(5, QStringLiteral("2")), std::nullopt);
+    EXPECT_EQ(s.sepet.yeniSatirSinirHatasi(QStringLiteral("999.999.999.999.999.999.995")),
+              satisBuyuk);
+    EXPECT_EQ(s.sepet.yeniSatirSinirHatasi(QStringLiteral("999.999.999.999.999.999.994,99")),
+              std::nullopt);
+    EXPECT_EQ(s.miktarlar(), QStringList{"1"});
+    EXPECT_EQ(s.bildirim, once);
 }
 
 TEST(Sepet, KartsizSatir) {

@@ -250,6 +250,37 @@ TEST(ParaHareketleri, RetlerIletileriyle_HicbirSeyYazilmaz) {
                           tutar});
     }
 
+    // Programın okuyamadığı tutar (10^21 lira) saklanmaz: başarı iletisi ve makbuz onu okur.
+    for (const char* t : {"1000000000000000000000", "999999999999999999999.995"}) {
+        const QString m = QString::fromLatin1(t);
+        const char* mesaj = m.contains(u'.') ? tutar : "Tutar çok büyük.";
+        retler.push_back({"tahsilat, dev tutar", "ticari",
+                          [m](KesintiServisi& h) { return h.tahsilatKaydet(odeme(m)); }, mesaj});
+        retler.push_back({"gider, dev tutar", "ticari",
+                          [m](KesintiServisi& h) { return h.giderKaydet(hareketGideri(m)); },
+                          mesaj});
+        retler.push_back({"gelir, dev tutar", "kisisel",
+                          [m](KesintiServisi& h) {
+                              GelirGirdisi g = gelir();
+                              g.tutar = m;
+                              return h.gelirKaydet(g);
+                          },
+                          mesaj});
+        retler.push_back({"aidat, dev tutar", "apartman",
+                          [m](KesintiServisi& h) {
+                              AidatTahsilatGirdisi g = aidat(1);
+                              g.tutar = m;
+                              return h.aidatTahsilatKaydet(g);
+                          },
+                          mesaj});
+    }
+    retler.push_back({"devir, dev sayılan", "ticari",
+                      [](KesintiServisi& h) {
+                          return h.kasaDevriKaydet(devir(1, QStringLiteral("5"),
+                                                         QStringLiteral("1000000000000000000000")));
+                      },
+                      "Tutar çok büyük."});
+
     YazmaOrtami o({QStringLiteral("ticari"), false, false});
     hesaplariYaz(o);
     for (const auto& r : retler) {

@@ -296,6 +296,28 @@ TEST(SatisKaydi, RetlerIletileriyle) {
          [](SatisGirdisi& g) { g.odemeler[0].alinan = QStringLiteral("elli"); },
          {},
          "Alınan tutar ödeme tutarından az olamaz."},
+        // Gösterilemeyen ve okunamayan rakam saklanmaz (10^21 lira; miktar da).
+        {"toplam sınırda",
+         [](SatisGirdisi& g) {
+             g.satirlar[0].quantity = QStringLiteral("100000000000000000000");
+             g.odemeler = {satisOdemesi(QStringLiteral("1000000000000000000000.00"))};
+         },
+         {},
+         "Satış tutarı çok büyük."},
+        {"miktar sınırda",
+         [](SatisGirdisi& g) {
+             g.satirlar[0].quantity = QStringLiteral("1000000000000000000000");
+             g.satirlar[0].unitGross = QStringLiteral("0.01");
+             g.odemeler = {satisOdemesi(QStringLiteral("10000000000000000000.00"))};
+         },
+         {},
+         "Miktar çok büyük."},
+        {"para üstü sınırda",
+         [](SatisGirdisi& g) {
+             g.odemeler[0].alinan = QStringLiteral("1000000000000000000010.00");
+         },
+         {},
+         "Tutar çok büyük."},
     };
     YazmaOrtami o({QStringLiteral("ticari"), false, false});
     for (const auto& d : durumlar) {

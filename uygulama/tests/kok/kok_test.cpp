@@ -201,6 +201,11 @@ TEST(LorbekUygulamasi, AcilisHatasiSayfadaKalir) {
     auto* metin = o.uyg->findChild<QLabel*>(QStringLiteral("acma-hatasi"));
     ASSERT_NE(metin, nullptr);
     EXPECT_EQ(metin->text(), QStringLiteral("Uygulama açılamadı: boom"));
+    // PIN deposununki gibi: sayfanın tek işi, "Yeniden dene", klavyede hemen hazır.
+    auto* dugme = o.uyg->findChild<QAbstractButton*>(QStringLiteral("acma-yeniden-dene"));
+    ASSERT_NE(dugme, nullptr);
+    EXPECT_EQ(dugme->text(), QStringLiteral("Yeniden dene"));
+    EXPECT_TRUE(o.olunca([&] { return o.uyg->focusWidget() == dugme; }));
     EXPECT_EQ(o.uyg->kapi(), nullptr);
     EXPECT_EQ(o.d().kurulum, nullptr);
 }

@@ -307,11 +307,85 @@ TEST(KurulumEslestirme, CihaziCikarmaHerSeyiSiler) {
     dosyalar.removeAll(QStringLiteral("lorbek-yeni.db-wal"));
     dosyalar.removeAll(QStringLiteral("lorbek-yeni.db-shm"));
     EXPECT_EQ(dosyalar, QStringList{QStringLiteral("lorbek-yeni.db")});
+    EXPECT_FALSE(QFileInfo::exists(QDir(o.klasor).filePath(QStringLiteral(".cikarilan"))));
     EXPECT_EQ(o.kurulum->firmaVeritabani()->yol(), o.yol(std::nullopt));
     EXPECT_EQ(hesapAnahtarlari(o), QStringList{QStringLiteral("vt_anahtari")});
     EXPECT_NE(o.anahtar(), eskiAnahtar);
     // Hizmete hiçbir şey gitmez.
     EXPECT_EQ(o.servis.istekSayisi(QStringLiteral("/api/v1/devices/me/companies")), 0);
+}
+
+// Çıkarma yarıda kalmaz: anahtar deposu temizlenirken ya da yeni cihaz veritabanı açılırken
+// gelen hata önceki durumu geri getirir (veritabanı ve ek dosyaları, cihaz kaydı, anahtarlar,
+// açık veritabanı, çalışan hizmetler) ve kullanıcı Türkçe bir hata okur. Hata kalkınca çıkarma
+// yapılır.
+TEST(KurulumEslestirme, YaridaKalanCikarmaGeriAlinir) {
+    const struct {
+        const char* ad;
+        const char* islem;
+        const char* anahtar;
+    } durumlar[] = {
+        // Belirteç silindikten sonra: depo yarı temizlenmiş kalır.
+        {"anahtar deposu temizlenemez", "sil", "h1:cihaz"},
+        // Depo temizlendi, eski veritabanları taşındı; yeni cihaz veritabanının anahtarı yok.
+        {"yeni veritabanı açılamaz", "yaz", "h1:vt_anahtari"},
+    };
+    const auto veriDosyalari = [](KurulumOrtami& o) {
+        QStringList l = o.dosyalar();
+        l.removeIf([](const QString& ad) { return ad.endsWith(u"-wal") || ad.endsWith(u"-shm"); });
+        return l;
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        KurulumOrtami o;
+        o.firmalar.setFirmalar({firma(7), firma(8)});
+        o.ac();
+        esle(o);
+        bekle(o.kurulum->firmaDegistir(8));
+        bekle(o.kurulum->firmaDegistir(7));
+        const QString ek =
+            bekle(o.kurulum->ekDeposu()->kaydet(QByteArray("fis"), QStringLiteral("jpg")));
+        o.vtIle(7, [&](Veritabani& vt) {
+            vt.db().calistir(QStringLiteral("UPDATE ek SET yuklendi = 'x' WHERE client_uuid = ?"),
+                             {ek});
+            return 0;
+        });
+        const QStringList dosyalar = veriDosyalari(o);
+        ASSERT_TRUE(dosyalar.contains(QStringLiteral("ekler")));
+        ASSERT_TRUE(dosyalar.contains(QStringLiteral("lorbek-8.db")));
+        const QMap<QString, QString> depo = o.platform->veri;
+        const SiraliJson kayit = o.kayit();
+        int hata = 0;  // yalnız ilk çağrı başarısız
+        o.platform->hataVer = [&](const QString& islem, const QString& anahtar) {
+            return islem == QLatin1String(d.islem) && anahtar == QLatin1String(d.anahtar) &&
+                   hata++ == 0;
+        };
+
+        EXPECT_EQ(hataMesaji<DurumHatasi>([&] { bekle(o.kurulum->cihaziCikar()); }),
+                  CihazEslestirme::kCikarilamadi);
+        EXPECT_GE(hata, 1);
+        EXPECT_EQ(veriDosyalari(o), dosyalar);
+        EXPECT_EQ(o.platform->veri, depo);
+        EXPECT_EQ(o.kayit(), kayit);
+        EXPECT_EQ(idler(o.kurulum->firmalar()), (QList<qint64>{7, 8}));
+        EXPECT_EQ(o.kurulum->etkinFirmaId(), 7);
+        EXPECT_FALSE(o.kurulum->surenDegisim());
+        EXPECT_EQ(o.kurulum->cihazEslestirme().islem(), CihazEslestirme::Islem::yok);
+        EXPECT_EQ(o.kurulum->cihazEslestirme().durum(), CihazEslestirme::Durum::tekKullanicili);
+        // Program çalışır: açık veritabanı okunur, hizmetler yazar, ek açılır.
+        ASSERT_TRUE(o.kurulum->firmaVeritabani()->acik());
+        EXPECT_EQ(o.kurulum->firmaVeritabani()->yol(), o.yol(7));
+        EXPECT_NO_THROW(o.kurulum->okuma()->hesaplar());
+        EXPECT_FALSE(QFileInfo::exists(QDir(o.klasor).filePath(QStringLiteral(".cikarilan"))));
+        ASSERT_TRUE(o.kurulum->kesintiServisi());
+        EXPECT_EQ(o.kurulum->kesintiServisi()->yazmaEngeli(), std::nullopt);
+        EXPECT_EQ(bekle(o.kurulum->ekDeposu()->oku(ek)), QByteArray("fis"));
+
+        bekle(o.kurulum->cihaziCikar());
+        EXPECT_EQ(o.kurulum->cihazEslestirme().durum(), CihazEslestirme::Durum::eslenmemis);
+        EXPECT_EQ(veriDosyalari(o), QStringList{QStringLiteral("lorbek-yeni.db")});
+        EXPECT_FALSE(QFileInfo::exists(QDir(o.klasor).filePath(QStringLiteral(".cikarilan"))));
+    }
 }
 
 TEST(KurulumEslestirme, YeniCihazVeritabanindakiKayitSilinmez_OburleriyleGider) {
@@ -338,6 +412,15 @@ TEST(KurulumEslestirme, IptalEdilenCihazinDosyalariSilinir) {
     o.vtIle(8, [](Veritabani&) { return 0; });
     o.ac();
     o.islerBitsin();
+    // Yüklenmiş bir ekin dosyası: iptal edilen cihazda o da silinir.
+    const QString ek =
+        bekle(o.kurulum->ekDeposu()->kaydet(QByteArray("fis"), QStringLiteral("jpg")));
+    o.vtIle(7, [&](Veritabani& vt) {
+        vt.db().calistir(QStringLiteral("UPDATE ek SET yuklendi = 'x' WHERE client_uuid = ?"),
+                         {ek});
+        return 0;
+    });
+    ASSERT_TRUE(QDir(o.klasor).exists(QStringLiteral("ekler")));
     ASSERT_EQ(o.servis.istekSayisi(kCihazim), 1);
     o.esitleme.cihaziIptalEt(kKurulumBelirteci);
     // Anlık görüntünün 401'i: hiçbir yerde bekleyen yok, hesap silinir.
@@ -347,6 +430,7 @@ TEST(KurulumEslestirme, IptalEdilenCihazinDosyalariSilinir) {
     EXPECT_EQ(o.kurulum->cihazEslestirme().durum(), CihazEslestirme::Durum::silindi);
     EXPECT_FALSE(o.var(o.yol(7)));
     EXPECT_FALSE(o.var(o.yol(8)));
+    EXPECT_FALSE(QDir(o.klasor).exists(QStringLiteral("ekler")));
     EXPECT_FALSE(hesapAnahtarlari(o).contains(QStringLiteral("belirtec")));
     EXPECT_FALSE(o.kurulum->firmaVeritabani()->acik());
     // Şirket turu durdu.

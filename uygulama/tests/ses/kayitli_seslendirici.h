@@ -1,6 +1,7 @@
 #pragma once
 // Sanal zamanda konuşan, söylediklerini kaydeden konuşan: her söyleyiş `sure` sürer; hazır
-// olmayabilir; sus() süren söyleyişi "bitmedi" ile sonlandırır.
+// olmayabilir; sessizse (ses aygıtı yok) hazırdır ama hiçbir söyleyişi sonuna dek söyleyemez;
+// sus() süren söyleyişi "bitmedi" ile sonlandırır.
 
 #include <QStringList>
 #include <chrono>
@@ -21,12 +22,14 @@ class KayitliSeslendirici : public Seslendirici {
         : zaman_(std::move(zaman)), sure_(sure) {}
 
     bool hazirMi = true;
+    bool sessiz = false;
     QStringList soylenenler;
     int susma = 0;
 
     QCoro::Task<bool> hazir() override { co_return hazirMi; }
     QCoro::Task<bool> soyle(QString metin) override {
         soylenenler << metin;
+        if (sessiz) co_return false;
         Tamamlayici<bool> t;
         suren_ = t;
         korumaliBaslat("kayıtlı konuşan", sureDolunca(zaman_->bekle(), sure_, t));

@@ -187,29 +187,61 @@ TEST(OnaySeridi, KapaliSesliOnayGercekNedeniSoyler) {
         }
         EXPECT_FALSE(o.yanit(OnayYaniti::onay));
         EXPECT_EQ(o.uyari(), d.neden);
+        // Sesle onaylanamayan taslakta belirsiz yanıt da "evet, onayla deyin" değil, neden.
+        EXPECT_FALSE(o.yanit(OnayYaniti::belirsiz));
+        EXPECT_EQ(o.uyari(), d.neden);
         EXPECT_EQ(o.onaySayisi, 0);
     }
 }
 
-TEST(OnaySeridi, SesHazirDegilseUyariVeDugme) {
-    OnaySeridiOrtami o;
-    o.ses->hazirMi = false;
-    o.kur(o.ayar("150.00"));
-    EXPECT_TRUE(o.d().okundu());
-    EXPECT_TRUE(o.d().sesBasarisiz());
-    EXPECT_TRUE(o.ses->soylenenler.isEmpty());
-    EXPECT_EQ(o.uyari(), OnaySeridiDurumu::kSesliOkumaYok);
-    EXPECT_FALSE(o.ekranOnayiGorunur());  // ses yokken kalın satır değil, uyarı
-    EXPECT_EQ(o.kayit.metinler.count(OnaySeridiDurumu::kSesliOkumaYok), 1);
+// Özetin duyulmadığı her yol aynı: hazır olmayan konuşan, hazır olup hiçbir şey söyleyemeyen
+// (ses aygıtı yok, çıkış kısık) ve okuması yarıda kesilen. Şerit uyarıyı gösterip duyurur; sesli
+// "onay" özeti yeniden okumaya kalkmaz (döngü yok), uyarıyı yineler; düğme onaylar.
+TEST(OnaySeridi, DuyulmayanOzetDugmeyleOnaylanir) {
+    enum class Yol { hazirDegil, sessiz, kesildi };
+    const struct {
+        const char* ad;
+        Yol yol;
+        qsizetype okuma;  // özetin okunmaya kalkıldığı kez
+    } durumlar[] = {
+        {"hazır değil", Yol::hazirDegil, 0},
+        {"hazır ama sessiz", Yol::sessiz, 1},
+        {"okuma yarıda kesildi", Yol::kesildi, 1},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        OnaySeridiOrtami o;
+        o.ses->hazirMi = d.yol != Yol::hazirDegil;
+        o.ses->sessiz = d.yol == Yol::sessiz;
+        o.kur(o.ayar("150.00"));
+        if (d.yol == Yol::kesildi) {
+            o.zaman->ilerlet(1s);
+            gorevBekle(o.ses->sus());
+        }
+        o.zaman->ilerlet(2s);
+        EXPECT_TRUE(o.d().okundu());
+        EXPECT_TRUE(o.d().sesBasarisiz());
+        EXPECT_FALSE(o.d().guncelOkundu());
+        EXPECT_EQ(o.ses->soylenenler.size(), d.okuma);
+        EXPECT_EQ(o.uyari(), OnaySeridiDurumu::kSesliOkumaYok);
+        EXPECT_FALSE(o.ekranOnayiGorunur());  // ses yokken kalın satır değil, uyarı
+        EXPECT_EQ(o.kayit.metinler.count(OnaySeridiDurumu::kSesliOkumaYok), 1);
 
-    // Sesli onay: uyarı yeniden duyurulur, onay yok; düğme onaylar.
-    EXPECT_FALSE(o.yanit(OnayYaniti::onay));
-    EXPECT_EQ(o.kayit.metinler.count(OnaySeridiDurumu::kSesliOkumaYok), 2);
-    EXPECT_TRUE(o.ses->soylenenler.isEmpty());
-    EXPECT_EQ(o.onaySayisi, 0);
-    ASSERT_TRUE(o.dugmeEtkin());
-    o.dugmeyeBas();
-    EXPECT_EQ(o.onaySayisi, 1);
+        // Yazılan her "evet, onayla": uyarı yeniden duyurulur, özet yeniden okunmaz, onay yok.
+        for (int i = 2; i <= 3; ++i) {
+            EXPECT_FALSE(o.yanit(OnayYaniti::onay));
+            EXPECT_EQ(o.kayit.metinler.count(OnaySeridiDurumu::kSesliOkumaYok), i);
+            EXPECT_EQ(o.uyari(), OnaySeridiDurumu::kSesliOkumaYok);
+        }
+        // Belirsiz yanıta da "evet, onayla deyin" denmez.
+        EXPECT_FALSE(o.yanit(OnayYaniti::belirsiz));
+        EXPECT_EQ(o.uyari(), OnaySeridiDurumu::kSesliOkumaYok);
+        EXPECT_EQ(o.ses->soylenenler.size(), d.okuma);
+        EXPECT_EQ(o.onaySayisi, 0);
+        ASSERT_TRUE(o.dugmeEtkin());
+        o.dugmeyeBas();
+        EXPECT_EQ(o.onaySayisi, 1);
+    }
 }
 
 TEST(OnaySeridi, DegisenOzetOnaydanOnceYenidenOkunur) {
@@ -226,7 +258,7 @@ TEST(OnaySeridi, DegisenOzetOnaydanOnceYenidenOkunur) {
     EXPECT_TRUE(o.yanit(OnayYaniti::onay));
     EXPECT_EQ(o.onaySayisi, 1);
 
-    // Yarıda kesilen okuma güncel sayılmaz: bir sonraki "onay" yine okur.
+    // Yeniden okuması yarıda kesilen özet duyulmamış sayılır: onay artık düğmeyle.
     o.serit->setAyar(o.ayar("180.00"));
     auto okuma = baslat(o.d().oku());
     o.zaman->ilerlet(1s);
@@ -235,7 +267,11 @@ TEST(OnaySeridi, DegisenOzetOnaydanOnceYenidenOkunur) {
     ASSERT_TRUE(okuma->bitti);
     EXPECT_FALSE(o.d().guncelOkundu());
     EXPECT_FALSE(o.yanit(OnayYaniti::onay));
+    EXPECT_EQ(o.uyari(), OnaySeridiDurumu::kSesliOkumaYok);
+    EXPECT_EQ(o.ses->soylenenler.size(), 3);
     EXPECT_EQ(o.onaySayisi, 1);
+    o.dugmeyeBas();
+    EXPECT_EQ(o.onaySayisi, 2);
 }
 
 TEST(OnaySeridi, SecimGerekirkenNeDugmeNeSes) {

@@ -160,13 +160,29 @@ TEST_F(AnahtarDeposuTesti, HesapSilme) {
     }
 }
 
-TEST_F(AnahtarDeposuTesti, SilmeIlkHatadaDurur) {
-    platform->veri = {{"h2:a", "1"}, {"h2:b", "2"}, {"h2:c", "3"}};
-    platform->hataVer = [](const QString& islem, const QString& anahtar) {
-        return islem == "sil" && anahtar == "h2:b";
+// Silme ilk hatada durur; silinmeden önce alınan kopya hesabı geri getirir: silinenler yazılır,
+// sonradan eklenen silinir, başka hesabın ve kökün anahtarlarına dokunulmaz.
+TEST_F(AnahtarDeposuTesti, YaridaKalanSilmeKopyadanGeriYuklenir) {
+    platform->veri = {
+        {"h2:a", "1"}, {"h2:b", "2"}, {"h2:c", "3"}, {"h3:a", "9"}, {"hesaplar", "[]"}};
+    const QMap<QString, QString> once = platform->veri;
+    const AnahtarDeposu depo = kok.altDepo(QStringLiteral("h2:"));
+    const QMap<QString, QString> kopya = bekle(depo.hesabinAnahtarlari());
+    EXPECT_EQ(kopya, (QMap<QString, QString>{{"h2:a", "1"}, {"h2:b", "2"}, {"h2:c", "3"}}));
+    bool hata = true;
+    platform->hataVer = [&hata](const QString& islem, const QString& anahtar) {
+        return hata && islem == "sil" && anahtar == "h2:b";
     };
-    EXPECT_THROW(bekle(kok.altDepo(QStringLiteral("h2:")).hepsiniSil()), PlatformHatasi);
-    EXPECT_EQ(platform->veri.keys(), QStringList({"h2:b", "h2:c"}));
+    EXPECT_THROW(bekle(depo.hepsiniSil()), PlatformHatasi);
+    EXPECT_EQ(platform->veri.keys(), QStringList({"h2:b", "h2:c", "h3:a", "hesaplar"}));
+
+    hata = false;
+    platform->veri.insert("h2:yeni", "x");
+    platform->islemler.clear();
+    bekle(depo.geriYukle(kopya));
+    EXPECT_EQ(platform->veri, once);
+    // Yalnız değişenler yazılır.
+    EXPECT_FALSE(platform->islemler.contains(QStringLiteral("yaz h2:b")));
 }
 
 TEST_F(AnahtarDeposuTesti, BeklerkenDepoNesnesiYokOlabilir) {

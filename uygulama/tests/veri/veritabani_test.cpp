@@ -193,6 +193,37 @@ TEST_F(VeritabaniTesti, SunucuSaatiKendiIslemiyleYazilir) {
     vt->db().islem([&] { EXPECT_THROW(vt->sunucuSaatiniIsle(an), DurumHatasi); });
 }
 
+// Hizmetin bildirdiği zamanla cihazın saati arasındaki fark saklanır; hizmetin saatiyle bir an
+// cihazın saatine o farkla çevrilir (ölçülmeden önce olduğu gibi kalır).
+TEST_F(VeritabaniTesti, SaatFarkiHizmetAniniCihazSaatineCevirir) {
+    An cihaz = *isoOku(u"2024-05-01T09:05:00Z");
+    auto vt = vtAc(yol, kAnahtar, [&] { return cihaz; });
+    const An veri = *isoOku(u"2024-05-01T08:00:00Z");
+    EXPECT_EQ(vt->cihazSaatine(veri), veri);
+    const struct {
+        const char* ad;
+        const char16_t* cihaz;
+        const char16_t* sunucu;
+        const char16_t* beklenen;
+    } durumlar[] = {
+        {"cihaz beş dakika ileri", u"2024-05-01T09:05:00Z", u"2024-05-01T09:00:00Z",
+         u"2024-05-01T08:05:00Z"},
+        {"cihaz on dakika geri", u"2024-05-01T08:50:00Z", u"2024-05-01T09:00:00Z",
+         u"2024-05-01T07:50:00Z"},
+        {"saatler aynı, mikrosaniyesiyle", u"2024-05-01T09:00:00.000250Z", u"2024-05-01T09:00:00Z",
+         u"2024-05-01T08:00:00.000250Z"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        cihaz = *isoOku(d.cihaz);
+        vt->sunucuSaatiniIsle(*isoOku(d.sunucu));
+        EXPECT_EQ(vt->cihazSaatine(veri), *isoOku(d.beklenen));
+    }
+    // Fark cihazın kendi bilgisidir, yeniden açılınca da geçerli.
+    vt->kapat();
+    EXPECT_EQ(vtAc(yol)->cihazSaatine(veri), *isoOku(u"2024-05-01T08:00:00.000250Z"));
+}
+
 TEST_F(VeritabaniTesti, UrunYazimiBirimBarkodlariniYeniler) {
     auto vt = vtAc(yol);
     auto barkodlar = [&] {
@@ -251,40 +282,32 @@ TEST(AramaMetni, TurkceBuyukHarfler) {
     }
 }
 
-TEST_F(VeritabaniTesti, SilDosyalariVeListelenenEkleriSiler) {
-    const QString ek1 = klasor.filePath(QStringLiteral("a.jpg.enc"));
-    const QString ek2 = klasor.filePath(QStringLiteral("b.pdf.enc"));
-    for (const QString& e : {ek1, ek2}) {
-        QFile f(e);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    auto vt = vtAc(yol);
-    vt->db().calistir(QStringLiteral("INSERT INTO ek(client_uuid, yol) VALUES ('a', ?), ('b', ?), "
-                                     "('c', NULL), ('d', ?)"),
-                      {ek1, ek2, klasor.filePath(QStringLiteral("olmayan.enc"))});
-    // İkinci bağlantı açıkken WAL ve paylaşılan bellek dosyaları kapanışta silinmez.
-    auto ikinci = vtAc(yol);
-    ASSERT_TRUE(QFile::exists(yol + QStringLiteral("-wal")));
+// Silme veritabanı dosyalarını eşlik dosyalarıyla siler; ek dosyalarına (açık da kapalı da olsa)
+// dokunmaz: onlar hesabın ek klasörüyle, GUI iş parçacığı dışında silinir.
+TEST_F(VeritabaniTesti, SilVeritabaniDosyalariniSilerEklereDokunmaz) {
+    for (const bool acikken : {true, false}) {
+        SCOPED_TRACE(acikken ? "açık" : "kapalı");
+        const QString ek = klasor.filePath(QStringLiteral("a.jpg.enc"));
+        {
+            QFile f(ek);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        auto vt = vtAc(yol);
+        vt->db().calistir(QStringLiteral("INSERT INTO ek(client_uuid, yol) VALUES ('a', ?)"), {ek});
+        // İkinci bağlantı açıkken WAL ve paylaşılan bellek dosyaları kapanışta silinmez.
+        auto ikinci = vtAc(yol);
+        ASSERT_TRUE(QFile::exists(yol + QStringLiteral("-wal")));
+        if (!acikken) vt->kapat();
 
-    vt->sil();
-    EXPECT_FALSE(vt->acik());
-    for (const char* son : {"", "-wal", "-shm", "-journal"}) {
-        EXPECT_FALSE(QFile::exists(yol + QLatin1String(son))) << son;
+        vt->sil();
+        EXPECT_FALSE(vt->acik());
+        for (const char* son : {"", "-wal", "-shm", "-journal"}) {
+            EXPECT_FALSE(QFile::exists(yol + QLatin1String(son))) << son;
+        }
+        EXPECT_TRUE(QFile::exists(ek));
+        ikinci->kapat();
+        QFile::remove(ek);
     }
-    EXPECT_FALSE(QFile::exists(ek1));
-    EXPECT_FALSE(QFile::exists(ek2));
-}
-
-TEST_F(VeritabaniTesti, KapaliVeritabaniniSilmekEkDosyalarinaDokunmaz) {
-    const QString ek = klasor.filePath(QStringLiteral("a.jpg.enc"));
-    QFile f(ek);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    auto vt = vtAc(yol);
-    vt->db().calistir(QStringLiteral("INSERT INTO ek(client_uuid, yol) VALUES ('a', ?)"), {ek});
-    vt->kapat();
-    vt->sil();
-    EXPECT_FALSE(QFile::exists(yol));
-    EXPECT_TRUE(QFile::exists(ek));
 }
 
 // --- paylaşımlı cihaz biçimi ---------------------------------------------------
@@ -420,6 +443,73 @@ TEST_F(VeritabaniTesti, YanlisProfilAnahtariBosProfilBirakir) {
     ASSERT_TRUE(g);
     EXPECT_EQ(g->metin(u"file"), "");  // bellekteki boş profil
     EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM cari")), 0);
+}
+
+// Ertelenen indeksle bağlama: eksik ürün adı indeksi bağlamada tek seferde kurulmaz (bağlama
+// onu güncel değil diye bildirir), adım adım kurulur; kurulum profil değişince bir sonraki adımda
+// durur, profil yeniden bağlanınca biter. Yeni (boş) profilin indeksi bağlanınca hazırdır.
+TEST_F(VeritabaniTesti, ErtelenenAdIndeksiAdimAdimKurulur) {
+    const QString anahtar = QStringLiteral("profil-anahtari");
+    struct Durum {
+        const char* ad;
+        std::function<void(Baglanti&)> boz;
+    };
+    const Durum durumlar[] = {
+        {"ilk indirme yarıda kaldı (izleme bırakılmış)",
+         [](Baglanti& db) { urunDiziniIzlemesiniBirak(db, QStringLiteral("main")); }},
+        {"dilimli kurulum yarıda kaldı",
+         [](Baglanti& db) {
+             urunDiziniIzlemesiniBirak(db, QStringLiteral("main"));
+             UrunDiziniKurulumu k(QStringLiteral("main"), 100);
+             for (int i = 0; i < 2; ++i) db.islem([&] { k.adim(db); });
+         }},
+        {"indeksi olmayan eski profil",
+         [](Baglanti& db) {
+             urunDiziniIzlemesiniBirak(db, QStringLiteral("main"));
+             for (const char* t : {"urun_trigram", "urun_sira", "urun_trigram_bekleyen"})
+                 db.calistir(QStringLiteral("DROP TABLE ") + QLatin1String(t));
+         }},
+    };
+    auto vt = vtAc(yol);
+    vt->paylasimliyaDonustur();
+    int no = 0;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const QString profil = klasor.filePath(QStringLiteral("lorbek-7-p%1.db").arg(++no));
+        {
+            auto db = hamAc(profil, anahtar);
+            goruntuSemasiKur(*db, QStringLiteral("main"));
+            db->islem([&] {
+                Veritabani::UrunYazici y(*db);
+                for (int i = 1; i <= 500; ++i) {
+                    y.yaz(i, QStringLiteral("Ürün %1").arg(i), std::nullopt, std::nullopt,
+                          std::nullopt, std::nullopt, QStringLiteral("{}"), {});
+                }
+                urunDiziniTazele(*db, QStringLiteral("main"));
+            });
+            d.boz(*db);
+            db->kapat();
+        }
+        EXPECT_FALSE(vt->profilBagla(profil, anahtar, QStringLiteral("1"), true));
+        EXPECT_EQ(vt->profilYolu(), profil);
+        EXPECT_FALSE(urunDiziniGuncel(vt->db(), QStringLiteral("g")));
+        // İkinci adımdan önce profil yeniden bağlanır: kurulum orada durur.
+        int adim = 0;
+        bekle(Veritabani::profilDiziniKur(vt, vt->baglamaNesli(), [&] {
+            if (++adim == 2) vt->profilBagla(profil, anahtar, QStringLiteral("1"), true);
+            return false;
+        }));
+        EXPECT_EQ(adim, 2);
+        EXPECT_FALSE(urunDiziniGuncel(vt->db(), QStringLiteral("g")));
+        bekle(Veritabani::profilDiziniKur(vt, vt->baglamaNesli()));
+        EXPECT_TRUE(urunDiziniGuncel(vt->db(), QStringLiteral("g")));
+        EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM g.urun_sira")), 500);
+    }
+    // Yeni profilin indeksi bağlanınca hazırdır.
+    vt->profilAyir();
+    EXPECT_TRUE(vt->profilBagla(klasor.filePath(QStringLiteral("lorbek-7-pyeni.db")), anahtar,
+                                QStringLiteral("yeni"), true));
+    EXPECT_TRUE(urunDiziniGuncel(vt->db(), QStringLiteral("g")));
 }
 
 TEST_F(VeritabaniTesti, TekKullaniciliBicimdeBasarisizProfilBaglamaGBirakmaz) {

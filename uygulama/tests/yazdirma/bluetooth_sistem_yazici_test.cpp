@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPdfDocument>
+#include <QTranslator>
 
 #include "altyapi/tamamlayici.h"
 #include "eklenti_kaydedici.h"
@@ -260,4 +264,22 @@ TEST(SistemYazici, GercekGondericiYazdirmaKanalindan) {
     EXPECT_EQ(kanal->isAdi, QStringLiteral("Bilgi fişi K-AB12-000004"));
     kaydedici.kanalKaldir(QString::fromLatin1(YazdirmaKanali::kAd));
     EXPECT_THROW(gorevBekle(y.yazdir(makbuzBelgesi())), EklentiYokHatasi);
+}
+
+// Sistem yazıcısının yazdırma penceresi Qt'nin kendi penceresidir: uygulama girişi Qt'nin Türkçe
+// çevirisini ("qtbase", dağıtımın çeviri paketi; kurulum betiği kurar) yükler. Pencerenin
+// düğmeleri ve başlıkları o çeviride Türkçedir.
+TEST(SistemYazici, YazdirmaPenceresininMetinleriTurkce) {
+    QTranslator ceviri;
+    ASSERT_TRUE(ceviri.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"),
+                            QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        << "Qt'nin Türkçe çevirisi kurulu değil (qt6-translations-l10n)";
+    const std::pair<const char*, const char*> metinler[] = {
+        {"QPrintDialog", "&Print"}, {"QPrintWidget", "Printer"}, {"QPlatformTheme", "Cancel"}};
+    for (const auto& [baglam, metin] : metinler) {
+        const QString turkce = ceviri.translate(baglam, metin);
+        EXPECT_FALSE(turkce.isEmpty()) << baglam << " " << metin;
+        EXPECT_NE(turkce, QString::fromLatin1(metin)) << baglam;
+    }
 }

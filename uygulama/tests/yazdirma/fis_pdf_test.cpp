@@ -175,6 +175,26 @@ TEST(FisPdf, UzunAdSayfaIcindeKirilir) {
     EXPECT_TRUE(metin.contains(uzun)) << metin.toStdString();
 }
 
+// Belge numarası satır sonunda tiresinden bölünmez ("K-" / "AB12-000007"): ibare kırıldığında
+// numara tek satırda kalır; çıkarılan metinde numara aranabilir.
+TEST(FisPdf, BelgeNumarasiTiredenBolunmez) {
+    FisBelgesi f = satisFisi(1);
+    f.firmaAdi =
+        QStringLiteral("Çağlayan Gıda Pazarlama ve Ticaret Limited Şirketi Kadıköy Şubesi");
+    for (const QString& on : {QString(), QStringLiteral("Kasa "), QStringLiteral("Kasa 12 ")}) {
+        f.ibare = on + FisBelgesi::ibareKur(f.geciciNo, QStringLiteral("okc"));
+        const QString metin = arac("pdftotext", pdf(f, FisBoyutu::rulo80),
+                                   {QStringLiteral("-enc"), QStringLiteral("UTF-8")})
+                                  .remove(QChar(0x2060));
+        const QStringList satirlar = metin.split(u'\n');
+        for (const QString& satir : satirlar) {
+            EXPECT_FALSE(satir.trimmed().endsWith(QStringLiteral("K-"))) << metin.toStdString();
+            EXPECT_FALSE(satir.trimmed().endsWith(QStringLiteral("AB12-"))) << metin.toStdString();
+        }
+        EXPECT_GE(metin.count(QStringLiteral("K-AB12-000007")), 2) << metin.toStdString();
+    }
+}
+
 // Yazı tipleri her yazdırmada yeniden okunmaz: ilk çağrıdan sonra dosyaları kaldırılan kök de
 // çizer. Hiç okunamamış kök hatadır ve başarısızlık saklanmaz.
 TEST(FisPdf, YaziTipleriBirKezOkunur) {

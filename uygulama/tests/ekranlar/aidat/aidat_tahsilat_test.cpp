@@ -85,6 +85,9 @@ TEST(AidatTahsilat, DenetimIletileriYazmadanOnce) {
         {"", "Tutar girin."},
         {"0", "Tutar sıfırdan büyük olmalı."},
         {"12,345", "Geçerli bir tutar girin (örn. 1.250,50)."},
+        // Programın okuyamadığı tutar: makbuz onu yazıyla basar.
+        {"1.000.000.000.000.000.000.000", "Tutar çok büyük."},
+        {"99999999999999999999999999", "Tutar çok büyük."},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.tutar);

@@ -2,18 +2,25 @@
 // yalnız gösterilen cevaplar, sorular ve adaylar, taslaklar, sepet komutları ve doğru bildirimler.
 #include <gtest/gtest.h>
 
+#include <QVBoxLayout>
+
+#include "../../ses/duyuru_kaydi.h"
 #include "../defter/defter_destegi.h"
 #include "asistan_destegi.h"
 #include "ekranlar/asistan/asistan_denetcisi.h"
 #include "ekranlar/asistan/ses_katalog_kaynagi.h"
+#include "ekranlar/asistan/ses_metinleri.h"
 #include "ekranlar/metinler.h"
+#include "ekranlar/ortak/onay_seridi.h"
 #include "gorev_bekle.h"
 #include "kesinti/kesinti_okuma.h"
 #include "kesinti/kesinti_servisi.h"
 #include "kesinti/sepet_durumu.h"
+#include "kosul_bekle.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "ses/asistan_kanali.h"
 #include "ses/okunus.h"
+#include "ses/seslendirme.h"
 #include "utf8_metin.h"
 #include "veri/veritabani.h"
 #include "zaman.h"
@@ -39,6 +46,21 @@ void asistanVerisi(DefterOrtami& d) {
     d.urunEkle(3, u8("Süt"), fiyatli("30.00"), QStringLiteral("12.345"));
     d.urunEkle(4, u8("Peynir"));
 }
+
+// Şeridin konuşanı: hazır olmayabilir ya da hazır olup hiçbir şeyi sonuna dek söyleyemeyebilir
+// (ses aygıtı yok, çıkış kısık).
+class SeritSesi : public Seslendirici {
+  public:
+    bool hazirMi = true;
+    bool duyulur = true;
+    QStringList soylenenler;
+    QCoro::Task<bool> hazir() override { co_return hazirMi; }
+    QCoro::Task<bool> soyle(QString metin) override {
+        soylenenler << metin;
+        co_return duyulur;
+    }
+    QCoro::Task<> sus() override { co_return; }
+};
 
 struct SorguDurumu {
     const char* komut;
@@ -430,6 +452,78 @@ TEST(AsistanDenetcisi, UrunAramasiVeAdaylar) {
     o.komut(u8("iki kefir sat"));
     EXPECT_EQ(o.denetci().cevap(), u8("Kefir bulunamadı."));
     EXPECT_TRUE(o.denetci().adaylar().isEmpty());
+}
+
+// Sesle onaylanamayan taslağın şeridi beklerken (seçim gereken taslak, cihazda ses yok; ya da
+// konuşan hazır ama özeti duyuramadı) yeni bir soru cevaplanır, "evet, onayla deyin" denmez;
+// yazılan "evet onayla" her seferinde düğmenin nedenini gösterir (özet yeniden okunmaz), "vazgeç"
+// taslağı bırakır. Sesle onaylanabilen şerit ise her metni onay yanıtı sayar.
+TEST(AsistanDenetcisi, SesleOnaylanamayanTaslakKomutlariTutmaz) {
+    const struct {
+        const char* ad;
+        bool secim;
+        bool hazir;
+        bool duyulur;
+        QString onayCevabi;
+    } durumlar[] = {
+        {"seçim bekleyen taslak, cihazda ses yok", true, false, false,
+         OnaySeridiDurumu::kSecimGerekli},
+        {"konuşan hazır, özet duyulmadı", false, true, false, OnaySeridiDurumu::kSesliOkumaYok},
+        {"sesle onaylanabilen taslak", false, true, true, SesMetinleri::kOnaylandi},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        AsistanOrtami o;
+        asistanVerisi(o.defter());
+        DuyuruKaydi duyurular;
+        auto ses = std::make_shared<SeritSesi>();
+        ses->hazirMi = d.hazir;
+        ses->duyulur = d.duyulur;
+        QWidget ekran;
+        new AsistanKanaliKapsami(&o.kanal(), &ekran);
+        new QVBoxLayout(&ekran);
+        auto baglanti = std::make_shared<OnayBaglantisi>();
+        int onay = 0;
+        int vazgec = 0;
+        OnaySeridiAyari a;
+        a.ozet.baslik = QStringLiteral("gider");
+        a.ozet.tutar = Dec("250.00");
+        a.secimGerekli = d.secim;
+        a.onayla = [&onay]() -> QCoro::Task<bool> {
+            ++onay;
+            co_return true;
+        };
+        a.vazgec = [&vazgec] { ++vazgec; };
+        a.baglanti = baglanti;
+        auto* serit = new OnaySeridi(std::move(a), &ekran, [ses](const QWidget*) { return ses; });
+        ekran.layout()->addWidget(serit);
+        o.kanal().setBaglanti(baglanti);
+        ekran.show();
+        ASSERT_TRUE(kosulBekle([&] { return serit->durum()->okundu(); }));
+        const QStringList okunan = ses->soylenenler;
+
+        o.komut(u8("süt kaç para"));
+        if (d.duyulur) {
+            EXPECT_EQ(o.denetci().cevap(), OnaySeridiDurumu::kBelirsiz);
+        } else {
+            EXPECT_EQ(o.denetci().cevap(),
+                      u8("Süt fiyatı ") + tutarOkunus(Dec("30.00")) + QStringLiteral("."));
+        }
+        const int onayDenemesi = d.duyulur ? 1 : 2;
+        for (int i = 0; i < onayDenemesi; ++i) {
+            o.komut(u8("evet onayla"));
+            EXPECT_EQ(o.denetci().cevap(), d.onayCevabi);
+        }
+        EXPECT_EQ(onay, d.duyulur ? 1 : 0);
+        if (!d.duyulur) {
+            // Özet yeniden okunmaya kalkılmadı.
+            EXPECT_EQ(ses->soylenenler, okunan);
+        }
+        o.komut(u8("vazgeç"));
+        EXPECT_EQ(vazgec, 1);
+        EXPECT_EQ(o.denetci().cevap(), SesMetinleri::kTaslakBirakildi);
+        o.kanal().onayKapandi(baglanti);
+    }
 }
 
 }  // namespace lorbek::test

@@ -10,6 +10,7 @@
 #include "../../ses/duyuru_kaydi.h"
 #include "../../ses/kayitli_seslendirici.h"
 #include "../sirket_ortami_destegi.h"
+#include "arayuz/tema.h"
 #include "ekranlar/asistan/asistan_denetcisi.h"
 #include "ekranlar/asistan/asistan_paneli.h"
 #include "ekranlar/asistan/ses_katalog_kaynagi.h"
@@ -198,4 +199,36 @@ TEST_F(AsistanPaneliTesti, KomutHatasiSoylenmedenGosterilir) {
     yazGonder(*p, QStringLiteral("Kasada ne var"));
     EXPECT_FALSE(gorunur(p.get(), QStringLiteral("asistan-hata")));
     EXPECT_TRUE(gorunur(p.get(), QStringLiteral("asistan-cevap")));
+}
+
+TEST_F(AsistanPaneliTesti, AlcakPanelKomutSatiriniHepGosterir) {
+    // İçeriğin altında, büyük yazıda panel alçak kalır (kabuğun kullanılabilir yüksekliğinin
+    // yarısı): komut alanı ve "Gönder" bütünüyle görünür, "Komut yazın" alanın içine geçer;
+    // bir satırı sığmayan kayan bölüm gizlenir. Yükselince hepsi geri gelir.
+    auto p = panel();
+    Tema t;
+    t.yaziOlcegi = 2.0;
+    temaUygula(p.get(), t);
+    auto* gonder = bul(p.get(), QStringLiteral("asistan-gonder"));
+    auto gorunurTam = [&](QWidget* w) {
+        return w->isVisible() && w->visibleRegion().boundingRect().size() == w->size() &&
+               p->rect().contains(QRect(w->mapTo(p.get(), QPoint(0, 0)), w->size()));
+    };
+    for (const int yukseklik : {143, 227}) {
+        SCOPED_TRACE(yukseklik);
+        p->resize(1024, yukseklik);
+        olaylar();
+        EXPECT_TRUE(p->sikisik());
+        EXPECT_TRUE(gorunurTam(p->komutAlani()));
+        EXPECT_TRUE(gorunurTam(gonder));
+        EXPECT_EQ(p->komutAlani()->placeholderText(), QStringLiteral("Komut yazın"));
+        EXPECT_EQ(p->komutAlani()->accessibleName(), QStringLiteral("Komut yazın"));
+        EXPECT_FALSE(gorunur(p.get(), QStringLiteral("asistan-baslik")));
+    }
+    p->resize(1024, 700);
+    olaylar();
+    EXPECT_FALSE(p->sikisik());
+    EXPECT_TRUE(p->komutAlani()->placeholderText().isEmpty());
+    EXPECT_TRUE(gorunur(p.get(), QStringLiteral("asistan-baslik")));
+    EXPECT_TRUE(gorunurTam(gonder));
 }

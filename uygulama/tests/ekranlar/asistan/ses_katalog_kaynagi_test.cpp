@@ -1,6 +1,8 @@
 // Asistanın katalog kaynağı: sürüm anahtarı değişmedikçe aynı katalog, değişince yenisi; adların,
 // anahtarların, eş adların ve hesap türlerinin okuma modelinden kuruluşu.
 #include "ekranlar/asistan/ses_katalog_kaynagi.h"
+#include "../../ag/ag_destek.h"
+#include "../../arayuz/girdi.h"
 #include "../../kesinti/okuma_destegi.h"
 #include "kosul_bekle.h"
 
@@ -272,4 +274,40 @@ TEST_F(KatalogKaynagiTesti, HazirlananKatalogKomutaHazir) {
     const SesKatalogu yeni = gorevBekle(std::move(alis));
     EXPECT_EQ(katalogAnahtarlari(yeni.urunler),
               (QStringList{QStringLiteral("u:2"), QStringLiteral("u:1")}));
+}
+
+// Şirket değişince ya da cihaz çıkarılınca veritabanı kurulumun ortasında kapanır: kurulum
+// sessizce biter (standart hataya "beklenmeyen hata" yazılmaz), onu bekleyen komut boş katalog
+// alır, kapalı veritabanı için yeni kurulum başlamaz; yeni veritabanının kaynağı kendi kataloğunu
+// kurar.
+TEST_F(KatalogKaynagiTesti, KapananVeritabanininKurulumuSessizceBiter) {
+    for (int i = 1; i <= 6; ++i) urunEkle(i, QStringLiteral("Ürün %1").arg(i));
+    SesKatalogKaynagi::Ayar ayar;
+    ayar.dilim = std::chrono::milliseconds(0);  // satır satır: kurulum birkaç turda biter
+    int tur = 0;
+    ayar.bekle = [&](std::chrono::milliseconds) {
+        if (++tur == 3) vt->kapat();  // ilk satırlar okunduktan sonra
+        return gercekBekle(std::chrono::milliseconds(0));
+    };
+    auto arka = std::make_shared<SesKatalogKaynagi>(paylasilanOkuma, vt, ayar);
+    ::testing::internal::CaptureStderr();
+    auto alis = baslat(arka->al());
+    const bool bitti = kosulBekle([&] { return alis->bitti && !arka->kuruluyor(); });
+    olaylar();  // raporlar yazılsın
+    const std::string hata = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(bitti);
+    EXPECT_EQ(hata.find("beklenmeyen hata"), std::string::npos) << hata;
+    EXPECT_FALSE(alis->hata);
+    ASSERT_TRUE(alis->deger);
+    EXPECT_EQ(alis->deger->urunler.size(), 0);
+    arka->hazirla();
+    EXPECT_FALSE(arka->kuruluyor());
+
+    auto yeniVt =
+        gorevBekle(Veritabani::ac(QStringLiteral("Zm9vYmFyYmF6cXV4cXV1eGZvb2JhcmJhenF1eHF1dXg="),
+                                  klasor.filePath(QStringLiteral("lorbek-7.db")), zaman->saat()));
+    auto yeni = std::make_shared<SesKatalogKaynagi>(
+        std::make_shared<KesintiOkuma>(yeniVt, zaman->saat()), yeniVt);
+    EXPECT_EQ(gorevBekle(yeni->al()).urunler.size(), 6);
+    yeniVt->kapat();
 }

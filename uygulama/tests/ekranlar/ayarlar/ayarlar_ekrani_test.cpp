@@ -22,6 +22,7 @@
 #include "ekranlar/ortak/tutar_alani.h"
 #include "kanallar/kanal_hatalari.h"
 #include "kesinti/girdiler.h"
+#include "kesinti/pos_ayari.h"
 #include "kullanicilar/pin_deposu.h"
 #include "ses/ses_ortami.h"
 #include "veri/veritabani.h"
@@ -133,6 +134,26 @@ TEST(Ayarlar, KasaNoktalariOkunur) {
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
         EXPECT_EQ(AyarlarEkraniDurumu::kasalar(d.pos, d.kayitlar), d.beklenen);
+    }
+
+    // Kasa noktalarının açıklığı satışın okuduğu kuraldır (PosAyari): "enabled" yalnız
+    // mantıksal true ise.
+    const char* poslar[] = {
+        R"({"enabled":true})",   R"({"enabled":1})",     R"({"enabled":"true"})",
+        R"({"enabled":null})",   R"({"enabled":false})", R"({})",
+        R"([{"enabled":true}])", R"("enabled")",         R"({"enabled":true,"enabled":false})",
+    };
+    for (const char* pos : poslar) {
+        SCOPED_TRACE(pos);
+        const MetaOku meta = [pos](const QString& anahtar) -> std::optional<QString> {
+            if (anahtar == u"pos") return QString::fromUtf8(pos);
+            if (anahtar == u"pos_registers") return QStringLiteral("[{\"id\":1}]");
+            return std::nullopt;
+        };
+        EXPECT_EQ(!AyarlarEkraniDurumu::kasalar(meta(QStringLiteral("pos")),
+                                                meta(QStringLiteral("pos_registers")))
+                       .isEmpty(),
+                  PosAyari::oku(meta).etkin);
     }
 }
 
@@ -290,16 +311,17 @@ TEST(AyarlarGuvenlik, CihazPiniVeBiyometri) {
     ASSERT_TRUE(o.bul(QStringLiteral("pin-degistir-mevcut")));
     erisimDenetle(o.pencere, QStringLiteral("pin-degistir"));
     EXPECT_TRUE(o.olunca([&] { return o.bul(QStringLiteral("pin-degistir-mevcut"))->hasFocus(); }));
+    // Her hatada odak düzeltilecek alana geçer (büyük yazıda görünür kaydırılır).
     struct Adim {
-        QString mevcut, yeni, tekrar, hata;
+        QString mevcut, yeni, tekrar, hata, odak;
     };
     const Adim adimlar[] = {
         {QStringLiteral("2580"), QStringLiteral("123"), QStringLiteral("123"),
-         QStringLiteral("PIN 4 ile 6 rakam olmalı.")},
+         QStringLiteral("PIN 4 ile 6 rakam olmalı."), QStringLiteral("pin-degistir-yeni")},
         {QStringLiteral("2580"), QStringLiteral("1234"), QStringLiteral("1243"),
-         QStringLiteral("PIN'ler aynı değil.")},
+         QStringLiteral("PIN'ler aynı değil."), QStringLiteral("pin-degistir-tekrar")},
         {QStringLiteral("0000"), QStringLiteral("1234"), QStringLiteral("1234"),
-         QStringLiteral("PIN yanlış.")},
+         QStringLiteral("PIN yanlış."), QStringLiteral("pin-degistir-mevcut")},
     };
     for (const Adim& a : adimlar) {
         SCOPED_TRACE(a.hata.toStdString());
@@ -312,6 +334,7 @@ TEST(AyarlarGuvenlik, CihazPiniVeBiyometri) {
                    o.etkin(QStringLiteral("pin-degistir-kaydet"));
         }));
         EXPECT_TRUE(o.duyurular.metinler.contains(a.hata));
+        EXPECT_TRUE(o.olunca([&] { return o.bul(a.odak)->hasFocus(); }));
     }
     // Yanlış PIN mevcut alanı boşaltır.
     EXPECT_EQ(o.bul<QLineEdit>(QStringLiteral("pin-degistir-mevcut"))->text(), QString());
@@ -394,11 +417,14 @@ TEST(AyarlarGuvenlik, PaylasimliYapmaVeDugmeKurallari) {
     o.tikla(QStringLiteral("paylasimli-yap-tamam"));
     EXPECT_EQ(o.pencere.mesaj(QStringLiteral("paylasimli-yap-hata")),
               QStringLiteral("PIN 6 rakam olmalı."));
+    EXPECT_TRUE(o.olunca([&] { return o.bul(QStringLiteral("paylasimli-yap-pin"))->hasFocus(); }));
     o.yazAlana(QStringLiteral("paylasimli-yap-pin"), kPaylasimliPin);
     o.yazAlana(QStringLiteral("paylasimli-yap-tekrar"), QStringLiteral("135791"));
     o.tikla(QStringLiteral("paylasimli-yap-tamam"));
     EXPECT_EQ(o.pencere.mesaj(QStringLiteral("paylasimli-yap-hata")),
               QStringLiteral("PIN'ler aynı değil."));
+    EXPECT_TRUE(
+        o.olunca([&] { return o.bul(QStringLiteral("paylasimli-yap-tekrar"))->hasFocus(); }));
     o.yazAlana(QStringLiteral("paylasimli-yap-tekrar"), kPaylasimliPin);
     o.tikla(QStringLiteral("paylasimli-yap-tamam"));
     ASSERT_TRUE(o.olunca([&] { return o.mesaj() == QStringLiteral("Cihaz paylaşımlı oldu."); }));

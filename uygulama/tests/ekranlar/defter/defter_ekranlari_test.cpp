@@ -147,6 +147,12 @@ TEST(GunlukKasa, CekHesaplariYokDovizToplamlardaYok) {
     const QString ozet = defterBul(ekran, QStringLiteral("kasa-ozet"))->accessibleName();
     EXPECT_EQ(ozet, QStringLiteral("Toplam tahmini bakiye beş yüz lira, Giren otuz lira, Çıkan "
                                    "on lira"));
+    // Çıkanın eksisi öteki ekranlardaki tutarlarınki gibi "-" (U+2212 değil).
+    const auto* ozetKutusu = defterBul(ekran, QStringLiteral("kasa-ozet"));
+    EXPECT_EQ(ozetKutusu->findChild<QLabel*>(QStringLiteral("yon-giren"))->text(),
+              QStringLiteral("+30,00 ₺"));
+    EXPECT_EQ(ozetKutusu->findChild<QLabel*>(QStringLiteral("yon-cikan"))->text(),
+              QStringLiteral("-10,00 ₺"));
     EXPECT_EQ(defterBul(ekran, QStringLiteral("kasa-hesap-2"))->accessibleName(),
               QStringLiteral("Banka, Tahmini bakiye beş yüz lira, Hareket yok, 14:05 itibarıyla"));
     auto* oran = defterBul<OranCubugu>(defterBul(ekran, QStringLiteral("kasa-hesap-1")),

@@ -231,6 +231,20 @@ TEST(GiderEkrani, DenetimSirasiKayitVeKalanlar) {
     EXPECT_EQ(satir(f.ekran, "gider-red"), GiderEkraniDurumu::kHesapSecin);
 }
 
+// Şirketin gider kategorisi yoksa form kategorinin nereden geleceğini söyler; kategori varken söz
+// yoktur.
+TEST(GiderEkrani, KategorisizSirketteNeYapilacagiSoylenir) {
+    GiderOrtami f;
+    auto* uyari = f.ekran->findChild<QLabel*>(QStringLiteral("gider-kategori-yok"));
+    ASSERT_TRUE(uyari);
+    EXPECT_TRUE(uyari->isHidden());
+    f.o.sql(QStringLiteral("DELETE FROM kategori"));
+    f.tutar(QStringLiteral("10"));  // form yeniden okunur
+    EXPECT_EQ(f.ekran->kategoriKutusu()->count(), 0);
+    EXPECT_FALSE(uyari->isHidden());
+    EXPECT_EQ(uyari->text(), GiderEkraniDurumu::kKategoriYok);
+}
+
 TEST(GiderEkrani, FisDosyasiSinirlariVeBasariDisindaSilinir) {
     GiderOrtami f;
     struct Durum {
@@ -571,4 +585,59 @@ TEST(TahsilatEkrani, SesliTaslakTurAciklamaVeCariDegisiklikleri) {
     EXPECT_EQ(f.serit(), nullptr);
     EXPECT_EQ(satir(f.ekran, "tahsilat-basari"),
               QStringLiteral("Tahsilat kaydedildi. İki yüz elli lira."));
+}
+
+// --- dikkatsiz el ----------------------------------------------------------------------------
+
+// Programın okuyamadığı tutar (10^21 lira ve üstü) alanda, yazarken reddedilir; kaydet aynı
+// iletiyle durur, hiçbir şey kuyruğa girmez, bir sonraki geçerli tutar bir kez saklanır.
+TEST(DikkatsizEl, DefterFormlarindaDevTutarKuyrugaGirmez) {
+    const QString cokBuyuk = QStringLiteral("Tutar çok büyük.");
+    struct Durum {
+        const char* ad;
+        const char* yazilan;
+    };
+    const Durum durumlar[] = {
+        {"tam sınır", "1.000.000.000.000.000.000.000"},
+        {"ondalıklı", "1000000000000000000000,00"},
+        {"yapıştırılan uzun", "99999999999999999999999999999999999999"},
+    };
+    {
+        GiderTahsilatOrtami f;
+        f.ekran->cariSecici()->durum()->sec(CariSecimi::ozet(f.o.cari(1)));
+        olaylar();
+        for (const Durum& d : durumlar) {
+            SCOPED_TRACE(std::string("tahsilat: ") + d.ad);
+            f.tutar(QString::fromUtf8(d.yazilan));
+            EXPECT_EQ(f.ekran->tutarAlani()->alan()->accessibleDescription(), cokBuyuk);
+            kaydeTikla(f.ekran, "tahsilat-kaydet");
+            EXPECT_EQ(satir(f.ekran, "tahsilat-red"), cokBuyuk);
+            EXPECT_EQ(satir(f.ekran, "tahsilat-basari"), QString());
+            EXPECT_TRUE(f.o.yazilanZarflar(QStringLiteral("payment.create")).isEmpty());
+        }
+        f.tutar(QStringLiteral("999.999.999.999.999.999.999,99"));
+        EXPECT_EQ(f.ekran->tutarAlani()->alan()->accessibleDescription(), QString());
+        kaydeTikla(f.ekran, "tahsilat-kaydet");
+        EXPECT_TRUE(satir(f.ekran, "tahsilat-basari")
+                        .startsWith(QStringLiteral(
+                            "Tahsilat kaydedildi. Dokuz yüz doksan dokuz kentilyon")));
+        EXPECT_EQ(f.ekran->tutarAlani()->metin(), QString());
+        EXPECT_EQ(f.o.yazilanZarflar(QStringLiteral("payment.create")).size(), 1);
+    }
+    {
+        GiderOrtami f;
+        kutuSec(f.ekran->kategoriKutusu(), QStringLiteral("Kira"));
+        for (const Durum& d : durumlar) {
+            SCOPED_TRACE(std::string("gider: ") + d.ad);
+            f.tutar(QString::fromUtf8(d.yazilan));
+            EXPECT_EQ(f.ekran->tutarAlani()->alan()->accessibleDescription(), cokBuyuk);
+            kaydeTikla(f.ekran, "gider-kaydet");
+            EXPECT_EQ(satir(f.ekran, "gider-red"), cokBuyuk);
+            EXPECT_TRUE(f.o.yazilanZarflar(QStringLiteral("expense.create")).isEmpty());
+        }
+        f.tutar(QStringLiteral("12"));
+        kaydeTikla(f.ekran, "gider-kaydet");
+        EXPECT_EQ(satir(f.ekran, "gider-basari"), QStringLiteral("Gider kaydedildi. On iki lira."));
+        EXPECT_EQ(f.o.yazilanZarflar(QStringLiteral("expense.create")).size(), 1);
+    }
 }

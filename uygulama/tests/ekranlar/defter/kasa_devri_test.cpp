@@ -129,6 +129,19 @@ TEST(KasaDevri, IkiHesapIkiOlayIkiFis) {
     EXPECT_TRUE(o.pencere.metinVar(QStringLiteral("Tutar girin.")));
     EXPECT_EQ(QApplication::focusWidget(), o.sayilan(1)->alan());
 
+    // Programın okuyamadığı sayılan tutar alanda reddedilir, devir durur; fark satırı (ekran
+    // okuyucunun metni dahil) yine kurulur.
+    yaz(o.sayilan(1)->alan(), QStringLiteral("1.000.000.000.000.000.000.000"));
+    yaz(o.sayilan(2)->alan(), QStringLiteral("0"));
+    olaylar();
+    EXPECT_EQ(o.sayilan(1)->alan()->accessibleDescription(), QStringLiteral("Tutar çok büyük."));
+    EXPECT_EQ(o.fark(1), "Fark: 999.999.999.999.999.999.860,00 ₺");
+    o.devret();
+    EXPECT_TRUE(o.sayfa());
+    EXPECT_TRUE(o.devirler().isEmpty());
+    o.sayilan(1)->alan()->clear();
+    o.sayilan(2)->alan()->clear();
+
     // Fark: beklenen 140,00, sayılan 130,00 → -10,00; sıfır sayılan kabul.
     yaz(o.sayilan(1)->alan(), QStringLiteral("130"));
     olaylar();

@@ -161,6 +161,20 @@ TEST(EslesmeEkrani, KodlaEslerVeIlkVeriyiIndirir) {
     EXPECT_EQ(o.duyurular.metinler, QStringList{"Eşleniyor."});
 }
 
+TEST(EslesmeEkrani, OrnekAboneMakinesiAlanAdiAltinda) {
+    // Merkez yerel döngüde ya da bir IP adresindeyken (gösterim) örnek anlamsız olmasın.
+    const std::pair<const char*, const char*> durumlar[] = {
+        {"lorbek.com.tr", "firmaniz.lorbek.com.tr"},
+        {"hizmet.example.org", "firmaniz.hizmet.example.org"},
+        {"127.0.0.1", "firmaniz.lorbek.com.tr"},
+        {"::1", "firmaniz.lorbek.com.tr"},
+        {"localhost", "firmaniz.lorbek.com.tr"},
+        {"", "firmaniz.lorbek.com.tr"}};
+    for (const auto& [merkez, ornek] : durumlar)
+        EXPECT_EQ(ornekAboneMakinesi(QString::fromUtf8(merkez)), QString::fromUtf8(ornek))
+            << merkez;
+}
+
 TEST(EslesmeEkrani, YerelDenetimlerIstekYapmaz) {
     EslesmeEkraniOrtami o;
     const QString ornek = QStringLiteral("Abone adresini girin (örn. firmaniz.lorbek.com.tr).");

@@ -107,6 +107,39 @@ TEST(KullaniciSecimi, ListePinVeGiris) {
     EXPECT_TRUE(o.secim->durum()->mesgul());  // kapı katmanı kaldırana dek
 }
 
+// Giriş sürerken (kasa açılıyor, profil bağlanıyor) ekran girişin yapıldığını gösterir, PIN alanı
+// yazılamaz; ikinci Enter ya da tıklama ikinci bir giriş başlatmaz.
+TEST(KullaniciSecimi, GirisSurerkenGirisYapiliyorGosterilir) {
+    KullaniciEkraniOrtami o;
+    bekle(o.oturum->cik());
+    o.secimAc();
+    tikla(o.dugme(QStringLiteral("kullanici-6")));
+    olaylar();
+    EXPECT_EQ(o.pencere.mesaj(QStringLiteral("kullanici-secimi-aciliyor")), QString());
+    const qsizetype baglamalar = o.sahip.baglananlar.size();
+    // Kasanın depodan okunuşu bırakılana dek giriş sürer.
+    Tamamlayici<> tutma;
+    o.platform->kapi = [tutma](const QString&, const QString&) -> QCoro::Task<> { co_await tutma; };
+    yaz(o.pinAlani(), kKullaniciPini);
+    tus(o.pinAlani(), Qt::Key_Return);
+    olaylar();
+    EXPECT_TRUE(o.secim->durum()->mesgul());
+    EXPECT_EQ(o.pencere.mesaj(QStringLiteral("kullanici-secimi-aciliyor")), "Giriş yapılıyor.");
+    EXPECT_TRUE(o.pinAlani()->isReadOnly());
+    EXPECT_FALSE(o.dugme(QStringLiteral("kullanici-giris-yap"))->isEnabled());
+    EXPECT_FALSE(o.dugme(QStringLiteral("kullanici-geri"))->isEnabled());
+    tus(o.pinAlani(), Qt::Key_Return);
+    tikla(o.dugme(QStringLiteral("kullanici-giris-yap")));
+    olaylar();
+    o.platform->kapi = nullptr;
+    tutma.tamamla();
+    ASSERT_TRUE(SahteServis::bekle([&] { return o.acildi > 0; }));
+    olaylar();
+    EXPECT_EQ(o.acildi, 1);
+    EXPECT_EQ(o.girisYapan(), 6);
+    EXPECT_EQ(o.sahip.baglananlar.size(), baglamalar + 1);
+}
+
 TEST(KullaniciSecimi, KilitBeklemesiVeYirminciYanlistaSilinme) {
     KullaniciEkraniOrtami o;
     bekle(o.oturum->cik());

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QProgressBar>
+#include <QVBoxLayout>
 
 #include "../../arayuz/girdi.h"
 #include "../../kurulum/kurulum_destegi.h"
 #include "arayuz/canli_etiket.h"
 #include "arayuz/erisim.h"
 #include "arayuz/tek_satir_etiket.h"
+#include "arayuz/tema.h"
 #include "ekranlar/isletme/asistan_dugmesi.h"
 #include "ekranlar/isletme/oturum_cubugu.h"
 #include "ekranlar/isletme/veri_bekleniyor.h"
@@ -208,6 +210,29 @@ TEST(OturumCubugu, SatirDugmeVeGenisligeGoreYazi) {
             EXPECT_FALSE(cubuk.satir()->kisaltildi()) << cubuk.satir()->gosterilen().toStdString();
         }
     }
+
+    // Büyük yazıda dar çubuk: "Oturumdaki kullanıcı: " düşer, ad kalır (yalnız ad kısalabilir);
+    // ekran okuyucu yine tamamını okur. Genişleyince önek geri gelir.
+    QWidget kok;
+    Tema t;
+    t.yaziOlcegi = 2.0;
+    temaUygula(&kok, t);
+    auto* l = new QVBoxLayout(&kok);
+    auto* buyuk =
+        new OturumCubugu(QStringLiteral("Ayşe Yılmaz"), QStringLiteral("yonetici"), [] {});
+    l->addWidget(buyuk);
+    for (const int en : {420, 560}) {
+        SCOPED_TRACE(en);
+        kok.resize(en, 160);
+        etkinlestir(&kok);
+        olaylar();
+        EXPECT_TRUE(buyuk->satir()->gosterilen().startsWith(QStringLiteral("Ayşe")))
+            << buyuk->satir()->gosterilen().toStdString();
+        EXPECT_EQ(buyuk->satir()->parentWidget()->accessibleName(), satir);
+    }
+    kok.resize(1600, 160);
+    olaylar();
+    EXPECT_EQ(buyuk->satir()->gosterilen(), satir);
 }
 
 TEST(AsistanDugmesi, AcmaKapamaDugmesiOlarakGorunur) {

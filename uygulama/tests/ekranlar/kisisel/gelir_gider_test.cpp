@@ -117,6 +117,11 @@ TEST(GelirGider, DogrulamaSirasiVeTurDegisimi) {
     o.kaydet();
     EXPECT_EQ(metni(o.kok(), QStringLiteral("gg-red")), u8("Kategori seçin."));
     o.durum().kategoriSec(21);
+    // Programın okuyamadığı tutar kaydetmeden önce durur.
+    o.tutar(QStringLiteral("1.000.000.000.000.000.000.000"));
+    o.kaydet();
+    EXPECT_EQ(metni(o.kok(), QStringLiteral("gg-red")), u8("Tutar çok büyük."));
+    o.tutar(QStringLiteral("10"));
     o.sirket.sql(QStringLiteral("DELETE FROM hesap"));
     o.kaydet();
     EXPECT_EQ(metni(o.kok(), QStringLiteral("gg-red")), u8("Hesap seçin."));

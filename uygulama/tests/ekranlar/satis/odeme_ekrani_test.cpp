@@ -31,8 +31,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Bölünmez boşluk düz boşluk olarak; numaranın tirelerini bağlayan görünmez birleştirici
+// (U+2060) olmadan.
 QString odemeDuz(QString s) {
-    return s.replace(QChar(0x00A0), QLatin1Char(' '));
+    return s.replace(QChar(0x00A0), QLatin1Char(' ')).remove(QChar(0x2060));
 }
 
 template <class T = QWidget>
@@ -154,6 +156,27 @@ TEST(OdemeEkrani, TamamlaDugmesiSabitRakamlarToplamKadarBuyuk) {
     EXPECT_NE(gorunen(s, "odeme-kalan"), QStringLiteral("<yok>"));
     EXPECT_EQ(boy("odeme-kalan"), toplam);
     EXPECT_GT(toplam, QFontInfo(s->font()).pixelSize());
+
+    // İki parçalı, para üstülü satış: toplam, kalan ve para üstü "Satışı tamamla"nın yanında,
+    // kaydırılan formun dışında ve bütünüyle görünür (her pencerede).
+    s->durum()->tutarYazildi(0, QStringLiteral("60,00"));
+    s->durum()->verilenYazildi(0, QStringLiteral("100,00"));
+    s->durum()->tutarYazildi(1, QStringLiteral("40,00"));
+    olaylar();
+    EXPECT_EQ(gorunen(s, "para-ustu"), QStringLiteral("Para üstü: 40,00 ₺"));
+    for (const QSize pencere : {QSize(1366, 768), QSize(1024, 600), QSize(600, 600)}) {
+        SCOPED_TRACE(testing::Message() << pencere.width() << "x" << pencere.height());
+        o.gezgin()->resize(pencere);
+        olaylar();
+        for (const char* anahtar : {"odeme-toplam", "odeme-kalan", "para-ustu"}) {
+            auto* l = sayfada<QLabel>(s, QString::fromLatin1(anahtar));
+            ASSERT_TRUE(l && l->isVisible()) << anahtar;
+            EXPECT_FALSE(form->isAncestorOf(l)) << anahtar;
+            EXPECT_EQ(l->visibleRegion().boundingRect().size(), l->size()) << anahtar;
+            const QRect r(l->mapTo(s->window(), QPoint(0, 0)), l->size());
+            EXPECT_TRUE(s->window()->rect().contains(r)) << anahtar;
+        }
+    }
 }
 
 TEST(OdemeEkrani, ParcalarKalanVeHesapsizKart) {
@@ -399,4 +422,87 @@ TEST(OdemeTaslagi, SeridinOnayiSatisiSesKaydiylaSaklar) {
     EXPECT_EQ(o.gidenler()[0]["voice_text"], "iki çay kartla");
     EXPECT_NE(s->sonucGorunumu(), nullptr);
     EXPECT_EQ(o.kanal()->baglanti(), nullptr);
+}
+
+// Dikkatsiz el: ödeme parçalarının tutarı ve verilen tutar programın okuyamayacağı kadar büyükse
+// alan yazarken söyler, tamamlama aynı iletiyle durur, kuyruğa bir şey girmez; iletiler gider
+// ve satış bir kez saklanır, sonuç görünür (pencere boş kalmaz).
+TEST(DikkatsizEl, OdemeAlanlariDevTutariReddeder) {
+    const QString tutarBuyuk = QStringLiteral("Tutar çok büyük.");
+    const QString toplamBuyuk = QStringLiteral("Ödemeler toplamı çok büyük.");
+    struct Durum {
+        const char* ad;
+        int parca;  // parça sayısı
+        std::vector<std::pair<const char*, const char*>> alanlar;
+        const char* iletiAlani;
+        QString ileti;
+    };
+    const std::vector<Durum> durumlar = {
+        {"parça tutarı",
+         1,
+         {{"parca-0-tutar", "1.000.000.000.000.000.000.000"}},
+         "parca-0-tutar",
+         tutarBuyuk},
+        {"yapıştırılan uzun",
+         1,
+         {{"parca-0-tutar", "99999999999999999999999999999999"}},
+         "parca-0-tutar",
+         tutarBuyuk},
+        {"verilen tutar",
+         1,
+         {{"parca-0-tutar", "100"}, {"parca-0-verilen", "1000000000000000000000,00"}},
+         "parca-0-verilen",
+         tutarBuyuk},
+        {"parçaların toplamı",
+         2,
+         {{"parca-0-tutar", "999.999.999.999.999.999.999"},
+          {"parca-1-tutar", "999.999.999.999.999.999.999"}},
+         "parca-1-tutar",
+         toplamBuyuk},
+    };
+    SatisOrtami o;
+    OdemeEkrani* s = termosla(o);
+    ASSERT_NE(s, nullptr);
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        while (qsizetype(s->durum()->parcalar().size()) < d.parca) s->durum()->parcaEkle();
+        while (qsizetype(s->durum()->parcalar().size()) > d.parca) s->durum()->parcaSil(1);
+        olaylar();
+        for (const auto& [anahtar, metin] : d.alanlar) {
+            QLineEdit* a = alan(s, anahtar);
+            ASSERT_NE(a, nullptr) << anahtar;
+            a->selectAll();
+            yaz(a, QString::fromUtf8(metin));
+            olaylar();
+        }
+        EXPECT_EQ(alan(s, d.iletiAlani)->accessibleDescription(), d.ileti);
+        o.duyurulariTemizle();
+        f9(s);
+        EXPECT_EQ(gorunen(s, "odeme-red"), d.ileti);
+        EXPECT_EQ(o.duyurular(), QStringList{d.ileti});
+        EXPECT_TRUE(o.gidenler().isEmpty());
+        EXPECT_EQ(o.sepet()->kalemler().size(), 1u);
+        // Sayfa kurulu kalır: türler ve parçalar görünür.
+        EXPECT_NE(sayfada(s, QStringLiteral("tur-okc")), nullptr);
+        EXPECT_TRUE(alan(s, "parca-0-tutar")->isVisible());
+        // Kullanıcı gibi silinir (durum da boşalır).
+        for (const char* anahtar : {"parca-0-tutar", "parca-0-verilen"}) {
+            if (QLineEdit* a = alan(s, anahtar); a && !a->text().isEmpty()) {
+                a->selectAll();
+                tus(a, Qt::Key_Backspace);
+            }
+        }
+        olaylar();
+    }
+    while (s->durum()->parcalar().size() > 1) s->durum()->parcaSil(1);
+    olaylar();
+    alan(s, "parca-0-tutar")->selectAll();
+    yaz(alan(s, "parca-0-tutar"), QStringLiteral("100"));
+    olaylar();
+    EXPECT_EQ(alan(s, "parca-0-tutar")->accessibleDescription(), QString());
+    f9(s);
+    o.islerBitsin();
+    ASSERT_NE(s->sonucGorunumu(), nullptr) << gorunen(s, "odeme-red").toStdString();
+    EXPECT_TRUE(s->sonucGorunumu()->isVisible());
+    EXPECT_EQ(o.gidenler().size(), 1);
 }

@@ -650,3 +650,224 @@ TEST(SatisTaslagi, BitirTaslagiBosSepetteSoylenirSayfaAcilmaz) {
     EXPECT_EQ(o.kanal()->bekleyen(), nullptr);
     EXPECT_EQ(o.kanal()->sepet(), o.sepet());
 }
+
+// Yazarken hiçbir ürün uymuyorsa alanın altında söylenir; Enter'da satış ekranının iletisi
+// ("Ürün bulunamadı") gelir, alanın altındaki satır kalkar.
+TEST(SatisArama, EslesmeYoksaYazarkenSoylenir) {
+    SatisOrtami o;
+    auto bulunamadi = [&] {
+        return satisMetni(o.ekran()->arama(), QStringLiteral("urun-arama-yok"));
+    };
+    EXPECT_EQ(bulunamadi(), QString());
+    o.aramaYaz(QStringLiteral("869"));
+    EXPECT_EQ(bulunamadi(), QStringLiteral("Ürün bulunamadı"));
+    o.aramaYaz(QStringLiteral("1"));  // "8691": Çay'ın barkodu değil, ad da değil
+    EXPECT_EQ(bulunamadi(), QStringLiteral("Ürün bulunamadı"));
+    // Kısa anahtar ("zq") arkada aranırken önceki anahtarın ("zqx") boş sonucu "bulunamadı"
+    // diye durmaz; sonuç gelince yine söylenir.
+    aramaAlani(o)->clear();
+    o.aramaYaz(QStringLiteral("zqx"));
+    EXPECT_EQ(bulunamadi(), QStringLiteral("Ürün bulunamadı"));
+    tus(aramaAlani(o), Qt::Key_Backspace);
+    UrunAramaDurumu* durum = o.ekran()->arama()->durum();
+    durum->degisti();  // tuşun sıfır süreli zamanlayıcısını beklemeden
+    EXPECT_TRUE(durum->ariyor());
+    EXPECT_EQ(bulunamadi(), QString());
+    ASSERT_TRUE(kosulBekle([&] {
+        return !durum->ariyor() && bulunamadi() == QStringLiteral("Ürün bulunamadı");
+    }));
+    aramaAlani(o)->clear();
+    o.aramaYaz(QStringLiteral("simit"));
+    EXPECT_EQ(o.ekran()->arama()->satirlar().size(), 3);
+    EXPECT_EQ(bulunamadi(), QString());
+    aramaAlani(o)->clear();
+    o.aramaYaz(QStringLiteral("869"));
+    tus(aramaAlani(o), Qt::Key_Return);
+    olaylar();
+    EXPECT_EQ(bulunamadi(), QString());
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")),
+              QStringLiteral("Ürün bulunamadı"));
+}
+
+// Dikkatsiz el: programın gösterip okuyamayacağı miktar, fiyat ya da tutar (satırı ya da satışı
+// 10^21 liraya vardıran) satırın diyaloğunda, alanın altında Türkçe iletiyle reddedilir; diyalog
+// açık kalır, sepet ve kuyruk değişmez, Vazgeç'ten sonra ekran çalışmayı sürdürür.
+TEST(DikkatsizEl, SatisDiyaloglariDevRakamiAlandaReddeder) {
+    const QString miktarBuyuk = QStringLiteral("Miktar çok büyük.");
+    const QString satisBuyuk = QStringLiteral("Satış tutarı çok büyük.");
+    const QString tutarBuyuk = QStringLiteral("Tutar çok büyük.");
+    struct Durum {
+        const char* ad;
+        std::function<void(SatisOrtami&)> ac;  // diyaloğu açar
+        std::vector<std::pair<const char*, const char*>> alanlar;
+        const char* onay;
+        const char* ileti;  // iletinin anahtarı
+        QString beklenen;
+    };
+    auto kartta = [](const char* dugme) {
+        return [dugme](SatisOrtami& o) { tikla(kartDugmesi(o, 0, dugme)); };
+    };
+    auto ekranda = [](const char* dugme) {
+        return [dugme](SatisOrtami& o) {
+            tikla(o.ekran()->findChild<QPushButton*>(QString::fromLatin1(dugme)));
+        };
+    };
+    const std::vector<Durum> durumlar = {
+        {"miktar: satış tutarı",
+         kartta("satir-miktar"),
+         {{"metin-alani", "99999999999999999999"}},
+         "metin-tamam",
+         "metin-hata",
+         satisBuyuk},
+        {"miktar: Enter ile",
+         kartta("satir-miktar"),
+         {{"metin-alani", "83.333.333.333.333.334"}},
+         nullptr,
+         "metin-hata",
+         satisBuyuk},
+        {"miktar: kendisi",
+         kartta("satir-miktar"),
+         {{"metin-alani", "1000000000000000000000"}},
+         "metin-tamam",
+         "metin-hata",
+         miktarBuyuk},
+        {"satır iskontosu",
+         kartta("satir-iskonto-dugmesi"),
+         {{"iskonto-alani", "1.000.000.000.000.000.000.000"}},
+         "iskonto-tamam",
+         "iskonto-hata",
+         tutarBuyuk},
+        {"genel iskonto",
+         ekranda("genel-iskonto"),
+         {{"iskonto-alani", "99999999999999999999999"}},
+         "iskonto-tamam",
+         "iskonto-hata",
+         tutarBuyuk},
+        {"kartsız satır",
+         ekranda("kartsiz-satir"),
+         {{"kartsiz-aciklama", "Vinç"}, {"kartsiz-fiyat", "999.999.999.999.999.999.999"}},
+         "kartsiz-ekle",
+         "kartsiz-hata",
+         satisBuyuk},
+        {"fiyatsız ürün: satış tutarı",
+         [](SatisOrtami& o) {
+             aramaAlani(o)->setFocus();
+             o.tara(QStringLiteral("şeker"));
+         },
+         {{"fiyat-alani", "999.999.999.999.999.999.999"}},
+         "fiyat-ekle",
+         "fiyat-hata",
+         satisBuyuk},
+        {"fiyatsız ürün: fiyatın kendisi",
+         [](SatisOrtami& o) {
+             aramaAlani(o)->setFocus();
+             o.tara(QStringLiteral("şeker"));
+         },
+         {{"fiyat-alani", "1.000.000.000.000.000.000.000"}},
+         "fiyat-ekle",
+         "fiyat-hata",
+         tutarBuyuk},
+    };
+    SatisOrtami o;
+    o.sepet()->urunEkle(o.urun(8));  // Buzdolabı 12.000,00
+    olaylar();
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        d.ac(o);
+        olaylar();
+        ASSERT_EQ(o.gezgin()->ust()->tur(), RotaTuru::diyalog);
+        QLineEdit* son = nullptr;
+        for (const auto& [anahtar, metin] : d.alanlar) {
+            son = diyalogda<QLineEdit>(o, anahtar);
+            ASSERT_NE(son, nullptr) << anahtar;
+            son->clear();
+            yaz(son, QString::fromUtf8(metin));
+        }
+        if (d.onay) {
+            tikla(diyalogda<QPushButton>(o, d.onay));
+        } else {
+            tus(son, Qt::Key_Return);
+        }
+        olaylar();
+        ASSERT_EQ(o.gezgin()->ust()->tur(), RotaTuru::diyalog) << "diyalog açık kalır";
+        EXPECT_EQ(satisMetni(o.gezgin()->ust()->icerik(), QString::fromLatin1(d.ileti)),
+                  d.beklenen);
+        odagaTus(o.gezgin()->ust()->icerik(), Qt::Key_Escape);
+        olaylar();
+        ASSERT_EQ(o.gezgin()->ust()->tur(), RotaTuru::sayfa);
+        ASSERT_EQ(o.sepet()->kalemler().size(), 1u);
+        EXPECT_EQ(o.sepet()->kalemler()[0].miktar, QStringLiteral("1"));
+        EXPECT_FALSE(o.sepet()->genelIskonto());
+        EXPECT_EQ(o.sepet()->ozet()->sepet.total, QStringLiteral("12000.00"));
+        EXPECT_TRUE(o.gidenler().isEmpty());
+    }
+    // Asistanın taslağı da aynı sepetten geçer: dev miktar geri alınır ve söylenir.
+    o.duyurulariTemizle();
+    o.kanal()->gonder(
+        satisTaslagi({{std::nullopt, QStringLiteral("99999999999999999999"), o.urun(8)}}));
+    olaylar();
+    EXPECT_EQ(o.sepet()->kalemler()[0].miktar, QStringLiteral("1"));
+    EXPECT_TRUE(o.duyurular().contains(satisBuyuk)) << o.duyurular().join(u'|').toStdString();
+    EXPECT_FALSE(o.ekran()->durum()->taslakIsleniyor());
+
+    // Ekran çalışır: sınırın altındaki en büyük miktar girer, satış tamamlanır ve sonuç görünür.
+    tikla(kartDugmesi(o, 0, "satir-miktar"));
+    olaylar();
+    QLineEdit* miktar = diyalogda<QLineEdit>(o, "metin-alani");
+    ASSERT_NE(miktar, nullptr);
+    miktar->clear();
+    yaz(miktar, QStringLiteral("83333333333333333"));
+    tus(miktar, Qt::Key_Return);
+    olaylar();
+    EXPECT_EQ(o.sepet()->kalemler()[0].miktar, QStringLiteral("83333333333333333"));
+    OdemeEkrani* s = o.odemeyeGec();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(satisDuz(satisMetni(s, QStringLiteral("odeme-toplam"))),
+              QStringLiteral("Toplam: 999.999.999.999.999.996.000,00 ₺"));
+    odagaTus(s, Qt::Key_F9);
+    olaylar();
+    o.islerBitsin();
+    ASSERT_NE(s->sonucGorunumu(), nullptr);
+    EXPECT_TRUE(s->sonucGorunumu()->isVisible());
+    EXPECT_EQ(o.gidenler().size(), 1);
+    EXPECT_TRUE(o.sepet()->bos());
+}
+
+TEST(SatisDuzeni, AlcakPenceredeSonSatirAramaVeToplamlaBirlikteGorunur) {
+    // Kabuğun çubukları yüzde 200'de 1024x600'ün yarısını alır: ekrana 1024x286 kalır. Tek
+    // sütunda bir satır kartı arama ve toplamla sığmaz: sepet sağda kendi sütununda, son eklenen
+    // satır bütünüyle, odaktaki arama, toplam ve "Ödemeye geç" de görünür. Geniş pencerede tek
+    // sütun.
+    auto gorunur = [](QWidget* w) {
+        return w && w->isVisible() && w->visibleRegion().boundingRect().size() == w->size();
+    };
+    struct Durum {
+        QSize pencere;
+        double olcek;
+        bool ikiSutun;
+    };
+    for (const Durum d : {Durum{{1024, 286}, 2.0, true}, Durum{{1366, 454}, 2.0, true},
+                          Durum{{1366, 768}, 1.0, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << d.pencere.width() << "x" << d.pencere.height() << " " << d.olcek);
+        SatisOrtami::Ayar ayar;
+        ayar.pencere = d.pencere;
+        ayar.tema.yaziOlcegi = d.olcek;
+        SatisOrtami o(ayar);
+        for (int i = 0; i < 4; ++i) o.tara(QStringLiteral("8690001"));
+        o.sepet()->elleSatir(QStringLiteral("Poşet (büyük boy, baskılı)"), QStringLiteral("0.50"),
+                             QStringLiteral("0.20"));
+        o.tara(QStringLiteral("8690002"));
+        olaylar();
+        olaylar();
+        EXPECT_EQ(o.ekran()->ikiSutunlu(), d.ikiSutun);
+        const auto kartlar = o.ekran()->kartlar();
+        ASSERT_FALSE(kartlar.isEmpty());
+        EXPECT_TRUE(gorunur(kartlar.last())) << "son satır";
+        auto* arama = o.ekran()->arama()->alan();
+        EXPECT_TRUE(arama->hasFocus());
+        EXPECT_TRUE(gorunur(arama)) << "arama";
+        EXPECT_TRUE(gorunur(o.ekran()->findChild<QWidget*>(QStringLiteral("satis-toplam"))));
+        EXPECT_TRUE(gorunur(o.ekran()->findChild<QWidget*>(QStringLiteral("odemeye-gec"))));
+    }
+}

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextLayout>
 
 #include "../../arayuz/girdi.h"
 #include "../../yazdirma/yazici_sunucusu.h"
@@ -26,7 +27,7 @@ using namespace lorbek::test;
 namespace {
 
 QString sonucDuz(QString s) {
-    return s.replace(QChar(0x00A0), QLatin1Char(' '));
+    return s.replace(QChar(0x00A0), QLatin1Char(' ')).remove(QChar(0x2060));
 }
 
 // Termos satılır (F9); sonuç görünümü.
@@ -186,5 +187,44 @@ TEST(SatisSonucu, YeniSatisEtkinPenceredeOdaktaVeHalkali) {
     EXPECT_GE(halkaPikseli(), yeni->width() + yeni->height());
     yeni->clearFocus();
     EXPECT_EQ(halkaPikseli(), 0);
+    o.islerBitsin();
+}
+
+// Odaktaki "Yeni satış"ta Enter de boşluk gibi sayfayı kapatır. Geçici numara satır sonunda
+// tirelerinden bölünmez (dar pencere, büyük yazı): görünür metinde tirelerin ardında sözcük
+// birleştirici durur, ekran okuyucunun adı düz kalır.
+TEST(SatisSonucu, YeniSatisEnterleVeNumaraBolunmez) {
+    SatisOrtami o;
+    SatisSonucu* s = sat(o);
+    ASSERT_NE(s, nullptr);
+    const QString no = geciciNo(o);
+    ASSERT_TRUE(no.startsWith(QStringLiteral("K-")));
+    auto* etiket = s->findChild<QLabel*>(QStringLiteral("sonuc-no"));
+    ASSERT_NE(etiket, nullptr);
+    EXPECT_EQ(etiket->accessibleName(), QStringLiteral("Geçici numara: ") + no);
+    EXPECT_EQ(etiket->text(), QStringLiteral("Geçici numara: ") +
+                                  QString(no).replace(u'-', QStringLiteral("-\u2060")));
+    // En dar yerleşimde de numara tek satırdadır: kırılan satırların hiçbiri tireyle bitmez.
+    QTextLayout yerlesim(etiket->text(), etiket->font());
+    QTextOption secenek;
+    secenek.setWrapMode(QTextOption::WordWrap);
+    yerlesim.setTextOption(secenek);
+    const qreal dar = QFontMetricsF(etiket->font()).horizontalAdvance(no) + 2;
+    yerlesim.beginLayout();
+    QStringList satirlar;
+    for (QTextLine l = yerlesim.createLine(); l.isValid(); l = yerlesim.createLine()) {
+        l.setLineWidth(dar);
+        satirlar << etiket->text().mid(l.textStart(), l.textLength()).trimmed();
+    }
+    yerlesim.endLayout();
+    EXPECT_EQ(satirlar.last().remove(QChar(0x2060)), no) << satirlar.join(u'|').toStdString();
+
+    auto* yeni = s->findChild<QPushButton*>(QStringLiteral("yeni-satis"));
+    ASSERT_NE(yeni, nullptr);
+    olaylar();
+    ASSERT_EQ(QApplication::focusWidget(), yeni);
+    tus(yeni, Qt::Key_Return);
+    olaylar();
+    EXPECT_EQ(o.odeme(), nullptr);
     o.islerBitsin();
 }

@@ -1,0 +1,5 @@
+#include "alt/alt.h"
+
+int altDeger() {
+    return 1;
+}

@@ -1,0 +1,8 @@
+#include "ust/ust.h"
+
+#include "alt/alt.h"
+#include "alt/yalniz.h"
+
+int ustDeger() {
+    return altDeger() + yalnizDeger();
+}
