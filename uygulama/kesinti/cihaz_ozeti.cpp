@@ -59,7 +59,9 @@ CihazOzeti KesintiOkuma::cihazOzeti(An gunAni) {
         const QString tarih = okuma::metin(*ozet, "date").value_or(QString());
         if (zaman && tarih.size() >= 7) {
             ozetZamaniVar = true;
-            ozetZamani = *zaman;
+            // Özetin anı hizmetin, olayın işlenme anı cihazın saatiyle: cihazınkinde
+            // karşılaştırılır.
+            ozetZamani = vt_->cihazSaatine(*zaman);
             for (std::size_t i = 0; i < kRakamlar.size(); ++i) {
                 const Json* g = okuma::nesne(*ozet, kRakamlar[i].anahtar);
                 const bool eslesir = kRakamlar[i].gunluk ? tarih == gunMetni : tarih.left(7) == ay;
@@ -77,7 +79,9 @@ CihazOzeti KesintiOkuma::cihazOzeti(An gunAni) {
     const bool nakitVar = std::any_of(hesapListesi.begin(), hesapListesi.end(), nakitMi);
     const KasaHesaplari kasalar = nakitVar ? kasaHesaplari() : KasaHesaplari{};
     std::optional<KasaToplayici> kasaToplami;
-    if (nakitVar) kasaToplami.emplace(gunMetni, hesapListesi);
+    if (nakitVar) {
+        kasaToplami.emplace(gunMetni, hesapListesi, [this](An a) { return vt_->cihazSaatine(a); });
+    }
     // Gün ve ay ASCII: UTF-8 baytlarının eşitliği QString'lerinkiyle aynıdır.
     const std::string gunBaytlari = gunMetni.toStdString();
     const std::string_view ayBaytlari = std::string_view(gunBaytlari).substr(0, 7);

@@ -555,9 +555,14 @@ void KesintiOkuma::iptalleriyleTopla(const KasaHesaplari* kasalar, const Iptalli
 }
 
 KesintiOkuma::KasaToplayici::KasaToplayici(const QString& gun,
-                                           const std::vector<HesapOzeti>& hesaplar)
+                                           const std::vector<HesapOzeti>& hesaplar,
+                                           const std::function<An(An)>& cihazSaatine)
     : gun_(gun.toStdString()), hesaplar_(hesaplar) {
-    for (const HesapOzeti& h : hesaplar) bakiyeSaatleri_[h.id] = anOku(h.bakiyeSaati);
+    for (const HesapOzeti& h : hesaplar) {
+        auto an = anOku(h.bakiyeSaati);
+        if (an) an = cihazSaatine(*an);
+        bakiyeSaatleri_[h.id] = an;
+    }
 }
 
 bool KesintiOkuma::KasaToplayici::sayilir(std::string_view isGunu, bool kabul,
@@ -616,7 +621,7 @@ GunlukKasa KesintiOkuma::KasaToplayici::sonuc() const {
 GunlukKasa KesintiOkuma::gunlukKasa(An an) {
     const std::vector<HesapOzeti> hesapListesi = hesaplar();
     const KasaHesaplari kasalar = kasaHesaplari();
-    KasaToplayici toplayici(gun(an), hesapListesi);
+    KasaToplayici toplayici(gun(an), hesapListesi, [this](An a) { return vt_->cihazSaatine(a); });
     iptalleriyleTopla(&kasalar, [&](const Hareket& o, const IptalOzeti* iptal, int isaret) {
         toplayici.ekle(o, iptal, isaret);
     });

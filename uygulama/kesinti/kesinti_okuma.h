@@ -272,7 +272,10 @@ class KesintiOkuma {
     // (isaret -1) geri alınır.
     class KasaToplayici {
       public:
-        KasaToplayici(const QString& gun, const std::vector<HesapOzeti>& hesaplar);
+        // saatFarki: hizmetin saatinden cihazınkine (hesabın bakiye anı hizmetin saatiyle,
+        // olayın işlenme anı cihazınkiyle damgalanır).
+        KasaToplayici(const QString& gun, const std::vector<HesapOzeti>& hesaplar,
+                      const std::function<An(An)>& cihazSaatine);
         void ekle(const Hareket& olay, const IptalOzeti* iptal, int isaret);
         GunlukKasa sonuc() const;
 

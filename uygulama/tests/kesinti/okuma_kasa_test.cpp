@@ -105,6 +105,7 @@ TEST_F(KasaTesti, KabulEdilmisOlayBakiyeZamaninaGoreSayilir) {
         const char* islenme;
         const char* olusma;
         bool sayilir;
+        std::optional<qint64> farkSn = std::nullopt;  // cihazın saati eksi hizmetinki
     } durumlar[] = {
         {"bakiyeden sonra işlendi", kBakiyeAni, kSonra, kOnce, true},
         {"bakiyeden önce işlendi", kBakiyeAni, kOnce, kSonra, false},
@@ -113,12 +114,17 @@ TEST_F(KasaTesti, KabulEdilmisOlayBakiyeZamaninaGoreSayilir) {
         {"hiç zaman yok", kBakiyeAni, nullptr, nullptr, false},
         {"bakiye zamanı yok", nullptr, kOnce, kOnce, true},
         {"bakiye zamanı okunamıyor", "bozuk", kOnce, kOnce, true},
+        // Bakiye anı hizmetin, işlenme anı cihazın saatiyle: karşılaştırma cihazınkinde.
+        {"cihaz 1 sa ileri, bakiyeden önce işlendi", kBakiyeAni, kSonra, kOnce, false, 3600},
+        {"cihaz 2 sa geri, bakiyeden sonra işlendi", kBakiyeAni, kOnce, kOnce, true, -7200},
     };
     int no = 0;
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
         sql(QStringLiteral("DELETE FROM giden"));
         sql(QStringLiteral("DELETE FROM sonuc"));
+        vt->metaYaz(QStringLiteral("saat_farki"),
+                    d.farkSn ? std::optional(QString::number(*d.farkSn * 1000000)) : std::nullopt);
         sql(QStringLiteral("UPDATE hesap SET bakiye_saati = ? WHERE id = 1"),
             {d.bakiyeSaati ? Deger(d.bakiyeSaati) : Deger()});
         OlayBilgisi b;

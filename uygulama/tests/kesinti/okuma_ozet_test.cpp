@@ -88,6 +88,33 @@ TEST_F(OzetTesti, DunkuOzetYalnizAyRakamlarinaGirer) {
     toplamEsit(o.aidatAy, "0.00", 0);
 }
 
+// Özetin anı hizmetin, kabul edilen olayın işlenme anı cihazın saatiyle damgalıdır: saati ileri
+// bir cihaz özete yansımış satışı ikinci kez saymaz, geri bir cihaz yansımamışı atlamaz.
+TEST_F(OzetTesti, YansimaCihazinSaatiyleKarsilastirilir) {
+    const struct {
+        const char* ad;
+        const char* islenme;
+        std::optional<qint64> farkSn;  // cihaz eksi hizmet
+        const char* toplam;            // özette 100, cihazda 10'luk kabul edilmiş satış
+    } durumlar[] = {
+        {"fark yok, özetten sonra", "2024-05-01T08:00:01.000Z", std::nullopt, "110.00"},
+        {"cihaz 5 dk ileri, özetten önce işlenmiş", "2024-05-01T08:03:00.000Z", 300, "100.00"},
+        {"cihaz 10 dk geri, özetten sonra işlenmiş", "2024-05-01T07:55:00.000Z", -600, "110.00"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        sql(QStringLiteral("DELETE FROM giden"));
+        sql(QStringLiteral("DELETE FROM sonuc"));
+        meta("saat_farki",
+             d.farkSn ? std::optional(QString::number(*d.farkSn * 1000000)) : std::nullopt);
+        metaJson("summary", {{"at", "2024-05-01T08:00:00.000Z"},
+                             {"date", "2024-05-01"},
+                             {"sales_today", {{"count", 1}, {"total", "100.00"}}}});
+        yanit(satis(1, "10"), "kabul", QString::fromLatin1(d.islenme));
+        EXPECT_EQ(ozet().satisBugun.toplam, QString::fromLatin1(d.toplam));
+    }
+}
+
 TEST_F(OzetTesti, OkunamayanOzetYerelRakamlaraDoner) {
     const struct {
         const char* ad;
