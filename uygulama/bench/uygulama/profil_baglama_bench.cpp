@@ -533,10 +533,11 @@ void BM_ProfilEsitleme(benchmark::State& durum) {
 BENCHMARK(BM_ProfilEsitleme)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // Tek kullanıcılı cihazın paylaşımlıya geçişi: şirket 7'de 100.000 ürün (ana şemada), 8'in dosyası
-// da var. Her yineleme yeni bir hesapta.
+// da var. Her yineleme yeni bir hesapta; taban her yinelemede geçişin kurduğu profil dosyasıyla.
 void BM_ProfilPaylasimliyaGecis(benchmark::State& durum) {
     TakilmaYoklayicisi y;
     ProfilTakilmalari t;
+    std::vector<double> taban;
     for (auto _ : durum) {
         durum.PauseTiming();
         QTemporaryDir gecici;
@@ -588,10 +589,20 @@ void BM_ProfilPaylasimliyaGecis(benchmark::State& durum) {
         if (kurulum->firmaVeritabani()->profilId() != QStringLiteral("ab"))
             durum.SkipWithError("profil bağlanmadı");
         gorevBekle(kurulum->sessizlik());
+        const auto oturum = kurulum->oturumYoneticisi();
+        const auto anahtar = gorevBekle(
+            oturum->kasalar()->profilAnahtariAc(oturum->acikKasa(), 7, QStringLiteral("ab")));
+        taban.push_back(
+            anahtar ? profilHamBaglama(KesintiKurulumu::profilYolu(klasor, 7, QStringLiteral("ab")),
+                                       *anahtar)
+                    : -1);
         gorevBekle(kurulum->kapat());
         durum.ResumeTiming();
     }
     t.yaz(durum);
+    if (!taban.empty() && *std::min_element(taban.begin(), taban.end()) < 0)
+        durum.SkipWithError("ham bağlama olmadı");
+    durum.counters["ham_baglama_ms"] = ortanca(taban);
 }
 BENCHMARK(BM_ProfilPaylasimliyaGecis)->Unit(benchmark::kMillisecond)->Iterations(3);
 
