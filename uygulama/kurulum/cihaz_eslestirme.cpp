@@ -7,6 +7,7 @@
 
 #include "ag/ag_hatasi.h"
 #include "ag/api_hatasi.h"
+#include "altyapi/is_parcacigi.h"
 #include "altyapi/koruma.h"
 #include "altyapi/yakalanan_hata.h"
 #include "esitleme/gonderici.h"
@@ -71,6 +72,14 @@ QStringList copeTasi(const QString& klasor) {
         tasinan << ad;
     }
     return tasinan;
+}
+
+// Paylaşımlı biçime dönüşüm (görüntü tablolarının profile kopyası; büyük ürün listesiyle
+// saniyeler) profil bağlaması gibi bir bütün olarak iş parçacığında, bağlantının kilidi altında
+// ve tek işlemde; GUI yalnız bekler. Başarısızsa veritabanı tek kullanıcılı biçimde kalır.
+QCoro::Task<> bicimiDonustur(std::shared_ptr<Veritabani> vt) {
+    auto donusum = isParcacigindaCalistir([vt] { vt->paylasimliyaDonustur(); });
+    co_await donusum;
 }
 
 // İş sürerken süren işi adlandırır; bitince (hata yolunda da) geri alır.
@@ -364,46 +373,79 @@ QCoro::Task<> CihazEslestirme::paylasimliyaGecir(QMap<qint64, QString> profil,
     const IslemAdi ad(islem_, Islem::paylasimliyaGeciliyor);
     auto bekleme = bosaltma_.bitmesiniBekle();
     co_await bekleme;
+    // Süren şirket değişimi biter; sonra geçiş bitene dek değişim sürüyor sayılır: iş parçacığı
+    // bağlantıyı bağlama ve dönüşüm için tutarken kabuk ve ekranlar okumaz. Hizmetler de önce
+    // durur (gönderim ve anlık görüntü bağlantıyı GUI'de beklemesin); sonunda yeniden kurulur:
+    // geçişte kullanıcının belirteci ve profil geri çağrısıyla, geçiş olmadıysa önceki gibi.
+    while (const auto suren = kok->surenDegisim()) {
+        auto bitis = suren->bitis();
+        co_await bitis;
+    }
+    auto tutma = degisim_.tut();
+    std::optional<QString> adres = o.vt->meta(QStringLiteral("abone_adresi"));
+    if (adres && adres->isEmpty()) adres.reset();
+    if (adres) {
+        auto durdurma = koku_.servisleriDurdur();
+        co_await durdurma;
+    }
     const auto kod = [&](std::optional<qint64> id) -> std::optional<QString> {
         if (!id || !profil.contains(*id)) return std::nullopt;
         return profil.value(*id);
     };
-    if (!o.vt->paylasimli()) {
-        auto baglama = koku_.profilBagla(o.vt, o.etkinFirma, kod(o.etkinFirma), kasa);
-        co_await baglama;
-        o.vt->paylasimliyaDonustur();
-    }
-    for (const FirmaOzeti& f : QList<FirmaOzeti>(o.firmalar)) {
-        if (f.id == o.etkinFirma ||
-            !QFileInfo::exists(KesintiKurulumu::dosyaYolu(o.klasor, f.id))) {
-            continue;
+    std::exception_ptr hata;
+    try {
+        if (!o.vt->paylasimli()) {
+            auto baglama = koku_.profilBagla(o.vt, o.etkinFirma, kod(o.etkinFirma), kasa);
+            co_await baglama;
+            auto donusum = bicimiDonustur(o.vt);
+            co_await donusum;
         }
-        auto acma = koku_.firmaVeritabaniAc(f.id, false);
-        const auto vt = co_await acma;
-        std::exception_ptr hata;
-        try {
-            if (!vt->paylasimli()) {
-                auto baglama = koku_.profilBagla(vt, f.id, kod(f.id), kasa);
-                co_await baglama;
-                vt->paylasimliyaDonustur();
+        for (const FirmaOzeti& f : QList<FirmaOzeti>(o.firmalar)) {
+            if (f.id == o.etkinFirma ||
+                !QFileInfo::exists(KesintiKurulumu::dosyaYolu(o.klasor, f.id))) {
+                continue;
             }
-        } catch (...) {
-            hata = std::current_exception();
+            auto acma = koku_.firmaVeritabaniAc(f.id, false);
+            const auto vt = co_await acma;
+            std::exception_ptr firmaHatasi;
+            try {
+                if (!vt->paylasimli()) {
+                    auto baglama = koku_.profilBagla(vt, f.id, kod(f.id), kasa);
+                    co_await baglama;
+                    auto donusum = bicimiDonustur(vt);
+                    co_await donusum;
+                }
+            } catch (...) {
+                firmaHatasi = std::current_exception();
+            }
+            // Kapanışın WAL aktarımı da iş parçacığında.
+            auto kapama = vt->kapatArkada();
+            co_await kapama;
+            if (firmaHatasi) std::rethrow_exception(firmaHatasi);
         }
-        vt->kapat();
-        if (hata) std::rethrow_exception(hata);
+        SiraliJson kopya = o.cihaz;
+        kopya["paylasimli"] = true;
+        auto yazma = koku_.cihazKaydiniYaz(std::move(kopya));
+        co_await yazma;
+    } catch (...) {
+        hata = std::current_exception();
     }
-    SiraliJson kopya = o.cihaz;
-    kopya["paylasimli"] = true;
-    auto yazma = koku_.cihazKaydiniYaz(std::move(kopya));
-    co_await yazma;
-    if (const auto adres = o.vt->meta(QStringLiteral("abone_adresi")); adres && !adres->isEmpty()) {
-        auto durdurma = koku_.servisleriDurdur();
-        co_await durdurma;
+    if (hata) {
+        if (adres) {
+            try {
+                auto kurma = kok->servisleriKur(*adres);
+                co_await kurma;
+            } catch (...) {
+                korumaRaporu("paylaşımlı geçişten sonra hizmetler", std::current_exception());
+            }
+        }
+        std::rethrow_exception(hata);
+    }
+    if (adres) {
         auto kurma = kok->servisleriKur(*adres);
         co_await kurma;
     }
-    kok->bildir();
+    // Tutma bırakılınca kök bildirir.
 }
 
 void CihazEslestirme::silindiMi() {

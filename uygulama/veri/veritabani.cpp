@@ -174,6 +174,8 @@ QString Veritabani::metaTablosu(const QString& anahtar) const {
 }
 
 std::optional<QString> Veritabani::meta(const QString& anahtar) {
+    // Biçim başka bir iş parçacığında değişebilir: tablonun seçimi ve okuma bir bütün.
+    const auto kilit = db_->kilitle();
     return metaOku(metaTablosu(anahtar), anahtar);
 }
 
@@ -186,6 +188,7 @@ std::optional<qint64> Veritabani::metaTamsayi(const QString& anahtar) {
 }
 
 void Veritabani::metaYaz(const QString& anahtar, const std::optional<QString>& deger) {
+    const auto kilit = db_->kilitle();
     metaYazTablo(metaTablosu(anahtar), anahtar, deger);
 }
 
@@ -334,6 +337,18 @@ void Veritabani::paylasimliyaDonustur() {
     const auto kilit = db_->kilitle();
     if (paylasimli_) return;
     if (!gBagli()) bosProfil();
+    try {
+        goruntuyuTasi();
+    } catch (...) {
+        // İşlem geri alındı; bağlı profil de gider: veritabanı dönüşümden önceki gibidir.
+        const auto hata = std::current_exception();
+        gAyir();
+        std::rethrow_exception(hata);
+    }
+    paylasimli_ = true;
+}
+
+void Veritabani::goruntuyuTasi() {
     db_->islem([&] {
         for (const char* t : kGoruntuTablolari) {
             const QString tablo = QLatin1String(t);
@@ -358,7 +373,6 @@ void Veritabani::paylasimliyaDonustur() {
         }
         metaYazTablo(kAnaMeta, QStringLiteral("paylasimli"), QStringLiteral("1"));
     });
-    paylasimli_ = true;
 }
 
 void Veritabani::tekKullaniciliyaDon() {

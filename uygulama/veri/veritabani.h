@@ -116,6 +116,10 @@ class Veritabani {
     };
 
     // --- paylaşımlı cihaz biçimi -------------------------------------------
+    // Görüntü tablolarını ve yönlenen meta anahtarlarını bağlı profile taşır: bağlantının kilidi
+    // altında tek işlem. Başarısızsa işlem geri alınır, biçim tek kullanıcılı kalır ve profil
+    // ayrılır (veritabanı dönüşümden önceki gibi okunur). Büyük ürün listesiyle uzun sürer: açık
+    // bir şirketin bağlantısında GUI iş parçacığında çağrılmaz.
     void paylasimliyaDonustur();
     void tekKullaniciliyaDon();
     // Profili `g` olarak bağlar: ayırma, ATTACH ... KEY (anahtar türetmesi), anahtar denetimi, WAL
@@ -153,13 +157,16 @@ class Veritabani {
     static std::shared_ptr<Veritabani> acEszamanli(const QString& anahtar, const QString& yol,
                                                    Saat saat);
     void bosProfil();
+    // Dönüşümün işlemi: görüntü tabloları ve yönlenen meta anahtarları `g`ye.
+    void goruntuyuTasi();
     void gAyir();
     bool gBagli();
 
     std::unique_ptr<Baglanti> db_;
     QString yol_;
     Saat saat_;
-    bool paylasimli_ = false;
+    // Biçim iş parçacığında değişebilir, GUI okur.
+    std::atomic<bool> paylasimli_ = false;
     // Profil alanları bağlantının kilidi altında yazılır; okuyan GUI kilidi beklemesin diye
     // kendi kilitleri de vardır.
     mutable std::mutex profilKilidi_;

@@ -171,6 +171,72 @@ TEST(KurulumEslestirme, PaylasimliyaGecisVeYenidenEsleme) {
     EXPECT_FALSE(o.kurulum->firmaVeritabani()->paylasimli());
 }
 
+// Dönüşüm başarısız olursa (ana şemadaki son görüntü tablosu profildekine uymuyor: öncekiler
+// işlemde profile kopyalanıp silinmişti) o şirketin veritabanı dönüşümden önceki gibi kalır: tek
+// kullanıcılı biçim, veri ve meta ana şemada okunur, profil bağlı değildir. Cihaz kaydı paylaşımlı
+// olmaz, kasa kapanır, hizmetler yeniden kurulur, değişim tutulmaz.
+TEST(KurulumEslestirme, BasarisizDonusumOncekiDurumuBirakir) {
+    struct Durum {
+        const char* ad;
+        qint64 bozuk;  // dönüşümü başarısız olan şirket
+    };
+    for (const Durum& d : {Durum{"açık şirket", 7}, Durum{"öbür şirket", 8}}) {
+        SCOPED_TRACE(d.ad);
+        KurulumOrtami o;
+        o.firmalar.setFirmalar({firma(7), firma(8)});
+        o.kullanicilar.setHesapKullanicisi(
+            {5,
+             QStringLiteral("Ayşe"),
+             QStringLiteral("yonetici"),
+             {{7, QStringLiteral("ab")}, {8, QStringLiteral("ab")}}});
+        o.ac();
+        esle(o);
+        o.islerBitsin();
+        const auto doldur = [&](Veritabani& vt) {
+            vt.db().islem([&] {
+                vt.db().calistir(QStringLiteral("INSERT INTO cari(id, ad) VALUES (1, 'Ali')"));
+                vt.urunYaz(5, QStringLiteral("Çay"), QStringLiteral("869"), QStringLiteral("adet"),
+                           QStringLiteral("0.20"), QStringLiteral("3"), QStringLiteral("{}"));
+                vt.metaYaz(QStringLiteral("company"), QStringLiteral(R"({"edition":"ticari"})"));
+            });
+            if (vt.yol() == o.yol(d.bozuk)) {
+                vt.db().calistir(QStringLiteral("ALTER TABLE main.butce_limit ADD COLUMN fazla"));
+            }
+            return 0;
+        };
+        o.vtIle(7, doldur);
+        o.vtIle(8, doldur);
+        const auto vt = o.kurulum->firmaVeritabani();
+        const auto oturum = o.kurulum->oturumYoneticisi();
+
+        EXPECT_TRUE(hataYakala<SqliteHatasi>(oturum->paylasimliYap(kPin)));
+        EXPECT_FALSE(o.kurulum->paylasimli());
+        EXPECT_FALSE(o.kayit().contains("paylasimli"));
+        EXPECT_FALSE(oturum->acikKasa());
+        EXPECT_EQ(o.kurulum->firmaVeritabani(), vt);
+        EXPECT_TRUE(o.kurulum->kesintiServisi());
+        EXPECT_FALSE(o.kurulum->surenDegisim());
+        EXPECT_EQ(o.kurulum->cihazEslestirme().islem(), CihazEslestirme::Islem::yok);
+        o.vtIle(d.bozuk, [&](Veritabani& b) {
+            EXPECT_FALSE(b.paylasimli());
+            EXPECT_FALSE(b.profilYolu());
+            EXPECT_EQ(
+                sayi(b.db(),
+                     QStringLiteral("SELECT count(*) FROM pragma_database_list WHERE name = 'g'")),
+                0);
+            EXPECT_EQ(sayi(b.db(), QStringLiteral("SELECT count(*) FROM main.cari")), 1);
+            EXPECT_EQ(sayi(b.db(), QStringLiteral("SELECT count(*) FROM main.urun")), 1);
+            EXPECT_EQ(b.meta(QStringLiteral("company")), R"({"edition":"ticari"})");
+            return 0;
+        });
+        if (d.bozuk == 7) {
+            const auto urunler = o.kurulum->okuma()->urunAra(QStringLiteral("çay"), 8);
+            ASSERT_EQ(urunler.size(), 1);
+            EXPECT_EQ(urunler[0].id, 5);
+        }
+    }
+}
+
 // Profil yalnız saklanan anahtarla açılmadığında (yanlış anahtar, veritabanı olmayan dosya)
 // yenisiyle değiştirilir; meşgul dosya gibi başka bir hatada olduğu gibi kalır ve hata yükselir.
 TEST(KurulumEslestirme, ProfilYalnizOkunamazsaYenilenir) {

@@ -1,11 +1,13 @@
-// Paylaşımlı cihazda profil veritabanının bağlanması: bağlama GUI iş parçacığında çalışmaz, her
-// çağıran (giriş ve çıkış, şirket değişimi, profil değişimi, kullanıcı eşitlemesi, paylaşımlıya
-// geçiş) aynı yoldan gider; araya giren bir değişim ya da başarısız bir bağlama doğru kullanıcının
-// profilini ya da önceki durumu bırakır; eksik ürün adı indeksi arkada adım adım kurulur.
+// Paylaşımlı cihazda profil veritabanının bağlanması: bağlama ve paylaşımlı biçime dönüşüm GUI iş
+// parçacığında çalışmaz, her çağıran (giriş ve çıkış, şirket değişimi, profil değişimi, kullanıcı
+// eşitlemesi, paylaşımlıya geçiş) aynı yoldan gider; araya giren bir değişim ya da başarısız bir
+// bağlama doğru kullanıcının profilini ya da önceki durumu bırakır; eksik ürün adı indeksi arkada
+// adım adım kurulur.
 #include <sqlite3.h>
 
 #include <QMutex>
 #include <QThread>
+#include <algorithm>
 
 #include "kurulum_destegi.h"
 #include "veri/sema.h"
@@ -18,9 +20,9 @@ namespace {
 constexpr qint64 kYonetici = 5;
 constexpr qint64 kKasiyer = 6;
 
-// Süreçte açılan her bağlantının profil bağlama ifadelerini ve hangi iş parçacığında
-// çalıştıklarını kaydeder (SQLite'ın otomatik uzantısı ve ifade izi; yalnız SQL metni, bağlanan
-// değerler değil).
+// Süreçte açılan her bağlantının profil bağlama ve biçim dönüşümü ifadelerini ve hangi iş
+// parçacığında çalıştıklarını kaydeder (SQLite'ın otomatik uzantısı ve ifade izi; yalnız SQL
+// metni, bağlanan değerler değil).
 class BaglamaIzi {
   public:
     struct Kayit {
@@ -34,6 +36,10 @@ class BaglamaIzi {
     ~BaglamaIzi() {
         sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&BaglamaIzi::kur));
         ornek_ = nullptr;
+    }
+    static bool donusumMu(const QString& sql) {
+        return sql.startsWith(QLatin1String("INSERT OR REPLACE INTO g.")) ||
+               sql.startsWith(QLatin1String("DROP TABLE main."));
     }
     QList<Kayit> al() {
         QMutexLocker k(&kilit_);
@@ -49,7 +55,7 @@ class BaglamaIzi {
         const QString sql = QString::fromUtf8(static_cast<const char*>(x));
         if (!ornek_ || !(sql.startsWith(QLatin1String("ATTACH DATABASE ? AS g KEY")) ||
                          sql.startsWith(QLatin1String("PRAGMA g.journal_mode")) ||
-                         sql.startsWith(QLatin1String("DETACH DATABASE g")))) {
+                         sql.startsWith(QLatin1String("DETACH DATABASE g")) || donusumMu(sql))) {
             return 0;
         }
         QMutexLocker k(&ornek_->kilit_);
@@ -123,8 +129,9 @@ struct ProfilBaglamaOrtami : KurulumOrtami {
 
 }  // namespace
 
-// Her çağıran profilini iş parçacığında bağlar: türetme (ATTACH ... KEY), WAL ve ayırma GUI iş
-// parçacığında hiç çalışmaz.
+// Her çağıran profilini iş parçacığında bağlar: türetme (ATTACH ... KEY), WAL, ayırma ve
+// paylaşımlıya geçişteki dönüşüm (görüntü tablolarının profile kopyası) GUI iş parçacığında hiç
+// çalışmaz.
 TEST(KurulumProfil, BaglamaHerCagirandaGuiIsParcacigindaCalismaz) {
     BaglamaIzi iz;
     ProfilBaglamaOrtami o;
@@ -154,7 +161,8 @@ TEST(KurulumProfil, BaglamaHerCagirandaGuiIsParcacigindaCalismaz) {
         {"çıkış", [&] { bekle(o.oturum->cik()); }, QString()},
     };
     // Kurulum da (paylaşımlıya geçiş, girişler, şirket değişimleri) aynı yoldan gitti.
-    ASSERT_FALSE(kurulumdaki.isEmpty());
+    ASSERT_TRUE(std::any_of(kurulumdaki.begin(), kurulumdaki.end(),
+                            [](const auto& k) { return BaglamaIzi::donusumMu(k.sql); }));
     for (const auto& k : kurulumdaki) EXPECT_FALSE(k.gui) << k.sql.toStdString();
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);

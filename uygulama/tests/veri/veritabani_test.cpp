@@ -407,6 +407,7 @@ TEST_F(VeritabaniTesti, BasarisizBicimDegisimiKullanilabilirVeritabaniVeAyniBayr
 
     EXPECT_THROW(vt->paylasimliyaDonustur(), SqliteHatasi);
     EXPECT_FALSE(vt->paylasimli());
+    EXPECT_FALSE(gBagli(vt->db()));
     EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM cari")), 2);
     EXPECT_EQ(vt->meta(QStringLiteral("company")), R"({"edition":"ticari"})");
 
