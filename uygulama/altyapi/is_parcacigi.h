@@ -47,42 +47,35 @@ void isiCalistir(F& is, IsSonucu<T>& s) {
     }
 }
 
-template <class T>
-void sonucuVer(const Tamamlayici<T>& t, IsSonucu<T>& s) {
-    if (s.hata) {
-        t.hataIle(s.hata);
-    } else if constexpr (std::is_void_v<T>) {
-        t.tamamla();
-    } else {
-        t.tamamla(std::move(*s.deger));
-    }
-}
-
 }  // namespace ic
 
 // `is` havuzdaki bir iş parçacığında çalışır; sonucu ya da hatası bekleyene döner. Olay döngüsü
-// yoksa (uygulama nesnesi kurulmamış) iş çağıranın iş parçacığında çalışır.
+// yoksa (uygulama nesnesi kurulmamış) iş çağıranın iş parçacığında çalışır. Sonuç bekleyene
+// kopyalanmadan taşınır; iş ve yakaladıkları iş parçacığında bırakılır: büyük bir sonuç ya da
+// yakalama (anlık görüntünün bir sayfası) GUI iş parçacığında kopyalanıp silinmez.
 template <class F>
 auto isParcacigindaCalistir(F is) -> QCoro::Task<std::invoke_result_t<F&>> {
     using T = std::invoke_result_t<F&>;
-    Tamamlayici<T> sonuc;
     auto paket = std::make_shared<ic::IsSonucu<T>>();
     if (!QCoreApplication::instance()) {
         ic::isiCalistir<T>(is, *paket);
-        ic::sonucuVer<T>(sonuc, *paket);
     } else {
-        auto isim = std::make_shared<F>(std::move(is));
-        QThreadPool::globalInstance()->start([isim, paket, sonuc] {
+        Tamamlayici<> bitti;
+        // İşin tek sahibi havuzun görevidir: çerçevede kopyası kalmaz.
+        QThreadPool::globalInstance()->start([isim = std::make_shared<F>(std::move(is)), paket,
+                                              bitti] {
             ic::isiCalistir<T>(*isim, *paket);
-            // Sonuç olay döngüsünün iş parçacığında verilir; tamamlayıcı yalnız orada kullanılır.
+            // Bitiş olay döngüsünün iş parçacığında bildirilir; tamamlayıcı yalnız orada
+            // kullanılır. Sonuç pakette kalır, bekleyen onu oradan alır.
             if (auto* dongu = QCoreApplication::instance()) {
                 QMetaObject::invokeMethod(
-                    dongu, [paket, sonuc] { ic::sonucuVer<T>(sonuc, *paket); },
-                    Qt::QueuedConnection);
+                    dongu, [bitti] { bitti.tamamla(); }, Qt::QueuedConnection);
             }
         });
+        co_await bitti;
     }
-    co_return co_await sonuc;
+    if (paket->hata) std::rethrow_exception(paket->hata);
+    if constexpr (!std::is_void_v<T>) co_return std::move(*paket->deger);
 }
 
 }  // namespace lorbek

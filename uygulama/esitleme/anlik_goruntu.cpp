@@ -472,10 +472,12 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
             // Sayfa tek işlemde, bir iş parçacığında yazılır (1000 ürün ve ad indeksi GUI'yi
             // tutmasın); bağlantı işlem boyunca o iş parçacığınındır, GUI'nin çağrıları bekler.
             // İş gerekeni değer olarak taşır: bekleyen bırakılsa da sayfa verisi ve veritabanı
-            // yaşar.
-            auto sayfaVerisi = std::make_shared<const SiraliJson>(std::move(*veri));
-            auto yazim = isParcacigindaCalistir([vt, sayfaVerisi, son, sunucuSaati, sonrakiImlec,
-                                                 uyari, nesil, dizinErtelendi, sira, sayfa] {
+            // yaşar. Sayfanın tek sahibi iştir: bin ürünlük ağaç GUI'de silinmez.
+            auto yazim = isParcacigindaCalistir([vt,
+                                                 sayfaVerisi = std::make_shared<const SiraliJson>(
+                                                     std::move(*veri)),
+                                                 son, sunucuSaati, sonrakiImlec, uyari, nesil,
+                                                 dizinErtelendi, sira, sayfa] {
                 // Çeviri sırayı beklemeden: önceki sayfa yazılırken.
                 const HazirUrunler urunler = urunleriHazirla(*sayfaVerisi);
                 sira->calistir(sayfa, [&] {

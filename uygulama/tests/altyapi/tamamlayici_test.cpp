@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <QThreadPool>
+#include <atomic>
 #include <memory>
 
 #include "../ag/ag_destek.h"
@@ -108,6 +110,36 @@ TEST(Tamamlayici, IsParcacigindaCalisirSonucOlayDongusuneDoner) {
     };
     ASSERT_TRUE(baslat(surdurme())->bekle());
     EXPECT_EQ(surduren, ana);
+}
+
+// Sonuç bekleyene kopyalanmadan taşınır; işin yakaladıkları iş parçacığında bırakılır: büyük bir
+// sonuç ya da yakalama GUI iş parçacığında kopyalanıp silinmez.
+TEST(Tamamlayici, IsParcacigiSonucuTasinirYakalamalarOradaBirakilir) {
+    struct KopyaSayan {
+        std::shared_ptr<std::atomic<int>> kopya = std::make_shared<std::atomic<int>>(0);
+        KopyaSayan() = default;
+        KopyaSayan(const KopyaSayan& o) : kopya(o.kopya) { ++*kopya; }
+        KopyaSayan(KopyaSayan&&) = default;
+        KopyaSayan& operator=(KopyaSayan&&) = default;
+    };
+    struct Izci {
+        std::atomic<QThread*>* yer = nullptr;
+        ~Izci() { *yer = QThread::currentThread(); }
+    };
+    std::atomic<QThread*> birakilan = nullptr;
+    auto izci = std::make_shared<Izci>();
+    izci->yer = &birakilan;
+    auto is = baslat(isParcacigindaCalistir([izci = std::move(izci)] { return KopyaSayan(); }));
+    ASSERT_TRUE(is->bekle());
+    EXPECT_EQ(is->deger->kopya->load(), 0);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_NE(birakilan.load(), nullptr);
+    EXPECT_NE(birakilan.load(), QThread::currentThread());
+
+    // Yalnız taşınabilen sonuç da döner.
+    auto tasinan = baslat(isParcacigindaCalistir([] { return std::make_unique<int>(9); }));
+    ASSERT_TRUE(tasinan->bekle());
+    EXPECT_EQ(**tasinan->deger, 9);
 }
 
 #include "tamamlayici_test.moc"
