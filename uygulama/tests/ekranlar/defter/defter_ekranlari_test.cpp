@@ -666,6 +666,9 @@ TEST(DefterEkranlari, DegismeyenSayfaYenidenKurulmaz) {
     };
     for (const Durum& d : ekranlar) {
         SCOPED_TRACE(qPrintable(d.anahtar));
+        // Önceki turun kaydı arkada gönderilir; bekleyen sayısı sayfada: gönderim bitmeden
+        // "değişmedi" denemez.
+        o.islerBitsin();
         o.goster(d.ekran);
         d.kur();
         o.olaylar();
