@@ -159,6 +159,19 @@ QString iskontoMetni(const IskontoHaritasi& iskonto) {
     }
 }
 
+// Kaydırılan içerik ve onun kapları: boyu değişince (yeni kart, silinen kart) yalnız açılan ya da
+// değişen yer yeniden çizilir; kaplar kendileri bir şey çizmez, kartlar yerlerini kendileri bildirir.
+// Kaydırılan içerik ayrıca sayfanın zeminiyle kendini doldurur (opak): kaydırma mevcut görüntüyü
+// kaydırır, yalnız açılan şerit çizilir (yüz satırlık sepette her okutma listeyi kaydırır).
+void sabitIcerik(QWidget* w, bool zeminli = false) {
+    w->setAttribute(Qt::WA_StaticContents);
+    if (zeminli) {
+        w->setProperty("sayfa", true);
+        w->setAttribute(Qt::WA_StyledBackground);
+        w->setAutoFillBackground(true);
+    }
+}
+
 // Kaydırılan liste: içeriğin yüksekliği kadar ister, kalan yeri toplam ve düğmeye bırakır.
 class SatisKaydirmasi : public QScrollArea {
   public:
@@ -663,6 +676,7 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     l->setSpacing(12);
 
     ustKisim_ = new QWidget;
+    sabitIcerik(ustKisim_);
     auto* ul = new QVBoxLayout(ustKisim_);
     ul->setContentsMargins(0, 0, 0, 0);
     ul->setSpacing(12);
@@ -690,6 +704,7 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     l->addWidget(ustKisim_);
 
     sepetKisim_ = new QWidget;
+    sabitIcerik(sepetKisim_);
     sepetKisim_->setObjectName(QStringLiteral("satis-sepet-kismi"));
     auto* sl = new QVBoxLayout(sepetKisim_);
     sl->setContentsMargins(0, 0, 0, 0);
@@ -699,6 +714,7 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     sl->addWidget(sepetBasligi_);
 
     kartKutusu_ = new QWidget;
+    sabitIcerik(kartKutusu_);
     kartDuzeni_ = new QVBoxLayout(kartKutusu_);
     kartDuzeni_->setContentsMargins(0, 0, 0, 0);
     kartDuzeni_->setSpacing(8);
@@ -731,7 +747,7 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     l->addWidget(sepetKisim_);
     l->addStretch(1);
     kaydirma->setWidget(icerik);
-    icerik->setAutoFillBackground(false);
+    sabitIcerik(icerik, true);
     // Alçak sütunda alan kalanı alır (kendi en az boyu toplamı ve düğmeyi aşağı itmesin).
     kaydirma->setMinimumHeight(1);
     solDuzeni->addWidget(kaydirma, 1);
@@ -780,7 +796,7 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     });
     sepetIcerikDuzeni_->addStretch(1);
     sepetKaydirma_->setWidget(sepetIcerik);
-    sepetIcerik->setAutoFillBackground(false);
+    sabitIcerik(sepetIcerik, true);
     sepetKaydirma_->hide();
     kok->addWidget(sepetKaydirma_, 3);
     temayiIzle(this, [this](const Tema&) { duzeniPlanla(); });
