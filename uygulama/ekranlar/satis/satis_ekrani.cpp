@@ -172,6 +172,29 @@ void sabitIcerik(QWidget* w, bool zeminli = false) {
     }
 }
 
+// Sepet listesinin kaplarının düzeni: içindekileri her zaman gereken boylarıyla dizer. Qt alttaki
+// kabı, üstteki onu büyütmeden (yeni kart, uzayan ileti) ya da küçültmeden (silinen kart) önce eski
+// boyuyla dizer: yüz kartın hepsi bir tur sıkışıp (ya da uzayıp) sonraki turda eski boyuna dönerdi,
+// her biri iki kez yeniden dizilip çizilirdi. Kaplar kaydırma alanında, altlarında esneyen boşlukla
+// durur; gereken boya hemen ardından gelirler. `enAzGereken`: yalnız daralmaz (kaydırılan içerik
+// görünen alanı doldurur, fazlası alttaki boşluğa gider).
+class SepetKabiDuzeni : public QVBoxLayout {
+  public:
+    explicit SepetKabiDuzeni(QWidget* kap, bool enAzGereken = false)
+        : QVBoxLayout(kap), enAzGereken_(enAzGereken) {}
+    void setGeometry(const QRect& r) override {
+        QRect g = r;
+        if (hasHeightForWidth()) {
+            const int gereken = heightForWidth(r.width());
+            if (!enAzGereken_ || gereken > r.height()) g.setHeight(gereken);
+        }
+        QVBoxLayout::setGeometry(g);
+    }
+
+  private:
+    bool enAzGereken_;
+};
+
 // Kaydırılan liste: içeriğin yüksekliği kadar ister, kalan yeri toplam ve düğmeye bırakır.
 class SatisKaydirmasi : public QScrollArea {
   public:
@@ -671,7 +694,7 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     auto* kaydirma = new SatisKaydirmasi;
     kaydirma->setObjectName(QStringLiteral("satis-listesi"));
     auto* icerik = new QWidget;
-    auto* l = new QVBoxLayout(icerik);
+    auto* l = new SepetKabiDuzeni(icerik, true);
     icerikDuzeni_ = l;
     l->setSpacing(12);
 
@@ -706,7 +729,7 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     sepetKisim_ = new QWidget;
     sabitIcerik(sepetKisim_);
     sepetKisim_->setObjectName(QStringLiteral("satis-sepet-kismi"));
-    auto* sl = new QVBoxLayout(sepetKisim_);
+    auto* sl = new SepetKabiDuzeni(sepetKisim_);
     sl->setContentsMargins(0, 0, 0, 0);
     sl->setSpacing(12);
     sepetBasligi_ = satisEtiketi(QStringLiteral("Sepet"));
@@ -715,7 +738,7 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
 
     kartKutusu_ = new QWidget;
     sabitIcerik(kartKutusu_);
-    kartDuzeni_ = new QVBoxLayout(kartKutusu_);
+    kartDuzeni_ = new SepetKabiDuzeni(kartKutusu_);
     kartDuzeni_->setContentsMargins(0, 0, 0, 0);
     kartDuzeni_->setSpacing(8);
     sl->addWidget(kartKutusu_);
@@ -789,7 +812,7 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     sepetKaydirma_ = new SatisKaydirmasi;
     sepetKaydirma_->setObjectName(QStringLiteral("satis-sepeti"));
     auto* sepetIcerik = new QWidget;
-    sepetIcerikDuzeni_ = new QVBoxLayout(sepetIcerik);
+    sepetIcerikDuzeni_ = new SepetKabiDuzeni(sepetIcerik, true);
     temayiIzle(sepetIcerik, [this](const Tema& t) {
         const int m = t.olcu(8);
         sepetIcerikDuzeni_->setContentsMargins(m, m, m, m);
