@@ -159,6 +159,42 @@ QString iskontoMetni(const IskontoHaritasi& iskonto) {
     }
 }
 
+// Kaydırılan içerik ve onun kapları: boyu değişince (yeni kart, silinen kart) yalnız açılan ya da
+// değişen yer yeniden çizilir; kaplar kendileri bir şey çizmez, kartlar yerlerini kendileri bildirir.
+// Kaydırılan içerik ayrıca sayfanın zeminiyle kendini doldurur (opak): kaydırma mevcut görüntüyü
+// kaydırır, yalnız açılan şerit çizilir (yüz satırlık sepette her okutma listeyi kaydırır).
+void sabitIcerik(QWidget* w, bool zeminli = false) {
+    w->setAttribute(Qt::WA_StaticContents);
+    if (zeminli) {
+        w->setProperty("sayfa", true);
+        w->setAttribute(Qt::WA_StyledBackground);
+        w->setAutoFillBackground(true);
+    }
+}
+
+// Sepet listesinin kaplarının düzeni: içindekileri her zaman gereken boylarıyla dizer. Qt alttaki
+// kabı, üstteki onu büyütmeden (yeni kart, uzayan ileti) ya da küçültmeden (silinen kart) önce eski
+// boyuyla dizer: yüz kartın hepsi bir tur sıkışıp (ya da uzayıp) sonraki turda eski boyuna dönerdi,
+// her biri iki kez yeniden dizilip çizilirdi. Kaplar kaydırma alanında, altlarında esneyen boşlukla
+// durur; gereken boya hemen ardından gelirler. `enAzGereken`: yalnız daralmaz (kaydırılan içerik
+// görünen alanı doldurur, fazlası alttaki boşluğa gider).
+class SepetKabiDuzeni : public QVBoxLayout {
+  public:
+    explicit SepetKabiDuzeni(QWidget* kap, bool enAzGereken = false)
+        : QVBoxLayout(kap), enAzGereken_(enAzGereken) {}
+    void setGeometry(const QRect& r) override {
+        QRect g = r;
+        if (hasHeightForWidth()) {
+            const int gereken = heightForWidth(r.width());
+            if (!enAzGereken_ || gereken > r.height()) g.setHeight(gereken);
+        }
+        QVBoxLayout::setGeometry(g);
+    }
+
+  private:
+    bool enAzGereken_;
+};
+
 // Kaydırılan liste: içeriğin yüksekliği kadar ister, kalan yeri toplam ve düğmeye bırakır.
 class SatisKaydirmasi : public QScrollArea {
   public:
@@ -658,11 +694,12 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     auto* kaydirma = new SatisKaydirmasi;
     kaydirma->setObjectName(QStringLiteral("satis-listesi"));
     auto* icerik = new QWidget;
-    auto* l = new QVBoxLayout(icerik);
+    auto* l = new SepetKabiDuzeni(icerik, true);
     icerikDuzeni_ = l;
     l->setSpacing(12);
 
     ustKisim_ = new QWidget;
+    sabitIcerik(ustKisim_);
     auto* ul = new QVBoxLayout(ustKisim_);
     ul->setContentsMargins(0, 0, 0, 0);
     ul->setSpacing(12);
@@ -690,8 +727,9 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     l->addWidget(ustKisim_);
 
     sepetKisim_ = new QWidget;
+    sabitIcerik(sepetKisim_);
     sepetKisim_->setObjectName(QStringLiteral("satis-sepet-kismi"));
-    auto* sl = new QVBoxLayout(sepetKisim_);
+    auto* sl = new SepetKabiDuzeni(sepetKisim_);
     sl->setContentsMargins(0, 0, 0, 0);
     sl->setSpacing(12);
     sepetBasligi_ = satisEtiketi(QStringLiteral("Sepet"));
@@ -699,7 +737,8 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     sl->addWidget(sepetBasligi_);
 
     kartKutusu_ = new QWidget;
-    kartDuzeni_ = new QVBoxLayout(kartKutusu_);
+    sabitIcerik(kartKutusu_);
+    kartDuzeni_ = new SepetKabiDuzeni(kartKutusu_);
     kartDuzeni_->setContentsMargins(0, 0, 0, 0);
     kartDuzeni_->setSpacing(8);
     sl->addWidget(kartKutusu_);
@@ -731,7 +770,7 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     l->addWidget(sepetKisim_);
     l->addStretch(1);
     kaydirma->setWidget(icerik);
-    icerik->setAutoFillBackground(false);
+    sabitIcerik(icerik, true);
     // Alçak sütunda alan kalanı alır (kendi en az boyu toplamı ve düğmeyi aşağı itmesin).
     kaydirma->setMinimumHeight(1);
     solDuzeni->addWidget(kaydirma, 1);
@@ -773,14 +812,14 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     sepetKaydirma_ = new SatisKaydirmasi;
     sepetKaydirma_->setObjectName(QStringLiteral("satis-sepeti"));
     auto* sepetIcerik = new QWidget;
-    sepetIcerikDuzeni_ = new QVBoxLayout(sepetIcerik);
+    sepetIcerikDuzeni_ = new SepetKabiDuzeni(sepetIcerik, true);
     temayiIzle(sepetIcerik, [this](const Tema& t) {
         const int m = t.olcu(8);
         sepetIcerikDuzeni_->setContentsMargins(m, m, m, m);
     });
     sepetIcerikDuzeni_->addStretch(1);
     sepetKaydirma_->setWidget(sepetIcerik);
-    sepetIcerik->setAutoFillBackground(false);
+    sabitIcerik(sepetIcerik, true);
     sepetKaydirma_->hide();
     kok->addWidget(sepetKaydirma_, 3);
     temayiIzle(this, [this](const Tema&) { duzeniPlanla(); });

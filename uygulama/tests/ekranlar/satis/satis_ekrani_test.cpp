@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 #include <QToolButton>
@@ -376,6 +378,123 @@ TEST(SatisSatirlari, KartlarSatiraBagliSilinenSatirinKartiGiderOburleriKalir) {
     EXPECT_EQ(son[0], sonra[0]);
     EXPECT_EQ(son[1], sonra[1]);
     EXPECT_EQ(kartMetni(o, 2, "satir-ad"), QStringLiteral("Termos"));
+}
+
+// Kartların aldığı yeniden yerleşim ve boyut olayları (değişmeyen kart yeniden dizilmemeli).
+class KartOlaySayaci : public QObject {
+  public:
+    explicit KartOlaySayaci(const QList<SatirKarti*>& kartlar) {
+        for (SatirKarti* k : kartlar) {
+            izle(k, k);
+            for (QWidget* c : k->findChildren<QWidget*>()) izle(c, k);
+        }
+    }
+    // Kartın ve çocuklarının olay sayısı.
+    int sayi(SatirKarti* k) const { return sayilar_.value(k); }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize ||
+            e->type() == QEvent::Move || e->type() == QEvent::Polish) {
+            ++sayilar_[kartlar_.value(o)];
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+  private:
+    void izle(QObject* o, SatirKarti* k) {
+        kartlar_.insert(o, k);
+        o->installEventFilter(this);
+    }
+    QHash<QObject*, SatirKarti*> kartlar_;
+    QHash<SatirKarti*, int> sayilar_;
+};
+
+TEST(SatisSatirlari, OkutmaYalnizDegisenKartiVeToplamiGunceller) {
+    SatisOrtami o;
+    SepetDurumu& s = *o.sepet();
+    for (qint64 id : {4, 5, 1, 6, 8}) s.urunEkle(o.urun(id));
+    olaylar();
+    const auto once = o.ekran()->kartlar();
+    ASSERT_EQ(once.size(), 5);
+    struct Iz {
+        QPointer<QLabel> ad, tutar;
+        QString adMetni, tutarMetni;
+    };
+    auto izler = [&] {
+        QList<Iz> l;
+        for (SatirKarti* k : o.ekran()->kartlar()) {
+            auto* ad = k->findChild<QLabel*>(QStringLiteral("satir-ad"));
+            auto* tutar = k->findChild<QLabel*>(QStringLiteral("satir-tutar"));
+            l.append({ad, tutar, ad->text(), tutar->text()});
+        }
+        return l;
+    };
+    const auto toplam = [&] {
+        return satisDuz(satisMetni(o.ekran(), QStringLiteral("satis-toplam")));
+    };
+    // Adım: sepete ne olursa olsun, değişmeyen kartlar aynı nesneler, aynı metinler ve hiçbir
+    // yerleşim, boyut ya da konum olayı almaz.
+    auto dokunulmadi = [&](const QList<Iz>& onceki, const QList<SatirKarti*>& kartlar,
+                           const KartOlaySayaci& sayac, qsizetype degisen) {
+        const auto simdi = izler();
+        for (qsizetype i = 0; i < kartlar.size(); ++i) {
+            if (i == degisen) continue;
+            SCOPED_TRACE(i);
+            EXPECT_EQ(o.ekran()->kartlar()[i], kartlar[i]);
+            EXPECT_EQ(simdi[i].ad, onceki[i].ad);
+            EXPECT_EQ(simdi[i].tutar, onceki[i].tutar);
+            EXPECT_EQ(simdi[i].tutarMetni, onceki[i].tutarMetni);
+            EXPECT_EQ(sayac.sayi(kartlar[i]), 0);
+        }
+    };
+
+    // Sepetteki ürünün barkodu: yalnız onun kartı (üçüncü) ve toplam değişir.
+    {
+        const auto iz = izler();
+        KartOlaySayaci sayac(once);
+        o.tara(QStringLiteral("8690001"));
+        olaylar();
+        ASSERT_EQ(o.ekran()->kartlar(), once);
+        EXPECT_EQ(kartMetni(o, 2, "satir-tutar"), QStringLiteral("2 adet × 10,00 ₺ = 20,00 ₺"));
+        EXPECT_EQ(toplam(), QStringLiteral("Toplam: 12.129,00 ₺"));
+        dokunulmadi(iz, once, sayac, 2);
+    }
+    // Yeni ürün: kartı sona eklenir, öncekilere dokunulmaz.
+    {
+        const auto iz = izler();
+        KartOlaySayaci sayac(once);
+        o.tara(QStringLiteral("Simit Peynirli"));
+        olaylar();
+        const auto sonra = o.ekran()->kartlar();
+        ASSERT_EQ(sonra.size(), 6);
+        EXPECT_EQ(sonra.mid(0, 5), once);
+        EXPECT_EQ(kartMetni(o, 5, "satir-ad"), QStringLiteral("Simit Peynirli"));
+        EXPECT_EQ(toplam(), QStringLiteral("Toplam: 12.135,00 ₺"));
+        dokunulmadi(iz, once, sayac, -1);
+    }
+    // Kartın düğmesiyle miktar: yalnız o kart; silme: o kart gider, öbürleri kalır.
+    {
+        const auto kartlar = o.ekran()->kartlar();
+        const auto iz = izler();
+        KartOlaySayaci sayac(kartlar);
+        tikla(kartDugmesi(o, 1, "satir-artir"));
+        olaylar();
+        EXPECT_EQ(kartMetni(o, 1, "satir-tutar"), QStringLiteral("2 adet × 5,00 ₺ = 10,00 ₺"));
+        EXPECT_EQ(toplam(), QStringLiteral("Toplam: 12.140,00 ₺"));
+        dokunulmadi(iz, kartlar, sayac, 1);
+    }
+    {
+        const auto kartlar = o.ekran()->kartlar();
+        tikla(kartDugmesi(o, 4, "satir-sil"));
+        olaylar();
+        const auto sonra = o.ekran()->kartlar();
+        ASSERT_EQ(sonra.size(), 5);
+        EXPECT_EQ(sonra.mid(0, 4), kartlar.mid(0, 4));
+        EXPECT_EQ(sonra[4], kartlar[5]);
+        EXPECT_EQ(kartMetni(o, 4, "satir-ad"), QStringLiteral("Simit Peynirli"));
+        EXPECT_EQ(toplam(), QStringLiteral("Toplam: 140,00 ₺"));
+    }
 }
 
 TEST(SatisSatirlari, UzunAdSilmeDugmesiniEkranDisinaItmez) {
