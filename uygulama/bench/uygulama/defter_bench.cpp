@@ -11,10 +11,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <stdexcept>
 #include <map>
 #include <memory>
 
+#include "altyapi/koruma.h"
+#include "altyapi/tamamlayici.h"
 #include "ekranlar/defter/gunluk_kasa_ekrani.h"
 #include "ekranlar/defter/kayitlar_ekrani.h"
 #include "ekranlar/defter/listeler_ekrani.h"
@@ -23,8 +24,6 @@
 #include "ekranlar/ortak/liste_gorunumu.h"
 #include "ekranlar/ortak/secenek.h"
 #include "ekranlar/ortak/veri_tablosu.h"
-#include "altyapi/koruma.h"
-#include "altyapi/tamamlayici.h"
 #include "gorev_bekle.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "olcum_sirketi.h"
@@ -123,6 +122,8 @@ QCoro::Task<> sessizlikVeCizim(DefterTabani* ekran, QEventLoop* dongu) {
 void arkaOkumaliKurulumlar(benchmark::State& durum, DefterTabani* ekran, Gozlenebilir& kok) {
     test::TakilmaYoklayicisi yoklayici;
     test::TurDagilimi dagilim;
+    double enUzun = -1;
+    long bekleme = 0;
     gorevBekle(ekran->sessizlik());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -137,10 +138,18 @@ void arkaOkumaliKurulumlar(benchmark::State& durum, DefterTabani* ekran, Gozlene
             });
         });
         dongu.exec();
-        dagilim.ekle(yoklayici, yoklayici.bitir());
+        const double tur = yoklayici.bitir();
+        if (tur >= enUzun) {
+            enUzun = tur;
+            bekleme = yoklayici.enUzundakiBekleme();
+        }
+        dagilim.ekle(yoklayici, tur);
         if (ekran->okuyor()) durum.SkipWithError("okuma bitmedi");
     }
     dagilim.yaz(durum);
+    // En uzun turda GUI iş parçacığının kendiliğinden beklediği kez: 1 olay döngüsünün boş
+    // beklemesidir; fazlası bir kilit ya da G/Ç beklemesi (arka okumanın bağlantı kilidi gibi).
+    durum.counters["en_uzun_turdaki_bekleme"] = double(bekleme);
 }
 
 void BM_KayitlarTablo200(benchmark::State& durum) {
@@ -154,11 +163,11 @@ BENCHMARK(BM_KayitlarTablo200)->Unit(benchmark::kMillisecond);
 
 void BM_Ozet(benchmark::State& durum) {
     const int olay = int(durum.range(0));
-    auto* ekran = defterKabugu(kDefterUrunSayisi, olay).ekle(new OzetEkrani([] {
-        return olcumAni();
-    }));
+    auto* ekran =
+        defterKabugu(kDefterUrunSayisi, olay).ekle(new OzetEkrani([] { return olcumAni(); }));
     gorevBekle(ekran->sessizlik());
-    arkaOkumaliKurulumlar(durum, ekran, *olcum::OlcumSirketi::al(kDefterUrunSayisi, olay).kurulum());
+    arkaOkumaliKurulumlar(durum, ekran,
+                          *olcum::OlcumSirketi::al(kDefterUrunSayisi, olay).kurulum());
     delete ekran;
 }
 BENCHMARK(BM_Ozet)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
@@ -170,7 +179,8 @@ void BM_GunlukKasa(benchmark::State& durum) {
             .ekle(new GunlukKasaEkrani(QStringLiteral("Günlük kasa"), [] { return olcumAni(); }));
     gorevBekle(ekran->sessizlik());
     if (ekran->hesaplar().empty()) durum.SkipWithError("hesap yok");
-    arkaOkumaliKurulumlar(durum, ekran, *olcum::OlcumSirketi::al(kDefterUrunSayisi, olay).kurulum());
+    arkaOkumaliKurulumlar(durum, ekran,
+                          *olcum::OlcumSirketi::al(kDefterUrunSayisi, olay).kurulum());
     delete ekran;
 }
 BENCHMARK(BM_GunlukKasa)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);

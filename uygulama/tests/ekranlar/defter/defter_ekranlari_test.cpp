@@ -728,7 +728,7 @@ class GidenSorgulari {
             return 0;
         std::lock_guard k(self->kilit_);
         (QThread::currentThread() == qApp->thread() ? self->sayilar_.first
-                                                     : self->sayilar_.second)++;
+                                                    : self->sayilar_.second)++;
         return 0;
     }
     sqlite3* db_;
@@ -774,8 +774,7 @@ struct OkumaliEkran {
 
 std::vector<OkumaliEkran> okumaliEkranlar(DefterOrtami& o) {
     return {
-        {"kasa",
-         [&o] { return new GunlukKasaEkrani(QStringLiteral("Günlük kasa"), o.saat()); },
+        {"kasa", [&o] { return new GunlukKasaEkrani(QStringLiteral("Günlük kasa"), o.saat()); },
          [](QWidget* e) {
              auto* ozet = defterBul(e, QStringLiteral("kasa-ozet"));
              auto* giren = ozet ? ozet->findChild<QLabel*>(QStringLiteral("yon-giren")) : nullptr;
