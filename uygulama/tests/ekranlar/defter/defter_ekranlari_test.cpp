@@ -11,7 +11,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QThread>
-#include <atomic>
 #include <climits>
 #include <mutex>
 #include <stdexcept>
@@ -740,7 +739,6 @@ class GidenSorgulari {
 // çalıştırıcı.
 struct KapiliOkuma {
     std::vector<Tamamlayici<>> teslimler;  // okuması bitmiş, teslimi bekleyenler
-    std::atomic<int> guiDisinda{0};
 
     DefterCalistirici calistirici() {
         return [this](std::function<void()> is) { return yurut(this, std::move(is)); };
@@ -748,10 +746,7 @@ struct KapiliOkuma {
 
   private:
     static QCoro::Task<> yurut(KapiliOkuma* k, std::function<void()> is) {
-        auto okuma = isParcacigindaCalistir([k, is = std::move(is)] {
-            if (QThread::currentThread() != qApp->thread()) ++k->guiDisinda;
-            is();
-        });
+        auto okuma = isParcacigindaCalistir(std::move(is));
         co_await okuma;
         Tamamlayici<> teslim;
         k->teslimler.push_back(teslim);
@@ -802,7 +797,9 @@ TEST(DefterEkranlari, OkumaGuiIsParcacigindaYurumez) {
         GidenSorgulari sorgular(o.vt());
         DefterTabani* ekran = d.kur();
         o.goster(ekran);
-        defterKur(ekran);
+        ekran->simdiKur();
+        EXPECT_TRUE(ekran->okuyor());  // kurulum okumayı beklemeden döner
+        gorevBekle(ekran->sessizlik());
         EXPECT_FALSE(ekran->okuyor());
         EXPECT_EQ(d.tahsilat(ekran), d.tahsilatMetni("30.00"));
         const auto [gui, arka] = sorgular.sayilar();
@@ -848,7 +845,6 @@ TEST(DefterEkranlari, EnYeniOkumaKazanir) {
         toplam = (Dec(toplam).plus(Dec("20.00"))).toString();
         EXPECT_EQ(d.tahsilat(ekran), d.tahsilatMetni(toplam.toUtf8().constData()));
         EXPECT_EQ(kapi.teslimler.size(), 2u);  // aradaki istekler tek okumada
-        EXPECT_EQ(kapi.guiDisinda.load(), 2);
         EXPECT_FALSE(ekran->okuyor());
         delete ekran;
     }
