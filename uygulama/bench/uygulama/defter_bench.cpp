@@ -1,8 +1,8 @@
 // Defter ekranlarının yeniden kurulumu, hesaplı ve kataloglu şirkette (olcum_sirketi.h): tablo
 // görünümünde 200 satırlık kayıtlar ekranı; 5.000 ve 50.000 yerel olayla özet ve günlük kasa;
 // 100.000 ve 1.000.000 ürünle Listeler'in kart görünümü. Okuma modelinin sorguları dahildir
-// (ekranlar her kurulumda okur). Hedef: hiçbir yinelemede bir kareden (16,7 ms) uzun tur yok;
-// turların dağılımı sayaçlardadır (TurDagilimi).
+// (ekranlar her kurulumda okur; özet ve günlük kasa arkada). Hedef: hiçbir yinelemede bir
+// kareden (16,7 ms) uzun tur yok; turların dağılımı sayaçlardadır (TurDagilimi).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -14,6 +14,8 @@
 #include <map>
 #include <memory>
 
+#include "altyapi/koruma.h"
+#include "altyapi/tamamlayici.h"
 #include "ekranlar/defter/gunluk_kasa_ekrani.h"
 #include "ekranlar/defter/kayitlar_ekrani.h"
 #include "ekranlar/defter/listeler_ekrani.h"
@@ -22,6 +24,8 @@
 #include "ekranlar/ortak/liste_gorunumu.h"
 #include "ekranlar/ortak/secenek.h"
 #include "ekranlar/ortak/veri_tablosu.h"
+#include "gorev_bekle.h"
+#include "kurulum/kesinti_kurulumu.h"
 #include "olcum_sirketi.h"
 #include "takilma_yoklayicisi.h"
 
@@ -91,6 +95,63 @@ void defterKurulumlari(benchmark::State& durum, E* ekran) {
     durum.counters["kurulum_ms"] = kurulum / double(std::max<std::int64_t>(1, durum.iterations()));
 }
 
+// Olay döngüsünün bir sonraki turu.
+QCoro::Task<> sonrakiTur() {
+    Tamamlayici<> tur;
+    QMetaObject::invokeMethod(
+        qApp, [tur] { tur.tamamla(); }, Qt::QueuedConnection);
+    co_await tur;
+}
+
+// Ekranın arka okuması biter, sayfası kurulur; ardından birkaç tur daha (eski parçaların
+// silinmesi, yerleşim, çizim). Sonunda döngü durur.
+QCoro::Task<> sessizlikVeCizim(DefterTabani* ekran, QEventLoop* dongu) {
+    auto sessiz = ekran->sessizlik();
+    co_await sessiz;
+    for (int i = 0; i < 3; ++i) {
+        auto tur = sonrakiTur();
+        co_await tur;
+    }
+    dongu->quit();
+}
+
+// Özet ve günlük kasa programdaki gibi yeniden kurulur: kök bir değişiklik bildirir, ekranın
+// yenileyicisi sonraki turda kurulumu başlatır (okuma arkada), sayfa sonuç gelince GUI'de
+// kurulur. Her yineleme bildirimden ekranın sessizliğine ve ardından gelen silme, yerleşim ve
+// çizim turlarına dek ölçülür; sabit bir süre beklenmez.
+void arkaOkumaliKurulumlar(benchmark::State& durum, DefterTabani* ekran, Gozlenebilir& kok) {
+    test::TakilmaYoklayicisi yoklayici;
+    test::TurDagilimi dagilim;
+    double enUzun = -1;
+    long bekleme = 0;
+    gorevBekle(ekran->sessizlik());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    for (auto _ : durum) {
+        QEventLoop dongu;
+        yoklayici.basla();
+        QTimer::singleShot(0, &dongu, [&] {
+            kok.bildir();
+            // Yenileyicinin kurulumu bu turun ardından sıradadır; bekleme ondan sonra başlar.
+            QTimer::singleShot(0, &dongu, [&] {
+                korumaliBaslat("ölçüm: kurulum", sessizlikVeCizim(ekran, &dongu));
+            });
+        });
+        dongu.exec();
+        const double tur = yoklayici.bitir();
+        if (tur >= enUzun) {
+            enUzun = tur;
+            bekleme = yoklayici.enUzundakiBekleme();
+        }
+        dagilim.ekle(yoklayici, tur);
+        if (ekran->okuyor()) durum.SkipWithError("okuma bitmedi");
+    }
+    dagilim.yaz(durum);
+    // En uzun turda GUI iş parçacığının kendiliğinden beklediği kez: 1 olay döngüsünün boş
+    // beklemesidir; fazlası bir kilit ya da G/Ç beklemesi (arka okumanın bağlantı kilidi gibi).
+    durum.counters["en_uzun_turdaki_bekleme"] = double(bekleme);
+}
+
 void BM_KayitlarTablo200(benchmark::State& durum) {
     auto* ekran =
         defterKabugu(kDefterUrunSayisi, 5000).ekle(new KayitlarEkrani([] { return olcumAni(); }));
@@ -101,20 +162,25 @@ void BM_KayitlarTablo200(benchmark::State& durum) {
 BENCHMARK(BM_KayitlarTablo200)->Unit(benchmark::kMillisecond);
 
 void BM_Ozet(benchmark::State& durum) {
-    auto* ekran = defterKabugu(kDefterUrunSayisi, int(durum.range(0))).ekle(new OzetEkrani([] {
-        return olcumAni();
-    }));
-    defterKurulumlari(durum, ekran);
+    const int olay = int(durum.range(0));
+    auto* ekran =
+        defterKabugu(kDefterUrunSayisi, olay).ekle(new OzetEkrani([] { return olcumAni(); }));
+    gorevBekle(ekran->sessizlik());
+    arkaOkumaliKurulumlar(durum, ekran,
+                          *olcum::OlcumSirketi::al(kDefterUrunSayisi, olay).kurulum());
     delete ekran;
 }
 BENCHMARK(BM_Ozet)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_GunlukKasa(benchmark::State& durum) {
+    const int olay = int(durum.range(0));
     auto* ekran =
-        defterKabugu(kDefterUrunSayisi, int(durum.range(0)))
+        defterKabugu(kDefterUrunSayisi, olay)
             .ekle(new GunlukKasaEkrani(QStringLiteral("Günlük kasa"), [] { return olcumAni(); }));
+    gorevBekle(ekran->sessizlik());
     if (ekran->hesaplar().empty()) durum.SkipWithError("hesap yok");
-    defterKurulumlari(durum, ekran);
+    arkaOkumaliKurulumlar(durum, ekran,
+                          *olcum::OlcumSirketi::al(kDefterUrunSayisi, olay).kurulum());
     delete ekran;
 }
 BENCHMARK(BM_GunlukKasa)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);

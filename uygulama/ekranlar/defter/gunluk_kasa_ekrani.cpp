@@ -456,22 +456,37 @@ GunlukKasaEkrani::GunlukKasaEkrani(QString baslik, Saat saat, QWidget* ust)
 }
 
 void GunlukKasaEkrani::kur() {
-    simdi_ = simdi();
-    hesaplar_.clear();
-    std::vector<KasaHesabi> hareketsiz;
-    if (const auto okuma = this->okuma()) {
-        try {
-            for (KasaHesabi& h : okuma->gunlukKasa(simdi_).hesaplar) {
-                if (cekHesabi(h)) continue;
-                (hareketVar(h) ? hesaplar_ : hareketsiz).push_back(std::move(h));
+    // Saat ve eşitleme saati GUI iş parçacığında; hesaplar arkada okunur.
+    const An simdi = this->simdi();
+    auto esitleme = saatMetni(meta(QStringLiteral("snapshot_server_time")), simdi);
+    // Yeni gösterilen ekran okuma sürerken hesapsız kurulur; sonraki kurulumlarda eski sayfa
+    // sonuç gelene dek kalır.
+    if (!gorunum_->icerik()) hesaplariKoy(simdi, esitleme, {});
+    arkadaOku<std::vector<KasaHesabi>>(
+        okuma(),
+        [simdi](KesintiOkuma& okuma) {
+            std::vector<KasaHesabi> hareketli, hareketsiz;
+            try {
+                for (KasaHesabi& h : okuma.gunlukKasa(simdi).hesaplar) {
+                    if (cekHesabi(h)) continue;
+                    (hareketVar(h) ? hareketli : hareketsiz).push_back(std::move(h));
+                }
+            } catch (const Hata&) {
+                return std::vector<KasaHesabi>{};  // okunamayan yerel veri: hesap yok gibi
             }
-        } catch (const Hata&) {
-            hesaplar_.clear();  // okunamayan yerel veri: hesap yok gibi
-            hareketsiz.clear();
-        }
-    }
-    for (KasaHesabi& h : hareketsiz) hesaplar_.push_back(std::move(h));
-    esitlemeSaati_ = saatMetni(meta(QStringLiteral("snapshot_server_time")), simdi_);
+            for (KasaHesabi& h : hareketsiz) hareketli.push_back(std::move(h));
+            return hareketli;
+        },
+        [this, simdi, esitleme](std::vector<KasaHesabi> hesaplar) {
+            hesaplariKoy(simdi, esitleme, std::move(hesaplar));
+        });
+}
+
+void GunlukKasaEkrani::hesaplariKoy(An simdi, std::optional<QString> esitlemeSaati,
+                                    std::vector<KasaHesabi> hesaplar) {
+    simdi_ = simdi;
+    hesaplar_ = std::move(hesaplar);
+    esitlemeSaati_ = std::move(esitlemeSaati);
     // Gösterilen her şey (saatler günün göreli yazımıyla) son kurulumunkiyle aynıysa sayfa
     // yeniden kurulmaz: eski parçaların silinmesi, yerleşim ve çizim de GUI'yi tutardı.
     Gorunum g{hesaplar_, esitlemeSaati_, yerelTarih(simdi_)};

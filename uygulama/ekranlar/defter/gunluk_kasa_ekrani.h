@@ -119,6 +119,10 @@ class GunlukKasaEkrani : public DefterTabani {
 
   private:
     QWidget* sayfaKur(QWidget* baglam, bool tablo, GorunumDugmesi* dugme);
+    // Okunan hesaplarla (hareketliler önce) sayfa; gösterilecek her şey son sayfanınkiyle aynıysa
+    // kurulmaz.
+    void hesaplariKoy(An simdi, std::optional<QString> esitlemeSaati,
+                      std::vector<KasaHesabi> hesaplar);
 
     QString baslik_;
     ListeGorunumu* gorunum_;

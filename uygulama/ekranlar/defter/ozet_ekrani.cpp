@@ -514,9 +514,10 @@ void OzetEkrani::gezinmeyiIzle() {
 }
 
 void OzetEkrani::kur() {
-    const An simdi = this->simdi();
+    // Saat, paket, meta, bekleyen sayıları ve gezinme GUI iş parçacığında; okuma arkada.
+    Girdi g;
+    g.simdi = this->simdi();
     const auto hizmet = servis();
-    const auto okuma = this->okuma();
     std::optional<QString> paket;
     if (hizmet) {
         try {
@@ -525,37 +526,53 @@ void OzetEkrani::kur() {
             paket.reset();
         }
     }
-    tur_ = alanTuruVarsayilan(paket);
-    CihazOzeti ozet;
-    std::vector<ButceSatiri> butce;
-    if (okuma) {
-        try {
-            ozet = okuma->cihazOzeti(simdi);
-        } catch (const Hata&) {
-            ozet = CihazOzeti{};  // okunamayan yerel veri: rakamlar boş
-        }
-        if (tur_ == AlanTuru::kisisel) {
-            try {
-                butce = okuma->butceDurumu(simdi);
-            } catch (const Hata&) {
-                butce.clear();
-            }
-        }
+    g.tur = alanTuruVarsayilan(paket);
+    g.esitleme = saatMetni(meta(QStringLiteral("snapshot_server_time")), g.simdi);
+    g.bekleyen = hizmet ? hizmet->bekleyen() : 0;
+    g.reddedilen = hizmet ? hizmet->reddedilen() : 0;
+    g.gezinme = KabukGezinmesi::maybeOf(this);
+    if (g.gezinme) {
+        g.kisayollar = ozetKisayollari(g.tur, g.gezinme->hedefler(), g.gezinme->baglantilar(),
+                                       g.gezinme->cubuktakiSayi());
+        g.hedefler = g.gezinme->hedefKimlikleri();
     }
-    const auto esitleme = saatMetni(meta(QStringLiteral("snapshot_server_time")), simdi);
-    const qint64 bekleyen = hizmet ? hizmet->bekleyen() : 0;
-    const qint64 reddedilen = hizmet ? hizmet->reddedilen() : 0;
-    const QPointer<KabukGezinmesi> gezinme = KabukGezinmesi::maybeOf(this);
-    QList<OzetKisayolu> kisayollar;
-    if (gezinme) {
-        kisayollar = ozetKisayollari(tur_, gezinme->hedefler(), gezinme->baglantilar(),
-                                     gezinme->cubuktakiSayi());
-    }
-    bool cevrimici = false;
     if (const auto kok = kurulum(); kok && hizmet && kok->izleyici()) {
-        cevrimici = kok->izleyici()->durum() == BaglantiDurumu::cevrimici;
+        g.cevrimici = kok->izleyici()->durum() == BaglantiDurumu::cevrimici;
     }
-    kartlar_ = kartlar(tur_, ozet, butce, bekleyen, reddedilen);
+    // Yeni gösterilen ekran okuma sürerken boş rakamlarla kurulur; sonraki kurulumlarda eski
+    // sayfa sonuç gelene dek kalır.
+    if (!icerik_) sayfayiKur(g, Okunan{});
+    const An simdi = g.simdi;
+    const bool butceli = g.tur == AlanTuru::kisisel;
+    arkadaOku<Okunan>(
+        okuma(),
+        [simdi, butceli](KesintiOkuma& okuma) {
+            Okunan o;
+            try {
+                o.ozet = okuma.cihazOzeti(simdi);
+            } catch (const Hata&) {
+                o.ozet = CihazOzeti{};  // okunamayan yerel veri: rakamlar boş
+            }
+            if (butceli) {
+                try {
+                    o.butce = okuma.butceDurumu(simdi);
+                } catch (const Hata&) {
+                    o.butce.clear();
+                }
+            }
+            return o;
+        },
+        [this, g = std::move(g)](Okunan o) { sayfayiKur(g, o); });
+}
+
+void OzetEkrani::sayfayiKur(const Girdi& g, const Okunan& o) {
+    tur_ = g.tur;
+    const CihazOzeti& ozet = o.ozet;
+    const auto& esitleme = g.esitleme;
+    const auto& kisayollar = g.kisayollar;
+    const bool cevrimici = g.cevrimici;
+    const QPointer<KabukGezinmesi> gezinme = g.gezinme;
+    kartlar_ = kartlar(tur_, ozet, o.butce, g.bekleyen, g.reddedilen);
     // Gösterilecek her şey son kurulan sayfanınkiyle aynıysa sayfa yeniden kurulmaz (eski
     // parçaların silinmesi, yerleşim ve çizim de sonraki turlarda GUI'yi tutardı).
     Gorunum gorunum{tur_,
@@ -567,7 +584,7 @@ void OzetEkrani::kur() {
                     bosMetni(tur_, ozet),
                     yaziOlcegi_,
                     gezinme.data(),
-                    gezinme ? gezinme->hedefKimlikleri() : QSet<QString>()};
+                    g.hedefler};
     if (icerik_ && gorunum_ == gorunum) return;
     gorunum_ = std::move(gorunum);
 

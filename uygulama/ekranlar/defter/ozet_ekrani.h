@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -173,7 +174,26 @@ class OzetEkrani : public DefterTabani {
     void showEvent(QShowEvent* e) override;
 
   private:
+    // Kurulumun GUI iş parçacığında, okumadan önce alınan girdileri.
+    struct Girdi {
+        An simdi{};
+        AlanTuru tur = AlanTuru::isletme;
+        std::optional<QString> esitleme;
+        qint64 bekleyen = 0;
+        qint64 reddedilen = 0;
+        QPointer<KabukGezinmesi> gezinme;
+        QList<OzetKisayolu> kisayollar;
+        bool cevrimici = false;
+        QSet<QString> hedefler;
+    };
+    // İş parçacığında okunanlar.
+    struct Okunan {
+        CihazOzeti ozet;
+        std::vector<ButceSatiri> butce;
+    };
     void gezinmeyiIzle();
+    // Okunanlarla sayfa; gösterilecek her şey son sayfanınkiyle aynıysa kurulmaz.
+    void sayfayiKur(const Girdi& g, const Okunan& o);
 
     QPointer<QWidget> icerik_;
     QPointer<KabukGezinmesi> gezinme_;

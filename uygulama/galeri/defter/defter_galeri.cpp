@@ -22,6 +22,7 @@
 #include "ekranlar/ortak/veri_tablosu.h"
 #include "esitleme_uclari.h"
 #include "galeri/galeri.h"
+#include "gorev_bekle.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -40,6 +41,13 @@ DefterOrtami::Ayar defterAyari(galeri::Sahne& sahne, const char* paket = "ticari
 void defterTemasi(galeri::Sahne& sahne, DefterOrtami& o) {
     temaUygula(o.gezgin(), sahne.tema());
     o.gezgin()->resize(sahne.pencere());
+}
+
+// Okuyup kurar; arka okuma bitip sayfası kurulana dek bekler.
+void defterKur(DefterOrtami& o, DefterTabani* ekran) {
+    ekran->simdiKur();
+    gorevBekle(ekran->sessizlik());
+    o.olaylar();
 }
 
 // Kaydırılan sayfanın içeriği (tam çekim için).
@@ -154,7 +162,7 @@ GALERI_SAHNESI(defter_kasa) {
     o.meta(QStringLiteral("liste_gorunumu.kasa"), QStringLiteral("kart"));
     auto* ekran = new GunlukKasaEkrani(QStringLiteral("Günlük kasa"), o.saat());
     o.goster(ekran);
-    ekran->simdiKur();
+    defterKur(o, ekran);
     sahne.cek(QStringLiteral("kartlar"), o.gezgin(),
               defterIcerigi(ekran, QStringLiteral("ekran-kasa")));
     ekran->gorunum()->degistir();
@@ -168,7 +176,7 @@ GALERI_SAHNESI(defter_kasa_bos) {
     defterTemasi(sahne, o);
     auto* ekran = new GunlukKasaEkrani(QStringLiteral("Hesaplarım"), o.saat());
     o.goster(ekran);
-    ekran->simdiKur();
+    defterKur(o, ekran);
     sahne.cek(QStringLiteral("hesapsiz"), o.gezgin(), nullptr);
 }
 
@@ -194,7 +202,7 @@ GALERI_SAHNESI(defter_ozet) {
         }
         auto* ekran = new OzetEkrani(o.saat());
         o.goster(ekran);
-        ekran->simdiKur();
+        defterKur(o, ekran);
         sahne.cek(tur, o.gezgin(), defterIcerigi(ekran, QStringLiteral("ekran-ozet")));
     }
 }

@@ -2,6 +2,7 @@
 // şifreli şirket veritabanı ve yazma hizmetiyle yazılmış yerel kayıtlarla.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -9,8 +10,13 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThread>
 #include <climits>
+#include <mutex>
+#include <stdexcept>
 
+#include "altyapi/is_parcacigi.h"
+#include "altyapi/tamamlayici.h"
 #include "arayuz/ekran.h"
 #include "arayuz/gezgin.h"
 #include "arayuz/tema.h"
@@ -30,6 +36,7 @@
 #include "kesinti/kesinti_servisi.h"
 #include "kosul_bekle.h"
 #include "metin/tutar_metni.h"
+#include "veri/veritabani.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -57,6 +64,12 @@ T* defterBul(QWidget* kok, const QString& ad) {
 QString defterMetni(QWidget* kok, const QString& ad) {
     auto* l = defterBul<QLabel>(kok, ad);
     return l ? l->text() : QStringLiteral("<yok>");
+}
+
+// Okuyup yeniden kurar; arkadaki okuma bitip sayfası kurulana dek bekler.
+void defterKur(DefterTabani* ekran) {
+    ekran->simdiKur();
+    gorevBekle(ekran->sessizlik());
 }
 
 // Bugün (sanal saat 2024-05-01 12:00 İstanbul) 14:05 yerel.
@@ -132,7 +145,7 @@ TEST(GunlukKasa, CekHesaplariYokDovizToplamlardaYok) {
 
     auto* ekran = new GunlukKasaEkrani(QStringLiteral("Günlük kasa"), o.saat());
     o.goster(ekran);
-    ekran->simdiKur();
+    defterKur(ekran);
     std::vector<std::int64_t> idler;
     for (const KasaHesabi& h : ekran->hesaplar()) idler.push_back(h.hesapId);
     EXPECT_EQ(idler, (std::vector<std::int64_t>{1, 2, 5}));  // hareketli önce, çekler yok
@@ -180,7 +193,7 @@ TEST(GunlukKasa, CekHesaplariYokDovizToplamlardaYok) {
 
     // Sunucu görüntüsü bugün 14:05'te geldi.
     o.meta(QStringLiteral("snapshot_server_time"), kBugun1405);
-    ekran->simdiKur();
+    defterKur(ekran);
     EXPECT_EQ(defterMetni(ekran, QStringLiteral("kasa-saat")),
               QStringLiteral("Son eşitleme: 14:05"));
 }
@@ -199,7 +212,7 @@ TEST(GunlukKasa, ToplamVeHesabinTahminiBuyukKalinYazida) {
         temaUygula(o.gezgin(), t);
         auto* ekran = new GunlukKasaEkrani(QStringLiteral("Günlük kasa"), o.saat());
         o.goster(ekran);
-        ekran->simdiKur();
+        defterKur(ekran);
         o.olaylar();
         auto* govde = defterBul<QLabel>(ekran, QStringLiteral("kasa-saat"));
         ASSERT_TRUE(govde);
@@ -230,7 +243,7 @@ TEST(GunlukKasa, HesapYokkenVeBakiyeInmemisken) {
     DefterOrtami o;
     auto* ekran = new GunlukKasaEkrani(QStringLiteral("Hesaplarım"), o.saat());
     o.goster(ekran);
-    ekran->simdiKur();
+    defterKur(ekran);
     EXPECT_EQ(defterMetni(ekran, QStringLiteral("kasa-bos")),
               QStringLiteral("Hesap bilgisi henüz inmedi."));
     EXPECT_FALSE(defterBul(ekran, QStringLiteral("gorunum-kasa")));
@@ -238,7 +251,7 @@ TEST(GunlukKasa, HesapYokkenVeBakiyeInmemisken) {
 
     o.hesapEkle(1, QStringLiteral("Kasa"), "cash");
     o.hesapEkle(2, QStringLiteral("Dolar"), "cash", QStringLiteral("10.00"), std::nullopt, "USD");
-    ekran->simdiKur();
+    defterKur(ekran);
     EXPECT_EQ(defterMetni(ekran, QStringLiteral("kasa-toplam")),
               QStringLiteral("Tahmin için bakiye henüz inmedi"));
     EXPECT_TRUE(defterBul(ekran, QStringLiteral("gorunum-kasa")));
@@ -439,7 +452,7 @@ TEST(Ozet, EkranTureGoreKartlarVeDokunmalar) {
     temaUygula(o.gezgin(), Tema{});
     auto* ekran = new OzetEkrani(o.saat());
     o.goster(ekran);
-    ekran->simdiKur();
+    defterKur(ekran);
     EXPECT_EQ(ekran->tur(), AlanTuru::isletme);
     EXPECT_EQ(defterMetni(ekran, QStringLiteral("ozet-deger-satis")), tlGoster(Dec("250.00")));
     // Kartın değeri büyük kalın yazıda (temanın stil sayfası gövde boyuna çekmemeli).
@@ -467,7 +480,7 @@ TEST(Ozet, EkranTureGoreKartlarVeDokunmalar) {
     });
     ASSERT_TRUE(o.giderYaz(QStringLiteral("5.00")).ok);
     o.islerBitsin();
-    ekran->simdiKur();
+    defterKur(ekran);
     auto* ret = defterBul<KartGorunumu>(ekran, QStringLiteral("ozet-kart-reddedilen"));
     ASSERT_TRUE(ret);
     EXPECT_TRUE(ret->dokunulur());
@@ -486,7 +499,7 @@ TEST(Ozet, ApartmanVeKisiselTurleri) {
         DefterOrtami o({QString::fromLatin1(paket)});
         auto* ekran = new OzetEkrani(o.saat());
         o.goster(ekran);
-        ekran->simdiKur();
+        defterKur(ekran);
         QStringList l;
         for (const Kart& k : ekran->sonKartlar()) l << k.kimlik;
         EXPECT_EQ(l.join(QLatin1Char(',')), kartlar) << paket;
@@ -655,8 +668,8 @@ TEST(DefterEkranlari, DegismeyenSayfaYenidenKurulmaz) {
         QString anahtar;
     };
     const Durum ekranlar[] = {
-        {kasa, [kasa] { kasa->simdiKur(); }, QStringLiteral("kasa-toplam")},
-        {ozet, [ozet] { ozet->simdiKur(); }, QStringLiteral("ozet-deger-tahsilat")},
+        {kasa, [kasa] { defterKur(kasa); }, QStringLiteral("kasa-toplam")},
+        {ozet, [ozet] { defterKur(ozet); }, QStringLiteral("ozet-deger-tahsilat")},
     };
     // Silinen sayfa önce gizlenir, sonra silinir: görünen parça sayılır.
     const auto gorunen = [](QWidget* ekran, const QString& anahtar) -> QWidget* {
@@ -688,6 +701,202 @@ TEST(DefterEkranlari, DegismeyenSayfaYenidenKurulmaz) {
         o.olaylar();
         EXPECT_NE(gorunen(d.ekran, d.anahtar), sonra.data());
         d.ekran->hide();
+    }
+}
+
+namespace {
+
+// Bağlantıda başlayan, giden kuyruğunu okuyan sorgular ve iş parçacıkları (SQLite'ın izleme
+// geri çağrısı).
+class GidenSorgulari {
+  public:
+    explicit GidenSorgulari(Veritabani& vt) : db_(vt.db().tutamak()) {
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &GidenSorgulari::izle, this);
+    }
+    ~GidenSorgulari() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    // (GUI'de, GUI dışında) sayıları.
+    std::pair<int, int> sayilar() const {
+        std::lock_guard k(kilit_);
+        return sayilar_;
+    }
+
+  private:
+    static int izle(unsigned, void* bu, void*, void* sql) {
+        auto* self = static_cast<GidenSorgulari*>(bu);
+        if (!QString::fromUtf8(static_cast<const char*>(sql)).contains(QStringLiteral("giden")))
+            return 0;
+        std::lock_guard k(self->kilit_);
+        (QThread::currentThread() == qApp->thread() ? self->sayilar_.first
+                                                    : self->sayilar_.second)++;
+        return 0;
+    }
+    sqlite3* db_;
+    mutable std::mutex kilit_;
+    std::pair<int, int> sayilar_{0, 0};
+};
+
+// Okumayı iş parçacığında hemen yürüten, sonucunu ise test bırakana dek ekrana teslim etmeyen
+// çalıştırıcı.
+struct KapiliOkuma {
+    std::vector<Tamamlayici<>> teslimler;  // okuması bitmiş, teslimi bekleyenler
+
+    DefterCalistirici calistirici() {
+        return [this](std::function<void()> is) { return yurut(this, std::move(is)); };
+    }
+
+  private:
+    static QCoro::Task<> yurut(KapiliOkuma* k, std::function<void()> is) {
+        auto okuma = isParcacigindaCalistir(std::move(is));
+        co_await okuma;
+        Tamamlayici<> teslim;
+        k->teslimler.push_back(teslim);
+        co_await teslim;
+    }
+};
+
+// Özet ve günlük kasa, bugünkü tahsilatın ekrandaki yeri ile; tahsilat yokken "<yok>" ya da sıfır.
+struct OkumaliEkran {
+    const char* ad;
+    std::function<DefterTabani*()> kur;
+    std::function<QString(QWidget*)> tahsilat;
+    QString bos;
+    QString tahsilatMetni(const char* tutar) const {
+        return QString::fromUtf8(ad) == QStringLiteral("kasa")
+                   ? QStringLiteral("+") + tutarGoster(Dec(tutar)) + QStringLiteral(" ₺")
+                   : tlGoster(Dec(tutar));
+    }
+};
+
+std::vector<OkumaliEkran> okumaliEkranlar(DefterOrtami& o) {
+    return {
+        {"kasa", [&o] { return new GunlukKasaEkrani(QStringLiteral("Günlük kasa"), o.saat()); },
+         [](QWidget* e) {
+             auto* ozet = defterBul(e, QStringLiteral("kasa-ozet"));
+             auto* giren = ozet ? ozet->findChild<QLabel*>(QStringLiteral("yon-giren")) : nullptr;
+             return giren ? giren->text() : QStringLiteral("<yok>");
+         },
+         QStringLiteral("<yok>")},
+        {"ozet", [&o] { return new OzetEkrani(o.saat()); },
+         [](QWidget* e) { return defterMetni(e, QStringLiteral("ozet-deger-tahsilat")); },
+         tlGoster(Dec("0.00"))},
+    };
+}
+
+}  // namespace
+
+// Özet ve günlük kasanın okuması GUI iş parçacığında değil, arkada yürür: kurulum turu okuma
+// bitmeden döner, sayfa sonuç gelince kurulur.
+TEST(DefterEkranlari, OkumaGuiIsParcacigindaYurumez) {
+    DefterOrtami o;
+    o.hesapEkle(1, QStringLiteral("Kasa"), "cash");
+    o.cariEkle(9, QStringLiteral("Ahmet"));
+    ASSERT_TRUE(o.tahsilatYaz(9, QStringLiteral("30.00")).ok);
+    o.islerBitsin();
+    for (const OkumaliEkran& d : okumaliEkranlar(o)) {
+        SCOPED_TRACE(d.ad);
+        GidenSorgulari sorgular(o.vt());
+        DefterTabani* ekran = d.kur();
+        o.goster(ekran);
+        ekran->simdiKur();
+        EXPECT_TRUE(ekran->okuyor());  // kurulum okumayı beklemeden döner
+        gorevBekle(ekran->sessizlik());
+        EXPECT_FALSE(ekran->okuyor());
+        EXPECT_EQ(d.tahsilat(ekran), d.tahsilatMetni("30.00"));
+        const auto [gui, arka] = sorgular.sayilar();
+        EXPECT_EQ(gui, 0);
+        EXPECT_GT(arka, 0);
+        delete ekran;
+    }
+}
+
+// Yeni gösterilen ekran okuma sürerken boş rakamlarla durur. Bir okuma sürerken gelen istekler
+// beklemeye girer ve yalnız en yenisi okunur; sonuçlar istek sırasıyla gelir, en yeninin sonucu
+// sayfada kalır.
+TEST(DefterEkranlari, EnYeniOkumaKazanir) {
+    DefterOrtami o;
+    o.hesapEkle(1, QStringLiteral("Kasa"), "cash");
+    o.cariEkle(9, QStringLiteral("Ahmet"));
+    ASSERT_TRUE(o.tahsilatYaz(9, QStringLiteral("30.00")).ok);
+    o.islerBitsin();
+    QString toplam = QStringLiteral("30.00");
+    for (const OkumaliEkran& d : okumaliEkranlar(o)) {
+        SCOPED_TRACE(d.ad);
+        KapiliOkuma kapi;
+        DefterTabani* ekran = d.kur();
+        ekran->setCalistirici(kapi.calistirici());
+        o.goster(ekran);
+        ASSERT_TRUE(kosulBekle([&] { return kapi.teslimler.size() == 1; }));
+        EXPECT_TRUE(ekran->okuyor());
+        EXPECT_EQ(d.tahsilat(ekran), d.bos);
+
+        // İlk okumanın sonucu yoldayken veri değişir ve iki kez daha kurulum istenir.
+        ASSERT_TRUE(o.tahsilatYaz(9, QStringLiteral("20.00")).ok);
+        o.islerBitsin();
+        ekran->simdiKur();
+        ekran->simdiKur();
+        o.olaylar();
+        EXPECT_EQ(kapi.teslimler.size(), 1u);  // bir anda tek okuma
+
+        kapi.teslimler[0].tamamla();
+        ASSERT_TRUE(kosulBekle([&] { return kapi.teslimler.size() == 2; }));
+        EXPECT_EQ(d.tahsilat(ekran), d.tahsilatMetni(toplam.toUtf8().constData()));
+        kapi.teslimler[1].tamamla();
+        gorevBekle(ekran->sessizlik());
+        toplam = (Dec(toplam).plus(Dec("20.00"))).toString();
+        EXPECT_EQ(d.tahsilat(ekran), d.tahsilatMetni(toplam.toUtf8().constData()));
+        EXPECT_EQ(kapi.teslimler.size(), 2u);  // aradaki istekler tek okumada
+        EXPECT_FALSE(ekran->okuyor());
+        delete ekran;
+    }
+}
+
+// Sonucu yoldayken giden ekran sonucu almaz; okumanın Hata dışındaki hatası raporlanır, ekran
+// eski sayfasıyla kullanılabilir kalır. Okuma modelinin Hata'sı boş rakamlardır.
+TEST(DefterEkranlari, GidenEkranVeOkumaHatalari) {
+    DefterOrtami o;
+    o.hesapEkle(1, QStringLiteral("Kasa"), "cash");
+    o.cariEkle(9, QStringLiteral("Ahmet"));
+    ASSERT_TRUE(o.tahsilatYaz(9, QStringLiteral("30.00")).ok);
+    o.islerBitsin();
+    for (const OkumaliEkran& d : okumaliEkranlar(o)) {
+        SCOPED_TRACE(d.ad);
+        {
+            KapiliOkuma kapi;
+            QPointer<DefterTabani> ekran = d.kur();
+            ekran->setCalistirici(kapi.calistirici());
+            o.goster(ekran);
+            ASSERT_TRUE(kosulBekle([&] { return kapi.teslimler.size() == 1; }));
+            delete ekran;
+            kapi.teslimler[0].tamamla();
+            o.olaylar();
+            EXPECT_FALSE(ekran);
+        }
+
+        DefterTabani* ekran = d.kur();
+        o.goster(ekran);
+        defterKur(ekran);
+        ASSERT_EQ(d.tahsilat(ekran), d.tahsilatMetni("30.00"));
+        ekran->setCalistirici([](std::function<void()>) -> QCoro::Task<> {
+            throw std::runtime_error("bozuk okuma");
+            co_return;
+        });
+        ::testing::internal::CaptureStderr();
+        defterKur(ekran);
+        const std::string rapor = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(rapor.find("bozuk okuma"), std::string::npos) << rapor;
+        EXPECT_EQ(d.tahsilat(ekran), d.tahsilatMetni("30.00"));
+        EXPECT_FALSE(ekran->okuyor());
+
+        ekran->setCalistirici([](std::function<void()>) -> QCoro::Task<> {
+            throw DurumHatasi(QStringLiteral("Veritabanı kapalı."));
+            co_return;
+        });
+        defterKur(ekran);
+        EXPECT_EQ(d.tahsilat(ekran), d.bos);
+        ekran->setCalistirici({});
+        defterKur(ekran);
+        EXPECT_EQ(d.tahsilat(ekran), d.tahsilatMetni("30.00"));
+        delete ekran;
     }
 }
 
