@@ -459,9 +459,8 @@ void GunlukKasaEkrani::kur() {
     // Saat ve eşitleme saati GUI iş parçacığında; hesaplar arkada okunur.
     const An simdi = this->simdi();
     auto esitleme = saatMetni(meta(QStringLiteral("snapshot_server_time")), simdi);
-    // Yeni gösterilen ekran okuma sürerken hesapsız kurulur; sonraki kurulumlarda eski sayfa
-    // sonuç gelene dek kalır.
-    if (!gorunum_->icerik()) hesaplariKoy(simdi, esitleme, {});
+    // Sayfa okuma bitince kurulur: yeni gösterilen ekran o ana dek boştur (hesapsız bir sayfa bir an
+    // bile gösterilmez); sonraki kurulumlarda eski sayfa sonuç gelene dek kalır.
     arkadaOku<std::vector<KasaHesabi>>(
         okuma(),
         [simdi](KesintiOkuma& okuma) {

@@ -539,9 +539,8 @@ void OzetEkrani::kur() {
     if (const auto kok = kurulum(); kok && hizmet && kok->izleyici()) {
         g.cevrimici = kok->izleyici()->durum() == BaglantiDurumu::cevrimici;
     }
-    // Yeni gösterilen ekran okuma sürerken boş rakamlarla kurulur; sonraki kurulumlarda eski
-    // sayfa sonuç gelene dek kalır.
-    if (!icerik_) sayfayiKur(g, Okunan{});
+    // Sayfa okuma bitince kurulur: yeni gösterilen ekran o ana dek boştur (sıfır rakamlar ve "kayıt
+    // yok" bir an bile gösterilmez); sonraki kurulumlarda eski sayfa sonuç gelene dek kalır.
     const An simdi = g.simdi;
     const bool butceli = g.tur == AlanTuru::kisisel;
     arkadaOku<Okunan>(

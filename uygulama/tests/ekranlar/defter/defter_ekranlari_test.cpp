@@ -759,7 +759,7 @@ struct OkumaliEkran {
     const char* ad;
     std::function<DefterTabani*()> kur;
     std::function<QString(QWidget*)> tahsilat;
-    QString bos;
+    QString bos;  // okunamayan yerel verinin rakamı
     QString tahsilatMetni(const char* tutar) const {
         return QString::fromUtf8(ad) == QStringLiteral("kasa")
                    ? QStringLiteral("+") + tutarGoster(Dec(tutar)) + QStringLiteral(" ₺")
@@ -827,7 +827,9 @@ TEST(DefterEkranlari, EnYeniOkumaKazanir) {
         o.goster(ekran);
         ASSERT_TRUE(kosulBekle([&] { return kapi.teslimler.size() == 1; }));
         EXPECT_TRUE(ekran->okuyor());
-        EXPECT_EQ(d.tahsilat(ekran), d.bos);
+        // İlk sonuç gelmeden sayfa yok: sıfır rakam ya da "kayıt yok" gösterilmez.
+        EXPECT_EQ(d.tahsilat(ekran), QStringLiteral("<yok>"));
+        EXPECT_FALSE(defterBul<QLabel>(ekran, QStringLiteral("ozet-bos")));
 
         // İlk okumanın sonucu yoldayken veri değişir ve iki kez daha kurulum istenir.
         ASSERT_TRUE(o.tahsilatYaz(9, QStringLiteral("20.00")).ok);
