@@ -1,7 +1,7 @@
 // Defter ekranlarının yeniden kurulumu, hesaplı ve kataloglu şirkette (olcum_sirketi.h): tablo
 // görünümünde 200 satırlık kayıtlar ekranı; 5.000 ve 50.000 yerel olayla özet ve günlük kasa;
 // 100.000 ve 1.000.000 ürünle Listeler'in kart görünümü. Okuma modelinin sorguları dahildir
-// (ekranlar her kurulumda okur; özet ve günlük kasa arkada). Hedef: hiçbir yinelemede bir
+// (ekranlar her kurulumda okur; özet, günlük kasa ve Listeler arkada). Hedef: hiçbir yinelemede bir
 // kareden (16,7 ms) uzun tur yok; turların dağılımı sayaçlardadır (TurDagilimi).
 #include <benchmark/benchmark.h>
 
@@ -185,20 +185,24 @@ void BM_GunlukKasa(benchmark::State& durum) {
 }
 BENCHMARK(BM_GunlukKasa)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-// Listeler, kart görünümünde ürünler: aramasız liste (ilk 500 ürün). Yeniden kurulum okuma
-// modelinin sorgusunu ve kartları (her birinin fiyatı dahil) içerir.
+// Listeler, kart görünümünde ürünler: aramasız liste (ilk 500 ürün). Programdaki gibi kök
+// bildirir; okuma (sorgu, satırların çözümü, sıralama ve fiyat bağlamı) arkada, kartlar (her
+// birinin fiyatı dahil) sonuç gelince GUI'de kurulur.
 void BM_ListelerKart(benchmark::State& durum) {
-    DefterKabugu& k = defterKabugu(int(durum.range(0)), 5000);
+    const int urun = int(durum.range(0));
+    DefterKabugu& k = defterKabugu(urun, 5000);
     auto* ekran = new ListelerEkrani([] { return olcumAni(); });
     k.kabuk.layout()->addWidget(ekran);
     k.kabuk.show();
     ekran->simdiKur();
+    gorevBekle(ekran->sessizlik());
     ekran->urunSecenegi()->click();
     ekran->simdiKur();
+    gorevBekle(ekran->sessizlik());
     if (ekran->urunler().size() != std::size_t(ListelerEkraniDurumu::kEnCok) ||
         ekran->gorunum()->tablo())
         durum.SkipWithError("kart görünümünde 500 ürün yok");
-    defterKurulumlari(durum, ekran);
+    arkaOkumaliKurulumlar(durum, ekran, *olcum::OlcumSirketi::al(urun, 5000).kurulum());
     durum.counters["kurulan_kart"] = ekran->kurulanKart();
     delete ekran;
 }

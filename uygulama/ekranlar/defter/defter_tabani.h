@@ -2,7 +2,7 @@
 // Defter ekranlarının ortak tabanı ve küçük parçaları. Taban, üstündeki kurulum kapsamını
 // bulur; kapsam, açık kurulum kökü ya da kökün yazma hizmeti bildirince ekranın `kur` işini
 // bir sonraki turda bir kez çalıştırır. Okumalar her kurulumda taze yapılır, ekran veri
-// saklamaz. Maliyeti olay sayısıyla büyüyen okuma (özet, günlük kasa) `arkadaOku` ile bir iş
+// saklamaz. Maliyeti veriyle büyüyen okuma (özet, günlük kasa, Listeler) `arkadaOku` ile bir iş
 // parçacığında yürür; sayfa sonucu gelince GUI iş parçacığında kurulur.
 
 #include <qcoro/qcorotask.h>

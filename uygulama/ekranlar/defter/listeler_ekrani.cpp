@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "altyapi/gorev_grubu.h"
 #include "altyapi/koruma.h"
 #include "arayuz/canli_etiket.h"
 #include "arayuz/ekran.h"
@@ -239,37 +240,69 @@ void ListelerEkrani::bagimliliklarDegisti() {
 }
 
 void ListelerEkrani::kur() {
-    simdi_ = simdi();
-    veriSaati_ = saatMetni(meta(QStringLiteral("snapshot_server_time")), simdi_);
-    const std::optional<QString> not_ = meta(QStringLiteral("kismi_uyari"));
+    // Saat, meta, arama metni ve seçim GUI iş parçacığında; okuma ve sıralama arkada. Okuma
+    // sürerken sayfa eski listeyi gösterir; seçenekler seçimi hemen gösterir.
+    Istek istek;
+    istek.simdi = simdi();
+    istek.veriSaati = saatMetni(meta(QStringLiteral("snapshot_server_time")), istek.simdi);
+    istek.not_ = meta(QStringLiteral("kismi_uyari"));
+    istek.cariler = durum_->carilerMi;
+    cariSecenek_->setSecili(istek.cariler);
+    urunSecenek_->setSecili(!istek.cariler);
     const QString metin = durum_->arama->text();
-    cariler_.clear();
-    urunler_.clear();
-    fiyatBaglami_.reset();
-    fiyatBaglamiOkundu_ = false;
     const auto okuma = this->okuma();
-    if (okuma) {
+    // Fiyatların günü okuma modelinin saatiyle; iş saate dokunmaz.
+    const QString gun = okuma && !istek.cariler ? okuma->bugun() : QString();
+    const bool cariler = istek.cariler;
+    arkadaOku<Okunan>(
+        okuma, [metin, cariler, gun](KesintiOkuma& o) { return oku(o, metin, cariler, gun); },
+        [this, istek = std::move(istek)](Okunan okunan) { koy(istek, std::move(okunan)); });
+}
+
+ListelerEkrani::Okunan ListelerEkrani::oku(KesintiOkuma& okuma, const QString& metin, bool cariler,
+                                           const QString& gun) {
+    Okunan o;
+    try {
+        if (cariler) {
+            o.cariler = okuma.cariAra(metin, ListelerEkraniDurumu::kEnCok);
+            std::stable_sort(o.cariler.begin(), o.cariler.end(),
+                             [](const CariOzeti& a, const CariOzeti& b) {
+                                 if (a.bekliyor != b.bekliyor) return a.bekliyor;
+                                 return turkceKarsilastir(a.ad, b.ad) < 0;
+                             });
+        } else {
+            o.urunler = okuma.urunListesi(metin, ListelerEkraniDurumu::kEnCok);
+            std::stable_sort(o.urunler.begin(), o.urunler.end(),
+                             [](const UrunOzeti& a, const UrunOzeti& b) {
+                                 return turkceKarsilastir(a.ad, b.ad) < 0;
+                             });
+        }
+    } catch (const IptalHatasi&) {
+        throw;  // kesildi: sonuç düşer
+    } catch (const Hata&) {
+        o.cariler.clear();  // okunamayan yerel veri: boş liste
+        o.urunler.clear();
+    }
+    if (!o.urunler.empty()) {
         try {
-            if (durum_->carilerMi) {
-                cariler_ = okuma->cariAra(metin, ListelerEkraniDurumu::kEnCok);
-                std::stable_sort(cariler_.begin(), cariler_.end(),
-                                 [](const CariOzeti& a, const CariOzeti& b) {
-                                     if (a.bekliyor != b.bekliyor) return a.bekliyor;
-                                     return turkceKarsilastir(a.ad, b.ad) < 0;
-                                 });
-            } else {
-                urunler_ = okuma->urunListesi(metin, ListelerEkraniDurumu::kEnCok);
-                std::stable_sort(urunler_.begin(), urunler_.end(),
-                                 [](const UrunOzeti& a, const UrunOzeti& b) {
-                                     return turkceKarsilastir(a.ad, b.ad) < 0;
-                                 });
-            }
+            o.fiyatBaglami = okuma.fiyatBaglami(gun);
+        } catch (const IptalHatasi&) {
+            throw;
         } catch (const Hata&) {
-            cariler_.clear();  // okunamayan yerel veri: boş liste
-            urunler_.clear();
+            o.fiyatBaglami.reset();  // okunamayan ayar ya da liste: ürünler fiyatsız
         }
     }
-    const bool bos = durum_->carilerMi ? cariler_.empty() : urunler_.empty();
+    return o;
+}
+
+void ListelerEkrani::koy(const Istek& istek, Okunan okunan) {
+    simdi_ = istek.simdi;
+    veriSaati_ = istek.veriSaati;
+    gosterilenCariler_ = istek.cariler;
+    cariler_ = std::move(okunan.cariler);
+    urunler_ = std::move(okunan.urunler);
+    fiyatBaglami_ = std::move(okunan.fiyatBaglami);
+    const bool bos = gosterilenCariler_ ? cariler_.empty() : urunler_.empty();
     if (veriSaati_) {
         saat_->setText(Metinler::itibariyla(*veriSaati_));
     } else if (bos) {
@@ -278,11 +311,9 @@ void ListelerEkrani::kur() {
         saat_->clear();
     }
     saat_->setVisible(!saat_->text().isEmpty());
-    uyari_->goster(not_ && !not_->trimmed().isEmpty() ? *not_ : QString());
-    cariSecenek_->setSecili(durum_->carilerMi);
-    urunSecenek_->setSecili(!durum_->carilerMi);
+    uyari_->goster(istek.not_ && !istek.not_->trimmed().isEmpty() ? *istek.not_ : QString());
     bos_->setVisible(bos);
-    const QString ad = durum_->carilerMi ? QStringLiteral("cariler") : QStringLiteral("urunler");
+    const QString ad = gosterilenCariler_ ? QStringLiteral("cariler") : QStringLiteral("urunler");
     if (gorunum_->ad() != ad) {
         gorunum_->setAd(ad);  // içeriği yeni listeyle kurar
     } else {
@@ -319,13 +350,12 @@ QWidget* ListelerEkrani::sayfaKur(QWidget* baglam, bool tablo, GorunumDugmesi* d
 void ListelerEkrani::satirlariKur() {
     if (!liste_ || !listeDuzeni_) return;
     const bool tablo = gorunum_->tablo();
-    const bool cariler = durum_->carilerMi;
-    const auto okuma = this->okuma();
+    const bool cariler = gosterilenCariler_;
     const auto veriSaati = veriSaati_;
     const An simdi = simdi_;
     std::vector<UrunTabloSatiri> urunSatirlari;
-    if (!cariler && tablo && okuma) {
-        const auto* baglam = fiyatBaglami(*okuma);
+    if (!cariler && tablo) {
+        const auto* baglam = fiyatBaglami();
         for (const UrunOzeti& u : urunler_) {
             const auto fiyat =
                 baglam ? listeler_ekrani::urunFiyati(u, *baglam) : std::optional<QString>();
@@ -429,16 +459,15 @@ void ListelerEkrani::satirlariKur() {
 }
 
 QString ListelerEkrani::kartEtiketi(int i) {
-    if (durum_->carilerMi) return cariEtiketi(cariler_[std::size_t(i)], veriSaati_, simdi_);
+    if (gosterilenCariler_) return cariEtiketi(cariler_[std::size_t(i)], veriSaati_, simdi_);
     const UrunOzeti& u = urunler_[std::size_t(i)];
-    const auto okuma = this->okuma();
-    const auto* baglam = okuma ? fiyatBaglami(*okuma) : nullptr;
+    const auto* baglam = fiyatBaglami();
     return urunEtiketi(u, baglam ? listeler_ekrani::urunFiyati(u, *baglam) : std::nullopt);
 }
 
 bool ListelerEkrani::kartlarAyni() {
     if (tablo_ || kurulanKart_ == 0 || listeDuzeni_->count() != kurulanKart_) return false;
-    const int toplam = int(durum_->carilerMi ? cariler_.size() : urunler_.size());
+    const int toplam = int(gosterilenCariler_ ? cariler_.size() : urunler_.size());
     if (toplam < kurulanKart_) return false;
     for (int i = 0; i < kurulanKart_; ++i) {
         const auto* kart = qobject_cast<const listeler_ekrani::Satir*>(
@@ -452,7 +481,7 @@ bool ListelerEkrani::kartlarAyni() {
 }
 
 QString ListelerEkrani::kartAnahtari(int i) const {
-    if (durum_->carilerMi) {
+    if (gosterilenCariler_) {
         const CariOzeti& c = cariler_[std::size_t(i)];
         return c.id ? QStringLiteral("c") + QString::number(*c.id)
                     : QStringLiteral("u") + c.clientUuid.value_or(QString());
@@ -480,7 +509,7 @@ std::optional<ListelerEkrani::KartCapasi> ListelerEkrani::ilkGorunenKart() const
 }
 
 void ListelerEkrani::capayaDon(const KartCapasi& capa) {
-    const int toplam = int(durum_->carilerMi ? cariler_.size() : urunler_.size());
+    const int toplam = int(gosterilenCariler_ ? cariler_.size() : urunler_.size());
     int sira = -1;
     for (int i = 0; i < toplam && sira < 0; ++i) {
         if (kartAnahtari(i) == capa.anahtar) sira = i;
@@ -509,13 +538,11 @@ void ListelerEkrani::capayaDon(const KartCapasi& capa) {
 
 void ListelerEkrani::kartDilimiKur() {
     if (!liste_ || !listeDuzeni_ || gorunum_->tablo() || tablo_) return;
-    const bool cariler = durum_->carilerMi;
+    const bool cariler = gosterilenCariler_;
     const int toplam = int(cariler ? cariler_.size() : urunler_.size());
     if (kurulanKart_ >= toplam) return;
-    const auto okuma = this->okuma();
-    if (!cariler && !okuma) return;
     const int son = std::min(toplam, kurulanKart_ + kKartDilimi);
-    const auto* baglam = cariler ? nullptr : fiyatBaglami(*okuma);
+    const auto* baglam = cariler ? nullptr : fiyatBaglami();
     for (int i = kurulanKart_; i < son; ++i) {
         QWidget* kart = nullptr;
         if (cariler) {
@@ -530,19 +557,6 @@ void ListelerEkrani::kartDilimiKur() {
         listeDuzeni_->addWidget(kart);
     }
     kurulanKart_ = son;
-}
-
-const KesintiOkuma::FiyatBaglami* ListelerEkrani::fiyatBaglami(KesintiOkuma& okuma) {
-    if (!fiyatBaglamiOkundu_) {
-        fiyatBaglamiOkundu_ = true;
-        try {
-            fiyatBaglami_ = okuma.fiyatBaglami();
-        } catch (const Hata&) {
-            // okunamayan ayar ya da liste: ürünler fiyatsız
-            fiyatBaglami_.reset();
-        }
-    }
-    return fiyatBaglami_ ? &*fiyatBaglami_ : nullptr;
 }
 
 void ListelerEkrani::kaydirildi() {

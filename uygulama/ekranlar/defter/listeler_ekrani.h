@@ -110,6 +110,21 @@ class ListelerEkrani : public DefterTabani {
     void bagimliliklarDegisti() override;
 
   private:
+    // İstekten önce GUI'de alınanlar ve arkadaki okumanın sonucu (sıralanmış).
+    struct Istek {
+        An simdi{};
+        std::optional<QString> veriSaati;
+        std::optional<QString> not_;
+        bool cariler = true;
+    };
+    struct Okunan {
+        std::vector<CariOzeti> cariler;
+        std::vector<UrunOzeti> urunler;
+        std::optional<KesintiOkuma::FiyatBaglami> fiyatBaglami;
+    };
+    static Okunan oku(KesintiOkuma& okuma, const QString& metin, bool cariler, const QString& gun);
+    // Okunan liste gelince sayfayı kurar.
+    void koy(const Istek& istek, Okunan okunan);
     QWidget* sayfaKur(QWidget* baglam, bool tablo, GorunumDugmesi* dugme);
     void satirlariKur();
     // Sıradaki kart dilimini kurar (kurulacak kart kaldıysa).
@@ -130,8 +145,11 @@ class ListelerEkrani : public DefterTabani {
     // Kurulmuş kartlar listenin ilk öğelerini aynı anahtar ve etiketle mi gösteriyor.
     bool kartlarAyni();
     void kaydirildi();
-    // Ürünlerin fiyat bağlamı: kurulumda bir kez okunur (satır başına değil); okunamazsa boş.
-    const KesintiOkuma::FiyatBaglami* fiyatBaglami(KesintiOkuma& okuma);
+    // Gösterilen ürünlerin fiyat bağlamı: listeyle birlikte bir kez okunur (satır başına değil);
+    // okunamazsa boş.
+    const KesintiOkuma::FiyatBaglami* fiyatBaglami() const {
+        return fiyatBaglami_ ? &*fiyatBaglami_ : nullptr;
+    }
 
     ListelerEkraniDurumu* durum_;
     ListeGorunumu* gorunum_;
@@ -151,7 +169,8 @@ class ListelerEkrani : public DefterTabani {
     std::optional<QString> veriSaati_;
     An simdi_{};
     std::optional<KesintiOkuma::FiyatBaglami> fiyatBaglami_;
-    bool fiyatBaglamiOkundu_ = false;
+    // Gösterilen liste carilerin mi (seçim değişip okuması sürerken sayfa eski listeyi gösterir).
+    bool gosterilenCariler_ = true;
 };
 
 }  // namespace lorbek

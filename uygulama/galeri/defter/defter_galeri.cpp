@@ -226,11 +226,11 @@ GALERI_SAHNESI(defter_listeler) {
     o.meta(QStringLiteral("liste_gorunumu.urunler"), QStringLiteral("tablo"));
     auto* ekran = new ListelerEkrani(o.saat());
     o.goster(ekran);
-    ekran->simdiKur();
+    defterKur(o, ekran);
     sahne.cek(QStringLiteral("cariler"), o.gezgin(),
               defterIcerigi(ekran, QStringLiteral("ekran-listeler")));
     ekran->urunSecenegi()->click();
-    ekran->simdiKur();
+    defterKur(o, ekran);
     sahne.cek(QStringLiteral("urunler"), o.gezgin(),
               defterIcerigi(ekran, QStringLiteral("ekran-listeler")));
 }

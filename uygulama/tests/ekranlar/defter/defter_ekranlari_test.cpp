@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QThread>
+#include <algorithm>
 #include <climits>
 #include <mutex>
 #include <stdexcept>
@@ -528,7 +529,7 @@ TEST(Listeler, CarilerBekleyenOnceEtiketDarTabloVeToplam) {
 
     auto* ekran = new ListelerEkrani(o.saat());
     o.goster(ekran);
-    ekran->simdiKur();
+    defterKur(ekran);
     QStringList adlar;
     for (const CariOzeti& c : ekran->cariler()) adlar << c.ad;
     ASSERT_EQ(adlar, (QStringList{QStringLiteral("Zeynep"), QStringLiteral("Ahmet"),
@@ -545,7 +546,7 @@ TEST(Listeler, CarilerBekleyenOnceEtiketDarTabloVeToplam) {
     ekran->resize(500, 600);
     o.gezgin()->resize(500, 600);
     if (!ekran->gorunum()->tablo()) ekran->gorunum()->degistir();
-    ekran->simdiKur();
+    defterKur(ekran);
     auto* tablo = ekran->tablo();
     ASSERT_TRUE(tablo);
     EXPECT_EQ(tablo->objectName(), QStringLiteral("tablo-cariler"));
@@ -564,10 +565,10 @@ TEST(Listeler, CarilerBekleyenOnceEtiketDarTabloVeToplam) {
     o.urunEkle(8, QStringLiteral("Ekmek"), SiraliJson::object(), QStringLiteral("5"));
     auto* arama = defterBul<QLineEdit>(ekran, QStringLiteral("liste-arama"));
     arama->setText(QStringLiteral("ÇA"));
-    ekran->simdiKur();
+    defterKur(ekran);
     EXPECT_TRUE(ekran->cariler().empty());
     ekran->urunSecenegi()->click();
-    ekran->simdiKur();
+    defterKur(ekran);
     EXPECT_EQ(arama->text(), QStringLiteral("ÇA"));
     ASSERT_EQ(ekran->urunler().size(), 1u);
     EXPECT_EQ(ekran->urunler()[0].ad, QStringLiteral("Çay"));
@@ -587,16 +588,16 @@ TEST(Listeler, VeriYokkenVeKismiUyari) {
     DefterOrtami o;
     auto* ekran = new ListelerEkrani(o.saat());
     o.goster(ekran);
-    ekran->simdiKur();
+    defterKur(ekran);
     EXPECT_EQ(defterMetni(ekran, QStringLiteral("liste-saat")),
               QStringLiteral("Veriler henüz inmedi."));
     EXPECT_TRUE(defterBul(ekran, QStringLiteral("liste-bos"))->isVisibleTo(ekran));
     EXPECT_TRUE(defterBul(ekran, QStringLiteral("liste-uyari"))->isHidden());
     o.meta(QStringLiteral("kismi_uyari"), QStringLiteral("   "));
-    ekran->simdiKur();
+    defterKur(ekran);
     EXPECT_TRUE(defterBul<QLabel>(ekran, QStringLiteral("liste-uyari"))->text().isEmpty());
     o.meta(QStringLiteral("kismi_uyari"), QStringLiteral("Veri eksik indi."));
-    ekran->simdiKur();
+    defterKur(ekran);
     EXPECT_EQ(defterMetni(ekran, QStringLiteral("liste-uyari")),
               QStringLiteral("Veri eksik indi."));
 }
@@ -609,9 +610,9 @@ ListelerEkrani* kartGorunumundeCariler(DefterOrtami& o, int n) {
         o.cariEkle(i, QStringLiteral("Cari %1").arg(i, 3, 10, QLatin1Char('0')));
     auto* ekran = new ListelerEkrani(o.saat());
     o.goster(ekran);
-    ekran->simdiKur();
+    defterKur(ekran);
     if (ekran->gorunum()->tablo()) ekran->gorunum()->degistir();
-    ekran->simdiKur();
+    defterKur(ekran);
     return ekran;
 }
 
@@ -647,7 +648,7 @@ TEST(Listeler, KartlarDilimDilimKurulur) {
     EXPECT_EQ(kartlar(), n);
     // Yeniden kurulum (listenin başındayken) ilk dilimden başlar; kartlar listenin sırasıyla.
     kaydirma->verticalScrollBar()->setValue(0);
-    ekran->simdiKur();
+    defterKur(ekran);
     EXPECT_EQ(kartlar(), ListelerEkrani::kKartDilimi);
     const auto ilk = gorunenler();
     ASSERT_FALSE(ilk.isEmpty());
@@ -706,11 +707,12 @@ TEST(DefterEkranlari, DegismeyenSayfaYenidenKurulmaz) {
 
 namespace {
 
-// Bağlantıda başlayan, giden kuyruğunu okuyan sorgular ve iş parçacıkları (SQLite'ın izleme
-// geri çağrısı).
+// Bağlantıda başlayan, metninde parçalardan biri (varsayılan: giden kuyruğu) geçen sorgular ve
+// iş parçacıkları (SQLite'ın izleme geri çağrısı).
 class GidenSorgulari {
   public:
-    explicit GidenSorgulari(Veritabani& vt) : db_(vt.db().tutamak()) {
+    explicit GidenSorgulari(Veritabani& vt, QStringList parcalar = {QStringLiteral("giden")})
+        : db_(vt.db().tutamak()), parcalar_(std::move(parcalar)) {
         sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &GidenSorgulari::izle, this);
     }
     ~GidenSorgulari() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
@@ -723,7 +725,9 @@ class GidenSorgulari {
   private:
     static int izle(unsigned, void* bu, void*, void* sql) {
         auto* self = static_cast<GidenSorgulari*>(bu);
-        if (!QString::fromUtf8(static_cast<const char*>(sql)).contains(QStringLiteral("giden")))
+        const QString metin = QString::fromUtf8(static_cast<const char*>(sql));
+        if (std::none_of(self->parcalar_.begin(), self->parcalar_.end(),
+                         [&](const QString& p) { return metin.contains(p); }))
             return 0;
         std::lock_guard k(self->kilit_);
         (QThread::currentThread() == qApp->thread() ? self->sayilar_.first
@@ -731,6 +735,7 @@ class GidenSorgulari {
         return 0;
     }
     sqlite3* db_;
+    const QStringList parcalar_;
     mutable std::mutex kilit_;
     std::pair<int, int> sayilar_{0, 0};
 };
@@ -916,11 +921,11 @@ TEST(Listeler, DegismeyenListeninKartlariYerindeKalir) {
     };
     const auto once = kartlar();
     ASSERT_EQ(once.size(), 3);
-    ekran->simdiKur();
+    defterKur(ekran);
     o.olaylar();
     EXPECT_EQ(kartlar(), once);
     o.vt().db().calistir(QStringLiteral("UPDATE cari SET bakiye = '75.50' WHERE id = 2"));
-    ekran->simdiKur();
+    defterKur(ekran);
     o.olaylar();
     const auto sonra = kartlar();
     ASSERT_EQ(sonra.size(), 3);
@@ -960,11 +965,90 @@ TEST(Listeler, YenidenKurulumKaydirmaYeriniKorur) {
     ASSERT_NE(once.first, QStringLiteral("Cari 001"));
 
     o.cariEkle(n + 1, QStringLiteral("Cari 000"));
-    ekran->simdiKur();
+    defterKur(ekran);
     EXPECT_EQ(ilkGorunen(), once);
 
     // Kart listeden çıktı (arama onu dışarıda bıraktı): liste başı.
     defterBul<QLineEdit>(ekran, QStringLiteral("liste-arama"))->setText(QStringLiteral("Cari 00"));
-    ekran->simdiKur();
+    defterKur(ekran);
     EXPECT_EQ(ilkGorunen().first, QStringLiteral("Cari 000"));
+}
+
+// Listeler'in okuması (arama, sıralama, ürünlerde fiyat bağlamı) GUI iş parçacığında değil arkada
+// yürür. Okuma sürerken hızlı yazılan aramanın yalnız son metni okunur; sonuçlar istek sırasıyla
+// gelir, eski bir aramanın sonucu yeninin üstüne yazılmaz.
+TEST(Listeler, OkumaArkadaSonAramaKazanir) {
+    DefterOrtami o;
+    o.cariEkle(1, QStringLiteral("Can"));
+    o.cariEkle(2, QStringLiteral("Ahmet"));
+    o.cariEkle(3, QStringLiteral("Canan"));
+    o.urunEkle(7, QStringLiteral("Çorba"),
+               SiraliJson{{"sale_price", "12.50"}, {"sale_price_includes_vat", true}});
+    o.urunEkle(8, QStringLiteral("Ekmek"), SiraliJson{{"sale_price", "10.00"}});
+    o.urunEkle(9, QStringLiteral("Çay"), SiraliJson{{"sale_price", "5.00"}});
+    o.islerBitsin();
+    struct Durum {
+        const char* ad;
+        bool cariler;
+        QStringList sorgular;  // listenin ve fiyat bağlamının sorguları
+        QStringList yazilanlar;
+        QStringList hepsi;  // aramasız, sıralı
+        QStringList son;    // son metnin sonucu
+    };
+    const Durum durumlar[] = {
+        {"cariler",
+         true,
+         {QStringLiteral("FROM cari"), QStringLiteral("giden")},
+         {QStringLiteral("C"), QStringLiteral("Ca"), QStringLiteral("Cana")},
+         {QStringLiteral("Ahmet"), QStringLiteral("Can"), QStringLiteral("Canan")},
+         {QStringLiteral("Canan")}},
+        {"urunler",
+         false,
+         {QStringLiteral("FROM urun"), QStringLiteral("fiyat_listesi")},
+         {QStringLiteral("Ç"), QStringLiteral("Ço"), QStringLiteral("Çor")},
+         {QStringLiteral("Çay"), QStringLiteral("Çorba"), QStringLiteral("Ekmek")},
+         {QStringLiteral("Çorba")}},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        GidenSorgulari sorgular(o.vt(), d.sorgular);
+        KapiliOkuma kapi;
+        auto* ekran = new ListelerEkrani(o.saat());
+        ekran->setCalistirici(kapi.calistirici());
+        const auto adlar = [&] {
+            QStringList l;
+            for (const CariOzeti& c : ekran->cariler()) l << c.ad;
+            for (const UrunOzeti& u : ekran->urunler()) l << u.ad;
+            return l;
+        };
+        if (!d.cariler) ekran->durum()->carileriSec(false);
+        o.goster(ekran);
+        ASSERT_TRUE(kosulBekle([&] { return kapi.teslimler.size() == 1; }));
+        EXPECT_TRUE(ekran->okuyor());
+        EXPECT_TRUE(adlar().isEmpty());
+
+        auto* arama = defterBul<QLineEdit>(ekran, QStringLiteral("liste-arama"));
+        ASSERT_TRUE(arama);
+        for (const QString& metin : d.yazilanlar) {
+            arama->setText(metin);
+            o.olaylar();
+        }
+        EXPECT_EQ(kapi.teslimler.size(), 1u);  // bir anda tek okuma
+
+        kapi.teslimler[0].tamamla();
+        ASSERT_TRUE(kosulBekle([&] { return kapi.teslimler.size() == 2; }));
+        EXPECT_EQ(adlar(), d.hepsi);
+        kapi.teslimler[1].tamamla();
+        gorevBekle(ekran->sessizlik());
+        o.olaylar();
+        EXPECT_EQ(adlar(), d.son);
+        EXPECT_EQ(kapi.teslimler.size(), 2u);  // aradaki metinler hiç okunmadı
+        EXPECT_FALSE(ekran->okuyor());
+        EXPECT_FALSE(defterBul(ekran, QStringLiteral("liste-bos"))->isVisibleTo(ekran));
+        EXPECT_EQ(ekran->urunSecenegi()->secili(), !d.cariler);
+        const auto [gui, arka] = sorgular.sayilar();
+        EXPECT_EQ(gui, 0);
+        EXPECT_GT(arka, 0);
+        delete ekran;
+    }
 }
