@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "kesinti/kesinti_okuma.h"
 #include "kesinti/pos_ayari.h"
@@ -166,9 +169,195 @@ int yontemSirasi(QChar harf) {
     }
 }
 
+// Olay kimliklerine göre açık adresli tablo. Kanonik UUID metni (küçük harfli onaltılık,
+// 8-4-4-4-12) 16 bayta sıkıştırılıp yuvanın içinde tutulur: arama tek bir yuva dizisinde biter,
+// kimlik başına bellek ayrılmaz. Öbür metinler (az bulunur) ayrı bir haritada aranır. Eşitlik
+// bayt bayt: iki metin ancak ikisi de kanonikse ya da ikisi de değilse eşit olabilir.
+struct SikiKimlik {
+    std::uint64_t ust = 0;
+    std::uint64_t alt = 0;
+    bool operator==(const SikiKimlik&) const = default;
+};
+
+// Onaltılık hanenin değeri; küçük harfli hane değilse -1.
+constexpr std::array<std::int8_t, 256> kHaneDegerleri = [] {
+    std::array<std::int8_t, 256> d{};
+    d.fill(-1);
+    for (int c = '0'; c <= '9'; ++c) d[std::size_t(c)] = std::int8_t(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) d[std::size_t(c)] = std::int8_t(c - 'a' + 10);
+    return d;
+}();
+
+// Sekiz hane (aralarında tire yok) 32 bite; geçersiz hane varsa hata bayrağına işaret biti düşer.
+inline std::uint64_t sekizHane(const char* p, std::int32_t& hata) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) {
+        const std::int8_t d = kHaneDegerleri[static_cast<unsigned char>(p[i])];
+        hata |= d;
+        v = (v << 4) | std::uint64_t(std::uint8_t(d) & 0xf);
+    }
+    return v;
+}
+inline std::uint64_t dortHane(const char* p, std::int32_t& hata) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::int8_t d = kHaneDegerleri[static_cast<unsigned char>(p[i])];
+        hata |= d;
+        v = (v << 4) | std::uint64_t(std::uint8_t(d) & 0xf);
+    }
+    return v;
+}
+
+std::optional<SikiKimlik> sikistir(std::string_view m) {
+    if (m.size() != 36 || m[8] != '-' || m[13] != '-' || m[18] != '-' || m[23] != '-') {
+        return std::nullopt;
+    }
+    const char* p = m.data();
+    std::int32_t hata = 0;
+    SikiKimlik k;
+    k.ust = (sekizHane(p, hata) << 32) | (dortHane(p + 9, hata) << 16) | dortHane(p + 14, hata);
+    k.alt =
+        (dortHane(p + 19, hata) << 48) | (sekizHane(p + 24, hata) << 16) | dortHane(p + 32, hata);
+    if (hata < 0) return std::nullopt;
+    return k;
+}
+
+std::string kimlikMetni(SikiKimlik k) {
+    static constexpr char kHaneler[] = "0123456789abcdef";
+    std::string m(36, '-');
+    int hane = 0;
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) continue;
+        const std::uint64_t yarim = hane < 16 ? k.ust : k.alt;
+        m[i] = kHaneler[(yarim >> (4 * (15 - hane % 16))) & 0xf];
+        ++hane;
+    }
+    return m;
+}
+
+// Kimliğe göre (bayt bayt) aranan, string_view ile sorulabilen harita.
+struct KimlikKarmasi {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+struct KimlikEsitligi {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+};
+
+// Taramaların iş parçacığı başına yeniden kullandığı bir vektör. Her çağrıda megabaytlarca yeni
+// bellek ayırıp ilk kez dokunmak (sayfa hataları) taramanın kendisi kadar sürebilir; ödünç alınan
+// vektör önceki çağrının sığasını korur. Aynı iş parçacığında iç içe ödünç alan (düzeltme
+// taraması) kendi vektörünü kullanır. Etiket aynı türden vektörleri ayrı havuzlara ayırır.
+template <class T, class Etiket = void>
+class OduncVektor {
+  public:
+    OduncVektor() {
+        Havuz& h = havuz();
+        if (!h.kullanimda) {
+            h.kullanimda = true;
+            v_ = &h.v;
+        }
+        v_->clear();
+    }
+    ~OduncVektor() {
+        if (v_ != &yerel_) havuz().kullanimda = false;
+    }
+    OduncVektor(const OduncVektor&) = delete;
+    OduncVektor& operator=(const OduncVektor&) = delete;
+    std::vector<T>& operator*() { return *v_; }
+    const std::vector<T>& operator*() const { return *v_; }
+    std::vector<T>* operator->() { return v_; }
+    const std::vector<T>* operator->() const { return v_; }
+
+  private:
+    struct Havuz {
+        std::vector<T> v;
+        bool kullanimda = false;
+    };
+    static Havuz& havuz() {
+        thread_local Havuz h;
+        return h;
+    }
+    std::vector<T> yerel_;
+    std::vector<T>* v_ = &yerel_;
+};
+
+template <class T>
+class KimlikTablosu {
+  public:
+    // Kimliğin değeri; yoksa nullptr.
+    const T* bul(std::string_view kimlik) const {
+        if (const auto k = sikistir(kimlik)) return bul(*k);
+        if (oteki_.empty()) return nullptr;
+        const auto it = oteki_.find(kimlik);
+        return it == oteki_.end() ? nullptr : &it->second;
+    }
+    T* bul(std::string_view kimlik) { return const_cast<T*>(std::as_const(*this).bul(kimlik)); }
+    // Kimlik yoksa varsayılan değerle ekler; değer (bir sonraki eklemeye dek geçerli) ve
+    // eklenip eklenmediği.
+    std::pair<T*, bool> ekle(std::string_view kimlik) {
+        if (const auto k = sikistir(kimlik)) return ekle(*k);
+        auto [it, yeni] = oteki_.try_emplace(std::string(kimlik));
+        return {&it->second, yeni};
+    }
+    bool bos() const { return girisler_->empty() && oteki_.empty(); }
+
+  private:
+    struct Giris {
+        SikiKimlik kimlik;
+        T deger{};
+    };
+    static std::size_t karma(SikiKimlik k) {
+        // UUIDv7'nin zaman ve sayaç bitleri de karışsın diye iki yarı çarpılıp katlanır.
+        std::uint64_t h = (k.ust ^ (k.alt * 0x9e3779b97f4a7c15ULL)) * 0xd6e8feb86659fd93ULL;
+        h ^= h >> 32;
+        h *= 0xd6e8feb86659fd93ULL;
+        return std::size_t(h ^ (h >> 29));
+    }
+    const T* bul(SikiKimlik k) const {
+        if (girisler_->empty()) return nullptr;
+        const std::vector<std::uint32_t>& yuvalar = *yuvalar_;
+        const std::size_t maske = yuvalar.size() - 1;
+        for (std::size_t y = karma(k) & maske; yuvalar[y]; y = (y + 1) & maske) {
+            const Giris& g = (*girisler_)[yuvalar[y] - 1];
+            if (g.kimlik == k) return &g.deger;
+        }
+        return nullptr;
+    }
+    std::pair<T*, bool> ekle(SikiKimlik k) {
+        // Doluluk yarıyı geçmez: boş yuvaya çabuk varılır.
+        if ((girisler_->size() + 1) * 2 > yuvalar_->size()) buyut();
+        std::vector<std::uint32_t>& yuvalar = *yuvalar_;
+        const std::size_t maske = yuvalar.size() - 1;
+        std::size_t y = karma(k) & maske;
+        for (; yuvalar[y]; y = (y + 1) & maske) {
+            Giris& g = (*girisler_)[yuvalar[y] - 1];
+            if (g.kimlik == k) return {&g.deger, false};
+        }
+        girisler_->push_back({k, T{}});
+        yuvalar[y] = std::uint32_t(girisler_->size());
+        return {&girisler_->back().deger, true};
+    }
+    void buyut() {
+        std::vector<std::uint32_t>& yuvalar = *yuvalar_;
+        yuvalar.assign(std::max<std::size_t>(64, yuvalar.size() * 2), 0);
+        const std::size_t maske = yuvalar.size() - 1;
+        for (std::size_t i = 0; i < girisler_->size(); ++i) {
+            std::size_t y = karma((*girisler_)[i].kimlik) & maske;
+            while (yuvalar[y]) y = (y + 1) & maske;
+            yuvalar[y] = std::uint32_t(i + 1);
+        }
+    }
+
+    OduncVektor<std::uint32_t, Giris> yuvalar_;  // girisler_'deki sıra + 1; 0 boş
+    OduncVektor<Giris> girisler_;
+    std::unordered_map<std::string, T, KimlikKarmasi, KimlikEsitligi> oteki_;
+};
+
 // Sonuç tablosunun işlenme anları, olay kimliğine göre. Tablo bir kez taranır ve bellekte
 // aranır: kabul edilmiş her olay için sonuç tablosunda iki B-ağacı araması yapmaktan çok
-// ucuz. Kimlikler SQL'in eşitliği gibi bayt bayt karşılaştırılır.
+// ucuz. Anlar taranırken çözülür. Kimlikler SQL'in eşitliği gibi bayt bayt karşılaştırılır.
 class IslenmeTablosu {
   public:
     // tek verilirse yalnız o olayın sonucu (tek satırın yeniden okunması).
@@ -184,68 +373,41 @@ class IslenmeTablosu {
             const HamOkuyucu::HamDeger uuid = r.oku(0);
             // NULL ya da metin olmayan kimlik hiçbir olayın kimliğine eşit değildir.
             if (uuid.tur != HamOkuyucu::Tur::metin) continue;
+            Islenme* k =
+                anlar_.ekle(std::string_view(uuid.metin.data(), std::size_t(uuid.metin.size())))
+                    .first;
             const HamOkuyucu::HamDeger an = r.oku(1);
-            Kayit k{koy(uuid.metin), {}, -1};
             if (an.tur == HamOkuyucu::Tur::metin) {
-                k.an = koy(an.metin);
+                if (const auto a = kasaAnOku(an.metin)) {
+                    k->an = *a;
+                    k->durum = Islenme::kVar;
+                }
             } else if (an.tur != HamOkuyucu::Tur::bos) {
                 // Metin olmayan değer okunurken tür hatasıdır; yalnız kullanılırsa.
-                k.hataliDeger = int(hatalilar_.size());
+                k->durum = int(hatalilar_.size());
                 hatalilar_.push_back(r.deger(1));
             }
-            kayitlar_.push_back(k);
-        }
-        std::size_t boyut = 16;
-        while (boyut < kayitlar_.size() * 2) boyut *= 2;
-        yuvalar_.assign(boyut, 0);
-        for (std::uint32_t i = 0; i < kayitlar_.size(); ++i) {
-            std::size_t y = yuva(metin(kayitlar_[i].uuid));
-            while (yuvalar_[y]) y = (y + 1) & (yuvalar_.size() - 1);
-            yuvalar_[y] = i + 1;
         }
     }
 
-    // Olayın işlenme anının metni; sonuç yoksa ya da anı NULL ise boş.
-    std::optional<QByteArrayView> metni(QByteArrayView uuid) const {
-        const std::string_view aranan(uuid.data(), std::size_t(uuid.size()));
-        for (std::size_t y = yuva(aranan); yuvalar_[y]; y = (y + 1) & (yuvalar_.size() - 1)) {
-            const Kayit& k = kayitlar_[yuvalar_[y] - 1];
-            if (metin(k.uuid) != aranan) continue;
-            if (k.hataliDeger >= 0) {
-                okuma::metin(hatalilar_[std::size_t(k.hataliDeger)], u"islenme");
-            }
-            if (!k.an.var) return std::nullopt;
-            const std::string_view m = metin(k.an);
-            return QByteArrayView(m.data(), qsizetype(m.size()));
-        }
-        return std::nullopt;
+    // Olayın işlenme anı; sonuç yoksa, anı NULL ise ya da okunamıyorsa boş.
+    std::optional<An> an(QByteArrayView uuid) const {
+        const Islenme* k = anlar_.bul(std::string_view(uuid.data(), std::size_t(uuid.size())));
+        if (!k) return std::nullopt;
+        if (k->durum >= 0) okuma::metin(hatalilar_[std::size_t(k->durum)], u"islenme");
+        if (k->durum != Islenme::kVar) return std::nullopt;
+        return k->an;
     }
 
   private:
-    struct Parca {
-        std::uint32_t bas = 0;
-        std::uint32_t uzunluk = 0;
-        bool var = false;
+    struct Islenme {
+        static constexpr int kYok = -1;  // NULL ya da okunamayan an
+        static constexpr int kVar = -2;
+        An an{};
+        int durum = kYok;  // 0 ve üstü: hatalilar_'daki metin olmayan değer
     };
-    struct Kayit {
-        Parca uuid;
-        Parca an;
-        int hataliDeger;
-    };
-    Parca koy(QByteArrayView b) {
-        Parca p{std::uint32_t(metinler_.size()), std::uint32_t(b.size()), true};
-        metinler_.append(b.data(), std::size_t(b.size()));
-        return p;
-    }
-    std::string_view metin(const Parca& p) const { return {metinler_.data() + p.bas, p.uzunluk}; }
-    std::size_t yuva(std::string_view uuid) const {
-        return std::hash<std::string_view>{}(uuid) & (yuvalar_.size() - 1);
-    }
-
-    std::string metinler_;
-    std::vector<Kayit> kayitlar_;
+    KimlikTablosu<Islenme> anlar_;
     std::vector<Deger> hatalilar_;
-    std::vector<std::uint32_t> yuvalar_;  // kayıt sırası + 1; 0 boş
 };
 
 std::optional<An> anOku(const std::optional<QString>& metin) {
@@ -262,7 +424,7 @@ KesintiOkuma::KasaOlayi kasaOlayi(const Satir& s, Json zarf, const IslenmeTablos
     // İşlenme anına yalnız kabul edilmiş olayda bakılır.
     if (s[kDurumSutunu] == Deger(QStringLiteral("kabul"))) {
         if (const auto* u = std::get_if<QString>(&s[kUuidSutunu].icerik())) {
-            o.islenme = kasaAnOku(islenmeler.metni(u->toUtf8()));
+            o.islenme = islenmeler.an(u->toUtf8());
         }
     }
     o.zarf = std::move(zarf);
@@ -394,8 +556,7 @@ void KesintiOkuma::hareketleriTara(const KasaHesaplari* kasalar,
                 olusma = kasaAnOku(kasaMetinSutunu(r, kOlayAniSutunu, u"olay_ani"));
             }
             if (k.kabul) {
-                const auto islenme =
-                    kasaAnOku(uuid ? islenmeler.metni(*uuid) : std::optional<QByteArrayView>());
+                const auto islenme = uuid ? islenmeler.an(*uuid) : std::nullopt;
                 k.zaman = islenme ? islenme : olusma;
             }
             if (baslangic && (!olusma || *olusma < *baslangic)) continue;
@@ -416,10 +577,11 @@ void KesintiOkuma::hareketleriTara(const KasaHesaplari* kasalar,
                 }
                 k.tahsilat = k.tur == Hareket::odeme && *giris != 0;
                 if (yontemler) {
-                    const auto hesapId = kasaSayiSutunu(r, kHesapSutunu, u"hesap_id");
-                    const auto kasaId = kasaSayiSutunu(r, kKasaSutunu, u"kasa_id");
-                    const auto odemeler = kasaMetinSutunu(r, kOdemelerSutunu, u"odemeler");
+                    // Satış hesabını kasasından ve ödemelerinden, öbürleri hesap sütunundan alır:
+                    // türün bakmadığı sütun okunmaz.
                     if (k.tur == Hareket::satis) {
+                        const auto kasaId = kasaSayiSutunu(r, kKasaSutunu, u"kasa_id");
+                        const auto odemeler = kasaMetinSutunu(r, kOdemelerSutunu, u"odemeler");
                         const auto kasa = kasaId ? yontemler->find(*kasaId) : yontemler->end();
                         if (odemeler) {
                             kasaMetniyle(*odemeler, [&](QStringView v) {
@@ -438,8 +600,10 @@ void KesintiOkuma::hareketleriTara(const KasaHesaplari* kasalar,
                                 return 0;
                             });
                         }
-                    } else if (hesapId && tutar) {
-                        etkiEkle(*hesapId, std::move(*tutar), *giris != 0);
+                    } else if (tutar) {
+                        if (const auto hesapId = kasaSayiSutunu(r, kHesapSutunu, u"hesap_id")) {
+                            etkiEkle(*hesapId, std::move(*tutar), *giris != 0);
+                        }
                     }
                 }
             }
@@ -456,7 +620,9 @@ void KesintiOkuma::hareketleriTara(const KasaHesaplari* kasalar,
             k.sira = okuma::tamsayi(s, u"device_seq").value_or(0);
             k.kabul = o.kabul;
             if (k.kabul) k.zaman = o.islenme ? o.islenme : o.olusma;
-            uuidBaytlari = kimlikBaytlari(o.clientUuid.toUtf8());
+            // QString'den gelen UTF-8 zaten tek biçimdedir; dizi satır boyunca burada yaşar
+            // (geçici dizinin görünümü satırın sonuna dek geçerli olmazdı).
+            uuidBaytlari = o.clientUuid.toUtf8();
             if (o.isGunu) {
                 isGunuBaytlari = o.isGunu->toUtf8();
                 k.isGunu = std::string_view(isGunuBaytlari.constData(),
@@ -464,7 +630,7 @@ void KesintiOkuma::hareketleriTara(const KasaHesaplari* kasalar,
             }
             if (k.iptal()) {
                 if (const auto hd = hedef(o)) {
-                    hedefBaytlari = kimlikBaytlari(hd->toUtf8());
+                    hedefBaytlari = hd->toUtf8();
                     k.hedef = std::string_view(hedefBaytlari.constData(),
                                                std::size_t(hedefBaytlari.size()));
                 }
@@ -486,28 +652,20 @@ void KesintiOkuma::hareketleriTara(const KasaHesaplari* kasalar,
     }
 }
 
-namespace {
-
-// Kimliğe göre (bayt bayt) aranan, string_view ile sorulabilen tablo.
-struct KimlikKarmasi {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-struct KimlikEsitligi {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return a == b; }
-};
-
-}  // namespace
-
 void KesintiOkuma::iptalleriyleTopla(const KasaHesaplari* kasalar, const IptalliToplama& topla) {
     // Hedef kimliği → onu hedefleyen, cihaz sırasında ilk iptal. eslesti: hedef taramada
-    // görüldü ve bu iptalle toplandı.
+    // görüldü ve bu iptalle toplandı. Hedefin metni yalnız kanonik değilse saklanır.
     struct Iptal {
         IptalOzeti ozet;
         bool eslesti = false;
+        std::optional<SikiKimlik> siki;
+        std::string metin;
+
+        std::string hedef() const { return siki ? kimlikMetni(*siki) : metin; }
     };
-    std::unordered_map<std::string, Iptal, KimlikKarmasi, KimlikEsitligi> iptaller;
+    OduncVektor<Iptal> iptallerBellegi;
+    std::vector<Iptal>& iptaller = *iptallerBellegi;
+    KimlikTablosu<std::uint32_t> iptalSirasi;  // iptaller'deki sıra + 1
     const auto ozetle = [](const Hareket& h) {
         return IptalOzeti{h.sira, h.kabul, h.zaman, std::string(h.isGunu)};
     };
@@ -529,28 +687,39 @@ void KesintiOkuma::iptalleriyleTopla(const KasaHesaplari* kasalar, const Iptalli
         if (h.iptal()) {
             if (!h.hedef) return;
             // Tarama tersine gider: sonra görülen iptal cihaz sırasında öncedir, o geçerlidir.
-            auto [it, yeni] = iptaller.try_emplace(std::string(*h.hedef));
-            if (!yeni && it->second.eslesti) {
-                const IptalOzeti eski = it->second.ozet;
-                it->second.ozet = ozetle(h);
-                duzelt(it->first, &eski, it->second.ozet);
+            auto [sira, yeni] = iptalSirasi.ekle(*h.hedef);
+            if (yeni) {
+                Iptal i;
+                i.ozet = ozetle(h);
+                i.siki = sikistir(*h.hedef);
+                if (!i.siki) i.metin = std::string(*h.hedef);
+                iptaller.push_back(std::move(i));
+                *sira = std::uint32_t(iptaller.size());
                 return;
             }
-            it->second.ozet = ozetle(h);
+            Iptal& i = iptaller[*sira - 1];
+            if (i.eslesti) {
+                const IptalOzeti eski = i.ozet;
+                i.ozet = ozetle(h);
+                duzelt(i.hedef(), &eski, i.ozet);
+                return;
+            }
+            i.ozet = ozetle(h);
             return;
         }
-        const auto it = iptaller.empty() ? iptaller.end() : iptaller.find(h.uuid);
-        if (it == iptaller.end()) {
+        const std::uint32_t* sira = iptalSirasi.bos() ? nullptr : iptalSirasi.bul(h.uuid);
+        if (!sira) {
             topla(h, nullptr, 1);
             return;
         }
-        it->second.eslesti = true;
-        topla(h, &it->second.ozet, 1);
+        Iptal& i = iptaller[*sira - 1];
+        i.eslesti = true;
+        topla(h, &i.ozet, 1);
     });
     // Hedefi taramada görülmemiş iptaller: hedef ya yok ya da iptalinden önce görülüp iptalsiz
     // toplandı (cihaz sırasında iptalinden sonra yazılmış).
-    for (const auto& [hedef, iptal] : iptaller) {
-        if (!iptal.eslesti) duzelt(hedef, nullptr, iptal.ozet);
+    for (const Iptal& i : iptaller) {
+        if (!i.eslesti) duzelt(i.hedef(), nullptr, i.ozet);
     }
 }
 

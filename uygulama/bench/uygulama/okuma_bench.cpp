@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtGlobal>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -371,6 +373,25 @@ BENCHMARK_CAPTURE(CariAra, eslesmeyen, QStringLiteral("xyz"))->Unit(benchmark::k
 
 // Ham taban: ifade bir kez hazırlanır, her yinelemede bağlanıp sonuna dek adımlanır; her satırın
 // ilk sütunu okunur (metin sütunları metin olarak).
+std::size_t hamAdimla(sqlite3_stmt* ifade, const char* metin, std::size_t& bayt) {
+    std::size_t satir = 0;
+    sqliteOncesiTemizle();  // bağlantının her adımdan önce yaptığı gibi
+    if (metin) sqlite3_bind_text(ifade, 1, metin, -1, SQLITE_STATIC);
+    while (sqlite3_step(ifade) == SQLITE_ROW) {
+        ++satir;
+        for (int i = 0, n = sqlite3_column_count(ifade); i < n; ++i) {
+            if (sqlite3_column_type(ifade, i) == SQLITE_TEXT) {
+                bayt += std::size_t(sqlite3_column_bytes(ifade, i));
+                benchmark::DoNotOptimize(sqlite3_column_text(ifade, i));
+            } else {
+                benchmark::DoNotOptimize(sqlite3_column_int64(ifade, i));
+            }
+        }
+    }
+    sqlite3_reset(ifade);
+    return satir;
+}
+
 void hamSorgu(benchmark::State& durum, const char* sql, const char* metin = nullptr,
               Veri& v = veri()) {
     sqlite3* db = v.vt->db().tutamak();
@@ -381,23 +402,7 @@ void hamSorgu(benchmark::State& durum, const char* sql, const char* metin = null
     }
     std::size_t satir = 0;
     std::size_t bayt = 0;
-    for (auto _ : durum) {
-        satir = 0;
-        sqliteOncesiTemizle();  // bağlantının her adımdan önce yaptığı gibi
-        if (metin) sqlite3_bind_text(ifade, 1, metin, -1, SQLITE_STATIC);
-        while (sqlite3_step(ifade) == SQLITE_ROW) {
-            ++satir;
-            for (int i = 0, n = sqlite3_column_count(ifade); i < n; ++i) {
-                if (sqlite3_column_type(ifade, i) == SQLITE_TEXT) {
-                    bayt += std::size_t(sqlite3_column_bytes(ifade, i));
-                    benchmark::DoNotOptimize(sqlite3_column_text(ifade, i));
-                } else {
-                    benchmark::DoNotOptimize(sqlite3_column_int64(ifade, i));
-                }
-            }
-        }
-        sqlite3_reset(ifade);
-    }
+    for (auto _ : durum) satir = hamAdimla(ifade, metin, bayt);
     sqlite3_finalize(ifade);
     durum.counters["satir"] = static_cast<double>(satir);
     benchmark::DoNotOptimize(bayt);
@@ -437,23 +442,57 @@ void HamOlaySatirlari_Ozetli_C(benchmark::State& durum) {
 }
 BENCHMARK(HamOlaySatirlari_Ozetli_C)->Unit(benchmark::kMillisecond);
 
+// Okuma, her yinelemede aynı veritabanının ham okumasıyla birlikte (ham okuma zamanlamanın
+// dışında): makinenin yükündeki dalgalanma ikisine birlikte düşer. Sayaçlar: ham_ms, aynı
+// yinelemelerdeki ham okumanın ortalaması; oran, okumanın ortalaması ÷ ham_ms (hedef ≤ 1,5).
+template <class F>
+void hamlaBirlikte(benchmark::State& durum, Veri& v, F&& okuma) {
+    sqlite3* db = v.vt->db().tutamak();
+    sqlite3_stmt* ifade = nullptr;
+    if (sqlite3_prepare_v2(db, kHamOzetliSorgu, -1, &ifade, nullptr) != SQLITE_OK) {
+        durum.SkipWithError(sqlite3_errmsg(db));
+        return;
+    }
+    using Saat = std::chrono::steady_clock;
+    Saat::duration ham{};
+    Saat::duration oku{};
+    std::size_t bayt = 0;
+    for (auto _ : durum) {
+        durum.PauseTiming();
+        const auto h0 = Saat::now();
+        hamAdimla(ifade, nullptr, bayt);
+        ham += Saat::now() - h0;
+        durum.ResumeTiming();
+        const auto o0 = Saat::now();
+        okuma();
+        oku += Saat::now() - o0;
+    }
+    sqlite3_finalize(ifade);
+    benchmark::DoNotOptimize(bayt);
+    const double n = double(std::max<benchmark::IterationCount>(durum.iterations(), 1));
+    const double hamMs = std::chrono::duration<double, std::milli>(ham).count() / n;
+    const double okuMs = std::chrono::duration<double, std::milli>(oku).count() / n;
+    durum.counters["ham_ms"] = hamMs;
+    durum.counters["oran"] = hamMs > 0 ? okuMs / hamMs : 0;
+}
+
 void GunlukKasa_5000Olay(benchmark::State& durum) {
     KesintiOkuma& o = *veri().okuma;
-    for (auto _ : durum) {
+    hamlaBirlikte(durum, veri(), [&] {
         auto k = o.gunlukKasa(simdi());
         benchmark::DoNotOptimize(k);
-    }
-    durum.SetLabel("hedef < 1,5 x HamOlaySatirlari_Ozetli_C");
+    });
+    durum.SetLabel("hedef: oran < 1,5 (ve < 1,5 x HamOlaySatirlari_Ozetli_C)");
 }
 BENCHMARK(GunlukKasa_5000Olay)->Unit(benchmark::kMillisecond);
 
 void CihazOzeti_5000Olay(benchmark::State& durum) {
     KesintiOkuma& o = *veri().okuma;
-    for (auto _ : durum) {
+    hamlaBirlikte(durum, veri(), [&] {
         auto k = o.cihazOzeti(simdi());
         benchmark::DoNotOptimize(k);
-    }
-    durum.SetLabel("hedef < 1,5 x HamOlaySatirlari_Ozetli_C");
+    });
+    durum.SetLabel("hedef: oran < 1,5 (ve < 1,5 x HamOlaySatirlari_Ozetli_C)");
 }
 BENCHMARK(CihazOzeti_5000Olay)->Unit(benchmark::kMillisecond);
 
@@ -464,21 +503,21 @@ BENCHMARK(HamOlaySatirlari_Ozetli_50000_C)->Unit(benchmark::kMillisecond);
 
 void GunlukKasa_50000Olay(benchmark::State& durum) {
     KesintiOkuma& o = *olay50000().okuma;
-    for (auto _ : durum) {
+    hamlaBirlikte(durum, olay50000(), [&] {
         auto k = o.gunlukKasa(simdi());
         benchmark::DoNotOptimize(k);
-    }
-    durum.SetLabel("hedef < 1,5 x HamOlaySatirlari_Ozetli_50000_C");
+    });
+    durum.SetLabel("hedef: oran < 1,5 (ve < 1,5 x HamOlaySatirlari_Ozetli_50000_C)");
 }
 BENCHMARK(GunlukKasa_50000Olay)->Unit(benchmark::kMillisecond);
 
 void CihazOzeti_50000Olay(benchmark::State& durum) {
     KesintiOkuma& o = *olay50000().okuma;
-    for (auto _ : durum) {
+    hamlaBirlikte(durum, olay50000(), [&] {
         auto k = o.cihazOzeti(simdi());
         benchmark::DoNotOptimize(k);
-    }
-    durum.SetLabel("hedef < 1,5 x HamOlaySatirlari_Ozetli_50000_C");
+    });
+    durum.SetLabel("hedef: oran < 1,5 (ve < 1,5 x HamOlaySatirlari_Ozetli_50000_C)");
 }
 BENCHMARK(CihazOzeti_50000Olay)->Unit(benchmark::kMillisecond);
 

@@ -238,6 +238,63 @@ TEST_F(KasaTesti, IkiIptaldeCihazSirasindakiIlkiGecerli) {
     }
 }
 
+// Olay kimlikleri bayt bayt eşleşir: kanonik UUID da, başka biçimdeki (büyük harfli, kısa,
+// ASCII dışı) kimlik de sonucunu ve iptalini bulur; yalnız harf büyüklüğü farklı iki kimlik
+// eşleşmez. Satış bakiyeden önce işlendi, bakiyeden sonra oluştu: sonucu bulunursa sayılmaz.
+// İptal satıştan sonra da önce de (hedef satırı yeniden okunarak) yazılmış olabilir.
+TEST_F(KasaTesti, KimlikBicimleriBaytBaytEslesir) {
+    const char* const kKanonik = "0190abcd-ef01-7000-8000-00000000000a";
+    const char* const kBuyuk = "0190ABCD-EF01-7000-8000-00000000000A";
+    const struct {
+        const char* ad;
+        const char* kimlik;  // satışın kimliği
+        const char* hedef;   // yanıtın ve iptalin kimliği
+    } durumlar[] = {
+        {"kanonik", kKanonik, kKanonik},
+        {"büyük harfli", kBuyuk, kBuyuk},
+        {"kısa", "satis-1", "satis-1"},
+        {"ASCII dışı", "satış-ğ", "satış-ğ"},
+        {"büyük harfli satış, kanonik hedef", kBuyuk, kKanonik},
+        {"kanonik satış, büyük harfli hedef", kKanonik, kBuyuk},
+    };
+    int no = 0;
+    for (const auto& d : durumlar) {
+        for (const int yol : {0, 1, 2}) {
+            const bool zarfla = yol == 1;
+            const bool iptalOnce = yol == 2;
+            SCOPED_TRACE(std::string(d.ad) + (zarfla ? ", zarfıyla" : "") +
+                         (iptalOnce ? ", iptal önce" : ""));
+            sql(QStringLiteral("DELETE FROM giden"));
+            sql(QStringLiteral("DELETE FROM sonuc"));
+            const QString kimlik = QString::fromUtf8(d.kimlik);
+            const QString hedef = QString::fromUtf8(d.hedef);
+            const bool eslesir = kimlik == hedef;
+            OlayBilgisi b;
+            b.olusma = QString::fromLatin1(kSonra);
+            if (iptalOnce) iptal(++no, hedef);
+            const QString s = nakitSatis(++no, "10", b);
+            sql(QStringLiteral("UPDATE giden SET client_uuid = ?, durum = 'kabul', zarf = "
+                               "json_set(zarf, '$.client_uuid', ?) WHERE client_uuid = ?"),
+                {kimlik, kimlik, s});
+            sql(QStringLiteral("INSERT INTO sonuc(client_uuid, durum, islenme) VALUES (?, "
+                               "'kabul', ?)"),
+                {hedef, QString::fromLatin1(kOnce)});
+            nakitSatis(++no, "4");
+            if (!iptalOnce) iptal(++no, hedef);
+            if (zarfla) sql(QStringLiteral("UPDATE giden SET ozet = 0"));
+            // Eşleşirse satış bakiyede, iptali bekliyor: para çıkışı. Eşleşmezse satış oluşma
+            // anıyla sayılır, iptalin hedefi yoktur.
+            const KasaHesabi k = satir(1);
+            EXPECT_EQ(k.giris, eslesir ? QStringLiteral("4.00") : QStringLiteral("14.00"));
+            EXPECT_EQ(k.cikis, eslesir ? QStringLiteral("10.00") : QStringLiteral("0.00"));
+            const CihazOzeti o = okuma.cihazOzeti(zaman->simdi());
+            EXPECT_EQ(o.satisBugun.adet, eslesir ? 1 : 2);
+            EXPECT_EQ(o.satisBugun.toplam,
+                      eslesir ? QStringLiteral("4.00") : QStringLiteral("14.00"));
+        }
+    }
+}
+
 // Sonuç tablosunun işlenme anına yalnız kabul edilmiş olay için bakılır: bekleyen olayın ya da
 // olayı silinmiş sonucun okunamayan anı kasayı bozmaz; para hareketi olmayan türler atlanır.
 TEST_F(KasaTesti, KullanilmayanSonucVeOtekiTurlerKasayiEtkilemez) {
