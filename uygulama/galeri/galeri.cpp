@@ -5,8 +5,10 @@
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QThread>
+#include <algorithm>
 
 #include "arayuz/gezgin.h"
+#include "ekranlar/defter/defter_tabani.h"
 #include "ekranlar/tercihler.h"
 #include "galeri/galeri_ortami.h"
 
@@ -125,6 +127,15 @@ void Sahne::cek(const QString& durum, QWidget* tam) {
 
 void Sahne::cek(const QString& durum, QWidget* kok, QWidget* tam) {
     olaylariIsle();
+    // Okuması arkada yürüyen ekranların sayfası okuma bitince kurulur: çekim onu bekler (yüklü
+    // makinede okuma birkaç olay turundan uzun sürer).
+    bekle(
+        [kok] {
+            const auto ekranlar = kok->findChildren<DefterTabani*>();
+            return std::none_of(ekranlar.begin(), ekranlar.end(),
+                                [](const DefterTabani* e) { return e->okuyor(); });
+        },
+        QStringLiteral("ekranların arka okuması"));
     const QString ad = dosyaAdi(durum);
     if (cekilenler_.contains(ad)) hata(QStringLiteral("aynı hâl iki kez çekildi: ") + durum);
     cekilenler_.append(ad);
