@@ -814,7 +814,7 @@ TEST(DefterEkranlari, OkumaGuiIsParcacigindaYurumez) {
     }
 }
 
-// Yeni gösterilen ekran okuma sürerken boş rakamlarla durur. Bir okuma sürerken gelen istekler
+// Yeni gösterilen ekran ilk okuma sürerken sayfasız durur. Bir okuma sürerken gelen istekler
 // beklemeye girer ve yalnız en yenisi okunur; sonuçlar istek sırasıyla gelir, en yeninin sonucu
 // sayfada kalır.
 TEST(DefterEkranlari, EnYeniOkumaKazanir) {
