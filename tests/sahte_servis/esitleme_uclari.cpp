@@ -30,8 +30,7 @@ struct EsitlemeUclari::Durum {
     QSet<QString> donmus;
     QStringList yenilenen;
 
-    QList<SiraliJson> sayfalar;
-    QList<QByteArray> sayfaMetinleri;  // sayfaların yazılmış hâli, aynı sırayla
+    QList<YazilmisSayfa> sayfalar;
 
     QList<Olay> olaylar;
     QMap<QString, qsizetype> olayYeri;
@@ -174,17 +173,12 @@ EsitlemeUclari::EsitlemeUclari(SahteServis& servis) : d_(std::make_shared<Durum>
         // Sayfalar verilirken bir kez yazılır (her istekte bin ürünlük sayfayı kopyalayıp yeniden
         // yazmak aktarım ölçümünde hizmetin payını büyütüyordu); eksik imleç, bitiş ve saat
         // alanları yazılmış nesnenin sonuna eklenir. Son sayfadan sonrası boş sayfadır.
-        static const SiraliJson bos = {{"data", SiraliJson::object()}};
+        static const YazilmisSayfa bos = yaz({{"data", SiraliJson::object()}});
         const int adet = int(d->sayfalar.size());
-        const SiraliJson& sayfa = no < adet ? d->sayfalar.at(no) : bos;
-        QByteArray govde =
-            no < adet ? d->sayfaMetinleri.at(no) : QByteArray::fromStdString(bos.dump());
-        const bool nesne = sayfa.is_object();
-        const bool imlecli = sayfa.contains("next_cursor");
-        const bool bitisli = sayfa.contains("complete");
-        const bool saatli = sayfa.contains("server_time");
+        const YazilmisSayfa sayfa = no < adet ? d->sayfalar.at(no) : bos;
         k.unlock();
-        if (!nesne) return Yanit::ham(200, std::move(govde));
+        QByteArray govde = sayfa.metin;
+        if (!sayfa.nesne) return Yanit::ham(200, std::move(govde));
         govde.chop(1);
         const auto ekle = [&](bool varsa, const char* anahtar, const SiraliJson& deger) {
             if (varsa) return;
@@ -192,9 +186,9 @@ EsitlemeUclari::EsitlemeUclari(SahteServis& servis) : d_(std::make_shared<Durum>
             govde += QByteArray::fromStdString(SiraliJson(anahtar).dump()) + ':' +
                      QByteArray::fromStdString(deger.dump());
         };
-        ekle(imlecli, "next_cursor", utf8(imlec(no < adet ? no + 1 : no)));
-        ekle(bitisli, "complete", no + 1 >= adet);
-        ekle(saatli, "server_time", utf8(isoMetni(d->servis->saat())));
+        ekle(sayfa.imlecli, "next_cursor", utf8(imlec(no < adet ? no + 1 : no)));
+        ekle(sayfa.bitisli, "complete", no + 1 >= adet);
+        ekle(sayfa.saatli, "server_time", utf8(isoMetni(d->servis->saat())));
         govde += '}';
         return Yanit::ham(200, std::move(govde));
     });
@@ -423,19 +417,28 @@ QStringList EsitlemeUclari::yenilenenBelirtecler() const {
     return d_->yenilenen;
 }
 
-void EsitlemeUclari::setSayfalar(QList<SiraliJson> sayfalar) {
-    QList<QByteArray> metinler;
-    for (const SiraliJson& s : sayfalar) metinler.append(QByteArray::fromStdString(s.dump()));
-    std::lock_guard k(d_->kilit);
-    d_->sayfalar = std::move(sayfalar);
-    d_->sayfaMetinleri = std::move(metinler);
+EsitlemeUclari::YazilmisSayfa EsitlemeUclari::yaz(const SiraliJson& sayfa) {
+    return {QByteArray::fromStdString(sayfa.dump()), sayfa.is_object(),
+            sayfa.contains("next_cursor"), sayfa.contains("complete"),
+            sayfa.contains("server_time")};
 }
 
-void EsitlemeUclari::sayfaEkle(SiraliJson sayfa) {
-    QByteArray metin = QByteArray::fromStdString(sayfa.dump());
+void EsitlemeUclari::setSayfalar(const QList<SiraliJson>& sayfalar) {
+    QList<YazilmisSayfa> yazilmis;
+    yazilmis.reserve(sayfalar.size());
+    for (const SiraliJson& s : sayfalar) yazilmis.append(yaz(s));
+    setYazilmisSayfalar(std::move(yazilmis));
+}
+
+void EsitlemeUclari::setYazilmisSayfalar(QList<YazilmisSayfa> sayfalar) {
     std::lock_guard k(d_->kilit);
-    d_->sayfalar.append(std::move(sayfa));
-    d_->sayfaMetinleri.append(std::move(metin));
+    d_->sayfalar = std::move(sayfalar);
+}
+
+void EsitlemeUclari::sayfaEkle(const SiraliJson& sayfa) {
+    YazilmisSayfa y = yaz(sayfa);
+    std::lock_guard k(d_->kilit);
+    d_->sayfalar.append(std::move(y));
 }
 
 QString EsitlemeUclari::imlec(int sayfa) {

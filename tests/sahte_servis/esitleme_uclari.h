@@ -92,8 +92,17 @@ class EsitlemeUclari {
     // Anlık görüntü sayfaları: her biri yanıt nesnesidir ("data", isteğe bağlı "partial_notice",
     // "server_time"...); "next_cursor", "complete" ve "server_time" yoksa eklenir. Son sayfanın
     // imleciyle gelen istek boş ve tamam bir sayfa alır; yeni sayfalar sona eklenebilir.
-    void setSayfalar(QList<SiraliJson> sayfalar);
-    void sayfaEkle(SiraliJson sayfa);
+    void setSayfalar(const QList<SiraliJson>& sayfalar);
+    void sayfaEkle(const SiraliJson& sayfa);
+    // Bir sayfanın yazılmış hâli ve eksik alanları: hizmet nesneyi tutmaz, yalnız bunu. Büyük
+    // aktarım ölçümleri sayfaları bir kez yazıp her yinelemede paylaşır (milyon ürünlük JSON
+    // ağacı ölçülen süreçte gigabaytlarca bellek tutuyordu, gerçek istemcide öyle bir yük yok).
+    struct YazilmisSayfa {
+        QByteArray metin;
+        bool nesne = true, imlecli = false, bitisli = false, saatli = false;
+    };
+    static YazilmisSayfa yaz(const SiraliJson& sayfa);
+    void setYazilmisSayfalar(QList<YazilmisSayfa> sayfalar);
     static QString imlec(int sayfa);
 
     // Paketi işler (kararlar saklanır) ve verilecek yanıtı döner.

@@ -178,8 +178,10 @@ BENCHMARK(BM_KuyrukBosaltmaDepolama)
     ->Iterations(3)
     ->UseRealTime();
 
-QList<SiraliJson> urunSayfalari(int adet) {
-    QList<SiraliJson> sayfalar;
+// Ürün sayfaları birer birer kurulup işlenir: milyon ürünün JSON ağacı bir arada tutulmaz (ölçülen
+// süreçte gigabaytlarca bellek demekti; gerçek istemcide hizmetin verisi başka makinededir).
+template <class Isle>
+void urunSayfalari(int adet, Isle&& isle) {
     for (int bas = 0; bas < adet; bas += AnlikGoruntu::kSayfaBoyutu) {
         SiraliJson urunler = SiraliJson::array();
         for (int i = bas; i < std::min(adet, bas + AnlikGoruntu::kSayfaBoyutu); ++i) {
@@ -195,9 +197,8 @@ QList<SiraliJson> urunSayfalari(int adet) {
                                   {"factor", 12},
                                   {"barcode", "868" + std::to_string(1000000 + i)}}}}});
         }
-        sayfalar.append(SiraliJson{{"data", {{"items", urunler}}}});
+        isle(SiraliJson{{"data", {{"items", std::move(urunler)}}}});
     }
-    return sayfalar;
 }
 
 // Aktarımın depolama payı: aynı ürünler, aktarımın ürün ifadeleriyle (Veritabani::urunYaz'ınkiler),
@@ -213,7 +214,7 @@ void BM_HamSayfaliUrunYazimi(benchmark::State& durum) {
         QStringList barkodlar;
     };
     std::vector<std::vector<UrunSatiri>> sayfalar;
-    for (const SiraliJson& sayfa : urunSayfalari(adet)) {
+    urunSayfalari(adet, [&](const SiraliJson& sayfa) {
         auto& satirlar = sayfalar.emplace_back();
         for (const SiraliJson& e : sayfa["data"]["items"]) {
             const QString ad = qmetin(e["name"].get<std::string>());
@@ -225,7 +226,7 @@ void BM_HamSayfaliUrunYazimi(benchmark::State& durum) {
                  id,
                  birimBarkodlari(e)});
         }
-    }
+    });
     for (auto _ : durum) {
         durum.PauseTiming();
         auto o = std::make_unique<EsitlemeOrtami>();
@@ -276,13 +277,14 @@ BENCHMARK(BM_HamSayfaliUrunYazimi)
 
 void BM_AnlikGoruntuAktarimi(benchmark::State& durum) {
     const int adet = int(durum.range(0));
-    const QList<SiraliJson> sayfalar = urunSayfalari(adet);
+    QList<EsitlemeUclari::YazilmisSayfa> sayfalar;
+    urunSayfalari(adet, [&](const SiraliJson& s) { sayfalar.append(EsitlemeUclari::yaz(s)); });
     TakilmaYoklayicisi yoklayici;
     TurDagilimi dagilim;
     for (auto _ : durum) {
         durum.PauseTiming();
         auto o = std::make_unique<EsitlemeOrtami>();
-        o->uclar.setSayfalar(sayfalar);
+        o->uclar.setYazilmisSayfalar(sayfalar);
         AnlikGoruntu yukleyici(o->api, o->vt);
         durum.ResumeTiming();
         // Aktarım sürerken GUI iş parçacığının en uzun turu (sayfa yazımı ondan çıkmalı).
