@@ -1,9 +1,12 @@
 #include "ekranlar/satis/satis_simgeleri.h"
 
+#include <QHashFunctions>
+#include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
+#include <unordered_map>
 
 #include "altyapi/koruma.h"
 #include "arayuz/erisim.h"
@@ -107,6 +110,40 @@ void SatisSimgeDugmesi::setEtiket(const QString& etiket) {
     setAccessibleName(etiket);
 }
 
+namespace {
+
+// Düğmenin simgesi boyut, ölçek ve renge göre bir kez çizilir: sepetteki yüz kartın düğmeleri her
+// boyamada yeni resim ve simge kurmasın (okutmada kartlar yeniden boyanır). GUI iş parçacığında.
+QIcon simgeDugmesiSimgesi(SatisSimgesi simge, QSize boyut, qreal oran, QColor renk) {
+    struct Anahtar {
+        int simge, genislik, yukseklik, oran;
+        QRgb renk;
+        bool operator==(const Anahtar&) const = default;
+    };
+    struct Ozet {
+        std::size_t operator()(const Anahtar& a) const noexcept {
+            return qHashMulti(0, a.simge, a.genislik, a.yukseklik, a.oran, a.renk);
+        }
+    };
+    // Süreç sonunda yıkılmaz: simgeler uygulama nesnesinden sonra yıkılmasın.
+    static auto& onbellek = *new std::unordered_map<Anahtar, QIcon, Ozet>;
+    const Anahtar a{int(simge), boyut.width(), boyut.height(), qRound(oran * 100),
+                    renk.rgba()};
+    if (const auto it = onbellek.find(a); it != onbellek.end()) return it->second;
+    // Tema ve ölçek seçenekleri sınırlıdır; yine de sınırsız büyümesin.
+    if (onbellek.size() > 256) onbellek.clear();
+    QPixmap pm(boyut * oran);
+    pm.setDevicePixelRatio(oran);
+    pm.fill(Qt::transparent);
+    {
+        QPainter ip(&pm);
+        satisSimgesiCiz(ip, simge, QRectF(QPointF(0, 0), QSizeF(boyut)), renk);
+    }
+    return onbellek.emplace(a, QIcon(pm)).first->second;
+}
+
+}  // namespace
+
 void SatisSimgeDugmesi::paintEvent(QPaintEvent*) {
     QStylePainter p(this);
     QStyleOptionToolButton o;
@@ -114,15 +151,7 @@ void SatisSimgeDugmesi::paintEvent(QPaintEvent*) {
     const RenkSemasi s = Tema::of(this).sema;
     QColor c = s.yuzeyUzeri;
     if (!isEnabled()) c.setAlphaF(0.38);
-    const qreal oran = devicePixelRatioF();
-    QPixmap pm(iconSize() * oran);
-    pm.setDevicePixelRatio(oran);
-    pm.fill(Qt::transparent);
-    {
-        QPainter ip(&pm);
-        satisSimgesiCiz(ip, simge_, QRectF(QPointF(0, 0), QSizeF(iconSize())), c);
-    }
-    o.icon = QIcon(pm);
+    o.icon = simgeDugmesiSimgesi(simge_, iconSize(), devicePixelRatioF(), c);
     p.drawComplexControl(QStyle::CC_ToolButton, o);
 }
 
