@@ -204,10 +204,12 @@ void urunSayfalari(int adet, Isle&& isle) {
 // Aktarımın depolama payı: aynı ürünler, aktarımın ürün ifadeleriyle (Veritabani::urunYaz'ınkiler),
 // sayfa başına bir işlemde. Değerler önceden hazırdır. İkinci değer 1 ise ad indeksinin
 // tetikleyicileri yazımdan önce kalkar (ilk indirme onları ilk sayfadan sonra kaldırır): yalnız
-// tabloların yazımı.
+// tabloların yazımı. 2 ise ölçülen yalnız, öyle yazılmış ürünlerden ad indeksinin adım adım
+// baştan kurulumudur (aktarımın sonundaki iş).
 void BM_HamSayfaliUrunYazimi(benchmark::State& durum) {
     const int adet = int(durum.range(0));
     const bool izlemesiz = durum.range(1) != 0;
+    const bool dizinKurulumu = durum.range(1) == 2;
     struct UrunSatiri {
         Degerler urun;
         std::int64_t id;
@@ -232,7 +234,7 @@ void BM_HamSayfaliUrunYazimi(benchmark::State& durum) {
         auto o = std::make_unique<EsitlemeOrtami>();
         Baglanti& db = o->vt->db();
         if (izlemesiz) urunDiziniIzlemesiniBirak(db, QStringLiteral("main"));
-        durum.ResumeTiming();
+        if (!dizinKurulumu) durum.ResumeTiming();
         for (const auto& sayfa : sayfalar) {
             db.islem([&] {
                 Ifade yaz = db.hazirla(QStringLiteral(
@@ -258,9 +260,18 @@ void BM_HamSayfaliUrunYazimi(benchmark::State& durum) {
                 }
             });
         }
+        if (dizinKurulumu) {
+            // İlk indirmenin sonundaki gibi: ad indeksi her adımı kendi işleminde, baştan.
+            durum.ResumeTiming();
+            UrunDiziniKurulumu kurulum(QStringLiteral("main"));
+            while (!db.islem([&] { return kurulum.adim(db); })) {
+            }
+        }
         durum.PauseTiming();
         const auto n = db.ilkSatir(QStringLiteral("SELECT count(*) FROM urun"));
         if ((*n)[0].tamsayi() != adet) durum.SkipWithError("eksik yazım");
+        if (dizinKurulumu && !urunDiziniGuncel(db, QStringLiteral("main")))
+            durum.SkipWithError("indeks kurulmadı");
         o.reset();
         durum.ResumeTiming();
     }
@@ -271,6 +282,7 @@ BENCHMARK(BM_HamSayfaliUrunYazimi)
     ->Args({100000, 0})
     ->Args({100000, 1})
     ->Args({1000000, 0})
+    ->Args({1000000, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
