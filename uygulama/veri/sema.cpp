@@ -158,6 +158,15 @@ bool urunDiziniTam(Baglanti& db, const QString& sema) {
     return satir->tamsayi(u"n") == 6;
 }
 
+// Üçlü indeksinin her yazımın ardından kendi parçalarını birleştirme eşiği (0: birleştirmez).
+constexpr int kOlaganBirlesme = 4;
+
+void otomatikBirlesme(Baglanti& db, const QString& on, int esik) {
+    db.calistir(QStringLiteral("INSERT INTO ") + on +
+                    QStringLiteral("urun_trigram(urun_trigram, rank) VALUES ('automerge', ?)"),
+                {esik});
+}
+
 void ucluTablosunuKur(Baglanti& db, const QString& on) {
     db.calistir(QStringLiteral("DROP TABLE IF EXISTS ") + on + QStringLiteral("urun_trigram"));
     db.calistir(QStringLiteral("CREATE VIRTUAL TABLE ") + on +
@@ -620,6 +629,9 @@ bool UrunDiziniKurulumu::adim(Baglanti& db) {
         }
         db.calistir(QStringLiteral("DELETE FROM ") + on + QStringLiteral("urun_sira"));
         ucluTablosunuKur(db, on);
+        // Dilimler birikir, sonda birleştirilir: her dilimin ardından küçük parçaları yeniden
+        // yazmak dolumu üçte bir uzatıyordu. Kurulum bitince olağan ayara döner.
+        otomatikBirlesme(db, on, 0);
         kalan_ = db.ilkSatir(QStringLiteral("SELECT count(*) AS n FROM ") + on +
                              QStringLiteral("urun WHERE ad_arama IS NOT NULL"))
                      ->tamsayi(u"n")
@@ -696,6 +708,7 @@ bool UrunDiziniKurulumu::adim(Baglanti& db) {
         if (degisiklik() - once >= 2 && ++birlesme_ < kEnCokBirlesme) return false;
         asama_ = Asama::Bitir;
     }
+    otomatikBirlesme(db, on, kOlaganBirlesme);
     yarimKurulumuKaldir(db, on);
     // Bekler bırakılan ürün o zamandan beri değişmediyse yürüyüş onu zaten indekse koymuştur.
     if (bekleyenKalan_) {

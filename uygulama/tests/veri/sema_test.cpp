@@ -699,6 +699,11 @@ TEST_F(SemaTesti, UrunDiziniDilimlerleBastanKurulur) {
         EXPECT_TRUE(urunDiziniGuncel(db, QStringLiteral("main")));
         EXPECT_FALSE(urunDiziniBastanKurulacak(db, QStringLiteral("main")));
         EXPECT_TRUE(urunDiziniTutarli(db));
+        // Kurulumun dolum boyunca kapattığı kendiliğinden birleştirme yine açık: sonraki tek tek
+        // yazımlar parça biriktirmez.
+        EXPECT_EQ(sayi(db, QStringLiteral("SELECT count(*) FROM urun_trigram_config WHERE k = "
+                                          "'automerge' AND v = 0")),
+                  0);
         // Dilimler tek parçaya birleşmiştir (sorgu her terimi bir kez okur).
         if (d.araAdim < 0) {
             EXPECT_EQ(sayi(db, QStringLiteral("SELECT count(DISTINCT segid) FROM urun_trigram_idx")),
