@@ -4,12 +4,15 @@
 //   TakilmaYoklayicisi y; TurDagilimi d;
 //   for (auto _ : durum) { y.basla(); gorevBekle(is()); d.ekle(y, y.bitir()); }
 //   d.yaz(durum);  // tur_p50_ms, tur_p90_ms, en_uzun_tur_ms, en_uzun_turdaki_is_ms, ...
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -26,12 +29,21 @@ class TakilmaYoklayicisi {
         zamanlayici_.setTimerType(Qt::PreciseTimer);
         zamanlayici_.setInterval(1);
         QObject::connect(&zamanlayici_, &QTimer::timeout, [this] { tetik(); });
+        // Çalışmaya hazırken çekirdek bekleme süresi (çekirdek başkasındaydı); yoksa 0 kalır.
+        kuyrukDosyasi_ = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
     }
+    ~TakilmaYoklayicisi() {
+        if (kuyrukDosyasi_ >= 0) ::close(kuyrukDosyasi_);
+    }
+    TakilmaYoklayicisi(const TakilmaYoklayicisi&) = delete;
+    TakilmaYoklayicisi& operator=(const TakilmaYoklayicisi&) = delete;
     void basla() {
         enUzun_ = 0;
         enUzunCpu_ = 0;
         enUzunGecis_ = 0;
+        enUzunKuyruk_ = 0;
         enCokCpu_ = 0;
+        sonKuyruk_ = kuyrukNs();
         sonGecis_ = gonulluGecis();
         saat_.start();
         son_ = 0;
@@ -51,6 +63,9 @@ class TakilmaYoklayicisi {
     double enCokIs() const { return double(enCokCpu_) / 1e6; }
     // En uzun aralıkta iş parçacığının kendiliğinden beklediği kez (bitir'den sonra).
     long enUzundakiBekleme() const { return enUzunGecis_; }
+    // En uzun aralıkta iş parçacığının hazır olup çekirdek beklediği süre, ms (bitir'den sonra):
+    // aralığın bu kadarı başka iş parçacıklarının ya da süreçlerin payıdır.
+    double enUzundakiKuyruk() const { return double(enUzunKuyruk_) / 1e6; }
 
   private:
     static qint64 cpuNs() {
@@ -64,19 +79,32 @@ class TakilmaYoklayicisi {
         getrusage(RUSAGE_THREAD, &r);
         return r.ru_nvcsw;
     }
+    qint64 kuyrukNs() const {
+        if (kuyrukDosyasi_ < 0) return 0;
+        char tampon[128];
+        const ssize_t n = ::pread(kuyrukDosyasi_, tampon, sizeof tampon - 1, 0);
+        if (n <= 0) return 0;
+        tampon[n] = '\0';
+        long long calisma = 0, bekleme = 0;
+        if (std::sscanf(tampon, "%lld %lld", &calisma, &bekleme) != 2) return 0;
+        return bekleme;
+    }
     void tetik() {
         const qint64 simdi = saat_.nsecsElapsed();
         const qint64 cpu = cpuNs();
         const long gecis = gonulluGecis();
+        const qint64 kuyruk = kuyrukNs();
         enCokCpu_ = std::max(enCokCpu_, cpu - sonCpu_);
         if (simdi - son_ > enUzun_) {
             enUzun_ = simdi - son_;
             enUzunCpu_ = cpu - sonCpu_;
             enUzunGecis_ = gecis - sonGecis_;
+            enUzunKuyruk_ = kuyruk - sonKuyruk_;
         }
         son_ = simdi;
         sonCpu_ = cpu;
         sonGecis_ = gecis;
+        sonKuyruk_ = kuyruk;
     }
     QTimer zamanlayici_;
     QElapsedTimer saat_;
@@ -87,6 +115,9 @@ class TakilmaYoklayicisi {
     qint64 enCokCpu_ = 0;
     long sonGecis_ = 0;
     long enUzunGecis_ = 0;
+    qint64 sonKuyruk_ = 0;
+    qint64 enUzunKuyruk_ = 0;
+    int kuyrukDosyasi_ = -1;
 };
 
 // Yinelemelerin en uzun turlarının dağılımı. Tek bir kötü tur ortalamada kaybolur, hep aynı
@@ -96,7 +127,10 @@ class TurDagilimi {
   public:
     // Yoklayıcının bitir()inden sonra, o yinelemenin en uzun turuyla.
     void ekle(const TakilmaYoklayicisi& y, double tur) {
-        if (turlar_.empty() || tur > enUzun()) enUzundakiIs_ = y.enUzundakiIs();
+        if (turlar_.empty() || tur > enUzun()) {
+            enUzundakiIs_ = y.enUzundakiIs();
+            enUzundakiKuyruk_ = y.enUzundakiKuyruk();
+        }
         turlar_.push_back(tur);
         enCokIs_ = std::max(enCokIs_, y.enCokIs());
     }
@@ -123,11 +157,15 @@ class TurDagilimi {
         // kendi işlemci süresi ve herhangi bir turda harcadığı en çok işlemci süresi.
         durum.counters[onEk + "en_uzun_turdaki_is_ms"] = enUzundakiIs_;
         durum.counters[onEk + "en_cok_isli_tur_ms"] = enCokIs_;
+        // En uzun turun çekirdek beklenerek geçen payı (iş parçacığı hazırdı, çekirdek
+        // başkasındaydı).
+        durum.counters[onEk + "en_uzun_turdaki_kuyruk_ms"] = enUzundakiKuyruk_;
     }
 
   private:
     std::vector<double> turlar_;
     double enUzundakiIs_ = 0;
+    double enUzundakiKuyruk_ = 0;
     double enCokIs_ = 0;
 };
 
