@@ -347,6 +347,7 @@ void ozetleriDoldur(Baglanti& db) {
 bool genisletmeGerekli(Baglanti& db) {
     if (!sutunVar(db, QStringLiteral("giden"), QStringLiteral("ozet"))) return true;
     if (varMi(db, QStringLiteral("SELECT 1 FROM giden WHERE ozet IS NULL LIMIT 1"))) return true;
+    if (!semadaVar(db, QStringLiteral("main"), QStringLiteral("giden_tur_durum"))) return true;
     if (semadaVar(db, QStringLiteral("main"), QStringLiteral("urun"))) {
         return !urunDiziniTam(db, QStringLiteral("main")) ||
                !urunDiziniGuncel(db, QStringLiteral("main"));
@@ -373,6 +374,10 @@ void genislet(Baglanti& db) {
         db.calistir(
             QStringLiteral("CREATE INDEX giden_ozetsiz ON giden(device_seq) WHERE ozet IS NULL"));
     }
+    // Türe ve duruma göre dar aralık: bekleyen hızlı carilerin sayısı ve sırası (asistanın
+    // katalog sürümü her komutta okunur) bütün bekleyen olayların satırlarını okumadan bulunur.
+    db.calistir(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS giden_tur_durum ON giden(tur, durum, device_seq)"));
     ozetleriDoldur(db);
     if (semadaVar(db, QStringLiteral("main"), QStringLiteral("urun"))) {
         urunDiziniKur(db, QStringLiteral("main"));

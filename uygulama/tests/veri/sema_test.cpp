@@ -139,6 +139,7 @@ const QStringList kIndeksler = {
     "giden_hareket ON giden(device_seq,tur,durum,client_uuid,kullanici_id,ozet,is_gunu,olay_ani,"
     "tutar,hesap_id,giris,kasa_id,odemeler,hedef)",
     "giden_ozetsiz ON giden(device_seq)",
+    "giden_tur_durum ON giden(tur,durum,device_seq)",
     "urun_ad_arama ON urun(ad_arama)",
     "urun_barkod ON urun(barkod)",
     "urun_birim_barkod_urun ON urun_birim_barkod(urun_id)",
@@ -511,9 +512,11 @@ TEST_F(SemaTesti, GenisletmelerSurumuDegistirmezEskiUygulamaninYazdiklariTamamla
         EXPECT_TRUE(urunDiziniGuncel(vt->db(), QStringLiteral("main")));
     }
     {
-        // Eski uygulama: özetsiz olay ekler, ürünleri değiştirir (tetikleyiciler bekleyene yazar).
+        // Eski uygulama: özetsiz olay ekler, ürünleri değiştirir (tetikleyiciler bekleyene yazar);
+        // tür ve durum indeksi ondan sonra eklendi.
         auto db = hamAc(yol);
         db->calistir(eskiOlay.arg(3));
+        db->calistir(QStringLiteral("DROP INDEX giden_tur_durum"));
         db->calistir(
             QStringLiteral("UPDATE urun SET ad_arama = 'kahve' WHERE id = 1; "
                            "DELETE FROM urun WHERE id = 2; "
@@ -527,6 +530,9 @@ TEST_F(SemaTesti, GenisletmelerSurumuDegistirmezEskiUygulamaninYazdiklariTamamla
                   QStringList({"1:1:2024-05-01:1:1", "2:0:-:-:-", "3:1:2024-05-03:3:1"}));
         EXPECT_EQ(indeks(vt->db()), QStringList({"1:kahve", "4:un"}));
         EXPECT_TRUE(urunDiziniGuncel(vt->db(), QStringLiteral("main")));
+        EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = "
+                                                "'giden_tur_durum'")),
+                  1);
     }
     {
         // Eski uygulama paylaşımlı biçime geçer (ana şemadaki `urun` tetikleyicileriyle gider) ve
