@@ -6,6 +6,7 @@
 // modelinin kendi rakamları okuma_bench'tedir.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +34,14 @@ constexpr int kSatisSepetSatiri = 100;
 
 void satisOlaylari() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Olay döngüsü boşalana dek (en çok 100 tur): yüz satırın birden eklenmesinin kartlardan kaba,
+// kaptan kaydırmaya tur tur yürüyen ertelenmiş yerleşimi ölçülen ilk değişikliğin turuna kalmasın.
+void satisSessizligi() {
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    for (int i = 0; i < 100 && d->processEvents(QEventLoop::AllEvents); ++i) {
+    }
 }
 
 void satisTusu(QWidget* w, int tus, const QString& metin = {}) {
@@ -84,7 +93,7 @@ struct SatisVerisi {
         sepet->temizle();
         const auto okuma = sirket.kurulum()->okuma();
         for (int i = 1; i <= kSatisSepetSatiri; ++i) sepet->urunEkle(*okuma->urun(i * 97 + 1));
-        satisOlaylari();
+        satisSessizligi();
         return sepet->kalemler().size() == size_t(kSatisSepetSatiri) && sepet->ozet();
     }
 };
