@@ -219,7 +219,7 @@ class KesintiOkuma {
         void kesildiyseIptal(const SqliteHatasi& h) const;
 
       private:
-        std::unique_lock<std::recursive_mutex> kilit_;
+        std::unique_lock<BaglantiKilidi> kilit_;
         sqlite3* db_;
         const std::function<bool()>& kesilsin_;
     };

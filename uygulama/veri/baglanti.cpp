@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
+#include <QThread>
+#include <atomic>
 #include <list>
 #include <new>
 
@@ -72,7 +76,6 @@ struct ic::IfadeOnbellegi {
 
 namespace {
 
-
 QString kapaliMesaji() {
     return QStringLiteral("Veritabanı kapalı.");
 }
@@ -88,6 +91,47 @@ QString kapaliMesaji() {
 }
 
 }  // namespace
+
+// --- BaglantiKilidi --------------------------------------------------------------
+
+namespace {
+std::atomic<std::int64_t> guiBeklemeSayisi{0};
+std::atomic<std::int64_t> guiBeklemeToplamNs{0};
+std::atomic<std::int64_t> guiBeklemeEnUzunNs{0};
+
+bool guiIsParcaciginda() {
+    const QCoreApplication* uygulama = QCoreApplication::instance();
+    return uygulama && QThread::currentThread() == uygulama->thread();
+}
+}  // namespace
+
+void BaglantiKilidi::lock() {
+    if (m_.try_lock()) return;
+    if (!guiIsParcaciginda()) {
+        m_.lock();
+        return;
+    }
+    QElapsedTimer sure;
+    sure.start();
+    m_.lock();
+    const std::int64_t ns = sure.nsecsElapsed();
+    guiBeklemeSayisi.fetch_add(1, std::memory_order_relaxed);
+    guiBeklemeToplamNs.fetch_add(ns, std::memory_order_relaxed);
+    std::int64_t enUzun = guiBeklemeEnUzunNs.load(std::memory_order_relaxed);
+    while (ns > enUzun && !guiBeklemeEnUzunNs.compare_exchange_weak(enUzun, ns)) {
+    }
+}
+
+GuiKilitBeklemesi guiKilitBeklemesi() {
+    return GuiKilitBeklemesi{guiBeklemeSayisi.load(), guiBeklemeToplamNs.load(),
+                             guiBeklemeEnUzunNs.load()};
+}
+
+void guiKilitBeklemesiniSifirla() {
+    guiBeklemeSayisi = 0;
+    guiBeklemeToplamNs = 0;
+    guiBeklemeEnUzunNs = 0;
+}
 
 SqliteHatasi::SqliteHatasi(int kod, QString sqliteMesaji)
     : Hata(QStringLiteral("Veritabanı hatası: ") + sqliteMesaji),

@@ -97,6 +97,29 @@ class Satir {
     std::vector<Deger> degerler_;
 };
 
+// Bağlantının kilidi. GUI iş parçacığı kilidi başka bir iş parçacığı tutarken almak zorunda
+// kalırsa (pencere o süre donar) bu sayılır: ölçümler ve testler GUI'nin hiç beklemediğini
+// buradan denetler. Özyinelemeli: aynı iş parçacığı iç içe alabilir.
+class BaglantiKilidi {
+  public:
+    void lock();
+    bool try_lock() { return m_.try_lock(); }
+    void unlock() { m_.unlock(); }
+
+  private:
+    std::recursive_mutex m_;
+};
+
+// GUI iş parçacığının bağlantı kilidi için beklediği kezler (bütün bağlantılarda, sürecin
+// başından ya da son sıfırlamadan beri).
+struct GuiKilitBeklemesi {
+    std::int64_t sayi = 0;
+    std::int64_t toplamNs = 0;
+    std::int64_t enUzunNs = 0;
+};
+GuiKilitBeklemesi guiKilitBeklemesi();
+void guiKilitBeklemesiniSifirla();
+
 namespace ic {
 struct IfadeOnbellegi;
 
@@ -110,7 +133,7 @@ struct BaglantiDurumu {
     std::unique_ptr<IfadeOnbellegi> onbellek;
     // Bağlantı bir iş parçacığında bir işlem yürütürken (anlık görüntünün bir sayfası) öteki
     // iş parçacığı araya giremez: her çağrı ve her işlemin tamamı bunu tutar.
-    mutable std::recursive_mutex kilit;
+    mutable BaglantiKilidi kilit;
     sqlite3* kullan() const;  // kapalıysa DurumHatasi
 };
 }  // namespace ic
@@ -183,7 +206,7 @@ class HamOkuyucu {
 
   private:
     const Ifade& ifade_;
-    std::unique_lock<std::recursive_mutex> kilit_;
+    std::unique_lock<BaglantiKilidi> kilit_;
     sqlite3_stmt* st_;
 };
 
@@ -247,8 +270,8 @@ class Baglanti {
     // Bağlantıyı bu iş parçacığına ayırır: kilit sürdükçe başka iş parçacığı bağlantıyı
     // kullanamaz, bekler. Aynı iş parçacığı iç içe alabilir. Birden çok çağrıyı (ya da bir
     // nesnenin durumunu) başka bir iş parçacığının işlemine karşı bir bütün tutmak için.
-    std::unique_lock<std::recursive_mutex> kilitle() const {
-        return std::unique_lock<std::recursive_mutex>(durum_->kilit);
+    std::unique_lock<BaglantiKilidi> kilitle() const {
+        return std::unique_lock<BaglantiKilidi>(durum_->kilit);
     }
 
     std::int64_t sonEklenenSatir() const;
