@@ -76,8 +76,15 @@ struct ic::IfadeOnbellegi {
 
 namespace {
 
-QString kapaliMesaji() {
-    return QStringLiteral("Veritabanı kapalı.");
+// Kaç SQLite sanal makine adımında bir ilerleme işleyicisi sorulur: kesme mikrosaniyeler içinde,
+// sorma payı ölçülemeyecek kadar az.
+constexpr int kKesmeAraligi = 4000;
+
+int ilerlemeIsleyicisi(void* veri) {
+    const auto* d = static_cast<const ic::BaglantiDurumu*>(veri);
+    if (d->kati && d->kapaniyor.load(std::memory_order_relaxed)) return 1;
+    const std::function<bool()>* soru = d->kesmeSorusu;
+    return soru && *soru && (*soru)() ? 1 : 0;
 }
 
 [[noreturn]] void hataAt(sqlite3* db, int kod) {
@@ -90,6 +97,13 @@ QString kapaliMesaji() {
     throw SqliteHatasi(genis, QString::fromUtf8(mesaj));
 }
 
+// Kapanışın kestiği adım bir SQLite hatası değil, kapalı veritabanıdır.
+void kesildiyseKapali(const ic::BaglantiDurumu& d, int kod) {
+    if ((kod & 0xff) == SQLITE_INTERRUPT && d.kapaniyor.load(std::memory_order_acquire)) {
+        throw VeritabaniKapaliHatasi();
+    }
+}
+
 }  // namespace
 
 // --- BaglantiKilidi --------------------------------------------------------------
@@ -99,21 +113,39 @@ std::atomic<std::int64_t> guiBeklemeSayisi{0};
 std::atomic<std::int64_t> guiBeklemeToplamNs{0};
 std::atomic<std::int64_t> guiBeklemeEnUzunNs{0};
 
+}  // namespace
+
 bool guiIsParcaciginda() {
     const QCoreApplication* uygulama = QCoreApplication::instance();
     return uygulama && QThread::currentThread() == uygulama->thread();
 }
-}  // namespace
+
+void BaglantiKilidi::alindi() noexcept {
+    if (derinlik_++ == 0) sahip_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+}
+
+bool BaglantiKilidi::try_lock() {
+    if (!m_.try_lock()) return false;
+    alindi();
+    return true;
+}
+
+void BaglantiKilidi::unlock() {
+    if (--derinlik_ == 0) sahip_.store(std::thread::id(), std::memory_order_relaxed);
+    m_.unlock();
+}
 
 void BaglantiKilidi::lock() {
-    if (m_.try_lock()) return;
+    if (try_lock()) return;
     if (!guiIsParcaciginda()) {
         m_.lock();
+        alindi();
         return;
     }
     QElapsedTimer sure;
     sure.start();
     m_.lock();
+    alindi();
     const std::int64_t ns = sure.nsecsElapsed();
     guiBeklemeSayisi.fetch_add(1, std::memory_order_relaxed);
     guiBeklemeToplamNs.fetch_add(ns, std::memory_order_relaxed);
@@ -132,6 +164,9 @@ void guiKilitBeklemesiniSifirla() {
     guiBeklemeToplamNs = 0;
     guiBeklemeEnUzunNs = 0;
 }
+
+VeritabaniKapaliHatasi::VeritabaniKapaliHatasi()
+    : DurumHatasi(QStringLiteral("Veritabanı kapalı.")) {}
 
 SqliteHatasi::SqliteHatasi(int kod, QString sqliteMesaji)
     : Hata(QStringLiteral("Veritabanı hatası: ") + sqliteMesaji),
@@ -200,8 +235,14 @@ ic::BaglantiDurumu::~BaglantiDurumu() {
 }
 
 sqlite3* ic::BaglantiDurumu::kullan() const {
-    if (!db) throw DurumHatasi(kapaliMesaji());
+    if (!db) throw VeritabaniKapaliHatasi();
     return db;
+}
+
+void ic::BaglantiDurumu::girisDenetle() const {
+    if (kapaniyor.load(std::memory_order_acquire) && (kati || !kilit.sende())) {
+        throw VeritabaniKapaliHatasi();
+    }
 }
 
 Ifade::Ifade(std::shared_ptr<ic::BaglantiDurumu> durum, sqlite3_stmt* st, QString sql)
@@ -259,6 +300,7 @@ sqlite3_stmt* Ifade::kullan() const {
 }
 
 Ifade& Ifade::bagla(int konum, const Deger& deger) {
+    durum_->girisDenetle();
     const std::lock_guard kilit(durum_->kilit);
     sqlite3_stmt* st = kullan();
     int kod = SQLITE_OK;
@@ -289,6 +331,7 @@ Ifade& Ifade::bagla(int konum, const Deger& deger) {
 }
 
 Ifade& Ifade::baglaHepsi(const Degerler& degerler) {
+    durum_->girisDenetle();
     const std::lock_guard kilit(durum_->kilit);
     const int beklenen = sqlite3_bind_parameter_count(kullan());
     if (static_cast<int>(degerler.size()) != beklenen) {
@@ -300,12 +343,14 @@ Ifade& Ifade::baglaHepsi(const Degerler& degerler) {
 }
 
 bool Ifade::adim() {
+    durum_->girisDenetle();
     const std::lock_guard kilit(durum_->kilit);
     sqlite3_stmt* st = kullan();
     sqliteOncesiTemizle();
     const int kod = sqlite3_step(st);
     if (kod == SQLITE_ROW) return true;
     if (kod == SQLITE_DONE) return false;
+    kesildiyseKapali(*durum_, kod);
     hataAt(durum_->db, kod);
 }
 
@@ -352,6 +397,7 @@ Satir Ifade::satir() const {
 }
 
 void Ifade::sifirla() {
+    durum_->girisDenetle();
     const std::lock_guard kilit(durum_->kilit);
     sqlite3_stmt* st = kullan();
     sqlite3_reset(st);
@@ -361,7 +407,9 @@ void Ifade::sifirla() {
 // --- HamOkuyucu ------------------------------------------------------------
 
 HamOkuyucu::HamOkuyucu(Ifade& ifade)
-    : ifade_(ifade), kilit_(ifade.durum_->kilit), st_(ifade.kullan()) {}
+    : ifade_(ifade),
+      kilit_((ifade.durum_->girisDenetle(), std::unique_lock<BaglantiKilidi>(ifade.durum_->kilit))),
+      st_(ifade.kullan()) {}
 
 bool HamOkuyucu::adim() {
     // Kilit elde: bağlantı okuyucu yaşadıkça kapanamaz, tutamak geçerlidir.
@@ -369,6 +417,7 @@ bool HamOkuyucu::adim() {
     const int kod = sqlite3_step(st_);
     if (kod == SQLITE_ROW) return true;
     if (kod == SQLITE_DONE) return false;
+    kesildiyseKapali(*ifade_.durum_, kod);
     hataAt(ifade_.durum_->db, kod);
 }
 
@@ -413,13 +462,13 @@ Satir HamOkuyucu::satir() const {
 
 // --- Baglanti --------------------------------------------------------------
 
-Baglanti::Baglanti(const QString& yol, bool olustur)
+Baglanti::Baglanti(const QString& yol, bool olustur, bool yalnizOku)
     : durum_(std::make_shared<ic::BaglantiDurumu>()) {
     durum_->yol = yol;
     sqlite3* db = nullptr;
-    const int kod =
-        sqlite3_open_v2(yol.toUtf8().constData(), &db,
-                        SQLITE_OPEN_READWRITE | (olustur ? SQLITE_OPEN_CREATE : 0), nullptr);
+    const int bayrak = yalnizOku ? SQLITE_OPEN_READONLY
+                                 : SQLITE_OPEN_READWRITE | (olustur ? SQLITE_OPEN_CREATE : 0);
+    const int kod = sqlite3_open_v2(yol.toUtf8().constData(), &db, bayrak, nullptr);
     if (kod != SQLITE_OK) {
         const QString mesaj = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(kod));
         const int genis = db ? sqlite3_extended_errcode(db) : kod;
@@ -429,6 +478,9 @@ Baglanti::Baglanti(const QString& yol, bool olustur)
     sqlite3_extended_result_codes(db, 1);
     // Başka bir bağlantının yazma kilidi: hemen SQLITE_BUSY yerine bir süre beklenir.
     sqlite3_busy_timeout(db, kMesgulBeklemesiMs);
+    durum_->mesgulMs = kMesgulBeklemesiMs;
+    // Kesme sorusu ve okuyucunun kapanışı için; soru yokken payı ölçülemeyecek kadar az.
+    sqlite3_progress_handler(db, kKesmeAraligi, &ilerlemeIsleyicisi, durum_.get());
     durum_->db = db;
 }
 
@@ -437,29 +489,55 @@ Baglanti::~Baglanti() {
 }
 
 void Baglanti::setMesgulBeklemesi(int ms) {
+    durum_->girisDenetle();
     const std::lock_guard kilit(durum_->kilit);
     sqlite3_busy_timeout(durum_->kullan(), ms);
+    durum_->mesgulMs = ms;
+}
+
+bool Baglanti::kapanisiBaslat() {
+    return !durum_->kapaniyor.exchange(true, std::memory_order_acq_rel);
+}
+
+void Baglanti::kes() {
+    const std::lock_guard k(durum_->kesmeKilidi);
+    if (durum_->db) sqlite3_interrupt(durum_->db);
+}
+
+void Baglanti::setOkuyucu() {
+    const std::lock_guard kilit(durum_->kilit);
+    durum_->kati = true;
+}
+
+const std::function<bool()>* Baglanti::kesmeSorusunuKur(const std::function<bool()>* soru) {
+    const std::lock_guard kilit(durum_->kilit);
+    return std::exchange(durum_->kesmeSorusu, soru);
 }
 
 void Baglanti::kapat() {
+    durum_->kapaniyor.store(true, std::memory_order_release);
     const std::lock_guard kilit(durum_->kilit);
     if (!durum_->db) return;
     durum_->onbellek->bosalt();
+    const std::lock_guard k(durum_->kesmeKilidi);
     // Elde tutulan ifadeler varsa bağlantı onlar sonlandırılınca kapanır.
     sqlite3_close_v2(durum_->db);
     durum_->db = nullptr;
 }
 
 sqlite3* Baglanti::birak() {
+    durum_->kapaniyor.store(true, std::memory_order_release);
     const std::lock_guard kilit(durum_->kilit);
     if (!durum_->db) return nullptr;
     durum_->onbellek->bosalt();
+    const std::lock_guard k(durum_->kesmeKilidi);
     sqlite3* db = durum_->db;
     durum_->db = nullptr;
     return db;
 }
 
 void Baglanti::calistir(const QString& sql) {
+    durum_->girisDenetle();
     const std::lock_guard kilit(durum_->kilit);
     sqlite3* db = durum_->kullan();
     char* mesaj = nullptr;
@@ -467,6 +545,10 @@ void Baglanti::calistir(const QString& sql) {
     sqliteOncesiTemizle();
     const int kod = sqlite3_exec(db, metin.constData(), nullptr, nullptr, &mesaj);
     if (kod != SQLITE_OK) {
+        if ((kod & 0xff) == SQLITE_INTERRUPT && durum_->kapaniyor.load()) {
+            sqlite3_free(mesaj);
+            throw VeritabaniKapaliHatasi();
+        }
         const QString m = QString::fromUtf8(mesaj ? mesaj : sqlite3_errstr(kod));
         sqlite3_free(mesaj);
         throw SqliteHatasi(sqlite3_extended_errcode(db), m);
@@ -474,6 +556,7 @@ void Baglanti::calistir(const QString& sql) {
 }
 
 std::int64_t Baglanti::calistir(const QString& sql, const Degerler& parametreler) {
+    durum_->girisDenetle();
     const std::lock_guard kilit(durum_->kilit);
     Ifade ifade = hazirla(sql);
     ifade.baglaHepsi(parametreler);
@@ -483,6 +566,7 @@ std::int64_t Baglanti::calistir(const QString& sql, const Degerler& parametreler
 }
 
 std::vector<Satir> Baglanti::sorgu(const QString& sql, const Degerler& parametreler) {
+    durum_->girisDenetle();
     const std::lock_guard kilit(durum_->kilit);
     Ifade ifade = hazirla(sql);
     ifade.baglaHepsi(parametreler);
@@ -492,6 +576,7 @@ std::vector<Satir> Baglanti::sorgu(const QString& sql, const Degerler& parametre
 }
 
 std::optional<Satir> Baglanti::ilkSatir(const QString& sql, const Degerler& parametreler) {
+    durum_->girisDenetle();
     const std::lock_guard kilit(durum_->kilit);
     Ifade ifade = hazirla(sql);
     ifade.baglaHepsi(parametreler);
@@ -500,6 +585,7 @@ std::optional<Satir> Baglanti::ilkSatir(const QString& sql, const Degerler& para
 }
 
 Ifade Baglanti::hazirla(const QString& sql) {
+    durum_->girisDenetle();
     const std::lock_guard kilit(durum_->kilit);
     sqlite3* db = durum_->kullan();
     if (sqlite3_stmt* hazir = durum_->onbellek->al(sql)) return Ifade(durum_, hazir, sql);
@@ -528,6 +614,7 @@ Ifade Baglanti::hazirla(const QString& sql) {
 }
 
 bool Baglanti::islemde() const {
+    durum_->girisDenetle();
     const std::lock_guard kilit(durum_->kilit);
     return sqlite3_get_autocommit(durum_->kullan()) == 0;
 }
@@ -558,6 +645,7 @@ void Baglanti::geriAl() noexcept {
 }
 
 std::int64_t Baglanti::sonEklenenSatir() const {
+    durum_->girisDenetle();
     const std::lock_guard kilit(durum_->kilit);
     return sqlite3_last_insert_rowid(durum_->kullan());
 }

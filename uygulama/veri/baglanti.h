@@ -6,11 +6,14 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -39,6 +42,14 @@ class SqliteHatasi : public Hata {
   private:
     int kod_;
     QString sqliteMesaji_;
+};
+
+// Kapanan (ya da kapanmakta olan) bağlantıya yapılan çağrı: "Veritabanı kapalı." Şirket değişimi,
+// cihaz kullanıcısı değişimi ya da cihazın çıkarılması veritabanını kapatınca okuyanlar bunu alır;
+// olağan bir durumdur, ekranlar sessizce karşılar.
+class VeritabaniKapaliHatasi : public DurumHatasi {
+  public:
+    VeritabaniKapaliHatasi();
 };
 
 // Bir SQL değeri: NULL, tamsayı, kayan noktalı sayı, metin ya da ikili veri. Bağlarken kolay
@@ -99,15 +110,24 @@ class Satir {
 
 // Bağlantının kilidi. GUI iş parçacığı kilidi başka bir iş parçacığı tutarken almak zorunda
 // kalırsa (pencere o süre donar) bu sayılır: ölçümler ve testler GUI'nin hiç beklemediğini
-// buradan denetler. Özyinelemeli: aynı iş parçacığı iç içe alabilir.
+// buradan denetler. Özyinelemeli: aynı iş parçacığı iç içe alabilir. Kilidi kimin tuttuğu
+// bilinir: okumalar, yazma işleminin içindeyse kendi yazdıklarını görsünler diye yazar
+// bağlantısına gider.
 class BaglantiKilidi {
   public:
     void lock();
-    bool try_lock() { return m_.try_lock(); }
-    void unlock() { m_.unlock(); }
+    bool try_lock();
+    void unlock();
+    // Kilidi bu iş parçacığı mı tutuyor.
+    bool sende() const noexcept {
+        return sahip_.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
 
   private:
+    void alindi() noexcept;
     std::recursive_mutex m_;
+    std::atomic<std::thread::id> sahip_{};
+    int derinlik_ = 0;  // yalnız sahibi dokunur
 };
 
 // GUI iş parçacığının bağlantı kilidi için beklediği kezler (bütün bağlantılarda, sürecin
@@ -119,6 +139,9 @@ struct GuiKilitBeklemesi {
 };
 GuiKilitBeklemesi guiKilitBeklemesi();
 void guiKilitBeklemesiniSifirla();
+
+// Çağıran olay döngüsünün (GUI) iş parçacığında mı; uygulama nesnesi yoksa false.
+bool guiIsParcaciginda();
 
 namespace ic {
 struct IfadeOnbellegi;
@@ -134,7 +157,20 @@ struct BaglantiDurumu {
     // Bağlantı bir iş parçacığında bir işlem yürütürken (anlık görüntünün bir sayfası) öteki
     // iş parçacığı araya giremez: her çağrı ve her işlemin tamamı bunu tutar.
     mutable BaglantiKilidi kilit;
-    sqlite3* kullan() const;  // kapalıysa DurumHatasi
+    // Kapanış başladı: kilidi beklemeden bakılır, yeni çağrı hemen VeritabaniKapaliHatasi alır.
+    std::atomic<bool> kapaniyor{false};
+    // Okuyucu bağlantı: kapanış, kilidi tutan iş parçacığının adımlarını da keser. Yazar
+    // bağlantıda kilidi tutan (işlemini süren) iş parçacığı işini bitirir.
+    bool kati = false;
+    // sqlite3_interrupt ile kapanışın tutamağı aynı anda kullanmaması için (kısa süreli).
+    std::mutex kesmeKilidi;
+    // Kilidi tutan iş parçacığının kesme sorusu; ilerleme işleyicisi sorar.
+    const std::function<bool()>* kesmeSorusu = nullptr;
+    std::atomic<int> mesgulMs{0};
+    sqlite3* kullan() const;  // kapalıysa VeritabaniKapaliHatasi
+    // Çağrının girişinde, kilitten önce: kapanış başladıysa (ve çağıran işini sürdüren kilit
+    // sahibi değilse) VeritabaniKapaliHatasi.
+    void girisDenetle() const;
 };
 }  // namespace ic
 
@@ -219,18 +255,28 @@ class Baglanti {
     static constexpr int kOnbellekKapasitesi = 100;
 
     // Dosyayı okuma-yazma açar (yoksa ve `olustur` ise oluşturur, değilse SQLITE_CANTOPEN);
-    // genişletilmiş sonuç kodları açıktır.
-    explicit Baglanti(const QString& yol, bool olustur = true);
+    // `yalnizOku` ise salt okunur açar (dosya var olmalı). Genişletilmiş sonuç kodları açıktır.
+    explicit Baglanti(const QString& yol, bool olustur = true, bool yalnizOku = false);
     ~Baglanti();
     Baglanti(const Baglanti&) = delete;
     Baglanti& operator=(const Baglanti&) = delete;
 
     const QString& yol() const { return durum_->yol; }
-    bool acik() const { return durum_->db != nullptr; }
+    // Kapanış başlamadıysa açıktır (kilit beklenmez).
+    bool acik() const { return !durum_->kapaniyor.load(std::memory_order_acquire); }
     // Başka bağlantının kilidi için bekleme süresi; 0 beklemeden SQLITE_BUSY.
     void setMesgulBeklemesi(int ms);
+    int mesgulBeklemesi() const { return durum_->mesgulMs.load(std::memory_order_relaxed); }
     // Bir kez kapatır; sonraki çağrılar bir şey yapmaz.
     void kapat();
+    // Kapanışı başlatır (beklemez, kilit almaz): bundan sonra gelen çağrılar hemen
+    // VeritabaniKapaliHatasi alır; okuyucuda kilidi tutan okumanın adımları da kesilir. Kapanış
+    // zaten başlamışsa false.
+    bool kapanisiBaslat();
+    // Yürüyen SQLite adımını hemen keser (sqlite3_interrupt; beklemez, her iş parçacığından).
+    void kes();
+    // Okuyucu bağlantı: kapanış başlayınca kilidi tutan okuma da kesilir (bkz. BaglantiDurumu).
+    void setOkuyucu();
     // Önbellekteki ifadeleri sonlandırır ve tutamağı bırakır: bağlantı bundan sonra kapalıdır,
     // tutamağı çağıran sqlite3_close_v2 ile (başka bir iş parçacığında da) kapatır. Kapalıysa
     // nullptr.
@@ -271,8 +317,27 @@ class Baglanti {
     // kullanamaz, bekler. Aynı iş parçacığı iç içe alabilir. Birden çok çağrıyı (ya da bir
     // nesnenin durumunu) başka bir iş parçacığının işlemine karşı bir bütün tutmak için.
     std::unique_lock<BaglantiKilidi> kilitle() const {
+        durum_->girisDenetle();
         return std::unique_lock<BaglantiKilidi>(durum_->kilit);
     }
+    // Kapanış başlamış olsa da kilitler (bağlantı henüz kapanmadıysa kilit sahibi çağrılarını
+    // sürdürebilir): kapanıştan önce sıraya girmiş yazımlar için.
+    std::unique_lock<BaglantiKilidi> kapanisaRagmenKilitle() const {
+        return std::unique_lock<BaglantiKilidi>(durum_->kilit);
+    }
+    // Kilit boştaysa alır (beklemez); alınamadıysa ya da kapanış başladıysa kilitsiz döner.
+    std::unique_lock<BaglantiKilidi> kilitlemeyiDene() const {
+        std::unique_lock<BaglantiKilidi> k(durum_->kilit, std::defer_lock);
+        if (acik()) static_cast<void>(k.try_lock());
+        return k;
+    }
+    // Kilidi bu iş parçacığı mı tutuyor.
+    bool kilitSende() const { return durum_->kilit.sende(); }
+
+    // Kilidi tutan iş parçacığının kesme sorusu: tutuldukça SQLite her birkaç bin adımda bir
+    // sorar, true derse yürüyen adım SQLITE_INTERRUPT ile biter. Kilit tutulurken kurulur; önceki
+    // soru döner (geri koymak için).
+    const std::function<bool()>* kesmeSorusunuKur(const std::function<bool()>* soru);
 
     std::int64_t sonEklenenSatir() const;
     sqlite3* tutamak() const { return durum_->kullan(); }

@@ -8,9 +8,49 @@
 #include "veri/dosya.h"
 #include "veri/sema.h"
 
+// SQLCipher'ın dışa açık ama başlıkta bildirilmeyen işlevi: bağlantının `nDb` numaralı
+// veritabanının türetilmiş ham anahtarı (x'<anahtar><tuz>'); türetme olmadıysa parolayı verir.
+// Gösterici SQLCipher'ın kendi belleğidir.
+extern "C" void sqlcipherCodecGetKey(sqlite3* db, int nDb, void** zKey, int* nKey);
+
 namespace lorbek {
 
+QThreadPool& yazmaKuyrugu() {
+    // Tek iş parçacığı: yazımlar istendikleri sırayla.
+    static QThreadPool* havuz = [] {
+        auto* h = new QThreadPool;
+        h->setMaxThreadCount(1);
+        return h;
+    }();
+    return *havuz;
+}
+
 namespace {
+
+// WAL okuyucusu yazarı beklemez; meşgulü yalnız WAL'ın kısa anlarında görür.
+constexpr int kOkuyucuBeklemesiMs = 100;
+
+// SQLCipher'ın ham anahtar biçimi: x' + 32 baytlık anahtar ve 16 baytlık tuz onaltılık + '.
+constexpr qsizetype kHamAnahtarUzunlugu = 3 + 64 + 32;
+
+bool hamAnahtarMi(const QByteArray& a) {
+    return a.size() == kHamAnahtarUzunlugu && a.startsWith("x'") && a.endsWith('\'');
+}
+
+// Bağlantının `sira` numaralı veritabanının (0 ana, 2 ilk bağlanan) türetilmiş ham anahtarı; henüz
+// türetilmediyse boş.
+QByteArray hamAnahtar(Baglanti& db, int sira) {
+    const auto kilit = db.kilitle();
+    void* k = nullptr;
+    int n = 0;
+    sqlcipherCodecGetKey(db.tutamak(), sira, &k, &n);
+    QByteArray a = k && n > 0 ? QByteArray(static_cast<const char*>(k), n) : QByteArray();
+    if (!hamAnahtarMi(a)) {
+        sifirla(a);
+        return {};
+    }
+    return a;
+}
 
 // Sayfa önbelleği (KiB, eksi): şifreli sayfayı her okumada yeniden çözmek yerine çözülmüşü
 // bellekte tutar; bağlı profil de aynısını alır (ürün listesi profildedir).
@@ -59,6 +99,79 @@ void sifreliAc(Baglanti& db, const QString& anahtar) {
     db.calistir(QStringLiteral("SELECT count(*) FROM sqlite_master"));
 }
 
+// Yazarın ham anahtarıyla yalnız okuyan bağlantı: anahtar türetmesi yok (ham anahtar doğrudan
+// kullanılır), salt okunur açılır ve yazım (geçici tablolar da) reddedilir. Bağladığı profil de
+// salt okunurdur.
+std::unique_ptr<Baglanti> okuyucuAc(const QString& yol, const QByteArray& hamAnahtar) {
+    auto db = std::make_unique<Baglanti>(yol, false, true);
+    try {
+        db->setOkuyucu();
+        db->calistir(QStringLiteral("PRAGMA cipher = 'sqlcipher'"));
+        db->calistir(QStringLiteral("PRAGMA legacy = 4"));
+        {
+            const auto kilit = db->kilitle();
+            const int kod = sqlite3_key(db->tutamak(), hamAnahtar.constData(),
+                                        static_cast<int>(hamAnahtar.size()));
+            if (kod != SQLITE_OK) {
+                throw SqliteHatasi(kod, QString::fromUtf8(sqlite3_errstr(kod)));
+            }
+        }
+        db->calistir(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        db->calistir(QStringLiteral("PRAGMA cache_size = %1").arg(kSayfaOnbellegi));
+        db->calistir(QStringLiteral("PRAGMA query_only = 1"));
+        db->setMesgulBeklemesi(kOkuyucuBeklemesiMs);
+    } catch (...) {
+        db->kapat();
+        throw;
+    }
+    return db;
+}
+
+// Profil dosyasının ham anahtarı, yazarın kilidi dışında: dosya geçici bir bağlantıda parolayla
+// açılır (PBKDF2 burada), türetilen anahtar alınır. Yanlış parola SqliteHatasi (SQLITE_NOTADB).
+// Olmayan dosya burada oluşur: tuzu ilk sayfaya yazılır, yazar aynı tuzla bağlar.
+QByteArray profilAnahtariniTuret(const QString& yol, const QString& parola, int mesgulMs) {
+    Baglanti db(yol);
+    try {
+        db.setMesgulBeklemesi(mesgulMs);
+        sifreliAc(db, parola);
+        QByteArray anahtar = hamAnahtar(db, 0);
+        if (anahtar.isEmpty()) {
+            // Boş dosya: hiç sayfa okunmadı, anahtar türetilmedi. WAL'a geçiş ilk sayfayı yazar.
+            db.calistir(QStringLiteral("PRAGMA journal_mode = WAL"));
+            anahtar = hamAnahtar(db, 0);
+        }
+        if (anahtar.isEmpty()) {
+            throw DurumHatasi(QStringLiteral("Profil anahtarı türetilemedi."));
+        }
+        db.kapat();
+        return anahtar;
+    } catch (...) {
+        db.kapat();
+        throw;
+    }
+}
+
+// `g` olarak ham anahtarla bağlar; anahtar bağlama boyunca SQLite'a kopyalanmadan verilir.
+void hamAnahtarlaBagla(Baglanti& db, const QString& yol, const QByteArray& anahtar) {
+    const auto kilit = db.kilitle();
+    sqlite3* h = db.tutamak();
+    sqlite3_stmt* st = nullptr;
+    int kod = sqlite3_prepare_v2(h, "ATTACH DATABASE ? AS g KEY ?", -1, &st, nullptr);
+    if (kod == SQLITE_OK) {
+        const QByteArray y = yol.toUtf8();
+        sqlite3_bind_text(st, 1, y.constData(), static_cast<int>(y.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(st, 2, anahtar.constData(), static_cast<int>(anahtar.size()),
+                          SQLITE_STATIC);
+        kod = sqlite3_step(st);
+        if (kod == SQLITE_DONE) kod = SQLITE_OK;
+    }
+    const int genis = kod == SQLITE_OK ? SQLITE_OK : sqlite3_extended_errcode(h);
+    const QString mesaj = QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_finalize(st);
+    if (kod != SQLITE_OK) throw SqliteHatasi(genis, mesaj);
+}
+
 }  // namespace
 
 QString aramaMetni(QStringView metin) {
@@ -92,7 +205,12 @@ const QStringList& Veritabani::yonlenenAnahtarlar() {
 Veritabani::Veritabani(std::unique_ptr<Baglanti> db, QString yol, Saat saat)
     : db_(std::move(db)), yol_(std::move(yol)), saat_(std::move(saat)) {}
 
-Veritabani::~Veritabani() = default;
+Veritabani::~Veritabani() {
+    // Okuyucular önce kapanır: yazarın kapanışı son kapanış olsun, WAL dosyaya işlensin.
+    okuyuculariKapat();
+    db_->kapat();
+    anahtarlariSil();
+}
 
 QCoro::Task<std::shared_ptr<Veritabani>> Veritabani::ac(QString anahtar, QString yol, Saat saat) {
     // Boş anahtar SQLCipher'da şifresiz dosya demektir: hiç açılmaz.
@@ -125,10 +243,24 @@ std::shared_ptr<Veritabani> Veritabani::acEszamanli(const QString& anahtar, cons
     }
     std::shared_ptr<Veritabani> vt(new Veritabani(std::move(baglanti), yol, std::move(saat)));
     try {
+        // Okuyucular yazarın türettiği anahtarla açılır; anahtar hemen silinir (okuyucular bir daha
+        // açılmaz).
+        QByteArray anahtar = hamAnahtar(*vt->db_, 0);
+        if (anahtar.isEmpty()) throw DurumHatasi(QStringLiteral("Veritabanı anahtarı alınamadı."));
+        try {
+            vt->guiOkuyucu_.db = okuyucuAc(yol, anahtar);
+            vt->isciOkuyucu_.db = okuyucuAc(yol, anahtar);
+        } catch (...) {
+            sifirla(anahtar);
+            throw;
+        }
+        sifirla(anahtar);
+        const auto kilit = vt->db_->kilitle();
         if (vt->metaOku(QStringLiteral("meta"), QStringLiteral("paylasimli")) == u"1") {
             vt->paylasimli_ = true;
             vt->bosProfil();
         }
+        vt->yayinla(std::nullopt, {});
     } catch (...) {
         vt->kapat();
         throw;
@@ -174,9 +306,19 @@ QString Veritabani::metaTablosu(const QString& anahtar) const {
 }
 
 std::optional<QString> Veritabani::meta(const QString& anahtar) {
-    // Biçim başka bir iş parçacığında değişebilir: tablonun seçimi ve okuma bir bütün.
+    // Yazma işleminin içindeki okuma kendi yazdıklarını görür.
+    if (db_->kilitSende()) return metaOkuBaglanti(*db_, metaTablosu(anahtar), anahtar);
+    if (Okuyucu* o = okuyucuSec()) {
+        // Biçim başka bir iş parçacığında değişebilir: okuyucunun uyduğu biçim tabloyu seçer,
+        // uyma ve okuma bir bütün.
+        const auto kilit = o->db->kilitle();
+        if (uydur(*o)) {
+            const bool yonlenir = o->paylasimli && yonlenenAnahtarlar().contains(anahtar);
+            return metaOkuBaglanti(*o->db, yonlenir ? kGoruntuMeta : kAnaMeta, anahtar);
+        }
+    }
     const auto kilit = db_->kilitle();
-    return metaOku(metaTablosu(anahtar), anahtar);
+    return metaOkuBaglanti(*db_, metaTablosu(anahtar), anahtar);
 }
 
 std::optional<qint64> Veritabani::metaTamsayi(const QString& anahtar) {
@@ -193,8 +335,13 @@ void Veritabani::metaYaz(const QString& anahtar, const std::optional<QString>& d
 }
 
 std::optional<QString> Veritabani::metaOku(const QString& tablo, const QString& anahtar) {
+    return metaOkuBaglanti(okuyucu(), tablo, anahtar);
+}
+
+std::optional<QString> Veritabani::metaOkuBaglanti(Baglanti& db, const QString& tablo,
+                                                   const QString& anahtar) {
     tabloDenetle(tablo);
-    const auto satir = db_->ilkSatir(
+    const auto satir = db.ilkSatir(
         QStringLiteral("SELECT deger FROM ") + tablo + QStringLiteral(" WHERE anahtar = ?"),
         {anahtar});
     if (!satir) return std::nullopt;
@@ -217,22 +364,72 @@ void Veritabani::metaYazTablo(const QString& tablo, const QString& anahtar,
 
 // --- yaşam -----------------------------------------------------------------
 
+bool Veritabani::kapanisiBaslat() {
+    const bool ilk = db_->kapanisiBaslat();
+    for (Okuyucu* o : {&guiOkuyucu_, &isciOkuyucu_}) {
+        if (!o->db) continue;
+        o->db->kapanisiBaslat();
+        o->db->kes();
+    }
+    return ilk;
+}
+
+void Veritabani::okuyuculariKapat() {
+    for (Okuyucu* o : {&guiOkuyucu_, &isciOkuyucu_}) {
+        if (o->db) o->db->kapat();
+    }
+}
+
+void Veritabani::anahtarlariSil() {
+    const std::lock_guard k(profilKilidi_);
+    sifirla(okumaDurumu_.profilAnahtari);
+}
+
 void Veritabani::kapat() {
+    kapanisiBaslat();
+    okuyuculariKapat();
     db_->kapat();
+    anahtarlariSil();
 }
 
 QCoro::Task<> Veritabani::kapatArkada() {
-    sqlite3* tutamak = db_->birak();
-    if (!tutamak) co_return;
-    auto kapama = isParcacigindaCalistir([tutamak] { sqlite3_close_v2(tutamak); });
+    if (!kapanisiBaslat()) co_return;
+    auto self = shared_from_this();
+    // GUI okuyucusu yalnız GUI'nindir: beklemeden kapanır.
+    if (guiOkuyucu_.db && guiIsParcaciginda()) guiOkuyucu_.db->kapat();
+    // İş parçacığı okuyucusunun süren okuması kesildi; kilidini bırakınca kapanır. Yazar, kuyrukta
+    // önce sırası gelen yazımlardan ve arka plandaki işin işleminden sonra kapanır.
+    auto kapama = yazmaKuyrugundaCalistir([self] {
+        self->okuyuculariKapat();
+        self->db_->kapat();
+        self->anahtarlariSil();
+    });
     co_await kapama;
+}
+
+void Veritabani::dosyalariSil(const QString& yol) {
+    for (const char* ek : {"", "-wal", "-shm", "-journal"}) dosyaSil(yol + QLatin1String(ek));
 }
 
 void Veritabani::sil() {
     // Ek dosyalarına dokunulmaz: onları hesabın ek klasörüyle birlikte silen (cihazı çıkarma,
     // iptal edilen cihazın temizliği) GUI iş parçacığını tutmadan siler.
     kapat();
-    for (const char* ek : {"", "-wal", "-shm", "-journal"}) dosyaSil(yol_ + QLatin1String(ek));
+    dosyalariSil(yol_);
+}
+
+QCoro::Task<> Veritabani::silArkada() {
+    auto self = shared_from_this();
+    auto kapama = kapatArkada();
+    co_await kapama;
+    // Kapanış başka bir çağrıda sürüyor olabilir: dosyalar yazarın kapanışından sonra silinir
+    // (kapanış aynı kuyrukta önce çalışır).
+    auto silme = yazmaKuyrugundaCalistir([self] {
+        self->okuyuculariKapat();
+        self->db_->kapat();
+        dosyalariSil(self->yol_);
+    });
+    co_await silme;
 }
 
 void Veritabani::sunucuSaatiniIsle(An an) {
@@ -326,6 +523,104 @@ void Veritabani::gAyir() {
         profilId_.reset();
     }
     if (gBagli()) db_->calistir(QStringLiteral("DETACH DATABASE g"));
+    // Okuyucular profili bırakır (paylaşımlı biçimde boş profile geçer).
+    yayinla(std::nullopt, {});
+}
+
+void Veritabani::yayinla(std::optional<QString> profilYolu, QByteArray profilAnahtari) {
+    {
+        const std::lock_guard k(profilKilidi_);
+        ++okumaDurumu_.nesil;
+        okumaNesli_.store(okumaDurumu_.nesil, std::memory_order_relaxed);
+        okumaDurumu_.paylasimli = paylasimli_;
+        okumaDurumu_.profilYolu = std::move(profilYolu);
+        sifirla(okumaDurumu_.profilAnahtari);
+        okumaDurumu_.profilAnahtari = std::move(profilAnahtari);
+    }
+    okuyuculariUydur();
+}
+
+void Veritabani::okuyuculariUydur() {
+    // Okuyucular eski profili beklemeden bırakır (dosyası açık kalmasın: başka bir bağlantı onu
+    // tek başına açabilsin, silinebilsin). Okuması süren iş parçacığı okuyucusu işi bitince,
+    // bir sonraki kullanımında uyar.
+    try {
+        if (isciOkuyucu_.db) {
+            const auto kilit = isciOkuyucu_.db->kilitlemeyiDene();
+            if (kilit.owns_lock()) uydur(isciOkuyucu_);
+        }
+    } catch (const DurumHatasi&) {
+        // Kapanıyor: okuyucu kapanışta bırakır.
+    }
+    if (!guiOkuyucu_.db) return;
+    if (guiIsParcaciginda()) {
+        guiOkuyucuyuUydur();
+    } else if (auto* dongu = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(
+            dongu,
+            [zayif = weak_from_this()] {
+                if (const auto vt = zayif.lock()) vt->guiOkuyucuyuUydur();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void Veritabani::guiOkuyucuyuUydur() {
+    try {
+        const auto kilit = guiOkuyucu_.db->kilitle();
+        uydur(guiOkuyucu_);
+    } catch (const DurumHatasi&) {
+        // Kapanıyor.
+    }
+}
+
+int Veritabani::okumaNesli() const {
+    return okumaNesli_.load(std::memory_order_relaxed);
+}
+
+Veritabani::Okuyucu* Veritabani::okuyucuSec() {
+    Okuyucu* o = guiIsParcaciginda() ? &guiOkuyucu_ : &isciOkuyucu_;
+    return o->db ? o : nullptr;
+}
+
+Baglanti& Veritabani::okuyucu() {
+    if (db_->kilitSende()) return *db_;
+    if (Okuyucu* o = okuyucuSec()) {
+        const auto kilit = o->db->kilitle();
+        if (uydur(*o)) return *o->db;
+    }
+    return *db_;
+}
+
+bool Veritabani::uydur(Okuyucu& o) {
+    OkumaDurumu d;
+    {
+        const std::lock_guard k(profilKilidi_);
+        if (okumaDurumu_.nesil == o.nesil) return o.okur;
+        d = okumaDurumu_;
+    }
+    // Paylaşımlı biçimde oturum yokken yazarın `g`si bellekteki profildir: o bağlantıya özeldir,
+    // okuyucu onu göremez; okumalar yazara gider (oturum yokken arka planda uzun iş de yoktur).
+    const bool okur = !(d.paylasimli && !d.profilYolu);
+    Baglanti& db = *o.db;
+    try {
+        if (db.ilkSatir(QStringLiteral("SELECT 1 FROM pragma_database_list WHERE name = 'g'"))) {
+            db.calistir(QStringLiteral("DETACH DATABASE g"));
+        }
+        if (d.profilYolu) {
+            hamAnahtarlaBagla(db, *d.profilYolu, d.profilAnahtari);
+            db.calistir(QStringLiteral("PRAGMA g.cache_size = %1").arg(kSayfaOnbellegi));
+        }
+        o.nesil = d.nesil;
+        o.paylasimli = d.paylasimli;
+        o.okur = okur;
+    } catch (const SqliteHatasi&) {
+        // Okuyucunun süren bir okuması `g`yi tutuyor (ayrılamaz): bir sonraki kullanımda yeniden
+        // denenir; o zamana dek okumalar yazara gider.
+        o.okur = false;
+    }
+    sifirla(d.profilAnahtari);
+    return o.okur;
 }
 
 void Veritabani::bosProfil() {
@@ -346,6 +641,14 @@ void Veritabani::paylasimliyaDonustur() {
         std::rethrow_exception(hata);
     }
     paylasimli_ = true;
+    // Okuyucular aynı profili yeniden bağlar (ana şemanın görüntü tabloları gitti).
+    const std::optional<QString> yol = profilYolu();
+    QByteArray anahtar;
+    {
+        const std::lock_guard k(profilKilidi_);
+        if (yol) anahtar = okumaDurumu_.profilAnahtari;
+    }
+    yayinla(yol, std::move(anahtar));
 }
 
 void Veritabani::goruntuyuTasi() {
@@ -397,13 +700,23 @@ bool Veritabani::profilBagla(const QString& profilYolu, const QString& profilAna
         throw ArgumanHatasi(QStringLiteral("profilAnahtari"), QVariant(),
                             QStringLiteral("Profil anahtarı boş olamaz."));
     }
+    // Anahtar türetmesi (PBKDF2, yüz milisaniyeler) yazarın kilidi dışında: o sürede arka plandaki
+    // yazımlar ve okumalar sürer. Yanlış anahtar burada ortaya çıkar; hatası aşağıda, bağlamanın
+    // başarısızlığı gibi işlenir.
+    QByteArray hamAnahtar;
+    std::exception_ptr turetmeHatasi;
+    try {
+        hamAnahtar = profilAnahtariniTuret(profilYolu, profilAnahtari, db_->mesgulBeklemesi());
+    } catch (...) {
+        turetmeHatasi = std::current_exception();
+    }
     // Bağlama bir bütündür: arka plandaki bir sayfa yazımı ayrılmış ya da yarı bağlanmış profili
     // görmez (nesli bağlantının kilidi altında okur).
     const auto kilit = db_->kilitle();
     gAyir();
     try {
-        db_->calistir(QStringLiteral("ATTACH DATABASE ? AS g KEY ?"), {profilYolu, profilAnahtari});
-        // Yanlış anahtar burada ortaya çıkar.
+        if (turetmeHatasi) std::rethrow_exception(turetmeHatasi);
+        hamAnahtarlaBagla(*db_, profilYolu, hamAnahtar);
         db_->calistir(QStringLiteral("SELECT count(*) FROM g.sqlite_master"));
         db_->calistir(QStringLiteral("PRAGMA g.journal_mode = WAL"));
         db_->calistir(QStringLiteral("PRAGMA g.cache_size = %1").arg(kSayfaOnbellegi));
@@ -413,12 +726,16 @@ bool Veritabani::profilBagla(const QString& profilYolu, const QString& profilAna
         } else {
             goruntuSemasiKur(*db_, QStringLiteral("g"));
         }
-        const std::lock_guard k(profilKilidi_);
-        profilYolu_ = profilYolu;
-        profilId_ = profilId;
+        {
+            const std::lock_guard k(profilKilidi_);
+            profilYolu_ = profilYolu;
+            profilId_ = profilId;
+        }
+        yayinla(profilYolu, std::move(hamAnahtar));
         return dizinGuncel;
     } catch (...) {
         const auto hata = std::current_exception();
+        sifirla(hamAnahtar);
         gAyir();
         if (paylasimli_) bosProfil();
         std::rethrow_exception(hata);
@@ -439,9 +756,13 @@ QCoro::Task<> Veritabani::profilDiziniKur(std::shared_ptr<Veritabani> vt, int ne
         // Adım ve denetimi aynı kilit altında: adım sürerken profil değişmez, kapanış beklemez.
         auto adim = isParcacigindaCalistir([vt, kurulum, nesil] {
             Baglanti& db = vt->db();
-            const auto kilit = db.kilitle();
-            if (!vt->acik() || vt->baglamaNesli() != nesil) return true;
-            return db.islem([&] { return kurulum->adim(db); });
+            try {
+                const auto kilit = db.kilitle();
+                if (!vt->acik() || vt->baglamaNesli() != nesil) return true;
+                return db.islem([&] { return kurulum->adim(db); });
+            } catch (const VeritabaniKapaliHatasi&) {
+                return true;  // kapanan veritabanında kurulum biter (açılışta tamamlanır)
+            }
         });
         bitti = co_await adim;
     }

@@ -1,6 +1,14 @@
 #pragma once
 // Bir şirketin şifreli yerel veritabanı: açılış, meta tablosu, giden kuyruğu, ürün yazımı,
 // silme ve paylaşımlı cihaz biçimi (kullanıcı profili `g` olarak bağlanır).
+//
+// Bağlantılar: aynı dosyaya (WAL) üç bağlantı. Yazar (`db()`) bütün yazımları ve yazma işleminin
+// içindeki okumaları yapar; GUI okuyucusu yalnız GUI iş parçacığınındır (kilidini başka kimse
+// almaz, GUI hiç beklemez); iş parçacığı okuyucusu arka plandaki okumaları (defter, arama, katalog)
+// kendi kilidiyle paylaştırır. Okuyucular yalnız okur (query_only) ve yazarın türettiği anahtarla
+// açılır (ikinci bir anahtar türetmesi yok). `okuyucu()` çağıranın iş parçacığına göre doğru
+// bağlantıyı verir; `meta` de onunla okur. GUI'nin yazımları `yaz` ile yazma kuyruğunda çalışır,
+// GUI sonucu bekler.
 
 #include <qcoro/qcorotask.h>
 #include <QString>
@@ -13,6 +21,7 @@
 #include "json.h"
 #include "saat.h"
 #include "veri/baglanti.h"
+#include "veri/yazma_kuyrugu.h"
 
 namespace lorbek {
 
@@ -25,7 +34,7 @@ class SiraDegisti : public Hata {
 // Adın arama anahtarı: İ → i, I → ı, sonra küçük harf.
 QString aramaMetni(QStringView metin);
 
-class Veritabani {
+class Veritabani : public std::enable_shared_from_this<Veritabani> {
   public:
     // Paylaşımlı biçimde `g` şemasına yönlenen meta anahtarları, sırayla.
     static const QStringList& yonlenenAnahtarlar();
@@ -46,9 +55,25 @@ class Veritabani {
     Veritabani& operator=(const Veritabani&) = delete;
     ~Veritabani();
 
-    // Açık bağlantı; öteki modüller SQL'lerini bunun üzerinde çalıştırır.
+    // Yazar bağlantı: yazımlar ve yazma işleminin içindeki okumalar. Arka planda bir iş (anlık
+    // görüntünün bir sayfası) kilidini tutuyor olabilir: GUI iş parçacığı bunu kullanmaz, okumak
+    // için okuyucu(), yazmak için yaz().
     Baglanti& db() { return *db_; }
+    // Bu iş parçacığının okuyacağı bağlantı: yazarın kilidini tutan (işlemindeki) iş parçacığına
+    // yazar, GUI iş parçacığına GUI okuyucusu, ötekilere iş parçacığı okuyucusu. Profil
+    // değiştiyse okuyucu onu önce yeniden bağlar. Kapanış başladıysa VeritabaniKapaliHatasi.
+    Baglanti& okuyucu();
+    // İş parçacığı okuyucusunun profil neslinden beri profil değişti mi (kesilebilir okumalar
+    // için: kullanıcı değişince eski kullanıcının okuması kesilir).
+    int okumaNesli() const;
+    bool okumaNesliDegisti(int nesil) const { return okumaNesli() != nesil; }
+    // `is(Veritabani&)` yazma kuyruğunda, yazarın kilidi altında çalışır; sonucu ya da hatası
+    // bekleyene döner. İş gereken her şeyi değer olarak yakalar (GUI nesnelerine dokunmaz). Kapanış
+    // başlamadan istenen yazım kapanıştan önce çalışır.
+    template <class F>
+    QCoro::Task<std::invoke_result_t<F&, Veritabani&>> yaz(F is);
     const QString& yol() const { return yol_; }
+    // Kapanış başlamadıysa açıktır; beklemez.
     bool acik() const { return db_->acik(); }
     bool paylasimli() const { return paylasimli_; }
     // Bağlı profil; profil bir iş parçacığında bağlanırken GUI de okur (kopya).
@@ -69,14 +94,19 @@ class Veritabani {
                       const std::optional<QString>& deger);
 
     // --- yaşam ------------------------------------------------------------
-    // Bir kez kapatır; sonraki çağrılar bir şey yapmaz.
+    // Bir kez kapatır; sonraki çağrılar bir şey yapmaz. Yerinde kapatır: arka plandaki bir yazımı
+    // bekleyebilir, GUI iş parçacığında kapatArkada yeğlenir.
     void kapat();
-    // Kapatır; kapanışın diske yazması (WAL denetim noktası, fsync) bir iş parçacığında olur.
-    // Bağlantı çağrı döner dönmez kapalıdır; görev kapanış bitince biter.
+    // Kapatır: bağlantılar çağrı döner dönmez kapalıdır (yeni çağrı hemen VeritabaniKapaliHatasi
+    // alır), iş parçacığı okuyucusunun süren okuması kesilir; yazarın kapanışı (kuyruktaki
+    // yazımlardan sonra WAL denetim noktası, fsync) yazma kuyruğunda olur. GUI hiçbir kilidi
+    // beklemez; görev kapanış bitince biter.
     QCoro::Task<> kapatArkada();
     // Bağlantıyı kapatır ve veritabanı dosyalarını (eşlik dosyalarıyla) siler; ek dosyalarına
-    // dokunmaz (hesabın ek klasörüyle silinirler).
+    // dokunmaz (hesabın ek klasörüyle silinirler). Dosyalar kapanış bittikten sonra silinir.
     void sil();
+    // sil gibi; kapanış kapatArkada ile, silme bir iş parçacığında.
+    QCoro::Task<> silArkada();
 
     // Sunucunun bildirdiği zamanı UTC metni olarak saklar (kendi işlemiyle); yanına cihaz
     // saatinin o anki farkını ("saat_farki", mikrosaniye, cihaz eksi hizmet) yazar.
@@ -152,6 +182,21 @@ class Veritabani {
                         std::int64_t kullaniciId, const QString& tur, const SiraliJson& zarf);
 
   private:
+    // Okuyucuların görmesi gereken `g`: yazar her değişiminde yayımlar, okuyucu bir sonraki
+    // kullanımında buna uyar.
+    struct OkumaDurumu {
+        int nesil = 0;
+        bool paylasimli = false;
+        std::optional<QString> profilYolu;
+        QByteArray profilAnahtari;  // SQLCipher'ın ham anahtarı (x'...'); gizli
+    };
+    struct Okuyucu {
+        std::unique_ptr<Baglanti> db;
+        int nesil = -1;  // uyduğu okuma durumu
+        bool paylasimli = false;
+        bool okur = false;  // okumalar bunda mı (değilse yazarda)
+    };
+
     Veritabani(std::unique_ptr<Baglanti> db, QString yol, Saat saat);
     // Açılışın kendisi; ac onu bir iş parçacığında çalıştırır.
     static std::shared_ptr<Veritabani> acEszamanli(const QString& anahtar, const QString& yol,
@@ -161,19 +206,58 @@ class Veritabani {
     void goruntuyuTasi();
     void gAyir();
     bool gBagli();
+    // Yazarın `g`sini okuyuculara yayımlar (yazarın kilidi altında).
+    void yayinla(std::optional<QString> profilYolu, QByteArray profilAnahtari);
+    void okuyuculariUydur();
+    void guiOkuyucuyuUydur();
+    // Çağıranın iş parçacığının okuyucusu; yoksa (okuyucusuz açılış) boş.
+    Okuyucu* okuyucuSec();
+    // Okuyucuyu son yayımlanan duruma uydurur (okuyucunun kilidi tutulurken); okumalar bu
+    // okuyucuda yapılabilirse true, yazarda yapılmalıysa false.
+    bool uydur(Okuyucu& o);
+    std::optional<QString> metaOkuBaglanti(Baglanti& db, const QString& tablo,
+                                           const QString& anahtar);
+    // Kapanışı başlatır: bayraklar ve okuyucunun kesilmesi. Zaten başladıysa false.
+    bool kapanisiBaslat();
+    void okuyuculariKapat();
+    void anahtarlariSil();
+    static void dosyalariSil(const QString& yol);
 
+    // Yazar okuyuculardan sonra kapanır (son bağlantının kapanışı WAL'ı dosyaya işler): okuyucular
+    // sonra tanımlanır, önce yok edilir.
     std::unique_ptr<Baglanti> db_;
     QString yol_;
     Saat saat_;
     // Biçim iş parçacığında değişebilir, GUI okur.
     std::atomic<bool> paylasimli_ = false;
-    // Profil alanları bağlantının kilidi altında yazılır; okuyan GUI kilidi beklemesin diye
-    // kendi kilitleri de vardır.
+    // Profil alanları ve okuma durumu bağlantının kilidi altında yazılır; okuyan GUI kilidi
+    // beklemesin diye kendi kilitleri de vardır (yalnız kopyalanırken tutulur).
     mutable std::mutex profilKilidi_;
     std::optional<QString> profilYolu_;
     std::optional<QString> profilId_;
+    OkumaDurumu okumaDurumu_;
+    std::atomic<int> okumaNesli_ = 0;  // okumaDurumu_.nesil, kilitsiz okunsun diye
     // Arka plandaki sayfa yazımı da okur.
     std::atomic<int> baglamaNesli_ = 0;
+    Okuyucu guiOkuyucu_;
+    Okuyucu isciOkuyucu_;
 };
+
+template <class F>
+QCoro::Task<std::invoke_result_t<F&, Veritabani&>> Veritabani::yaz(F is) {
+    auto self = shared_from_this();
+    if (!acik()) throw VeritabaniKapaliHatasi();
+    auto gorev = yazmaKuyrugundaCalistir([self, is = std::move(is)]() mutable {
+        // Kuyruktaki sırası kapanıştan önce gelen yazım kapanıştan önce biter: kapanış aynı
+        // kuyrukta, ondan sonra çalışır.
+        const auto kilit = self->db_->kapanisaRagmenKilitle();
+        return is(*self);
+    });
+    if constexpr (std::is_void_v<std::invoke_result_t<F&, Veritabani&>>) {
+        co_await gorev;
+    } else {
+        co_return co_await gorev;
+    }
+}
 
 }  // namespace lorbek

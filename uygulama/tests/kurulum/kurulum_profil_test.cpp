@@ -22,7 +22,8 @@ constexpr qint64 kKasiyer = 6;
 
 // Süreçte açılan her bağlantının profil bağlama ve biçim dönüşümü ifadelerini ve hangi iş
 // parçacığında çalıştıklarını kaydeder (SQLite'ın otomatik uzantısı ve ifade izi; yalnız SQL
-// metni, bağlanan değerler değil).
+// metni, bağlanan değerler değil). Salt okunur bağlantılar (okuyucular) sayılmaz: onlar profili
+// yazarın türettiği ham anahtarla, türetmesiz bağlar; GUI okuyucusu bunu GUI'de yapar.
 class BaglamaIzi {
   public:
     struct Kayit {
@@ -51,7 +52,10 @@ class BaglamaIzi {
         sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &BaglamaIzi::iz, nullptr);
         return SQLITE_OK;
     }
-    static int iz(unsigned, void*, void*, void* x) {
+    static int iz(unsigned, void*, void* p, void* x) {
+        if (sqlite3_db_readonly(sqlite3_db_handle(static_cast<sqlite3_stmt*>(p)), "main") == 1) {
+            return 0;
+        }
         const QString sql = QString::fromUtf8(static_cast<const char*>(x));
         if (!ornek_ || !(sql.startsWith(QLatin1String("ATTACH DATABASE ? AS g KEY")) ||
                          sql.startsWith(QLatin1String("PRAGMA g.journal_mode")) ||

@@ -305,3 +305,118 @@ TEST_F(BaglantiTesti, IkinciBaglantiYazmaKilidiniBekler) {
         ikinci->calistir(QStringLiteral("DELETE FROM t"));
     }
 }
+
+// --- kapanış ve kesme ------------------------------------------------------------------
+
+// Kapanış başlayınca kilidi tutmayan çağıran kilidi beklemeden "Veritabanı kapalı." alır. Yazarda
+// kilidi tutan iş parçacığı işlemini bitirir (yazdığı kalır); okuyucuda onun çağrıları da düşer.
+TEST_F(BaglantiTesti, KapanisBaslayincaCagrilarKilidiBeklemedenDuser) {
+    struct Durum {
+        const char* ad;
+        bool okuyucu;
+    };
+    const Durum durumlar[] = {{"yazar", false}, {"okuyucu", true}};
+    const QString yol = klasor.filePath(QStringLiteral("t.db"));
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        auto b = hamAc(yol);
+        if (d.okuyucu) b->setOkuyucu();
+        std::promise<void> tutuyor, kapandi;
+        std::optional<QString> sahibinHatasi;
+        std::thread sahip([&] {
+            const auto kilit = b->kilitle();
+            tutuyor.set_value();
+            kapandi.get_future().wait();
+            try {
+                b->islem([&] { b->calistir(QStringLiteral("INSERT INTO t(v) VALUES ('son')")); });
+            } catch (const DurumHatasi& h) {
+                sahibinHatasi = h.mesaj();
+            }
+        });
+        tutuyor.get_future().wait();
+        guiKilitBeklemesiniSifirla();
+        EXPECT_TRUE(b->kapanisiBaslat());
+        EXPECT_FALSE(b->kapanisiBaslat());
+        EXPECT_FALSE(b->acik());
+        const std::function<void()> cagrilar[] = {
+            [&] { b->sorgu(QStringLiteral("SELECT 1")); },
+            [&] { b->calistir(QStringLiteral("SELECT 1")); },
+            [&] { b->kilitle(); },
+        };
+        for (const auto& cagri : cagrilar) EXPECT_THROW(cagri(), VeritabaniKapaliHatasi);
+        EXPECT_EQ(guiKilitBeklemesi().sayi, 0);
+        kapandi.set_value();
+        sahip.join();
+        b->kapat();
+        if (d.okuyucu) {
+            EXPECT_EQ(sahibinHatasi, "Veritabanı kapalı.");
+        } else {
+            EXPECT_EQ(sahibinHatasi, std::nullopt);
+        }
+    }
+    EXPECT_EQ(sayi(*hamAc(yol), QStringLiteral("SELECT count(*) FROM t WHERE v = 'son'")), 1);
+}
+
+// Kilidi tutanın kesme sorusu ya da kes() yürüyen sorguyu SQLITE_INTERRUPT ile bitirir; okuyucu
+// kapanırken kesilen sorgu kapalı veritabanıdır. Yazarın kapanışı kilit sahibinin sorgusunu kesmez.
+TEST_F(BaglantiTesti, YuruyenSorguKesilir) {
+    const QString uzun = QStringLiteral(
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 300000) "
+        "SELECT count(*) FROM s");
+    struct Durum {
+        const char* ad;
+        bool okuyucu;
+        std::function<bool(Baglanti&)> soru;  // ilk soruda çağrılır
+        std::optional<int> kod;               // beklenen SQLite kodu; boşsa kapalı ya da biter
+        bool kapali;
+    };
+    const Durum durumlar[] = {
+        {"soru kesiyor", false, [](Baglanti&) { return true; }, SQLITE_INTERRUPT, false},
+        {"başka yerden kes()", false,
+         [](Baglanti& b) {
+             std::thread([&b] { b.kes(); }).join();
+             return false;
+         },
+         SQLITE_INTERRUPT, false},
+        {"okuyucu kapanıyor", true,
+         [](Baglanti& b) {
+             std::thread([&b] { b.kapanisiBaslat(); }).join();
+             return false;
+         },
+         std::nullopt, true},
+        {"yazar kapanıyor", false,
+         [](Baglanti& b) {
+             std::thread([&b] { b.kapanisiBaslat(); }).join();
+             return false;
+         },
+         std::nullopt, false},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        auto b = hamAc(klasor.filePath(QStringLiteral("t.db")));
+        if (d.okuyucu) b->setOkuyucu();
+        bool soruldu = false;
+        const std::function<bool()> soru = [&] {
+            if (soruldu) return false;
+            soruldu = true;
+            return d.soru(*b);
+        };
+        const auto kilit = b->kilitle();
+        const auto onceki = b->kesmeSorusunuKur(&soru);
+        EXPECT_EQ(onceki, nullptr);
+        try {
+            EXPECT_EQ(sayi(*b, uzun), 300000);
+            EXPECT_FALSE(d.kod || d.kapali);
+        } catch (const VeritabaniKapaliHatasi&) {
+            EXPECT_TRUE(d.kapali);
+        } catch (const SqliteHatasi& h) {
+            EXPECT_EQ(h.birincilKod(), d.kod.value_or(-1));
+        }
+        EXPECT_TRUE(soruldu);
+        b->kesmeSorusunuKur(onceki);
+        // Soru kaldırılınca (ve bağlantı açıksa) aynı sorgu sonuna dek yürür.
+        if (b->acik()) {
+            EXPECT_EQ(sayi(*b, uzun), 300000);
+        }
+    }
+}

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <functional>
+#include <future>
+#include <thread>
 
 #include "veri/sema.h"
 #include "veri_destegi.h"
@@ -522,6 +524,208 @@ TEST_F(VeritabaniTesti, TekKullaniciliBicimdeBasarisizProfilBaglamaGBirakmaz) {
                                  QStringLiteral("1")),
                  SqliteHatasi);
     EXPECT_FALSE(gBagli(vt->db()));
+}
+
+// --- okuyucular ------------------------------------------------------------------
+
+namespace {
+
+// İşi GUI dışındaki bir iş parçacığında çalıştırır, sonucunu (ya da hatasını) verir.
+template <class F>
+auto arkada(F is) {
+    return std::async(std::launch::async, std::move(is)).get();
+}
+
+std::optional<QString> adlar(Baglanti& db) {
+    QStringList l;
+    for (const Satir& s : db.sorgu(QStringLiteral("SELECT ad FROM cari ORDER BY id")))
+        l << *s.metin(u"ad");
+    if (l.isEmpty()) return std::nullopt;
+    return l.join(u',');
+}
+
+}  // namespace
+
+// GUI ve iş parçacığı okuyucusu yazarın yazdıklarını görür, kendisi yazamaz; yazarın işleminin
+// içindeki okuma yazardır ve henüz yazılmamışı görür.
+TEST_F(VeritabaniTesti, OkuyucularYazilaniGorurYazamaz) {
+    auto vt = vtAc(yol);
+    goruntuDoldur(*vt);
+    Baglanti* gui = &vt->okuyucu();
+    Baglanti* isci = arkada([&] { return &vt->okuyucu(); });
+    EXPECT_NE(gui, &vt->db());
+    EXPECT_NE(isci, &vt->db());
+    EXPECT_NE(gui, isci);
+    for (Baglanti* b : {gui, isci}) {
+        EXPECT_EQ(adlar(*b), "Ali,Ayşe");
+        try {
+            b->calistir(QStringLiteral("INSERT INTO cari(id, ad) VALUES (3, 'Can')"), {});
+            ADD_FAILURE();
+        } catch (const SqliteHatasi& h) {
+            EXPECT_EQ(h.birincilKod(), SQLITE_READONLY);
+        }
+    }
+    EXPECT_EQ(arkada([&] { return vt->meta(QStringLiteral("company_id")); }), "7");
+    vt->db().islem([&] {
+        vt->db().calistir(QStringLiteral("INSERT INTO cari(id, ad) VALUES (3, 'Can')"));
+        vt->metaYaz(QStringLiteral("company_id"), QStringLiteral("8"));
+        EXPECT_EQ(&vt->okuyucu(), &vt->db());
+        EXPECT_EQ(adlar(vt->okuyucu()), "Ali,Ayşe,Can");
+        EXPECT_EQ(vt->meta(QStringLiteral("company_id")), "8");
+        // Öteki iş parçacığı işlem bitmeden yazılmamışı görmez (ve yazarı beklemez).
+        EXPECT_EQ(arkada([&] { return adlar(vt->okuyucu()); }), "Ali,Ayşe");
+        EXPECT_EQ(arkada([&] { return vt->meta(QStringLiteral("company_id")); }), "7");
+    });
+    EXPECT_EQ(adlar(*gui), "Ali,Ayşe,Can");
+    EXPECT_EQ(vt->meta(QStringLiteral("company_id")), "8");
+}
+
+// Arka planda biri yazarın kilidini tutarken (sayfa yazımı) GUI'nin okumaları beklemez.
+TEST_F(VeritabaniTesti, GuiOkumasiArkadakiYazimiBeklemez) {
+    auto vt = vtAc(yol);
+    goruntuDoldur(*vt);
+    std::promise<void> tutuyor, birak;
+    std::thread yazar([&] {
+        vt->db().islem([&] {
+            vt->db().calistir(QStringLiteral("DELETE FROM cari"));
+            tutuyor.set_value();
+            birak.get_future().wait();
+        });
+    });
+    tutuyor.get_future().wait();
+    guiKilitBeklemesiniSifirla();
+    EXPECT_EQ(vt->meta(QStringLiteral("company")), R"({"edition":"ticari"})");
+    EXPECT_EQ(adlar(vt->okuyucu()), "Ali,Ayşe");
+    EXPECT_EQ(guiKilitBeklemesi().sayi, 0);
+    birak.set_value();
+    yazar.join();
+    EXPECT_EQ(adlar(vt->okuyucu()), std::nullopt);
+}
+
+// Paylaşımlı biçimde okuyucular yazarın bağladığı profili görür: profil değişince yeniden bağlar,
+// ayrılınca (oturum yok) görüntü boştur.
+TEST_F(VeritabaniTesti, OkuyucularBagliProfiliGorur) {
+    auto vt = vtAc(yol);
+    vt->paylasimliyaDonustur();
+    const auto profil = [&](const QString& kod, const char* ad) {
+        vt->profilBagla(klasor.filePath(QStringLiteral("lorbek-7-p%1.db").arg(kod)),
+                        QStringLiteral("anahtar-") + kod, kod);
+        vt->db().calistir(QStringLiteral("INSERT OR REPLACE INTO cari(id, ad) VALUES (1, ?)"),
+                          {ad});
+        vt->metaYaz(QStringLiteral("company"), QString::fromUtf8(ad));
+    };
+    const auto okunan = [&] {
+        return std::pair(adlar(vt->okuyucu()), vt->meta(QStringLiteral("company")));
+    };
+    const auto arkadaOkunan = [&] { return arkada(okunan); };
+    profil(QStringLiteral("a1"), "Ali");
+    EXPECT_EQ(okunan(), std::pair(std::optional<QString>("Ali"), std::optional<QString>("Ali")));
+    EXPECT_EQ(arkadaOkunan(), okunan());
+    profil(QStringLiteral("b2"), "Bora");
+    EXPECT_EQ(okunan(), std::pair(std::optional<QString>("Bora"), std::optional<QString>("Bora")));
+    EXPECT_EQ(arkadaOkunan(), okunan());
+    vt->profilAyir();
+    EXPECT_EQ(okunan(), std::pair(std::optional<QString>(), std::optional<QString>()));
+    EXPECT_EQ(arkadaOkunan(), okunan());
+    profil(QStringLiteral("a1"), "Ayla");
+    EXPECT_EQ(arkadaOkunan(),
+              std::pair(std::optional<QString>("Ayla"), std::optional<QString>("Ayla")));
+    // Yanlış anahtarla bağlanamayan profilden sonra eski profil okunmaz.
+    EXPECT_THROW(vt->profilBagla(klasor.filePath(QStringLiteral("lorbek-7-pb2.db")),
+                                 QStringLiteral("yanlis"), QStringLiteral("b2")),
+                 SqliteHatasi);
+    EXPECT_EQ(okunan(), std::pair(std::optional<QString>(), std::optional<QString>()));
+    EXPECT_EQ(arkadaOkunan(), okunan());
+}
+
+// Profil anahtarı yazarın kilidi dışında türetilir ve ham anahtarla bağlanır: eskiden parolayla
+// bağlanarak yazılmış profil böyle açılır; böyle oluşturulan profil de parolayla açılır.
+TEST_F(VeritabaniTesti, ProfilEskiVeYeniYoldanAyniAnahtarlaAcilir) {
+    const QString parola = QStringLiteral("cHJvZmlsLWFuYWh0YXJp");
+    const QString eski = klasor.filePath(QStringLiteral("lorbek-7-peski.db"));
+    const QString yeni = klasor.filePath(QStringLiteral("lorbek-7-pyeni.db"));
+    {
+        // Eski yol: dosya parolayla ATTACH edilerek oluşur.
+        auto db = hamAc(yol);
+        db->calistir(QStringLiteral("ATTACH DATABASE ? AS g KEY ?"), {eski, parola});
+        db->calistir(QStringLiteral("PRAGMA g.journal_mode = WAL"));
+        goruntuSemasiKur(*db, QStringLiteral("g"));
+        db->calistir(QStringLiteral("INSERT INTO g.cari(id, ad) VALUES (1, 'Eski')"));
+        db->kapat();
+    }
+    auto vt = vtAc(yol);
+    vt->paylasimliyaDonustur();
+    vt->profilBagla(eski, parola, QStringLiteral("eski"));
+    EXPECT_EQ(adlar(vt->okuyucu()), "Eski");
+    vt->profilBagla(yeni, parola, QStringLiteral("yeni"));
+    vt->db().calistir(QStringLiteral("INSERT INTO cari(id, ad) VALUES (1, 'Yeni')"));
+    EXPECT_EQ(adlar(vt->okuyucu()), "Yeni");
+    vt->kapat();
+    auto db = hamAc(yeni, parola);
+    EXPECT_EQ(adlar(*db), "Yeni");
+    EXPECT_FALSE(dosyaIcerigi(yeni).startsWith("SQLite format 3"));
+}
+
+// Kapanış GUI'de hiçbir kilidi beklemez: bağlantılar hemen kapalıdır, iş parçacığı okuyucusunun
+// süren okuması kesilir, yazar arkadaki işlemi bitince kapanır ve WAL dosyaya işlenir.
+TEST_F(VeritabaniTesti, KapanisOkumayiKeserYazariBekletmez) {
+    auto vt = vtAc(yol);
+    goruntuDoldur(*vt);
+    std::promise<void> okuyor, yaziyor, birak;
+    std::optional<QString> okumaHatasi;
+    std::thread okuyan([&] {
+        Baglanti& b = vt->okuyucu();
+        const auto kilit = b.kilitle();
+        bool ilk = true;
+        const std::function<bool()> soru = [&] {
+            if (std::exchange(ilk, false)) okuyor.set_value();
+            return false;
+        };
+        b.kesmeSorusunuKur(&soru);
+        try {
+            b.ilkSatir(
+                QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s) "
+                               "SELECT count(*) FROM s"));
+        } catch (const VeritabaniKapaliHatasi& h) {
+            okumaHatasi = h.mesaj();
+        }
+        b.kesmeSorusunuKur(nullptr);
+    });
+    std::thread yazan([&] {
+        vt->db().islem([&] {
+            vt->db().calistir(QStringLiteral("INSERT INTO cari(id, ad) VALUES (3, 'Can')"));
+            yaziyor.set_value();
+            birak.get_future().wait();
+        });
+    });
+    okuyor.get_future().wait();
+    yaziyor.get_future().wait();
+    guiKilitBeklemesiniSifirla();
+    auto kapanis = vt->kapatArkada();
+    EXPECT_FALSE(vt->acik());
+    EXPECT_THROW(vt->meta(QStringLiteral("company_id")), VeritabaniKapaliHatasi);
+    EXPECT_THROW(vt->okuyucu(), VeritabaniKapaliHatasi);
+    EXPECT_THROW(vt->db().calistir(QStringLiteral("SELECT 1")), VeritabaniKapaliHatasi);
+    EXPECT_EQ(guiKilitBeklemesi().sayi, 0);
+    okuyan.join();
+    EXPECT_EQ(okumaHatasi, "Veritabanı kapalı.");
+    birak.set_value();
+    gorevBekle(std::move(kapanis));
+    yazan.join();
+    EXPECT_FALSE(QFileInfo::exists(yol + QStringLiteral("-wal")));
+    EXPECT_EQ(adlar(vtAc(yol)->okuyucu()), "Ali,Ayşe,Can");
+}
+
+// Kapanıştan önce sıraya giren yazım kapanıştan önce biter; sonra istenen düşer.
+TEST_F(VeritabaniTesti, KuyruktakiYazimKapanistanOnceBiter) {
+    auto vt = vtAc(yol);
+    auto yazim =
+        vt->yaz([](Veritabani& v) { v.metaYaz(QStringLiteral("k"), QStringLiteral("1")); });
+    auto kapanis = vt->kapatArkada();
+    EXPECT_THROW(gorevBekle(vt->yaz([](Veritabani&) {})), VeritabaniKapaliHatasi);
+    gorevBekle(std::move(yazim));
+    gorevBekle(std::move(kapanis));
+    EXPECT_EQ(vtAc(yol)->meta(QStringLiteral("k")), "1");
 }
 
 // --- başka bir uygulamayla uyum ------------------------------------------------
