@@ -32,7 +32,7 @@ KesintiOkuma::KesintiOkuma(std::shared_ptr<Veritabani> vt, Saat saat, KullaniciI
     : vt_(std::move(vt)), saat_(std::move(saat)), kullanici_(std::move(kullanici)) {}
 
 Baglanti& KesintiOkuma::db() {
-    return vt_->db();
+    return vt_->okuyucu();
 }
 
 std::optional<Json> KesintiOkuma::json(const std::optional<QString>& metin) {
@@ -256,29 +256,19 @@ std::optional<UrunFiyati> KesintiOkuma::fiyatCoz(const UrunOzeti& urun,
 
 // --- kesilebilir okuma ---------------------------------------------------------------
 
-namespace {
-
-// Kaç SQLite sanal makine adımında bir kesilsin() sorulur: sorgunun kesilmesi mikrosaniyeler
-// içinde, sorma payı ölçülemeyecek kadar az.
-constexpr int kKesmeAraligi = 4000;
-
-int kesmeIsleyicisi(void* veri) {
-    const auto& kesilsin = *static_cast<const std::function<bool()>*>(veri);
-    return kesilsin && kesilsin() ? 1 : 0;
-}
-
-}  // namespace
-
 KesintiOkuma::KesmeKapsami::KesmeKapsami(KesintiOkuma& okuma, const std::function<bool()>& kesilsin)
-    : kilit_(okuma.db().kilitle()), db_(okuma.db().tutamak()), kesilsin_(kesilsin) {
-    // İşleyici bağlantınındır: yalnız kilit tutulurken, yani yalnız bu iş parçacığının adımları
-    // sürerken kurulu kalır.
-    sqlite3_progress_handler(db_, kKesmeAraligi, &kesmeIsleyicisi,
-                             const_cast<std::function<bool()>*>(&kesilsin_));
-}
+    : db_(okuma.db()),
+      kilit_(db_.kilitle()),
+      soru_([vt = okuma.vt_.get(), nesil = okuma.vt_->okumaNesli(), &kesilsin] {
+          // Okunan profil değişti: eski kullanıcının okuması sürmez.
+          return (kesilsin && kesilsin()) || vt->okumaNesliDegisti(nesil);
+      }),
+      // Soru bağlantınındır: yalnız kilit tutulurken, yani yalnız bu iş parçacığının adımları
+      // sürerken kurulu kalır.
+      onceki_(db_.kesmeSorusunuKur(&soru_)) {}
 
 KesintiOkuma::KesmeKapsami::~KesmeKapsami() {
-    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    db_.kesmeSorusunuKur(onceki_);
 }
 
 void KesintiOkuma::KesmeKapsami::kesildiyseIptal(const SqliteHatasi& h) const {

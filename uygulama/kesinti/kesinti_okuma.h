@@ -1,7 +1,9 @@
 #pragma once
 // Çevrim dışı katmanın okuma modeli: açık şirket veritabanı üzerinde yalnız okuyan, eşzamanlı
 // sorgular. Görüntünün getirdiği rakamların üstüne cihazın henüz yansımamış olayları eklenir.
-// Hiçbir şey önbelleğe alınmaz, hiçbir şey yazılmaz.
+// Hiçbir şey önbelleğe alınmaz, hiçbir şey yazılmaz. Sorgular çağıranın iş parçacığının
+// okuyucusunda çalışır (Veritabani::okuyucu): GUI'de GUI okuyucusu (arka plandaki hiçbir işin
+// kilidini beklemez), iş parçacığında iş parçacığı okuyucusu.
 //
 // Hatalar: veritabanı hataları (SqliteHatasi, kapalı bağlantıda DurumHatasi) ve yerel veride
 // beklenmeyen türde bir değer (DegerTuruHatasi, bir BicimHatasi) çağırana aynen ulaşır.
@@ -91,9 +93,10 @@ class KesintiOkuma {
     // Bugünün iş günü, "YYYY-AA-GG".
     QString bugun();
 
-    // `is`i bağlantıyı bu iş parçacığına ayırarak yürütür (GUI'nin çağrıları beklerken) ve
-    // kesilsin() true olunca yürüyen SQLite adımını yarıda bırakır: `is` o zaman IptalHatasi ile
-    // biter. İş parçacığındaki okumalar için; kesilsin her birkaç bin SQLite adımında bir sorulur.
+    // `is`i bu iş parçacığının okuyucusunu ona ayırarak yürütür ve kesilsin() true olunca ya da
+    // okunan profil değişince (cihaz kullanıcısı değişti) yürüyen SQLite adımını yarıda bırakır:
+    // `is` o zaman IptalHatasi ile biter; veritabanı kapanırsa VeritabaniKapaliHatasi. İş
+    // parçacığındaki okumalar için; kesilsin her birkaç bin SQLite adımında bir sorulur.
     template <class F>
     auto kesilebilir(const std::function<bool()>& kesilsin, F&& is) -> decltype(is()) {
         KesmeKapsami kapsam(*this, kesilsin);
@@ -208,7 +211,7 @@ class KesintiOkuma {
     static QStringList parcalar(const std::optional<QString>& deger);
 
   private:
-    // kesilebilir'in kapsamı: bağlantının kilidi ve SQLite'ın ilerleme işleyicisi.
+    // kesilebilir'in kapsamı: okuyucunun kilidi ve kesme sorusu.
     class KesmeKapsami {
       public:
         KesmeKapsami(KesintiOkuma& okuma, const std::function<bool()>& kesilsin);
@@ -219,9 +222,10 @@ class KesintiOkuma {
         void kesildiyseIptal(const SqliteHatasi& h) const;
 
       private:
+        Baglanti& db_;
         std::unique_lock<BaglantiKilidi> kilit_;
-        sqlite3* db_;
-        const std::function<bool()>& kesilsin_;
+        std::function<bool()> soru_;
+        const std::function<bool()>* onceki_;
     };
 
     // Para hareketi taramasının bir satırı (iptal ya da öteki beş türden bir olay). Geçicidir:

@@ -208,15 +208,21 @@ QCoro::Task<YazmaSonucu> KesintiServisi::olayYaz(OlayTuru tur, SiraliJson yuk,
         co_return co_await gorev;
     }
 
-    std::optional<QString> numara;
-    // Kurucu kuyruğun işlemi içinde çalışır: kurarken çıkan hata sayaçları da geri alır.
-    vt_->olayEkle(
-        [&](std::int64_t sira) {
-            numara.reset();
-            if (numarali) numara = geciciNumara(*kisaKod, vt_->sonrakiGeciciSira());
-            return kurucu(sira, numara).toJson();
-        },
-        fis);
+    // Yazım yazma kuyruğunda: arka planda bir sayfa yazımı sürüyorsa GUI değil kuyruk bekler.
+    // Kurucu kuyruğun işlemi içinde çalışır: kurarken çıkan hata sayaçları da geri alır. İş
+    // yalnız değerleri taşır.
+    auto yazim = vt_->yaz([kurucu, kod = *kisaKod, numarali, fis](Veritabani& vt) {
+        std::optional<QString> numara;
+        vt.olayEkle(
+            [&](std::int64_t sira) {
+                numara.reset();
+                if (numarali) numara = geciciNumara(kod, vt.sonrakiGeciciSira());
+                return kurucu(sira, numara).toJson();
+            },
+            fis);
+        return numara;
+    });
+    const std::optional<QString> numara = co_await yazim;
     co_return YazmaSonucu::tamam(clientUuid, numara);
 }
 
@@ -253,7 +259,11 @@ QCoro::Task<YazmaSonucu> KesintiServisi::imzaliYaz(QString kisaKod, QString clie
         zarf["user_sig"] = utf8(*imza);
         bool yazildi = false;
         try {
-            vt_->imzaliOlayEkle(clientUuid, sira, fis, geciciSira, *kullanici, wireName(tur), zarf);
+            auto yazim = vt_->yaz([clientUuid, sira, fis, geciciSira, kullaniciId = *kullanici,
+                                   turMetni = wireName(tur), zarf](Veritabani& vt) {
+                vt.imzaliOlayEkle(clientUuid, sira, fis, geciciSira, kullaniciId, turMetni, zarf);
+            });
+            co_await yazim;
             yazildi = true;
         } catch (const SiraDegisti&) {
             // İmza beklenirken sayaçlar ilerledi: yeni numaralarla yeniden kurulur.
@@ -274,8 +284,12 @@ std::optional<QString> KesintiServisi::lisansKimligi() {
 // --- durum ------------------------------------------------------------------------------
 
 QCoro::Task<> KesintiServisi::durumuYenile() {
-    esli_ = vt_->meta(QStringLiteral("tenant_uuid")).has_value() &&
-            vt_->meta(QStringLiteral("device_uuid")).has_value();
+    try {
+        esli_ = vt_->meta(QStringLiteral("tenant_uuid")).has_value() &&
+                vt_->meta(QStringLiteral("device_uuid")).has_value();
+    } catch (const VeritabaniKapaliHatasi&) {
+        co_return;  // kapanan veritabanı: hizmet de bırakılmak üzere
+    }
     if (!kapandi_) bildir();
     co_return;
 }
@@ -384,7 +398,7 @@ std::optional<SiraliJson> KesintiServisi::jsonMetin(const std::optional<QString>
 
 std::optional<QString> KesintiServisi::aidatHesapDenetle(std::int64_t hesapId) {
     const auto satir =
-        vt_->db().ilkSatir(QStringLiteral("SELECT veri FROM hesap WHERE id = ?"), {hesapId});
+        vt_->okuyucu().ilkSatir(QStringLiteral("SELECT veri FROM hesap WHERE id = ?"), {hesapId});
     if (!satir) return std::nullopt;
     const SiraliJson veri = jsonMetin(satir->metin(u"veri")).value_or(SiraliJson::object());
     const auto tur = veri.find("type");
@@ -409,6 +423,9 @@ QCoro::Task<bool> KesintiServisi::gonderim() {
     try {
         auto gorev = gonderici_->bosalt();
         ozet = co_await gorev;
+    } catch (const VeritabaniKapaliHatasi&) {
+        // Şirket değişti ya da hesap kapandı: yeni veritabanının hizmeti kendi gönderimini yapar.
+        co_return false;
     } catch (...) {
         // Gönderimi bitiren hata (bozuk veritabanı gibi) raporlanır; bir sonraki tetik yeniden
         // dener, bekleyen çağıran gönderilemediğini öğrenir.
@@ -480,6 +497,10 @@ QCoro::Task<> KesintiServisi::goruntuIndir() {
         sunucuSaatiGordu(sonuc.sunucuSaati);
     } catch (const AgHatasi&) {
         // Bağlantı yok: bir sonraki tur yeniden dener.
+    } catch (const VeritabaniKapaliHatasi&) {
+        // Veritabanı kapandı (şirket değişimi, kapanan hesap): indirme yarıda kalır, sonraki
+        // açılışta imlecinden sürer.
+        co_return;
     } catch (const ApiHatasi& h) {
         apiHatasi = h;
     }

@@ -96,7 +96,7 @@ QCoro::Task<YazmaSonucu> KesintiServisi::gelirIslemi(GelirGirdisi g) {
     if (auto h = tutarDenetle(g.tutar)) co_return YazmaSonucu::red(*h);
     if (auto h = aciklamaDenetle(g.aciklama)) co_return YazmaSonucu::red(*h);
     const bool kategoriVar =
-        vt_->db()
+        vt_->okuyucu()
             .ilkSatir(QStringLiteral("SELECT 1 FROM gelir_kategori WHERE id = ?"), {g.kategoriId})
             .has_value();
     if (!kategoriVar) co_return YazmaSonucu::red(QStringLiteral("Gelir kategorisi seçilmeli."));
@@ -156,7 +156,7 @@ QCoro::Task<YazmaSonucu> KesintiServisi::iptalIslemi(QString hedef, QString gere
     // Cihazın bildiği bir kayıt, kayıtlar listesi izin verdiğinde iptal edilir (başkasının
     // kaydı, dünkü kabul, zaten iptali bekleyen kayıt...). Bilinmeyen hedefi hizmet karara bağlar.
     const bool biliniyor =
-        vt_->db()
+        vt_->okuyucu()
             .ilkSatir(QStringLiteral("SELECT 1 FROM giden WHERE client_uuid = ?"), {hedef})
             .has_value();
     if (biliniyor && !iptalKurali_->iptalEdilebilir(hedef))
@@ -182,7 +182,7 @@ QCoro::Task<YazmaSonucu> KesintiServisi::kasaDevriIslemi(KasaDevriGirdisi g) {
     if (auto h = aciklamaDenetle(g.not_)) co_return YazmaSonucu::red(*h);
 
     const auto satir =
-        vt_->db().ilkSatir(QStringLiteral("SELECT veri FROM hesap WHERE id = ?"), {g.hesapId});
+        vt_->okuyucu().ilkSatir(QStringLiteral("SELECT veri FROM hesap WHERE id = ?"), {g.hesapId});
     const auto veri = satir ? jsonMetin(satir->metin(u"veri")) : std::nullopt;
     bool nakit = false;
     if (veri) {

@@ -131,13 +131,13 @@ std::vector<KayitliKasa> KesintiServisi::kasalar() {
 
 std::optional<QString> KesintiServisi::yerelVkn(std::int64_t cariId) {
     const auto satir =
-        vt_->db().ilkSatir(QStringLiteral("SELECT vkn FROM cari WHERE id = ?"), {cariId});
+        vt_->okuyucu().ilkSatir(QStringLiteral("SELECT vkn FROM cari WHERE id = ?"), {cariId});
     if (!satir) return std::nullopt;
     return yalnizRakamlar(satir->metin(u"vkn").value_or(QString()));
 }
 
 std::optional<QString> KesintiServisi::hizliCariVkn(const QString& clientUuid) {
-    const auto satir = vt_->db().ilkSatir(
+    const auto satir = vt_->okuyucu().ilkSatir(
         QStringLiteral("SELECT zarf FROM giden WHERE client_uuid = ?"), {clientUuid});
     if (!satir) return std::nullopt;
     const auto zarf = jsonMetin(satir->metin(u"zarf"));

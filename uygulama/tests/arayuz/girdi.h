@@ -9,11 +9,15 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include "veri/yazma_kuyrugu.h"
+
 namespace lorbek::test {
 
-// Olay döngüsünü boşaltır; deleteLater ile bekleyen silmeler de yapılır.
+// Olay döngüsünü boşaltır; deleteLater ile bekleyen silmeler de yapılır. Veritabanının yazma
+// kuyruğundaki yazımlar (kaydetme) her turda biter, sonuçları aynı turda işlenir.
 inline void olaylar() {
     for (int i = 0; i < 5; ++i) {
+        yazmaKuyrugu().waitForDone();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

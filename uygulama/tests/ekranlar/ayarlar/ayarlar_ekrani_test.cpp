@@ -263,6 +263,8 @@ TEST(Ayarlar, ReddedilenCikarmaSayiyiYenilerDugmeTakilmaz) {
     g.hesapId = 1;
     g.kategoriId = 4;
     ASSERT_TRUE(bekle(o.kurulum->kesintiServisi()->giderKaydet(g)).ok);
+    // Yazım arkada biter: bildirimlerinin yenilemeleri de bitsin.
+    olaylar();
     ASSERT_TRUE(o.olunca([&] { return o.d()->bekleyen == 1; }));
     o.d()->bekleyen = 0;
     o.yenidenKur();

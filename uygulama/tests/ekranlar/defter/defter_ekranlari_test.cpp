@@ -16,6 +16,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "../../veri/baglanti_tutamaklari.h"
 #include "altyapi/is_parcacigi.h"
 #include "altyapi/tamamlayici.h"
 #include "arayuz/ekran.h"
@@ -712,10 +713,13 @@ namespace {
 class GidenSorgulari {
   public:
     explicit GidenSorgulari(Veritabani& vt, QStringList parcalar = {QStringLiteral("giden")})
-        : db_(vt.db().tutamak()), parcalar_(std::move(parcalar)) {
-        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &GidenSorgulari::izle, this);
+        : db_(baglantiTutamaklari(vt)), parcalar_(std::move(parcalar)) {
+        for (sqlite3* db : db_)
+            sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &GidenSorgulari::izle, this);
     }
-    ~GidenSorgulari() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    ~GidenSorgulari() {
+        for (sqlite3* db : db_) sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    }
     // (GUI'de, GUI dışında) sayıları.
     std::pair<int, int> sayilar() const {
         std::lock_guard k(kilit_);
@@ -734,7 +738,7 @@ class GidenSorgulari {
                                                     : self->sayilar_.second)++;
         return 0;
     }
-    sqlite3* db_;
+    std::vector<sqlite3*> db_;
     const QStringList parcalar_;
     mutable std::mutex kilit_;
     std::pair<int, int> sayilar_{0, 0};

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../../arayuz/girdi.h"
+#include "../../veri/baglanti_tutamaklari.h"
 #include "altyapi/tamamlayici.h"
 #include "arayuz/gezgin.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
@@ -213,10 +214,12 @@ class UrunSorgulari {
         QString sql;
         bool guiDisinda;
     };
-    explicit UrunSorgulari(Veritabani& vt) : db_(vt.db().tutamak()) {
-        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &UrunSorgulari::izle, this);
+    explicit UrunSorgulari(Veritabani& vt) : db_(baglantiTutamaklari(vt)) {
+        for (sqlite3* db : db_) sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &UrunSorgulari::izle, this);
     }
-    ~UrunSorgulari() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    ~UrunSorgulari() {
+        for (sqlite3* db : db_) sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    }
     // Adları sırayla yürüyen arama (üçlü indeks kullanılmadan).
     std::vector<Sorgu> yuruyusler() const {
         std::lock_guard k(kilit_);
@@ -237,7 +240,7 @@ class UrunSorgulari {
                                    QThread::currentThread() != qApp->thread()});
         return 0;
     }
-    sqlite3* db_;
+    std::vector<sqlite3*> db_;
     mutable std::mutex kilit_;
     std::vector<Sorgu> sorgular_;
 };
