@@ -1,6 +1,7 @@
 #include "arayuz/yenileyici.h"
 
 #include "altyapi/koruma.h"
+#include "altyapi/veritabani_kapali_hatasi.h"
 
 namespace lorbek {
 
@@ -25,7 +26,15 @@ void Yenileyici::simdi() {
 void Yenileyici::calis() {
     if (!bekliyor_) return;
     bekliyor_ = false;
-    if (yenile_) koru("yenileyici", yenile_);
+    if (!yenile_) return;
+    koru("yenileyici", [this] {
+        try {
+            yenile_();
+        } catch (const VeritabaniKapaliHatasi&) {
+            // Değişim, kilit ya da çıkarma veritabanını kapattı: yenisi açılınca kaynaklar
+            // yeniden bildirir. Olağan bir durumdur, raporlanmaz.
+        }
+    });
 }
 
 }  // namespace lorbek

@@ -17,7 +17,7 @@ QCoro::Task<int> yukleIc(ApiIstemcisi api, std::shared_ptr<Veritabani> vt,
                          Saat saat) {
     const auto sirket = vt->meta(QStringLiteral("company_id"));
     QStringList kimlikler;
-    for (const Satir& s : vt->db().sorgu(QStringLiteral(
+    for (const Satir& s : vt->okuyucu().sorgu(QStringLiteral(
              "SELECT client_uuid FROM ek WHERE yuklendi IS NULL AND ret IS NULL ORDER BY rowid"))) {
         kimlikler << s.metin(u"client_uuid").value_or(QString());
     }
@@ -29,8 +29,8 @@ QCoro::Task<int> yukleIc(ApiIstemcisi api, std::shared_ptr<Veritabani> vt,
         bool okunamadi = false;
         // Yolu olmayan satır, okunamayan ya da çözülemeyen dosya reddedilir; başka bir hata
         // (anahtar deposu, kapalı veritabanı) yüklemeyi bitirir ve çağırana gider.
-        const auto satir =
-            vt->db().ilkSatir(QStringLiteral("SELECT yol FROM ek WHERE client_uuid = ?"), {id});
+        const auto satir = vt->okuyucu().ilkSatir(
+            QStringLiteral("SELECT yol FROM ek WHERE client_uuid = ?"), {id});
         if (const auto y = satir ? satir->metin(u"yol") : std::nullopt) {
             yol = *y;
             try {
@@ -45,7 +45,8 @@ QCoro::Task<int> yukleIc(ApiIstemcisi api, std::shared_ptr<Veritabani> vt,
             okunamadi = true;
         }
         if (okunamadi) {
-            depo->reddet(id, QStringLiteral("Dosya okunamadı."));
+            auto red = depo->reddet(id, QStringLiteral("Dosya okunamadı."));
+            co_await red;
             continue;
         }
 
@@ -62,10 +63,14 @@ QCoro::Task<int> yukleIc(ApiIstemcisi api, std::shared_ptr<Veritabani> vt,
             hata = h;
         }
         if (!hata) {
-            const QString zaman =
-                vt->meta(QStringLiteral("sunucu_saati")).value_or(isoMetni(saat()));
-            vt->db().calistir(QStringLiteral("UPDATE ek SET yuklendi = ? WHERE client_uuid = ?"),
-                              {zaman, id});
+            // Sonuç yazma kuyruğunda; sunucu saati yoksa cihazın saati (saat GUI'de okunur).
+            const QString simdi = isoMetni(saat());
+            auto yazim = vt->yaz([id, simdi](Veritabani& v) {
+                const QString zaman = v.meta(QStringLiteral("sunucu_saati")).value_or(simdi);
+                v.db().calistir(QStringLiteral("UPDATE ek SET yuklendi = ? WHERE client_uuid = ?"),
+                                {zaman, id});
+            });
+            co_await yazim;
             ++yuklenen;
             continue;
         }
@@ -78,9 +83,11 @@ QCoro::Task<int> yukleIc(ApiIstemcisi api, std::shared_ptr<Veritabani> vt,
             break;
         }
         if (durum == 0 || durum == 408 || durum == 429 || durum >= 500) break;
-        depo->reddet(id, hata->mesaj());
+        auto red = depo->reddet(id, hata->mesaj());
+        co_await red;
     }
-    depo->eskileriSil();
+    auto temizlik = depo->eskileriSil();
+    co_await temizlik;
     co_return yuklenen;
 }
 
@@ -99,7 +106,7 @@ QCoro::Task<int> EkYukleyici::yukle() const {
 }
 
 bool EkYukleyici::isVar() const {
-    return vt_->db().ilkSatir(QStringLiteral("SELECT 1 FROM ek LIMIT 1")).has_value();
+    return vt_->okuyucu().ilkSatir(QStringLiteral("SELECT 1 FROM ek LIMIT 1")).has_value();
 }
 
 QString EkYukleyici::uzanti(const QString& yol) {

@@ -129,7 +129,10 @@ QCoro::Task<KasaSonucu> OturumYoneticisi::girAdimi(qint64 kullaniciId, QString p
     if (const auto vt = kurulum_->firmaVeritabani()) {
         const QString anahtar = MetaAnahtari::devirBasi(kullaniciId);
         const auto deger = vt->meta(anahtar);
-        if (!deger || !isoOku(*deger)) vt->metaYaz(anahtar, isoMetni(saat_()));
+        if (!deger || !isoOku(*deger)) {
+            auto yazim = vt->metaYazArkada(anahtar, isoMetni(saat_()));
+            co_await yazim;
+        }
     }
 
     std::exception_ptr baglamaHatasi;
@@ -543,8 +546,10 @@ std::optional<An> OturumYoneticisi::devirBasi(qint64 kullaniciId) const {
 }
 
 void OturumYoneticisi::devirBitti(qint64 kullaniciId) {
-    if (const auto vt = kurulum_->firmaVeritabani()) {
-        vt->metaYaz(MetaAnahtari::devirBasi(kullaniciId), std::nullopt);
+    // Yazma kuyruğunda; devirBasi bekleyen değeri (yok) hemen görür.
+    if (const auto vt = kurulum_->firmaVeritabani(); vt && vt->acik()) {
+        gorevler_.baslat("vardiya sonu", kapaliysaSessiz(vt->metaYazArkada(
+                                             MetaAnahtari::devirBasi(kullaniciId), std::nullopt)));
     }
 }
 

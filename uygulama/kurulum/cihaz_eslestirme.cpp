@@ -102,14 +102,28 @@ CihazEslestirme::Durum CihazEslestirme::durum() const {
 }
 
 Eslesme CihazEslestirme::eslesme() const {
+    return eslesme(nullptr);
+}
+
+Eslesme CihazEslestirme::eslesme(MetaYazimlari yazimlar) const {
     const std::shared_ptr<Veritabani> vt = koku_.ortak().vt;
     const AnahtarDeposu depo = koku_.ortak().depo;
     EslesmeDeposu eslesmeDeposu;
     eslesmeDeposu.cihazKimligi = [vt]() { return vt->meta(QStringLiteral("device_uuid")); };
-    eslesmeDeposu.metaYaz = [vt](const QList<QPair<QString, QString>>& degerler) {
-        vt->db().islem([&] {
-            for (const auto& [anahtar, deger] : degerler) vt->metaYaz(anahtar, deger);
+    std::weak_ptr<KesintiKurulumu> kok = kok_.weak_from_this();
+    eslesmeDeposu.metaYaz = [vt, yazimlar, kok](const QList<QPair<QString, QString>>& degerler) {
+        if (!vt->acik()) throw VeritabaniKapaliHatasi();
+        // Tek işlemde, yazma kuyruğunda: GUI arkadaki bir işin kilidini beklemez.
+        auto yazim = vt->yaz([degerler](Veritabani& v) {
+            v.db().islem([&] {
+                for (const auto& [anahtar, deger] : degerler) v.metaYaz(anahtar, deger);
+            });
         });
+        if (yazimlar) {
+            yazimlar->push_back(std::move(yazim));
+        } else if (const auto k = kok.lock()) {
+            k->gorevler().baslat("eşleme bilgisinin yazımı", std::move(yazim));
+        }
     };
     eslesmeDeposu.belirteciYaz = [depo](QString belirtec) {
         return depo.belirteciYaz(std::move(belirtec));
@@ -119,15 +133,39 @@ Eslesme CihazEslestirme::eslesme() const {
                    QString::fromLatin1(kPlatform), koku_.ortak().surum);
 }
 
+QCoro::Task<> CihazEslestirme::yazimlariBekle(MetaYazimlari yazimlar) {
+    // Hepsi biter; ilk hata yükselir.
+    std::exception_ptr hata;
+    for (auto& yazim : *yazimlar) {
+        try {
+            co_await yazim;
+        } catch (...) {
+            if (!hata) hata = std::current_exception();
+        }
+    }
+    yazimlar->clear();
+    if (hata) std::rethrow_exception(hata);
+}
+
 QCoro::Task<EslesmeSonucu> CihazEslestirme::eslestir(QString aboneAdresi, QString cihazAdi,
                                                      std::optional<QString> kod,
                                                      std::optional<QString> qrBelirteci) {
     auto kok = kok_.shared_from_this();
     const IslemAdi ad(islem_, Islem::esleniyor);
-    const Eslesme e = eslesme();
-    auto istek = e.eslestir(aboneAdresi, cihazAdi, kod, qrBelirteci);
-    const EslesmeSonucu sonuc = co_await istek;
-    auto sonrasi = eslemeSonrasi(sonuc);
+    auto yazimlar = std::make_shared<std::vector<QCoro::Task<>>>();
+    const Eslesme e = eslesme(yazimlar);
+    std::optional<EslesmeSonucu> sonuc;
+    std::exception_ptr hata;
+    try {
+        auto istek = e.eslestir(aboneAdresi, cihazAdi, kod, qrBelirteci);
+        sonuc = co_await istek;
+    } catch (...) {
+        hata = std::current_exception();
+    }
+    auto yazim = yazimlariBekle(yazimlar);
+    co_await yazim;
+    if (hata) std::rethrow_exception(hata);
+    auto sonrasi = eslemeSonrasi(*sonuc);
     co_return co_await sonrasi;
 }
 
@@ -135,10 +173,20 @@ QCoro::Task<EslesmeSonucu> CihazEslestirme::girisYap(std::optional<QString> abon
                                                      QString eposta, QString parola) {
     auto kok = kok_.shared_from_this();
     const IslemAdi ad(islem_, Islem::esleniyor);
-    const Eslesme e = eslesme();
-    auto istek = e.girisYap(abone, cihazAdi, eposta, parola);
-    const EslesmeSonucu sonuc = co_await istek;
-    auto sonrasi = eslemeSonrasi(sonuc);
+    auto yazimlar = std::make_shared<std::vector<QCoro::Task<>>>();
+    const Eslesme e = eslesme(yazimlar);
+    std::optional<EslesmeSonucu> sonuc;
+    std::exception_ptr hata;
+    try {
+        auto istek = e.girisYap(abone, cihazAdi, eposta, parola);
+        sonuc = co_await istek;
+    } catch (...) {
+        hata = std::current_exception();
+    }
+    auto yazim = yazimlariBekle(yazimlar);
+    co_await yazim;
+    if (hata) std::rethrow_exception(hata);
+    auto sonrasi = eslemeSonrasi(*sonuc);
     co_return co_await sonrasi;
 }
 
@@ -160,7 +208,8 @@ QCoro::Task<EslesmeSonucu> CihazEslestirme::eslemeSonrasi(EslesmeSonucu sonuc) {
         }
         auto anahtarSilme = koku_.kasalar().profilAnahtarlariniSil();
         co_await anahtarSilme;
-        o.vt->tekKullaniciliyaDon();
+        auto donus = o.vt->yaz([](Veritabani& vt) { vt.tekKullaniciliyaDon(); });
+        co_await donus;
         koku_.profilleriSil();
     }
 
@@ -189,7 +238,7 @@ QCoro::Task<EslesmeSonucu> CihazEslestirme::eslemeSonrasi(EslesmeSonucu sonuc) {
         const QString eskiYol = o.vt->yol();
         // Gönderilmemiş kaydı olan yeni cihaz veritabanı silinmez; öbür şirketlerle gönderilir.
         const bool eskiYeni = QFileInfo(eskiYol).fileName() == u"lorbek-yeni.db";
-        const bool eskiBos = !eskiYeni || Veritabani::bekleyenSay(o.vt->db()) == 0;
+        const bool eskiBos = !eskiYeni || Veritabani::bekleyenSay(o.vt->okuyucu()) == 0;
         // Şirket değişimiyle aynı geri alınabilir geçiş: kayıt zaten yazıldı, hizmetler yeni
         // adresle kurulur.
         auto gecis = degisim_.veritabaniniDegistir(yeniEtkin, adres, false);
@@ -251,7 +300,7 @@ QCoro::Task<> CihazEslestirme::cihaziCikar() {
     auto durdurma = koku_.servisleriDurdur();
     co_await durdurma;
     // Sayımla durdurma arasında yazılmış bir kayıt varsa hiçbir şey silinmez.
-    if (Veritabani::bekleyenSay(o.vt->db()) > 0) {
+    if (Veritabani::bekleyenSay(o.vt->okuyucu()) > 0) {
         if (adres) {
             auto kurma = kok->servisleriKur(*adres);
             co_await kurma;

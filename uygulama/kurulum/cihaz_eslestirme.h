@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ag/eslesme.h"
 #include "kurulum/firma_ozeti.h"
@@ -65,6 +66,11 @@ class CihazEslestirme {
     }
 
   private:
+    // Eşlemenin meta yazımları yazma kuyruğunda; eşleme onları bitişinde bekler (hatası
+    // eşlemenin hatasıdır). Boşsa yazımlar kökün görev grubunda izlenir.
+    using MetaYazimlari = std::shared_ptr<std::vector<QCoro::Task<>>>;
+    Eslesme eslesme(MetaYazimlari yazimlar) const;
+    static QCoro::Task<> yazimlariBekle(MetaYazimlari yazimlar);
     // Yarıda kalan çıkarmanın geri alınacakları: önceki bellek durumu ve yapılmış adımlar.
     struct Cikarma {
         SiraliJson cihaz;

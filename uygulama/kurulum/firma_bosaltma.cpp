@@ -37,7 +37,8 @@ QCoro::Task<> FirmaBosaltma::bitmesiniBekle() {
 
 void FirmaBosaltma::sakla(Veritabani& vt) {
     if (!vt.acik()) return;
-    koru("bekleyen sayısı", [&] { sayilar_.insert(vt.yol(), Veritabani::bekleyenSay(vt.db())); });
+    koru("bekleyen sayısı",
+         [&] { sayilar_.insert(vt.yol(), Veritabani::bekleyenSay(vt.okuyucu())); });
 }
 
 QCoro::Task<qint64> FirmaBosaltma::bekleyen(QString yol) {
@@ -105,7 +106,7 @@ QCoro::Task<bool> FirmaBosaltma::firmayiBosalt(QString adres, std::shared_ptr<Ve
     std::shared_ptr<Gonderici> gonderici;
     bool silindi = false;
     try {
-        if (Veritabani::bekleyenSay(vt->db()) > 0) {
+        if (Veritabani::bekleyenSay(vt->okuyucu()) > 0) {
             auto yuva = std::make_shared<std::weak_ptr<Gonderici>>();
             const AnahtarDeposu depo = o.depo;
             const ApiIstemcisi api(

@@ -211,7 +211,9 @@ QCoro::Task<std::shared_ptr<KesintiKurulumu>> KesintiKurulumu::ac(AnahtarDeposu 
             auto durdurma = kok->servisleriDurdur();
             co_await durdurma;
         }
-        vt->kapat();
+        // Kapanış GUI'de kilit beklemez (arkada kalan bir iş bağlantıyı tutuyor olabilir).
+        auto kapama = vt->kapatArkada();
+        co_await kapama;
         std::rethrow_exception(hata);
     }
     if (kok->hizmet_) kok->gorevler_.baslat("şirket listesi yenileme", kok->firmalariYenile());
@@ -244,7 +246,9 @@ QCoro::Task<std::shared_ptr<Veritabani>> KesintiKurulumu::vtAc(QString klasor, A
         hata = std::current_exception();
     }
     if (hata) {
-        vt->kapat();
+        // Kapanış GUI'de kilit beklemez (arkada kalan bir iş bağlantıyı tutuyor olabilir).
+        auto kapama = vt->kapatArkada();
+        co_await kapama;
         std::rethrow_exception(hata);
     }
     co_return vt;
@@ -289,7 +293,9 @@ QCoro::Task<std::shared_ptr<Veritabani>> KesintiKurulumu::firmaVeritabaniAc(
         hata = std::current_exception();
     }
     if (hata) {
-        vt->kapat();
+        // Kapanış GUI'de kilit beklemez (arkada kalan bir iş bağlantıyı tutuyor olabilir).
+        auto kapama = vt->kapatArkada();
+        co_await kapama;
         std::rethrow_exception(hata);
     }
     co_return vt;
@@ -534,7 +540,7 @@ QCoro::Task<> KesintiKurulumu::kapat() {
 // --- bekleyen sayıları ------------------------------------------------------------------
 
 qint64 KesintiKurulumu::bekleyenSay(Veritabani& vt) {
-    return Veritabani::bekleyenSay(vt.db());
+    return Veritabani::bekleyenSay(vt.okuyucu());
 }
 
 std::optional<QString> KesintiKurulumu::ayriYeniVeritabani() const {
@@ -826,7 +832,8 @@ YazdirmaServisi KesintiKurulumu::yazdirma() const {
 
 QCoro::Task<> KesintiKurulumu::yaziciAyariniYaz(YaziciAyari ayar) {
     auto self = shared_from_this();
-    ayar.yaz(*ortak_.vt);
+    auto meta = ortak_.vt->yaz([ayar](Veritabani& vt) { ayar.yaz(vt); });
+    co_await meta;
     SiraliJson kopya = ortak_.cihaz;
     kopya["yazici"] = ayar.json();
     auto yazma = cihazKaydiniYaz(std::move(kopya));
@@ -845,17 +852,16 @@ MetaOku KesintiKurulumu::metaOku() const {
 MetaYaz KesintiKurulumu::metaYaz() const {
     std::weak_ptr<const KesintiKurulumu> kok = weak_from_this();
     return [kok](const QString& anahtar, const std::optional<QString>& deger) {
-        const auto k = kok.lock();
+        // Yazımın işi kökün görev grubundadır (kök kendisi değişmez).
+        const auto k = std::const_pointer_cast<KesintiKurulumu>(kok.lock());
         if (!k) throw DurumHatasi(QStringLiteral("Hesap kapandı."));
-        Veritabani& vt = *k->ortak_.vt;
-        if (deger) {
-            vt.metaYaz(anahtar, deger);
-        } else {
-            // Tablo adı yalnız veritabanının kendi iki meta tablosundan biridir.
-            vt.db().calistir(QStringLiteral("DELETE FROM ") + vt.metaTablosu(anahtar) +
-                                 QStringLiteral(" WHERE anahtar = ?"),
-                             {anahtar});
-        }
+        const auto vt = k->ortak_.vt;
+        if (!vt->acik()) throw VeritabaniKapaliHatasi();
+        // Yazım yazma kuyruğunda; okuyanlar bekleyen değeri hemen görür. Kapanan veritabanında
+        // (araya giren şirket değişimi) ayar yazılmadan kalır, tıpkı kapalıyken istenince olduğu
+        // gibi; öbür hataları kökün görev grubu raporlar.
+        k->gorevler_.baslat("ayar yazımı",
+                            kapaliysaSessiz(vt->metaYazArkada(anahtar, deger, !deger)));
     };
 }
 

@@ -112,6 +112,7 @@ namespace {
 std::atomic<std::int64_t> guiBeklemeSayisi{0};
 std::atomic<std::int64_t> guiBeklemeToplamNs{0};
 std::atomic<std::int64_t> guiBeklemeEnUzunNs{0};
+std::atomic<int> guiBekleyen{0};
 
 }  // namespace
 
@@ -144,7 +145,9 @@ void BaglantiKilidi::lock() {
     }
     QElapsedTimer sure;
     sure.start();
+    guiBekleyen.fetch_add(1);
     m_.lock();
+    guiBekleyen.fetch_sub(1);
     alindi();
     const std::int64_t ns = sure.nsecsElapsed();
     guiBeklemeSayisi.fetch_add(1, std::memory_order_relaxed);
@@ -159,14 +162,15 @@ GuiKilitBeklemesi guiKilitBeklemesi() {
                              guiBeklemeEnUzunNs.load()};
 }
 
+bool guiKilitBekliyor() {
+    return guiBekleyen.load() > 0;
+}
+
 void guiKilitBeklemesiniSifirla() {
     guiBeklemeSayisi = 0;
     guiBeklemeToplamNs = 0;
     guiBeklemeEnUzunNs = 0;
 }
-
-VeritabaniKapaliHatasi::VeritabaniKapaliHatasi()
-    : DurumHatasi(QStringLiteral("Veritabanı kapalı.")) {}
 
 SqliteHatasi::SqliteHatasi(int kod, QString sqliteMesaji)
     : Hata(QStringLiteral("Veritabanı hatası: ") + sqliteMesaji),

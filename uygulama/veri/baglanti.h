@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "altyapi/veritabani_kapali_hatasi.h"
 #include "hatalar.h"
 
 struct sqlite3;
@@ -42,14 +43,6 @@ class SqliteHatasi : public Hata {
   private:
     int kod_;
     QString sqliteMesaji_;
-};
-
-// Kapanan (ya da kapanmakta olan) bağlantıya yapılan çağrı: "Veritabanı kapalı." Şirket değişimi,
-// cihaz kullanıcısı değişimi ya da cihazın çıkarılması veritabanını kapatınca okuyanlar bunu alır;
-// olağan bir durumdur, ekranlar sessizce karşılar.
-class VeritabaniKapaliHatasi : public DurumHatasi {
-  public:
-    VeritabaniKapaliHatasi();
 };
 
 // Bir SQL değeri: NULL, tamsayı, kayan noktalı sayı, metin ya da ikili veri. Bağlarken kolay
@@ -139,6 +132,9 @@ struct GuiKilitBeklemesi {
 };
 GuiKilitBeklemesi guiKilitBeklemesi();
 void guiKilitBeklemesiniSifirla();
+// GUI iş parçacığı şu anda bir bağlantı kilidini mi bekliyor: kilidi tutan bir sınama bunu görünce
+// bırakır, GUI donup kalmaz, bekleme sayılır ve sınama düşer.
+bool guiKilitBekliyor();
 
 // Çağıran olay döngüsünün (GUI) iş parçacığında mı; uygulama nesnesi yoksa false.
 bool guiIsParcaciginda();

@@ -75,26 +75,37 @@ QCoro::Task<QString> EkDeposu::kaydet(QByteArray baytlar, QString uzanti) {
         throw EkHatasi(QStringLiteral("Dosya en çok 10 MB olabilir."));
     }
     QByteArray anahtar = co_await self->anahtarYukle();
-    const QByteArray nonce = rastgeleBaytlar(kNonce);
-    const QByteArray icerik = nonce + aesGcmSifrele(anahtar, nonce, baytlar);
-    sifirla(anahtar);
     const QString id = self->kimlik_();
     const QString yol = QDir(self->klasor_).filePath(id + u'.' + uzanti + QStringLiteral(".enc"));
-    klasorOlustur(self->klasor_);
-    atomikYaz(yol, icerik);
-    try {
-        self->vt_->db().calistir(
-            QStringLiteral("INSERT INTO ek(client_uuid, yol, yuklendi) VALUES (?, ?, NULL)"),
-            {id, yol});
-    } catch (...) {
-        // Satırı olmayan dosya kalmasın; silinemezse o da raporlanır, asıl hata yükselir.
+    // Şifreleme (10 MB'a dek), dosyanın diske yazılması ve satır GUI'de değil.
+    auto yazim = self->vt_->yaz([anahtar = std::move(anahtar), baytlar = std::move(baytlar), id,
+                                 yol, klasor = self->klasor_](Veritabani& vt) mutable {
+        const QByteArray nonce = rastgeleBaytlar(kNonce);
+        QByteArray icerik;
         try {
-            dosyaSil(yol);
-        } catch (const DosyaHatasi&) {
-            korumaRaporu("satırsız ek dosyası", std::current_exception());
+            icerik = nonce + aesGcmSifrele(anahtar, nonce, baytlar);
+        } catch (...) {
+            sifirla(anahtar);
+            throw;
         }
-        throw;
-    }
+        sifirla(anahtar);
+        klasorOlustur(klasor);
+        atomikYaz(yol, icerik);
+        try {
+            vt.db().calistir(
+                QStringLiteral("INSERT INTO ek(client_uuid, yol, yuklendi) VALUES (?, ?, NULL)"),
+                {id, yol});
+        } catch (...) {
+            // Satırı olmayan dosya kalmasın; silinemezse o da raporlanır, asıl hata yükselir.
+            try {
+                dosyaSil(yol);
+            } catch (const DosyaHatasi&) {
+                korumaRaporu("satırsız ek dosyası", std::current_exception());
+            }
+            throw;
+        }
+    });
+    co_await yazim;
     co_return id;
 }
 
@@ -119,53 +130,63 @@ QCoro::Task<QByteArray> EkDeposu::oku(QString id) {
 
 QString EkDeposu::yol(const QString& id) {
     const auto satir =
-        vt_->db().ilkSatir(QStringLiteral("SELECT yol FROM ek WHERE client_uuid = ?"), {id});
+        vt_->okuyucu().ilkSatir(QStringLiteral("SELECT yol FROM ek WHERE client_uuid = ?"), {id});
     const auto yol = satir ? satir->metin(u"yol") : std::nullopt;
     if (!yol) throw DurumHatasi(QStringLiteral("Ek bulunamadı."));
     return *yol;
 }
 
-void EkDeposu::birlikte(const std::function<void()>& adimlar) {
-    Baglanti& db = vt_->db();
-    if (db.islemde()) {
-        adimlar();
-    } else {
-        db.islem(adimlar);
-    }
+QCoro::Task<> EkDeposu::sil(QString id) {
+    auto self = shared_from_this();
+    auto is = vt_->yaz([id](Veritabani& vt) { silYazar(vt, id); });
+    co_await is;
 }
 
-void EkDeposu::sil(const QString& id) {
-    Baglanti& db = vt_->db();
+void EkDeposu::silYazar(Veritabani& vt, const QString& id) {
+    Baglanti& db = vt.db();
     const auto satir =
         db.ilkSatir(QStringLiteral("SELECT yol FROM ek WHERE client_uuid = ?"), {id});
     if (!satir) return;
     const auto yol = satir->metin(u"yol");
     // Satır önce silinir, dosya sonra; dosya silinemezse işlem geri alınır ve satır kalır.
-    birlikte([&] {
+    db.islem([&] {
         db.calistir(QStringLiteral("DELETE FROM ek WHERE client_uuid = ?"), {id});
         if (yol) dosyaSil(*yol);
     });
 }
 
-void EkDeposu::reddet(const QString& id, const QString& mesaj) {
-    Baglanti& db = vt_->db();
-    const auto satir =
-        db.ilkSatir(QStringLiteral("SELECT yol FROM ek WHERE client_uuid = ?"), {id});
-    if (!satir) return;
-    const auto yol = satir->metin(u"yol");
-    const QString zaman = vt_->meta(QStringLiteral("sunucu_saati")).value_or(isoMetni(saat_()));
-    birlikte([&] {
-        db.calistir(QStringLiteral("UPDATE ek SET ret = ?, ret_zamani = ? WHERE client_uuid = ?"),
-                    {mesaj.isEmpty() ? QStringLiteral("Reddedildi.") : mesaj, zaman, id});
-        if (yol) dosyaSil(*yol);
+QCoro::Task<> EkDeposu::reddet(QString id, QString mesaj) {
+    auto self = shared_from_this();
+    // Sunucu saati yoksa cihazın saati (saat GUI'de okunur).
+    const QString simdi = isoMetni(saat_());
+    auto is = vt_->yaz([id, mesaj, simdi](Veritabani& vt) {
+        Baglanti& db = vt.db();
+        const auto satir =
+            db.ilkSatir(QStringLiteral("SELECT yol FROM ek WHERE client_uuid = ?"), {id});
+        if (!satir) return;
+        const auto yol = satir->metin(u"yol");
+        const QString zaman = vt.meta(QStringLiteral("sunucu_saati")).value_or(simdi);
+        db.islem([&] {
+            db.calistir(
+                QStringLiteral("UPDATE ek SET ret = ?, ret_zamani = ? WHERE client_uuid = ?"),
+                {mesaj.isEmpty() ? QStringLiteral("Reddedildi.") : mesaj, zaman, id});
+            if (yol) dosyaSil(*yol);
+        });
     });
+    co_await is;
 }
 
-int EkDeposu::eskileriSil() {
-    const auto metin = vt_->meta(QStringLiteral("sunucu_saati"));
+QCoro::Task<int> EkDeposu::eskileriSil() {
+    auto self = shared_from_this();
+    auto is = vt_->yaz([](Veritabani& vt) { return eskileriSilYazar(vt); });
+    co_return co_await is;
+}
+
+int EkDeposu::eskileriSilYazar(Veritabani& vt) {
+    const auto metin = vt.meta(QStringLiteral("sunucu_saati"));
     const auto simdi = metin ? isoOku(*metin) : std::nullopt;
     if (!simdi) return 0;
-    Baglanti& db = vt_->db();
+    Baglanti& db = vt.db();
     db.calistir(
         QStringLiteral("UPDATE ek SET ret_zamani = ? WHERE ret IS NOT NULL AND ret_zamani IS NULL"),
         {isoMetni(*simdi)});
@@ -180,7 +201,7 @@ int EkDeposu::eskileriSil() {
         const auto y = yuklendi ? isoOku(*yuklendi) : std::nullopt;
         const auto r = retZamani ? isoOku(*retZamani) : std::nullopt;
         if ((y && *y <= yuklemeSiniri) || (r && *r <= retSiniri)) {
-            sil(s.metin(u"client_uuid").value_or(QString()));
+            silYazar(vt, s.metin(u"client_uuid").value_or(QString()));
             ++sayi;
         }
     }

@@ -41,18 +41,18 @@ class EkDeposu : public std::enable_shared_from_this<EkDeposu> {
     const QString& klasor() const { return klasor_; }
 
     // Dosyayı şifreleyip yazar, satırını ekler; ek kimliğini verir. Satır yazılamazsa dosya
-    // da silinir.
+    // da silinir. Şifreleme, dosya ve satır veritabanının yazma kuyruğunda (GUI beklemez).
     QCoro::Task<QString> kaydet(QByteArray baytlar, QString uzanti);
     // Çözülmüş baytlar; bulunamayan, kısa ya da değiştirilmiş dosya hatadır.
     QCoro::Task<QByteArray> oku(QString id);
     // Satır yoksa "Ek bulunamadı." DurumHatasi.
     QString yol(const QString& id);
-    // Satırı ve dosyayı siler; satır yoksa bir şey yapmaz.
-    void sil(const QString& id);
+    // Aşağıdakiler yazma kuyruğunda çalışır. Satırı ve dosyayı siler; satır yoksa bir şey yapmaz.
+    QCoro::Task<> sil(QString id);
     // Sunucunun reddettiği eki işaretler ve dosyasını siler; satır yolunu korur.
-    void reddet(const QString& id, const QString& mesaj);
+    QCoro::Task<> reddet(QString id, QString mesaj);
     // Sunucu saatine göre 7 gün önce yüklenen ve 30 gün önce reddedilen ekleri siler.
-    int eskileriSil();
+    QCoro::Task<int> eskileriSil();
 
     // 64 küçük onaltılık haneli SHA-256.
     static QString ozet(const QByteArray& baytlar);
@@ -61,8 +61,9 @@ class EkDeposu : public std::enable_shared_from_this<EkDeposu> {
     EkDeposu(std::shared_ptr<Veritabani> vt, QString klasor, AnahtarDeposu depo, Saat saat,
              KimlikUretici kimlik);
     QCoro::Task<QByteArray> anahtarYukle();
-    // Satır silme ile dosya silme birlikte: dosya silinemezse satır da kalır.
-    void birlikte(const std::function<void()>& adimlar);
+    // Yazma kuyruğundaki işler (yazarın kilidi altında).
+    static void silYazar(Veritabani& vt, const QString& id);
+    static int eskileriSilYazar(Veritabani& vt);
 
     std::shared_ptr<Veritabani> vt_;
     QString klasor_;

@@ -306,6 +306,15 @@ QString Veritabani::metaTablosu(const QString& anahtar) const {
 }
 
 std::optional<QString> Veritabani::meta(const QString& anahtar) {
+    // GUI'nin yazdığı ama henüz yazılmamış değer.
+    if (!bekleyenMeta_.isEmpty() && guiIsParcaciginda()) {
+        const auto it = bekleyenMeta_.constFind(anahtar);
+        if (it != bekleyenMeta_.constEnd() &&
+            !(paylasimli_ && yonlenenAnahtarlar().contains(anahtar) &&
+              it->nesil != baglamaNesli_)) {
+            return it->deger;
+        }
+    }
     // Yazma işleminin içindeki okuma kendi yazdıklarını görür.
     if (db_->kilitSende()) return metaOkuBaglanti(*db_, metaTablosu(anahtar), anahtar);
     if (Okuyucu* o = okuyucuSec()) {
@@ -332,6 +341,50 @@ std::optional<qint64> Veritabani::metaTamsayi(const QString& anahtar) {
 void Veritabani::metaYaz(const QString& anahtar, const std::optional<QString>& deger) {
     const auto kilit = db_->kilitle();
     metaYazTablo(metaTablosu(anahtar), anahtar, deger);
+}
+
+QCoro::Task<> Veritabani::metaYazArkada(QString anahtar, std::optional<QString> deger, bool sil) {
+    auto self = shared_from_this();
+    if (!acik()) throw VeritabaniKapaliHatasi();
+    const int nesil = baglamaNesli_;
+    const bool gui = guiIsParcaciginda();
+    quint64 sira = 0;
+    if (gui) {
+        sira = ++bekleyenSirasi_;
+        bekleyenMeta_.insert(anahtar, BekleyenMeta{sil ? std::nullopt : deger, sira, nesil});
+    }
+    std::exception_ptr hata;
+    try {
+        auto yazim = yaz([anahtar, deger, sil, nesil](Veritabani& vt) {
+            if (vt.paylasimli() && yonlenenAnahtarlar().contains(anahtar) &&
+                vt.baglamaNesli() != nesil) {
+                return;  // kullanıcı değişti: başkasının profiline yazılmaz
+            }
+            if (sil) {
+                // Tablo adı yalnız veritabanının kendi iki meta tablosundan biridir.
+                vt.db().calistir(QStringLiteral("DELETE FROM ") + vt.metaTablosu(anahtar) +
+                                     QStringLiteral(" WHERE anahtar = ?"),
+                                 {anahtar});
+            } else {
+                vt.metaYaz(anahtar, deger);
+            }
+        });
+        co_await yazim;
+    } catch (...) {
+        hata = std::current_exception();
+    }
+    if (gui) {
+        const auto it = bekleyenMeta_.find(anahtar);
+        if (it != bekleyenMeta_.end() && it->sira == sira) bekleyenMeta_.erase(it);
+    }
+    if (hata) std::rethrow_exception(hata);
+}
+
+QCoro::Task<> kapaliysaSessiz(QCoro::Task<> is) {
+    try {
+        co_await is;
+    } catch (const VeritabaniKapaliHatasi&) {
+    }
 }
 
 std::optional<QString> Veritabani::metaOku(const QString& tablo, const QString& anahtar) {
@@ -531,7 +584,7 @@ void Veritabani::yayinla(std::optional<QString> profilYolu, QByteArray profilAna
     {
         const std::lock_guard k(profilKilidi_);
         ++okumaDurumu_.nesil;
-        okumaNesli_.store(okumaDurumu_.nesil, std::memory_order_relaxed);
+        okumaNesli_.store(okumaDurumu_.nesil, std::memory_order_release);
         okumaDurumu_.paylasimli = paylasimli_;
         okumaDurumu_.profilYolu = std::move(profilYolu);
         sifirla(okumaDurumu_.profilAnahtari);
@@ -593,6 +646,8 @@ Baglanti& Veritabani::okuyucu() {
 }
 
 bool Veritabani::uydur(Okuyucu& o) {
+    // Sık yol: durum değişmedi (kilitsiz bakılır).
+    if (okumaNesli_.load(std::memory_order_acquire) == o.nesil) return o.okur;
     OkumaDurumu d;
     {
         const std::lock_guard k(profilKilidi_);

@@ -11,6 +11,7 @@
 // GUI sonucu bekler.
 
 #include <qcoro/qcorotask.h>
+#include <QHash>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -85,8 +86,13 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     std::optional<QString> meta(const QString& anahtar);
     // Tamsayı olarak; yoksa ya da tamsayı değilse boş.
     std::optional<qint64> metaTamsayi(const QString& anahtar);
-    // Boş değer NULL olarak yazılır (satır kalır).
+    // Boş değer NULL olarak yazılır (satır kalır). Yazar bağlantıda, çağıranın iş parçacığında:
+    // GUI iş parçacığında metaYazArkada.
     void metaYaz(const QString& anahtar, const std::optional<QString>& deger);
+    // GUI'nin meta yazımı: yazma kuyruğunda yazılır (GUI kilit beklemez). Yazılana dek GUI'nin meta
+    // okumaları bekleyen değeri görür: ekran yazdığını hemen geri okur. `sil` ise satır silinir.
+    // Yönlenen anahtar istendiği andaki profile yazılır; profil bu arada değişirse yazılmaz.
+    QCoro::Task<> metaYazArkada(QString anahtar, std::optional<QString> deger, bool sil = false);
     QString metaTablosu(const QString& anahtar) const;
     // Tablo adı SQL'e girer: yalnız "main.meta", "meta", "g.goruntu_meta", "goruntu_meta".
     std::optional<QString> metaOku(const QString& tablo, const QString& anahtar);
@@ -237,11 +243,23 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     std::optional<QString> profilId_;
     OkumaDurumu okumaDurumu_;
     std::atomic<int> okumaNesli_ = 0;  // okumaDurumu_.nesil, kilitsiz okunsun diye
+    // GUI'nin yazılmayı bekleyen meta değerleri (yalnız GUI iş parçacığı dokunur).
+    struct BekleyenMeta {
+        std::optional<QString> deger;
+        quint64 sira = 0;
+        int nesil = 0;
+    };
+    QHash<QString, BekleyenMeta> bekleyenMeta_;
+    quint64 bekleyenSirasi_ = 0;
     // Arka plandaki sayfa yazımı da okur.
     std::atomic<int> baglamaNesli_ = 0;
     Okuyucu guiOkuyucu_;
     Okuyucu isciOkuyucu_;
 };
+
+// Beklemeden başlatılan yazım için: veritabanı kapandıysa (şirket değişimi, kapanan hesap) iş
+// sessizce biter, öbür hatalar yükselir (görev grubu raporlar).
+QCoro::Task<> kapaliysaSessiz(QCoro::Task<> is);
 
 template <class F>
 QCoro::Task<std::invoke_result_t<F&, Veritabani&>> Veritabani::yaz(F is) {

@@ -184,6 +184,6 @@ TEST(EkYukleyici, IsVarHerSatiriSayar) {
     EkOrtami o;
     EXPECT_FALSE(o.yukleyici().isVar());
     const QString id = o.kaydet("x");
-    o.ekDeposu->reddet(id, QStringLiteral("Olmaz."));
+    bekle(o.ekDeposu->reddet(id, QStringLiteral("Olmaz.")));
     EXPECT_TRUE(o.yukleyici().isVar());
 }

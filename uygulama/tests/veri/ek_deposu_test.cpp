@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "kosul_bekle.h"
 #include "kripto.h"
 #include "sanal_zaman.h"
 #include "veri/dosya.h"
@@ -168,24 +169,24 @@ TEST_F(EkDeposuTesti, SatiriYazilamayanDosyaKalmaz) {
 TEST_F(EkDeposuTesti, SilSatirVeDosyayiBirlikteSiler) {
     const QString id = kaydet("a");
     const QString yol = ekDeposu->yol(id);
-    ekDeposu->sil(id);
+    bekle(ekDeposu->sil(id));
     EXPECT_FALSE(QFile::exists(yol));
     EXPECT_EQ(satirSayisi(), 0);
-    ekDeposu->sil(id);  // satırı olmayan kimlik hata değildir
+    bekle(ekDeposu->sil(id));  // satırı olmayan kimlik hata değildir
 
     // Dosya silinemezse satır da kalır: satır hiçbir zaman eksik bir dosyayı göstermez.
     const QString id2 = kaydet("b");
     const QString engel = QDir(ekler).filePath(QStringLiteral("engel"));
     QDir().mkpath(engel + QStringLiteral("/icinde"));
     satirAyarla(id2, "yol", engel);
-    EXPECT_THROW(ekDeposu->sil(id2), DosyaHatasi);
+    EXPECT_THROW(bekle(ekDeposu->sil(id2)), DosyaHatasi);
     EXPECT_EQ(ekDeposu->yol(id2), engel);
 }
 
 TEST_F(EkDeposuTesti, RedDosyayiSilerSatiriTutar) {
     const QString a = kaydet("a");
     const QString yolA = ekDeposu->yol(a);
-    ekDeposu->reddet(a, QString());
+    bekle(ekDeposu->reddet(a, QString()));
     EXPECT_FALSE(QFile::exists(yolA));
     auto r = *vt->db().ilkSatir(QStringLiteral("SELECT * FROM ek WHERE client_uuid = ?"), {a});
     EXPECT_EQ(r.metin(u"yol"), yolA);
@@ -194,15 +195,15 @@ TEST_F(EkDeposuTesti, RedDosyayiSilerSatiriTutar) {
 
     vt->metaYaz(QStringLiteral("sunucu_saati"), QStringLiteral("2024-04-01T00:00:00.000Z"));
     const QString b = kaydet("b");
-    ekDeposu->reddet(b, QStringLiteral("Dosya türü desteklenmiyor."));
+    bekle(ekDeposu->reddet(b, QStringLiteral("Dosya türü desteklenmiyor.")));
     r = *vt->db().ilkSatir(QStringLiteral("SELECT * FROM ek WHERE client_uuid = ?"), {b});
     EXPECT_EQ(r.metin(u"ret"), "Dosya türü desteklenmiyor.");
     EXPECT_EQ(r.metin(u"ret_zamani"), "2024-04-01T00:00:00.000Z");
-    ekDeposu->reddet(QStringLiteral("olmayan"), QStringLiteral("x"));
+    bekle(ekDeposu->reddet(QStringLiteral("olmayan"), QStringLiteral("x")));
 }
 
 TEST_F(EkDeposuTesti, EskileriSunucuSaatineGoreSilinir) {
-    EXPECT_EQ(ekDeposu->eskileriSil(), 0);  // sunucu saati bilinmiyor
+    EXPECT_EQ(bekle(ekDeposu->eskileriSil()), 0);  // sunucu saati bilinmiyor
     const An s = *isoOku(u"2024-06-01T12:00:00.000Z");
     struct Durum {
         const char* ad;
@@ -231,7 +232,7 @@ TEST_F(EkDeposuTesti, EskileriSunucuSaatineGoreSilinir) {
         }
     }
     vt->metaYaz(QStringLiteral("sunucu_saati"), isoMetni(s));
-    EXPECT_EQ(ekDeposu->eskileriSil(), 2);
+    EXPECT_EQ(bekle(ekDeposu->eskileriSil()), 2);
     for (size_t i = 0; i < std::size(durumlar); ++i) {
         SCOPED_TRACE(durumlar[i].ad);
         const auto r = vt->db().ilkSatir(
@@ -243,7 +244,7 @@ TEST_F(EkDeposuTesti, EskileriSunucuSaatineGoreSilinir) {
     }
     // Zamanı yeni verilen ret 30 gün daha kalır.
     vt->metaYaz(QStringLiteral("sunucu_saati"), isoMetni(s + 2592000s));
-    EXPECT_EQ(ekDeposu->eskileriSil(), 4);
+    EXPECT_EQ(bekle(ekDeposu->eskileriSil()), 4);
     EXPECT_EQ(satirSayisi(), 1);
 }
 
@@ -256,7 +257,8 @@ TEST_F(EkDeposuTesti, BeklerkenCagiranBiraksaDaKayitTamamlanir) {
     }(yeniDepo->kaydet("geç", QStringLiteral("png")), id);
     yeniDepo.reset();
     zaman->ilerlet(20ms);
-    ASSERT_TRUE(id);
+    // Dosya ve satır yazma kuyruğunda yazılır.
+    ASSERT_TRUE(kosulBekle([&] { return id.has_value(); }));
     platform->bekleme = nullptr;
     EXPECT_EQ(bekle(ekDeposu->oku(*id)), "geç");
 }

@@ -728,6 +728,52 @@ TEST_F(VeritabaniTesti, KuyruktakiYazimKapanistanOnceBiter) {
     EXPECT_EQ(vtAc(yol)->meta(QStringLiteral("k")), "1");
 }
 
+// GUI'nin meta yazımı kuyrukta yazılır; yazılana dek GUI bekleyen değeri okur (ayarı hemen geri
+// okur). Silme satırı siler. Yönlenen anahtar, profil bu arada değişirse yeni profile yazılmaz.
+TEST_F(VeritabaniTesti, ArkadakiMetaYazimiBeklenirkenOkunur) {
+    auto vt = vtAc(yol);
+    std::promise<void> tutuyor, birak;
+    std::thread tutan([&] {
+        const auto kilit = vt->db().kilitle();
+        tutuyor.set_value();
+        birak.get_future().wait();
+    });
+    tutuyor.get_future().wait();
+    auto yaz = vt->metaYazArkada(QStringLiteral("k"), QStringLiteral("yeni"));
+    EXPECT_EQ(vt->meta(QStringLiteral("k")), "yeni");
+    EXPECT_EQ(arkada([&] { return vt->meta(QStringLiteral("k")); }), std::nullopt);
+    auto sil = vt->metaYazArkada(QStringLiteral("k"), std::nullopt, true);
+    EXPECT_EQ(vt->meta(QStringLiteral("k")), std::nullopt);
+    birak.set_value();
+    tutan.join();
+    gorevBekle(std::move(yaz));
+    gorevBekle(std::move(sil));
+    EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM meta WHERE anahtar = 'k'")), 0);
+
+    // Paylaşımlı biçimde yönlenen anahtar: yazım beklerken kullanıcı değişti.
+    vt->paylasimliyaDonustur();
+    const QString a = klasor.filePath(QStringLiteral("lorbek-7-pa.db"));
+    const QString b = klasor.filePath(QStringLiteral("lorbek-7-pb.db"));
+    vt->profilBagla(a, QStringLiteral("anahtar-a"), QStringLiteral("a"));
+    std::promise<void> tutuyor2, birak2;
+    std::thread degistiren([&] {
+        const auto kilit = vt->db().kilitle();
+        tutuyor2.set_value();
+        birak2.get_future().wait();
+        vt->profilBagla(b, QStringLiteral("anahtar-b"), QStringLiteral("b"));
+    });
+    tutuyor2.get_future().wait();
+    auto profilYazimi = vt->metaYazArkada(QStringLiteral("pos"), QStringLiteral("a'nın"));
+    EXPECT_EQ(vt->meta(QStringLiteral("pos")), "a'nın");
+    birak2.set_value();
+    degistiren.join();
+    gorevBekle(std::move(profilYazimi));
+    EXPECT_EQ(vt->profilId(), "b");
+    EXPECT_EQ(vt->meta(QStringLiteral("pos")), std::nullopt);
+    vt->profilBagla(a, QStringLiteral("anahtar-a"), QStringLiteral("a"));
+    EXPECT_EQ(vt->meta(QStringLiteral("pos")), std::nullopt);
+}
+
 // --- başka bir uygulamayla uyum ------------------------------------------------
 
 TEST_F(VeritabaniTesti, DosyaBaskaBirSqlcipherUygulamasiylaAcilir) {

@@ -117,9 +117,11 @@ TEST(YaziciAyarlari, TurDegisimiAdresiBosaltirVeBolumleriSecer) {
     // Kâğıt boyu ve otomatik yazdırma da hemen saklanır.
     tikla(o.cip(QStringLiteral("Sistem yazdırma (USB, A4)")));
     tikla(o.cip(QStringLiteral("A4")));
+    olaylar();  // yazım yazma kuyruğunda
     EXPECT_EQ(o.saklanan().boyut(), FisBoyutu::a4);
     EXPECT_TRUE(o.cip(QStringLiteral("A4"))->secili());
     o.bul<QCheckBox>(QStringLiteral("yazici-otomatik"))->click();
+    olaylar();
     EXPECT_FALSE(o.saklanan().otomatik());
 }
 
@@ -132,6 +134,7 @@ TEST(YaziciAyarlari, AdresHerTustaKirpilarakSaklanirSonuCihazKaydinda) {
     QStringList saklananlar;
     for (QChar c : QStringLiteral("  10.0.0.5 ")) {
         yaz(alan, QString(c));
+        olaylar();  // yazım yazma kuyruğunda
         saklananlar << o.saklanan().adres();
     }
     EXPECT_EQ(saklananlar, (QStringList{"", "", "1", "10", "10.", "10.0", "10.0.", "10.0.0",
@@ -229,6 +232,7 @@ TEST(YaziciAyarlari, BluetoothAramasi) {
         EXPECT_TRUE(o.cip(QStringLiteral("AA:BB:CC:DD:EE:02"))->secili());
         erisimDenetle(o.pencere, QStringLiteral("bluetooth"));
         tikla(o.cip(QStringLiteral("Fiş Yazıcısı")));
+        olaylar();  // yazım yazma kuyruğunda
         EXPECT_EQ(o.saklanan().adres(), QStringLiteral("AA:BB:CC:DD:EE:01"));
         EXPECT_TRUE(o.cip(QStringLiteral("Fiş Yazıcısı"))->secili());
         // Liste tür değişiminde kalır, Bluetooth'a dönünce yeniden görünür.
