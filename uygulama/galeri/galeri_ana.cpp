@@ -34,6 +34,7 @@
 #include "ekranlar/ortak/veri_tablosu.h"
 #include "ekranlar/tercihler.h"
 #include "galeri/galeri_ortami.h"
+#include "hizli_kdf.h"
 
 using namespace lorbek;
 using namespace lorbek::galeri;
@@ -615,6 +616,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication uygulama(argc, argv);
+    lorbek::test::hizliKdfKur();
     oncekiIleti = qInstallMessageHandler(galeriIletisi);
 
     QCommandLineParser p;

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <functional>
 
+#include "hizli_kdf.h"
 #include "veri/sema.h"
 #include "veri_destegi.h"
 
@@ -527,6 +528,8 @@ TEST_F(VeritabaniTesti, TekKullaniciliBicimdeBasarisizProfilBaglamaGBirakmaz) {
 // --- başka bir uygulamayla uyum ------------------------------------------------
 
 TEST_F(VeritabaniTesti, DosyaBaskaBirSqlcipherUygulamasiylaAcilir) {
+    // Öbür uygulama SQLCipher 4'ün öntanımlı türetmesiyle açar.
+    const VarsayilanKdf varsayilan;
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     ASSERT_FALSE(node.isEmpty()) << "node bulunamadı";
     const QString betik = QStringLiteral(LORBEK_KAYNAK_KOKU) +
