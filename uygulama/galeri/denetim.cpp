@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRegion>
 #include <QScrollArea>
