@@ -355,9 +355,11 @@ DemoVerisi::DemoVerisi(SahteServis& servis, QDate gun)
       kullanicilar_(servis),
       firmalar_(servis, &kullanicilar_),
       sakin_(servis) {
-    // Verilen gün sabittir; verilmezse her an bugündür (gösterim gece yarısını geçebilir).
+    // Verilen gün sabittir; verilmezse her an hizmetin saatiyle bugündür (gösterim gece yarısını
+    // geçebilir).
+    SahteServis* saatli = &servis;
     std::function<QDate()> bugunu = gun.isValid() ? std::function<QDate()>([gun] { return gun; })
-                                                  : [] { return QDate::currentDate(); };
+                                                  : [saatli] { return yerelTarih(saatli->saat()); };
     const QDate bugun = bugunu();
     const QString adres = servis.adres();
     auto kesik = kesik_;

@@ -1,5 +1,5 @@
 // Sahte hizmetin kendi denetimleri: her uç grubunun gerçek hizmetle aynı yanıtladığı durumlar
-// (ortak istek denetimi, kimlik, eşleme kodları, olay zarfı, ekler). İstekler
+// (ortak istek denetimi, kimlik, eşleme kodları, olay zarfı, ekler, sakin giriş kodu). İstekler
 // ham HTTP ile gider: istemcinin göndermeyeceği bozuk istekler de denenebilsin.
 
 #include <gtest/gtest.h>
@@ -531,5 +531,70 @@ TEST(SahteHizmet, EkTuruVeBoyu) {
         EXPECT_EQ(h->mesaj(), QString::fromUtf8(d.mesaj));
         EXPECT_TRUE(o.esitleme.yuklemeler().isEmpty());
         EXPECT_EQ(o.esitleme.ihlaller().size(), 1);
+    }
+}
+
+TEST(SahteHizmet, SakinGirisKodu) {
+    const QString eposta = QStringLiteral("ayse@ornek.com");
+    const QString dogru = QStringLiteral("246810");
+    const QString yanlis = QStringLiteral("111111");
+    // Adımlar: "iste" kod ister, "+<sn>" hizmetin saatini ilerletir, başka her şey o kodla
+    // girişi dener ve verilen durumu bekler.
+    struct Adim {
+        QString islem;
+        int durum = 0;
+        const char* kod = "";
+    };
+    struct Durum {
+        const char* ad;
+        bool sitesiVar;
+        QList<Adim> adimlar;
+    };
+    const Durum durumlar[] = {
+        {"kod 10 dakika geçerli", true, {{"iste"}, {"+600"}, {dogru, 201}}},
+        {"süresi dolan kod", true, {{"iste"}, {"+601"}, {dogru, 422, "invalid_code"}}},
+        {"kod bir kez geçer", true, {{"iste"}, {dogru, 201}, {dogru, 422, "invalid_code"}}},
+        {"beşinci yanlış denemede kilit, yeni kodla açılır",
+         true,
+         {{"iste"},
+          {yanlis, 422, "invalid_code"},
+          {yanlis, 422, "invalid_code"},
+          {yanlis, 422, "invalid_code"},
+          {yanlis, 422, "invalid_code"},
+          {yanlis, 429, "login_locked"},
+          {dogru, 429, "login_locked"},
+          {"iste"},
+          {dogru, 201}}},
+        {"sitesi olmayan sakin", false, {{"iste"}, {dogru, 403, "no_access"}}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        HizmetOrtami o;
+        QList<SakinUclari::Site> siteler;
+        if (d.sitesiVar)
+            siteler << SakinUclari::Site{QStringLiteral("site"), QStringLiteral("Site"),
+                                         o.servis.adres()};
+        o.sakin.sakinEkle(eposta, siteler);
+        o.sakin.kodVer(eposta, dogru);
+        for (const Adim& a : d.adimlar) {
+            SCOPED_TRACE(a.islem.toStdString());
+            if (a.islem == u"iste") {
+                EXPECT_EQ(o.istek("POST", "/api/v1/sakin/giris/kod",
+                                  SiraliJson{{"email", utf8(eposta)}}, std::nullopt)
+                              .durum,
+                          200);
+            } else if (a.islem.startsWith(u'+')) {
+                o.ilerlet(std::chrono::seconds(a.islem.mid(1).toInt()));
+            } else {
+                const SiraliJson govde = {{"email", utf8(eposta)},
+                                          {"code", utf8(a.islem)},
+                                          {"name", "Lorbek cihazı"},
+                                          {"platform", "windows"},
+                                          {"app_version", "1.1.10"}};
+                const HizmetCevabi c = o.istek("POST", "/api/v1/sakin/giris", govde, std::nullopt);
+                EXPECT_EQ(c.durum, a.durum);
+                EXPECT_EQ(c.kod, QString::fromUtf8(a.kod));
+            }
+        }
     }
 }
