@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "esitleme/olay.h"
@@ -28,10 +29,19 @@ struct TurKurali {
     std::vector<Alan> alanlar;  // yükün anahtarları, sırasıyla
 };
 
+// Desenler bir kez derlenir: her paketteki her olay için yeniden derlemek hizmetin ölçümlerdeki
+// payını büyütürdü. Anahtar desenin (sabit metnin) adresidir.
 bool desen(const SiraliJson& j, const char* d) {
     if (!j.is_string()) return false;
-    const QRegularExpression r(QRegularExpression::anchoredPattern(QString::fromLatin1(d)));
-    return r.match(qmetin(j.get<std::string>())).hasMatch();
+    thread_local std::unordered_map<const char*, QRegularExpression> derlenmis;
+    auto it = derlenmis.find(d);
+    if (it == derlenmis.end()) {
+        it = derlenmis
+                 .emplace(d, QRegularExpression(
+                                 QRegularExpression::anchoredPattern(QString::fromLatin1(d))))
+                 .first;
+    }
+    return it->second.match(qmetin(j.get<std::string>())).hasMatch();
 }
 
 const Uygun tamsayiMi = [](const SiraliJson& j) { return j.is_number_integer(); };
