@@ -1,5 +1,6 @@
 // Saat farkı: kestirimin kuralı, hizmetin bildirdiği zamanların aidat ve günlük kasa rakamlarına
-// etkisi, yoklamanın ve anlık görüntünün farkı (bellekte hemen, kalıcı kopya arkada).
+// etkisi, yoklamanın ve anlık görüntünün farkı (bellekte hemen, kalıcı kopya arkada) ve saati
+// 40 gün geri bir cihazda göndericinin temizliği.
 #include "../esitleme/baglanti_tutucu.h"
 #include "okuma_destegi.h"
 #include "yazma_destegi.h"
@@ -205,4 +206,41 @@ TEST(SaatFarkiGoruntu, SayfaGeldigiAndaOlculur) {
     EXPECT_EQ(isoMetni(o.vt->cihazSaatine(hizmet)), isoMetni(cihaz));
     EXPECT_EQ(o.meta("saat_farki"), QString::number(mikro(-600s).count()));
     EXPECT_EQ(o.meta("sunucu_saati"), isoMetni(hizmet));
+}
+
+// Cihazın saati hizmetinkinden 40 gün geri: bugün kabul edilen satış temizlikte kalır ve günlük
+// kasaya girer (eskiden sınır hizmetin saatiyle, işlenme anı cihazınkiyle karşılaştırılıyor,
+// satış kuyruktan silinip kasadan düşüyordu). Cihazın saatiyle 31 gün önce kabul edilen olay
+// gider.
+TEST(SaatFarkiTemizlik, SaatiGeriCihazdaBugununSatisiKasadaKalir) {
+    EsitlemeOrtami o;
+    const An cihaz = o.zaman->simdi();
+    const An hizmet = cihaz + std::chrono::hours{24 * 40};
+    o.vt->sunucuSaatiniIsle(hizmet);
+    o.vt->db().calistir(
+        QStringLiteral("INSERT INTO hesap(id, ad, veri, bakiye, bakiye_saati) "
+                       "VALUES (1, 'Kasa', ?, '100.00', ?)"),
+        {QStringLiteral(R"({"id":1,"type":"cash"})"), isoMetni(hizmet - std::chrono::hours{1})});
+
+    auto g = o.gondericiKur();
+    const QString eski = o.olayEkle(1).first();
+    EXPECT_EQ(gorevBekle(g->bosalt())->kabul, 1);
+    o.vt->db().calistir(QStringLiteral("UPDATE sonuc SET islenme = ? WHERE client_uuid = ?"),
+                        {isoMetni(cihaz - std::chrono::hours{24 * 31}), eski});
+    const QString bugun = uuid7();
+    o.vt->olayEkle(
+        [&](std::int64_t sira) {
+            SiraliJson z = ornekZarf(sira, bugun);
+            z["payload"] = {
+                {"payments", {{{"method", "cash"}, {"amount", "10.00"}, {"account_id", 1}}}}};
+            return z;
+        },
+        std::nullopt);
+
+    const auto ozet = gorevBekle(g->bosalt());
+    EXPECT_EQ(ozet->kabul, 1);
+    EXPECT_FALSE(o.sonuc(eski));
+    EXPECT_TRUE(o.sonuc(bugun));
+    KesintiOkuma okuma(o.vt, o.zaman->saat());
+    EXPECT_EQ(okuma.gunlukKasa(cihaz).hesap(1)->guncel, QStringLiteral("110.00"));
 }
