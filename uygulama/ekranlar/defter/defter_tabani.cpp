@@ -27,10 +27,7 @@ namespace lorbek {
 DefterTabani::DefterTabani(Saat saat, QWidget* ust)
     : QWidget(ust),
       saat_(saat ? std::move(saat) : Saat(gercekSaat)),
-      yenileyici_(new Yenileyici(this, [this] {
-          baglan();
-          kur();
-      })) {}
+      yenileyici_(new Yenileyici(this, [this] { yenile(); })) {}
 
 // Yürüyen okuma okumanın yıkıcısında kesilir; sonucu gelse de kimseye yazılmaz.
 DefterTabani::~DefterTabani() = default;
@@ -82,8 +79,20 @@ std::optional<QString> DefterTabani::meta(const QString& anahtar) const {
 }
 
 void DefterTabani::simdiKur() {
+    zorla_ = true;
     yenidenKurIste();
     yenileyici_->simdi();
+}
+
+void DefterTabani::yenile() {
+    baglan();
+    if (!zorla_ && !isVisible()) {
+        gizliyken_ = true;
+        return;
+    }
+    zorla_ = false;
+    gizliyken_ = false;
+    kur();
 }
 
 QCoro::Task<> DefterTabani::sessizlik() {
@@ -106,7 +115,7 @@ void DefterTabani::yenidenKurIste() {
 
 void DefterTabani::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!kuruldu_ || KurulumKapsami::maybeOf(this) != bag_.kapsam()) {
+    if (!kuruldu_ || gizliyken_ || KurulumKapsami::maybeOf(this) != bag_.kapsam()) {
         yenidenKurIste();
         yenileyici_->simdi();
     }

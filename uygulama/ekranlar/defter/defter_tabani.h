@@ -4,6 +4,12 @@
 // bir sonraki turda bir kez çalıştırır. Okumalar her kurulumda taze yapılır, ekran veri
 // saklamaz. Maliyeti veriyle büyüyen okuma (özet, günlük kasa, Listeler) `arkadaOku` ile bir iş
 // parçacığında yürür; sayfa sonucu gelince GUI iş parçacığında kurulur.
+//
+// Gizli ekran (kabukta başka bir hedef gösterilirken) okumaz: bildirimleri not edilir, ekran
+// gösterilince bir kez okur. Kasadaki her satış yazma hizmetini birkaç kez bildirir (yazma,
+// gönderim, yanıt, anlık görüntü); gizli özetin, günlük kasanın ve Listeler'in her bildirimdeki
+// okuması bağlantıyı sırayla tutuyor, kasiyerin satıştan sonraki ilk (adları yürüyen) ürün
+// araması onların bitmesini bekliyordu.
 
 #include <qcoro/qcorotask.h>
 #include <QFont>
@@ -51,8 +57,8 @@ class DefterTabani : public QWidget {
     MetaYaz metaYaz() const;
     std::optional<QString> meta(const QString& anahtar) const;
     An simdi() const { return saat_(); }
-    // Okuyup hemen yeniden kurar (testler ve ölçümler). Okuması arkada yürüyen ekranın sayfası
-    // okuma bitince kurulur: ardından sessizlik() beklenir.
+    // Okuyup hemen yeniden kurar, ekran gizli olsa da (testler ve ölçümler). Okuması arkada yürüyen
+    // ekranın sayfası okuma bitince kurulur: ardından sessizlik() beklenir.
     void simdiKur();
     // Bekleyen yeniden kurulum, yürüyen ve sıradaki arka okumalar bitene (sonuçlarının sayfası
     // kurulana) dek.
@@ -92,11 +98,15 @@ class DefterTabani : public QWidget {
 
   private:
     void baglan();
+    // Yenileyicinin işi: ekran gizliyse (ve okuma zorlanmadıysa) okumayı gösterilişe bırakır.
+    void yenile();
 
     Saat saat_;
     Yenileyici* yenileyici_;
     KurulumBagi bag_{yenileyici_};
     bool kuruldu_ = false;
+    bool zorla_ = false;      // simdiKur: gizli de olsa okur
+    bool gizliyken_ = false;  // gizliyken kurulum istendi: gösterilince okunur
     EnYeniOkuma okuma_{"defter okuması"};
 };
 

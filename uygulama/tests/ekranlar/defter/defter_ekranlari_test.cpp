@@ -857,6 +857,47 @@ TEST(DefterEkranlari, EnYeniOkumaKazanir) {
     }
 }
 
+// Gizli ekran (kabukta başka bir hedef gösterilirken) yazma hizmetinin bildirimlerinde okumaz:
+// okuması bağlantıyı tutup kasiyerin ürün aramasını bekletirdi. Gösterilince bir kez okur.
+TEST(DefterEkranlari, GizliEkranOkumazGosterilinceBirKezOkur) {
+    DefterOrtami o;
+    o.hesapEkle(1, QStringLiteral("Kasa"), "cash");
+    o.cariEkle(9, QStringLiteral("Ahmet"));
+    ASSERT_TRUE(o.tahsilatYaz(9, QStringLiteral("30.00")).ok);
+    o.islerBitsin();
+    QByteArray toplam = "30.00";
+    for (const OkumaliEkran& d : okumaliEkranlar(o)) {
+        SCOPED_TRACE(d.ad);
+        int okumalar = 0;
+        DefterTabani* ekran = d.kur();
+        ekran->setCalistirici([&okumalar](std::function<void()> is) {
+            ++okumalar;
+            return isParcacigindaCalistir(std::move(is));
+        });
+        o.goster(ekran);
+        gorevBekle(ekran->sessizlik());
+        ASSERT_EQ(d.tahsilat(ekran), d.tahsilatMetni(toplam.constData()));
+        ekran->hide();
+        okumalar = 0;
+        // Her yazma birkaç bildirim getirir (yazma, gönderim, hizmetin yanıtı).
+        ASSERT_TRUE(o.tahsilatYaz(9, QStringLiteral("20.00")).ok);
+        o.islerBitsin();
+        ASSERT_TRUE(o.tahsilatYaz(9, QStringLiteral("5.00")).ok);
+        o.islerBitsin();
+        o.olaylar();
+        gorevBekle(ekran->sessizlik());
+        EXPECT_EQ(okumalar, 0);
+        EXPECT_EQ(d.tahsilat(ekran), d.tahsilatMetni(toplam.constData()));
+        toplam = Dec(toplam.constData()).plus(Dec("25.00")).toString().toUtf8();
+        ekran->show();
+        o.olaylar();
+        gorevBekle(ekran->sessizlik());
+        EXPECT_EQ(okumalar, 1);
+        EXPECT_EQ(d.tahsilat(ekran), d.tahsilatMetni(toplam.constData()));
+        delete ekran;
+    }
+}
+
 // Sonucu yoldayken giden ekran sonucu almaz (teslim edilince de).
 TEST(DefterEkranlari, GidenEkranSonucAlmaz) {
     DefterOrtami o;
