@@ -404,6 +404,7 @@ void SatisEkraniDurumu::bildir(const QString& metin, bool hata) {
     mesaj_ = metin;
     mesajHata_ = hata;
     bildir();
+    emit iletiVerildi();
     duyur(ekran_.data(), metin);
 }
 
@@ -411,7 +412,19 @@ void SatisEkraniDurumu::toplamla(const QString& metin) {
     mesaj_ = metin;
     mesajHata_ = false;
     bildir();
+    emit iletiVerildi();
     duyur(ekran_.data(), metin + QStringLiteral(" Toplam ") + toplamOkunus() + QStringLiteral("."));
+}
+
+void SatisEkraniDurumu::bulunamadiIletisiniKaldir() {
+    if (mesaj_ == kUrunBulunamadi) iletiyiKaldir();
+}
+
+void SatisEkraniDurumu::iletiyiKaldir() {
+    if (!mesaj_) return;
+    mesaj_.reset();
+    mesajHata_ = false;
+    bildir();
 }
 
 QString SatisEkraniDurumu::toplamOkunus() const {
@@ -714,9 +727,27 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
             if (durum) korumaliBaslat("ürün seçimi", durum->urunSecildi(s));
         },
         [durum](const QString&) {
-            if (durum) durum->bildir(QStringLiteral("Ürün bulunamadı"), true);
+            if (durum) durum->bildir(kUrunBulunamadi, true);
         });
     ul->addWidget(arama_);
+    // Son ileti kazanır: aramada bir tuş ya da yeni eşleşmeler Enter'ın "Ürün bulunamadı"sını,
+    // aramanın kendi "Ürün bulunamadı"sı (ya da okuma hatası) eski iletiyi ("… sepete eklendi.")
+    // kaldırır; ekranın yeni iletisi (eklenen satır) aramanınkini.
+    UrunAramaDurumu* aramaDurumu = arama_->durum();
+    connect(aramaDurumu, &UrunAramaDurumu::yazildi, durum_, korumali("ürün arama", [durum] {
+                if (durum) durum->bulunamadiIletisiniKaldir();
+            }));
+    connect(aramaDurumu, &UrunAramaDurumu::sonucGosterildi, durum_,
+            korumali("ürün arama", [durum](bool eslesmeVar) {
+                if (!durum) return;
+                if (eslesmeVar) {
+                    durum->bulunamadiIletisiniKaldir();
+                } else {
+                    durum->iletiyiKaldir();
+                }
+            }));
+    connect(durum_, &SatisEkraniDurumu::iletiVerildi, aramaDurumu,
+            korumali("ürün arama", [aramaDurumu] { aramaDurumu->bulunamadiyiKaldir(); }));
     // Arama sonuçları açılınca dar sol sütuna sığmıyorsa sepet sütunu o sırada çekilir.
     aramaSonuclari_ = arama_->findChild<QScrollArea*>(QStringLiteral("urun-arama-sonuclari"));
     if (aramaSonuclari_) aramaSonuclari_->installEventFilter(this);

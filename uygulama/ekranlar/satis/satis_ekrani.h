@@ -88,6 +88,10 @@ class SatisEkraniDurumu : public Gozlenebilir {
     QString toplamOkunus() const;
     // Sepet değişikliğinden sonra: sepet hatası varsa o, yoksa başarı metni toplamla.
     void sepetSonrasi(const QString& basari);
+    // İleti "Ürün bulunamadı"ysa kalkar (aramada bir tuş ya da yeni eşleşmeler onu eskitti).
+    void bulunamadiIletisiniKaldir();
+    // İleti kalkar (aramanın kendi "Ürün bulunamadı"sı ya da okuma hatası onu eskitti).
+    void iletiyiKaldir();
 
     // Satır düğmeleri (satırın adı değişiklikten önce okunur).
     void azalt(qsizetype i);
@@ -104,6 +108,8 @@ class SatisEkraniDurumu : public Gozlenebilir {
     // Diyalog açmayan bir işten ve her diyalog ya da sayfa kapanınca: odak arama alanına döner,
     // barkod okuyucunun okuttuğu her zaman aramaya düşer.
     void aramayaDon();
+    // bildir ya da toplamla yeni bir ileti koydu.
+    void iletiVerildi();
 
   private:
     bool gitti() const;
