@@ -134,8 +134,23 @@ void OturumCubugu::resizeEvent(QResizeEvent* e) {
     bicimle();
 }
 
+int OturumCubugu::yaziliDugmeGenisligi() const {
+    // Düğmenin yazılı boyu: iç kenarlar, simge, aradaki boşluk ve yazı (gizliyken de ölçülür).
+    const auto* icerik = dugmeYazisi_->parentWidget();
+    const auto* il = static_cast<QHBoxLayout*>(icerik->layout());
+    const QMargins m = dugme_->layout()->contentsMargins();
+    return m.left() + il->itemAt(0)->widget()->sizeHint().width() + il->spacing() +
+           dugmeYazisi_->sizeHint().width() + m.right();
+}
+
 void OturumCubugu::bicimle() {
-    const bool genis = width() >= kYaziliGenislik;
+    // Yazılı düğme 600 ve üstünde; o genişlikte de ad ve rol yazılı düğmenin yanında tek satıra
+    // sığmıyorsa (büyük yazı) düğme yalnız simgedir: yer adındır.
+    const QMargins m = layout()->contentsMargins();
+    const int adYeri = width() - m.left() - m.right() - layout()->spacing() - simge_->width() -
+                       kimlik_->layout()->spacing() - yaziliDugmeGenisligi();
+    const bool genis =
+        width() >= kYaziliGenislik && satir_->fontMetrics().horizontalAdvance(kisa_) <= adYeri;
     if (genis != yazili()) {
         dugmeYazisi_->setVisible(genis);
         // Yalnız simge kalınca ne yaptığı fareyle de okunsun.

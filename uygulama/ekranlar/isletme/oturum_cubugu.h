@@ -1,7 +1,8 @@
 #pragma once
 // Paylaşımlı cihazda oturumdaki kullanıcının çubuğu: kişi simgesi, "Oturumdaki kullanıcı: ..."
-// satırı ve "Kullanıcı değiştir" düğmesi (600 ve üstü genişlikte simge ve yazı, altında yalnız
-// simge; simgeli düğme simge kadar, en az 48'lik hedef). Satır sığmayınca önce "Oturumdaki
+// satırı ve "Kullanıcı değiştir" düğmesi (600 ve üstü genişlikte simge ve yazı, altında ya da ad
+// yazılı düğmenin yanında tek satıra sığmadığında yalnız simge; simgeli düğme simge kadar, en az
+// 48'lik hedef). Satır sığmayınca önce "Oturumdaki
 // kullanıcı: " düşer (ad ve rol kalır; ekran okuyucu yine tamamını okur); o da tek satıra
 // sığmazsa (büyük yazı, dar çubuk) ad kısalmaz, iki satıra kırılır: kasadaki kişi adının
 // tamamını görür. Durumu yoktur; kabuk her yenilemede kurar.
@@ -42,6 +43,7 @@ class OturumCubugu : public QWidget {
   private:
     void bicimle();
     void satiriSec();
+    int yaziliDugmeGenisligi() const;
 
     QString uzun_;  // "Oturumdaki kullanıcı: " ve ad
     QString kisa_;  // yalnız ad (ve rol)
