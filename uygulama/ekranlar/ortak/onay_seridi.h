@@ -28,6 +28,9 @@ class OnaySeridi : public QFrame {
     // Ekran yeni alanlarla yeniden kurdu (özet, bayraklar, işler, bağlantı).
     void setAyar(OnaySeridiAyari ayar);
     KaydetDugmesi* onayDugmesi() const { return onay_; }
+    // Ekranda gösterilen özet: kalın "düğmeye basın" satırı varken okunuşun aynı yönergeyi
+    // yineleyen son cümlesi atılır (özet ekranda bir kez söyler).
+    static QString gorunenOzet(const QString& okunus, bool dugmeSatiri);
     EtiketliDugme* vazgecDugmesi() const { return vazgec_; }
 
   protected:

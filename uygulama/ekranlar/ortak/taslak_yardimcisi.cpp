@@ -7,9 +7,21 @@
 #include "arayuz/ekran.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/onay_seridi.h"
+#include "hatalar.h"
+#include "hesap/dec.h"
+#include "metin/tutar_metni.h"
 #include "ses/asistan_kanali.h"
 
 namespace lorbek {
+
+QString taslakTutarMetni(const std::optional<QString>& kanonik) {
+    if (!kanonik) return {};
+    try {
+        return tutarGoster(Dec(*kanonik));
+    } catch (const Hata&) {
+        return *kanonik;
+    }
+}
 
 const QString TaslakYardimcisi::kTaslakBirakildi =
     QStringLiteral("Taslak bırakıldı; hiçbir şey kaydedilmedi.");
