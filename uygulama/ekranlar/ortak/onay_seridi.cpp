@@ -83,12 +83,13 @@ void OnaySeridi::setAyar(OnaySeridiAyari ayar) {
     durum_->setAyar(std::move(ayar));
 }
 
-QString OnaySeridi::gorunenOzet(const QString& okunus, bool dugmeSatiri) {
+QString OnaySeridi::gorunenOzet(const QString& okunus, const std::optional<QString>& dugmeSatiri) {
     if (!dugmeSatiri) return okunus;
-    // Okunan özetin son cümlesi düğmeye basmayı söyler; kalın satır nedeniyle birlikte zaten
-    // söylüyor: ekranda bir kez.
+    // Okunan özetin son cümlesi düğmeye basmayı söyler; kalın satır aynı cümleyi ya da nedeniyle
+    // birlikte yönergeyi zaten söylüyorsa ekranda bir kez. Başka bir neden (seçim gerekirken
+    // tutarın on bin lirayı aşması) özette kalır.
     static const QString kDugmeyeBasin = QStringLiteral("Onay için ekrandaki düğmeye basın.");
-    for (const QString& son : {OnaySeridiDurumu::kTutarSiniri, kDugmeyeBasin}) {
+    for (const QString& son : {*dugmeSatiri, kDugmeyeBasin}) {
         if (okunus.endsWith(u' ' + son)) return okunus.chopped(son.size() + 1);
     }
     return okunus;
@@ -97,7 +98,8 @@ QString OnaySeridi::gorunenOzet(const QString& okunus, bool dugmeSatiri) {
 void OnaySeridi::guncelle() {
     const OnaySeridiDurumu& d = *durum_;
     const bool dugmeSatiri = d.ekranOnayiUyarisiVar();
-    const QString ozet = gorunenOzet(d.okunus(), dugmeSatiri);
+    const QString ozet = gorunenOzet(
+        d.okunus(), dugmeSatiri ? std::optional<QString>(d.ekranOnayiMetni()) : std::nullopt);
     ozet_->setText(ozet);
     ozet_->setAccessibleName(ozet);
     ekranOnayi_->setText(d.ekranOnayiMetni());

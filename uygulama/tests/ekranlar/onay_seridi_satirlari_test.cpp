@@ -38,10 +38,13 @@ TEST(OnaySeridiSatirlari, DugmeYonergesiBirKez) {
         bool secim;
         bool taslakBayragi;
         QString yonerge;  // şeridin kalın satırında görünmesi gereken
+        int basin;        // ekranda "basın" kaç kez (her neden bir kez)
     } durumlar[] = {
-        {"tutar sınırı", "12000.00", false, false, OnaySeridiDurumu::kTutarSiniri},
-        {"seçim", "350.00", true, false, OnaySeridiDurumu::kSecimGerekli},
-        {"sesle onaylanamaz", "350.00", false, true, OnaySeridiDurumu::kDenetleyin},
+        {"tutar sınırı", "12000.00", false, false, OnaySeridiDurumu::kTutarSiniri, 1},
+        {"seçim", "350.00", true, false, OnaySeridiDurumu::kSecimGerekli, 1},
+        {"sesle onaylanamaz", "350.00", false, true, OnaySeridiDurumu::kDenetleyin, 1},
+        // İki ayrı neden: seçim kalın satırda, on bin lira özetin sonunda; ikisi de bir kez.
+        {"seçim ve tutar sınırı", "12000.00", true, false, OnaySeridiDurumu::kSecimGerekli, 2},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -74,9 +77,9 @@ TEST(OnaySeridiSatirlari, DugmeYonergesiBirKez) {
         ASSERT_EQ(ses->soylenenler.size(), 1);
         EXPECT_TRUE(ses->soylenenler[0].endsWith(QStringLiteral("basın.")));
         EXPECT_EQ(seritteGorunenSayisi(serit, d.yonerge), 1);
-        EXPECT_EQ(seritteGorunenSayisi(serit, QStringLiteral("basın")), 1);
+        EXPECT_EQ(seritteGorunenSayisi(serit, QStringLiteral("basın")), d.basin);
         EXPECT_EQ(seritteGorunenSayisi(serit, QStringLiteral("on bin lirayı aşıyor")),
-                  d.yonerge == OnaySeridiDurumu::kTutarSiniri ? 1 : 0);
+                  QString::fromLatin1(d.tutar) == u"12000.00" ? 1 : 0);
 
         // Sesli "onay" nedeni yeniden söyler; ekranda yine bir kez.
         auto onay = baslat(baglanti->sesliYanit(OnayYaniti::onay));
