@@ -26,6 +26,7 @@
 #include "arayuz/tek_satir_etiket.h"
 #include "arayuz/tema.h"
 #include "ekranlar/ortak/durum_etiketi.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "ekranlar/ortak/tutar_alani.h"
 #include "ekranlar/ortak/veri_tablosu.h"
