@@ -160,9 +160,10 @@ QString iskontoMetni(const IskontoHaritasi& iskonto) {
 }
 
 // Kaydırılan içerik ve onun kapları: boyu değişince (yeni kart, silinen kart) yalnız açılan ya da
-// değişen yer yeniden çizilir; kaplar kendileri bir şey çizmez, kartlar yerlerini kendileri bildirir.
-// Kaydırılan içerik ayrıca sayfanın zeminiyle kendini doldurur (opak): kaydırma mevcut görüntüyü
-// kaydırır, yalnız açılan şerit çizilir (yüz satırlık sepette her okutma listeyi kaydırır).
+// değişen yer yeniden çizilir; kaplar kendileri bir şey çizmez, kartlar yerlerini kendileri
+// bildirir. Kaydırılan içerik ayrıca sayfanın zeminiyle kendini doldurur (opak): kaydırma mevcut
+// görüntüyü kaydırır, yalnız açılan şerit çizilir (yüz satırlık sepette her okutma listeyi
+// kaydırır).
 void sabitIcerik(QWidget* w, bool zeminli = false) {
     w->setAttribute(Qt::WA_StaticContents);
     if (zeminli) {
@@ -589,11 +590,10 @@ SatirKarti::SatirKarti(const SepetKalemi& kalem, const QString& satirTutari, Isl
     ust1->addWidget(sil_, 0, Qt::AlignTop);
     l->addLayout(ust1);
 
+    // Düğmeler dar kartta (dar pencerede büyük yazı) sıkışmaz, alt satıra geçer.
     auto* dugmeler = new QWidget;
     dugmeler->setObjectName(QStringLiteral("satir-dugmeleri"));
-    auto* dl = new QHBoxLayout(dugmeler);
-    dl->setContentsMargins(0, 0, 0, 0);
-    dl->setSpacing(4);
+    auto* dl = new SaranDuzen(4, SaranDuzen::Hiza::bas, dugmeler);
     azalt_ =
         new SatisSimgeDugmesi(SatisSimgesi::eksi, {}, QStringLiteral("satir-azalt"), isler.azaltma);
     artir_ =
@@ -608,7 +608,6 @@ SatirKarti::SatirKarti(const SepetKalemi& kalem, const QString& satirTutari, Isl
     dl->addWidget(artir_);
     dl->addWidget(miktar_);
     dl->addWidget(iskontoDugmesi_);
-    dl->addStretch(1);
     l->addWidget(dugmeler);
     guncelle(kalem, satirTutari);
 }
