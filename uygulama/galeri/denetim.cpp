@@ -217,7 +217,11 @@ QRect yerTutucuAlani(QLineEdit* e) {
     if (!e->text().isEmpty() || e->placeholderText().trimmed().isEmpty()) return {};
     const QRect imlec = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     if (!imlec.isValid()) return {};
-    const int g = e->fontMetrics().horizontalAdvance(e->placeholderText());
+    // Dar alanda yer tutucu "…" ile kısaltılarak çizilir (yazının satırı alanın iki yanında
+    // imlecin başladığı kadar payla).
+    const QString yazi = e->fontMetrics().elidedText(e->placeholderText(), Qt::ElideRight,
+                                                     e->width() - 2 * imlec.left());
+    const int g = e->fontMetrics().horizontalAdvance(yazi);
     QRect r(imlec.left(), imlec.top(), g, imlec.height());
     if (e->alignment() & Qt::AlignRight) r.moveRight(imlec.right());
     return r & e->rect();
@@ -546,6 +550,7 @@ QList<Bulgu> yerlesimiDenetle(QWidget* pencere) {
                      .arg(odak->width())
                      .arg(odak->height())});
     }
+    bulgular += ilgiliSatiriDenetle(pencere);
     return bulgular;
 }
 
@@ -829,6 +834,40 @@ QList<Bulgu> sabitDugmeRakamlariniDenetle(QWidget* pencere) {
                                             "kaydırılan formda)")
                                  .arg(tanit(d, d->dugme()->etiket()), tanit(dolu), dolu->metin())});
         }
+    }
+    return bulgular;
+}
+
+QList<Bulgu> ilgiliSatiriDenetle(QWidget* pencere) {
+    QList<Bulgu> bulgular;
+    QWidget* kok = etkinKok(pencere);
+    // Üstte bir katman (diyalog, alt sayfa) varsa altındaki ekran denetlenmez.
+    const QRect etkinAlan = kok == pencere ? pencere->rect() : gorunenAlan(kok, pencere);
+    for (QWidget* w : gorunenler(kok, pencere)) {
+        if (!w->property("ilgiliSatir").toBool()) continue;
+        // Görünen yer kaydırma alanlarının kırptığı dışarıda; pencerenin ya da katmanın dışı da.
+        const QRect g = gorunenAlan(w, pencere) & etkinAlan;
+        if (g.width() >= w->width() && g.height() >= w->height()) continue;
+        // Listenin görünen yerinden uzun satır bütünüyle görünemez: başından başlayıp o yeri
+        // doldurması yeter.
+        QWidget* gorunenYer = nullptr;
+        for (QWidget* o = w->parentWidget(); o && !gorunenYer; o = o->parentWidget())
+            if (auto* a = qobject_cast<QScrollArea*>(o);
+                a && a->widget() && a->widget()->isAncestorOf(w))
+                gorunenYer = a->viewport();
+        if (gorunenYer && w->height() > gorunenYer->height()) {
+            const QRect v(gorunenYer->mapTo(pencere, QPoint(0, 0)), gorunenYer->size());
+            const int ust = w->mapTo(pencere, QPoint(0, 0)).y();
+            if (g.width() >= w->width() && ust >= v.top() && g.height() >= (v & etkinAlan).height())
+                continue;
+        }
+        bulgular.append({QStringLiteral("görünmeyen satır"),
+                         QStringLiteral("%1 bütünüyle görünmüyor: görünen %2x%3 / %4x%5")
+                             .arg(tanit(w, w->accessibleName()))
+                             .arg(g.width())
+                             .arg(g.height())
+                             .arg(w->width())
+                             .arg(w->height())});
     }
     return bulgular;
 }

@@ -78,6 +78,12 @@ QList<Bulgu> alanIletileriniDenetle(QWidget* pencere);
 // yerlesimiDenetle çağırır.
 QList<Bulgu> sabitDugmeRakamlariniDenetle(QWidget* pencere);
 
+// Son eklenen, değişen ya da silinenin yerine geçen satır ("ilgiliSatir" özelliği taşıyan
+// denetim, ör. satış sepetinin kartı) pencerede bütünüyle görünür: kaydırma alanının görünen
+// yerinde, sabit toplamın altında ya da pencerenin dışında kalmadan. Listenin görünen yerinden
+// uzun satır o yeri başından başlayarak doldurur (yerlesimiDenetle çağırır).
+QList<Bulgu> ilgiliSatiriDenetle(QWidget* pencere);
+
 // Karşıtlık denetimleri: çizilmiş `resim` (pencerenin görüntüsü) üzerinde her görünen, etkin
 // metinli denetimin yazısı (boş alanın yer tutucusu yalnız kendi yazısında, simgesi dışında;
 // yazılmış metnin renginden de ayrılmalı); her işaretlenebilir düğmenin iki hâli (pencere

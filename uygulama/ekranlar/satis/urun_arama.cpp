@@ -298,6 +298,10 @@ UrunSatiri::UrunSatiri(const UrunOzeti& urun, const std::optional<QString>& fiya
                        std::function<void()> dokunuldu, QWidget* ust)
     : QAbstractButton(ust), urun_(urun) {
     setFocusPolicy(Qt::StrongFocus);
+    // Dar sütunda satır daralır, ad satır kırar ve satır kırılan adın boyunca uzar (düğmenin
+    // öntanımlı ilkesi adın tek satırlık genişliğinin altına inmez, liste yana taşardı; sabit
+    // yükseklik kırılan adı keserdi).
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setObjectName(QStringLiteral("urun-satiri-") + QString::number(urun.id));
     auto* l = new QHBoxLayout(this);
     l->setSpacing(12);

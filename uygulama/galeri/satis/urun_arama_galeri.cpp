@@ -6,6 +6,7 @@
 
 #include "../../tests/arayuz/girdi.h"
 #include "../../tests/ekranlar/satis/satis_destegi.h"
+#include "arayuz/gezgin.h"
 #include "ekranlar/satis/satis_ekrani.h"
 #include "galeri/galeri.h"
 #include "gorev_bekle.h"
