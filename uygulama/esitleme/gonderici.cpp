@@ -355,11 +355,12 @@ QCoro::Task<Gonderici::Ozet> Gonderici::gonderim() {
                 self->yenidenCalistir_ = false;
                 auto gorev = self->tur(ozet);
                 const bool temiz = co_await gorev;
-                if (!temiz || !self->yenidenCalistir_ || self->silindi_) break;
-            }
-            if (!self->silindi_) {
+                if (self->silindi_) break;
+                if (temiz && self->yenidenCalistir_) continue;
                 auto sayim = self->sayaclariArkadaYenile();
                 co_await sayim;
+                // Sayım sürerken gelen kayıt bu gönderime katıldı: onu da götürmeden bitmez.
+                if (!temiz || !self->yenidenCalistir_ || self->silindi_) break;
             }
         }
     } catch (...) {
