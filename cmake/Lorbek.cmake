@@ -49,7 +49,7 @@ endfunction()
 # Bir klasördeki *_test.cpp dosyalarından (ya da verilen KAYNAKLAR'dan) tek bir test programı yapar.
 #   lorbek_testler(AD ad KLASOR klasor KITAPLIKLAR lib...)
 function(lorbek_testler)
-  cmake_parse_arguments(T "" "AD;KLASOR" "KITAPLIKLAR;KAYNAKLAR;EK_KAYNAKLAR" ${ARGN})
+  cmake_parse_arguments(T "HIZLI_KDF" "AD;KLASOR" "KITAPLIKLAR;KAYNAKLAR;EK_KAYNAKLAR" ${ARGN})
   if(LORBEK_FUZZ)
     return()  # fuzz yapısında GoogleTest yok
   endif()
@@ -76,6 +76,11 @@ function(lorbek_testler)
   # Testler iyileştirmesiz derlenir: derleme süresi çalışma süresinden çok daha pahalı.
   target_compile_options(${T_AD} PRIVATE -O0)
   target_link_libraries(${T_AD} PRIVATE ${T_KITAPLIKLAR} GTest::gtest GTest::gmock)
+  # Şifreli veritabanı açan test programları SQLCipher'ın türetmesini kısa tutar (hizli_kdf.h).
+  if(T_HIZLI_KDF)
+    target_sources(${T_AD} PRIVATE ${PROJECT_SOURCE_DIR}/testdestek/hizli_kdf.cpp)
+    target_compile_definitions(${T_AD} PRIVATE LORBEK_HIZLI_KDF)
+  endif()
   # Özellikler ad-değer çiftleri olarak yazılır: değerde ';' olursa çiftler kayar (ENVIRONMENT'ın
   # ikinci değişkeni ve ondan sonrakiler yitiyordu). Etiket test programının adıdır: sanitizer
   # yapısı yalnız derlediği programları çalıştırır.

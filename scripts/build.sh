@@ -64,12 +64,17 @@ fi
 
 # SQLCipher amalgamation ve uyum sınamasının node eklentisi package-lock.json'daki sürümlerle gelir.
 # Eklenti kaynaktan derlenir (hazır ikili indirilmez); node başlıkları yerel kurulumdan alınır.
-if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+# Kurulumun hangi kilit dosyasıyla yapıldığı içerikten anlaşılır: checkout dosya zamanlarını
+# değiştirir, zamana bakan denetim aynı kilitle npm ci'yi yeniden çalıştırıp klasörü boşaltıyordu.
+kilit_ozeti=$(sha256sum package-lock.json | cut -d' ' -f1)
+if [ ! -f node_modules/.package-lock.json ] ||
+   [ "$(cat node_modules/.lorbek-kilit-ozeti 2>/dev/null)" != "$kilit_ozeti" ]; then
   export npm_config_build_from_source=true
   if [ -f /usr/include/node/common.gypi ]; then
     export npm_config_nodedir=/usr
   fi
   npm ci --no-audit --no-fund </dev/null
+  echo "$kilit_ozeti" >node_modules/.lorbek-kilit-ozeti
 fi
 
 jobs=$(nproc)

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,12 +38,21 @@ class TakilmaYoklayicisi {
     }
     TakilmaYoklayicisi(const TakilmaYoklayicisi&) = delete;
     TakilmaYoklayicisi& operator=(const TakilmaYoklayicisi&) = delete;
+    // Her tetikte okunan birikimli bir bekleme sayacı (ns): en uzun aralıktaki artışı ayrıca
+    // tutulur (GUI'nin bağlantı kilidini beklediği süre gibi; tur iş mi, kilit beklemesi mi).
+    // Bu başlık uygulamayı bilmez: kaynak ölçümden verilir. basla()'dan önce.
+    void setKilitBeklemesi(std::function<qint64()> toplamNs) {
+        kilitKaynagi_ = std::move(toplamNs);
+    }
+    bool kilitBeklemesiVar() const { return bool(kilitKaynagi_); }
     void basla() {
         enUzun_ = 0;
         enUzunCpu_ = 0;
         enUzunGecis_ = 0;
         enUzunKuyruk_ = 0;
         enCokCpu_ = 0;
+        enUzunKilit_ = 0;
+        sonKilit_ = kilitNs();
         sonKuyruk_ = kuyrukNs();
         sonGecis_ = gonulluGecis();
         saat_.start();
@@ -66,6 +76,8 @@ class TakilmaYoklayicisi {
     // En uzun aralıkta iş parçacığının hazır olup çekirdek beklediği süre, ms (bitir'den sonra):
     // aralığın bu kadarı başka iş parçacıklarının ya da süreçlerin payıdır.
     double enUzundakiKuyruk() const { return double(enUzunKuyruk_) / 1e6; }
+    // En uzun aralıkta kilit beklemesi sayacının artışı, ms (bitir'den sonra; kaynak yoksa 0).
+    double enUzundakiKilitBeklemesi() const { return double(enUzunKilit_) / 1e6; }
 
   private:
     static qint64 cpuNs() {
@@ -89,22 +101,26 @@ class TakilmaYoklayicisi {
         if (std::sscanf(tampon, "%lld %lld", &calisma, &bekleme) != 2) return 0;
         return bekleme;
     }
+    qint64 kilitNs() const { return kilitKaynagi_ ? kilitKaynagi_() : 0; }
     void tetik() {
         const qint64 simdi = saat_.nsecsElapsed();
         const qint64 cpu = cpuNs();
         const long gecis = gonulluGecis();
         const qint64 kuyruk = kuyrukNs();
+        const qint64 kilit = kilitNs();
         enCokCpu_ = std::max(enCokCpu_, cpu - sonCpu_);
         if (simdi - son_ > enUzun_) {
             enUzun_ = simdi - son_;
             enUzunCpu_ = cpu - sonCpu_;
             enUzunGecis_ = gecis - sonGecis_;
             enUzunKuyruk_ = kuyruk - sonKuyruk_;
+            enUzunKilit_ = kilit - sonKilit_;
         }
         son_ = simdi;
         sonCpu_ = cpu;
         sonGecis_ = gecis;
         sonKuyruk_ = kuyruk;
+        sonKilit_ = kilit;
     }
     QTimer zamanlayici_;
     QElapsedTimer saat_;
@@ -118,6 +134,9 @@ class TakilmaYoklayicisi {
     qint64 sonKuyruk_ = 0;
     qint64 enUzunKuyruk_ = 0;
     int kuyrukDosyasi_ = -1;
+    std::function<qint64()> kilitKaynagi_;
+    qint64 sonKilit_ = 0;
+    qint64 enUzunKilit_ = 0;
 };
 
 // Yinelemelerin en uzun turlarının dağılımı. Tek bir kötü tur ortalamada kaybolur, hep aynı
@@ -130,7 +149,9 @@ class TurDagilimi {
         if (turlar_.empty() || tur > enUzun()) {
             enUzundakiIs_ = y.enUzundakiIs();
             enUzundakiKuyruk_ = y.enUzundakiKuyruk();
+            enUzundakiKilit_ = y.enUzundakiKilitBeklemesi();
         }
+        kilitVar_ = kilitVar_ || y.kilitBeklemesiVar();
         turlar_.push_back(tur);
         enCokIs_ = std::max(enCokIs_, y.enCokIs());
     }
@@ -160,12 +181,16 @@ class TurDagilimi {
         // En uzun turun çekirdek beklenerek geçen payı (iş parçacığı hazırdı, çekirdek
         // başkasındaydı).
         durum.counters[onEk + "en_uzun_turdaki_kuyruk_ms"] = enUzundakiKuyruk_;
+        // Yoklayıcıya kilit beklemesi verildiyse: en uzun turun kilit beklenerek geçen payı.
+        if (kilitVar_) durum.counters[onEk + "en_uzun_turdaki_kilit_bekleme_ms"] = enUzundakiKilit_;
     }
 
   private:
     std::vector<double> turlar_;
     double enUzundakiIs_ = 0;
     double enUzundakiKuyruk_ = 0;
+    double enUzundakiKilit_ = 0;
+    bool kilitVar_ = false;
     double enCokIs_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -10,6 +12,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <memory>
@@ -34,6 +37,22 @@ QPageLayout duzen(const SayfaBicimi& b, double uzunlukMm) {
                        b.kenarlarMm, QPageLayout::Millimeter);
 }
 
+// İş adından dosya adı: dosya sisteminin kabul etmediği işaretler tireye döner.
+QString dosyaAdi(const QString& isAdi) {
+    QString ad;
+    for (const QChar c : isAdi.trimmed()) {
+        const bool yasak =
+            c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c);
+        ad += yasak ? QLatin1Char('-') : c;
+    }
+    while (ad.startsWith(QLatin1Char('.'))) ad.remove(0, 1);  // gizli dosya olmasın
+    return ad.isEmpty() ? QStringLiteral("Fiş") : ad;
+}
+
+bool klasorVar(const QString& yol) {
+    return !yol.isEmpty() && QFileInfo(yol).isDir();
+}
+
 [[noreturn]] void pdfOkunamadi() {
     throw PlatformHatasi(QStringLiteral("pdf_okunamadi"),
                          QStringLiteral("Yazdırılacak PDF okunamadı."));
@@ -53,16 +72,46 @@ QCoro::Task<bool> QtYazdirmaKanali::sistemPenceresi(QPrinter& yazici) {
     co_return kod == QDialog::Accepted;
 }
 
+QString QtYazdirmaKanali::dosyaOnerisi(const QString& isAdi) const {
+    QString klasor = sonKlasor_;
+    if (!klasorVar(klasor))
+        klasor = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!klasorVar(klasor)) klasor = QDir::homePath();
+    const QDir d(klasor);
+    const QString ad = dosyaAdi(isAdi);
+    QString yol = d.absoluteFilePath(ad + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(yol); ++n)
+        yol = d.absoluteFilePath(QStringLiteral("%1 (%2).pdf").arg(ad).arg(n));
+    return yol;
+}
+
+void QtYazdirmaKanali::dosyaOner(QPrinter& yazici, const QString& yol) {
+    // Sistem yazıcısı varsa biçim yereldir ve adı doludur; dosya adı biçimi PDF'e çevirdiği için
+    // yazıcı yeniden seçilir (Qt ayarları, dosya adı dahil, yeni motora taşır).
+    const QString secili =
+        yazici.outputFormat() == QPrinter::NativeFormat ? yazici.printerName() : QString();
+    yazici.setOutputFileName(yol);
+    if (!secili.isEmpty()) yazici.setPrinterName(secili);
+}
+
 QCoro::Task<bool> QtYazdirmaKanali::pdfYazdir(PdfOlusturucu olusturucu, SayfaBicimi bicim,
                                               QString isAdi) {
     const bool rulo = bicim.yukseklikMm <= 0;
     auto yazici = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    const QString oneri = dosyaOnerisi(isAdi);
+    dosyaOner(*yazici, oneri);
     yazici->setDocName(isAdi);
     yazici->setCreator(QStringLiteral("lorbek"));
     yazici->setPageLayout(duzen(bicim, rulo ? kRuloOnizlemeUzunluguMm : bicim.yukseklikMm));
 
     auto pencere = pencere_(*yazici);
     if (!co_await pencere) co_return false;
+    if (yazici->outputFormat() == QPrinter::PdfFormat && !yazici->outputFileName().isEmpty()) {
+        sonKlasor_ = QFileInfo(yazici->outputFileName()).absolutePath();
+    } else if (yazici->outputFileName() == oneri) {
+        // Yazıcı seçildi: öneri yalnız dosya içindi, iş yazıcıya gider (dosyaya değil).
+        yazici->setOutputFileName(QString());
+    }
 
     // Pencerede seçilen kâğıt; rulo seçildiyse uzunluk yine içerikten gelir.
     const QPageLayout secilen = yazici->pageLayout();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 #include "kanallar/yazdirma_kanali.h"
@@ -24,8 +25,18 @@ class QtYazdirmaKanali : public YazdirmaKanali {
 
     static QCoro::Task<bool> sistemPenceresi(QPrinter& yazici);
 
+    // Pencerenin "dosyaya yazdır" için önerdiği dosya: bu çalışmada PDF'in son yazıldığı klasör,
+    // yoksa kullanıcının belgeler klasörü (o da yoksa ev klasörü); çalışma klasörü hiç değil.
+    // Ad iş adından; o adda dosya varsa " (2)", " (3)" ... eklenir (pencere üzerine yazmayı
+    // sormasın).
+    QString dosyaOnerisi(const QString& isAdi) const;
+    // Önerilen dosyayı yazıcıya verir; pencerede önceden seçili yazıcı değişmez (dosya adı
+    // yazıcıyı "PDF'e yazdır"a çevirir, sistem yazıcısı yeniden seçilir).
+    static void dosyaOner(QPrinter& yazici, const QString& yol);
+
   private:
     Pencere pencere_;
+    QString sonKlasor_;
 };
 
 }  // namespace lorbek

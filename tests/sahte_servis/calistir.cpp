@@ -13,6 +13,7 @@
 
 #include "demo_verisi.h"
 #include "esitleme_uclari.h"
+#include "olay_denetimi.h"
 #include "sahte_servis.h"
 #include "temel_uclar.h"
 
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
         uclar = std::make_unique<TemelUclar>(servis);
         esitleme = std::make_unique<EsitlemeUclari>(servis);
         esitleme->setSonucBildirimi(kararYazici());
-        uclar->eslemeKoduEkle(QStringLiteral("123456"), QStringLiteral("DENEME"));
+        esitleme->setOlayDenetleyici(olayDenetle);
+        uclar->yinelenebilirKodEkle(QStringLiteral("123456"), QStringLiteral("DENEME"));
         uclar->hesapEkle(QStringLiteral("deneme@ornek.com"), QStringLiteral("parola"),
                          {{QStringLiteral("deneme"), QStringLiteral("Deneme İşletmesi"),
                            servis.adres(QStringLiteral("deneme.localhost"))}});

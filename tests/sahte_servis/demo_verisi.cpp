@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "olay_denetimi.h"
 #include "ornek_goruntuler.h"
 #include "uc_yardimcilari.h"
 
@@ -354,9 +355,11 @@ DemoVerisi::DemoVerisi(SahteServis& servis, QDate gun)
       kullanicilar_(servis),
       firmalar_(servis, &kullanicilar_),
       sakin_(servis) {
-    // Verilen gün sabittir; verilmezse her an bugündür (gösterim gece yarısını geçebilir).
+    // Verilen gün sabittir; verilmezse her an hizmetin saatiyle bugündür (gösterim gece yarısını
+    // geçebilir).
+    SahteServis* saatli = &servis;
     std::function<QDate()> bugunu = gun.isValid() ? std::function<QDate()>([gun] { return gun; })
-                                                  : [] { return QDate::currentDate(); };
+                                                  : [saatli] { return yerelTarih(saatli->saat()); };
     const QDate bugun = bugunu();
     const QString adres = servis.adres();
     auto kesik = kesik_;
@@ -365,7 +368,10 @@ DemoVerisi::DemoVerisi(SahteServis& servis, QDate gun)
         return std::nullopt;
     });
 
-    temel_.eslemeKoduEkle(kEslemeKodu, QStringLiteral("A7"));
+    // Gösterimin kodu elle denemeler için her eşlemede yeniden geçer; olaylar hizmetin bütün
+    // denetiminden geçer.
+    temel_.yinelenebilirKodEkle(kEslemeKodu, QStringLiteral("A7"));
+    esitleme_.setOlayDenetleyici(olayDenetle);
     temel_.hesapEkle(kPanelEpostasi, kPanelParolasi,
                      {{kDemoAbone, QStringLiteral("Çağlayan Gıda"), adres}});
     firmalar_.setFirmalar(
@@ -398,7 +404,6 @@ DemoVerisi::DemoVerisi(SahteServis& servis, QDate gun)
                 for (const TemelUclar::Eslenen& e : temel.eslenenler()) {
                     if (e.belirtec != i.belirtec()) continue;
                     esitleme.setImzaBilgisi(e.cihazKimligi, QString(), temel.kiraciKimligi());
-                    esitleme.setKullaniciGerekli(true);
                 }
             });
     }
@@ -457,14 +462,8 @@ DemoVerisi::DemoVerisi(SahteServis& servis, QDate gun)
     // Her şirketin görüntüsü tek, tam sayfadır; imleçli istek de onu alır (aynı kayıtlar
     // yeniden yazılır). Paylaşımlı cihaz kullanıcının belirteciyle ister.
     servis.yol(QStringLiteral("GET"), QStringLiteral("/api/v1/snapshot"),
-               [&servis, defter, bildirim = goruntuBildirimi_, kullanicilar = kullanicilar_,
-                bugunu](const Istek& i) {
-                   const bool kimlikli = kullanicilar.paylasimli()
-                                             ? servis.kullaniciBelirteciGecerli(i)
-                                             : servis.cihazBelirteciGecerli(i);
-                   if (!kimlikli)
-                       return Yanit::hata(401, QStringLiteral("unauthenticated"),
-                                          QStringLiteral("Cihaz tanınmadı."));
+               [&servis, defter, bildirim = goruntuBildirimi_, bugunu](const Istek& i) {
+                   if (auto y = servis.kullaniciYoluKimligi(i)) return *y;
                    const QString sirket = i.sorguDegeri(QStringLiteral("company_id")).value_or("");
                    const auto veri = defter->veri(sirket.toLongLong(), bugunu(), servis.saat());
                    if (!veri) {

@@ -8,11 +8,18 @@
 #include "esitleme/imza.h"
 #include "esitleme/olay.h"
 #include "kripto.h"
+#include "olay_denetimi.h"
 #include "uc_yardimcilari.h"
 
 namespace lorbek::test {
 
 using namespace uc;
+
+namespace {
+
+constexpr qsizetype kEnBuyukEk = 10 * 1024 * 1024;
+
+}  // namespace
 
 struct EsitlemeUclari::Durum {
     SahteServis* servis = nullptr;
@@ -25,8 +32,6 @@ struct EsitlemeUclari::Durum {
     bool ardisik = true;
     std::optional<QString> cihazUuid, sirketId, kiraciUuid;
     QMap<qint64, QByteArray> anahtarlar;
-    bool kullaniciGerekli = false;
-    QSet<QString> iptal;
     QSet<QString> donmus;
     QStringList yenilenen;
 
@@ -48,45 +53,19 @@ struct EsitlemeUclari::Durum {
     }
     Yanit ihlal(const QString& mesaj) { return ihlal(mesaj, dogrulamaHatasi(mesaj)); }
 
-    // Ortak başlık denetimi; JSON gövdeli istekte içerik türü de.
-    std::optional<Yanit> basliklar(const Istek& i, bool jsonGovde) {
-        if (i.baslik("accept") != QByteArray("application/json"))
-            return ihlal(i.yol + QStringLiteral(": Accept application/json değil"));
-        if (jsonGovde && i.baslik("content-type") != QByteArray("application/json; charset=utf-8"))
-            return ihlal(i.yol + QStringLiteral(": Content-Type JSON değil"));
-        if (const auto b = i.baslik("x-lorbek-bekleyen")) {
-            static const QRegularExpression rakam(QStringLiteral("^[0-9]+$"));
-            if (!rakam.match(QString::fromLatin1(*b)).hasMatch())
-                return ihlal(i.yol + QStringLiteral(": X-Lorbek-Bekleyen sayı değil"));
-        }
-        return std::nullopt;
-    }
-
     enum class Kimlik { cihaz, kullanici, yenileme };
-    // Belirteç denetimi; geçerse boş.
+    // Belirteç denetimi; geçerse boş. Cihaz yolu (paket, ek) cihaz belirteci ister; anlık
+    // görüntü ve yenileme kullanıcı yoludur (paylaşımlı cihazda kullanıcı belirteci). Döndürülmüş
+    // cihaz belirteci yalnız yenilemede geçer.
     std::optional<Yanit> kimlik(const Istek& i, Kimlik tur) {
-        const auto b = i.belirtec();
-        const Yanit kimliksiz =
-            Yanit::hata(401, QStringLiteral("unauthenticated"), QStringLiteral("Cihaz tanınmadı."));
-        if (!b) return kimliksiz;
-        bool kullaniciIster = false;
-        {
-            std::lock_guard k(kilit);
-            if (iptal.contains(*b))
-                return Yanit::hata(401, QStringLiteral("device_revoked"),
-                                   QStringLiteral("Cihaz iptal edildi."));
-            kullaniciIster = kullaniciGerekli && tur != Kimlik::cihaz;
-            if (!kullaniciIster && donmus.contains(*b)) {
-                if (tur == Kimlik::yenileme) return std::nullopt;
-                return Yanit::hata(403, QStringLiteral("transport_rotated"),
-                                   QStringLiteral("Taşıma belirteci yenilenmeli."));
-            }
-        }
-        if (kullaniciIster) {
-            if (servis->kullaniciBelirteciGecerli(i)) return std::nullopt;
-            return ihlal(i.yol + QStringLiteral(": kullanıcı belirteci yok"), kimliksiz);
-        }
-        if (!servis->cihazBelirteciGecerli(i)) return kimliksiz;
+        if (auto y =
+                tur == Kimlik::cihaz ? servis->cihazKimligi(i) : servis->kullaniciYoluKimligi(i))
+            return y;
+        if (tur == Kimlik::yenileme) return std::nullopt;
+        std::lock_guard k(kilit);
+        if (donmus.contains(*i.belirtec()))
+            return Yanit::hata(403, QStringLiteral("transport_rotated"),
+                               QStringLiteral("Taşıma belirteci yenilenmeli."));
         return std::nullopt;
     }
 
@@ -128,25 +107,33 @@ EsitlemeUclari::EsitlemeUclari(SahteServis& servis) : d_(std::make_shared<Durum>
 
     servis.yol(QStringLiteral("POST"), kKok + QStringLiteral("/devices/transport-token"),
                [d](const Istek& i) {
-                   if (auto y = d->basliklar(i, true)) return *y;
                    if (auto y = d->kimlik(i, Durum::Kimlik::yenileme)) return *y;
                    if (!i.json || *i.json != SiraliJson::object())
                        return d->ihlal(QStringLiteral("transport-token: gövde boş nesne değil"));
                    const QString yeni = QStringLiteral("cihaz-yeni-") +
                                         QString::fromLatin1(rastgeleBaytlar(8).toHex());
-                   const auto eski = i.belirtec();
+                   // Yeni belirteç eskisinin yerine geçer: eskisi artık hiçbir yerde geçmez.
+                   // Paylaşımlı cihaz kullanıcının belirteciyle yeniler; o zaman cihazın
+                   // döndürülmüş belirteci düşer.
+                   const bool kullaniciyla = d->servis->kullaniciBelirteciGecerli(i);
+                   QList<QString> dusen;
                    {
                        std::lock_guard k(d->kilit);
                        d->yenilenen << yeni;
-                       if (eski) d->donmus.remove(*eski);
+                       if (kullaniciyla) {
+                           dusen = d->donmus.values();
+                           d->donmus.clear();
+                       } else {
+                           dusen << *i.belirtec();
+                           d->donmus.remove(*i.belirtec());
+                       }
                    }
-                   if (eski) d->servis->cihazBelirteciSil(*eski);
+                   for (const QString& b : dusen) d->servis->cihazBelirteciSil(b);
                    d->servis->cihazBelirteciEkle(yeni);
                    return Yanit::json({{"token", utf8(yeni)}});
                });
 
     servis.yol(QStringLiteral("GET"), kKok + QStringLiteral("/snapshot"), [d](const Istek& i) {
-        if (auto y = d->basliklar(i, false)) return *y;
         if (auto y = d->kimlik(i, Durum::Kimlik::kullanici)) return *y;
         std::unique_lock k(d->kilit);
         if (d->sirket &&
@@ -194,7 +181,6 @@ EsitlemeUclari::EsitlemeUclari(SahteServis& servis) : d_(std::make_shared<Durum>
     });
 
     servis.yol(QStringLiteral("POST"), kKok + QStringLiteral("/attachments"), [d](const Istek& i) {
-        if (auto y = d->basliklar(i, false)) return *y;
         if (auto y = d->kimlik(i, Durum::Kimlik::cihaz)) return *y;
         if (!i.baslik("content-type").value_or(QByteArray()).startsWith("multipart/form-data"))
             return d->ihlal(QStringLiteral("attachments: çok parçalı değil"));
@@ -217,6 +203,18 @@ EsitlemeUclari::EsitlemeUclari(SahteServis& servis) : d_(std::make_shared<Durum>
         if (!m.hasMatch() || m.captured(1) != *id || dosya->tur != "application/octet-stream")
             return d->ihlal(QStringLiteral("attachments: dosya adı ya da türü yanlış: ") +
                             dosya->dosyaAdi);
+        // Hizmetin kabul ettiği ekler: resim ya da PDF, en çok 10 MB.
+        static const QStringList uzantilar = {QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                              QStringLiteral("png"), QStringLiteral("pdf")};
+        if (!uzantilar.contains(m.captured(2))) {
+            return d->ihlal(QStringLiteral("attachments: izinsiz dosya türü ") + m.captured(2),
+                            dogrulamaHatasi(QStringLiteral(
+                                "Yalnız jpg, jpeg, png ve pdf dosyaları eklenebilir.")));
+        }
+        if (dosya->icerik.size() > kEnBuyukEk) {
+            return d->ihlal(QStringLiteral("attachments: dosya 10 MB'tan büyük"),
+                            dogrulamaHatasi(QStringLiteral("Dosya en çok 10 MB olabilir.")));
+        }
         std::lock_guard k(d->kilit);
         if (d->sirket && sirket != QString::number(*d->sirket)) {
             d->ihlaller << QStringLiteral("attachments: company_id yanlış");
@@ -237,7 +235,6 @@ EsitlemeUclari::EsitlemeUclari(std::shared_ptr<Durum> d) : d_(std::move(d)) {}
 
 Yanit EsitlemeUclari::paketIsle(const Istek& i) {
     auto d = d_;
-    if (auto y = d->basliklar(i, true)) return *y;
     if (auto y = d->kimlik(i, Durum::Kimlik::cihaz)) return *y;
     if (!i.json || !i.json->is_object())
         return d->ihlal(QStringLiteral("batch: gövde nesne değil"));
@@ -250,6 +247,8 @@ Yanit EsitlemeUclari::paketIsle(const Istek& i) {
     if (!olaylar->is_array() || olaylar->empty() || olaylar->size() > 100)
         return d->ihlal(QStringLiteral("batch: events 1-100 olaydan oluşmalı"));
 
+    // Paylaşımlı cihazın her yeni kaydı kullanıcı imzası taşır.
+    const bool imzaGerekli = d->servis->kullaniciGerekli();
     std::unique_lock k(d->kilit);
     if (d->sirket && tamsayi(g, "company_id") != d->sirket) {
         k.unlock();
@@ -308,16 +307,21 @@ Yanit EsitlemeUclari::paketIsle(const Istek& i) {
             continue;
         }
         std::optional<Karar> karar;
-        if (d->olayDenetleyici) {
-            if (const auto sorun = d->olayDenetleyici(o)) {
-                d->ihlaller << QStringLiteral("batch: ") + *sorun;
-                karar = Karar::reddet(QStringLiteral("invalid_event"), *sorun);
-            }
+        auto sorun = zarfDenetle(o);
+        if (!sorun && d->olayDenetleyici) sorun = d->olayDenetleyici(o);
+        if (sorun) {
+            d->ihlaller << QStringLiteral("batch: ") + *sorun;
+            karar = Karar::reddet(QStringLiteral("invalid_event"), *sorun);
         }
-        if (!karar && (o.contains("user_sig") || o.contains("user_id"))) {
-            if (!d->imzaGecerli(o, tamsayi(g, "company_id")))
-                karar = Karar::reddet(QStringLiteral("invalid_signature"),
-                                      QStringLiteral("İmza doğrulanamadı."));
+        const bool imzali = o.contains("user_sig") || o.contains("user_id");
+        if (!karar && imzali && !d->imzaGecerli(o, tamsayi(g, "company_id"))) {
+            karar = Karar::reddet(QStringLiteral("invalid_signature"),
+                                  QStringLiteral("İmza doğrulanamadı."));
+        }
+        if (!karar && !imzali && imzaGerekli) {
+            d->ihlaller << QStringLiteral("batch: paylaşımlı cihazın kaydı imzasız: ") + id;
+            karar = Karar::reddet(QStringLiteral("invalid_signature"),
+                                  QStringLiteral("Kayıt kullanıcı imzası taşımalı."));
         }
         if (!karar && ertelendi) karar = Karar::erteleme();
         if (!karar && d->kararVerici) karar = d->kararVerici(o);
@@ -398,13 +402,11 @@ void EsitlemeUclari::kullaniciAnahtariEkle(qint64 kullaniciId, QByteArray acikAn
 }
 
 void EsitlemeUclari::setKullaniciGerekli(bool gerekli) {
-    std::lock_guard k(d_->kilit);
-    d_->kullaniciGerekli = gerekli;
+    d_->servis->setKullaniciGerekli(gerekli);
 }
 
 void EsitlemeUclari::cihaziIptalEt(const QString& belirtec) {
-    std::lock_guard k(d_->kilit);
-    d_->iptal.insert(belirtec);
+    d_->servis->cihaziIptalEt(belirtec);
 }
 
 void EsitlemeUclari::belirteciDondur(const QString& belirtec) {
@@ -469,8 +471,9 @@ QList<EsitlemeUclari::Yukleme> EsitlemeUclari::yuklemeler() const {
 }
 
 QStringList EsitlemeUclari::ihlaller() const {
+    QStringList l = d_->servis->ihlaller();
     std::lock_guard k(d_->kilit);
-    return d_->ihlaller;
+    return l + d_->ihlaller;
 }
 
 }  // namespace lorbek::test

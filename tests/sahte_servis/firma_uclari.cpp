@@ -48,8 +48,6 @@ FirmaUclari::FirmaUclari(SahteServis& servis, KullaniciUclari* kullanicilar)
     d_->servis = &servis;
     d_->kullanicilar = kullanicilar;
     auto d = d_;
-    const Yanit kimliksiz =
-        Yanit::hata(401, QStringLiteral("unauthenticated"), QStringLiteral("Cihaz tanınmadı."));
 
     if (kullanicilar) {
         kullanicilar->setCihazAlanlari([d](SiraliJson& y) {
@@ -58,10 +56,11 @@ FirmaUclari::FirmaUclari(SahteServis& servis, KullaniciUclari* kullanicilar)
         });
     } else {
         servis.yol(QStringLiteral("GET"), kKok + QStringLiteral("/devices/me"),
-                   [d, kimliksiz](const Istek& i) {
-                       if (!d->servis->cihazBelirteciGecerli(i)) {
-                           return d->ihlal(QStringLiteral("devices/me: cihaz belirteci yok"),
-                                           kimliksiz);
+                   [d](const Istek& i) {
+                       // İptal edilen cihaz 401 device_revoked alır (ihlal değil).
+                       if (const auto y = d->servis->cihazKimligi(i)) {
+                           if (d->servis->iptalEdildi(i.belirtec().value_or(QString()))) return *y;
+                           return d->ihlal(QStringLiteral("devices/me: cihaz belirteci yok"), *y);
                        }
                        SiraliJson y = SiraliJson::object();
                        {
@@ -76,14 +75,8 @@ FirmaUclari::FirmaUclari(SahteServis& servis, KullaniciUclari* kullanicilar)
 
     servis.yol(
         QStringLiteral("POST"), kKok + QStringLiteral("/devices/me/companies"),
-        [d, kimliksiz](const Istek& i) {
-            // Kullanıcı uçlarının kilidi bu kilitten önce, ayrı alınır.
-            const bool paylasimli = d->kullanicilar && d->kullanicilar->paylasimli();
-            const bool kimlikli = paylasimli ? d->servis->kullaniciBelirteciGecerli(i)
-                                             : d->servis->cihazBelirteciGecerli(i);
-            if (!kimlikli) {
-                return d->ihlal(QStringLiteral("devices/me/companies: belirteç yok"), kimliksiz);
-            }
+        [d](const Istek& i) {
+            if (auto y = d->servis->kullaniciYoluKimligi(i)) return *y;
             const auto sirket =
                 i.json && i.json->size() == 1 ? tamsayi(*i.json, "company_id") : std::nullopt;
             if (!sirket) {

@@ -2,8 +2,9 @@
 // Sahte hizmetin şirket uçları: GET /devices/me'nin "companies" ve "available_companies"
 // alanları ve POST /devices/me/companies (eklenebilir bir şirketi cihaza ekler). Kullanıcı
 // uçlarıyla birlikte kurulursa /devices/me'yi onlar yanıtlar, şirket alanlarını buradan alır;
-// yalnız kurulursa /devices/me'yi kendisi yanıtlar (paylaşımsız, kullanıcısız). Ekleme paylaşımlı
-// cihazda kullanıcı, değilse cihaz belirteci ister; gövdesi tam {"company_id": tamsayı} olmalıdır.
+// yalnız kurulursa /devices/me'yi kendisi yanıtlar (paylaşımsız, kullanıcısız). Ekleme kullanıcı
+// yoludur (SahteServis::kullaniciYoluKimligi: paylaşımlı cihazda kullanıcı belirteci); gövdesi tam
+// {"company_id": tamsayı} olmalıdır.
 
 #include <QList>
 #include <QString>

@@ -40,19 +40,33 @@ struct KullaniciUclari::Durum {
         return yanit.value_or(dogrulamaHatasi(sorun));
     }
 
-    // Kilit altında çağrılır.
-    CihazKullanicisi kaydet(const Kisi& kisi, const QByteArray& acik) {
+    // Kilit altında çağrılır. Kullanıcının önceki kaydı düşer; düşen belirteçler `dusen`e
+    // eklenir (çağıran kilit dışında geçersiz kılar).
+    CihazKullanicisi kaydet(const Kisi& kisi, const QByteArray& acik, QStringList& dusen) {
         CihazKullanicisi k;
         k.kayitId = sonrakiKayit++;
         k.kisi = kisi;
         k.acikAnahtar = acik;
         k.belirtec =
             QStringLiteral("kullanici-") + QString::fromLatin1(rastgeleBaytlar(12).toHex());
-        for (qsizetype i = 0; i < kullanicilar.size(); ++i) {
-            if (kullanicilar[i].kisi.kullaniciId == kisi.kullaniciId) kullanicilar.removeAt(i--);
-        }
+        dusen << cikar(kisi.kullaniciId);
         kullanicilar << k;
         return k;
+    }
+    // Kilit altında: kullanıcının cihaz kayıtlarını çıkarır, belirteçlerini döner.
+    QStringList cikar(qint64 kullaniciId) {
+        QStringList dusen;
+        for (qsizetype i = 0; i < kullanicilar.size(); ++i) {
+            if (kullanicilar[i].kisi.kullaniciId == kullaniciId) {
+                dusen << kullanicilar[i].belirtec;
+                kullanicilar.removeAt(i--);
+            }
+        }
+        return dusen;
+    }
+    // Kilit dışında: cihazdan çıkan kullanıcının belirteci artık geçmez.
+    void belirtecleriDusur(const QStringList& dusen) {
+        for (const QString& b : dusen) servis->kullaniciBelirteciSil(b);
     }
 };
 
@@ -121,11 +135,11 @@ KullaniciUclari::KullaniciUclari(SahteServis& servis) : d_(std::make_shared<Duru
     d_->servis = &servis;
     auto d = d_;
 
+    // İptal edilen cihaz 401 device_revoked alır (istemci bunu bilemez: ihlal değil).
     const auto cihazDenetle = [d](const Istek& i) -> std::optional<Yanit> {
-        if (d->servis->cihazBelirteciGecerli(i)) return std::nullopt;
-        return d->ihlal(i.yol + QStringLiteral(": cihaz belirteci yok"),
-                        Yanit::hata(401, QStringLiteral("unauthenticated"),
-                                    QStringLiteral("Cihaz tanınmadı.")));
+        const auto y = d->servis->cihazKimligi(i);
+        if (!y || d->servis->iptalEdildi(i.belirtec().value_or(QString()))) return y;
+        return d->ihlal(i.yol + QStringLiteral(": cihaz belirteci yok"), *y);
     };
     const auto kullaniciDenetle = [d](const Istek& i) -> std::optional<Yanit> {
         if (d->servis->kullaniciBelirteciGecerli(i)) return std::nullopt;
@@ -163,6 +177,7 @@ KullaniciUclari::KullaniciUclari(SahteServis& servis) : d_(std::make_shared<Duru
                    if (!acik) return d->ihlal(QStringLiteral("devices/shared: açık anahtar bozuk"));
                    const auto firma = tamsayi(*i.json, "company_id");
                    CihazKullanicisi k;
+                   QStringList dusen;
                    {
                        std::lock_guard kl(d->kilit);
                        if (d->paylasimli) {
@@ -173,10 +188,13 @@ KullaniciUclari::KullaniciUclari(SahteServis& servis) : d_(std::make_shared<Duru
                            return Yanit::hata(422, QStringLiteral("no_user"),
                                               QStringLiteral("Hesap kullanıcısı yok."));
                        }
-                       k = d->kaydet(*d->hesapKullanicisi, *acik);
+                       k = d->kaydet(*d->hesapKullanicisi, *acik, dusen);
                        d->paylasimli = true;
                    }
+                   d->belirtecleriDusur(dusen);
                    d->servis->kullaniciBelirteciEkle(k.belirtec);
+                   // Artık kullanıcı yolları oturumdaki kullanıcının belirteciyle gelir.
+                   d->servis->setKullaniciGerekli(true);
                    d->bildir(i, k, true);
                    return kayitYaniti(k, firma);
                });
@@ -210,6 +228,7 @@ KullaniciUclari::KullaniciUclari(SahteServis& servis) : d_(std::make_shared<Duru
                    const qint64 kullaniciId = (*i.json)["user_id"].get<qint64>();
                    const auto firma = tamsayi(*i.json, "company_id");
                    CihazKullanicisi k;
+                   QStringList dusen;
                    {
                        std::lock_guard kl(d->kilit);
                        const auto a = std::find_if(
@@ -219,8 +238,9 @@ KullaniciUclari::KullaniciUclari(SahteServis& servis) : d_(std::make_shared<Duru
                            return Yanit::hata(404, QStringLiteral("not_found"),
                                               QStringLiteral("Kullanıcı bulunamadı."));
                        }
-                       k = d->kaydet(*a, *acik);
+                       k = d->kaydet(*a, *acik, dusen);
                    }
+                   d->belirtecleriDusur(dusen);
                    d->servis->kullaniciBelirteciEkle(k.belirtec);
                    d->bildir(i, k, false);
                    return kayitYaniti(k, firma);
@@ -230,21 +250,31 @@ KullaniciUclari::KullaniciUclari(SahteServis& servis) : d_(std::make_shared<Duru
                [d, kullaniciDenetle](const Istek& i) {
                    if (auto y = kullaniciDenetle(i)) return *y;
                    const qint64 kayitId = i.yol.section(u'/', -1).toLongLong();
-                   std::lock_guard k(d->kilit);
-                   for (qsizetype n = 0; n < d->kullanicilar.size(); ++n) {
-                       if (d->kullanicilar[n].kayitId == kayitId) {
-                           d->kullanicilar.removeAt(n);
-                           return Yanit::ham(204, {});
+                   QString dusen;
+                   {
+                       std::lock_guard k(d->kilit);
+                       for (qsizetype n = 0; n < d->kullanicilar.size(); ++n) {
+                           if (d->kullanicilar[n].kayitId == kayitId) {
+                               dusen = d->kullanicilar[n].belirtec;
+                               d->kullanicilar.removeAt(n);
+                               break;
+                           }
                        }
                    }
-                   return Yanit::hata(404, QStringLiteral("not_found"),
-                                      QStringLiteral("Cihaz kullanıcısı bulunamadı."));
+                   if (dusen.isEmpty())
+                       return Yanit::hata(404, QStringLiteral("not_found"),
+                                          QStringLiteral("Cihaz kullanıcısı bulunamadı."));
+                   d->belirtecleriDusur({dusen});
+                   return Yanit::ham(204, {});
                });
 }
 
 void KullaniciUclari::setPaylasimli(bool paylasimli) {
-    std::lock_guard k(d_->kilit);
-    d_->paylasimli = paylasimli;
+    {
+        std::lock_guard k(d_->kilit);
+        d_->paylasimli = paylasimli;
+    }
+    d_->servis->setKullaniciGerekli(paylasimli);
 }
 
 bool KullaniciUclari::paylasimli() const {
@@ -264,19 +294,23 @@ void KullaniciUclari::adayEkle(Kisi kisi) {
 
 KullaniciUclari::CihazKullanicisi KullaniciUclari::cihazaEkle(Kisi kisi, QByteArray acikAnahtar) {
     CihazKullanicisi k;
+    QStringList dusen;
     {
         std::lock_guard kl(d_->kilit);
-        k = d_->kaydet(kisi, acikAnahtar);
+        k = d_->kaydet(kisi, acikAnahtar, dusen);
     }
+    d_->belirtecleriDusur(dusen);
     d_->servis->kullaniciBelirteciEkle(k.belirtec);
     return k;
 }
 
 void KullaniciUclari::cihazdanSil(qint64 kullaniciId) {
-    std::lock_guard k(d_->kilit);
-    for (qsizetype i = 0; i < d_->kullanicilar.size(); ++i) {
-        if (d_->kullanicilar[i].kisi.kullaniciId == kullaniciId) d_->kullanicilar.removeAt(i--);
+    QStringList dusen;
+    {
+        std::lock_guard k(d_->kilit);
+        dusen = d_->cikar(kullaniciId);
     }
+    d_->belirtecleriDusur(dusen);
 }
 
 void KullaniciUclari::setOfflineUntil(qint64 kullaniciId, std::optional<QString> an) {

@@ -4,7 +4,9 @@
 // (adaylar ve kullanıcı ekleme) ve DELETE /devices/users/{id}. Gövdeleri anahtar sırasıyla ve
 // açık anahtarları (43 karakterlik dolgusuz base64url, 32 bayt) denetler; denetimden kalan istek
 // 4xx alır ve ihlaller()'e yazılır. /devices/me ve /devices/shared cihaz belirteci, öbürleri
-// kullanıcı belirteci ister.
+// kullanıcı belirteci ister. Cihaz paylaşımlı olunca (POST /devices/shared ya da setPaylasimli)
+// hizmetin bütün kullanıcı yolları kullanıcı belirteci ister (SahteServis::setKullaniciGerekli);
+// cihazdan çıkarılan ya da yeniden kaydedilen kullanıcının eski belirteci artık geçmez.
 
 #include <QByteArray>
 #include <QList>

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "esitleme/olay.h"
@@ -28,10 +29,19 @@ struct TurKurali {
     std::vector<Alan> alanlar;  // yükün anahtarları, sırasıyla
 };
 
+// Desenler bir kez derlenir: her paketteki her olay için yeniden derlemek hizmetin ölçümlerdeki
+// payını büyütürdü. Anahtar desenin (sabit metnin) adresidir.
 bool desen(const SiraliJson& j, const char* d) {
     if (!j.is_string()) return false;
-    const QRegularExpression r(QRegularExpression::anchoredPattern(QString::fromLatin1(d)));
-    return r.match(qmetin(j.get<std::string>())).hasMatch();
+    thread_local std::unordered_map<const char*, QRegularExpression> derlenmis;
+    auto it = derlenmis.find(d);
+    if (it == derlenmis.end()) {
+        it = derlenmis
+                 .emplace(d, QRegularExpression(
+                                 QRegularExpression::anchoredPattern(QString::fromLatin1(d))))
+                 .first;
+    }
+    return it->second.match(qmetin(j.get<std::string>())).hasMatch();
 }
 
 const Uygun tamsayiMi = [](const SiraliJson& j) { return j.is_number_integer(); };
@@ -219,10 +229,73 @@ const std::vector<TurKurali>& kurallar() {
     return k;
 }
 
+const QStringList kTurler = {
+    QStringLiteral("sale.create"),    QStringLiteral("sale.cancel"),
+    QStringLiteral("payment.create"), QStringLiteral("expense.create"),
+    QStringLiteral("income.create"),  QStringLiteral("contact.create"),
+    QStringLiteral("record.cancel"),  QStringLiteral("shift.handover"),
+    QStringLiteral("aidat.collect"),
+};
+const QStringList kBasvurular = {
+    QStringLiteral("contact_client_uuid"),
+    QStringLiteral("sale_client_uuid"),
+    QStringLiteral("attachment_client_uuid"),
+    QStringLiteral("target_client_uuid"),
+};
+constexpr std::size_t kEnBuyukYuk = 65536;
+constexpr qsizetype kEnUzunSesMetni = 500;
+constexpr std::size_t kEnCokBasvuru = 20;
+
 }  // namespace
 
-std::optional<QString> olayDenetle(const SiraliJson& olay) {
+std::optional<QString> zarfDenetle(const SiraliJson& olay) {
     if (!olay.is_object()) return QStringLiteral("olay nesne değil");
+    const auto deger = [&](const char* a) { return olay.contains(a) ? olay[a] : SiraliJson(); };
+    const SiraliJson tur = deger("kind");
+    if (!tur.is_string() || !kTurler.contains(qmetin(tur.get<std::string>())))
+        return QStringLiteral("tanınmayan tür: ") + jsonMetni(tur);
+    const QString yer = qmetin(tur.get<std::string>()) + QStringLiteral(": ");
+    const SiraliJson id = deger("client_uuid");
+    if (!id.is_string() || !uuidBiciminde(qmetin(id.get<std::string>())))
+        return yer + QStringLiteral("client_uuid UUID değil");
+    if (!deger("device_seq").is_number_integer() || deger("device_seq") < 1)
+        return yer + QStringLiteral("device_seq 1'den küçük ya da tamsayı değil");
+    if (!an(deger("occurred_at"))) return yer + QStringLiteral("occurred_at ISO-8601 UTC değil");
+    if (!desen(deger("business_date"), "[0-9]{4}-[0-9]{2}-[0-9]{2}"))
+        return yer + QStringLiteral("business_date Y-m-d değil");
+    if (!deger("offline_number").is_null() &&
+        !desen(deger("offline_number"), "K-[A-Z0-9]+-[0-9]{6}"))
+        return yer + QStringLiteral("offline_number K-KOD-000001 biçiminde değil");
+    const SiraliJson refs = deger("refs");
+    if (!refs.is_object()) return yer + QStringLiteral("refs nesne değil");
+    if (refs.size() > kEnCokBasvuru) return yer + QStringLiteral("en çok 20 başvuru");
+    for (const auto& [anahtar, d] : refs.items()) {
+        if (!kBasvurular.contains(qmetin(anahtar)))
+            return yer + QStringLiteral("bilinmeyen başvuru anahtarı ") + qmetin(anahtar);
+        if (!d.is_string() || !uuidBiciminde(qmetin(d.get<std::string>())))
+            return yer + QStringLiteral("başvuru UUID değil");
+    }
+    const SiraliJson yuk = deger("payload");
+    if (!yuk.is_object()) return yer + QStringLiteral("payload nesne değil");
+    // Sıkışık JSON'un UTF-8 boyu.
+    if (yuk.dump(-1, ' ', false, SiraliJson::error_handler_t::replace).size() > kEnBuyukYuk)
+        return yer + QStringLiteral("payload 65536 bayttan büyük");
+    if (!metinYaDaNullMi(deger("license_id")))
+        return yer + QStringLiteral("license_id metin değil");
+    if (olay.contains("channel") && deger("channel") != "voice")
+        return yer + QStringLiteral("channel \"voice\" değil");
+    if (olay.contains("voice_text")) {
+        if (!olay.contains("channel")) return yer + QStringLiteral("voice_text sesli kayıtta olur");
+        const SiraliJson& m = olay["voice_text"];
+        if (!m.is_string()) return yer + QStringLiteral("voice_text metin değil");
+        if (qmetin(m.get<std::string>()).toUcs4().size() > kEnUzunSesMetni)
+            return yer + QStringLiteral("voice_text 500 karakterden uzun");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> olayDenetle(const SiraliJson& olay) {
+    if (auto sorun = zarfDenetle(olay)) return sorun;
     const QString tur = olay.contains("kind") && olay["kind"].is_string()
                             ? qmetin(olay["kind"].get<std::string>())
                             : QString();

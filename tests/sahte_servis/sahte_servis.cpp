@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
 #include <QThread>
 #include <QUrl>
 #include <condition_variable>
@@ -156,6 +158,53 @@ void baglantiyiKes(const httplib::Request& r) {
     closedir(klasor);
 }
 
+const QString kApiKoku = QStringLiteral("/api/v1");
+
+// Belirteç taşımayan yollar: yoklama, eşleme ve merkezdeki girişler (kimlik henüz yok).
+bool belirtecsizYol(const QString& yol) {
+    static const QStringList yollar = {
+        kApiKoku + QStringLiteral("/ping"),
+        kApiKoku + QStringLiteral("/pairing"),
+        kApiKoku + QStringLiteral("/giris"),
+        kApiKoku + QStringLiteral("/sakin/giris"),
+        kApiKoku + QStringLiteral("/sakin/giris/kod"),
+    };
+    return yollar.contains(yol);
+}
+
+// Hizmetin her API isteğinde aradığı: JSON kabulü, gövdenin türü ve biçimi, bekleyen sayısı,
+// belirtecin biçimi; belirteçsiz yollarda belirteç olmaması. Sorun yoksa boş.
+std::optional<QString> basliklariDenetle(const Istek& i) {
+    if (i.yol != kApiKoku && !i.yol.startsWith(kApiKoku + u'/')) return std::nullopt;
+    const QString yer = i.yontem + u' ' + i.yol + QStringLiteral(": ");
+    if (i.baslik("accept") != QByteArray("application/json"))
+        return yer + QStringLiteral("Accept application/json değil");
+    if (const auto b = i.baslik("x-lorbek-bekleyen")) {
+        static const QRegularExpression rakam(QStringLiteral("^[0-9]+$"));
+        if (!rakam.match(QString::fromLatin1(*b)).hasMatch())
+            return yer + QStringLiteral("X-Lorbek-Bekleyen sayı değil");
+    }
+    if (const auto b = i.baslik("authorization")) {
+        if (belirtecsizYol(i.yol)) return yer + QStringLiteral("bu yol belirteç taşımaz");
+        if (!b->startsWith("Bearer ") || b->size() <= 7)
+            return yer + QStringLiteral("Authorization \"Bearer <belirteç>\" değil");
+    }
+    const QByteArray tur = i.baslik("content-type").value_or(QByteArray());
+    if (i.yontem == u"GET" || i.yontem == u"DELETE") {
+        if (!i.govde.isEmpty()) return yer + QStringLiteral("gövde olmamalı");
+        return std::nullopt;
+    }
+    if (tur.startsWith("multipart/form-data;")) {
+        if (i.yol != kApiKoku + QStringLiteral("/attachments"))
+            return yer + QStringLiteral("çok parçalı gövde yalnız eklerde");
+        return std::nullopt;
+    }
+    if (tur != "application/json; charset=utf-8")
+        return yer + QStringLiteral("Content-Type \"application/json; charset=utf-8\" değil");
+    if (!i.json || !i.json->is_object()) return yer + QStringLiteral("gövde JSON nesnesi değil");
+    return std::nullopt;
+}
+
 }  // namespace
 
 struct SahteServis::Ic {
@@ -184,6 +233,9 @@ struct SahteServis::Ic {
     QList<Istek> kayit;
     QSet<QString> cihazBelirtecleri;
     QSet<QString> kullaniciBelirtecleri;
+    QSet<QString> iptalEdilenler;
+    bool kullaniciGerekli = false;
+    QStringList ihlaller;
     std::optional<QString> sunucuDonemi;
     std::optional<QString> veriDonemi;
     std::function<An()> saat = simdikiAn;
@@ -218,7 +270,7 @@ struct SahteServis::Ic {
         return i;
     }
 
-    Yanit yanitBul(const Istek& istek) {
+    Yanit yanitBul(const Istek& istek, const std::optional<QString>& basSorunu) {
         // Davranışlar: sayılı olanın hakkı çağrıdan önce ayrılır, yanıt vermezse geri verilir.
         std::unique_lock k(kilit);
         QList<quint64> denenen;
@@ -244,6 +296,9 @@ struct SahteServis::Ic {
             for (auto& geri : kurallar)
                 if (geri.no == no && sayili) ++geri.kez;
         }
+        // Davranışlar testin bilerek verdiği yanıtlardır; ortak denetim onlardan sonra, uçlardan
+        // önce gelir.
+        if (basSorunu) return Yanit::hata(400, QStringLiteral("bad_request"), *basSorunu);
         for (const auto& y : yollar) {
             if (y.yontem == istek.yontem && y.ifade.match(istek.yol).hasMatch()) {
                 const Isleyici isleyici = y.isleyici;
@@ -272,12 +327,14 @@ struct SahteServis::Ic {
         // Serbest bırakma turu istek kaydedilirken alınır: testler isteği görür görmez
         // serbestBirak() çağırabilir; tur sonradan okunsaydı o bırakış kaçardı.
         quint64 serbestTuruBasta = 0;
+        const std::optional<QString> basSorunu = basliklariDenetle(istek);
         {
             std::lock_guard k(kilit);
             kayit.append(istek);
             serbestTuruBasta = serbestTuru;
+            if (basSorunu) ihlaller << *basSorunu;
         }
-        Yanit y = yanitBul(istek);
+        Yanit y = yanitBul(istek, basSorunu);
         if (y.tut) {
             std::unique_lock k(kilit);
             uyandir.wait(k, [&] { return duruyor || serbestTuru != serbestTuruBasta; });
@@ -528,6 +585,78 @@ void SahteServis::cihazBelirteciSil(const QString& belirtec) {
 void SahteServis::kullaniciBelirteciEkle(const QString& belirtec) {
     std::lock_guard k(d_->kilit);
     d_->kullaniciBelirtecleri.insert(belirtec);
+}
+
+void SahteServis::kullaniciBelirteciSil(const QString& belirtec) {
+    std::lock_guard k(d_->kilit);
+    d_->kullaniciBelirtecleri.remove(belirtec);
+}
+
+void SahteServis::cihaziIptalEt(const QString& belirtec) {
+    std::lock_guard k(d_->kilit);
+    d_->iptalEdilenler.insert(belirtec);
+}
+
+bool SahteServis::iptalEdildi(const QString& belirtec) const {
+    std::lock_guard k(d_->kilit);
+    return d_->iptalEdilenler.contains(belirtec);
+}
+
+void SahteServis::setKullaniciGerekli(bool gerekli) {
+    std::lock_guard k(d_->kilit);
+    d_->kullaniciGerekli = gerekli;
+}
+
+bool SahteServis::kullaniciGerekli() const {
+    std::lock_guard k(d_->kilit);
+    return d_->kullaniciGerekli;
+}
+
+namespace {
+
+Yanit kimliksiz() {
+    return Yanit::hata(401, QStringLiteral("unauthenticated"), QStringLiteral("Cihaz tanınmadı."));
+}
+
+Yanit iptalYaniti() {
+    return Yanit::hata(401, QStringLiteral("device_revoked"),
+                       QStringLiteral("Cihaz iptal edildi."));
+}
+
+}  // namespace
+
+std::optional<Yanit> SahteServis::cihazKimligi(const Istek& istek) const {
+    const auto b = istek.belirtec();
+    std::lock_guard k(d_->kilit);
+    if (b && d_->iptalEdilenler.contains(*b)) return iptalYaniti();
+    if (!b || !d_->cihazBelirtecleri.contains(*b)) return kimliksiz();
+    return std::nullopt;
+}
+
+std::optional<Yanit> SahteServis::kullaniciYoluKimligi(const Istek& istek) {
+    const auto b = istek.belirtec();
+    std::lock_guard k(d_->kilit);
+    if (!b) {
+        d_->ihlaller << istek.yol + QStringLiteral(": belirteç yok");
+        return kimliksiz();
+    }
+    if (d_->kullaniciBelirtecleri.contains(*b)) return std::nullopt;
+    if (d_->iptalEdilenler.contains(*b)) return iptalYaniti();
+    if (!d_->cihazBelirtecleri.contains(*b)) return kimliksiz();
+    if (!d_->kullaniciGerekli) return std::nullopt;
+    d_->ihlaller << istek.yol + QStringLiteral(": paylaşımlı cihazda kullanıcı belirteci yok");
+    return Yanit::hata(403, QStringLiteral("user_required"),
+                       QStringLiteral("Bu işlem için kullanıcı oturumu gerekli."));
+}
+
+QStringList SahteServis::ihlaller() const {
+    std::lock_guard k(d_->kilit);
+    return d_->ihlaller;
+}
+
+void SahteServis::ihlalEkle(const QString& ihlal) {
+    std::lock_guard k(d_->kilit);
+    d_->ihlaller << ihlal;
 }
 
 bool SahteServis::cihazBelirteciGecerli(const Istek& istek) const {

@@ -133,8 +133,28 @@ class SahteServis {
     void cihazBelirteciEkle(const QString& belirtec);
     void cihazBelirteciSil(const QString& belirtec);
     void kullaniciBelirteciEkle(const QString& belirtec);
+    void kullaniciBelirteciSil(const QString& belirtec);
     bool cihazBelirteciGecerli(const Istek& istek) const;
     bool kullaniciBelirteciGecerli(const Istek& istek) const;
+    // İptal edilen cihazın belirteci her uçta 401 device_revoked alır.
+    void cihaziIptalEt(const QString& belirtec);
+    bool iptalEdildi(const QString& belirtec) const;
+    // Cihaz paylaşımlı: kullanıcı yolları (anlık görüntü, şirket ekleme, cihaz kullanıcıları,
+    // taşıma belirteci, web girişi) cihaz belirteciyle değil, oturumdaki kullanıcınınkiyle gelir.
+    void setKullaniciGerekli(bool gerekli);
+    bool kullaniciGerekli() const;
+    // Uçların kimlik denetimi; geçerse boş, geçmezse verilecek yanıt. Cihaz yolu: geçerli, iptal
+    // edilmemiş cihaz belirteci. Kullanıcı yolu: kullanıcı belirteci ya da (cihaz paylaşımlı
+    // değilse) cihaz belirteci; paylaşımlı cihazın cihaz belirteciyle gelen istek 403
+    // user_required alır ve ihlaldir.
+    std::optional<Yanit> cihazKimligi(const Istek& istek) const;
+    std::optional<Yanit> kullaniciYoluKimligi(const Istek& istek);
+
+    // Hizmetin her "/api/v1" isteğinde yaptığı ortak denetimden (başlıklar, gövde türü,
+    // belirteçsiz yollar) ve kimlik denetiminden kalanlar. Uç grupları kendi ihlallerini ayrıca
+    // tutar; EsitlemeUclari::ihlaller() bunları da verir.
+    QStringList ihlaller() const;
+    void ihlalEkle(const QString& ihlal);
 
     // Boş değilse her yanıtla giden dönem başlıkları.
     void setSunucuDonemi(std::optional<QString> donem);

@@ -16,7 +16,10 @@ struct SakinUclari::Durum {
         QList<Site> siteler;
         std::optional<QString> sabitKod;
         std::optional<QString> kod;
+        An verildi{};  // kodun verildiği an (hizmetin saatiyle)
         bool eski = false;
+        int yanlis = 0;  // son koddan beri yanlış denemeler
+        bool kilitli = false;
     };
     struct Hareketler {
         SiraliJson liste = SiraliJson::array();
@@ -53,6 +56,10 @@ struct SakinUclari::Durum {
 namespace {
 
 const QString kSakinKoku = QStringLiteral("/api/v1/sakin");
+// Giriş kodu 10 dakika geçerlidir; beşinci yanlış denemede kod düşer ve yeni kod istenene dek
+// giriş kilitlenir.
+constexpr std::chrono::minutes kKodSuresi{10};
+constexpr int kEnCokYanlis = 5;
 
 QString rastgeleKod() {
     const QByteArray b = rastgeleBaytlar(6);
@@ -83,10 +90,14 @@ SakinUclari::SakinUclari(SahteServis& servis) : d_(std::make_shared<Durum>()) {
                        !metin(*i.json, "email"))
                        return dogrulamaHatasi(QStringLiteral("email gerekli."));
                    const QString eposta = *metin(*i.json, "email");
+                   const An simdi = d->servis->saat();
                    std::lock_guard k(d->kilit);
                    if (auto s = d->sakinler.find(eposta); s != d->sakinler.end()) {
                        s->kod = s->sabitKod.value_or(rastgeleKod());
+                       s->verildi = simdi;
                        s->eski = false;
+                       s->yanlis = 0;
+                       s->kilitli = false;
                    }
                    return Yanit::json({{"ok", true}});
                });
@@ -106,13 +117,31 @@ SakinUclari::SakinUclari(SahteServis& servis) : d_(std::make_shared<Durum>()) {
             !metin(j, "app_version"))
             return dogrulamaHatasi(QStringLiteral("Alanlar metin olmalı."));
 
+        const An simdi = d->servis->saat();
         std::lock_guard k(d->kilit);
         const auto s = d->sakinler.find(*eposta);
-        if (s == d->sakinler.end() || !s->kod || *s->kod != *kod)
-            return Yanit::hata(422, QStringLiteral("invalid_code"), QStringLiteral("Kod hatalı."));
-        if (s->eski) {
+        const Yanit hatali =
+            Yanit::hata(422, QStringLiteral("invalid_code"), QStringLiteral("Kod hatalı."));
+        if (s == d->sakinler.end()) return hatali;
+        if (s->kilitli) {
+            return Yanit::hata(429, QStringLiteral("login_locked"),
+                               QStringLiteral("Çok fazla yanlış deneme."));
+        }
+        if (!s->kod) return hatali;
+        if (*s->kod != *kod) {
+            if (++s->yanlis < kEnCokYanlis) return hatali;
+            s->kod.reset();
+            s->kilitli = true;
+            return Yanit::hata(429, QStringLiteral("login_locked"),
+                               QStringLiteral("Çok fazla yanlış deneme."));
+        }
+        if (s->eski || simdi - s->verildi > kKodSuresi) {
             return Yanit::hata(422, QStringLiteral("invalid_code"),
                                QStringLiteral("Kodun süresi dolmuş."));
+        }
+        if (s->siteler.isEmpty()) {
+            return Yanit::hata(403, QStringLiteral("no_access"),
+                               QStringLiteral("Bu e-postayla açık bir sakin erişimi yok."));
         }
         std::optional<Site> secilen;
         if (const auto abone = metin(j, "abone")) {

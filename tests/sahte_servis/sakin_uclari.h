@@ -5,7 +5,9 @@
 //
 // Merkez: POST /giris/kod sakine 6 haneli kod üretir (kodVer ile sabitlenebilir; tanınmayan
 // e-postalar da 200 alır); POST /giris kodu ve alan sırasını denetler, birden çok sitesi olan
-// sakine 409 choose_account verir. Yanlış ve süresi dolmuş kod 422 invalid_code alır.
+// sakine 409 choose_account, hiç sitesi olmayana 403 no_access verir. Kod bir kez geçer ve
+// hizmetin saatiyle 10 dakika geçerlidir; yanlış ve süresi dolmuş kod 422 invalid_code alır.
+// Beşinci yanlış denemede kod düşer, yeni kod istenene dek giriş 429 login_locked alır.
 // Abone: her uç geçerli bir sakin belirteci ister; tanınmayan belirteç 401 unauthenticated,
 // iptal edilen 401 resident_revoked alır. Belirteç yenilenince eskisi geçersiz olur.
 // Bozuk gövde, hata kodu ve bağlantı kopması SahteServis'in davranışlarıyla verilir.

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "ag/eslesme.h"
+#include "esitleme/olay.h"
 #include "kripto.h"
 #include "uc_yardimcilari.h"
 
@@ -17,10 +18,17 @@ struct TemelUclar::Durum {
         QList<Abone> aboneler;
     };
 
+    struct Kod {
+        QString kisaKod;
+        std::optional<An> sonGecerlilik;
+        bool yinelenebilir = false;
+        bool kullanildi = false;
+    };
+
     SahteServis* servis;
     mutable std::mutex kilit;
-    QMap<QString, QString> kodlar;  // kod → kısa kod
-    QMap<QString, QString> qrlar;
+    QMap<QString, Kod> kodlar;
+    QMap<QString, Kod> qrlar;
     QMap<QString, Hesap> hesaplar;
     QString kiraci = QStringLiteral("kiraci-0001");
     QString panelKoku;
@@ -80,18 +88,31 @@ TemelUclar::TemelUclar(SahteServis& servis) : d_(std::make_shared<Durum>()) {
                    if (!deger || !cihaz || !metin(j, "platform") || !metin(j, "name") ||
                        !metin(j, "app_version"))
                        return dogrulamaHatasi(QStringLiteral("Alanlar metin olmalı."));
+                   if (!uuidBiciminde(*cihaz))
+                       return dogrulamaHatasi(QStringLiteral("device_uuid UUID olmalı."));
+                   const An simdi = d->servis->saat();
                    std::optional<QString> kisaKod;
                    QString kiraci;
                    {
+                       // Kod bir kez geçer ve süresi hizmetin saatiyle dolar.
                        std::lock_guard k(d->kilit);
-                       const auto& tablo = ilk == "code" ? d->kodlar : d->qrlar;
-                       if (tablo.contains(*deger)) kisaKod = tablo.value(*deger);
+                       auto& tablo = ilk == "code" ? d->kodlar : d->qrlar;
+                       const auto it = tablo.find(*deger);
+                       if (it != tablo.end() && !it->kullanildi &&
+                           (!it->sonGecerlilik || simdi <= *it->sonGecerlilik)) {
+                           kisaKod = it->kisaKod;
+                           it->kullanildi = !it->yinelenebilir;
+                       }
                        kiraci = d->kiraci;
                    }
                    if (!kisaKod)
-                       return Yanit::hata(404, QStringLiteral("invalid_code"),
-                                          QStringLiteral("Eşleme kodu geçersiz."));
+                       return Yanit::hata(
+                           422, QStringLiteral("pairing_invalid"),
+                           QStringLiteral("Eşleme kodu geçersiz ya da süresi dolmuş."));
                    const auto [belirtec, no] = eslenenEkle(*cihaz, *kisaKod);
+                   // Yeni eşleme tek kullanıcılı bir cihazdır: paylaşımlı cihaz eşlenince
+                   // yeniden tek kullanıcılı olur.
+                   d->servis->setKullaniciGerekli(false);
                    return Yanit::json(eslemeYaniti(belirtec, no, *kisaKod, kiraci), 201);
                });
 
@@ -138,60 +159,58 @@ TemelUclar::TemelUclar(SahteServis& servis) : d_(std::make_shared<Durum>()) {
                 return Yanit::json(g, 409);
             }
             const auto [belirtec, no] = eslenenEkle(*cihaz, QStringLiteral("G1"));
+            d->servis->setKullaniciGerekli(false);
             SiraliJson y = eslemeYaniti(belirtec, no, QStringLiteral("G1"), kiraci);
             y["abone_adresi"] = utf8(secilen->adres);
             return Yanit::json(y, 201);
         });
 
-    // Web girişi: cihaz ya da kullanıcı belirteci gerekir.
-    auto kimlikli = [d](const Istek& i) {
-        return d->servis->cihazBelirteciGecerli(i) || d->servis->kullaniciBelirteciGecerli(i);
-    };
-    const Yanit kimliksiz =
-        Yanit::hata(401, QStringLiteral("unauthenticated"), QStringLiteral("Oturum gerekli."));
+    servis.yol(QStringLiteral("POST"), kKok + QStringLiteral("/web-giris"), [d](const Istek& i) {
+        if (auto y = d->servis->kullaniciYoluKimligi(i)) return *y;
+        if (!i.json || !i.json->is_object() ||
+            anahtarlar(*i.json) != std::vector<std::string>{"company_id", "path"} ||
+            !i.json->at("company_id").is_number_integer() || !i.json->at("path").is_string())
+            return dogrulamaHatasi(QStringLiteral("company_id ve path gerekli."));
+        qint64 no;
+        QString kok;
+        {
+            std::lock_guard k(d->kilit);
+            no = d->sonrakiGiris++;
+            kok = d->panelKoku;
+        }
+        SiraliJson g = SiraliJson::object();
+        g["url"] = utf8(kok + QStringLiteral("/web-giris/") +
+                        QString::fromLatin1(rastgeleBaytlar(32).toHex()));
+        g["token_id"] = no;
+        return Yanit::json(g, 201);
+    });
 
-    servis.yol(QStringLiteral("POST"), kKok + QStringLiteral("/web-giris"),
-               [d, kimlikli, kimliksiz](const Istek& i) {
-                   if (!kimlikli(i)) return kimliksiz;
-                   if (!i.json || !i.json->is_object() ||
-                       anahtarlar(*i.json) != std::vector<std::string>{"company_id", "path"} ||
-                       !i.json->at("company_id").is_number_integer() ||
-                       !i.json->at("path").is_string())
-                       return dogrulamaHatasi(QStringLiteral("company_id ve path gerekli."));
-                   qint64 no;
-                   QString kok;
-                   {
-                       std::lock_guard k(d->kilit);
-                       no = d->sonrakiGiris++;
-                       kok = d->panelKoku;
-                   }
-                   SiraliJson g = SiraliJson::object();
-                   g["url"] = utf8(kok + QStringLiteral("/web-giris/") +
-                                   QString::fromLatin1(rastgeleBaytlar(32).toHex()));
-                   g["token_id"] = no;
-                   return Yanit::json(g, 201);
-               });
-
-    servis.yol(QStringLiteral("POST"), kKok + QStringLiteral("/web-giris/ag"),
-               [d, kimlikli, kimliksiz](const Istek& i) {
-                   if (!kimlikli(i)) return kimliksiz;
-                   if (!i.json || !i.json->is_object() || !i.json->contains("id") ||
-                       !i.json->at("id").is_number_integer())
-                       return dogrulamaHatasi(QStringLiteral("id gerekli."));
-                   std::lock_guard k(d->kilit);
-                   d->bildirimler.append({i.json->at("id").get<qint64>(), i.esAdresi});
-                   return Yanit::json({{"ok", true}});
-               });
+    servis.yol(QStringLiteral("POST"), kKok + QStringLiteral("/web-giris/ag"), [d](const Istek& i) {
+        if (auto y = d->servis->kullaniciYoluKimligi(i)) return *y;
+        if (!i.json || !i.json->is_object() || !i.json->contains("id") ||
+            !i.json->at("id").is_number_integer())
+            return dogrulamaHatasi(QStringLiteral("id gerekli."));
+        std::lock_guard k(d->kilit);
+        d->bildirimler.append({i.json->at("id").get<qint64>(), i.esAdresi});
+        return Yanit::json({{"ok", true}});
+    });
 }
 
-void TemelUclar::eslemeKoduEkle(const QString& kod, const QString& kisaKod) {
+void TemelUclar::eslemeKoduEkle(const QString& kod, const QString& kisaKod,
+                                std::optional<An> sonGecerlilik) {
     std::lock_guard k(d_->kilit);
-    d_->kodlar.insert(kod, kisaKod);
+    d_->kodlar.insert(kod, {kisaKod, sonGecerlilik});
 }
 
-void TemelUclar::qrEkle(const QString& qr, const QString& kisaKod) {
+void TemelUclar::qrEkle(const QString& qr, const QString& kisaKod,
+                        std::optional<An> sonGecerlilik) {
     std::lock_guard k(d_->kilit);
-    d_->qrlar.insert(qr, kisaKod);
+    d_->qrlar.insert(qr, {kisaKod, sonGecerlilik});
+}
+
+void TemelUclar::yinelenebilirKodEkle(const QString& kod, const QString& kisaKod) {
+    std::lock_guard k(d_->kilit);
+    d_->kodlar.insert(kod, {kisaKod, std::nullopt, true});
 }
 
 void TemelUclar::hesapEkle(const QString& eposta, const QString& parola,

@@ -439,7 +439,12 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
             if (const auto st = g.find("server_time"); st != g.end()) {
                 const QString metin =
                     st->is_string() ? qmetin(st->get<std::string>()) : jsonMetni(*st);
-                if (const auto an = isoOku(metin)) sunucuSaati = *an;
+                if (const auto an = isoOku(metin)) {
+                    sunucuSaati = *an;
+                    // Fark sayfanın geldiği anda ölçülür: sonraki sayfaların ve ad indeksinin
+                    // süresi farka girmez.
+                    vt->sunucuSaatiniGor(*an);
+                }
             }
             if (const auto pn = g.find("partial_notice"); pn != g.end()) {
                 if (pn->is_string()) {

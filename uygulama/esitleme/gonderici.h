@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 #include <QStringList>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,12 +74,12 @@ class Gonderici : public Gozlenebilir, public std::enable_shared_from_this<Gonde
     QCoro::Task<> apiHatasi(ApiHatasi hata, std::shared_ptr<GonderimOzeti> ozet, bool turIcinde);
     QCoro::Task<> cihazIptal(std::shared_ptr<GonderimOzeti> ozet, bool turIcinde);
 
-    qint64 sonuclariIsle(const QStringList& paket, const SiraliJson& sonuclar, GonderimOzeti& ozet);
-    qint64 donemKontrol(const ApiYaniti& yanit);
-    qint64 yenidenGonderimeAl(std::chrono::seconds pencere);
-    void veriDonemiTamamla();
-    void eskileriTemizle();
-    qint64 say(const QString& sql, const QString& durum = {});
+    // Gönderimin veritabanı adımları bir iş parçacığında çalışır ve beklenir (GUI iş parçacığı
+    // bağlantıyı beklemez); sayılar dönünce burada uygulanır.
+    QCoro::Task<> sayaclariArkadaYenile();
+    // 'bekliyor' satırlarının sayısı, iş parçacığında.
+    QCoro::Task<qint64> bekleyenSay();
+    void sayilariUygula(qint64 bekleyen, qint64 reddedilen);
 
     ApiIstemcisi api_;
     std::shared_ptr<Veritabani> vt_;
@@ -92,6 +93,8 @@ class Gonderici : public Gozlenebilir, public std::enable_shared_from_this<Gonde
     bool silindi_ = false;
     qint64 bekleyen_ = 0;
     qint64 reddedilen_ = 0;
+    // Eşzamanlı her sayımda artar: arkadaki sayım bu arada yapılan bir sayımı eskisiyle ezmez.
+    std::uint64_t sayimNesli_ = 0;
     std::optional<Ilerleme> ilerleme_;
     bool yenidenEslesme_ = false;
     bool iptal_ = false;

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRegion>
 #include <QScrollArea>
@@ -20,10 +21,14 @@
 #include <utility>
 #include <vector>
 
+#include "arayuz/canli_etiket.h"
 #include "arayuz/gezgin.h"
 #include "arayuz/tek_satir_etiket.h"
 #include "arayuz/tema.h"
 #include "ekranlar/ortak/durum_etiketi.h"
+#include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/kaydet_dugmesi.h"
+#include "ekranlar/ortak/tutar_alani.h"
 #include "ekranlar/ortak/veri_tablosu.h"
 
 namespace lorbek::galeri {
@@ -212,7 +217,11 @@ QRect yerTutucuAlani(QLineEdit* e) {
     if (!e->text().isEmpty() || e->placeholderText().trimmed().isEmpty()) return {};
     const QRect imlec = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     if (!imlec.isValid()) return {};
-    const int g = e->fontMetrics().horizontalAdvance(e->placeholderText());
+    // Dar alanda yer tutucu "…" ile kısaltılarak çizilir (yazının satırı alanın iki yanında
+    // imlecin başladığı kadar payla).
+    const QString yazi = e->fontMetrics().elidedText(e->placeholderText(), Qt::ElideRight,
+                                                     e->width() - 2 * imlec.left());
+    const int g = e->fontMetrics().horizontalAdvance(yazi);
     QRect r(imlec.left(), imlec.top(), g, imlec.height());
     if (e->alignment() & Qt::AlignRight) r.moveRight(imlec.right());
     return r & e->rect();
@@ -334,6 +343,9 @@ QList<Bulgu> yerlesimiDenetle(QWidget* pencere) {
     QList<Bulgu> bulgular;
     QWidget* kok = etkinKok(pencere);
     const QRect etkinAlan = kok == pencere ? pencere->rect() : gorunenAlan(kok, pencere);
+    // Formların iletileri ve sabit düğmenin rakamları (dosyanın sonunda).
+    bulgular += alanIletileriniDenetle(pencere);
+    bulgular += sabitDugmeRakamlariniDenetle(pencere);
     if (kok != pencere) {
         // Katmanın kartı pencerenin içinde ve içeriği sıkışmadan.
         const QRect kart(kok->mapTo(pencere, QPoint(0, 0)), kok->size());
@@ -538,6 +550,7 @@ QList<Bulgu> yerlesimiDenetle(QWidget* pencere) {
                      .arg(odak->width())
                      .arg(odak->height())});
     }
+    bulgular += ilgiliSatiriDenetle(pencere);
     return bulgular;
 }
 
@@ -673,6 +686,189 @@ QList<Bulgu> odagiDenetle(QWidget* pencere, const QImage& resim) {
                                                                            : cizilenMetin(odak)))
                              .arg(fark)
                              .arg(gereken)});
+    return bulgular;
+}
+
+// --- Formların iletileri ve sabit düğmenin rakamları ----------------------------------------
+
+namespace {
+
+// Widget kaydırmadan, bütünüyle görünüyor mu (1 piksel pay).
+bool tamGorunur(QWidget* w, QWidget* pencere, const QRect& etkinAlan) {
+    const QRect g = gorunenAlan(w, pencere) & etkinAlan;
+    return g.width() >= w->width() - 1 && g.height() >= w->height() - 1;
+}
+
+QRect penceredeYeri(const QWidget* w, QWidget* pencere) {
+    return {w->mapTo(pencere, QPoint(0, 0)), w->size()};
+}
+
+// Hata renginde gösterilen ileti: canlı bölge (formun ret satırı, alanın iletisi) ya da hata
+// rengindeki bir cümle (nokta ile biter). Hata rengindeki rakamlar (gecikmiş borç) ileti değildir.
+bool hataIletisiMi(QWidget* w) {
+    auto* l = qobject_cast<QLabel*>(w);
+    if (!l || l->text().trimmed().isEmpty()) return false;
+    if (auto* c = qobject_cast<CanliEtiket*>(w)) return c->hata();
+    return l->property("hata").toBool() && l->text().trimmed().endsWith(u'.');
+}
+
+// Widget bir kaydırma alanının içinde mi (kaydırılan içerikte).
+bool kaydiriliyor(const QWidget* w) {
+    for (const QWidget* o = w->parentWidget(); o; o = o->parentWidget())
+        if (qobject_cast<const QScrollArea*>(o)) return true;
+    return false;
+}
+
+}  // namespace
+
+QList<Bulgu> alanIletileriniDenetle(QWidget* pencere) {
+    QList<Bulgu> bulgular;
+    QWidget* kok = etkinKok(pencere);
+    const QRect etkinAlan = kok == pencere ? pencere->rect() : gorunenAlan(kok, pencere);
+    QHash<QString, QWidget*> ilkIleti;  // alan → iletisi
+    QHash<QString, QWidget*> metinler;  // ileti metni → ilk gösteren
+    for (QWidget* w : gorunenler(kok, pencere)) {
+        if (!hataIletisiMi(w)) continue;
+        const QString metin = static_cast<QLabel*>(w)->text().trimmed();
+        // Aynı ileti iki yerde (alanın altında ve formun altında) gösterilmez.
+        if (QWidget* once = metinler.value(metin)) {
+            bulgular.append({QStringLiteral("yinelenen ileti"),
+                             QStringLiteral("%1 ile %2 aynı iletiyi gösteriyor")
+                                 .arg(tanit(once, metin), tanit(w))});
+        } else {
+            metinler.insert(metin, w);
+        }
+        const QString ad = w->property("iletiAlani").toString();
+        if (ad.isEmpty()) continue;
+        // Alan başına bir ileti.
+        if (QWidget* once = ilkIleti.value(ad)) {
+            bulgular.append({QStringLiteral("ileti alanından uzak"),
+                             QStringLiteral("%1 alanının ikinci iletisi: %2 ve %3")
+                                 .arg(ad, tanit(once), tanit(w, metin))});
+            continue;
+        }
+        ilkIleti.insert(ad, w);
+        // Alanın iletisi ekranın kenarında kesilmez, kaydırmadan okunur.
+        if (!tamGorunur(w, pencere, etkinAlan)) {
+            const QRect g = gorunenAlan(w, pencere) & etkinAlan;
+            bulgular.append({QStringLiteral("görünmeyen ileti"),
+                             QStringLiteral("%1 kaydırmadan görünmüyor: görünen %2x%3 / %4x%5")
+                                 .arg(tanit(w, metin))
+                                 .arg(g.width())
+                                 .arg(g.height())
+                                 .arg(w->width())
+                                 .arg(w->height())});
+        }
+        QWidget* alan = nullptr;
+        for (QWidget* a : kok->findChildren<QWidget*>(ad)) {
+            if (a->isVisibleTo(pencere) && !kaldirildiMi(a)) {
+                alan = a;
+                break;
+            }
+        }
+        if (!alan) {
+            bulgular.append({QStringLiteral("ileti alanından uzak"),
+                             QStringLiteral("%1: alanı %2 görünmüyor").arg(tanit(w, metin), ad)});
+            continue;
+        }
+        // Alan da kaydırmadan görünür: ileti neyi düzelteceğini gösterir.
+        if (!tamGorunur(alan, pencere, etkinAlan)) {
+            bulgular.append({QStringLiteral("ileti alanından uzak"),
+                             QStringLiteral("%1 görünüyor ama alanı %2 kaydırmadan görünmüyor")
+                                 .arg(tanit(w, metin), tanit(alan))});
+        }
+        // İleti alanın hemen altında (aradaki boşluk bir satırı geçmez, yatayda alanla örtüşür)
+        // ya da hemen sağında.
+        const QRect a = penceredeYeri(alan, pencere), i = penceredeYeri(w, pencere);
+        const int satir = w->fontMetrics().height();
+        const bool altinda = i.top() >= a.bottom() - 1 && i.top() - a.bottom() <= satir + 1 &&
+                             i.left() < a.right() && i.right() > a.left();
+        const bool saginda = i.left() >= a.right() - 1 && i.left() - a.right() <= satir + 1 &&
+                             i.top() < a.bottom() && i.bottom() > a.top();
+        if (!altinda && !saginda) {
+            bulgular.append({QStringLiteral("ileti alanından uzak"),
+                             QStringLiteral("%1 alanının yanında değil: alan %2 %3,%4 %5x%6, "
+                                            "ileti %7,%8")
+                                 .arg(tanit(w, metin), tanit(alan))
+                                 .arg(a.x())
+                                 .arg(a.y())
+                                 .arg(a.width())
+                                 .arg(a.height())
+                                 .arg(i.x())
+                                 .arg(i.y())});
+        }
+    }
+    return bulgular;
+}
+
+QList<Bulgu> sabitDugmeRakamlariniDenetle(QWidget* pencere) {
+    QList<Bulgu> bulgular;
+    QWidget* kok = etkinKok(pencere);
+    for (KaydetDugmesi* d : kok->findChildren<KaydetDugmesi*>()) {
+        if (!d->isVisibleTo(pencere) || kaldirildiMi(d) || kaydiriliyor(d)) continue;
+        // Düğmenin formu: kaydırılan içeriği olan ilk ata.
+        QWidget* form = d->parentWidget();
+        while (form && form != kok && form->findChildren<QScrollArea*>().isEmpty())
+            form = form->parentWidget();
+        if (!form) continue;
+        // Yalnız bir tutar tutan form: kullanıcı basmadan önce o tutarı denetler.
+        const TutarAlani* dolu = nullptr;
+        for (TutarAlani* t : form->findChildren<TutarAlani*>()) {
+            if (t->isVisibleTo(pencere) && !kaldirildiMi(t) && t->tutar()) {
+                dolu = t;
+                break;
+            }
+        }
+        if (!dolu) continue;
+        bool rakam = false;
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            if (w->property("tutarGorunur").toBool() && w->isVisibleTo(pencere) &&
+                !kaldirildiMi(w) && !kaydiriliyor(w)) {
+                rakam = true;
+                break;
+            }
+        }
+        if (!rakam) {
+            bulgular.append({QStringLiteral("görünmeyen tutar"),
+                             QStringLiteral("%1 sabit ama yanında tutar yok (%2 \"%3\" "
+                                            "kaydırılan formda)")
+                                 .arg(tanit(d, d->dugme()->etiket()), tanit(dolu), dolu->metin())});
+        }
+    }
+    return bulgular;
+}
+
+QList<Bulgu> ilgiliSatiriDenetle(QWidget* pencere) {
+    QList<Bulgu> bulgular;
+    QWidget* kok = etkinKok(pencere);
+    // Üstte bir katman (diyalog, alt sayfa) varsa altındaki ekran denetlenmez.
+    const QRect etkinAlan = kok == pencere ? pencere->rect() : gorunenAlan(kok, pencere);
+    for (QWidget* w : gorunenler(kok, pencere)) {
+        if (!w->property("ilgiliSatir").toBool()) continue;
+        // Görünen yer kaydırma alanlarının kırptığı dışarıda; pencerenin ya da katmanın dışı da.
+        const QRect g = gorunenAlan(w, pencere) & etkinAlan;
+        if (g.width() >= w->width() && g.height() >= w->height()) continue;
+        // Listenin görünen yerinden uzun satır bütünüyle görünemez: başından başlayıp o yeri
+        // doldurması yeter.
+        QWidget* gorunenYer = nullptr;
+        for (QWidget* o = w->parentWidget(); o && !gorunenYer; o = o->parentWidget())
+            if (auto* a = qobject_cast<QScrollArea*>(o);
+                a && a->widget() && a->widget()->isAncestorOf(w))
+                gorunenYer = a->viewport();
+        if (gorunenYer && w->height() > gorunenYer->height()) {
+            const QRect v(gorunenYer->mapTo(pencere, QPoint(0, 0)), gorunenYer->size());
+            const int ust = w->mapTo(pencere, QPoint(0, 0)).y();
+            if (g.width() >= w->width() && ust >= v.top() && g.height() >= (v & etkinAlan).height())
+                continue;
+        }
+        bulgular.append({QStringLiteral("görünmeyen satır"),
+                         QStringLiteral("%1 bütünüyle görünmüyor: görünen %2x%3 / %4x%5")
+                             .arg(tanit(w, w->accessibleName()))
+                             .arg(g.width())
+                             .arg(g.height())
+                             .arg(w->width())
+                             .arg(w->height())});
+    }
     return bulgular;
 }
 

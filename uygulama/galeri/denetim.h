@@ -67,6 +67,23 @@ QWidget* etkinKok(QWidget* pencere);
 // odaktaki denetim, üst üste binen kardeş denetimler ve yazılar.
 QList<Bulgu> yerlesimiDenetle(QWidget* pencere);
 
+// Formun doğrulama iletileri ("iletiAlani" özelliği alanının nesne adıdır): ileti ve alanı
+// kaydırmadan, ekranın kenarında kesilmeden görünür, ileti alanının hemen altında (ya da yanında),
+// alan başına bir ileti; hata renginde gösterilen aynı ileti (canlı bölge ya da cümle) iki yerde
+// gösterilmez. yerlesimiDenetle çağırır.
+QList<Bulgu> alanIletileriniDenetle(QWidget* pencere);
+
+// Kaydet düğmesi kaydırılmayan bir çubukta duran form: tutar alanı bir tutar tutuyorsa kullanıcının
+// basmadan önce denetleyeceği rakam ("tutarGorunur") düğmeyle aynı kaydırılmayan yerde, görünür.
+// yerlesimiDenetle çağırır.
+QList<Bulgu> sabitDugmeRakamlariniDenetle(QWidget* pencere);
+
+// Son eklenen, değişen ya da silinenin yerine geçen satır ("ilgiliSatir" özelliği taşıyan
+// denetim, ör. satış sepetinin kartı) pencerede bütünüyle görünür: kaydırma alanının görünen
+// yerinde, sabit toplamın altında ya da pencerenin dışında kalmadan. Listenin görünen yerinden
+// uzun satır o yeri başından başlayarak doldurur (yerlesimiDenetle çağırır).
+QList<Bulgu> ilgiliSatiriDenetle(QWidget* pencere);
+
 // Karşıtlık denetimleri: çizilmiş `resim` (pencerenin görüntüsü) üzerinde her görünen, etkin
 // metinli denetimin yazısı (boş alanın yer tutucusu yalnız kendi yazısında, simgesi dışında;
 // yazılmış metnin renginden de ayrılmalı); her işaretlenebilir düğmenin iki hâli (pencere

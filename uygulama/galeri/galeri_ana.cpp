@@ -34,6 +34,7 @@
 #include "ekranlar/ortak/veri_tablosu.h"
 #include "ekranlar/tercihler.h"
 #include "galeri/galeri_ortami.h"
+#include "hizli_kdf.h"
 
 using namespace lorbek;
 using namespace lorbek::galeri;
@@ -265,6 +266,33 @@ int ozSinama() {
         alan->setWidget(govde);
         sl->addWidget(alan);
         (sabit ? sl : gl)->addWidget(kalan);
+        return sayfa;
+    };
+    // Kayan listede son eklenen satır ("ilgiliSatir"): listenin başında (görünür), kaydırılmamış
+    // listenin sonunda ya da listeden uzun, başında (görünen yeri doldurur).
+    enum class SatirYeri { basta, sonda, uzun };
+    auto ilgiliSatirliListe = [](SatirYeri yer) {
+        auto* sayfa = new QWidget;
+        auto* sl = new QVBoxLayout(sayfa);
+        auto* alan = new QScrollArea;
+        alan->setWidgetResizable(true);
+        alan->setFixedSize(300, 80);
+        alan->setFocusPolicy(Qt::NoFocus);
+        auto* govde = new QWidget;
+        auto* gl = new QVBoxLayout(govde);
+        auto* satir = new QLabel(QStringLiteral("Çay 1 × 10,00 ₺"));
+        satir->setProperty("ilgiliSatir", true);
+        if (yer == SatirYeri::uzun) {
+            // Listenin başında, yazısı üstte.
+            gl->setContentsMargins(0, 0, 0, 0);
+            satir->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            satir->setMinimumHeight(200);
+        }
+        if (yer != SatirYeri::sonda) gl->addWidget(satir);
+        for (int i = 0; i < 6; ++i) gl->addWidget(new QLabel(QStringLiteral("Satır %1").arg(i)));
+        if (yer == SatirYeri::sonda) gl->addWidget(satir);
+        alan->setWidget(govde);
+        sl->addWidget(alan);
         return sayfa;
     };
     // Odaktaki alan: kaydırma alanının sonunda (izlenir, görünür olur) ya da kırpan bir kutunun
@@ -504,6 +532,18 @@ int ozSinama() {
          QStringLiteral("görünmeyen tutar"),
          {400, 300}},
         {"sabit tutar", [&] { return tutarliSayfa(true); }, QString(), {400, 300}},
+        {"kaydırılmamış listenin sonunda ilgili satır",
+         [&] { return ilgiliSatirliListe(SatirYeri::sonda); },
+         QStringLiteral("görünmeyen satır"),
+         {400, 300}},
+        {"görünen yerde ilgili satır",
+         [&] { return ilgiliSatirliListe(SatirYeri::basta); },
+         QString(),
+         {400, 300}},
+        {"listeden uzun, başından görünen ilgili satır",
+         [&] { return ilgiliSatirliListe(SatirYeri::uzun); },
+         QString(),
+         {400, 300}},
         {"yana kaymış tutar sütunu",
          [] { return ozTablo(400); },
          QStringLiteral("görünmeyen tutar"),
@@ -615,6 +655,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication uygulama(argc, argv);
+    lorbek::test::hizliKdfKur();
     oncekiIleti = qInstallMessageHandler(galeriIletisi);
 
     QCommandLineParser p;

@@ -6,6 +6,7 @@
 
 #include "ag/ag_hatasi.h"
 #include "ag/api_hatasi.h"
+#include "altyapi/is_parcacigi.h"
 #include "altyapi/koruma.h"
 #include "esitleme/anlik_goruntu.h"
 #include "esitleme/ek_yukleyici.h"
@@ -492,9 +493,10 @@ QCoro::Task<> KesintiServisi::goruntuIndir() {
     std::optional<ApiHatasi> apiHatasi;
     try {
         auto gorev = goruntu_->indir();
-        const AnlikGoruntuSonucu sonuc = co_await gorev;
+        co_await gorev;
         ++goruntuSayaci_;
-        sunucuSaatiGordu(sonuc.sunucuSaati);
+        // Sayfaların zamanları geldikleri anda kestirime girdi; burada yalnız kalıcı kopya.
+        sunucuSaatiniKaydet();
     } catch (const AgHatasi&) {
         // Bağlantı yok: bir sonraki tur yeniden dener.
     } catch (const VeritabaniKapaliHatasi&) {
@@ -520,9 +522,9 @@ QCoro::Task<> KesintiServisi::anlikGoruntuIndir() {
 QCoro::Task<> KesintiServisi::istenenGoruntu() {
     auto self = shared_from_this();
     auto gorev = goruntu_->indir();
-    const AnlikGoruntuSonucu sonuc = co_await gorev;
+    co_await gorev;
     ++goruntuSayaci_;
-    sunucuSaatiGordu(sonuc.sunucuSaati);
+    sunucuSaatiniKaydet();
 }
 
 QCoro::Task<> KesintiServisi::anlikGoruntuTurunu() {
@@ -564,7 +566,17 @@ QCoro::Task<> KesintiServisi::gonderimiBekle() {
 
 void KesintiServisi::sunucuSaatiGordu(An an) {
     if (kapandi_ || silindi() || utcYili(an) <= 2019) return;
-    vt_->sunucuSaatiniIsle(an);
+    // Fark bellekte hemen değişir; yoklama GUI iş parçacığında bağlantıyı beklemez.
+    if (vt_->sunucuSaatiniGor(an)) sunucuSaatiniKaydet();
+}
+
+void KesintiServisi::sunucuSaatiniKaydet() {
+    if (kapandi_ || silindi()) return;
+    // Kapanan veritabanına yazılmaz: denetim ve yazım aynı kilidin altında.
+    gorevler_.baslat("sunucu saati", isParcacigindaCalistir([vt = vt_] {
+                         const auto kilit = vt->db().kilitle();
+                         if (vt->acik()) vt->sunucuSaatiniYaz();
+                     }));
 }
 
 void KesintiServisi::baglantiDegisti() {

@@ -184,6 +184,8 @@ class KesintiServisi : public Gozlenebilir, public std::enable_shared_from_this<
     QCoro::Task<> goruntuTuru();
     QCoro::Task<> istenenGoruntu();
     void sunucuSaatiGordu(An an);
+    // Saat farkının kalıcı kopyası bir iş parçacığında, görev grubunda yazılır.
+    void sunucuSaatiniKaydet();
     void baglantiDegisti();
 
     std::shared_ptr<Veritabani> vt_;

@@ -19,6 +19,7 @@
 #include "arayuz/odak.h"
 #include "arayuz/rakam_alani.h"
 #include "ekranlar/giris/giris_parcalari.h"
+#include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/kaydirma_alani.h"
@@ -279,9 +280,11 @@ SakinGirisEkrani::SakinGirisEkrani(std::shared_ptr<SakinGirisIstemcisi> istemci,
         QStringLiteral("sakin-hesap-vazgec"))));
     l->addWidget(hesapAdimi_);
 
-    mesaj_ = new CanliEtiket;
+    // İleti adımın alanının hemen altında, düğmelerin üstünde durur (guncelle taşır): büyük yazıda
+    // da alanıyla birlikte görünür, düğmelerin altında ekranın kenarında kesilmez.
+    mesaj_ = new AlanIletisi;
     mesaj_->setObjectName(QStringLiteral("sakin-giris-mesaj"));
-    l->addWidget(mesaj_);
+    static_cast<QVBoxLayout*>(epostaAdimi_->layout())->insertWidget(2, mesaj_);
     mesgulGostergesi_ = new IlerlemeCemberi(36);
     mesgulGostergesi_->setAccessibleName(QStringLiteral("Yükleniyor"));
     l->addWidget(mesgulGostergesi_, 0, Qt::AlignHCenter);
@@ -325,9 +328,23 @@ void SakinGirisEkrani::guncelle() {
     for (QPushButton* d : dugmeler_) d->setEnabled(!mesgul);
     hesapListesi_->setEtkin(!mesgul);
     if (geri_) geri_->setEnabled(!mesgul);
+    // İleti adımın alanının (ya da hesap listesinin) hemen altında.
+    QWidget* adim = durum_->adim() == Adim::eposta ? epostaAdimi_
+                    : durum_->adim() == Adim::kod  ? kodAdimi_
+                                                   : hesapAdimi_;
+    auto* adimDuzeni = static_cast<QVBoxLayout*>(adim->layout());
+    if (mesaj_->parentWidget() != adim) {
+        if (QWidget* eski = mesaj_->parentWidget()) eski->layout()->removeWidget(mesaj_);
+        adimDuzeni->insertWidget(2, mesaj_);
+    }
     if (durum_->hata()) {
+        // Hata adımın alanınındır (kod hatalı, adres geçersiz, ...).
+        mesaj_->setAlan(durum_->adim() == Adim::eposta ? static_cast<QWidget*>(epostaAlani_)
+                        : durum_->adim() == Adim::kod  ? static_cast<QWidget*>(kodAlani_)
+                                                       : hesapListesi_);
         mesaj_->goster(*durum_->hata(), true);
     } else {
+        mesaj_->setAlan(nullptr);
         mesaj_->goster(durum_->bilgi().value_or(QString()));
     }
     mesgulGostergesi_->setVisible(mesgul);

@@ -25,6 +25,7 @@ class QVBoxLayout;
 
 namespace lorbek {
 
+class AlanIletisi;
 class CanliEtiket;
 class HesapListesi;
 class IlerlemeCemberi;
@@ -108,7 +109,7 @@ class SakinGirisEkrani : public QWidget {
     QLabel* kodAciklamasi_;
     HesapListesi* hesapListesi_;
     QList<QPushButton*> dugmeler_;
-    CanliEtiket* mesaj_;
+    AlanIletisi* mesaj_;
     IlerlemeCemberi* mesgulGostergesi_;
 };
 

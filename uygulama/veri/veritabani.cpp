@@ -256,6 +256,9 @@ std::shared_ptr<Veritabani> Veritabani::acEszamanli(const QString& anahtar, cons
         }
         sifirla(anahtar);
         const auto kilit = vt->db_->kilitle();
+        // Saklanmış fark bir kez okunur: okumalar bundan sonra bellekten çevirir.
+        const auto fark = vt->metaTamsayi(QStringLiteral("saat_farki"));
+        vt->saatFarki_.yukle(fark ? std::optional(std::chrono::microseconds{*fark}) : std::nullopt);
         if (vt->metaOku(QStringLiteral("meta"), QStringLiteral("paylasimli")) == u"1") {
             vt->paylasimli_ = true;
             vt->bosProfil();
@@ -485,17 +488,32 @@ QCoro::Task<> Veritabani::silArkada() {
     co_await silme;
 }
 
-void Veritabani::sunucuSaatiniIsle(An an) {
-    const auto fark = saat_() - an;
-    db_->islem([&] {
-        metaYaz(QStringLiteral("sunucu_saati"), isoMetni(an));
-        metaYaz(QStringLiteral("saat_farki"), QString::number(fark.count()));
-    });
+bool Veritabani::sunucuSaatiniGor(An an) {
+    return saatFarki_.ornekle(an, saat_());
 }
 
-An Veritabani::cihazSaatine(An sunucuAni) {
-    const auto fark = metaTamsayi(QStringLiteral("saat_farki"));
-    return fark ? sunucuAni + std::chrono::microseconds{*fark} : sunucuAni;
+void Veritabani::sunucuSaatiniYaz() {
+    if (!saatFarki_.yazilacak()) return;
+    // Kayıt kilidin altında alınır: sıraları karışan iki yazımdan sonraki hep en yeniyi yazar.
+    std::uint64_t surum = 0;
+    db_->islem([&] {
+        const auto kayit = saatFarki_.yazilacak();
+        if (!kayit) return;
+        metaYaz(QStringLiteral("sunucu_saati"), isoMetni(kayit->sunucuAni));
+        metaYaz(QStringLiteral("saat_farki"), QString::number(kayit->fark.count()));
+        surum = kayit->surum;
+    });
+    saatFarki_.yazildi(surum);
+}
+
+bool Veritabani::sunucuSaatiniIsle(An an) {
+    if (!sunucuSaatiniGor(an)) return false;
+    sunucuSaatiniYaz();
+    return true;
+}
+
+An Veritabani::cihazSaatine(An sunucuAni) const {
+    return saatFarki_.cihazSaatine(sunucuAni);
 }
 
 void Veritabani::urunYaz(std::int64_t id, const std::optional<QString>& ad,

@@ -22,6 +22,7 @@
 #include "json.h"
 #include "saat.h"
 #include "veri/baglanti.h"
+#include "veri/saat_farki.h"
 #include "veri/yazma_kuyrugu.h"
 
 namespace lorbek {
@@ -114,13 +115,23 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     // sil gibi; kapanış kapatArkada ile, silme bir iş parçacığında.
     QCoro::Task<> silArkada();
 
-    // Sunucunun bildirdiği zamanı UTC metni olarak saklar (kendi işlemiyle); yanına cihaz
-    // saatinin o anki farkını ("saat_farki", mikrosaniye, cihaz eksi hizmet) yazar.
-    void sunucuSaatiniIsle(An an);
-    // Hizmetin saatiyle damgalanmış bir anın cihazın saatindeki karşılığı: son ölçülen fark
-    // eklenir, ölçülmemişse an olduğu gibi kalır. Hizmetin damgasını cihazın damgasıyla
-    // karşılaştıran okumalar için (iki saat arasındaki fark kararı değiştirmesin).
-    An cihazSaatine(An sunucuAni);
+    // --- hizmetin saati ----------------------------------------------------
+    // Hizmetin bildirdiği zamanı saat farkı kestirimine verir (kural: veri/saat_farki.h); fark
+    // şimdi, veritabanının saatiyle ölçülür. Yalnız bellekte, bağlantıya dokunmaz: yoklama ve
+    // sayfa geldiği anda GUI iş parçacığında çağrılır. Kestirim örneği aldıysa true; kalıcı
+    // kopyayı sunucuSaatiniYaz yazar.
+    bool sunucuSaatiniGor(An an);
+    // Kestirimin son aldığı hizmet zamanını ("sunucu_saati", UTC metni) ve farkı ("saat_farki",
+    // mikrosaniye, cihaz eksi hizmet) kendi işlemiyle yazar; yazılmamış yeni bir değer yoksa bir
+    // şey yapmaz. Bağlantıyı bekleyebilir: GUI iş parçacığında çağrılmaz.
+    void sunucuSaatiniYaz();
+    // İkisi birden: görür, alındıysa yazar (GUI iş parçacığı dışında).
+    bool sunucuSaatiniIsle(An an);
+    // Hizmetin saatiyle damgalanmış bir anın cihazın saatindeki karşılığı: bellekteki fark
+    // eklenir, bilinmiyorsa an olduğu gibi kalır. Hizmetin damgasını cihazın damgasıyla
+    // karşılaştıran okumalar için (iki saat arasındaki fark kararı değiştirmesin); veritabanına
+    // dokunmaz, her iş parçacığından ucuzdur.
+    An cihazSaatine(An sunucuAni) const;
 
     // Görüntünün bir ürünü ve birim barkodları; çağıranın işlemi içinde çalışır.
     void urunYaz(std::int64_t id, const std::optional<QString>& ad,
@@ -255,6 +266,8 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     std::atomic<int> baglamaNesli_ = 0;
     Okuyucu guiOkuyucu_;
     Okuyucu isciOkuyucu_;
+    // Açılışta saklanmış farkla başlar; okumalar buradan çevirir.
+    SaatFarki saatFarki_;
 };
 
 // Beklemeden başlatılan yazım için: veritabanı kapandıysa (şirket değişimi, kapanan hesap) iş

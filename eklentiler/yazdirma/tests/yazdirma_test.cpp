@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "gorev_bekle.h"
@@ -56,11 +60,18 @@ struct DosyayaYazdir {
     std::optional<QPageSize> kagit;
     int acilis = 0;
     std::optional<QPageLayout> gorulen;
+    // Pencere açılırken yazıcıda duran: önerilen dosya, biçim ve seçili yazıcı.
+    QString onerilen;
+    QPrinter::OutputFormat bicim = QPrinter::NativeFormat;
+    QString yaziciAdi;
 
     QtYazdirmaKanali::Pencere pencere() {
         return [this](QPrinter& y) -> QCoro::Task<bool> {
             ++acilis;
             gorulen = y.pageLayout();
+            onerilen = y.outputFileName();
+            bicim = y.outputFormat();
+            yaziciAdi = y.printerName();
             y.setOutputFormat(QPrinter::PdfFormat);
             y.setOutputFileName(yol);
             if (kagit) y.setPageSize(*kagit);
@@ -194,6 +205,117 @@ TEST_F(Yazdirma, SistemPenceresiOlayDongusunuDurdurmaz) {
     }
     ASSERT_NE(pencere, nullptr);
     EXPECT_FALSE(sonuc);
+    pencere->reject();
+    QDeadlineTimer sinir(5000);
+    while (!sonuc && !sinir.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(sonuc, false);
+}
+
+// Ev klasörü geçici bir klasöre, çalışma klasörü onun altındaki bir klasöre (kaynak kopyasından
+// çalıştırılan program gibi) çevrilir; test bitince ikisi de geri gelir.
+class YazdirmaKlasoru : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eskiEv_ = qgetenv("HOME");
+        eskiXdg_ = qgetenv("XDG_CONFIG_HOME");
+        eskiCalisma_ = QDir::currentPath();
+        qputenv("HOME", ev_.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", ev_.filePath(".config").toLocal8Bit());
+        calisma_ = ev_.filePath("kaynak");
+        QDir().mkpath(calisma_);
+        QDir::setCurrent(calisma_);
+    }
+    void TearDown() override {
+        QDir::setCurrent(eskiCalisma_);
+        qputenv("HOME", eskiEv_);
+        if (eskiXdg_.isNull()) {
+            qunsetenv("XDG_CONFIG_HOME");
+        } else {
+            qputenv("XDG_CONFIG_HOME", eskiXdg_);
+        }
+    }
+    QString belgeler() const { return ev_.filePath("Documents"); }
+
+    QTemporaryDir ev_;
+    QString calisma_;
+    QByteArray eskiEv_;
+    QByteArray eskiXdg_;
+    QString eskiCalisma_;
+};
+
+QCoro::Task<QByteArray> tekSayfa(SayfaBicimi) {
+    co_return ornekPdf({{210, 297}});
+}
+
+// Dosyaya yazdırmanın önerisi çalışma klasörü değil: belgeler klasörü (yoksa ev), sonra bu
+// çalışmada PDF'in yazıldığı klasör; alınmış ad sayaçla, yasak işaretler tireyle. Öneri
+// yazıcının biçimini ve seçili yazıcıyı değiştirmez.
+TEST_F(YazdirmaKlasoru, DosyaOnerisiBelgelerSonraSonKlasor) {
+    QPrinter yeni(QPrinter::HighResolution);
+    const QString is = QStringLiteral("Bilgi fişi K-AB-000001");
+
+    // Belgeler klasörü yokken ev klasörü.
+    QtYazdirmaKanali ilk([](QPrinter&) -> QCoro::Task<bool> { co_return false; });
+    EXPECT_EQ(ilk.dosyaOnerisi(is), QDir(ev_.path()).filePath(is + ".pdf"));
+
+    ASSERT_TRUE(QDir().mkpath(belgeler()));
+    ASSERT_TRUE(QDir().mkpath(ev_.filePath("secilen")));
+    DosyayaYazdir cikti(ev_.filePath("secilen/fis.pdf"));
+    QtYazdirmaKanali kanal(cikti.pencere());
+    struct Durum {
+        const char* ad;
+        QString isAdi;
+        QString beklenen;
+    };
+    {
+        QFile alinmis(QDir(belgeler()).filePath(is + ".pdf"));
+        ASSERT_TRUE(alinmis.open(QIODevice::WriteOnly));
+    }
+    const Durum durumlar[] = {
+        {"belgelerde, ad alınmış", is, QDir(belgeler()).filePath(is + " (2).pdf")},
+        {"yasak işaretler", QStringLiteral("../a/b:c*?\"d"),
+         QDir(belgeler()).filePath("-a-b-c---d.pdf")},
+        {"boş iş adı", QString(), QDir(belgeler()).filePath("Fiş.pdf")},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        EXPECT_EQ(kanal.dosyaOnerisi(d.isAdi), d.beklenen);
+    }
+
+    EXPECT_TRUE(gorevBekle(kanal.pdfYazdir(&tekSayfa, kA4, is)));
+    EXPECT_EQ(cikti.onerilen, QDir(belgeler()).filePath(is + " (2).pdf"));
+    EXPECT_FALSE(cikti.onerilen.startsWith(calisma_));
+    EXPECT_EQ(cikti.bicim, yeni.outputFormat());
+    EXPECT_EQ(cikti.yaziciAdi, yeni.printerName());
+    EXPECT_TRUE(QFile::exists(cikti.yol));
+
+    // Sonraki yazdırma PDF'in yazıldığı klasörü önerir.
+    EXPECT_TRUE(gorevBekle(kanal.pdfYazdir(&tekSayfa, kA4, is)));
+    EXPECT_EQ(cikti.onerilen, ev_.filePath("secilen/" + is + ".pdf"));
+    // Vazgeçilen pencere klasörü değiştirmez.
+    ASSERT_TRUE(QDir().mkpath(ev_.filePath("baska")));
+    cikti.yol = ev_.filePath("baska/x.pdf");
+    cikti.onay = false;
+    EXPECT_FALSE(gorevBekle(kanal.pdfYazdir(&tekSayfa, kA4, is)));
+    EXPECT_EQ(kanal.dosyaOnerisi(is), ev_.filePath("secilen/" + is + ".pdf"));
+}
+
+// Sistemin yazdırma penceresi dosya alanında öneriyi gösterir (çalışma klasörü değil).
+TEST_F(YazdirmaKlasoru, SistemPenceresiBelgelerKlasorunuGosterir) {
+    ASSERT_TRUE(QDir().mkpath(belgeler()));
+    QtYazdirmaKanali kanal;
+    std::optional<bool> sonuc;
+    QObject baglam;
+    QCoro::connect(kanal.pdfYazdir(&tekSayfa, kA4, QStringLiteral("Bilgi fişi K-AB-000002")),
+                   &baglam, [&](bool s) { sonuc = s; });
+    QPrintDialog* pencere = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* p = qobject_cast<QPrintDialog*>(w); p && p->isVisible()) pencere = p;
+    }
+    ASSERT_NE(pencere, nullptr);
+    auto* dosya = pencere->findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_NE(dosya, nullptr);
+    EXPECT_EQ(dosya->text(), QDir(belgeler()).filePath("Bilgi fişi K-AB-000002.pdf"));
     pencere->reject();
     QDeadlineTimer sinir(5000);
     while (!sonuc && !sinir.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);

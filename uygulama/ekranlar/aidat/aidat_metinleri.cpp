@@ -26,7 +26,8 @@ QString aidatTutari(const QString& para) {
 }
 
 QString aidatTlTutari(const QString& para) {
-    return aidatTutari(para) + QStringLiteral(" ₺");
+    // Bölünmez boşluk: dar satırda "₺" tutarından ayrılıp alt satıra inmez.
+    return aidatTutari(para) + QStringLiteral("\u00a0₺");
 }
 
 QString aidatTl(const QString& para) {

@@ -9,7 +9,7 @@ namespace lorbek {
 
 // "1.250,50" (tutarGoster); okunamayan metin olduğu gibi.
 QString aidatTutari(const QString& para);
-// "1.250,50 ₺" (tutarGoster ve " ₺").
+// "1.250,50 ₺" (tutarGoster, bölünmez boşluk ve "₺"; okunamayan metin de "₺"siyle bölünmez).
 QString aidatTlTutari(const QString& para);
 // tlGoster ("1.250,50" bölünmez boşluk "₺").
 QString aidatTl(const QString& para);

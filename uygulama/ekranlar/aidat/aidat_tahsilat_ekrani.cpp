@@ -19,9 +19,11 @@
 #include "ekranlar/aidat/makbuz_sonucu.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
 #include "ekranlar/metinler.h"
+#include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
+#include "ekranlar/ortak/kaydet_cubugu.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "ekranlar/ortak/korumali_yazma.h"
 #include "ekranlar/ortak/okuma_hatasi.h"
@@ -40,7 +42,30 @@ namespace lorbek {
 
 AidatTahsilatEkraniDurumu::AidatTahsilatEkraniDurumu(QWidget* ekran, KurulumAlici kurulum,
                                                      std::optional<std::int64_t> bolumId)
-    : Gozlenebilir(ekran), ekran_(ekran), kurulum_(std::move(kurulum)), bolumId_(bolumId) {}
+    : Gozlenebilir(ekran),
+      ekran_(ekran),
+      kurulum_(std::move(kurulum)),
+      bolumId_(bolumId),
+      akis_(new FormAkisi(ekran, this, [this] { return degerler(); })) {}
+
+FormAkisi::Degerler AidatTahsilatEkraniDurumu::degerler() const {
+    const auto kimlik = [](const std::optional<std::int64_t>& id) {
+        return id ? QString::number(*id) : QString();
+    };
+    std::optional<std::int64_t> hesap = hesapId_;
+    if (!hesap) {
+        if (const auto k = kurulum_(); k && k->okuma()) {
+            hesap = kullanilanHesap(okuVeya("hesaplar", std::vector<HesapOzeti>(), [&] {
+                return AidatTahsilatEkrani::hesaplar(*k->okuma());
+            }));
+        }
+    }
+    return {{QStringLiteral("bolum"), kimlik(bolumId_)},
+            {kAlanOdeyen, kimlik(odeyenId_)},
+            {kAlanTutar, tutar_},
+            {kAlanHesap, kimlik(hesap)},
+            {QStringLiteral("aciklama"), aciklama_}};
+}
 
 void AidatTahsilatEkraniDurumu::setArama(const QString& metin) {
     if (arama_ == metin) return;
@@ -71,6 +96,8 @@ void AidatTahsilatEkraniDurumu::bolumSec(std::optional<std::int64_t> bolumId) {
     beklenenAcik_.reset();
     hata_.reset();
     tutar_.clear();
+    // Başka bölümün formu: önceki formun iletileri gider.
+    akis_->iletileriTemizle();
     bildir();
 }
 
@@ -112,12 +139,16 @@ std::optional<QString> AidatTahsilatEkraniDurumu::fazla() const {
 
 void AidatTahsilatEkraniDurumu::hataGoster(const QString& metin) {
     hata_ = metin;
+    // Bir seferde tek ileti: ret düğmenin yanında, alanların iletileri kalkar.
+    akis_->iletileriTemizle();
     bildir();
     duyur(ekran_, metin);
 }
 
 QCoro::Task<> AidatTahsilatEkraniDurumu::kaydet() {
-    if (kaydediliyor_) co_return;
+    // Makbuz gösterilirken gelen basış (çift tıkın ikincisi, ikinci Enter) aynı tahsilatı bir daha
+    // yazmaz.
+    if (kaydediliyor_ || sonuc_) co_return;
     const auto k = kurulum_();
     if (!k) co_return;
     const std::shared_ptr<KesintiOkuma> okuma = k->okuma();
@@ -127,18 +158,23 @@ QCoro::Task<> AidatTahsilatEkraniDurumu::kaydet() {
     const auto hesaplar = okuVeya("hesaplar", std::vector<HesapOzeti>(),
                                   [&] { return AidatTahsilatEkrani::hesaplar(*okuma); });
     const auto hesap = kullanilanHesap(hesaplar);
-    std::optional<QString> ileti;
     if (!durum) {
-        ileti = QStringLiteral("Bölüm seçin.");
-    } else if (!odeyenId_) {
-        ileti = QStringLiteral("Ödeyen kişiyi seçin.");
-    } else if (const auto t = tutarHatasi(tutar_, false, 2)) {
-        ileti = t;
-    } else if (!hesap) {
-        ileti = QStringLiteral("Kasa ya da banka hesabı yok.");
+        hataGoster(QStringLiteral("Bölüm seçin."));
+        co_return;
     }
-    if (ileti) {
-        hataGoster(*ileti);
+    // İlk eksik alan, iletisi yanında.
+    std::optional<std::pair<QString, QString>> eksik;
+    if (!odeyenId_) {
+        eksik = {kAlanOdeyen, QStringLiteral("Ödeyen kişiyi seçin.")};
+    } else if (const auto t = tutarHatasi(tutar_, false, 2)) {
+        eksik = {kAlanTutar, *t};
+    } else if (!hesap) {
+        eksik = {kAlanHesap, QStringLiteral("Kasa ya da banka hesabı yok.")};
+    }
+    if (eksik) {
+        hata_.reset();
+        akis_->ileti(eksik->first, eksik->second);
+        bildir();
         co_return;
     }
     const std::shared_ptr<KesintiServisi> servis = k->kesintiServisi();
@@ -147,6 +183,8 @@ QCoro::Task<> AidatTahsilatEkraniDurumu::kaydet() {
         co_return;
     }
     kaydediliyor_ = true;
+    hata_.reset();
+    akis_->iletileriTemizle();
     bildir();
     EkranBekcisi bekci(ekran_);
     AidatTahsilatGirdisi girdi;
@@ -184,6 +222,7 @@ QCoro::Task<> AidatTahsilatEkraniDurumu::kaydet() {
 }
 
 void AidatTahsilatEkraniDurumu::yeni() {
+    akis_->iletileriTemizle();
     sonuc_.reset();
     bolumId_.reset();
     odeyenId_.reset();
@@ -320,6 +359,9 @@ AidatTahsilatEkrani::AidatTahsilatEkrani(std::optional<std::int64_t> bolumId, QW
       yenileyici_(new Yenileyici(this, [this] { yenile(); })) {
     setObjectName(QStringLiteral("aidat-tahsilat"));
     connect(durum_, &AidatTahsilatEkraniDurumu::degisti, yenileyici_, &Yenileyici::iste);
+    connect(durum_->akis(), &FormAkisi::degisti, yenileyici_, &Yenileyici::iste);
+    connect(durum_->akis(), &FormAkisi::alanaGit, this,
+            korumali("aidat alanı", [this](const QString& a) { alanaGit(a); }));
     kur();
 }
 
@@ -385,6 +427,10 @@ void AidatTahsilatEkrani::kur() {
     auto* fk = static_cast<QVBoxLayout*>(formKutusu_->layout());
     ust_ = tahsilatKutusu();
     fk->addWidget(ust_);
+    // Ödeyen seçilmeden kaydedilince ileti çiplerin hemen altında (çipler yeniden kurulur, ileti
+    // kalır).
+    odeyenIletisi_ = new AlanIletisi;
+    fk->addWidget(odeyenIletisi_);
     odeme_ = tahsilatKutusu();
     auto* ol = static_cast<QVBoxLayout*>(odeme_->layout());
     borclar_ = tahsilatKutusu();
@@ -398,65 +444,31 @@ void AidatTahsilatEkrani::kur() {
     connect(tutar_->alan(), &QLineEdit::textChanged, this,
             korumali("tutar", [this](const QString& m) { durum_->setTutar(m); }));
     ol->addWidget(tutar_);
-    fazla_ = new CanliEtiket;
-    fazla_->setObjectName(QStringLiteral("fazla-uyari"));
-    fazla_->setWordWrap(true);
-    ol->addWidget(fazla_);
-    auto* hesapEtiketi = new QLabel(QStringLiteral("Hesap"));
-    hesapEtiketi->setProperty("ikincil", true);
     hesap_ = new QComboBox;
-    hesap_->setAccessibleName(QStringLiteral("Hesap"));
     hesap_->setPlaceholderText(QStringLiteral("Hesap seçin"));
     hesap_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     hesap_->setMinimumContentsLength(12);
-    hesapEtiketi->setBuddy(hesap_);
     connect(hesap_, &QComboBox::activated, this, korumali("hesap seçimi", [this](int i) {
                 if (i >= 0 && i < hesapKimlikleri_.size()) durum_->hesapSec(hesapKimlikleri_[i]);
             }));
-    ol->addWidget(hesapEtiketi);
-    ol->addWidget(hesap_);
-    auto* aciklamaEtiketi = new QLabel(QStringLiteral("Açıklama"));
-    aciklamaEtiketi->setProperty("ikincil", true);
+    hesapAlani_ = new EtiketliAlan(QStringLiteral("Hesap"), hesap_);
+    ol->addWidget(hesapAlani_);
     aciklama_ = new QLineEdit;
     aciklama_->setObjectName(QStringLiteral("aidat-aciklama"));
-    aciklama_->setAccessibleName(QStringLiteral("Açıklama"));
-    aciklamaEtiketi->setBuddy(aciklama_);
     connect(aciklama_, &QLineEdit::textChanged, this,
             korumali("açıklama", [this](const QString& m) { durum_->setAciklama(m); }));
-    temayiIzle(aciklama_, [this](const Tema& t) {
-        aciklama_->setMinimumHeight(t.olcu(48));
-        hesap_->setMinimumHeight(t.olcu(48));
-    });
-    ol->addWidget(aciklamaEtiketi);
-    ol->addWidget(aciklama_);
+    ol->addWidget(new EtiketliAlan(QStringLiteral("Açıklama"), aciklama_));
     fk->addWidget(odeme_);
     fl->addWidget(formKutusu_);
 
-    hata_ = new CanliEtiket;
-    hata_->setObjectName(QStringLiteral("aidat-red"));
-    hata_->setWordWrap(true);
-    fl->addWidget(hata_);
-
-    // Kaydırılmayan kayıt çubuğu.
-    kaydetCubugu_ = new QWidget;
-    kaydetCubugu_->setObjectName(QStringLiteral("aidat-kaydet-cubugu"));
-    kaydetCubugu_->setProperty("sayfa", true);
-    auto* kl = new QVBoxLayout(kaydetCubugu_);
-    kl->setContentsMargins(0, 0, 0, 0);
-    auto* cizgi = new QFrame;
-    cizgi->setFrameShape(QFrame::HLine);
-    kl->addWidget(cizgi);
-    auto* kaydetKutusu = new QWidget;
-    auto* kk = new QVBoxLayout(kaydetKutusu);
+    // Kaydırılmayan kayıt çubuğu: yazılan tutar, açığı aşan tutarın notu ve ret, "Tahsilatı
+    // kaydet"in yanında; form ne kadar uzun olursa olsun basmadan önce görünür.
     auto* dugme = new KaydetDugmesi({QStringLiteral("Tahsilatı kaydet"),
                                      [this] { korumaliBaslat("aidat tahsilatı", kaydet()); }});
     dugme->setObjectName(QStringLiteral("aidat-kaydet"));
-    kk->addWidget(new FormGovdesi(dugme));
-    temayiIzle(kaydetKutusu, [kk](const Tema& t) {
-        const int m = t.olcu(16);
-        kk->setContentsMargins(m, t.olcu(8), m, t.olcu(8));
-    });
-    kl->addWidget(kaydetKutusu);
+    kaydetCubugu_ = new KaydetCubugu(QStringLiteral("aidat"), dugme);
+    tutarRakami_ = kaydetCubugu_->rakamEkle(QStringLiteral("aidat-tutar-rakami"));
+    fazla_ = kaydetCubugu_->notEkle(QStringLiteral("fazla-uyari"));
     il->addWidget(kaydetCubugu_);
     kaydetCubugu_->hide();
     formKutusu_->hide();
@@ -472,8 +484,6 @@ void AidatTahsilatEkrani::showEvent(QShowEvent* e) {
 }
 
 QCoro::Task<> AidatTahsilatEkrani::kaydet() {
-    if (durum_->kaydediliyor()) co_return;
-    if (tutar_->isVisible()) tutar_->dogrula();
     auto is = durum_->kaydet();
     co_await is;
 }
@@ -508,7 +518,7 @@ void AidatTahsilatEkrani::yenile() {
         const auto saat = saatMetni(d->aidatSaati, simdi);
         formuKur(*d, saat);
     }
-    hata_->goster(durum_->hata().value_or(QString()), true);
+    kaydetCubugu_->satirlar(durum_->hata(), std::nullopt);
     kaydetCubugu_->setVisible(aidatVar && d && durum_->odeyenId());
     odak.geriVer();
 }
@@ -554,6 +564,9 @@ void AidatTahsilatEkrani::formuKur(const BolumDurumu& d, const std::optional<QSt
         l->addLayout(satir);
         l->addWidget(tahsilatBasligi(QStringLiteral("Ödeyen"), 3));
         auto* cipler = new QWidget;
+        cipler->setObjectName(QStringLiteral("aidat-odeyenler"));
+        odeyenler_ = cipler;
+        odeyenIletisi_->setAlan(cipler);
         auto* cl = new AidatAkisDuzeni(cipler);
         for (const SakinOzeti& s : d.sakinler) {
             if (!s.bugunEtkin) continue;
@@ -567,6 +580,7 @@ void AidatTahsilatEkrani::formuKur(const BolumDurumu& d, const std::optional<QSt
         l->addWidget(cipler);
     }
 
+    odeyenIletisi_->iletiGoster(durum_->akis()->iletisi(AidatTahsilatEkraniDurumu::kAlanOdeyen));
     odeme_->setVisible(odeyen.has_value());
     if (!odeyen) return;
 
@@ -621,6 +635,8 @@ void AidatTahsilatEkrani::formuKur(const BolumDurumu& d, const std::optional<QSt
     toplamAcik_->setText(toplam);
     toplamAcik_->setAccessibleName(toplamOkunus);
     if (tutar_->metin() != durum_->tutar()) tutar_->setMetin(durum_->tutar());
+    tutar_->setIleti(durum_->akis()->iletisi(AidatTahsilatEkraniDurumu::kAlanTutar));
+    KaydetCubugu::tutarRakami(tutarRakami_, durum_->tutar());
     const auto fazla = durum_->fazla();
     fazla_->goster(fazla ? Metinler::fazlaTutar(aidatTl(*fazla)) : QString());
 
@@ -646,7 +662,19 @@ void AidatTahsilatEkrani::formuKur(const BolumDurumu& d, const std::optional<QSt
     }
     hesap_->setObjectName(QStringLiteral("aidat-hesap-") +
                           (kullanilan ? QString::number(*kullanilan) : QString()));
+    hesapAlani_->ileti()->iletiGoster(
+        durum_->akis()->iletisi(AidatTahsilatEkraniDurumu::kAlanHesap));
     if (aciklama_->text() != durum_->aciklama()) aciklama_->setText(durum_->aciklama());
+}
+
+void AidatTahsilatEkrani::alanaGit(const QString& alan) {
+    if (alan == AidatTahsilatEkraniDurumu::kAlanOdeyen) {
+        lorbek::alanaGit(odeyenler_, ust_);
+    } else if (alan == AidatTahsilatEkraniDurumu::kAlanTutar) {
+        lorbek::alanaGit(tutar_->alan(), tutar_);
+    } else if (alan == AidatTahsilatEkraniDurumu::kAlanHesap) {
+        lorbek::alanaGit(hesap_, hesapAlani_);
+    }
 }
 
 void AidatTahsilatEkrani::makbuzuGoster() {

@@ -17,6 +17,7 @@
 
 #include "altyapi/gozlenebilir.h"
 #include "ekranlar/kabuk/kurulum_bagi.h"
+#include "ekranlar/ortak/form_akisi.h"
 #include "kesinti/aidat_okuma.h"
 #include "kesinti/cari_ozeti.h"
 #include "kesinti/yazma_sonucu.h"
@@ -29,7 +30,10 @@ class QVBoxLayout;
 
 namespace lorbek {
 
+class AlanIletisi;
 class CanliEtiket;
+class EtiketliAlan;
+class KaydetCubugu;
 class KesintiKurulumu;
 class KesintiOkuma;
 class MakbuzSonucu;
@@ -48,6 +52,11 @@ class AidatTahsilatEkraniDurumu : public Gozlenebilir {
     AidatTahsilatEkraniDurumu(QWidget* ekran, KurulumAlici kurulum,
                               std::optional<std::int64_t> bolumId);
 
+    // Doğrulama iletilerinin alanları (FormAkisi).
+    static inline const QString kAlanOdeyen = QStringLiteral("odeyen");
+    static inline const QString kAlanTutar = QStringLiteral("tutar");
+    static inline const QString kAlanHesap = QStringLiteral("hesap");
+
     const QString& arama() const { return arama_; }
     const QString& tutar() const { return tutar_; }
     const QString& aciklama() const { return aciklama_; }
@@ -56,7 +65,10 @@ class AidatTahsilatEkraniDurumu : public Gozlenebilir {
     const std::optional<std::int64_t>& hesapId() const { return hesapId_; }
     const std::optional<QString>& beklenenAcik() const { return beklenenAcik_; }
     bool kaydediliyor() const { return kaydediliyor_; }
+    // Yazma hizmetinin reddi (kaydet düğmesinin yanında); doğrulama iletileri alanlarının
+    // yanında (akis()).
     const std::optional<QString>& hata() const { return hata_; }
+    FormAkisi* akis() const { return akis_; }
     const std::optional<YazmaSonucu>& sonuc() const { return sonuc_; }
     const std::optional<QString>& kaydedilenTutar() const { return kaydedilenTutar_; }
     const std::optional<QString>& kaydedilenOdeyen() const { return kaydedilenOdeyen_; }
@@ -72,8 +84,9 @@ class AidatTahsilatEkraniDurumu : public Gozlenebilir {
     // Ödeyeni seçer: tahsilatının kapatacağı açık toplamı beklenen açık olur; sıfırdan büyükse
     // tutar alanına yazılır, değilse tutar boşalır.
     void sakinSec(std::int64_t cariId);
-    // Denetler ve yazar. Sürüyorsa hiçbir şey. Yazma ret yerine hata fırlatırsa "Kayıt
-    // yazılamadı; yeniden deneyin." gösterilir, form olduğu gibi kalır.
+    // Denetler ve yazar. Sürüyorsa ya da makbuz gösteriliyorsa (çift tıkın ikincisi) hiçbir şey.
+    // Yazma ret yerine hata fırlatırsa "Kayıt yazılamadı; yeniden deneyin." gösterilir, form
+    // olduğu gibi kalır.
     QCoro::Task<> kaydet();
     // Yeni tahsilat: sonuç, bölüm, ödeyen ve beklenen açık düşer, arama, tutar ve açıklama
     // boşalır; hesap kalır.
@@ -86,6 +99,7 @@ class AidatTahsilatEkraniDurumu : public Gozlenebilir {
 
   private:
     void hataGoster(const QString& metin);
+    FormAkisi::Degerler degerler() const;
 
     QPointer<QWidget> ekran_;
     KurulumAlici kurulum_;
@@ -96,6 +110,7 @@ class AidatTahsilatEkraniDurumu : public Gozlenebilir {
     std::optional<QString> hata_;
     std::optional<YazmaSonucu> sonuc_;
     std::optional<QString> kaydedilenTutar_, kaydedilenOdeyen_;
+    FormAkisi* akis_;
 };
 
 // Bölüm aramasının seçicisi: başlık bandı ("Bölüm", "Borç"; ekran okuyucu atlar) ve bölüm
@@ -146,6 +161,7 @@ class AidatTahsilatEkrani : public QWidget {
     void aramayiKur();
     void formuKur(const BolumDurumu& d, const std::optional<QString>& saat);
     void makbuzuGoster();
+    void alanaGit(const QString& alan);
 
     Saat saat_;
     AidatTahsilatEkraniDurumu* durum_;
@@ -160,15 +176,18 @@ class AidatTahsilatEkrani : public QWidget {
     QWidget* sonuclar_ = nullptr;
     QWidget* formKutusu_ = nullptr;
     QWidget* ust_ = nullptr;
+    QWidget* odeyenler_ = nullptr;
+    AlanIletisi* odeyenIletisi_ = nullptr;
     QWidget* odeme_ = nullptr;
     QWidget* borclar_ = nullptr;
     QLabel* toplamAcik_ = nullptr;
     TutarAlani* tutar_ = nullptr;
     CanliEtiket* fazla_ = nullptr;
     QComboBox* hesap_ = nullptr;
+    EtiketliAlan* hesapAlani_ = nullptr;
     QLineEdit* aciklama_ = nullptr;
-    CanliEtiket* hata_ = nullptr;
-    QWidget* kaydetCubugu_ = nullptr;
+    KaydetCubugu* kaydetCubugu_ = nullptr;
+    QLabel* tutarRakami_ = nullptr;
     QPointer<MakbuzSonucu> makbuz_;
     QString ustAnahtari_;
     QString borcAnahtari_;

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <exception>
@@ -24,6 +25,9 @@ namespace lorbek {
 const QString kKomutIslenemedi = QStringLiteral("Komut işlenemedi. Yeniden deneyin.");
 
 namespace {
+
+// Sıkışık hâlde sabit ve kayan bölümün üst ve alt kenarı.
+constexpr int kSikisikDikey = 4;
 
 // Denetçinin bir işini bekler; bitince panele bildirir, hatayı raporlansın diye yeniden atar.
 QCoro::Task<> asistanPaneliIsi(std::function<QCoro::Task<>()> is,
@@ -126,42 +130,100 @@ void AsistanPaneliDurumu::baslat(const char* yer, std::function<QCoro::Task<>()>
 
 // --- panel -------------------------------------------------------------------------------------
 
+// Panelin düğmesi. Geniş hâlde uygulamanın düğmeleri gibi: en az 64x48, yazıyla büyür. Sıkışık
+// hâlde boyu yazı satırından (en az 48): alçak panelde büyük yazıda da komut satırı ve cevabın
+// iki satırı sığsın; simgeli düğme o hâlde yalnız simgedir (etiket konuşulan ad ve araç ipucu).
+class AsistanPanelDugmesi : public QPushButton {
+  public:
+    AsistanPanelDugmesi(const QString& etiket, std::optional<Simge> simge, bool dolu,
+                        std::function<void()> basinca)
+        : etiket_(etiket), simge_(simge), dolu_(dolu), basinca_(std::move(basinca)) {
+        setProperty("dolu", dolu);
+        setFocusPolicy(Qt::StrongFocus);
+        setText(etiket);
+        setAccessibleName(etiket);
+        tekDugum(this, QAccessible::Button, [this] { click(); });
+        connect(this, &QPushButton::clicked, this, korumali("asistan paneli düğmesi", [this] {
+                    if (basinca_) basinca_();
+                }));
+        temayiIzle(this, [this](const Tema&) { bicimle(); });
+    }
+
+    void setSiki(bool siki) {
+        if (siki == siki_) return;
+        siki_ = siki;
+        bicimle();
+    }
+
+    QSize sizeHint() const override {
+        if (!siki_) return QPushButton::sizeHint();
+        if (simge_) return {kenar(), kenar()};
+        return {std::max(QPushButton::sizeHint().width(), kenar()), kenar()};
+    }
+    QSize minimumSizeHint() const override {
+        return siki_ ? QSize(kenar(), kenar()) : QPushButton::minimumSizeHint();
+    }
+
+  private:
+    int kenar() const { return std::max(48, fontMetrics().height() + 16); }
+
+    void bicimle() {
+        const Tema t = Tema::of(this);
+        setProperty("siki", siki_);
+        const bool yalnizSimge = siki_ && simge_;
+        setText(yalnizSimge ? QString() : etiket_);
+        setToolTip(yalnizSimge ? etiket_ : QString());
+        if (simge_) {
+            const int boy = siki_ ? std::min(t.olcu(20), kenar() - 16) : t.olcu(20);
+            setIconSize(QSize(boy, boy));
+            setIcon(simgeIkonu(*simge_, dolu_ ? t.sema.birincilUzeri : t.sema.birincil, boy));
+        }
+        setMinimumSize(siki_ ? QSize(kenar(), kenar()) : t.olcu(QSize(64, 48)));
+        stiliYenile(this);
+        updateGeometry();
+    }
+
+    QString etiket_;
+    std::optional<Simge> simge_;
+    bool dolu_;
+    std::function<void()> basinca_;
+    bool siki_ = false;
+};
+
 AsistanPaneli::AsistanPaneli(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(ayar)) {
     setObjectName(QStringLiteral("asistan-paneli"));
     durum_ = new AsistanPaneliDurumu(ayar_.denetci, this);
 
+    // Sabit üst bölüm (başlık, kapatma, kip notu, komut satırı) ve altında kayan bölüm (anlaşılan,
+    // cevap, adaylar, örnekler): komut hep görünür, cevap hemen altındadır. Alçak panelde
+    // (içeriğin altında, büyük yazıda) başlık, komut alanı, "Gönder" ve kapatma tek satırdır ve
+    // kip notu kayan bölüme iner; kayan bölümde cevabın en az iki satırı kalır.
     auto* kok = new QVBoxLayout(this);
+    kok_ = kok;
+    // Yüksekliği kabuk verir (alttayken kullanılabilir yüksekliğin yarısı): düzen panelin en
+    // küçük boyunu geniş hâlin sabit bölümüne göre kısıtlamasın, sıkışık hâle geçilebilsin.
+    kok->setSizeConstraint(QLayout::SetNoConstraint);
     kok->setContentsMargins(0, 0, 0, 0);
     kok->setSpacing(0);
-    // Üst çizgi: içeriğin altında durduğunda panel ekranın devamı gibi görünmesin (iki kaydırma
-    // çubuğu alt alta bitişmesin).
+    // Üst çizgi: içeriğin altında durduğunda panel ekranın devamı gibi görünmesin.
     auto* ustCizgi = new QFrame;
     ustCizgi->setObjectName(QStringLiteral("asistan-ust-cizgi"));
     ustCizgi->setFrameShape(QFrame::HLine);
     ustCizgi->setFrameShadow(QFrame::Plain);
     kok->addWidget(ustCizgi);
-    auto* kaydirma = kaydirmaAlani();
-    kaydirma_ = kaydirma;
-    kok->addWidget(kaydirma, 1);
-    auto* icerik = new QWidget;
-    icerik->setProperty("sayfa", true);
-    auto* l = new QVBoxLayout(icerik);
-    temayiIzle(icerik, [l](const Tema& t) {
-        l->setContentsMargins(t.olcu(16), t.olcu(16), t.olcu(16), t.olcu(16));
-        l->setSpacing(t.olcu(12));
-    });
 
-    // Başlık ve kapatma.
-    auto* ust1 = new QHBoxLayout;
-    auto* baslik =
-        asistanEtiketi(QStringLiteral("Sesli asistan"), QStringLiteral("asistan-baslik"));
-    baslikYap(baslik, 2);
-    ust1->addWidget(baslik, 1);
-    auto* kapat = new EtiketliDugme(QStringLiteral("Paneli kapat"), ayar_.kapat, false);
-    kapat->setObjectName(QStringLiteral("asistan-kapat"));
-    asistanDugmeSimgesi(kapat, Simge::kapat, false);
-    ust1->addWidget(kapat, 0, Qt::AlignTop);
-    l->addLayout(ust1);
+    auto* sabit = new QVBoxLayout;
+    sabit_ = sabit;
+    kok->addLayout(sabit);
+    ustSatir_ = new QHBoxLayout;
+    sabit->addLayout(ustSatir_);
+    baslik_ = asistanEtiketi(QStringLiteral("Sesli asistan"), QStringLiteral("asistan-baslik"));
+    baslikYap(baslik_, 2);
+    ustSatir_->addWidget(baslik_, 1, Qt::AlignVCenter);
+    kapat_ =
+        new AsistanPanelDugmesi(QStringLiteral("Paneli kapat"), Simge::kapat, false, ayar_.kapat);
+    kapat_->setObjectName(QStringLiteral("asistan-kapat"));
+    ustSatir_->addWidget(kapat_, 0, Qt::AlignVCenter);
 
     // Sesli kipte mikrofon, öteki kiplerde yazılı komut notu.
     if (ayar_.mod == SesDurumu::sesli) {
@@ -170,57 +232,48 @@ AsistanPaneli::AsistanPaneli(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std:
             if (d) d->mikrofon();
         });
         mikrofon_->setObjectName(QStringLiteral("asistan-mikrofon"));
-        l->addWidget(mikrofon_);
+        kip_ = mikrofon_;
     } else {
-        l->addWidget(asistanEtiketi(QStringLiteral("Bu cihazda komutlar yazılarak verilir."),
-                                    QStringLiteral("asistan-yazili")));
+        kip_ = asistanEtiketi(QStringLiteral("Bu cihazda komutlar yazılarak verilir."),
+                              QStringLiteral("asistan-yazili"));
     }
+    sabit->addWidget(kip_);
 
-    // Komut alanı ve "Gönder": kaymayan alt bölümde. Panel içeriğin altında (yüksekliğin en çok
-    // yarısı) büyük yazıyla açılınca da komut yazılabilir; gerisi üstte kayar.
-    // Çizgi kayan bölümün bittiği yeri gösterir (altında yarım kalan satır kopuk görünmez).
-    auto* cizgi = new QFrame;
-    komutCizgisi_ = cizgi;
-    cizgi->setObjectName(QStringLiteral("asistan-komut-cizgisi"));
-    cizgi->setFrameShape(QFrame::HLine);
-    cizgi->setFrameShadow(QFrame::Plain);
-    // Kayan bölüm gizliyken komut satırı panelin ortasında (boşluklar yalnız o zaman büyür).
-    kok->addStretch(0);
-    kok->addWidget(cizgi);
-    auto* komut = new QWidget;
-    komut_ = komut;
-    komut->setObjectName(QStringLiteral("asistan-komut"));
-    komut->setProperty("sayfa", true);
-    auto* kl = new QVBoxLayout(komut);
-    temayiIzle(komut, [kl](const Tema& t) {
-        kl->setContentsMargins(t.olcu(16), t.olcu(8), t.olcu(16), t.olcu(8));
-        kl->setSpacing(t.olcu(8));
-    });
-    kok->addWidget(komut);
-    kok->addStretch(0);
-    auto* alanEtiketi = asistanEtiketi(QStringLiteral("Komut yazın"));
-    alanEtiketi_ = alanEtiketi;
-    kl->addWidget(alanEtiketi);
-    auto* satir = new QHBoxLayout;
+    alanEtiketi_ = asistanEtiketi(QStringLiteral("Komut yazın"));
+    sabit->addWidget(alanEtiketi_);
+    komutSatiri_ = new QHBoxLayout;
+    sabit->addLayout(komutSatiri_);
     alan_ = new QLineEdit;
     alan_->setObjectName(QStringLiteral("asistan-metin"));
     alan_->setAccessibleName(QStringLiteral("Komut yazın"));
     alan_->setMaxLength(AsistanPaneliDurumu::kEnCokUzunluk);
-    alanEtiketi->setBuddy(alan_);
-    temayiIzle(alan_, [this](const Tema& t) { alan_->setMinimumHeight(t.olcu(48)); });
-    satir->addWidget(alan_, 1);
-    auto* gonderDugmesi = new EtiketliDugme(QStringLiteral("Gönder"), [this] { gonder(); });
-    gonderDugmesi->setObjectName(QStringLiteral("asistan-gonder"));
-    asistanDugmeSimgesi(gonderDugmesi, Simge::sagaOk, true);
-    satir->addWidget(gonderDugmesi);
-    kl->addLayout(satir);
+    alanEtiketi_->setBuddy(alan_);
+    komutSatiri_->addWidget(alan_, 1);
+    gonder_ = new AsistanPanelDugmesi(QStringLiteral("Gönder"), Simge::sagaOk, true,
+                                      [this] { gonder(); });
+    gonder_->setObjectName(QStringLiteral("asistan-gonder"));
+    komutSatiri_->addWidget(gonder_);
     // Panel açıkken ikisi hep görünür.
     alan_->setProperty("birincilEylem", true);
-    gonderDugmesi->setProperty("birincilEylem", true);
+    gonder_->setProperty("birincilEylem", true);
     connect(alan_, &QLineEdit::textChanged, this,
             korumali("asistan komut alanı", [this](const QString& m) { durum_->setMetin(m); }));
     connect(alan_, &QLineEdit::returnPressed, this,
             korumali("asistan komut alanı", [this] { gonder(); }));
+
+    // Kayan bölümün başladığı yer.
+    auto* cizgi = new QFrame;
+    cizgi->setObjectName(QStringLiteral("asistan-komut-cizgisi"));
+    cizgi->setFrameShape(QFrame::HLine);
+    cizgi->setFrameShadow(QFrame::Plain);
+    kok->addWidget(cizgi);
+    auto* kaydirma = kaydirmaAlani();
+    kaydirma_ = kaydirma;
+    kok->addWidget(kaydirma, 1);
+    auto* icerik = new QWidget;
+    icerik->setProperty("sayfa", true);
+    auto* l = new QVBoxLayout(icerik);
+    icerikDuzeni_ = l;
 
     hata_ = new CanliEtiket;
     hata_->setObjectName(QStringLiteral("asistan-hata"));
@@ -231,10 +284,6 @@ AsistanPaneli::AsistanPaneli(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std:
     cevap_ = new CanliEtiket;
     cevap_->setObjectName(QStringLiteral("asistan-cevap"));
     cevap_->setWordWrap(true);
-    // Cevap daha büyük yazıyla: panelin asıl söylediği.
-    temayiIzle(cevap_, [this](const Tema& t) {
-        cevap_->setStyleSheet(QStringLiteral("font-size: %1px;").arg(t.olcu(20)));
-    });
     l->addWidget(cevap_);
 
     adaylar_ = new QWidget;
@@ -262,6 +311,17 @@ AsistanPaneli::AsistanPaneli(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std:
     l->addStretch(1);
     kaydirma->setWidget(icerik);
 
+    temayiIzle(this, [this](const Tema& t) {
+        // Boşluklar yazıyla ancak yarı oranda büyür: büyük yazıda yer yazıya kalsın.
+        const int ara = t.olcu(8) - (t.olcu(8) - 8) / 2;
+        sabit_->setSpacing(ara);
+        ustSatir_->setSpacing(ara);
+        komutSatiri_->setSpacing(ara);
+        icerikDuzeni_->setSpacing(ara);
+        adayDuzeni_->setSpacing(ara / 2);
+        sikisikUygula(sikisik_);
+    });
+
     durum_->dinle(this, [this] { guncelle(); });
     if (ayar_.denetci) {
         connect(ayar_.denetci.get(), &Gozlenebilir::degisti, this,
@@ -271,17 +331,49 @@ AsistanPaneli::AsistanPaneli(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std:
     guncelle();
 }
 
+int AsistanPaneli::sikisikKomutYuksekligi() const {
+    // Tek satır: başlık, alan, simgeli "Gönder" ve kapatma; alanın ve düğmelerin boyu yazı
+    // satırından (en az 48).
+    return std::max({48, alan_->fontMetrics().height() + 16, baslik_->sizeHint().height()});
+}
+
+int AsistanPaneli::genisYukseklik() const {
+    // Geniş hâlin sabit bölümünün altında kayan bölüm bir soruya verilen cevabı bütünüyle
+    // göstermeli: anlaşılan, cevabın iki satırı (büyük yazıyla), "Seçin" ve ilk aday. Boşluklar
+    // geniş hâlinkiler (sıkışık hâlde hesap değişip hâl gidip gelmesin).
+    const Tema t = Tema::of(this);
+    const int ara = t.olcu(8) - (t.olcu(8) - 8) / 2;
+    const int en = std::max(1, width() - 2 * (t.olcu(12) - (t.olcu(12) - 12) / 2));
+    const int satir = fontMetrics().lineSpacing();
+    const int ust = std::max(t.olcu(48), baslik_->fontMetrics().height());
+    const int kip =
+        kip_->hasHeightForWidth() ? kip_->heightForWidth(en) : kip_->sizeHint().height();
+    const int etiket = alanEtiketi_->sizeHint().height();
+    const int sabit = 1 + ara + ust + ara + kip + ara + etiket + ara + t.olcu(48) + ara + 1;
+    const int cevap = 2 * QFontMetrics(cevapYazisi(true)).lineSpacing();
+    const int aday = satir + ara + t.olcu(48);
+    return sabit + ara + satir + ara + cevap + ara + aday + ara;
+}
+
+QFont AsistanPaneli::cevapYazisi(bool buyuk) const {
+    // Cevap daha büyük yazıyla (panelin asıl söylediği); alçak panelde gövde yazısıyla.
+    QFont f = font();
+    if (buyuk) f.setPixelSize(Tema::of(this).olcu(20));
+    return f;
+}
+
 QSize AsistanPaneli::sizeHint() const {
     QSize s = QWidget::sizeHint();
-    if (kaydirma_->isHidden()) s.rheight() += kaydirma_->sizeHint().height();
-    if (alanEtiketi_->isHidden()) s.rheight() += alanEtiketi_->sizeHint().height();
+    s.setHeight(std::max(s.height(), genisYukseklik()));
     return s;
 }
 
 QSize AsistanPaneli::minimumSizeHint() const {
+    // Sıkışık hâlin en azı: komut satırı ve cevabın iki satırı.
     QSize s = QWidget::minimumSizeHint();
-    if (kaydirma_->isHidden()) s.rheight() += kaydirma_->minimumSizeHint().height();
-    if (alanEtiketi_->isHidden()) s.rheight() += alanEtiketi_->sizeHint().height();
+    const int iki = 2 * QFontMetrics(cevapYazisi(false)).lineSpacing();
+    s.setHeight(1 + kSikisikDikey + sikisikKomutYuksekligi() + kSikisikDikey + 1 + kSikisikDikey +
+                iki + kSikisikDikey);
     return s;
 }
 
@@ -291,22 +383,79 @@ void AsistanPaneli::resizeEvent(QResizeEvent* e) {
 }
 
 void AsistanPaneli::yerlestir() {
-    const Tema t = Tema::of(this);
-    // Etiketli komut bölümünün ve kayan bölümün en az bir satırının (başlık, kapat) yeri yoksa
-    // etiket alanın içine geçer; kayan bölüme bir satır da kalmıyorsa o gizlenir (yarım kalan
-    // başlık ve düğme yerine yalnız komut satırı; cevap yine sesli söylenir).
-    const int etiket = alanEtiketi_->sizeHint().height() + t.olcu(8);
-    const int komut = komut_->sizeHint().height() + (sikisik_ ? etiket : 0);
-    const int satir = t.olcu(48) + 2 * t.olcu(16);
-    const bool sikisik = height() < komut + satir;
-    if (sikisik != sikisik_) {
-        sikisik_ = sikisik;
-        alanEtiketi_->setVisible(!sikisik);
-        alan_->setPlaceholderText(sikisik ? QStringLiteral("Komut yazın") : QString());
+    // Geniş hâlin sabit bölümü ve altında cevap ile ilk aday sığmıyorsa sıkışık hâl.
+    const bool sikisik = height() < genisYukseklik();
+    if (sikisik != sikisik_) sikisikUygula(sikisik);
+    // Cevap, iki satırı kayan bölüme sığdıkça büyük yazıyla.
+    const int kayan =
+        height() - (2 + 2 * kSikisikDikey + sikisikKomutYuksekligi()) - 2 * kSikisikDikey;
+    const bool buyuk = !sikisik_ || kayan >= 2 * QFontMetrics(cevapYazisi(true)).lineSpacing();
+    if (buyuk != buyukCevap_) {
+        buyukCevap_ = buyuk;
+        cevapYazisiniUygula();
     }
-    const int kalan = height() - (komut - (sikisik ? etiket : 0));
-    kaydirma_->setVisible(kalan >= satir);
-    komutCizgisi_->setVisible(kaydirma_->isVisibleTo(this));
+}
+
+void AsistanPaneli::cevapYazisiniUygula() {
+    cevap_->setStyleSheet(
+        buyukCevap_ ? QStringLiteral("font-size: %1px;").arg(Tema::of(this).olcu(20)) : QString());
+}
+
+void AsistanPaneli::sikisikUygula(bool sikisik) {
+    const bool odakta = alan_->hasFocus();
+    sikisik_ = sikisik;
+    kapat_->setSiki(sikisik);
+    gonder_->setSiki(sikisik);
+    ustSatir_->removeWidget(alan_);
+    ustSatir_->removeWidget(gonder_);
+    komutSatiri_->removeWidget(alan_);
+    komutSatiri_->removeWidget(gonder_);
+    if (sikisik) {
+        // Başlık, alan, "Gönder", kapatma.
+        ustSatir_->insertWidget(1, alan_, 3);
+        ustSatir_->insertWidget(2, gonder_, 0, Qt::AlignVCenter);
+        // Başlık kırılmaz (satır uzarsa cevabın satırlarından yer giderdi) ve bir boy küçüktür:
+        // dar panelde de alana "Komut yazın" sığar.
+        baslik_->setWordWrap(false);
+        ustSatir_->setStretchFactor(baslik_, 0);
+    } else {
+        komutSatiri_->addWidget(alan_, 1);
+        komutSatiri_->addWidget(gonder_);
+        baslik_->setWordWrap(true);
+        ustSatir_->setStretchFactor(baslik_, 1);
+    }
+    const Tema t = Tema::of(this);
+    const int kenar = t.olcu(12) - (t.olcu(12) - 12) / 2;
+    const int ara = t.olcu(8) - (t.olcu(8) - 8) / 2;
+    // Sıkışık hâlde alanın iç dolgusu dar: boyu düğmelerle aynı satır boyu (en az 48).
+    alan_->setStyleSheet(sikisik ? QStringLiteral("QLineEdit { padding: 2px 8px; }") : QString());
+    baslikYap(baslik_, sikisik ? 3 : 2);
+    ustSatir_->setSpacing(sikisik ? ara / 2 : ara);
+    alan_->setMinimumHeight(sikisik ? std::max(48, alan_->fontMetrics().height() + 16)
+                                    : t.olcu(48));
+    alan_->setPlaceholderText(sikisik ? QStringLiteral("Komut yazın") : QString());
+    alanEtiketi_->setVisible(!sikisik);
+    // Kip notu (ya da mikrofon) sıkışık hâlde kayan bölümde, cevaptan sonra.
+    if (sikisik && kip_->parentWidget() != kaydirma_->widget()) {
+        sabit_->removeWidget(kip_);
+        icerikDuzeni_->insertWidget(icerikDuzeni_->indexOf(ornekler_), kip_);
+    } else if (!sikisik && kip_->parentWidget() == kaydirma_->widget()) {
+        icerikDuzeni_->removeWidget(kip_);
+        sabit_->insertWidget(1, kip_);
+    }
+    kip_->show();
+    cevapYazisiniUygula();
+    // Sıkışık hâlde cevap kayan bölümün başında (anlaşılan ondan sonra): cevabın iki satırı
+    // kaydırmadan görünür.
+    icerikDuzeni_->removeWidget(anlasilan_);
+    icerikDuzeni_->insertWidget(icerikDuzeni_->indexOf(cevap_) + (sikisik ? 1 : 0), anlasilan_);
+    // Sabit bölümün ve kayan bölümün kenarları sıkışık hâlde daha dar.
+    const int dikey = sikisik ? kSikisikDikey : ara;
+    sabit_->setContentsMargins(kenar, dikey, kenar, dikey);
+    icerikDuzeni_->setContentsMargins(kenar, dikey, kenar, dikey);
+    for (auto* b : adaylar_->findChildren<AsistanPanelDugmesi*>()) b->setSiki(sikisik);
+    if (odakta && !alan_->hasFocus()) alan_->setFocus(Qt::OtherFocusReason);
+    updateGeometry();
 }
 
 void AsistanPaneli::gonder() {
@@ -355,13 +504,11 @@ void AsistanPaneli::guncelle() {
     int i = 0;
     for (const AsistanAdayi& a : adaylar) {
         QPointer<AsistanPaneliDurumu> durum = durum_;
-        auto* b = new EtiketliDugme(
-            a.yazi(),
-            [durum, a] {
-                if (durum) durum->adaySec(a);
-            },
-            false);
+        auto* b = new AsistanPanelDugmesi(a.yazi(), std::nullopt, false, [durum, a] {
+            if (durum) durum->adaySec(a);
+        });
         b->setObjectName(QStringLiteral("asistan-aday-%1").arg(++i));
+        b->setSiki(sikisik_);
         adayDuzeni_->addWidget(b);
     }
     adaylar_->setVisible(!adaylar.isEmpty());

@@ -17,6 +17,7 @@
 #include "ekranlar/asistan/asistan_denetcisi.h"
 #include "ses/ses_ortami.h"
 
+class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class QLineEdit;
@@ -24,6 +25,7 @@ class QVBoxLayout;
 
 namespace lorbek {
 
+class AsistanPanelDugmesi;
 class CanliEtiket;
 class EtiketliDugme;
 
@@ -69,6 +71,12 @@ class AsistanPaneliDurumu : public Gozlenebilir {
     int sonIs_ = 0;
 };
 
+// Üstte sabit bölüm (başlık ve "Paneli kapat", kip notu, "Komut yazın" ve komut satırı), altında
+// kayan bölüm (anlaşılan, cevap, adaylar, örnekler). Alçak panelde (içeriğin altında, büyük yazı)
+// sıkışık hâl: başlık, komut alanı, simgeli "Gönder" ve simgeli kapatma tek satırda (düğmeler ve
+// alan yazı satırı boyunda, en az 48); "Komut yazın" alanın içinde; kip notu kayan bölüme iner;
+// cevap kayan bölümün başında (büyük yazıyla iki satırı sığmazsa gövde yazısıyla). Böylece
+// kullanılabilir yüksekliğin yarısında da başlık, kapatma, komut ve cevabın iki satırı görünür.
 class AsistanPaneli : public QWidget {
     Q_OBJECT
   public:
@@ -84,11 +92,11 @@ class AsistanPaneli : public QWidget {
     AsistanPaneliDurumu* durum() const { return durum_; }
     // Komut alanı: kabuk panel açılınca odağı buraya verir, kapanınca geri alır.
     QLineEdit* komutAlani() const { return alan_; }
-    // Alçak panel (içeriğin altında, büyük yazıda): "Komut yazın" alanın içinde yazar, kayan
-    // bölüm bir satırdan alçaksa gizlenir; komut alanı ve "Gönder" hep görünür.
+    // Sıkışık hâl (yukarıda): geniş hâlin sabit bölümü ve altında bir soruya verilen cevap
+    // (anlaşılan, cevabın iki satırı, "Seçin" ve ilk aday) sığmayınca.
     bool sikisik() const { return sikisik_; }
-    // Boy ipuçları sıkışık hâle bakmaz: kabuk yer verirse etiket ve kayan bölüm geri gelir
-    // (gizlendikleri için panel küçülüp öyle kalmasın).
+    // Boy ipucu geniş hâlin istediği; en küçüğü sıkışık hâlin (komut satırı ve cevabın iki
+    // satırı): kabuk alttaki panele en az bunu verir.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -99,15 +107,28 @@ class AsistanPaneli : public QWidget {
     void guncelle();
     void gonder();
     void yerlestir();
+    void sikisikUygula(bool sikisik);
+    int sikisikKomutYuksekligi() const;
+    int genisYukseklik() const;
+    QFont cevapYazisi(bool buyuk) const;
+    void cevapYazisiniUygula();
 
     Ayar ayar_;
     AsistanPaneliDurumu* durum_;
+    QVBoxLayout* kok_;
+    QVBoxLayout* sabit_;
+    QHBoxLayout* ustSatir_;
+    QHBoxLayout* komutSatiri_;
+    QVBoxLayout* icerikDuzeni_;
     QScrollArea* kaydirma_;
-    QWidget* komut_;
-    QWidget* komutCizgisi_;
+    QLabel* baslik_;
+    AsistanPanelDugmesi* kapat_;
+    QWidget* kip_;
     QLabel* alanEtiketi_;
     QLineEdit* alan_;
+    AsistanPanelDugmesi* gonder_;
     bool sikisik_ = false;
+    bool buyukCevap_ = true;
     EtiketliDugme* mikrofon_ = nullptr;
     QLabel* anlasilan_;
     CanliEtiket* cevap_;

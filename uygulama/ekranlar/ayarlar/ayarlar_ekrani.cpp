@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -11,6 +13,7 @@
 #include "altyapi/koruma.h"
 #include "altyapi/yakalanan_hata.h"
 #include "arayuz/canli_etiket.h"
+#include "arayuz/erisim.h"
 #include "arayuz/gezgin.h"
 #include "arayuz/saran_duzen.h"
 #include "arayuz/yenileyici.h"
@@ -55,14 +58,6 @@ EtiketliDugme* ayarDugmesi(const QString& etiket, const QString& anahtar, bool e
     d->setObjectName(anahtar);
     d->setEnabled(etkin);
     return d;
-}
-
-// Düğmenin ardından gelen neden satırı (canlı bölge, hata renginde).
-CanliEtiket* ayarNedeni(const QString& metin, const QString& anahtar) {
-    auto* e = new CanliEtiket;
-    e->setObjectName(anahtar);
-    e->goster(metin, true);
-    return e;
 }
 
 }  // namespace
@@ -565,6 +560,7 @@ QCoro::Task<> AyarlarEkraniDurumu::buCihazdanCik() {
 AyarlarEkrani::AyarlarEkrani(QWidget* ust) : QWidget(ust), durum_(new AyarlarEkraniDurumu(this)) {
     setObjectName(QStringLiteral("ekran-ayarlar"));
     sutun_ = ortaliSayfa(this, 720);
+    kaydirma_ = findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
     sutun_->setContentsMargins(24, 24, 24, 24);
     sutun_->setSpacing(12);
     sutun_->addWidget(baslikMetni(QStringLiteral("Ayarlar"), 1));
@@ -582,6 +578,10 @@ AyarlarEkrani::AyarlarEkrani(QWidget* ust) : QWidget(ust), durum_(new AyarlarEkr
 
 void AyarlarEkrani::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    if (ustteAc_) {
+        ustteAc_ = false;
+        basaKaydir();
+    }
     if (basladi_) return;
     basladi_ = true;
     auto kapsamaBaglan = [this] {
@@ -604,7 +604,37 @@ void AyarlarEkrani::showEvent(QShowEvent* e) {
     kur();
 }
 
+void AyarlarEkrani::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    // Kendisi gizlendi (kabukta başka hedef seçildi): yeniden seçilince başından açılır. Üstüne
+    // bir sayfa (yazıcı ayarları, kullanıcı ekleme) itilince kabukla birlikte gizlenir ama kendisi
+    // gizli değildir: o sayfadan dönen kullanıcı kaldığı yeri görür.
+    if (isHidden()) ustteAc_ = true;
+}
+
+void AyarlarEkrani::basaKaydir() {
+    if (!kaydirma_) return;
+    if (QWidget* w = kaydirma_->widget(); w && w->layout()) w->layout()->activate();
+    kaydirma_->verticalScrollBar()->setValue(0);
+}
+
+CanliEtiket* AyarlarEkrani::neden(const QString& metin, const QString& anahtar) {
+    // Neden bir ileti değil, yanındaki düğmenin durumunun açıklamasıdır: sayfayı kendi yerine
+    // kaydırmaz (ekran her kuruluşta, bekleyen sayısı gelince de, en alttaki nedene inerdi) ve
+    // ekran okuyucuya yalnız önceki kuruluştakinden farklıysa bildirilir.
+    auto* e = new CanliEtiket;
+    e->setObjectName(anahtar);
+    e->setProperty("hata", true);
+    e->setText(metin);
+    e->setAccessibleName(metin);
+    e->show();
+    yeniNedenler_.insert(anahtar, metin);
+    if (nedenler_.value(anahtar) != metin) canliBolgeBildir(e);
+    return e;
+}
+
 void AyarlarEkrani::kur() {
+    yeniNedenler_.clear();
     if (durum_->mesaj)
         mesaj_->goster(*durum_->mesaj, durum_->hata);
     else
@@ -670,7 +700,7 @@ void AyarlarEkrani::kur() {
                      0, Qt::AlignLeft);
         // Çıkarma sürerken düğme kapalıdır ama bir nedeni yoktur.
         if (durum_->bekleyen != 0)
-            l->addWidget(ayarNedeni(
+            l->addWidget(neden(
                 durum_->bekleyen
                     ? QStringLiteral("Gönderilmemiş kayıtlar ya da fiş fotoğrafları var; önce "
                                      "gönderilmeli. İnternete bağlanıp Kayıtlar ekranından "
@@ -682,6 +712,8 @@ void AyarlarEkrani::kur() {
     sutun_->insertWidget(2, icerik);
     // Düzene eklenen çocuk ancak bir sonraki turda kendiliğinden görünürdü.
     icerik->show();
+
+    nedenler_ = yeniNedenler_;
 
     if (!odakAdi.isEmpty())
         if (auto* yeni = icerik->findChild<QWidget*>(odakAdi); yeni && yeni->isEnabled())
@@ -756,10 +788,10 @@ void AyarlarEkrani::guvenlikBolumu(QVBoxLayout* l) {
                             [d] { korumaliBaslat("kullanıcı ekleme", d->kullaniciEkle()); }),
                 0, Qt::AlignLeft);
             if (!cevrimici)
-                l->addWidget(ayarNedeni(kInternetGerekir, QStringLiteral("kullanici-ekle-nedeni")));
+                l->addWidget(neden(kInternetGerekir, QStringLiteral("kullanici-ekle-nedeni")));
             else if (sayi >= 10)
-                l->addWidget(ayarNedeni(QStringLiteral("Bu cihazda en çok 10 kullanıcı olabilir."),
-                                        QStringLiteral("kullanici-ekle-nedeni")));
+                l->addWidget(neden(QStringLiteral("Bu cihazda en çok 10 kullanıcı olabilir."),
+                                   QStringLiteral("kullanici-ekle-nedeni")));
             l->addWidget(
                 ayarDugmesi(QStringLiteral("Kullanıcıyı çıkar"),
                             QStringLiteral("ayar-kullanici-cikar"), cevrimici && !d->mesgul,
@@ -771,7 +803,7 @@ void AyarlarEkrani::guvenlikBolumu(QVBoxLayout* l) {
                                  [d] { korumaliBaslat("bu cihazdan çıkış", d->buCihazdanCik()); }),
                      0, Qt::AlignLeft);
         if (!cevrimici && !yonetici)
-            l->addWidget(ayarNedeni(kInternetGerekir, QStringLiteral("kullanici-cikis-nedeni")));
+            l->addWidget(neden(kInternetGerekir, QStringLiteral("kullanici-cikis-nedeni")));
         return;
     }
     if (!d->pinDeposu) return;
@@ -796,8 +828,8 @@ void AyarlarEkrani::guvenlikBolumu(QVBoxLayout* l) {
                      0, Qt::AlignLeft);
         if (!cevrimici)
             l->addWidget(
-                ayarNedeni(QStringLiteral("Paylaşımlı yapmak için internet bağlantısı gerekir."),
-                           QStringLiteral("paylasimli-yap-nedeni")));
+                neden(QStringLiteral("Paylaşımlı yapmak için internet bağlantısı gerekir."),
+                      QStringLiteral("paylasimli-yap-nedeni")));
     }
 }
 

@@ -4,6 +4,7 @@
 // hesaptan çıkarılması. Kendi alanı yoktur: her şeyi üstündeki kurulum kapsamından alır.
 
 #include <qcoro/qcorotask.h>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -16,10 +17,12 @@
 #include "json.h"
 #include "kullanicilar/kullanici_kasasi.h"
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace lorbek {
 
+class CanliEtiket;
 class KesintiKurulumu;
 class KurulumKapsami;
 class MesajSatiri;
@@ -113,10 +116,15 @@ class AyarlarEkrani : public QWidget {
     AyarlarEkraniDurumu* durum() const { return durum_; }
 
   protected:
+    // Her gösterilişte başından açılır; yalnız üstüne itilen sayfadan dönülünce kaldığı yerde.
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
   private:
     void kur();
+    void basaKaydir();
+    // Düğmenin ardından gelen neden satırı (canlı bölge, hata renginde).
+    CanliEtiket* neden(const QString& metin, const QString& anahtar);
     void kasaBolumu(QVBoxLayout* l);
     void guvenlikBolumu(QVBoxLayout* l);
     void sesBolumu(QVBoxLayout* l);
@@ -127,7 +135,12 @@ class AyarlarEkrani : public QWidget {
     QPointer<QWidget> icerik_;
     Yenileyici* yenileyici_;
     QPointer<KurulumKapsami> kapsam_;
+    QScrollArea* kaydirma_ = nullptr;
     bool basladi_ = false;
+    bool ustteAc_ = false;
+    // Önceki ve bu kuruluştaki neden satırları (anahtar → metin).
+    QHash<QString, QString> nedenler_;
+    QHash<QString, QString> yeniNedenler_;
 };
 
 }  // namespace lorbek

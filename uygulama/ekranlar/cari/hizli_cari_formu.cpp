@@ -20,9 +20,11 @@
 #include "arayuz/tema.h"
 #include "arayuz/yenileyici.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
+#include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
+#include "ekranlar/ortak/kaydet_cubugu.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "ekranlar/ortak/kaydirma_alani.h"
 #include "ekranlar/ortak/korumali_yazma.h"
@@ -35,23 +37,6 @@
 namespace lorbek {
 
 namespace {
-
-// Etiketi üstünde duran metin alanı; etiket alanın erişilebilir adıdır.
-QWidget* etiketliCariAlani(const QString& etiket, QLineEdit* alan) {
-    auto* kutu = new QWidget;
-    auto* l = new QVBoxLayout(kutu);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(4);
-    auto* e = new QLabel(etiket);
-    e->setTextFormat(Qt::PlainText);
-    e->setProperty("ikincil", true);
-    e->setBuddy(alan);
-    alan->setAccessibleName(etiket);
-    temayiIzle(alan, [alan](const Tema& t) { alan->setMinimumHeight(t.olcu(48)); });
-    l->addWidget(e);
-    l->addWidget(alan);
-    return kutu;
-}
 
 // Sayfayı kaydırırken ekran klavyesi kapanır: sürükleme odağı alandan alır.
 class KaydirincaKlavyeKapanir : public QObject {
@@ -78,7 +63,14 @@ const QString HizliCariFormuDurumu::kKimlikGecersiz = QStringLiteral(
 HizliCariFormuDurumu::HizliCariFormuDurumu(QWidget* form,
                                            std::shared_ptr<const HizliCariTaslagi> taslak,
                                            TaslakYardimcisi* yardimci)
-    : Gozlenebilir(form), form_(form), taslak_(std::move(taslak)), yardimci_(yardimci) {
+    : Gozlenebilir(form),
+      form_(form),
+      taslak_(std::move(taslak)),
+      yardimci_(yardimci),
+      akis_(new FormAkisi(form, this, [this] {
+          return FormAkisi::Degerler{
+              {kAlanAd, ad}, {QStringLiteral("telefon"), telefon}, {kAlanVkn, vkn}};
+      })) {
     if (taslak_) ad = taslak_->ad.value_or(QString());
 }
 
@@ -91,26 +83,36 @@ bool HizliCariFormuDurumu::sesliOnayKapali() const {
 
 void HizliCariFormuDurumu::hata(const QString& metin) {
     hataMetni_ = metin;
+    // Bir seferde tek ileti: ret düğmenin yanında, alanların iletileri kalkar.
+    akis_->iletileriTemizle();
+    akis_->onayiKaldir();
     bildir();
     duyur(form_, metin);
 }
 
 QCoro::Task<bool> HizliCariFormuDurumu::kaydet() {
     // Kaydedip kapanan sayfaya sonradan gelen basış yeni bir cari yazmaz.
-    if (kaydediliyor_ || !takiliMi(form_)) co_return false;
+    if (kaydediliyor_ || !takiliMi(form_) || !akis_->kaydetmeyeHazir()) co_return false;
     // Sesli taslak yalnız şeridin onayıyla kaydedilir (VKN alanındaki Enter kaydetmez).
     if (taslak_ && !onaylaniyor_) co_return false;
     const QString adMetni = ad.trimmed();
     const QString kimlik = vkn.trimmed();
+    // İleti adlandırdığı alanın altında.
+    std::optional<std::pair<QString, QString>> eksik;
     if (adMetni.size() < 2) {
-        hata(kAdKisa);
-        co_return false;
+        eksik = {kAlanAd, kAdKisa};
+    } else if (!kimlik.isEmpty() && !VergiNo::gecerliKimlik(kimlik)) {
+        eksik = {kAlanVkn, kKimlikGecersiz};
     }
-    if (!kimlik.isEmpty() && !VergiNo::gecerliKimlik(kimlik)) {
-        hata(kKimlikGecersiz);
+    if (eksik) {
+        hataMetni_.reset();
+        akis_->ileti(eksik->first, eksik->second);
+        bildir();
         co_return false;
     }
     kaydediliyor_ = true;
+    hataMetni_.reset();
+    akis_->iletileriTemizle();
     bildir();
 
     HizliCariGirdisi g;
@@ -136,6 +138,8 @@ QCoro::Task<bool> HizliCariFormuDurumu::kaydet() {
         co_return false;
     }
     hataMetni_.reset();
+    // Sayfa kapanırken gelen basış ikinci bir cari yazmaz.
+    akis_->kaydedildi(QStringLiteral("Cari eklendi. ") + adMetni);
     yardimci_->kapat();  // bağlantı kanaldan çekilir
     duyur(form_, QStringLiteral("Cari eklendi. ") + adMetni);
     const CariSecimi secim{std::nullopt, sonuc.clientUuid, adMetni, std::nullopt};
@@ -198,23 +202,17 @@ HizliCariFormu::HizliCariFormu(std::shared_ptr<const HizliCariTaslagi> taslak, Q
     vkn_->setInputMethodHints(Qt::ImhDigitsOnly);
     vkn_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,11}")), vkn_));
-    govde_->addWidget(etiketliCariAlani(QStringLiteral("Ad"), ad_));
-    govde_->addWidget(etiketliCariAlani(QStringLiteral("Telefon"), telefon_));
-    govde_->addWidget(etiketliCariAlani(QStringLiteral("VKN / TCKN (isteğe bağlı)"), vkn_));
+    adAlani_ = new EtiketliAlan(QStringLiteral("Ad"), ad_);
+    govde_->addWidget(adAlani_);
+    govde_->addWidget(new EtiketliAlan(QStringLiteral("Telefon"), telefon_));
+    vknAlani_ = new EtiketliAlan(QStringLiteral("VKN / TCKN (isteğe bağlı)"), vkn_);
+    govde_->addWidget(vknAlani_);
     auto* bilgi =
         new QLabel(QStringLiteral("Bu cari çevrimdışı eklendi; bağlantı gelince eşitlenir."));
     bilgi->setTextFormat(Qt::PlainText);
     bilgi->setWordWrap(true);
     bilgi->setProperty("ikincil", true);
     govde_->addWidget(bilgi);
-    hata_ = new CanliEtiket;
-    hata_->setObjectName(QStringLiteral("cari-red"));
-    govde_->addWidget(hata_);
-    if (!taslak) {
-        kaydet_ = new KaydetDugmesi({QStringLiteral("Cariyi kaydet"), kaydetIsi()});
-        kaydet_->setObjectName(QStringLiteral("cari-kaydet"));
-        govde_->addWidget(kaydet_);
-    }
     govde_->addStretch(1);
     auto* sutun = new QWidget;
     sutun->setProperty("sayfa", true);
@@ -222,6 +220,21 @@ HizliCariFormu::HizliCariFormu(std::shared_ptr<const HizliCariTaslagi> taslak, Q
     sl->setContentsMargins(16, 0, 16, 0);
     sl->addWidget(new FormGovdesi(form));
     kaydirma->setWidget(sutun);
+    if (!taslak) {
+        // Düğme ve yazma hizmetinin reddi kaydırılmayan çubukta, birlikte.
+        kaydet_ = new KaydetDugmesi({QStringLiteral("Cariyi kaydet"), kaydetIsi()});
+        kaydet_->setObjectName(QStringLiteral("cari-kaydet"));
+        cubuk_ = new KaydetCubugu(QStringLiteral("cari"), kaydet_);
+        hata_ = cubuk_->red();
+        kok->addWidget(cubuk_);
+    } else {
+        // Taslakta düğme şeridindir: ret şeridin hemen altında.
+        hata_ = new CanliEtiket;
+        hata_->setObjectName(QStringLiteral("cari-red"));
+        govde_->insertWidget(0, hata_);
+    }
+    connect(durum_->akis(), &FormAkisi::alanaGit, this,
+            korumali("hızlı cari alanı", [this](const QString& a) { alanaGit(a); }));
 
     // Enter sonraki alana geçer; VKN alanında kaydeder.
     connect(ad_, &QLineEdit::returnPressed, this,
@@ -233,14 +246,21 @@ HizliCariFormu::HizliCariFormu(std::shared_ptr<const HizliCariTaslagi> taslak, Q
     connect(ad_, &QLineEdit::textChanged, this, korumali("hızlı cari", [this](const QString& m) {
                 durum_->ad = m;
                 seridiKur();
+                durum_->bildir();  // dolan alanın iletisi kalkar
             }));
     connect(telefon_, &QLineEdit::textChanged, this,
-            korumali("hızlı cari", [this](const QString& m) { durum_->telefon = m; }));
-    connect(vkn_, &QLineEdit::textChanged, this,
-            korumali("hızlı cari", [this](const QString& m) { durum_->vkn = m; }));
+            korumali("hızlı cari", [this](const QString& m) {
+                durum_->telefon = m;
+                durum_->bildir();
+            }));
+    connect(vkn_, &QLineEdit::textChanged, this, korumali("hızlı cari", [this](const QString& m) {
+                durum_->vkn = m;
+                durum_->bildir();
+            }));
     // Görünüm bir sonraki turda yenilenir: kaydet düğmesinin işi basılırken sökülmez.
     auto* yenileyici = new Yenileyici(this, [this] { guncelle(); });
     yenileyici->izle(static_cast<Gozlenebilir*>(durum_));
+    yenileyici->izle(static_cast<Gozlenebilir*>(durum_->akis()));
 
     if (taslak) {
         yardimci_->ver(taslak);
@@ -287,11 +307,18 @@ void HizliCariFormu::seridiKur() {
 
 void HizliCariFormu::guncelle() {
     hata_->goster(durum_->hataMetni().value_or(QString()), true);
+    adAlani_->ileti()->iletiGoster(durum_->akis()->iletisi(HizliCariFormuDurumu::kAlanAd));
+    vknAlani_->ileti()->iletiGoster(durum_->akis()->iletisi(HizliCariFormuDurumu::kAlanVkn));
     // Kayıt sürerken düğme etkisiz (ikinci basış zaten hiçbir şey yapmaz).
     if (kaydet_ && kaydetEtkin_ == durum_->kaydediliyor()) {
         kaydetEtkin_ = !durum_->kaydediliyor();
         kaydet_->setBasinca(kaydetEtkin_ ? kaydetIsi() : std::function<void()>());
     }
+}
+
+void HizliCariFormu::alanaGit(const QString& alan) {
+    if (alan == HizliCariFormuDurumu::kAlanAd) lorbek::alanaGit(ad_, adAlani_);
+    if (alan == HizliCariFormuDurumu::kAlanVkn) lorbek::alanaGit(vkn_, vknAlani_);
 }
 
 std::function<void()> HizliCariFormu::kaydetIsi() {

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "altyapi/gozlenebilir.h"
+#include "ekranlar/ortak/form_akisi.h"
 #include "ekranlar/ortak/taslak_yardimcisi.h"
 #include "kesinti/cari_secimi.h"
 #include "ses/ses_taslagi.h"
@@ -24,6 +25,8 @@ class QVBoxLayout;
 namespace lorbek {
 
 class CanliEtiket;
+class EtiketliAlan;
+class KaydetCubugu;
 class KaydetDugmesi;
 
 class HizliCariFormuDurumu : public Gozlenebilir {
@@ -31,6 +34,9 @@ class HizliCariFormuDurumu : public Gozlenebilir {
   public:
     static const QString kAdKisa;
     static const QString kKimlikGecersiz;
+    // Doğrulama iletilerinin alanları (FormAkisi).
+    static inline const QString kAlanAd = QStringLiteral("ad");
+    static inline const QString kAlanVkn = QStringLiteral("vkn");
 
     HizliCariFormuDurumu(QWidget* form, std::shared_ptr<const HizliCariTaslagi> taslak,
                          TaslakYardimcisi* yardimci);
@@ -41,7 +47,10 @@ class HizliCariFormuDurumu : public Gozlenebilir {
     QString vkn;
 
     const std::shared_ptr<const HizliCariTaslagi>& taslak() const { return taslak_; }
+    // Yazma hizmetinin reddi (kaydet düğmesinin yanında); ad ve VKN/TCKN iletileri alanlarının
+    // altında (akis()).
     const std::optional<QString>& hataMetni() const { return hataMetni_; }
+    FormAkisi* akis() const { return akis_; }
     bool kaydediliyor() const { return kaydediliyor_; }
     bool onaylaniyor() const { return onaylaniyor_; }
     // Formla şeridi arasındaki bağlantı ve üstteki asistan kanalı (kabuk dışında boş).
@@ -64,6 +73,7 @@ class HizliCariFormuDurumu : public Gozlenebilir {
     std::optional<QString> hataMetni_;
     bool kaydediliyor_ = false;
     bool onaylaniyor_ = false;
+    FormAkisi* akis_;
 };
 
 class HizliCariFormu : public QWidget {
@@ -83,6 +93,7 @@ class HizliCariFormu : public QWidget {
     void guncelle();
     void seridiKur();
     std::function<void()> kaydetIsi();
+    void alanaGit(const QString& alan);
 
     TaslakYardimcisi* yardimci_;
     HizliCariFormuDurumu* durum_;
@@ -90,8 +101,11 @@ class HizliCariFormu : public QWidget {
     QLineEdit* ad_;
     QLineEdit* telefon_;
     QLineEdit* vkn_;
+    EtiketliAlan* adAlani_;
+    EtiketliAlan* vknAlani_;
     CanliEtiket* hata_;
     KaydetDugmesi* kaydet_ = nullptr;
+    KaydetCubugu* cubuk_ = nullptr;
     bool kaydetEtkin_ = true;
 };
 

@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "altyapi/gorev_grubu.h"
-#include "altyapi/is_parcacigi.h"
 #include "altyapi/koruma.h"
 #include "arayuz/erisim.h"
 #include "arayuz/simgeler.h"
@@ -29,27 +27,13 @@ namespace lorbek {
 DefterTabani::DefterTabani(Saat saat, QWidget* ust)
     : QWidget(ust),
       saat_(saat ? std::move(saat) : Saat(gercekSaat)),
-      yenileyici_(new Yenileyici(this,
-                                 [this] {
-                                     baglan();
-                                     kur();
-                                 })),
-      gorevler_(std::make_unique<GorevGrubu>("defter okuması")) {
-    setCalistirici({});
-}
+      yenileyici_(new Yenileyici(this, [this] { yenile(); })) {}
 
-DefterTabani::~DefterTabani() {
-    // Yürüyen okuma kesilir; sonucu gelse de kimseye yazılmaz.
-    if (yuruyenKesilsin_) yuruyenKesilsin_->store(true);
-}
+// Yürüyen okuma okumanın yıkıcısında kesilir; sonucu gelse de kimseye yazılmaz.
+DefterTabani::~DefterTabani() = default;
 
 void DefterTabani::setCalistirici(DefterCalistirici calistirici) {
-    calistirici_ = std::move(calistirici);
-    if (!calistirici_) {
-        calistirici_ = [](std::function<void()> is) {
-            return isParcacigindaCalistir(std::move(is));
-        };
-    }
+    okuma_.setCalistirici(std::move(calistirici));
 }
 
 std::shared_ptr<KesintiKurulumu> DefterTabani::kurulum() const {
@@ -95,8 +79,20 @@ std::optional<QString> DefterTabani::meta(const QString& anahtar) const {
 }
 
 void DefterTabani::simdiKur() {
+    zorla_ = true;
     yenidenKurIste();
     yenileyici_->simdi();
+}
+
+void DefterTabani::yenile() {
+    baglan();
+    if (!zorla_ && !isVisible()) {
+        gizliyken_ = true;
+        return;
+    }
+    zorla_ = false;
+    gizliyken_ = false;
+    kur();
 }
 
 QCoro::Task<> DefterTabani::sessizlik() {
@@ -106,71 +102,10 @@ QCoro::Task<> DefterTabani::sessizlik() {
             yenileyici_->simdi();
             continue;
         }
-        if (gorevler_->calisan() == 0) break;
-        auto bekleme = gorevler_->sessizlik();
+        if (!okuma_.okuyor()) break;
+        auto bekleme = okuma_.sessizlik();
         co_await bekleme;
     }
-}
-
-void DefterTabani::okumaIste(OkumaIstegi istek) {
-    // Yürüyen okuma başka bir okuma modelininse (firma değişti, kapsam gitti) sonucu bu ekranın
-    // değildir: kesilir. Aynı modelinse biter ve gösterilir (sayfadakinden yenidir); art arda
-    // gelen değişiklikler okumayı hiç bitirtmeyip sayfayı eskide bırakmaz.
-    if (calisiyor_ && yuruyenOkuma_ != istek.okuma) yuruyenKesilsin_->store(true);
-    bekleyen_ = std::move(istek);
-    siradakiniBaslat();
-}
-
-void DefterTabani::siradakiniBaslat() {
-    while (!calisiyor_ && bekleyen_) {
-        OkumaIstegi istek = std::move(*bekleyen_);
-        bekleyen_.reset();
-        if (!istek.okuma) {
-            istek.koy();  // okunacak model yok: boş sonuç hemen
-            continue;
-        }
-        calisiyor_ = true;
-        yuruyenOkuma_ = istek.okuma;
-        yuruyenKesilsin_ = std::make_shared<std::atomic<bool>>(false);
-        gorevler_->baslat("defter okuması", arkadaYurut(std::move(istek), yuruyenKesilsin_));
-    }
-}
-
-QCoro::Task<> DefterTabani::arkadaYurut(OkumaIstegi istek,
-                                        std::shared_ptr<std::atomic<bool>> kesilsin) {
-    QPointer<DefterTabani> self(this);
-    bool okundu = false;
-    std::exception_ptr hata;
-    try {
-        // İş okuma modelini ve kendi yakaladıklarını taşır; ekrana dokunmaz. Bağlantı okuma
-        // boyunca bu iş parçacığınındır; kesilince yürüyen adım yarıda kalır, kilit hemen
-        // bırakılır.
-        auto is = [okuma = istek.okuma, oku = std::move(istek.oku), kesilsin] {
-            okuma->kesilebilir([&] { return kesilsin->load(); }, [&] { oku(*okuma); });
-        };
-        auto gorev = calistirici_(std::move(is));
-        co_await gorev;
-        okundu = true;
-    } catch (const IptalHatasi&) {
-        // Kesildi: sonucu yok.
-    } catch (const Hata&) {
-        okundu = true;  // okunamayan yerel veri (kapanmış veritabanı): sonuç boş
-    } catch (...) {
-        hata = std::current_exception();
-    }
-    if (!self) {
-        if (hata) std::rethrow_exception(hata);
-        co_return;
-    }
-    calisiyor_ = false;
-    yuruyenOkuma_.reset();
-    try {
-        if (okundu && !kesilsin->load()) istek.koy();
-        if (self) siradakiniBaslat();
-    } catch (...) {
-        if (!hata) hata = std::current_exception();
-    }
-    if (hata) std::rethrow_exception(hata);
 }
 
 void DefterTabani::yenidenKurIste() {
@@ -180,7 +115,7 @@ void DefterTabani::yenidenKurIste() {
 
 void DefterTabani::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!kuruldu_ || KurulumKapsami::maybeOf(this) != bag_.kapsam()) {
+    if (!kuruldu_ || gizliyken_ || KurulumKapsami::maybeOf(this) != bag_.kapsam()) {
         yenidenKurIste();
         yenileyici_->simdi();
     }

@@ -4,6 +4,12 @@
 // bir sonraki turda bir kez çalıştırır. Okumalar her kurulumda taze yapılır, ekran veri
 // saklamaz. Maliyeti veriyle büyüyen okuma (özet, günlük kasa, Listeler) `arkadaOku` ile bir iş
 // parçacığında yürür; sayfa sonucu gelince GUI iş parçacığında kurulur.
+//
+// Gizli ekran (kabukta başka bir hedef gösterilirken) okumaz: bildirimleri not edilir, ekran
+// gösterilince bir kez okur. Kasadaki her satış yazma hizmetini birkaç kez bildirir (yazma,
+// gönderim, yanıt, anlık görüntü); gizli özetin, günlük kasanın ve Listeler'in her bildirimdeki
+// okuması bağlantıyı sırayla tutuyor, kasiyerin satıştan sonraki ilk (adları yürüyen) ürün
+// araması onların bitmesini bekliyordu.
 
 #include <qcoro/qcorotask.h>
 #include <QFont>
@@ -12,13 +18,13 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include "ekranlar/kabuk/kurulum_bagi.h"
+#include "ekranlar/ortak/en_yeni_okuma.h"
 #include "saat.h"
 #include "veri/meta_erisimi.h"
 
@@ -26,16 +32,14 @@ class QLineEdit;
 
 namespace lorbek {
 
-class GorevGrubu;
 class KesintiKurulumu;
 class KesintiOkuma;
 class KesintiServisi;
 class KurulumKapsami;
 class Yenileyici;
 
-// Arka okumanın işini bir iş parçacığında yürüten iş; iş bitince (ya da hatayla) biter. Testler
-// işin ne zaman ve hangi iş parçacığında yürüyeceğini bununla denetler.
-using DefterCalistirici = std::function<QCoro::Task<>(std::function<void()>)>;
+// Arka okumanın çalıştırıcısı (testler işin ne zaman ve hangi sırayla yürüyeceğini denetler).
+using DefterCalistirici = OkumaCalistirici;
 
 class DefterTabani : public QWidget {
     Q_OBJECT
@@ -53,14 +57,14 @@ class DefterTabani : public QWidget {
     MetaYaz metaYaz() const;
     std::optional<QString> meta(const QString& anahtar) const;
     An simdi() const { return saat_(); }
-    // Okuyup hemen yeniden kurar (testler ve ölçümler). Okuması arkada yürüyen ekranın sayfası
-    // okuma bitince kurulur: ardından sessizlik() beklenir.
+    // Okuyup hemen yeniden kurar, ekran gizli olsa da (testler ve ölçümler). Okuması arkada yürüyen
+    // ekranın sayfası okuma bitince kurulur: ardından sessizlik() beklenir.
     void simdiKur();
     // Bekleyen yeniden kurulum, yürüyen ve sıradaki arka okumalar bitene (sonuçlarının sayfası
     // kurulana) dek.
     QCoro::Task<> sessizlik();
     // Sonucu henüz gelmemiş bir arka okuma var mı.
-    bool okuyor() const { return calisiyor_ || bekleyen_.has_value(); }
+    bool okuyor() const { return okuma_.okuyor(); }
     // Arka okumaların çalıştırıcısı; verilmezse iş havuzundaki bir iş parçacığı.
     void setCalistirici(DefterCalistirici calistirici);
 
@@ -71,22 +75,21 @@ class DefterTabani : public QWidget {
     // parçacığında `koy`a verilir. `oku` ekrana ve okuma modelinin saatine dokunmaz: gereken her
     // şeyi (an, tür) değer olarak yakalar; GUI'nin durumu (meta, bekleyen sayısı, gezinme) istekten
     // önce alınıp `koy`a yakalanır. Okuma modeli yoksa okunmaz, `koy` boş sonuçla (T{}) çağrılır.
-    // En yeni istek kazanır: bir anda tek okuma yürür, o sürerken gelen isteklerin yalnız en
-    // yenisi sıraya girer; sonuçlar istek sırasıyla gelir, eski bir okumanın sonucu yeninin
-    // üstüne hiç yazılmaz. Başka bir okuma modeline geçilince (firma değişti, kapsam gitti) ya da
-    // ekran gidince yürüyen okuma kesilir ve sonucu düşer. `oku`nun Hata dışındaki hatası korumanın
-    // raporuna gider.
+    // En yeni istek kazanır (EnYeniOkuma): bir anda tek okuma, o sürerken yalnız en yeni istek
+    // bekler, eski bir okumanın sonucu yeninin üstüne yazılmaz; başka bir okuma modeline geçilince
+    // ya da ekran gidince yürüyen okuma kesilir. Okunamayan veri (kapanmış veritabanı dışında her
+    // hata) raporlanır ve iletisi `hata`ya gider: ekran boş sayfa değil, hata hâlini gösterir.
+    // Kapanmış veritabanı sessizdir: `koy` boş sonuçla çağrılır.
     template <class T>
     void arkadaOku(std::shared_ptr<KesintiOkuma> okuma, std::function<T(KesintiOkuma&)> oku,
-                   std::function<void(T)> koy) {
-        auto sonuc = std::make_shared<std::optional<T>>();
-        OkumaIstegi istek;
-        istek.okuma = std::move(okuma);
-        istek.oku = [oku = std::move(oku), sonuc](KesintiOkuma& o) { sonuc->emplace(oku(o)); };
-        istek.koy = [koy = std::move(koy), sonuc] {
-            koy(sonuc->has_value() ? std::move(**sonuc) : T{});
+                   std::function<void(T)> koy, std::function<void(const QString&)> hata) {
+        EnYeniOkuma::Isler<T> isler;
+        isler.kapali = [koy] {
+            if (koy) koy(T{});
         };
-        okumaIste(std::move(istek));
+        isler.koy = std::move(koy);
+        isler.hata = std::move(hata);
+        okuma_.iste<T>(std::move(okuma), std::move(oku), std::move(isler));
     }
     // Kapsam ya da kökü değişti (kayıtlar ekranı kabuk kapsamlarını yeniden okur).
     virtual void bagimliliklarDegisti() {}
@@ -94,27 +97,17 @@ class DefterTabani : public QWidget {
     void showEvent(QShowEvent* e) override;
 
   private:
-    struct OkumaIstegi {
-        std::shared_ptr<KesintiOkuma> okuma;
-        std::function<void(KesintiOkuma&)> oku;  // iş parçacığında
-        std::function<void()> koy;               // GUI iş parçacığında, okuma bitince
-    };
     void baglan();
-    void okumaIste(OkumaIstegi istek);
-    void siradakiniBaslat();
-    QCoro::Task<> arkadaYurut(OkumaIstegi istek, std::shared_ptr<std::atomic<bool>> kesilsin);
+    // Yenileyicinin işi: ekran gizliyse (ve okuma zorlanmadıysa) okumayı gösterilişe bırakır.
+    void yenile();
 
     Saat saat_;
     Yenileyici* yenileyici_;
     KurulumBagi bag_{yenileyici_};
     bool kuruldu_ = false;
-    DefterCalistirici calistirici_;
-    std::unique_ptr<GorevGrubu> gorevler_;
-    bool calisiyor_ = false;
-    std::optional<OkumaIstegi> bekleyen_;
-    // Yürüyen okumanın okuma modeli ve kesme bayrağı.
-    std::shared_ptr<KesintiOkuma> yuruyenOkuma_;
-    std::shared_ptr<std::atomic<bool>> yuruyenKesilsin_;
+    bool zorla_ = false;      // simdiKur: gizli de olsa okur
+    bool gizliyken_ = false;  // gizliyken kurulum istendi: gösterilince okunur
+    EnYeniOkuma okuma_{"defter okuması"};
 };
 
 // Ekranın her zaman kaydırılabilen gövdesi: çerçevesiz, yatay çubuksuz, içerik genişliğe uyar.

@@ -15,9 +15,11 @@
 #include "ekranlar/cari/hizli_cari_formu.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
 #include "ekranlar/metinler.h"
+#include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
+#include "ekranlar/ortak/kaydet_cubugu.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "ekranlar/ortak/kaydirma_alani.h"
 #include "ekranlar/ortak/korumali_yazma.h"
@@ -35,23 +37,6 @@
 namespace lorbek {
 
 namespace {
-
-// Etiketi üstünde duran alan (açılır kutu ya da metin alanı); etiket alanın erişilebilir adıdır.
-QWidget* giderEtiketliAlan(const QString& etiket, QWidget* alan) {
-    auto* kutu = new QWidget;
-    auto* l = new QVBoxLayout(kutu);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(4);
-    auto* e = new QLabel(etiket);
-    e->setTextFormat(Qt::PlainText);
-    e->setProperty("ikincil", true);
-    e->setBuddy(alan);
-    alan->setAccessibleName(etiket);
-    temayiIzle(alan, [alan](const Tema& t) { alan->setMinimumHeight(t.olcu(48)); });
-    l->addWidget(e);
-    l->addWidget(alan);
-    return kutu;
-}
 
 // Uzun adlar kutuyu genişletmez; kutu ve listesi adı üç noktayla keser.
 QComboBox* giderAcilirKutu(const QString& ipucu) {
@@ -102,9 +87,31 @@ const QString GiderEkraniDurumu::kCariGonderilmedi = QStringLiteral(
 // --- GiderEkraniDurumu ---------------------------------------------------------------------
 
 GiderEkraniDurumu::GiderEkraniDurumu(QWidget* ekran, TaslakYardimcisi* yardimci)
-    : Gozlenebilir(ekran), ekran_(ekran), yardimci_(yardimci) {
+    : Gozlenebilir(ekran),
+      ekran_(ekran),
+      yardimci_(yardimci),
+      akis_(new FormAkisi(ekran, this, [this] { return degerler(); })) {
     // Taslağın gelişi, bırakılışı ve kullanıcı değişikliği bayrağı formu da yeniler.
     yardimci_->dinle(this, [this] { bildir(); });
+}
+
+FormAkisi::Degerler GiderEkraniDurumu::degerler() const {
+    const auto kimlik = [](const std::optional<std::int64_t>& id) {
+        return id ? QString::number(*id) : QString();
+    };
+    QString cari;
+    if (secilenCari_) {
+        cari = secilenCari_->id ? QString::number(*secilenCari_->id)
+                                : secilenCari_->istemciId.value_or(secilenCari_->ad);
+    }
+    return {{kAlanTutar, tutarMetni_},
+            {kAlanKategori, kimlik(kategoriId_)},
+            {kAlanHesap, kimlik(gecerliHesap(hesaplar()))},
+            {kAlanCari, cari},
+            {QStringLiteral("aciklama"), aciklama_},
+            {kAlanEk, ekDosyasi_
+                          ? ekDosyasi_->uzanti + u':' + QString::number(ekDosyasi_->baytlar.size())
+                          : QString()}};
 }
 
 std::shared_ptr<const GiderTaslagi> GiderEkraniDurumu::taslak() const {
@@ -153,7 +160,7 @@ std::optional<std::int64_t> GiderEkraniDurumu::gecerliHesap(
 }
 
 QString GiderEkraniDurumu::taslakTutari(const GiderTaslagi& taslak) {
-    return taslak.tutar ? tutarGoster(Dec(*taslak.tutar)) : QString();
+    return taslakTutarMetni(taslak.tutar);
 }
 
 OnayOzeti GiderEkraniDurumu::ozet(const std::vector<HesapOzeti>& hesaplar,
@@ -192,7 +199,9 @@ void GiderEkraniDurumu::setTutarMetni(const QString& metin) {
 }
 
 void GiderEkraniDurumu::setAciklama(const QString& metin) {
+    if (metin == aciklama_) return;
     aciklama_ = metin;
+    bildir();
 }
 
 void GiderEkraniDurumu::formDegisti() {
@@ -254,7 +263,8 @@ void GiderEkraniDurumu::taslakUygula(const std::shared_ptr<const GiderTaslagi>& 
     ++cariSurumu_;
     ekDosyasi_.reset();
     hataMetni_.reset();
-    basariMetni_.reset();
+    // Yeni bir giriş: önceki kaydın onayı kalkar (taslak şeritle kaydedilir).
+    akis_->onayiKaldir();
     bildir();
 }
 
@@ -294,7 +304,9 @@ void GiderEkraniDurumu::vazgec() {
 
 void GiderEkraniDurumu::hata(const QString& metin) {
     hataMetni_ = metin;
-    basariMetni_.reset();
+    // Bir seferde tek ileti: ret düğmenin yanında, alanların iletileri kalkar.
+    akis_->iletileriTemizle();
+    akis_->onayiKaldir();
     bildir();
     duyur(ekran_, metin);
 }
@@ -311,15 +323,16 @@ QCoro::Task<> GiderEkraniDurumu::ekSec(std::shared_ptr<EkSecici> secici) {
         ekHatasi = h.mesaj();
     }
     if (!self || bekci.gitti()) co_return;
+    // Dosyanın reddi "Dosya seç"in yanında.
     if (ekHatasi) {
-        hata(*ekHatasi);
+        akis_->ileti(kAlanEk, *ekHatasi);
         co_return;
     }
     if (!dosya) co_return;
     if (dosya->baytlar.size() > EkDeposu::kEnBuyukBoyut) {
-        hata(kDosyaBuyuk);
+        akis_->ileti(kAlanEk, kDosyaBuyuk);
     } else if (!giderUzantisiGecerli(dosya->uzanti)) {
-        hata(kDosyaTuru);
+        akis_->ileti(kAlanEk, kDosyaTuru);
     } else {
         ekDosyasi_ = std::move(dosya);
         hataMetni_.reset();
@@ -334,23 +347,33 @@ void GiderEkraniDurumu::ekiSil(const std::shared_ptr<EkDeposu>& depo, const QStr
 QCoro::Task<bool> GiderEkraniDurumu::kaydet() {
     // Taslak yalnız şeridin onayıyla kaydedilir (tutar alanındaki Enter da kaydetmez).
     if (kaydediliyor_ || (taslak() && !onaylaniyor_)) co_return false;
+    // Az önce kaydedilip boşalan form doğrulanmaz: çift tıkın ikincisi, ikinci Enter.
+    if (!akis_->kaydetmeyeHazir()) co_return false;
     const auto hesapListesi = hesaplar();
     const std::optional<std::int64_t> hesap = gecerliHesap(hesapListesi);
 
-    if (alanlariDogrula) alanlariDogrula();
-    std::optional<QString> ileti = tutarHatasi(tutarMetni_);
-    if (!ileti && !kategoriId_) ileti = kKategoriSecin;
-    if (!ileti && !hesap) ileti = kHesapSecin;
-    // Gider olayı yalnız sunucu kimliği olan cariyi taşır; gönderilmemiş hızlı cari yazılmaz.
-    if (!ileti && secilenCari_ && !secilenCari_->id) ileti = kCariGonderilmedi;
-    if (ileti) {
-        hata(*ileti);
+    // İlk eksik alan, iletisi yanında.
+    std::optional<std::pair<QString, QString>> eksik;
+    if (const auto t = tutarHatasi(tutarMetni_)) {
+        eksik = {kAlanTutar, *t};
+    } else if (!kategoriId_) {
+        eksik = {kAlanKategori, kKategoriSecin};
+    } else if (!hesap) {
+        eksik = {kAlanHesap, kHesapSecin};
+    } else if (secilenCari_ && !secilenCari_->id) {
+        // Gider olayı yalnız sunucu kimliği olan cariyi taşır; gönderilmemiş hızlı cari yazılmaz.
+        eksik = {kAlanCari, kCariGonderilmedi};
+    }
+    if (eksik) {
+        hataMetni_.reset();
+        akis_->ileti(eksik->first, eksik->second);
+        bildir();
         co_return false;
     }
 
     kaydediliyor_ = true;
     hataMetni_.reset();
-    basariMetni_.reset();
+    akis_->iletileriTemizle();
     bildir();
 
     const Dec tutar(*girisTutari(tutarMetni_));
@@ -387,7 +410,8 @@ QCoro::Task<bool> GiderEkraniDurumu::kaydet() {
         if (!self) co_return false;
         kaydediliyor_ = false;
         if (bekci.gitti()) co_return false;
-        hata(*ekRed);
+        akis_->ileti(kAlanEk, *ekRed);
+        bildir();
         co_return false;
     }
 
@@ -412,12 +436,13 @@ QCoro::Task<bool> GiderEkraniDurumu::kaydet() {
     const QString metin =
         QStringLiteral("Gider kaydedildi. ") + buyukBas(tutarOkunusVeyaGosterim(tutar)) + u'.';
     yardimci_->kapat();
-    basariMetni_ = metin;
     tutarMetni_.clear();
     aciklama_.clear();
     secilenCari_.reset();
     ++cariSurumu_;
     ekDosyasi_.reset();
+    // Onay, kullanıcı bir şey değiştirene dek; o arada gelen basış yok sayılır.
+    akis_->kaydedildi(metin);
     bildir();
     duyur(ekran_, metin);
     co_return true;
@@ -440,9 +465,10 @@ GiderEkrani::GiderEkrani(QWidget* ust, GiderEkraniAyari ayar)
 
     auto* kok = new QVBoxLayout(this);
     kok->setContentsMargins(0, 0, 0, 0);
+    kok->setSpacing(0);
     auto* kaydirma = kaydirmaAlani();
     kaydirma->setFocusPolicy(Qt::NoFocus);
-    kok->addWidget(kaydirma);
+    kok->addWidget(kaydirma, 1);
 
     auto* form = new QWidget;
     govde_ = new QVBoxLayout(form);
@@ -460,10 +486,10 @@ GiderEkrani::GiderEkrani(QWidget* ust, GiderEkraniAyari ayar)
     tutar_ = new TutarAlani(ta);
     tutar_->setObjectName(QStringLiteral("gider-tutar"));
     govde_->addWidget(tutar_);
-    durum_->alanlariDogrula = [this] { tutar_->dogrula(); };
 
     kategori_ = giderAcilirKutu(QStringLiteral("Kategori seçin"));
-    govde_->addWidget(giderEtiketliAlan(QStringLiteral("Kategori"), kategori_));
+    kategoriAlani_ = new EtiketliAlan(QStringLiteral("Kategori"), kategori_);
+    govde_->addWidget(kategoriAlani_);
     // Boş liste bir çıkmaz olmasın: kategorinin nereden geleceği söylenir.
     kategoriYok_ = new QLabel(GiderEkraniDurumu::kKategoriYok);
     kategoriYok_->setTextFormat(Qt::PlainText);
@@ -472,50 +498,54 @@ GiderEkrani::GiderEkrani(QWidget* ust, GiderEkraniAyari ayar)
     kategoriYok_->setAccessibleName(GiderEkraniDurumu::kKategoriYok);
     govde_->addWidget(kategoriYok_);
     hesap_ = giderAcilirKutu(QStringLiteral("Hesap seçin"));
-    govde_->addWidget(giderEtiketliAlan(QStringLiteral("Hesap"), hesap_));
+    hesapAlani_ = new EtiketliAlan(QStringLiteral("Hesap"), hesap_);
+    govde_->addWidget(hesapAlani_);
 
-    auto* cariKutusu = new QWidget;
-    cariYeri_ = new QVBoxLayout(cariKutusu);
+    cariKutusu_ = new QWidget;
+    auto* ck = new QVBoxLayout(cariKutusu_);
+    ck->setContentsMargins(0, 0, 0, 0);
+    ck->setSpacing(4);
+    cariYeri_ = new QVBoxLayout;
     cariYeri_->setContentsMargins(0, 0, 0, 0);
-    govde_->addWidget(cariKutusu);
+    ck->addLayout(cariYeri_);
+    cariIletisi_ = new AlanIletisi;
+    ck->addWidget(cariIletisi_);
+    govde_->addWidget(cariKutusu_);
 
     aciklama_ = new QLineEdit;
     aciklama_->setObjectName(QStringLiteral("gider-aciklama"));
-    govde_->addWidget(giderEtiketliAlan(QStringLiteral("Açıklama"), aciklama_));
+    govde_->addWidget(new EtiketliAlan(QStringLiteral("Açıklama"), aciklama_));
 
+    ekKutusu_ = new QWidget;
+    auto* ek = new QVBoxLayout(ekKutusu_);
+    ek->setContentsMargins(0, 0, 0, 0);
+    ek->setSpacing(8);
     auto* ekBasligi = new QLabel(QStringLiteral("Fiş fotoğrafı (isteğe bağlı)"));
     ekBasligi->setTextFormat(Qt::PlainText);
     ekBasligi->setWordWrap(true);
     baslikYap(ekBasligi, 3);
-    govde_->addWidget(ekBasligi);
-    auto* dosyaSec =
-        new EtiketliDugme({QStringLiteral("Dosya seç"),
-                           [this] {
-                               if (!ayar_.secici) {
-                                   ayar_.secici = std::make_shared<GercekEkSecici>();
-                               }
-                               korumaliBaslat("gider fişi", durum_->ekSec(ayar_.secici));
-                           },
-                           nullptr, false});
-    dosyaSec->setObjectName(QStringLiteral("gider-dosya-sec"));
-    govde_->addWidget(dosyaSec, 0, Qt::AlignLeft);
+    ek->addWidget(ekBasligi);
+    dosyaSec_ = new EtiketliDugme({QStringLiteral("Dosya seç"),
+                                   [this] {
+                                       if (!ayar_.secici) {
+                                           ayar_.secici = std::make_shared<GercekEkSecici>();
+                                       }
+                                       korumaliBaslat("gider fişi", durum_->ekSec(ayar_.secici));
+                                   },
+                                   nullptr, false});
+    dosyaSec_->setObjectName(QStringLiteral("gider-dosya-sec"));
+    ek->addWidget(dosyaSec_, 0, Qt::AlignLeft);
+    // Dosyanın reddi düğmenin hemen altında.
+    ekIletisi_ = new AlanIletisi(dosyaSec_);
+    ek->addWidget(ekIletisi_);
     ekSatiri_ = new CanliEtiket;
     ekSatiri_->setObjectName(QStringLiteral("gider-ek"));
-    govde_->addWidget(ekSatiri_);
+    ek->addWidget(ekSatiri_);
     ekKaldir_ = new EtiketliDugme(
         {QStringLiteral("Fotoğrafı kaldır"), [this] { durum_->ekKaldir(); }, nullptr, false});
     ekKaldir_->setObjectName(QStringLiteral("gider-ek-kaldir"));
-    govde_->addWidget(ekKaldir_, 0, Qt::AlignLeft);
-
-    red_ = new CanliEtiket;
-    red_->setObjectName(QStringLiteral("gider-red"));
-    govde_->addWidget(red_);
-    basari_ = new CanliEtiket;
-    basari_->setObjectName(QStringLiteral("gider-basari"));
-    govde_->addWidget(basari_);
-    kaydet_ = new KaydetDugmesi({QStringLiteral("Gideri kaydet"), [this] { kaydetBaslat(); }});
-    kaydet_->setObjectName(QStringLiteral("gider-kaydet"));
-    govde_->addWidget(kaydet_);
+    ek->addWidget(ekKaldir_, 0, Qt::AlignLeft);
+    govde_->addWidget(ekKutusu_);
     govde_->addStretch(1);
 
     auto* sutun = new QWidget;
@@ -527,6 +557,16 @@ GiderEkrani::GiderEkrani(QWidget* ust, GiderEkraniAyari ayar)
     sl->addWidget(govde);
     kaydirma->setWidget(sutun);
 
+    // Kaydet düğmesi, tutar ve formun ret ve onay satırları kaydırılmayan çubukta: formun boyu ne
+    // olursa olsun düğmenin yanında görünür.
+    kaydet_ = new KaydetDugmesi({QStringLiteral("Gideri kaydet"), [this] { kaydetBaslat(); }});
+    kaydet_->setObjectName(QStringLiteral("gider-kaydet"));
+    cubuk_ = new KaydetCubugu(QStringLiteral("gider"), kaydet_);
+    tutarRakami_ = cubuk_->rakamEkle(QStringLiteral("gider-tutar-rakami"));
+    kok->addWidget(cubuk_);
+
+    connect(durum_->akis(), &FormAkisi::alanaGit, this,
+            korumali("gider alanı", [this](const QString& a) { alanaGit(a); }));
     connect(tutar_->alan(), &QLineEdit::textChanged, this,
             korumali("gider tutarı", [this](const QString& m) { durum_->setTutarMetni(m); }));
     connect(aciklama_, &QLineEdit::textChanged, this,
@@ -542,6 +582,7 @@ GiderEkrani::GiderEkrani(QWidget* ust, GiderEkraniAyari ayar)
 
     yenileyici_ = new Yenileyici(this, [this] { guncelle(); });
     yenileyici_->izle(static_cast<Gozlenebilir*>(durum_));
+    yenileyici_->izle(static_cast<Gozlenebilir*>(durum_->akis()));
     guncelle();
 }
 
@@ -613,6 +654,7 @@ void GiderEkrani::guncelle() {
         cari_ = new CariSecici(ca);
         cari_->setObjectName(QStringLiteral("cari-%1").arg(cariKusagi_));
         cariYeri_->addWidget(cari_);
+        cariIletisi_->setAlan(cari_);
     }
 
     if (const auto& e = d.ekDosyasi()) {
@@ -622,13 +664,34 @@ void GiderEkrani::guncelle() {
         ekSatiri_->temizle();
         ekKaldir_->hide();
     }
-    red_->goster(d.hataMetni().value_or(QString()), true);
-    basari_->goster(d.basariMetni().value_or(QString()));
+    // Doğrulama iletileri alanlarının altında; ret ve onay düğmenin yanında.
+    const FormAkisi& akis = *d.akis();
+    tutar_->setIleti(akis.iletisi(GiderEkraniDurumu::kAlanTutar));
+    kategoriAlani_->ileti()->iletiGoster(akis.iletisi(GiderEkraniDurumu::kAlanKategori));
+    hesapAlani_->ileti()->iletiGoster(akis.iletisi(GiderEkraniDurumu::kAlanHesap));
+    cariIletisi_->iletiGoster(akis.iletisi(GiderEkraniDurumu::kAlanCari));
+    ekIletisi_->iletiGoster(akis.iletisi(GiderEkraniDurumu::kAlanEk));
+    cubuk_->satirlar(d.hataMetni(), d.basariMetni());
+    KaydetCubugu::tutarRakami(tutarRakami_, d.tutarMetni());
     // Taslak varken kaydet düğmesinin yerinde şerit durur.
-    kaydet_->setVisible(!d.taslak());
+    cubuk_->setDugmeGorunur(!d.taslak());
     kaydet_->setBasinca(d.kaydediliyor() ? std::function<void()>() : [this] { kaydetBaslat(); });
     seridiKur(hesaplar, kategoriler);
     sekmeSirasiniKur();
+}
+
+void GiderEkrani::alanaGit(const QString& alan) {
+    if (alan == GiderEkraniDurumu::kAlanTutar) {
+        lorbek::alanaGit(tutar_->alan(), tutar_);
+    } else if (alan == GiderEkraniDurumu::kAlanKategori) {
+        lorbek::alanaGit(kategori_, kategoriAlani_);
+    } else if (alan == GiderEkraniDurumu::kAlanHesap) {
+        lorbek::alanaGit(hesap_, hesapAlani_);
+    } else if (alan == GiderEkraniDurumu::kAlanCari) {
+        lorbek::alanaGit(cari_, cariKutusu_);
+    } else if (alan == GiderEkraniDurumu::kAlanEk) {
+        lorbek::alanaGit(dosyaSec_, ekKutusu_);
+    }
 }
 
 void GiderEkrani::sekmeSirasiniKur() {

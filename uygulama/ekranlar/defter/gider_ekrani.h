@@ -24,6 +24,7 @@
 #include "altyapi/gozlenebilir.h"
 #include "ekranlar/cari/cari_secici.h"
 #include "ekranlar/ortak/ek_secici.h"
+#include "ekranlar/ortak/form_akisi.h"
 #include "ekranlar/ortak/taslak_yardimcisi.h"
 #include "kesinti/cari_ozeti.h"
 #include "kesinti/cari_secimi.h"
@@ -37,10 +38,13 @@ class QVBoxLayout;
 
 namespace lorbek {
 
+class AlanIletisi;
 class CanliEtiket;
 class EkDeposu;
+class EtiketliAlan;
 class EtiketliDugme;
 class KesintiKurulumu;
+class KaydetCubugu;
 class KaydetDugmesi;
 class KurulumKapsami;
 class Yenileyici;
@@ -56,6 +60,12 @@ class GiderEkraniDurumu : public Gozlenebilir {
     static const QString kDosyaBuyuk;
     static const QString kDosyaTuru;
     static const QString kCariGonderilmedi;
+    // Doğrulama iletilerinin alanları (FormAkisi).
+    static inline const QString kAlanTutar = QStringLiteral("tutar");
+    static inline const QString kAlanKategori = QStringLiteral("kategori");
+    static inline const QString kAlanHesap = QStringLiteral("hesap");
+    static inline const QString kAlanCari = QStringLiteral("cari");
+    static inline const QString kAlanEk = QStringLiteral("ek");
 
     GiderEkraniDurumu(QWidget* ekran, TaslakYardimcisi* yardimci);
 
@@ -71,8 +81,11 @@ class GiderEkraniDurumu : public Gozlenebilir {
     const std::optional<EkDosyasi>& ekDosyasi() const { return ekDosyasi_; }
     bool kaydediliyor() const { return kaydediliyor_; }
     bool onaylaniyor() const { return onaylaniyor_; }
+    // Yazma hizmetinin reddi ve kaydın onayı: kaydet düğmesinin yanında. Doğrulama iletileri
+    // alanlarının yanında (akis()).
     const std::optional<QString>& hataMetni() const { return hataMetni_; }
-    const std::optional<QString>& basariMetni() const { return basariMetni_; }
+    const std::optional<QString>& basariMetni() const { return akis_->onay(); }
+    FormAkisi* akis() const { return akis_; }
 
     // --- taslak -------------------------------------------------------------------------
     std::shared_ptr<const GiderTaslagi> taslak() const;
@@ -126,10 +139,8 @@ class GiderEkraniDurumu : public Gozlenebilir {
     // Hata satırı (başarı satırını temizler) ve duyuru.
     void hata(const QString& metin);
 
-    // Form kaydederken tutar alanının kendi iletisini de göstersin diye (ekran verir).
-    std::function<void()> alanlariDogrula;
-
   private:
+    FormAkisi::Degerler degerler() const;
     std::shared_ptr<KesintiKurulumu> kurulum() const;
     void ekiSil(const std::shared_ptr<EkDeposu>& depo, const QString& id) const;
 
@@ -146,7 +157,7 @@ class GiderEkraniDurumu : public Gozlenebilir {
     bool kaydediliyor_ = false;
     bool onaylaniyor_ = false;
     std::optional<QString> hataMetni_;
-    std::optional<QString> basariMetni_;
+    FormAkisi* akis_;
 };
 
 // Ekranın testlerde ve galeride değiştirilenleri.
@@ -170,6 +181,7 @@ class GiderEkrani : public QWidget {
     QComboBox* hesapKutusu() const { return hesap_; }
     CariSecici* cariSecici() const { return cari_; }
     QLineEdit* aciklamaAlani() const { return aciklama_; }
+    KaydetCubugu* kaydetCubugu() const { return cubuk_; }
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -180,6 +192,7 @@ class GiderEkrani : public QWidget {
                    const std::vector<KategoriOzeti>& kategoriler);
     void kaydetBaslat();
     void sekmeSirasiniKur();
+    void alanaGit(const QString& alan);
 
     GiderEkraniAyari ayar_;
     TaslakYardimcisi* yardimci_;
@@ -187,17 +200,24 @@ class GiderEkrani : public QWidget {
     QVBoxLayout* govde_;
     TutarAlani* tutar_;
     QComboBox* kategori_;
+    EtiketliAlan* kategoriAlani_;
     QLabel* kategoriYok_;
     QComboBox* hesap_;
+    EtiketliAlan* hesapAlani_;
+    QWidget* cariKutusu_;
     QVBoxLayout* cariYeri_;
     CariSecici* cari_ = nullptr;
+    AlanIletisi* cariIletisi_;
     int cariKusagi_ = -1;
     QLineEdit* aciklama_;
+    QWidget* ekKutusu_;
+    EtiketliDugme* dosyaSec_;
+    AlanIletisi* ekIletisi_;
     CanliEtiket* ekSatiri_;
     EtiketliDugme* ekKaldir_;
-    CanliEtiket* red_;
-    CanliEtiket* basari_;
     KaydetDugmesi* kaydet_;
+    KaydetCubugu* cubuk_;
+    QLabel* tutarRakami_;
     Yenileyici* yenileyici_;
     QPointer<KurulumKapsami> kapsam_;
 };

@@ -11,7 +11,9 @@
 #include "arayuz/tema.h"
 #include "ekranlar/kabuk/kabuk_simgeleri.h"
 #include "ekranlar/metinler.h"
+#include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/liste_gorunumu.h"
+#include "ekranlar/ortak/okuma_hatasi.h"
 #include "ekranlar/ortak/veri_tablosu.h"
 #include "hatalar.h"
 #include "hesap/dec.h"
@@ -459,26 +461,24 @@ void GunlukKasaEkrani::kur() {
     // Saat ve eşitleme saati GUI iş parçacığında; hesaplar arkada okunur.
     const An simdi = this->simdi();
     auto esitleme = saatMetni(meta(QStringLiteral("snapshot_server_time")), simdi);
-    // Sayfa okuma bitince kurulur: yeni gösterilen ekran o ana dek boştur (hesapsız bir sayfa bir an
-    // bile gösterilmez); sonraki kurulumlarda eski sayfa sonuç gelene dek kalır.
+    // Sayfa okuma bitince kurulur: yeni gösterilen ekran o ana dek boştur (hesapsız bir sayfa bir
+    // an bile gösterilmez); sonraki kurulumlarda eski sayfa sonuç gelene dek kalır. Okunamayan veri
+    // "hesap yok" değildir: hata hâli gösterilir.
     arkadaOku<std::vector<KasaHesabi>>(
         okuma(),
         [simdi](KesintiOkuma& okuma) {
             std::vector<KasaHesabi> hareketli, hareketsiz;
-            try {
-                for (KasaHesabi& h : okuma.gunlukKasa(simdi).hesaplar) {
-                    if (cekHesabi(h)) continue;
-                    (hareketVar(h) ? hareketli : hareketsiz).push_back(std::move(h));
-                }
-            } catch (const Hata&) {
-                return std::vector<KasaHesabi>{};  // okunamayan yerel veri: hesap yok gibi
+            for (KasaHesabi& h : okuma.gunlukKasa(simdi).hesaplar) {
+                if (cekHesabi(h)) continue;
+                (hareketVar(h) ? hareketli : hareketsiz).push_back(std::move(h));
             }
             for (KasaHesabi& h : hareketsiz) hareketli.push_back(std::move(h));
             return hareketli;
         },
         [this, simdi, esitleme](std::vector<KasaHesabi> hesaplar) {
             hesaplariKoy(simdi, esitleme, std::move(hesaplar));
-        });
+        },
+        [this, simdi](const QString& ileti) { hataKoy(simdi, ileti); });
 }
 
 void GunlukKasaEkrani::hesaplariKoy(An simdi, std::optional<QString> esitlemeSaati,
@@ -486,12 +486,24 @@ void GunlukKasaEkrani::hesaplariKoy(An simdi, std::optional<QString> esitlemeSaa
     simdi_ = simdi;
     hesaplar_ = std::move(hesaplar);
     esitlemeSaati_ = std::move(esitlemeSaati);
+    hata_.reset();
     // Gösterilen her şey (saatler günün göreli yazımıyla) son kurulumunkiyle aynıysa sayfa
     // yeniden kurulmaz: eski parçaların silinmesi, yerleşim ve çizim de GUI'yi tutardı.
-    Gorunum g{hesaplar_, esitlemeSaati_, yerelTarih(simdi_)};
+    Gorunum g{hesaplar_, esitlemeSaati_, yerelTarih(simdi_), std::nullopt};
     if (sonGorunum_ == g && gorunum_->icerik()) return;
     sonGorunum_ = std::move(g);
     gorunum_->yenile();
+}
+
+void GunlukKasaEkrani::hataKoy(An simdi, const QString& ileti) {
+    simdi_ = simdi;
+    hesaplar_.clear();
+    hata_ = ileti;
+    Gorunum g{{}, std::nullopt, yerelTarih(simdi_), ileti};
+    if (sonGorunum_ == g && gorunum_->icerik()) return;
+    sonGorunum_ = std::move(g);
+    gorunum_->yenile();
+    duyur(this, OkumaHatasiKutusu::metin(ileti));
 }
 
 QWidget* GunlukKasaEkrani::sayfaKur(QWidget* baglam, bool tablo, GorunumDugmesi* dugme) {
@@ -509,6 +521,13 @@ QWidget* GunlukKasaEkrani::sayfaKur(QWidget* baglam, bool tablo, GorunumDugmesi*
     };
     auto* baslik = new QLabel(baslik_);
     baslikYap(baslik, 1);
+    if (hata_) {
+        kenarli(baslik);
+        kenarli(new OkumaHatasiKutusu(
+            *hata_, [this] { yenidenKurIste(); }, sayfa));
+        l->addStretch(1);
+        return sayfa;
+    }
     if (!hesaplar_.empty()) {
         kenarli(new BaslikVeGorunum(baslik, dugme, sayfa));
     } else {

@@ -123,17 +123,22 @@ class GunlukKasaEkrani : public DefterTabani {
     // kurulmaz.
     void hesaplariKoy(An simdi, std::optional<QString> esitlemeSaati,
                       std::vector<KasaHesabi> hesaplar);
+    // Hesaplar okunamadı: başlık ve okuma hatası (ileti, "Yeniden dene").
+    void hataKoy(An simdi, const QString& ileti);
 
     QString baslik_;
     ListeGorunumu* gorunum_;
     std::vector<KasaHesabi> hesaplar_;
     std::optional<QString> esitlemeSaati_;
+    std::optional<QString> hata_;  // son okumanın hatası
     An simdi_{};
-    // Son kurulan sayfanın girdileri (hesaplar, eşitleme saati, gün): aynısı yeniden kurulmaz.
+    // Son kurulan sayfanın girdileri (hesaplar, eşitleme saati, gün, hata): aynısı yeniden
+    // kurulmaz.
     struct Gorunum {
         std::vector<KasaHesabi> hesaplar;
         std::optional<QString> esitlemeSaati;
         QDate gun;
+        std::optional<QString> hata;
         bool operator==(const Gorunum&) const = default;
     };
     std::optional<Gorunum> sonGorunum_;

@@ -12,6 +12,7 @@
 #include "arayuz/odak.h"
 #include "arayuz/tema.h"
 #include "ekranlar/defter/defter_tabani.h"
+#include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "hatalar.h"
@@ -24,8 +25,10 @@ IptalDiyaloguDurumu::IptalDiyaloguDurumu(IptalDiyalogu* diyalog)
     : QObject(diyalog), gerekce(new QLineEdit(diyalog)), diyalog_(diyalog) {}
 
 void IptalDiyaloguDurumu::onayla() {
+    if (kapandi_) return;
     const QString metin = gerekce->text().trimmed();
     if (!metin.isEmpty()) {
+        kapandi_ = true;
         Gezgin::kapat(diyalog_, metin);
         return;
     }
@@ -46,7 +49,7 @@ IptalDiyalogu::IptalDiyalogu(KayitOzeti ozet, QWidget* ust)
     QString satir = ozet_.turAdi();
     if (ozet_.tutar) {
         try {
-            satir += QStringLiteral(", ") + tutarGoster(Dec(*ozet_.tutar)) + QStringLiteral(" ₺");
+            satir += QStringLiteral(", ") + tlGoster(Dec(*ozet_.tutar));
         } catch (const Hata&) {
             satir += QStringLiteral(", ") + *ozet_.tutar;
         }
@@ -62,17 +65,25 @@ IptalDiyalogu::IptalDiyalogu(KayitOzeti ozet, QWidget* ust)
     alan->setMinimumHeight(48);
     etiket->setBuddy(alan);
     l->addWidget(alan);
-    hataEtiketi_ = new CanliEtiket(this);
+    hataEtiketi_ = new AlanIletisi(alan, this);
     hataEtiketi_->setObjectName(QStringLiteral("iptal-gerekce-hata"));
     l->addWidget(hataEtiketi_);
     ilkOdakYap(alan);
     connect(alan, &QLineEdit::returnPressed, this,
             korumali("iptal gerekçesi", [this] { durum_->onayla(); }));
-    connect(durum_, &IptalDiyaloguDurumu::degisti, this, [this] {
-        hataEtiketi_->goster(durum_->hata.value_or(QString()), true);
-        durum_->gerekce->setProperty("hata", durum_->hata.has_value());
-        stiliYenile(durum_->gerekce);
-    });
+    // Gerekçe yazılınca "zorunludur" iletisi kalkar.
+    connect(alan, &QLineEdit::textChanged, this,
+            korumali("iptal gerekçesi", [this](const QString& m) {
+                if (durum_->hata && !m.trimmed().isEmpty()) {
+                    durum_->hata.reset();
+                    emit durum_->degisti();
+                }
+            }));
+    connect(durum_, &IptalDiyaloguDurumu::degisti, this, korumali("iptal gerekçesi", [this] {
+                hataEtiketi_->iletiGoster(durum_->hata);
+                durum_->gerekce->setProperty("hata", durum_->hata.has_value());
+                stiliYenile(durum_->gerekce);
+            }));
 
     auto* eylemler = new QHBoxLayout;
     eylemler->addStretch(1);

@@ -12,7 +12,7 @@ class QLineEdit;
 
 namespace lorbek {
 
-class CanliEtiket;
+class AlanIletisi;
 class IptalDiyalogu;
 
 class IptalDiyaloguDurumu : public QObject {
@@ -22,9 +22,11 @@ class IptalDiyaloguDurumu : public QObject {
     explicit IptalDiyaloguDurumu(IptalDiyalogu* diyalog);
 
     QLineEdit* gerekce;           // gerekçenin metin alanı
-    std::optional<QString> hata;  // alanın altındaki hata
+    std::optional<QString> hata;  // alanın altındaki hata; alan dolunca kalkar
 
     // Kırpılmış gerekçe doluysa diyaloğu onunla kapatır; boşsa hatayı gösterir ve duyurur.
+    // Diyalog kapandıktan sonra gelen basış (çift tıkın ikincisi, ikinci Enter) hiçbir şey
+    // yapmaz.
     void onayla();
 
   signals:
@@ -32,6 +34,7 @@ class IptalDiyaloguDurumu : public QObject {
 
   private:
     IptalDiyalogu* diyalog_;
+    bool kapandi_ = false;
 };
 
 class IptalDiyalogu : public QWidget {
@@ -48,7 +51,7 @@ class IptalDiyalogu : public QWidget {
   private:
     KayitOzeti ozet_;
     IptalDiyaloguDurumu* durum_;
-    CanliEtiket* hataEtiketi_;
+    AlanIletisi* hataEtiketi_;
 };
 
 }  // namespace lorbek

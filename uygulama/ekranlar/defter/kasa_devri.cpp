@@ -15,6 +15,7 @@
 #include "arayuz/tema.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
 #include "ekranlar/metinler.h"
+#include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
@@ -53,8 +54,9 @@ void farkGoster(CanliEtiket* e, const QString& metin, const QString& okunus) {
     if (degisti) canliBolgeBildir(e);
 }
 
+// "1.250,50 ₺": ₺ bölünmez boşlukla tutarına bağlı (dar satırda alt satıra tek başına inmez).
 QString tlMetni(const QString& tutar) {
-    return tutarGoster(Dec(tutar)) + QStringLiteral(" ₺");
+    return tlGoster(Dec(tutar));
 }
 
 }  // namespace
@@ -302,8 +304,10 @@ KasaDevriEkrani::KasaDevriEkrani(std::shared_ptr<OturumYoneticisi> oturum, Oturu
     setAttribute(Qt::WA_StyledBackground);
     auto* kok = new QVBoxLayout(this);
     kok->setContentsMargins(0, 0, 0, 0);
+    kok->setSpacing(0);
     auto* kaydirma = kaydirmaAlani();
-    kok->addWidget(kaydirma);
+    kaydirma->setFocusPolicy(Qt::NoFocus);
+    kok->addWidget(kaydirma, 1);
 
     auto* icerik = new QWidget;
     icerik->setProperty("sayfa", true);
@@ -341,9 +345,40 @@ KasaDevriEkrani::KasaDevriEkrani(std::shared_ptr<OturumYoneticisi> oturum, Oturu
             korumali("devir fişi seçimi", [this](bool b) { durum_->yazdir = b; }));
     l->addWidget(yazdir_);
 
+    l->addStretch(1);
+    auto* govde = new FormGovdesi(icerik);
+    govde->setProperty("sayfa", true);
+    kaydirma->setWidget(govde);
+
+    // Ret ve düğmeler kaydırılmayan çubukta: kaç hesap olursa olsun "Devret ve çık" kesilmez,
+    // reddin nedeni yanında okunur.
+    auto* cubuk = new QWidget;
+    cubuk->setObjectName(QStringLiteral("devir-cubugu"));
+    cubuk->setProperty("sayfa", true);
+    cubuk->setAttribute(Qt::WA_StyledBackground);
+    auto* cl = new QVBoxLayout(cubuk);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->setSpacing(0);
+    auto* cizgi = new QFrame;
+    cizgi->setFrameShape(QFrame::HLine);
+    cizgi->setFrameShadow(QFrame::Plain);
+    cl->addWidget(cizgi);
+    auto* cubukIci = new QWidget;
+    auto* ci = new QVBoxLayout(cubukIci);
+    ci->setContentsMargins(0, 0, 0, 0);
+    ci->setSpacing(8);
+    auto* cubukKutusu = new QWidget;
+    auto* ck = new QVBoxLayout(cubukKutusu);
+    ck->addWidget(new FormGovdesi(cubukIci));
+    cl->addWidget(cubukKutusu);
+    temayiIzle(cubukKutusu, [ck](const Tema& t) {
+        ck->setContentsMargins(t.olcu(24), t.olcu(8), t.olcu(24), t.olcu(8));
+    });
+    kok->addWidget(cubuk);
+
     hata_ = new CanliEtiket;
     hata_->setObjectName(QStringLiteral("devir-hata"));
-    l->addWidget(hata_);
+    ci->addWidget(hata_);
 
     auto* dugmeler = new QHBoxLayout;
     dugmeler->setSpacing(8);
@@ -351,6 +386,7 @@ KasaDevriEkrani::KasaDevriEkrani(std::shared_ptr<OturumYoneticisi> oturum, Oturu
         if (!durum_->calisiyor()) korumaliBaslat("kasa devri", durum_->devret());
     });
     tamam_->setObjectName(QStringLiteral("devir-tamam"));
+    tamam_->setProperty("birincilEylem", true);
     vazgec_ = new EtiketliDugme(
         QStringLiteral("Vazgeç"),
         [this] {
@@ -361,11 +397,7 @@ KasaDevriEkrani::KasaDevriEkrani(std::shared_ptr<OturumYoneticisi> oturum, Oturu
     dugmeler->addWidget(tamam_);
     dugmeler->addWidget(vazgec_);
     dugmeler->addStretch(1);
-    l->addLayout(dugmeler);
-    l->addStretch(1);
-    auto* govde = new FormGovdesi(icerik);
-    govde->setProperty("sayfa", true);
-    kaydirma->setWidget(govde);
+    ci->addLayout(dugmeler);
 
     connect(durum_, &Gozlenebilir::degisti, this, korumali("kasa devri", [this] { guncelle(); }));
     connect(durum_, &KasaDevriEkraniDurumu::alanlariDogrula, this,
@@ -374,7 +406,8 @@ KasaDevriEkrani::KasaDevriEkrani(std::shared_ptr<OturumYoneticisi> oturum, Oturu
                 for (TutarAlani* a : alanlar_) {
                     if (a->isEnabled() && a->dogrula() && !ilk) ilk = a;
                 }
-                if (ilk) ilk->alan()->setFocus(Qt::OtherFocusReason);
+                // İlk hatalı alan iletisiyle birlikte görünür ve odakta.
+                if (ilk) alanaGit(ilk->alan(), ilk);
             }));
     connect(durum_, &KasaDevriEkraniDurumu::devredildi, this,
             korumali("kasa devri bitti", [this] { Gezgin::kapat(this, true); }));

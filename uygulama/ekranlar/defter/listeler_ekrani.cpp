@@ -18,7 +18,9 @@
 #include "arayuz/simgeler.h"
 #include "arayuz/tema.h"
 #include "ekranlar/metinler.h"
+#include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/liste_gorunumu.h"
+#include "ekranlar/ortak/okuma_hatasi.h"
 #include "ekranlar/ortak/secenek.h"
 #include "ekranlar/ortak/veri_tablosu.h"
 #include "hatalar.h"
@@ -256,42 +258,31 @@ void ListelerEkrani::kur() {
     const bool cariler = istek.cariler;
     arkadaOku<Okunan>(
         okuma, [metin, cariler, gun](KesintiOkuma& o) { return oku(o, metin, cariler, gun); },
-        [this, istek = std::move(istek)](Okunan okunan) { koy(istek, std::move(okunan)); });
+        [this, istek](Okunan okunan) { koy(istek, std::move(okunan)); },
+        [this, istek](const QString& ileti) { hataKoy(istek, ileti); });
 }
 
 ListelerEkrani::Okunan ListelerEkrani::oku(KesintiOkuma& okuma, const QString& metin, bool cariler,
                                            const QString& gun) {
+    // Okunamayan liste ya da fiyat ayarı "kayıt yok" ya da "fiyatsız" değildir: hata yukarı
+    // gider, ekran hata hâlini gösterir. Tek bir ürünün okunamayan fiyatı yalnız o satırı
+    // fiyatsız bırakır (urunFiyati).
     Okunan o;
-    try {
-        if (cariler) {
-            o.cariler = okuma.cariAra(metin, ListelerEkraniDurumu::kEnCok);
-            std::stable_sort(o.cariler.begin(), o.cariler.end(),
-                             [](const CariOzeti& a, const CariOzeti& b) {
-                                 if (a.bekliyor != b.bekliyor) return a.bekliyor;
-                                 return turkceKarsilastir(a.ad, b.ad) < 0;
-                             });
-        } else {
-            o.urunler = okuma.urunListesi(metin, ListelerEkraniDurumu::kEnCok);
-            std::stable_sort(o.urunler.begin(), o.urunler.end(),
-                             [](const UrunOzeti& a, const UrunOzeti& b) {
-                                 return turkceKarsilastir(a.ad, b.ad) < 0;
-                             });
-        }
-    } catch (const IptalHatasi&) {
-        throw;  // kesildi: sonuç düşer
-    } catch (const Hata&) {
-        o.cariler.clear();  // okunamayan yerel veri: boş liste
-        o.urunler.clear();
+    if (cariler) {
+        o.cariler = okuma.cariAra(metin, ListelerEkraniDurumu::kEnCok);
+        std::stable_sort(o.cariler.begin(), o.cariler.end(),
+                         [](const CariOzeti& a, const CariOzeti& b) {
+                             if (a.bekliyor != b.bekliyor) return a.bekliyor;
+                             return turkceKarsilastir(a.ad, b.ad) < 0;
+                         });
+    } else {
+        o.urunler = okuma.urunListesi(metin, ListelerEkraniDurumu::kEnCok);
+        std::stable_sort(o.urunler.begin(), o.urunler.end(),
+                         [](const UrunOzeti& a, const UrunOzeti& b) {
+                             return turkceKarsilastir(a.ad, b.ad) < 0;
+                         });
     }
-    if (!o.urunler.empty()) {
-        try {
-            o.fiyatBaglami = okuma.fiyatBaglami(gun);
-        } catch (const IptalHatasi&) {
-            throw;
-        } catch (const Hata&) {
-            o.fiyatBaglami.reset();  // okunamayan ayar ya da liste: ürünler fiyatsız
-        }
-    }
+    if (!o.urunler.empty()) o.fiyatBaglami = okuma.fiyatBaglami(gun);
     return o;
 }
 
@@ -302,7 +293,26 @@ void ListelerEkrani::koy(const Istek& istek, Okunan okunan) {
     cariler_ = std::move(okunan.cariler);
     urunler_ = std::move(okunan.urunler);
     fiyatBaglami_ = std::move(okunan.fiyatBaglami);
-    const bool bos = gosterilenCariler_ ? cariler_.empty() : urunler_.empty();
+    hata_.reset();
+    ustuKur(istek);
+}
+
+void ListelerEkrani::hataKoy(const Istek& istek, const QString& ileti) {
+    simdi_ = istek.simdi;
+    veriSaati_ = istek.veriSaati;
+    gosterilenCariler_ = istek.cariler;
+    cariler_.clear();
+    urunler_.clear();
+    fiyatBaglami_.reset();
+    const bool yeni = hata_ != ileti;
+    hata_ = ileti;
+    ustuKur(istek);
+    if (yeni) duyur(this, OkumaHatasiKutusu::metin(ileti));
+}
+
+void ListelerEkrani::ustuKur(const Istek& istek) {
+    // Okunamayan liste boş sayılmaz: "Gösterilecek kayıt yok." ve "Veriler henüz inmedi." yok.
+    const bool bos = !hata_ && (gosterilenCariler_ ? cariler_.empty() : urunler_.empty());
     if (veriSaati_) {
         saat_->setText(Metinler::itibariyla(*veriSaati_));
     } else if (bos) {
@@ -343,12 +353,37 @@ QWidget* ListelerEkrani::sayfaKur(QWidget* baglam, bool tablo, GorunumDugmesi* d
     l->addWidget(liste_);
     l->addStretch(1);
     tablo_ = nullptr;
+    hataKutusu_ = nullptr;
     satirlariKur();
     return sayfa;
 }
 
 void ListelerEkrani::satirlariKur() {
     if (!liste_ || !listeDuzeni_) return;
+    if (hata_) {
+        // Arama ve seçenekler yerinde kalır (yazılan metin ve odak kaybolmaz); satırların yerinde
+        // okuma hatası.
+        if (hataKutusu_ && hataKutusu_->metin() == OkumaHatasiKutusu::metin(*hata_)) return;
+        while (QLayoutItem* o = listeDuzeni_->takeAt(0)) {
+            if (QWidget* w = o->widget()) kaldirVeSil(w);
+            delete o;
+        }
+        tablo_ = nullptr;
+        kurulanKart_ = 0;
+        auto* kutu = new OkumaHatasiKutusu(
+            *hata_, [this] { yenidenKurIste(); }, liste_);
+        listeDuzeni_->setContentsMargins(16, 0, 16, 0);
+        listeDuzeni_->addWidget(kutu);
+        hataKutusu_ = kutu;
+        return;
+    }
+    if (hataKutusu_) {
+        listeDuzeni_->removeWidget(hataKutusu_);
+        kaldirVeSil(hataKutusu_);
+        hataKutusu_ = nullptr;
+        const bool tabloMu = gorunum_->tablo();
+        listeDuzeni_->setContentsMargins(tabloMu ? 0 : 16, 0, tabloMu ? 0 : 16, 0);
+    }
     const bool tablo = gorunum_->tablo();
     const bool cariler = gosterilenCariler_;
     const auto veriSaati = veriSaati_;

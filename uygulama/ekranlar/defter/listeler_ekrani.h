@@ -28,6 +28,7 @@ class GorunumDugmesi;
 class KesintiOkuma;
 class ListeGorunumu;
 class ListelerEkrani;
+class OkumaHatasiKutusu;
 class Secenek;
 
 // Cari kartının ve tablo satırının konuşulan etiketi.
@@ -125,6 +126,10 @@ class ListelerEkrani : public DefterTabani {
     static Okunan oku(KesintiOkuma& okuma, const QString& metin, bool cariler, const QString& gun);
     // Okunan liste gelince sayfayı kurar.
     void koy(const Istek& istek, Okunan okunan);
+    // Liste okunamadı: üst kısım yerinde, satırların yerinde okuma hatası.
+    void hataKoy(const Istek& istek, const QString& ileti);
+    // Saat, not ve boş liste satırları; ardından satırlar (ya da hata).
+    void ustuKur(const Istek& istek);
     QWidget* sayfaKur(QWidget* baglam, bool tablo, GorunumDugmesi* dugme);
     void satirlariKur();
     // Sıradaki kart dilimini kurar (kurulacak kart kaldıysa).
@@ -162,6 +167,8 @@ class ListelerEkrani : public DefterTabani {
     QPointer<QWidget> liste_;
     QPointer<QVBoxLayout> listeDuzeni_;
     QPointer<VeriTablosuTabani> tablo_;
+    QPointer<OkumaHatasiKutusu> hataKutusu_;
+    std::optional<QString> hata_;  // son okumanın hatası
     QScrollArea* kaydirma_;
     int kurulanKart_ = 0;
     std::vector<CariOzeti> cariler_;

@@ -17,6 +17,8 @@
 #include "arayuz/tema.h"
 #include "ekranlar/kabuk/kabuk_gezinmesi.h"
 #include "ekranlar/metinler.h"
+#include "ekranlar/ortak/duyur.h"
+#include "ekranlar/ortak/okuma_hatasi.h"
 #include "hatalar.h"
 #include "hesap/dec.h"
 #include "kesinti/kesinti_okuma.h"
@@ -543,25 +545,47 @@ void OzetEkrani::kur() {
     // yok" bir an bile gösterilmez); sonraki kurulumlarda eski sayfa sonuç gelene dek kalır.
     const An simdi = g.simdi;
     const bool butceli = g.tur == AlanTuru::kisisel;
+    // Okunamayan veri boş rakam değildir ("Bugün henüz kayıt yok." yanlış olurdu): hata hâli.
     arkadaOku<Okunan>(
         okuma(),
         [simdi, butceli](KesintiOkuma& okuma) {
             Okunan o;
-            try {
-                o.ozet = okuma.cihazOzeti(simdi);
-            } catch (const Hata&) {
-                o.ozet = CihazOzeti{};  // okunamayan yerel veri: rakamlar boş
-            }
-            if (butceli) {
-                try {
-                    o.butce = okuma.butceDurumu(simdi);
-                } catch (const Hata&) {
-                    o.butce.clear();
-                }
-            }
+            o.ozet = okuma.cihazOzeti(simdi);
+            if (butceli) o.butce = okuma.butceDurumu(simdi);
             return o;
         },
-        [this, g = std::move(g)](Okunan o) { sayfayiKur(g, o); });
+        [this, g](Okunan o) { sayfayiKur(g, o); },
+        [this, g](const QString& ileti) { hataKoy(g, ileti); });
+}
+
+void OzetEkrani::hataKoy(const Girdi& g, const QString& ileti) {
+    tur_ = g.tur;
+    kartlar_.clear();
+    Gorunum gorunum{tur_,         {},          std::nullopt, false, {},   false,
+                    std::nullopt, yaziOlcegi_, nullptr,      {},    ileti};
+    if (icerik_ && gorunum_ == gorunum) return;
+    gorunum_ = std::move(gorunum);
+    auto* sayfa = new QWidget;
+    sayfa->setProperty("sayfa", true);  // temanın yüzey rengi
+    auto* l = new QVBoxLayout(sayfa);
+    l->setContentsMargins(16, 16, 16, 16);
+    l->setSpacing(12);
+    auto* baslik = new QLabel(QStringLiteral("Özet"), sayfa);
+    baslikYap(baslik, 1);
+    l->addWidget(baslik);
+    l->addWidget(new OkumaHatasiKutusu(
+        ileti, [this] { yenidenKurIste(); }, sayfa));
+    l->addStretch(1);
+    sayfayiDegistir(sayfa);
+    duyur(this, OkumaHatasiKutusu::metin(ileti));
+}
+
+void OzetEkrani::sayfayiDegistir(QWidget* sayfa) {
+    const int kayma = kaydirma_->verticalScrollBar() ? kaydirma_->verticalScrollBar()->value() : 0;
+    if (QWidget* eski = kaydirma_->takeWidget()) kaldirVeSil(eski);
+    kaydirma_->setWidget(sayfa);
+    icerik_ = sayfa;
+    kaydirma_->verticalScrollBar()->setValue(kayma);
 }
 
 void OzetEkrani::sayfayiKur(const Girdi& g, const Okunan& o) {
@@ -583,7 +607,8 @@ void OzetEkrani::sayfayiKur(const Girdi& g, const Okunan& o) {
                     bosMetni(tur_, ozet),
                     yaziOlcegi_,
                     gezinme.data(),
-                    g.hedefler};
+                    g.hedefler,
+                    std::nullopt};
     if (icerik_ && gorunum_ == gorunum) return;
     gorunum_ = std::move(gorunum);
 
@@ -653,11 +678,7 @@ void OzetEkrani::sayfayiKur(const Girdi& g, const Okunan& o) {
     l->addWidget(izgara);
     l->addStretch(1);
 
-    const int kayma = kaydirma_->verticalScrollBar() ? kaydirma_->verticalScrollBar()->value() : 0;
-    if (QWidget* eski = kaydirma_->takeWidget()) kaldirVeSil(eski);
-    kaydirma_->setWidget(sayfa);
-    icerik_ = sayfa;
-    kaydirma_->verticalScrollBar()->setValue(kayma);
+    sayfayiDegistir(sayfa);
 }
 
 }  // namespace lorbek

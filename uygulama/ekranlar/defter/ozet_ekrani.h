@@ -194,6 +194,10 @@ class OzetEkrani : public DefterTabani {
     void gezinmeyiIzle();
     // Okunanlarla sayfa; gösterilecek her şey son sayfanınkiyle aynıysa kurulmaz.
     void sayfayiKur(const Girdi& g, const Okunan& o);
+    // Okunamadı: başlık ve okuma hatası (ileti, "Yeniden dene").
+    void hataKoy(const Girdi& g, const QString& ileti);
+    // Kaydırılan sayfayı yenisiyle değiştirir (kaydırma yeri korunur).
+    void sayfayiDegistir(QWidget* sayfa);
 
     QPointer<QWidget> icerik_;
     QPointer<KabukGezinmesi> gezinme_;
@@ -214,6 +218,7 @@ class OzetEkrani : public DefterTabani {
         double yaziOlcegi;
         KabukGezinmesi* gezinme;
         QSet<QString> hedefler;
+        std::optional<QString> hata;
         bool operator==(const Gorunum&) const = default;
     };
     std::optional<Gorunum> gorunum_;

@@ -15,9 +15,11 @@
 #include "arayuz/yenileyici.h"
 #include "ekranlar/cari/hizli_cari_formu.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
+#include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
+#include "ekranlar/ortak/kaydet_cubugu.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "ekranlar/ortak/kaydirma_alani.h"
 #include "ekranlar/ortak/korumali_yazma.h"
@@ -35,22 +37,6 @@
 namespace lorbek {
 
 namespace {
-
-QWidget* tahsilatEtiketliAlan(const QString& etiket, QWidget* alan) {
-    auto* kutu = new QWidget;
-    auto* l = new QVBoxLayout(kutu);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(4);
-    auto* e = new QLabel(etiket);
-    e->setTextFormat(Qt::PlainText);
-    e->setProperty("ikincil", true);
-    e->setBuddy(alan);
-    alan->setAccessibleName(etiket);
-    temayiIzle(alan, [alan](const Tema& t) { alan->setMinimumHeight(t.olcu(48)); });
-    l->addWidget(e);
-    l->addWidget(alan);
-    return kutu;
-}
 
 // Formun sekme sırası yerleşim sırasıdır: sonradan kurulan şerit ve cari seçici sıranın sonuna
 // değil yerlerine girer.
@@ -80,8 +66,26 @@ const QString TahsilatEkraniDurumu::kKartUyarisi =
 // --- TahsilatEkraniDurumu ------------------------------------------------------------------
 
 TahsilatEkraniDurumu::TahsilatEkraniDurumu(QWidget* ekran, TaslakYardimcisi* yardimci)
-    : Gozlenebilir(ekran), ekran_(ekran), yardimci_(yardimci) {
+    : Gozlenebilir(ekran),
+      ekran_(ekran),
+      yardimci_(yardimci),
+      akis_(new FormAkisi(ekran, this, [this] { return degerler(); })) {
     yardimci_->dinle(this, [this] { bildir(); });
+}
+
+FormAkisi::Degerler TahsilatEkraniDurumu::degerler() const {
+    QString cari;
+    if (secilenCari_) {
+        cari = secilenCari_->id ? QString::number(*secilenCari_->id)
+                                : secilenCari_->istemciId.value_or(secilenCari_->ad);
+    }
+    const auto hesap = gecerliHesap(hesaplar());
+    return {
+        {kAlanTutar, tutarMetni_},
+        {kAlanCari, cari},
+        {kAlanHesap, hesap ? QString::number(*hesap) : QString()},
+        {QStringLiteral("tur"), tahsilatMi_ ? QStringLiteral("tahsilat") : QStringLiteral("odeme")},
+        {QStringLiteral("aciklama"), aciklama_}};
 }
 
 std::shared_ptr<const TahsilatTaslagi> TahsilatEkraniDurumu::taslak() const {
@@ -128,7 +132,7 @@ bool TahsilatEkraniDurumu::kartUyarisi(const std::vector<HesapOzeti>& hesaplar) 
 }
 
 QString TahsilatEkraniDurumu::taslakTutari(const TahsilatTaslagi& taslak) {
-    return taslak.tutar ? tutarGoster(Dec(*taslak.tutar)) : QString();
+    return taslakTutarMetni(taslak.tutar);
 }
 
 OnayOzeti TahsilatEkraniDurumu::ozet(const std::vector<HesapOzeti>& hesaplar,
@@ -174,6 +178,7 @@ void TahsilatEkraniDurumu::setAciklama(const QString& metin) {
     // Taslağın koyduğu açıklama (ya da taslağın boşalttığı alan) değişirse sesli onay kapanır.
     const auto t = taslak();
     if (t && aciklama_ != t->aciklama.value_or(QString())) yardimci_->degisiklik();
+    bildir();
 }
 
 void TahsilatEkraniDurumu::formDegisti() {
@@ -220,7 +225,8 @@ void TahsilatEkraniDurumu::taslakUygula(const std::shared_ptr<const TahsilatTasl
     hesapId_ = t->hesapId;
     hesapSecildi_ = t->hesapId.has_value();
     hataMetni_.reset();
-    basariMetni_.reset();
+    // Yeni bir giriş: önceki kaydın onayı kalkar (taslak şeritle kaydedilir).
+    akis_->onayiKaldir();
     bildir();
 }
 
@@ -259,27 +265,38 @@ void TahsilatEkraniDurumu::vazgec() {
 
 void TahsilatEkraniDurumu::hata(const QString& metin) {
     hataMetni_ = metin;
-    basariMetni_.reset();
+    // Bir seferde tek ileti: ret düğmenin yanında, alanların iletileri kalkar.
+    akis_->iletileriTemizle();
+    akis_->onayiKaldir();
     bildir();
     duyur(ekran_, metin);
 }
 
 QCoro::Task<bool> TahsilatEkraniDurumu::kaydet() {
     if (kaydediliyor_ || (taslak() && !onaylaniyor_)) co_return false;
+    // Az önce kaydedilip boşalan form doğrulanmaz: çift tıkın ikincisi, ikinci Enter.
+    if (!akis_->kaydetmeyeHazir()) co_return false;
     const auto hesap = gecerliHesap(hesaplar());
 
-    if (alanlariDogrula) alanlariDogrula();
-    std::optional<QString> ileti = tutarHatasi(tutarMetni_);
-    if (!ileti && !secilenCari_) ileti = kCariSecin;
-    if (!ileti && !hesap) ileti = kHesapSecin;
-    if (ileti) {
-        hata(*ileti);
+    // İlk eksik alan, iletisi yanında.
+    std::optional<std::pair<QString, QString>> eksik;
+    if (const auto t = tutarHatasi(tutarMetni_)) {
+        eksik = {kAlanTutar, *t};
+    } else if (!secilenCari_) {
+        eksik = {kAlanCari, kCariSecin};
+    } else if (!hesap) {
+        eksik = {kAlanHesap, kHesapSecin};
+    }
+    if (eksik) {
+        hataMetni_.reset();
+        akis_->ileti(eksik->first, eksik->second);
+        bildir();
         co_return false;
     }
 
     kaydediliyor_ = true;
     hataMetni_.reset();
-    basariMetni_.reset();
+    akis_->iletileriTemizle();
     bildir();
 
     const Dec tutar(*girisTutari(tutarMetni_));
@@ -314,11 +331,12 @@ QCoro::Task<bool> TahsilatEkraniDurumu::kaydet() {
                           QStringLiteral(" kaydedildi. ") +
                           buyukBas(tutarOkunusVeyaGosterim(tutar)) + u'.';
     yardimci_->kapat();
-    basariMetni_ = metin;
     tutarMetni_.clear();
     aciklama_.clear();
     secilenCari_.reset();
     ++cariSurumu_;
+    // Onay, kullanıcı bir şey değiştirene dek; o arada gelen basış yok sayılır.
+    akis_->kaydedildi(metin);
     bildir();
     duyur(ekran_, metin);
     co_return true;
@@ -341,9 +359,10 @@ TahsilatEkrani::TahsilatEkrani(QWidget* ust, TahsilatEkraniAyari ayar)
 
     auto* kok = new QVBoxLayout(this);
     kok->setContentsMargins(0, 0, 0, 0);
+    kok->setSpacing(0);
     auto* kaydirma = kaydirmaAlani();
     kaydirma->setFocusPolicy(Qt::NoFocus);
-    kok->addWidget(kaydirma);
+    kok->addWidget(kaydirma, 1);
 
     auto* form = new QWidget;
     govde_ = new QVBoxLayout(form);
@@ -373,10 +392,16 @@ TahsilatEkrani::TahsilatEkrani(QWidget* ust, TahsilatEkraniAyari ayar)
     turler->addStretch(1);
     govde_->addLayout(turler);
 
-    auto* cariKutusu = new QWidget;
-    cariYeri_ = new QVBoxLayout(cariKutusu);
+    cariKutusu_ = new QWidget;
+    auto* ck = new QVBoxLayout(cariKutusu_);
+    ck->setContentsMargins(0, 0, 0, 0);
+    ck->setSpacing(4);
+    cariYeri_ = new QVBoxLayout;
     cariYeri_->setContentsMargins(0, 0, 0, 0);
-    govde_->addWidget(cariKutusu);
+    ck->addLayout(cariYeri_);
+    cariIletisi_ = new AlanIletisi;
+    ck->addWidget(cariIletisi_);
+    govde_->addWidget(cariKutusu_);
 
     TutarAlani::Ayar ta;
     ta.etiket = QStringLiteral("Tutar");
@@ -384,13 +409,13 @@ TahsilatEkrani::TahsilatEkrani(QWidget* ust, TahsilatEkraniAyari ayar)
     tutar_ = new TutarAlani(ta);
     tutar_->setObjectName(QStringLiteral("tahsilat-tutar"));
     govde_->addWidget(tutar_);
-    durum_->alanlariDogrula = [this] { tutar_->dogrula(); };
 
     hesap_ = new QComboBox;
     hesap_->setPlaceholderText(QStringLiteral("Hesap seçin"));
     hesap_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     hesap_->setMinimumContentsLength(8);
-    govde_->addWidget(tahsilatEtiketliAlan(QStringLiteral("Hesap"), hesap_));
+    hesapAlani_ = new EtiketliAlan(QStringLiteral("Hesap"), hesap_);
+    govde_->addWidget(hesapAlani_);
 
     kartUyarisi_ = new QLabel(TahsilatEkraniDurumu::kKartUyarisi);
     kartUyarisi_->setObjectName(QStringLiteral("kart-uyarisi"));
@@ -400,17 +425,7 @@ TahsilatEkrani::TahsilatEkrani(QWidget* ust, TahsilatEkraniAyari ayar)
 
     aciklama_ = new QLineEdit;
     aciklama_->setObjectName(QStringLiteral("tahsilat-aciklama"));
-    govde_->addWidget(tahsilatEtiketliAlan(QStringLiteral("Açıklama"), aciklama_));
-
-    red_ = new CanliEtiket;
-    red_->setObjectName(QStringLiteral("tahsilat-red"));
-    govde_->addWidget(red_);
-    basari_ = new CanliEtiket;
-    basari_->setObjectName(QStringLiteral("tahsilat-basari"));
-    govde_->addWidget(basari_);
-    kaydet_ = new KaydetDugmesi({QStringLiteral("Tahsilatı kaydet"), [this] { kaydetBaslat(); }});
-    kaydet_->setObjectName(QStringLiteral("tahsilat-kaydet"));
-    govde_->addWidget(kaydet_);
+    govde_->addWidget(new EtiketliAlan(QStringLiteral("Açıklama"), aciklama_));
     govde_->addStretch(1);
 
     auto* sutun = new QWidget;
@@ -422,6 +437,16 @@ TahsilatEkrani::TahsilatEkrani(QWidget* ust, TahsilatEkraniAyari ayar)
     sl->addWidget(govde);
     kaydirma->setWidget(sutun);
 
+    // Kaydet düğmesi, tutar ve formun ret ve onay satırları kaydırılmayan çubukta: formun boyu ne
+    // olursa olsun düğmenin yanında görünür.
+    kaydet_ = new KaydetDugmesi({QStringLiteral("Tahsilatı kaydet"), [this] { kaydetBaslat(); }});
+    kaydet_->setObjectName(QStringLiteral("tahsilat-kaydet"));
+    cubuk_ = new KaydetCubugu(QStringLiteral("tahsilat"), kaydet_);
+    tutarRakami_ = cubuk_->rakamEkle(QStringLiteral("tahsilat-tutar-rakami"));
+    kok->addWidget(cubuk_);
+
+    connect(durum_->akis(), &FormAkisi::alanaGit, this,
+            korumali("tahsilat alanı", [this](const QString& a) { alanaGit(a); }));
     connect(tutar_->alan(), &QLineEdit::textChanged, this,
             korumali("tahsilat tutarı", [this](const QString& m) { durum_->setTutarMetni(m); }));
     connect(aciklama_, &QLineEdit::textChanged, this,
@@ -433,6 +458,7 @@ TahsilatEkrani::TahsilatEkrani(QWidget* ust, TahsilatEkraniAyari ayar)
 
     yenileyici_ = new Yenileyici(this, [this] { guncelle(); });
     yenileyici_->izle(static_cast<Gozlenebilir*>(durum_));
+    yenileyici_->izle(static_cast<Gozlenebilir*>(durum_->akis()));
     guncelle();
 }
 
@@ -496,18 +522,34 @@ void TahsilatEkrani::guncelle() {
         cari_ = new CariSecici(ca);
         cari_->setObjectName(QStringLiteral("cari-%1").arg(cariKusagi_));
         cariYeri_->addWidget(cari_);
+        cariIletisi_->setAlan(cari_);
     } else if (cari_) {
         cari_->setAdaylar(adaylar);
     }
 
-    red_->goster(d.hataMetni().value_or(QString()), true);
-    basari_->goster(d.basariMetni().value_or(QString()));
-    kaydet_->setVisible(!d.taslak());
+    // Doğrulama iletileri alanlarının altında; ret ve onay düğmenin yanında.
+    const FormAkisi& akis = *d.akis();
+    tutar_->setIleti(akis.iletisi(TahsilatEkraniDurumu::kAlanTutar));
+    cariIletisi_->iletiGoster(akis.iletisi(TahsilatEkraniDurumu::kAlanCari));
+    hesapAlani_->ileti()->iletiGoster(akis.iletisi(TahsilatEkraniDurumu::kAlanHesap));
+    cubuk_->satirlar(d.hataMetni(), d.basariMetni());
+    KaydetCubugu::tutarRakami(tutarRakami_, d.tutarMetni());
+    cubuk_->setDugmeGorunur(!d.taslak());
     kaydet_->dugme()->setEtiket(d.tahsilatMi() ? QStringLiteral("Tahsilatı kaydet")
                                                : QStringLiteral("Ödemeyi kaydet"));
     kaydet_->setBasinca(d.kaydediliyor() ? std::function<void()>() : [this] { kaydetBaslat(); });
     seridiKur(hesaplar);
     sekmeSirasiniKur();
+}
+
+void TahsilatEkrani::alanaGit(const QString& alan) {
+    if (alan == TahsilatEkraniDurumu::kAlanTutar) {
+        lorbek::alanaGit(tutar_->alan(), tutar_);
+    } else if (alan == TahsilatEkraniDurumu::kAlanCari) {
+        lorbek::alanaGit(cari_, cariKutusu_);
+    } else if (alan == TahsilatEkraniDurumu::kAlanHesap) {
+        lorbek::alanaGit(hesap_, hesapAlani_);
+    }
 }
 
 void TahsilatEkrani::sekmeSirasiniKur() {

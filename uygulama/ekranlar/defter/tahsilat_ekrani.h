@@ -20,6 +20,7 @@
 
 #include "altyapi/gozlenebilir.h"
 #include "ekranlar/cari/cari_secici.h"
+#include "ekranlar/ortak/form_akisi.h"
 #include "ekranlar/ortak/taslak_yardimcisi.h"
 #include "kesinti/cari_ozeti.h"
 #include "kesinti/cari_secimi.h"
@@ -33,7 +34,9 @@ class QVBoxLayout;
 
 namespace lorbek {
 
-class CanliEtiket;
+class AlanIletisi;
+class EtiketliAlan;
+class KaydetCubugu;
 class KaydetDugmesi;
 class KurulumKapsami;
 class Yenileyici;
@@ -47,6 +50,10 @@ class TahsilatEkraniDurumu : public Gozlenebilir {
     static const QString kCariSecin;
     static const QString kHesapSecin;
     static const QString kKartUyarisi;
+    // Doğrulama iletilerinin alanları (FormAkisi).
+    static inline const QString kAlanTutar = QStringLiteral("tutar");
+    static inline const QString kAlanCari = QStringLiteral("cari");
+    static inline const QString kAlanHesap = QStringLiteral("hesap");
 
     TahsilatEkraniDurumu(QWidget* ekran, TaslakYardimcisi* yardimci);
 
@@ -59,8 +66,11 @@ class TahsilatEkraniDurumu : public Gozlenebilir {
     int cariSurumu() const { return cariSurumu_; }
     bool kaydediliyor() const { return kaydediliyor_; }
     bool onaylaniyor() const { return onaylaniyor_; }
+    // Yazma hizmetinin reddi ve kaydın onayı: kaydet düğmesinin yanında. Doğrulama iletileri
+    // alanlarının yanında (akis()).
     const std::optional<QString>& hataMetni() const { return hataMetni_; }
-    const std::optional<QString>& basariMetni() const { return basariMetni_; }
+    const std::optional<QString>& basariMetni() const { return akis_->onay(); }
+    FormAkisi* akis() const { return akis_; }
 
     std::shared_ptr<const TahsilatTaslagi> taslak() const;
     quint64 taslakSurumu() const { return yardimci_->taslakNo(); }
@@ -98,10 +108,9 @@ class TahsilatEkraniDurumu : public Gozlenebilir {
     QCoro::Task<bool> kaydet();
     void hata(const QString& metin);
 
-    std::function<void()> alanlariDogrula;
-
   private:
     std::shared_ptr<KesintiKurulumu> kurulum() const;
+    FormAkisi::Degerler degerler() const;
 
     QWidget* ekran_;
     TaslakYardimcisi* yardimci_;
@@ -115,7 +124,7 @@ class TahsilatEkraniDurumu : public Gozlenebilir {
     bool kaydediliyor_ = false;
     bool onaylaniyor_ = false;
     std::optional<QString> hataMetni_;
-    std::optional<QString> basariMetni_;
+    FormAkisi* akis_;
 };
 
 struct TahsilatEkraniAyari {
@@ -136,6 +145,7 @@ class TahsilatEkrani : public QWidget {
     Secenek* tahsilatSecenegi() const { return tahsilat_; }
     Secenek* odemeSecenegi() const { return odeme_; }
     KaydetDugmesi* kaydetDugmesi() const { return kaydet_; }
+    KaydetCubugu* kaydetCubugu() const { return cubuk_; }
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -145,6 +155,7 @@ class TahsilatEkrani : public QWidget {
     void seridiKur(const std::vector<HesapOzeti>& hesaplar);
     void kaydetBaslat();
     void sekmeSirasiniKur();
+    void alanaGit(const QString& alan);
 
     TahsilatEkraniAyari ayar_;
     TaslakYardimcisi* yardimci_;
@@ -152,17 +163,20 @@ class TahsilatEkrani : public QWidget {
     QVBoxLayout* govde_;
     Secenek* tahsilat_;
     Secenek* odeme_;
+    QWidget* cariKutusu_;
     QVBoxLayout* cariYeri_;
+    AlanIletisi* cariIletisi_;
     CariSecici* cari_ = nullptr;
     int cariKusagi_ = -1;
     std::vector<CariOzeti> cariAdaylari_;
     TutarAlani* tutar_;
     QComboBox* hesap_;
+    EtiketliAlan* hesapAlani_;
     QLabel* kartUyarisi_;
     QLineEdit* aciklama_;
-    CanliEtiket* red_;
-    CanliEtiket* basari_;
     KaydetDugmesi* kaydet_;
+    KaydetCubugu* cubuk_;
+    QLabel* tutarRakami_;
     Yenileyici* yenileyici_;
     QPointer<KurulumKapsami> kapsam_;
 };

@@ -41,6 +41,7 @@
 #include "ekranlar/kabuk/durum_seridi.h"
 #include "ekranlar/kabuk/kabuk_baglantilari.h"
 #include "ekranlar/kabuk/kabuk_gezinmesi.h"
+#include "ekranlar/kabuk/kisayol_kapani.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
 #include "ekranlar/kabuk/web_yonlendirme.h"
 #include "ekranlar/kabuk/yan_menu.h"
@@ -65,6 +66,8 @@ namespace {
 
 const QString kAlanDegistirilemedi = QStringLiteral("Alan değiştirilemedi. Yeniden deneyin.");
 const QString kFirmaEklenemedi = QStringLiteral("Firma eklenemedi. Yeniden deneyin.");
+const QString kAsistanKapali =
+    QStringLiteral("Sesli asistan kapalı. Ayarlar ekranında \"Sesli asistan\" ile açılır.");
 
 // Yazma hizmeti var ve bağlantı izleyicisi çevrimiçi diyor.
 bool kabukCevrimici(const KesintiKurulumu& k) {
@@ -439,6 +442,7 @@ Kabuk::Kabuk(KabukAyari ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(ayar
     durum_->dinle(this, [this] { yenileyici_->iste(); });
     // Yazı ölçeği değişince panelin yeri (yanında ya da altında) yeniden seçilir.
     temayiIzle(this, [this](const Tema&) { yenileyici_->iste(); });
+    KisayolKapani::kur();
     kisayollariKur();
     kur();
 }
@@ -570,6 +574,7 @@ void Kabuk::bicimKur(KabukBicimi bicim, const QString& anahtar) {
     bicimAnahtari_ = anahtar;
     const bool tam = bicim == KabukBicimi::tam;
     for (QShortcut* s : fKisayollari_) s->setEnabled(tam);
+    if (!tam && asistanKisayolu_) asistanKisayolu_->setEnabled(false);
     if (devam) return;
     if (govde_) {
         seciciOdagiTasi_ = seciciOdagiTasi_ || (secici_ && odakIcinde(secici_));
@@ -732,7 +737,9 @@ void Kabuk::tamKur() {
     sekmeSirasi();
     const bool kisayolAcik = Tercihler::oku(k->metaOku()).kisayolAcik;
     for (QShortcut* s : fKisayollari_) s->setEnabled(kisayolAcik);
-    if (asistanKisayolu_) asistanKisayolu_->setEnabled(d.asistanVar());
+    // Asistan ayarı kapalıyken de tuş kabuğundur: odaktaki düğmeye "boşluk" olarak inmez,
+    // nasıl açılacağını söyler.
+    if (asistanKisayolu_) asistanKisayolu_->setEnabled(static_cast<bool>(ayar_.asistanPaneli));
     seciciOdaginiVer();
 }
 
@@ -974,8 +981,15 @@ void Kabuk::kisayollariKur() {
     asistanKisayolu_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Space), this);
     asistanKisayolu_->setContext(Qt::WidgetWithChildrenShortcut);
     asistanKisayolu_->setEnabled(false);
-    connect(asistanKisayolu_, &QShortcut::activated, this,
-            korumali("asistan kısayolu", [this] { durum_->paneliDegistir(); }));
+    connect(asistanKisayolu_, &QShortcut::activated, this, korumali("asistan kısayolu", [this] {
+                if (durum_->asistanVar()) {
+                    durum_->paneliDegistir();
+                    return;
+                }
+                QWidget* b = durum_->baglam();
+                BildirimCubugu::bildir(b, kAsistanKapali);
+                duyur(b, kAsistanKapali);
+            }));
     auto* kacis = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     kacis->setContext(Qt::WidgetWithChildrenShortcut);
     connect(kacis, &QShortcut::activated, this, korumali("kabuk kaçış", [this] {

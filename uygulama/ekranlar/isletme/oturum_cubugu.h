@@ -1,8 +1,11 @@
 #pragma once
 // Paylaşımlı cihazda oturumdaki kullanıcının çubuğu: kişi simgesi, "Oturumdaki kullanıcı: ..."
-// satırı ve "Kullanıcı değiştir" düğmesi (600 ve üstü genişlikte simge ve yazı, altında yalnız
-// simge). Satır sığmayınca önce "Oturumdaki kullanıcı: " düşer (ad kalır; ekran okuyucu yine
-// tamamını okur), ad da sığmazsa "…" ile kısalır. Durumu yoktur; kabuk her yenilemede kurar.
+// satırı ve "Kullanıcı değiştir" düğmesi (600 ve üstü genişlikte simge ve yazı, altında ya da ad
+// yazılı düğmenin yanında tek satıra sığmadığında yalnız simge; simgeli düğme simge kadar, en az
+// 48'lik hedef). Satır sığmayınca önce "Oturumdaki
+// kullanıcı: " düşer (ad ve rol kalır; ekran okuyucu yine tamamını okur); o da tek satıra
+// sığmazsa (büyük yazı, dar çubuk) ad kısalmaz, iki satıra kırılır: kasadaki kişi adının
+// tamamını görür. Durumu yoktur; kabuk her yenilemede kurar.
 
 #include <QWidget>
 #include <functional>
@@ -24,6 +27,11 @@ class OturumCubugu : public QWidget {
                  std::function<void()> degistir, QWidget* ust = nullptr);
 
     TekSatirEtiket* satir() const { return satir_; }
+    // Ad tek satıra sığmayınca gösterilen kırılan satır (yoksa gizli).
+    QLabel* kirilanSatir() const { return kirilan_; }
+    // Gösterilen satır metni ve kırılıp kırılmadığı.
+    QString gosterilen() const;
+    bool kirik() const;
     EtiketliDugme* degistirDugmesi() const { return dugme_; }
     // Düğmenin yazısı görünüyor mu (çubuk en az 600 genişse).
     bool yazili() const;
@@ -35,10 +43,14 @@ class OturumCubugu : public QWidget {
   private:
     void bicimle();
     void satiriSec();
+    int yaziliDugmeGenisligi() const;
 
     QString uzun_;  // "Oturumdaki kullanıcı: " ve ad
     QString kisa_;  // yalnız ad (ve rol)
+    QWidget* kimlik_;
+    QWidget* simge_;
     TekSatirEtiket* satir_;
+    QLabel* kirilan_;
     EtiketliDugme* dugme_;
     QLabel* dugmeYazisi_;
 };

@@ -213,19 +213,20 @@ ButceKarti::ButceKarti(ButceSatiri satir, QWidget* ust) : QFrame(ust), satir_(st
     if (s.eskiAy) {
         l->addWidget(butceMetni(kYeniAy, QStringLiteral("butce-yeni-ay")));
     } else {
+        // ₺ bölünmez boşlukla tutarına bağlı: dar kartta alt satıra tek başına inmez.
         l->addWidget(butceMetni(QStringLiteral("Harcanan: ") + butceTutari(s.harcanan) +
-                                QStringLiteral(" ₺ / Limit: ") + butceTutari(s.limit) +
-                                QStringLiteral(" ₺ (tahmini)")));
+                                QStringLiteral("\u00a0₺ / Limit: ") + butceTutari(s.limit) +
+                                QStringLiteral("\u00a0₺ (tahmini)")));
         const QString kalan = butceKalani(s);
         if (butceKalaniEksi(s)) {
             const auto k = butceSayisi(kalan);
-            l->addWidget(
-                butceMetni(QStringLiteral("Aşım: ") + tutarGoster(k->abs()) + QStringLiteral(" ₺"),
-                           QStringLiteral("butce-kalan-%1").arg(s.kategoriId)));
+            l->addWidget(butceMetni(
+                QStringLiteral("Aşım: ") + tutarGoster(k->abs()) + QStringLiteral("\u00a0₺"),
+                QStringLiteral("butce-kalan-%1").arg(s.kategoriId)));
         } else {
-            l->addWidget(
-                butceMetni(QStringLiteral("Kalan: ") + butceTutari(kalan) + QStringLiteral(" ₺"),
-                           QStringLiteral("butce-kalan-%1").arg(s.kategoriId)));
+            l->addWidget(butceMetni(
+                QStringLiteral("Kalan: ") + butceTutari(kalan) + QStringLiteral("\u00a0₺"),
+                QStringLiteral("butce-kalan-%1").arg(s.kategoriId)));
         }
         const qint64 yuzde = s.yuzde.value_or(0);
         l->addWidget(butceMetni(QStringLiteral("%") + QString::number(yuzde) +

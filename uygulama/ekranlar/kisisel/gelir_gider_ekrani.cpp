@@ -16,9 +16,11 @@
 #include "arayuz/yenileyici.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
 #include "ekranlar/metinler.h"
+#include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
+#include "ekranlar/ortak/kaydet_cubugu.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "ekranlar/ortak/korumali_yazma.h"
 #include "ekranlar/ortak/okuma_hatasi.h"
@@ -52,13 +54,6 @@ QLabel* gelirGiderMetni(const QString& metin, const QString& anahtar = {}) {
     return e;
 }
 
-QLabel* gelirGiderEtiketi(const QString& metin, QWidget* alan) {
-    auto* e = gelirGiderMetni(metin);
-    e->setProperty("ikincil", true);
-    e->setBuddy(alan);
-    return e;
-}
-
 // Açılır kutunun öğelerini (değiştiyse) yeniler ve seçili öğeyi verir; sinyal yaymaz.
 void gelirGiderSecimi(QComboBox* kutu, QList<std::int64_t>& eskiKimlikler, QStringList& eskiAdlar,
                       const QList<std::int64_t>& kimlikler, const QStringList& adlar,
@@ -78,7 +73,30 @@ void gelirGiderSecimi(QComboBox* kutu, QList<std::int64_t>& eskiKimlikler, QStri
 // --- GelirGiderEkraniDurumu ---------------------------------------------------------------------
 
 GelirGiderEkraniDurumu::GelirGiderEkraniDurumu(QWidget* ekran, KurulumAlici kurulum, Saat saat)
-    : Gozlenebilir(ekran), ekran_(ekran), kurulum_(std::move(kurulum)), saat_(std::move(saat)) {}
+    : Gozlenebilir(ekran),
+      ekran_(ekran),
+      kurulum_(std::move(kurulum)),
+      saat_(std::move(saat)),
+      akis_(new FormAkisi(ekran, this, [this] { return degerler(); })) {}
+
+FormAkisi::Degerler GelirGiderEkraniDurumu::degerler() const {
+    const auto kimlik = [](const std::optional<std::int64_t>& id) {
+        return id ? QString::number(*id) : QString();
+    };
+    std::optional<std::int64_t> hesap;
+    if (const auto k = kurulum_(); k && k->okuma()) {
+        hesap = kullanilanHesap(
+            okuVeya("hesaplar", std::vector<HesapOzeti>(), [&] { return k->okuma()->hesaplar(); }));
+    }
+    return {{kAlanTutar, tutar_},
+            {kAlanKategori, kimlik(kategoriId_)},
+            {kAlanHesap, kimlik(hesap)},
+            {QStringLiteral("tur"), gelirMi_ ? QStringLiteral("gelir") : QStringLiteral("gider")},
+            {QStringLiteral("aciklama"), aciklama_},
+            {kAlanEk, ekDosyasi_
+                          ? ekDosyasi_->uzanti + u':' + QString::number(ekDosyasi_->baytlar.size())
+                          : QString()}};
+}
 
 void GelirGiderEkraniDurumu::setTutar(const QString& metin) {
     if (tutar_ == metin) return;
@@ -160,7 +178,9 @@ std::optional<std::int64_t> GelirGiderEkraniDurumu::kullanilanHesap(
 
 void GelirGiderEkraniDurumu::hata(const QString& metin) {
     hataMetni_ = metin;
-    basariMetni_.reset();
+    // Bir seferde tek ileti: ret düğmenin yanında, alanların iletileri kalkar.
+    akis_->iletileriTemizle();
+    akis_->onayiKaldir();
     bildir();
     duyur(ekran_, metin);
 }
@@ -176,20 +196,22 @@ QCoro::Task<> GelirGiderEkraniDurumu::ekSec(DosyaSecimi dosyaSec) {
         hataMetni = h.mesaj();
     }
     if (bekci.gitti()) co_return;
+    // Dosyanın reddi "Dosya seç"in yanında.
     if (hataMetni) {
-        hata(*hataMetni);
+        akis_->ileti(kAlanEk, *hataMetni);
         co_return;
     }
     // Vazgeçildi ya da bu arada gelire geçildi: gelirde dosya yoktur.
     if (!dosya || gelirMi_) co_return;
     if (dosya->baytlar.size() > EkDeposu::kEnBuyukBoyut) {
-        hata(QStringLiteral("Dosya en çok 10 MB olabilir."));
+        akis_->ileti(kAlanEk, QStringLiteral("Dosya en çok 10 MB olabilir."));
         co_return;
     }
     static const QStringList izinli = {QStringLiteral("jpg"), QStringLiteral("jpeg"),
                                        QStringLiteral("png"), QStringLiteral("pdf")};
     if (!izinli.contains(dosya->uzanti)) {
-        hata(QStringLiteral("Yalnız jpg, jpeg, png ve pdf dosyaları eklenebilir."));
+        akis_->ileti(kAlanEk,
+                     QStringLiteral("Yalnız jpg, jpeg, png ve pdf dosyaları eklenebilir."));
         co_return;
     }
     ekDosyasi_ = std::move(dosya);
@@ -199,21 +221,26 @@ QCoro::Task<> GelirGiderEkraniDurumu::ekSec(DosyaSecimi dosyaSec) {
 
 QCoro::Task<> GelirGiderEkraniDurumu::kaydet() {
     if (kaydediliyor_) co_return;
+    // Az önce kaydedilip boşalan form doğrulanmaz: çift tıkın ikincisi, ikinci Enter.
+    if (!akis_->kaydetmeyeHazir()) co_return;
     const auto k = kurulum_();
     if (!k) co_return;
     const auto hesaplar =
         okuVeya("hesaplar", std::vector<HesapOzeti>(), [&] { return k->okuma()->hesaplar(); });
     const auto hesap = kullanilanHesap(hesaplar);
+    // İlk eksik alan, iletisi yanında.
+    std::optional<std::pair<QString, QString>> eksik;
     if (const auto t = tutarHatasi(tutar_, false, 2)) {
-        hata(*t);
-        co_return;
+        eksik = {kAlanTutar, *t};
+    } else if (!kategoriId_) {
+        eksik = {kAlanKategori, QStringLiteral("Kategori seçin.")};
+    } else if (!hesap) {
+        eksik = {kAlanHesap, QStringLiteral("Hesap seçin.")};
     }
-    if (!kategoriId_) {
-        hata(QStringLiteral("Kategori seçin."));
-        co_return;
-    }
-    if (!hesap) {
-        hata(QStringLiteral("Hesap seçin."));
+    if (eksik) {
+        hataMetni_.reset();
+        akis_->ileti(eksik->first, eksik->second);
+        bildir();
         co_return;
     }
     const std::shared_ptr<KesintiServisi> servis = k->kesintiServisi();
@@ -222,6 +249,8 @@ QCoro::Task<> GelirGiderEkraniDurumu::kaydet() {
         co_return;
     }
     kaydediliyor_ = true;
+    hataMetni_.reset();
+    akis_->iletileriTemizle();
     bildir();
     EkranBekcisi bekci(ekran_);
     const QString tutar = Dec::money(Dec(*girisTutari(tutar_)));
@@ -261,7 +290,8 @@ QCoro::Task<> GelirGiderEkraniDurumu::kaydet() {
             if (ekHatasi) {
                 if (bekci.gitti()) co_return;
                 kaydediliyor_ = false;
-                hata(*ekHatasi);
+                akis_->ileti(kAlanEk, *ekHatasi);
+                bildir();
                 co_return;
             }
         }
@@ -303,11 +333,12 @@ QCoro::Task<> GelirGiderEkraniDurumu::kaydet() {
             }
         }
     }
-    basariMetni_ = metin;
     hataMetni_.reset();
     tutar_.clear();
     aciklama_.clear();
     ekDosyasi_.reset();
+    // Onay, kullanıcı bir şey değiştirene dek; o arada gelen basış yok sayılır.
+    akis_->kaydedildi(metin);
     bildir();
     duyur(ekran_, metin);
 }
@@ -322,6 +353,9 @@ GelirGiderEkrani::GelirGiderEkrani(QWidget* ust, Saat saat)
       yenileyici_(new Yenileyici(this, [this] { yenile(); })) {
     setObjectName(QStringLiteral("gelir-gider"));
     connect(durum_, &GelirGiderEkraniDurumu::degisti, yenileyici_, &Yenileyici::iste);
+    connect(durum_->akis(), &FormAkisi::degisti, yenileyici_, &Yenileyici::iste);
+    connect(durum_->akis(), &FormAkisi::alanaGit, this,
+            korumali("gelir gider alanı", [this](const QString& a) { alanaGit(a); }));
     kur();
 }
 
@@ -332,11 +366,13 @@ std::shared_ptr<KesintiKurulumu> GelirGiderEkrani::kurulum() const {
 void GelirGiderEkrani::kur() {
     auto* dis = new QVBoxLayout(this);
     dis->setContentsMargins(0, 0, 0, 0);
+    dis->setSpacing(0);
     auto* alan = new QScrollArea;
     alan->setObjectName(QStringLiteral("ekran-gelir-gider"));
     alan->setWidgetResizable(true);
     alan->setFrameShape(QFrame::NoFrame);
-    dis->addWidget(alan);
+    alan->setFocusPolicy(Qt::NoFocus);
+    dis->addWidget(alan, 1);
     auto* sayfa = new QWidget;
     sayfa->setProperty("sayfa", true);  // temanın yüzey rengi
     auto* sl = new QVBoxLayout(sayfa);
@@ -376,25 +412,23 @@ void GelirGiderEkrani::kur() {
 
     kategori_ = new QComboBox;
     kategori_->setPlaceholderText(QStringLiteral("Kategori seçin"));
-    kategoriEtiketi_ = gelirGiderEtiketi(QStringLiteral("Gider kategorisi"), kategori_);
+    kategoriAlani_ = new EtiketliAlan(QStringLiteral("Gider kategorisi"), kategori_);
     connect(kategori_, &QComboBox::activated, this, korumali("kategori", [this](int i) {
                 if (i >= 0 && i < kategoriKimlikleri_.size())
                     durum_->kategoriSec(kategoriKimlikleri_[i]);
             }));
-    l->addWidget(kategoriEtiketi_);
-    l->addWidget(kategori_);
+    l->addWidget(kategoriAlani_);
     butce_ = gelirGiderMetni({}, QStringLiteral("gg-butce"));
     butce_->setProperty("ikincil", true);
     l->addWidget(butce_);
 
     hesap_ = new QComboBox;
-    hesap_->setAccessibleName(QStringLiteral("Hesap"));
     hesap_->setPlaceholderText(QStringLiteral("Hesap seçin"));
     connect(hesap_, &QComboBox::activated, this, korumali("hesap", [this](int i) {
                 if (i >= 0 && i < hesapKimlikleri_.size()) durum_->hesapSec(hesapKimlikleri_[i]);
             }));
-    l->addWidget(gelirGiderEtiketi(QStringLiteral("Hesap"), hesap_));
-    l->addWidget(hesap_);
+    hesapAlani_ = new EtiketliAlan(QStringLiteral("Hesap"), hesap_);
+    l->addWidget(hesapAlani_);
     for (QComboBox* k : {kategori_, hesap_}) {
         k->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         k->setMinimumContentsLength(12);
@@ -402,11 +436,9 @@ void GelirGiderEkrani::kur() {
 
     aciklama_ = new QLineEdit;
     aciklama_->setObjectName(QStringLiteral("gg-aciklama"));
-    aciklama_->setAccessibleName(QStringLiteral("Açıklama"));
     connect(aciklama_, &QLineEdit::textChanged, this,
             korumali("açıklama", [this](const QString& m) { durum_->setAciklama(m); }));
-    l->addWidget(gelirGiderEtiketi(QStringLiteral("Açıklama"), aciklama_));
-    l->addWidget(aciklama_);
+    l->addWidget(new EtiketliAlan(QStringLiteral("Açıklama"), aciklama_));
 
     ekKutusu_ = new QWidget;
     auto* el = new QVBoxLayout(ekKutusu_);
@@ -414,33 +446,30 @@ void GelirGiderEkrani::kur() {
     auto* ekBasligi = gelirGiderMetni(QStringLiteral("Fiş fotoğrafı (isteğe bağlı)"));
     baslikYap(ekBasligi, 3);
     el->addWidget(ekBasligi);
-    auto* dosyaSec = new EtiketliDugme(
+    dosyaSec_ = new EtiketliDugme(
         QStringLiteral("Dosya seç"), [this] { korumaliBaslat("fiş seçimi", ekSec()); }, false);
-    dosyaSec->setObjectName(QStringLiteral("gg-dosya-sec"));
-    el->addWidget(dosyaSec, 0, Qt::AlignLeft);
+    dosyaSec_->setObjectName(QStringLiteral("gg-dosya-sec"));
+    el->addWidget(dosyaSec_, 0, Qt::AlignLeft);
+    // Dosyanın reddi düğmenin hemen altında.
+    ekIletisi_ = new AlanIletisi(dosyaSec_);
+    el->addWidget(ekIletisi_);
     ek_ = gelirGiderMetni({}, QStringLiteral("gg-ek"));
     el->addWidget(ek_);
     l->addWidget(ekKutusu_);
 
-    red_ = new CanliEtiket;
-    red_->setObjectName(QStringLiteral("gg-red"));
-    red_->setWordWrap(true);
-    l->addWidget(red_);
-    basari_ = new CanliEtiket;
-    basari_->setObjectName(QStringLiteral("gg-basari"));
-    basari_->setWordWrap(true);
-    l->addWidget(basari_);
+    // Kaydet düğmesi, tutar ve formun ret ve onay satırları kaydırılmayan çubukta: formun boyu ne
+    // olursa olsun düğmenin yanında görünür.
     kaydet_ = new KaydetDugmesi({QStringLiteral("Gideri kaydet"),
                                  [this] { korumaliBaslat("gelir gider kaydı", kaydet()); }});
     kaydet_->setObjectName(QStringLiteral("gg-kaydet"));
-    l->addWidget(kaydet_);
+    cubuk_ = new KaydetCubugu(QStringLiteral("gg"), kaydet_);
+    tutarRakami_ = cubuk_->rakamEkle(QStringLiteral("gg-tutar-rakami"));
+    dis->addWidget(cubuk_);
 
-    temayiIzle(this, [this, sl, l](const Tema& t) {
+    temayiIzle(this, [sl, l](const Tema& t) {
         const int m = t.olcu(16);
         sl->setContentsMargins(m, m, m, m);
         l->setSpacing(t.olcu(8));
-        for (QWidget* w : std::initializer_list<QWidget*>{kategori_, hesap_, aciklama_})
-            w->setMinimumHeight(t.olcu(48));
     });
 }
 
@@ -453,8 +482,6 @@ void GelirGiderEkrani::showEvent(QShowEvent* e) {
 }
 
 QCoro::Task<> GelirGiderEkrani::kaydet() {
-    if (durum_->kaydediliyor()) co_return;
-    tutarAlani_->dogrula();
     auto is = durum_->kaydet();
     co_await is;
 }
@@ -487,8 +514,7 @@ void GelirGiderEkrani::yenile() {
     }
     const QString kategoriAdi =
         gelir ? QStringLiteral("Gelir kategorisi") : QStringLiteral("Gider kategorisi");
-    kategoriEtiketi_->setText(kategoriAdi);
-    kategori_->setAccessibleName(kategoriAdi);
+    kategoriAlani_->setEtiket(kategoriAdi);
     gelirGiderSecimi(kategori_, kategoriKimlikleri_, kategoriAdlari_, kimlikler, adlar,
                      durum_->kategoriId());
     kategori_->setObjectName(
@@ -506,7 +532,7 @@ void GelirGiderEkrani::yenile() {
             } else {
                 auto tl = [](const QString& p) {
                     try {
-                        return tutarGoster(Dec(p)) + QStringLiteral(" ₺");
+                        return tlGoster(Dec(p));
                     } catch (const Hata&) {
                         return p;
                     }
@@ -537,10 +563,28 @@ void GelirGiderEkrani::yenile() {
     ek_->setText(dosya ? Metinler::fisEklendi(dosya->uzanti, dosya->baytlar.size()) : QString());
     ek_->setVisible(dosya.has_value());
 
-    red_->goster(durum_->hataMetni().value_or(QString()), true);
-    basari_->goster(durum_->basariMetni().value_or(QString()));
+    // Doğrulama iletileri alanlarının altında; ret ve onay düğmenin yanında.
+    const FormAkisi& akis = *durum_->akis();
+    tutarAlani_->setIleti(akis.iletisi(GelirGiderEkraniDurumu::kAlanTutar));
+    kategoriAlani_->ileti()->iletiGoster(akis.iletisi(GelirGiderEkraniDurumu::kAlanKategori));
+    hesapAlani_->ileti()->iletiGoster(akis.iletisi(GelirGiderEkraniDurumu::kAlanHesap));
+    ekIletisi_->iletiGoster(gelir ? std::nullopt : akis.iletisi(GelirGiderEkraniDurumu::kAlanEk));
+    cubuk_->satirlar(durum_->hataMetni(), durum_->basariMetni());
+    KaydetCubugu::tutarRakami(tutarRakami_, durum_->tutar());
     kaydet_->dugme()->setEtiket(gelir ? QStringLiteral("Geliri kaydet")
                                       : QStringLiteral("Gideri kaydet"));
+}
+
+void GelirGiderEkrani::alanaGit(const QString& alan) {
+    if (alan == GelirGiderEkraniDurumu::kAlanTutar) {
+        lorbek::alanaGit(tutarAlani_->alan(), tutarAlani_);
+    } else if (alan == GelirGiderEkraniDurumu::kAlanKategori) {
+        lorbek::alanaGit(kategori_, kategoriAlani_);
+    } else if (alan == GelirGiderEkraniDurumu::kAlanHesap) {
+        lorbek::alanaGit(hesap_, hesapAlani_);
+    } else if (alan == GelirGiderEkraniDurumu::kAlanEk) {
+        lorbek::alanaGit(dosyaSec_, ekKutusu_);
+    }
 }
 
 }  // namespace lorbek

@@ -18,6 +18,7 @@
 #include "altyapi/gozlenebilir.h"
 #include "ekranlar/kabuk/kurulum_bagi.h"
 #include "ekranlar/ortak/ek_secici.h"
+#include "ekranlar/ortak/form_akisi.h"
 #include "kesinti/butce.h"
 #include "kesinti/cari_ozeti.h"
 #include "saat.h"
@@ -28,8 +29,10 @@ class QLineEdit;
 
 namespace lorbek {
 
-class CanliEtiket;
+class AlanIletisi;
+class EtiketliAlan;
 class EtiketliDugme;
+class KaydetCubugu;
 class KaydetDugmesi;
 class KesintiKurulumu;
 class Secenek;
@@ -47,6 +50,12 @@ class GelirGiderEkraniDurumu : public Gozlenebilir {
     // ekran: duyuruların bağlamı; kayıt ya da dosya seçimi sürerken giderse sonuç düşer.
     GelirGiderEkraniDurumu(QWidget* ekran, KurulumAlici kurulum, Saat saat);
 
+    // Doğrulama iletilerinin alanları (FormAkisi).
+    static inline const QString kAlanTutar = QStringLiteral("tutar");
+    static inline const QString kAlanKategori = QStringLiteral("kategori");
+    static inline const QString kAlanHesap = QStringLiteral("hesap");
+    static inline const QString kAlanEk = QStringLiteral("ek");
+
     const QString& tutar() const { return tutar_; }
     const QString& aciklama() const { return aciklama_; }
     bool gelirMi() const { return gelirMi_; }
@@ -54,8 +63,11 @@ class GelirGiderEkraniDurumu : public Gozlenebilir {
     const std::optional<std::int64_t>& hesapId() const { return hesapId_; }
     const std::optional<EkDosyasi>& ekDosyasi() const { return ekDosyasi_; }
     bool kaydediliyor() const { return kaydediliyor_; }
+    // Yazma hizmetinin reddi ve kaydın onayı: kaydet düğmesinin yanında. Doğrulama iletileri
+    // alanlarının yanında (akis()).
     const std::optional<QString>& hataMetni() const { return hataMetni_; }
-    const std::optional<QString>& basariMetni() const { return basariMetni_; }
+    const std::optional<QString>& basariMetni() const { return akis_->onay(); }
+    FormAkisi* akis() const { return akis_; }
 
     void setTutar(const QString& metin);
     void setAciklama(const QString& metin);
@@ -85,6 +97,7 @@ class GelirGiderEkraniDurumu : public Gozlenebilir {
     void hata(const QString& metin);
 
   private:
+    FormAkisi::Degerler degerler() const;
     std::optional<ButceSatiri> bugunkuButce(KesintiKurulumu& k, std::int64_t kategori,
                                             An simdi) const;
 
@@ -96,7 +109,8 @@ class GelirGiderEkraniDurumu : public Gozlenebilir {
     std::optional<std::int64_t> kategoriId_, hesapId_;
     std::optional<EkDosyasi> ekDosyasi_;
     bool kaydediliyor_ = false;
-    std::optional<QString> hataMetni_, basariMetni_;
+    std::optional<QString> hataMetni_;
+    FormAkisi* akis_;
 };
 
 class GelirGiderEkrani : public QWidget {
@@ -110,6 +124,7 @@ class GelirGiderEkrani : public QWidget {
     // Formu doğrular (tutar alanının iletisi alanın altında da görünür) ve kaydeder.
     QCoro::Task<> kaydet();
     QCoro::Task<> ekSec();
+    KaydetCubugu* kaydetCubugu() const { return cubuk_; }
     // Hemen yeniden kurar (durum ve kurulum bildirdikçe bir sonraki turda kendiliğinden).
     void yenile();
 
@@ -119,6 +134,7 @@ class GelirGiderEkrani : public QWidget {
   private:
     std::shared_ptr<KesintiKurulumu> kurulum() const;
     void kur();
+    void alanaGit(const QString& alan);
 
     Saat saat_;
     GelirGiderEkraniDurumu* durum_;
@@ -130,16 +146,19 @@ class GelirGiderEkrani : public QWidget {
     Secenek* gider_ = nullptr;
     Secenek* gelir_ = nullptr;
     TutarAlani* tutarAlani_ = nullptr;
-    QLabel* kategoriEtiketi_ = nullptr;
+    EtiketliAlan* kategoriAlani_ = nullptr;
     QComboBox* kategori_ = nullptr;
     QLabel* butce_ = nullptr;
     QComboBox* hesap_ = nullptr;
+    EtiketliAlan* hesapAlani_ = nullptr;
     QLineEdit* aciklama_ = nullptr;
     QWidget* ekKutusu_ = nullptr;
+    EtiketliDugme* dosyaSec_ = nullptr;
+    AlanIletisi* ekIletisi_ = nullptr;
     QLabel* ek_ = nullptr;
-    CanliEtiket* red_ = nullptr;
-    CanliEtiket* basari_ = nullptr;
     KaydetDugmesi* kaydet_ = nullptr;
+    KaydetCubugu* cubuk_ = nullptr;
+    QLabel* tutarRakami_ = nullptr;
     QList<std::int64_t> kategoriKimlikleri_;
     QStringList kategoriAdlari_;
     QList<std::int64_t> hesapKimlikleri_;

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <functional>
 #include <utility>
 
 #include "altyapi/koruma.h"
 #include "kesinti/okuma_degerleri.h"
 
 namespace lorbek {
+
+class CanliEtiket;
 
 // Ekranların okuma kuralı: okuma modelinde beklenmeyen türde saklanmış bir değer
 // (DegerTuruHatasi) ekranı düşürmez. Okuma yedek değeri verir, hata standart hataya raporlanır;
@@ -23,5 +29,29 @@ T okuVeya(const char* yer, T yedek, F&& okuma) {
     }
     return yedek;
 }
+
+// Hata kapanmış veritabanından mı geliyor: firma değişirken ya da hesap kapanırken yürüyen
+// okumanın hatası. Ekran sessiz kalır (yeni okuma modeli kendi okumasını getirir).
+bool kapaliVeritabani(const std::exception_ptr& hata);
+
+// Okunamayan verinin ekranda gösterilen iletisi: Hata'nın kendi Türkçe iletisi, değilse genel
+// bir cümle (ayrıntı raporda).
+QString okumaHatasiMetni(const std::exception_ptr& hata);
+
+// Okuması başarısız olan ekranın hata hâli: hata renginde canlı bölge (kimlik "okuma-hatasi";
+// "Veriler okunamadı." ve hatanın iletisi) ve "Yeniden dene" düğmesi (kimlik
+// "okuma-yeniden-dene"). Gösteren ekran iletiyi ayrıca duyurur.
+class OkumaHatasiKutusu : public QWidget {
+    Q_OBJECT
+  public:
+    OkumaHatasiKutusu(const QString& ileti, std::function<void()> yenidenDene,
+                      QWidget* ust = nullptr);
+    // "Veriler okunamadı. " ve ileti.
+    static QString metin(const QString& ileti);
+    QString metin() const;
+
+  private:
+    CanliEtiket* etiket_;
+};
 
 }  // namespace lorbek

@@ -83,13 +83,33 @@ void OnaySeridi::setAyar(OnaySeridiAyari ayar) {
     durum_->setAyar(std::move(ayar));
 }
 
+QString OnaySeridi::gorunenOzet(const QString& okunus, const std::optional<QString>& dugmeSatiri) {
+    if (!dugmeSatiri) return okunus;
+    // Okunan özetin son cümlesi düğmeye basmayı söyler; kalın satır aynı cümleyi ya da nedeniyle
+    // birlikte yönergeyi zaten söylüyorsa ekranda bir kez. Başka bir neden (seçim gerekirken
+    // tutarın on bin lirayı aşması) özette kalır.
+    static const QString kDugmeyeBasin = QStringLiteral("Onay için ekrandaki düğmeye basın.");
+    for (const QString& son : {*dugmeSatiri, kDugmeyeBasin}) {
+        if (okunus.endsWith(u' ' + son)) return okunus.chopped(son.size() + 1);
+    }
+    return okunus;
+}
+
 void OnaySeridi::guncelle() {
     const OnaySeridiDurumu& d = *durum_;
-    ozet_->setText(d.okunus());
-    ozet_->setAccessibleName(d.okunus());
+    const bool dugmeSatiri = d.ekranOnayiUyarisiVar();
+    const QString ozet = gorunenOzet(
+        d.okunus(), dugmeSatiri ? std::optional<QString>(d.ekranOnayiMetni()) : std::nullopt);
+    ozet_->setText(ozet);
+    ozet_->setAccessibleName(ozet);
     ekranOnayi_->setText(d.ekranOnayiMetni());
-    ekranOnayi_->setVisible(d.ekranOnayiUyarisiVar());
-    uyari_->goster(d.uyari().value_or(QString()));
+    ekranOnayi_->setVisible(dugmeSatiri);
+    // Sesli "onay"ın cevabı kalın satırın ya da özetin söylediğiyse yinelenmez (söylenmiş ya da
+    // duyurulmuştur).
+    QString uyari = d.uyari().value_or(QString());
+    if ((dugmeSatiri && uyari == d.ekranOnayiMetni()) || (!uyari.isEmpty() && ozet.contains(uyari)))
+        uyari.clear();
+    uyari_->goster(uyari);
     if (d.dugmeEtkin() != onayEtkin_) {
         onayEtkin_ = d.dugmeEtkin();
         if (onayEtkin_) {

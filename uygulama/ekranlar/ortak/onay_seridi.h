@@ -5,6 +5,7 @@
 // Ekran her yeni taslak için yeni bir şerit kurar, böylece her taslak yeniden okunur.
 
 #include <QFrame>
+#include <optional>
 
 #include "ses/onay_seridi_durumu.h"
 
@@ -28,6 +29,9 @@ class OnaySeridi : public QFrame {
     // Ekran yeni alanlarla yeniden kurdu (özet, bayraklar, işler, bağlantı).
     void setAyar(OnaySeridiAyari ayar);
     KaydetDugmesi* onayDugmesi() const { return onay_; }
+    // Ekranda gösterilen özet: kalın "düğmeye basın" satırı (verilirse) varken okunuşun onu ya da
+    // genel "düğmeye basın" yönergesini yineleyen son cümlesi atılır.
+    static QString gorunenOzet(const QString& okunus, const std::optional<QString>& dugmeSatiri);
     EtiketliDugme* vazgecDugmesi() const { return vazgec_; }
 
   protected:

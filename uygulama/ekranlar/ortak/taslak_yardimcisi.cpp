@@ -1,15 +1,30 @@
 #include "ekranlar/ortak/taslak_yardimcisi.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 
 #include "altyapi/koruma.h"
+#include "arayuz/canli_etiket.h"
 #include "arayuz/ekran.h"
+#include "arayuz/odak.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/onay_seridi.h"
+#include "hatalar.h"
+#include "hesap/dec.h"
+#include "metin/tutar_metni.h"
 #include "ses/asistan_kanali.h"
 
 namespace lorbek {
+
+QString taslakTutarMetni(const std::optional<QString>& kanonik) {
+    if (!kanonik) return {};
+    try {
+        return tutarGoster(Dec(*kanonik));
+    } catch (const Hata&) {
+        return *kanonik;
+    }
+}
 
 const QString TaslakYardimcisi::kTaslakBirakildi =
     QStringLiteral("Taslak bırakıldı; hiçbir şey kaydedilmedi.");
@@ -122,6 +137,20 @@ OnaySeridi* TaslakYardimcisi::seridiGuncelle(OnaySeridiAyari ayar,
     serit_ = new OnaySeridi(std::move(ayar), nullptr, ayar_.seslendirici);
     seritNo_ = taslakNo_;
     yerlestir(serit_.data());
+    // Yeni taslağın şeridi (onay düğmesiyle) görünür yere kaydırılır: form aşağı kaydırılmışken
+    // gelen taslak görünmeyen bir şeritte beklemesin. Odak formdaysa şeride geçer (odaktaki
+    // denetim görünür kalır; formun aşağısındaki odak şeridi yeniden kaydırıp gizlemez).
+    gorunurYereKaydir(serit_.data());
+    QPointer<OnaySeridi> serit(serit_);
+    QPointer<QWidget> ekran(ekran_);
+    QTimer::singleShot(0, serit_.data(), korumali("taslak şeridi odağı", [ekran, serit] {
+                           QWidget* odak = QApplication::focusWidget();
+                           if (!serit || !ekran || !odak || !ekran->isAncestorOf(odak) ||
+                               serit->isAncestorOf(odak))
+                               return;
+                           if (QWidget* ilk = ilkOdaklanabilir(serit.data()))
+                               ilk->setFocus(Qt::OtherFocusReason);
+                       }));
     if (kanal_) kanal_->setBaglanti(baglanti_);
     return serit_.data();
 }

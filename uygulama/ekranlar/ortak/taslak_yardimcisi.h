@@ -25,6 +25,11 @@
 
 namespace lorbek {
 
+// Taslağın kanonik tutarının (ör. "12000.00") tutar alanındaki biçimi: elle yazılanla aynı
+// gruplama ("12.000,00", "1.250,50"); taslakta tutar yoksa boş metin, okunamayan tutar olduğu
+// gibi (alan onu reddeder).
+QString taslakTutarMetni(const std::optional<QString>& kanonik);
+
 struct TaslakAyari {
     // İlk alım ve bildirimle gelen alım bir sonraki olay turunda (satış ve kayıtlar ekranı).
     bool sonrakiTurda = false;

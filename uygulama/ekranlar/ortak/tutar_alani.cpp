@@ -10,6 +10,7 @@
 #include "arayuz/odak.h"
 #include "arayuz/rakam_alani.h"
 #include "arayuz/tema.h"
+#include "ekranlar/ortak/alan_iletisi.h"
 #include "hesap/dec.h"
 #include "metin/tutar_metni.h"
 
@@ -80,10 +81,7 @@ TutarAlani::TutarAlani(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(
         [](QChar c) { return rakam(c) || c == QLatin1Char('.') || c == QLatin1Char(','); }, 0,
         alan_));
     etiket_->setBuddy(alan_);
-    ileti_ = new QLabel(this);
-    ileti_->setProperty("hata", true);
-    ileti_->setWordWrap(true);
-    ileti_->hide();
+    ileti_ = new AlanIletisi(alan_, this);
     l->addWidget(etiket_);
     l->addWidget(alan_);
     l->addWidget(ileti_);
@@ -91,16 +89,13 @@ TutarAlani::TutarAlani(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(
             korumali("tutar alanı", [this](const QString& yeni) {
                 if (ayar_.degisince) ayar_.degisince(girisTutari(yeni, ayar_.ondalik));
             }));
-    // Programatik metin (taslak, otomatik doldurma) de denetlenir: textChanged.
+    // Programatik metin (taslak, otomatik doldurma) de denetlenir: textChanged. Yeniden
+    // doldurulan alanın doğrulama iletisi eskimiştir.
     connect(alan_, &QLineEdit::textChanged, this,
             korumali("tutar alanı sınırı", [this](const QString& yeni) {
-                const auto ileti = sinirIletisi(yeni);
-                if (ileti) {
-                    iletiGoster(ileti);
-                    canliIleti_ = true;
-                } else if (canliIleti_) {
-                    iletiGoster(std::nullopt);
-                }
+                canli_ = sinirIletisi(yeni);
+                if (!yeni.trimmed().isEmpty()) dogrulama_.reset();
+                iletiyiGoster();
             }));
     connect(alan_, &QLineEdit::returnPressed, this, korumali("tutar alanı", [this] {
                 if (ayar_.gonderince) ayar_.gonderince(alan_->text());
@@ -117,20 +112,28 @@ std::optional<QString> TutarAlani::sinirIletisi(const QString& metin) const {
 
 std::optional<QString> TutarAlani::dogrula() {
     auto ileti = tutarHatasi(alan_->text(), ayar_.sifirOlabilir, ayar_.ondalik);
-    const auto sinir = sinirIletisi(alan_->text());
-    if (!ileti) ileti = sinir;
-    iletiGoster(ileti);
-    // Sınırın iletisi, tutar düzeltilince yazarken kalkar (öteki iletiler sonraki doğrulamaya
-    // dek kalır).
-    canliIleti_ = ileti && ileti == sinir;
+    canli_ = sinirIletisi(alan_->text());
+    if (!ileti) ileti = canli_;
+    // Sınırın iletisi yazarken hesaplanır; doğrulamanınki alan yeniden dolunca kalkar.
+    dogrulama_ = ileti == canli_ ? std::nullopt : ileti;
+    iletiyiGoster();
     return ileti;
 }
 
-void TutarAlani::iletiGoster(const std::optional<QString>& ileti) {
-    canliIleti_ = false;
-    ileti_->setText(ileti.value_or(QString()));
-    ileti_->setVisible(ileti.has_value());
-    alan_->setAccessibleDescription(ileti.value_or(QString()));
+void TutarAlani::setIleti(const std::optional<QString>& ileti) {
+    if (formunki_ == ileti) return;
+    formunki_ = ileti;
+    iletiyiGoster();
+}
+
+std::optional<QString> TutarAlani::ileti() const {
+    return ileti_->ileti();
+}
+
+void TutarAlani::iletiyiGoster() {
+    // Tek ileti: aynı metin iki kez gösterilmez.
+    const std::optional<QString> ileti = canli_ ? canli_ : formunki_ ? formunki_ : dogrulama_;
+    ileti_->iletiGoster(ileti);
     if (alan_->property("hata").toBool() != ileti.has_value()) {
         alan_->setProperty("hata", ileti.has_value());
         stiliYenile(alan_);

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,6 +21,7 @@
 #include "arayuz/gezgin.h"
 #include "arayuz/odak.h"
 #include "arayuz/saran_duzen.h"
+#include "arayuz/tek_satir_etiket.h"
 #include "arayuz/tema.h"
 #include "arayuz/yenileyici.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
@@ -160,9 +163,10 @@ QString iskontoMetni(const IskontoHaritasi& iskonto) {
 }
 
 // Kaydırılan içerik ve onun kapları: boyu değişince (yeni kart, silinen kart) yalnız açılan ya da
-// değişen yer yeniden çizilir; kaplar kendileri bir şey çizmez, kartlar yerlerini kendileri bildirir.
-// Kaydırılan içerik ayrıca sayfanın zeminiyle kendini doldurur (opak): kaydırma mevcut görüntüyü
-// kaydırır, yalnız açılan şerit çizilir (yüz satırlık sepette her okutma listeyi kaydırır).
+// değişen yer yeniden çizilir; kaplar kendileri bir şey çizmez, kartlar yerlerini kendileri
+// bildirir. Kaydırılan içerik ayrıca sayfanın zeminiyle kendini doldurur (opak): kaydırma mevcut
+// görüntüyü kaydırır, yalnız açılan şerit çizilir (yüz satırlık sepette her okutma listeyi
+// kaydırır).
 void sabitIcerik(QWidget* w, bool zeminli = false) {
     w->setAttribute(Qt::WA_StaticContents);
     if (zeminli) {
@@ -205,6 +209,59 @@ class SatisKaydirmasi : public QScrollArea {
         viewport()->setAutoFillBackground(false);
     }
 };
+
+// Üst kısmın (başlık, arama, ileti) alanı. Tek sütunda içeriği kadar yer ister: arama sepetle aynı
+// listede değildir, odaktaki arama ile yeni satır birbirini görünen yerden itmez. İki sütunda sol
+// sütunun tamamını alır.
+class UstKaydirma : public SatisKaydirmasi {
+  public:
+    // Çubuğu yok: düzen üst kısmı sığdırır (sığmayan pencerede odaktaki arama görünür kaydırılır);
+    // arama sonuçlarının kendi çubuğuyla yan yana iki çubuk olmaz.
+    UstKaydirma() { setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); }
+    void icerikBoyunda(bool b) {
+        if (b == icerikBoyu_) return;
+        icerikBoyu_ = b;
+        setSizePolicy(QSizePolicy::Preferred, b ? QSizePolicy::Fixed : QSizePolicy::Preferred);
+        updateGeometry();
+    }
+    QSize sizeHint() const override {
+        QSize s = SatisKaydirmasi::sizeHint();
+        if (icerikBoyu_) s.setHeight(icerikYuksekligi());
+        return s;
+    }
+    QSize minimumSizeHint() const override {
+        return {SatisKaydirmasi::minimumSizeHint().width(), icerikBoyu_ ? icerikYuksekligi() : 1};
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        // İçerik uzayıp kısalınca (ileti, arama sonuçları) alan da.
+        if (icerikBoyu_ && o == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
+        return SatisKaydirmasi::eventFilter(o, e);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        SatisKaydirmasi::resizeEvent(e);
+        if (icerikBoyu_ && icerikYuksekligi() != height()) updateGeometry();
+    }
+
+  private:
+    int icerikYuksekligi() const {
+        const QWidget* w = widget();
+        if (!w) return 0;
+        const int g = std::max(1, width());
+        return w->hasHeightForWidth() ? w->heightForWidth(g) : w->sizeHint().height();
+    }
+    bool icerikBoyu_ = false;
+};
+
+// Satırın ekranda görünen değerleri (tutar dışında: genel iskonto bütün tutarları değiştirir,
+// hiçbir satırı "değişen" yapmaz).
+QString satirImzasi(const SepetKalemi& k) {
+    QString s = k.ad + u'\x1f' + k.miktar + u'\x1f' + k.birim.value_or(QString()) + u'\x1f' +
+                k.birimFiyat + u'\x1f' + k.uyari.value_or(QString()) + u'\x1f';
+    if (k.iskonto) s += QString::fromStdString(k.iskonto->dump());
+    return s;
+}
 
 }  // namespace
 
@@ -404,6 +461,7 @@ void SatisEkraniDurumu::bildir(const QString& metin, bool hata) {
     mesaj_ = metin;
     mesajHata_ = hata;
     bildir();
+    emit iletiVerildi();
     duyur(ekran_.data(), metin);
 }
 
@@ -411,7 +469,19 @@ void SatisEkraniDurumu::toplamla(const QString& metin) {
     mesaj_ = metin;
     mesajHata_ = false;
     bildir();
+    emit iletiVerildi();
     duyur(ekran_.data(), metin + QStringLiteral(" Toplam ") + toplamOkunus() + QStringLiteral("."));
+}
+
+void SatisEkraniDurumu::bulunamadiIletisiniKaldir() {
+    if (mesaj_ == kUrunBulunamadi) iletiyiKaldir();
+}
+
+void SatisEkraniDurumu::iletiyiKaldir() {
+    if (!mesaj_) return;
+    mesaj_.reset();
+    mesajHata_ = false;
+    bildir();
 }
 
 QString SatisEkraniDurumu::toplamOkunus() const {
@@ -589,11 +659,10 @@ SatirKarti::SatirKarti(const SepetKalemi& kalem, const QString& satirTutari, Isl
     ust1->addWidget(sil_, 0, Qt::AlignTop);
     l->addLayout(ust1);
 
+    // Düğmeler dar kartta (dar pencerede büyük yazı) sıkışmaz, alt satıra geçer.
     auto* dugmeler = new QWidget;
     dugmeler->setObjectName(QStringLiteral("satir-dugmeleri"));
-    auto* dl = new QHBoxLayout(dugmeler);
-    dl->setContentsMargins(0, 0, 0, 0);
-    dl->setSpacing(4);
+    auto* dl = new SaranDuzen(4, SaranDuzen::Hiza::bas, dugmeler);
     azalt_ =
         new SatisSimgeDugmesi(SatisSimgesi::eksi, {}, QStringLiteral("satir-azalt"), isler.azaltma);
     artir_ =
@@ -608,7 +677,6 @@ SatirKarti::SatirKarti(const SepetKalemi& kalem, const QString& satirTutari, Isl
     dl->addWidget(artir_);
     dl->addWidget(miktar_);
     dl->addWidget(iskontoDugmesi_);
-    dl->addStretch(1);
     l->addWidget(dugmeler);
     guncelle(kalem, satirTutari);
 }
@@ -673,39 +741,85 @@ void SatirKarti::guncelle(const SepetKalemi& kalem, const QString& satirTutari) 
 
 // --- SatisEkrani -----------------------------------------------------------------------
 
+namespace {
+
+// Ekranın payları: olağan ya da dar (alçak pencerede, iki sütunda).
+struct SatisPaylari {
+    int yan;  // kenarlar
+    int dik;  // üst ve alt
+    int ara;  // alt kısmın aralıkları
+};
+
+SatisPaylari satisPaylari(const Tema& t, bool dar) {
+    return {t.olcu(dar ? 8 : 16), t.olcu(dar ? 4 : 16), t.olcu(dar ? 4 : 8)};
+}
+
+// Üst kısmın (başlık, arama, ileti) aralığı ve tek sütunda sepet listesinin üst payı (en
+// sıkışıkta ince).
+constexpr int kUstAra = 12;
+constexpr int kListeUstPayi = 12;
+constexpr int kIncePay = 4;
+// Boş sepette bir satır kartının boyu (tek satırlık ad, tutar ve düğmeler): ilk satır eklenince
+// düzen değişmesin.
+constexpr int kKartYuksekligi = 112;
+// Aramanın alanı en az bu kadar geniş kalır (barkod ve kısa bir ad okunur); yanında "Ödemeye geç"
+// dururken yer tutucusu ve sonuç satırları da sığacak kadar. Alanın önündeki simge.
+constexpr int kAramaEnAz = 160;
+constexpr int kEnDarAramaEnAz = 200;
+constexpr int kAramaSimgesi = 24;
+
+// Toplamın yazısı: olağanda büyük, darda bir boy küçük (temanın 1. ve 2. başlık boyları).
+QFont toplamYazisi(const QWidget* w, const Tema& t, bool dar) {
+    QFont f = w->font();
+    f.setPixelSize(int(std::lround((dar ? 18 : 22) * t.yaziOlcegi)));
+    f.setBold(true);
+    return f;
+}
+
+int yukseklikIcin(const QWidget* w, int genislik) {
+    const int h = w->hasHeightForWidth() ? w->heightForWidth(genislik) : -1;
+    return std::max(h >= 0 ? h : w->sizeHint().height(), w->minimumHeight());
+}
+
+}  // namespace
+
 SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidget* ust)
     : QWidget(ust) {
     setObjectName(QStringLiteral("ekran-satis"));
     durum_ = new SatisEkraniDurumu(this, std::move(yeniCariAc), std::move(seritAyari));
 
-    // Tek sütunda (sözleşmedeki gibi) kayan liste, altında toplam ve "Ödemeye geç". Alçak
-    // pencerede (büyük yazı, kabuğun çubukları) bir satır kartı arama ve toplamla birlikte
-    // sığmaz: sepet sağda kendi kayan sütununa geçer, arama, ileti, toplam ve düğme solda kalır
-    // (duzeniSec).
-    auto* kok = new QHBoxLayout(this);
-    kok->setContentsMargins(0, 0, 0, 0);
-    kok->setSpacing(0);
-    auto* sol = new QWidget;
-    sol->setObjectName(QStringLiteral("satis-sol"));
-    auto* solDuzeni = new QVBoxLayout(sol);
-    solDuzeni->setContentsMargins(0, 0, 0, 0);
-    solDuzeni->setSpacing(0);
+    // Üç kısım: üst (başlık, arama, ileti), sepet listesi ("Sepet", kartlar, düğmeler) ve alt
+    // (toplam, "Ödemeye geç"); üst ve sepet kendi alanlarında. Tek sütunda alt alta: arama ve
+    // toplam yerinde durur, yalnız sepet kayar, okutulan satır arama odaktayken de görünür.
+    // Alçak pencerede (büyük yazı, kabuğun çubukları) sepet sağda kendi sütununa geçer ya da
+    // paylar daralır (duzeniSec).
+    izgara_ = new QGridLayout(this);
+    izgara_->setContentsMargins(0, 0, 0, 0);
+    izgara_->setSpacing(0);
 
-    auto* kaydirma = new SatisKaydirmasi;
-    kaydirma->setObjectName(QStringLiteral("satis-listesi"));
+    auto* ustAlan = new UstKaydirma;
+    ustAlan->setObjectName(QStringLiteral("satis-ust"));
+    ustKaydirma_ = ustAlan;
     auto* icerik = new QWidget;
-    auto* l = new SepetKabiDuzeni(icerik, true);
-    icerikDuzeni_ = l;
-    l->setSpacing(12);
+    icerikDuzeni_ = new SepetKabiDuzeni(icerik, true);
+    icerikDuzeni_->setSpacing(0);
 
     ustKisim_ = new QWidget;
     sabitIcerik(ustKisim_);
     auto* ul = new QVBoxLayout(ustKisim_);
+    ustDuzeni_ = ul;
     ul->setContentsMargins(0, 0, 0, 0);
-    ul->setSpacing(12);
+    ul->setSpacing(kUstAra);
+    // Başlık ve arama (en sıkışık düzende "Ödemeye geç" de) bir ızgarada.
+    auto* aramaSatiri = new QWidget;
+    aramaSatiri->setObjectName(QStringLiteral("satis-arama-satiri"));
+    aramaIzgara_ = new QGridLayout(aramaSatiri);
+    aramaIzgara_->setContentsMargins(0, 0, 0, 0);
+    aramaIzgara_->setHorizontalSpacing(kUstAra);
+    aramaIzgara_->setVerticalSpacing(kUstAra);
+    ul->addWidget(aramaSatiri);
     baslik_ = satisEtiketi(QStringLiteral("Satış"));
     baslikYap(baslik_, 1);
-    ul->addWidget(baslik_);
 
     QPointer<SatisEkraniDurumu> durum = durum_;
     arama_ = new UrunArama(
@@ -714,17 +828,39 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
             if (durum) korumaliBaslat("ürün seçimi", durum->urunSecildi(s));
         },
         [durum](const QString&) {
-            if (durum) durum->bildir(QStringLiteral("Ürün bulunamadı"), true);
+            if (durum) durum->bildir(kUrunBulunamadi, true);
         });
-    ul->addWidget(arama_);
-    // Arama sonuçları açılınca dar sol sütuna sığmıyorsa sepet sütunu o sırada çekilir.
+    // Son ileti kazanır: aramada bir tuş ya da yeni eşleşmeler Enter'ın "Ürün bulunamadı"sını,
+    // aramanın kendi "Ürün bulunamadı"sı (ya da okuma hatası) eski iletiyi ("… sepete eklendi.")
+    // kaldırır; ekranın yeni iletisi (eklenen satır) aramanınkini.
+    UrunAramaDurumu* aramaDurumu = arama_->durum();
+    connect(aramaDurumu, &UrunAramaDurumu::yazildi, durum_, korumali("ürün arama", [durum] {
+                if (durum) durum->bulunamadiIletisiniKaldir();
+            }));
+    connect(aramaDurumu, &UrunAramaDurumu::sonucGosterildi, durum_,
+            korumali("ürün arama", [durum](bool eslesmeVar) {
+                if (!durum) return;
+                if (eslesmeVar) {
+                    durum->bulunamadiIletisiniKaldir();
+                } else {
+                    durum->iletiyiKaldir();
+                }
+            }));
+    connect(durum_, &SatisEkraniDurumu::iletiVerildi, aramaDurumu,
+            korumali("ürün arama", [aramaDurumu] { aramaDurumu->bulunamadiyiKaldir(); }));
+    // Arama sonuçları açılınca sepete yer kalacak kadar uzar (aramaSonuclariniSinirla).
     aramaSonuclari_ = arama_->findChild<QScrollArea*>(QStringLiteral("urun-arama-sonuclari"));
     if (aramaSonuclari_) aramaSonuclari_->installEventFilter(this);
 
     mesaj_ = new CanliEtiket;
     mesaj_->setObjectName(QStringLiteral("satis-durum"));
+    // En sıkışık düzende ileti tek satıra kısaltılır: genişlik değişince yeniden.
+    mesaj_->installEventFilter(this);
     ul->addWidget(mesaj_);
-    l->addWidget(ustKisim_);
+    icerikDuzeni_->addWidget(ustKisim_);
+    icerikDuzeni_->addStretch(1);
+    ustAlan->setWidget(icerik);
+    sabitIcerik(icerik, true);
 
     sepetKisim_ = new QWidget;
     sabitIcerik(sepetKisim_);
@@ -767,23 +903,31 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     genelIskonto_->setObjectName(QStringLiteral("genel-iskonto"));
     dugmeler->addWidget(genelIskonto_);
     sl->addWidget(dugmeKutusu);
-    l->addWidget(sepetKisim_);
-    l->addStretch(1);
-    kaydirma->setWidget(icerik);
-    sabitIcerik(icerik, true);
+
+    sepetKaydirma_ = new SatisKaydirmasi;
+    sepetKaydirma_->setObjectName(QStringLiteral("satis-listesi"));
+    auto* sepetIcerik = new QWidget;
+    sepetIcerikDuzeni_ = new SepetKabiDuzeni(sepetIcerik, true);
+    sepetIcerikDuzeni_->addWidget(sepetKisim_);
+    sepetIcerikDuzeni_->addStretch(1);
+    sepetKaydirma_->setWidget(sepetIcerik);
+    sabitIcerik(sepetIcerik, true);
     // Alçak sütunda alan kalanı alır (kendi en az boyu toplamı ve düğmeyi aşağı itmesin).
-    kaydirma->setMinimumHeight(1);
-    solDuzeni->addWidget(kaydirma, 1);
+    sepetKaydirma_->setMinimumHeight(1);
+    // Görünen yer ya da liste boy değiştirince (yeni kart, uzayan ileti) ilgili satır yeniden
+    // görünür kaydırılır.
+    sepetKaydirma_->viewport()->installEventFilter(this);
+    sepetIcerik->installEventFilter(this);
 
     auto* alt = new QWidget;
     alt_ = alt;
     alt->setObjectName(QStringLiteral("satis-alt"));
     auto* al = new QVBoxLayout(alt);
-    auto* ayirici = new QFrame;
-    ayirici->setFrameShape(QFrame::HLine);
-    ayirici->setFrameShadow(QFrame::Plain);
-    al->addWidget(ayirici);
-    // Toplam ve düğme alt alta; alçak tek sütunda yer varsa yan yana (liste yer kazansın).
+    altAyirici_ = new QFrame;
+    altAyirici_->setFrameShape(QFrame::HLine);
+    altAyirici_->setFrameShadow(QFrame::Plain);
+    al->addWidget(altAyirici_);
+    // Toplam ve düğme alt alta; alçak pencerede yer varsa yan yana (liste yer kazansın).
     auto* toplamVeDugme = new QWidget;
     toplamDuzeni_ = new QBoxLayout(QBoxLayout::TopToBottom, toplamVeDugme);
     toplamDuzeni_->setContentsMargins(0, 0, 0, 0);
@@ -799,30 +943,16 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     odemeyeGec_->setObjectName(QStringLiteral("odemeye-gec"));
     toplamDuzeni_->addWidget(odemeyeGec_);
     al->addWidget(toplamVeDugme);
-    temayiIzle(alt, [this](const Tema& t) { paylariKur(t); });
-    solDuzeni->addWidget(alt);
-    kok->addWidget(sol, 2);
 
-    // İki sütunda sepetin kendi kayan sütunu (sepet kısmı oraya taşınır).
     ayiriciDikey_ = new QFrame;
     ayiriciDikey_->setFrameShape(QFrame::VLine);
     ayiriciDikey_->setFrameShadow(QFrame::Plain);
     ayiriciDikey_->hide();
-    kok->addWidget(ayiriciDikey_);
-    sepetKaydirma_ = new SatisKaydirmasi;
-    sepetKaydirma_->setObjectName(QStringLiteral("satis-sepeti"));
-    auto* sepetIcerik = new QWidget;
-    sepetIcerikDuzeni_ = new SepetKabiDuzeni(sepetIcerik, true);
-    temayiIzle(sepetIcerik, [this](const Tema& t) {
-        const int m = t.olcu(8);
-        sepetIcerikDuzeni_->setContentsMargins(m, m, m, m);
+    izgaraKur();
+    temayiIzle(this, [this](const Tema& t) {
+        paylariKur(t);
+        duzeniPlanla();
     });
-    sepetIcerikDuzeni_->addStretch(1);
-    sepetKaydirma_->setWidget(sepetIcerik);
-    sabitIcerik(sepetIcerik, true);
-    sepetKaydirma_->hide();
-    kok->addWidget(sepetKaydirma_, 3);
-    temayiIzle(this, [this](const Tema&) { duzeniPlanla(); });
 
     connect(durum_, &SatisEkraniDurumu::aramayaDon, this, korumali("satış araması odağı", [this] {
                 if (isVisible()) arama_->alan()->setFocus(Qt::OtherFocusReason);
@@ -832,39 +962,207 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     yenile();
 }
 
+SatirKarti* SatisEkrani::ilgiliKart() const {
+    if (ilgiliNo_ == 0) return nullptr;
+    for (SatirKarti* k : kartlar_)
+        if (k->no() == ilgiliNo_) return k;
+    return nullptr;
+}
+
+void SatisEkrani::izgaraKur() {
+    // Tek sütun: üst, sepet, alt alt alta. İki sütun: solda üst ve altında "Ödemeye geç", sağda
+    // sepet ve altında toplam (satır toplamın üstünde). En sıkışıkta "Ödemeye geç" aramanın
+    // yanında, altta yalnız toplam.
+    const bool iki = duzen_ == Duzen::iki;
+    QPointer<QWidget> odak = QApplication::focusWidget();
+    for (QWidget* w : {static_cast<QWidget*>(ustKaydirma_), static_cast<QWidget*>(sepetKaydirma_),
+                       alt_, static_cast<QWidget*>(ayiriciDikey_)})
+        izgara_->removeWidget(w);
+    if (iki) {
+        izgara_->addWidget(ustKaydirma_, 0, 0, 3, 1);
+        izgara_->addWidget(ayiriciDikey_, 0, 1, 3, 1);
+        izgara_->addWidget(sepetKaydirma_, 0, 2, 2, 1);
+        izgara_->addWidget(alt_, 2, 2);
+    } else {
+        izgara_->addWidget(ustKaydirma_, 0, 0);
+        izgara_->addWidget(sepetKaydirma_, 1, 0);
+        izgara_->addWidget(alt_, 2, 0);
+    }
+    izgara_->setRowStretch(1, 1);
+    izgara_->setColumnStretch(0, iki ? 0 : 1);
+    izgara_->setColumnStretch(2, iki ? 1 : 0);
+    ayiriciDikey_->setVisible(iki);
+    static_cast<UstKaydirma*>(ustKaydirma_)->icerikBoyunda(!iki);
+
+    // "Ödemeye geç": toplamın altında (yanında), iki sütunda üst kısmın sonunda, en sıkışıkta
+    // aramanın yanında.
+    toplamDuzeni_->removeWidget(odemeyeGec_);
+    ustDuzeni_->removeWidget(odemeyeGec_);
+    aramaIzgara_->removeWidget(odemeyeGec_);
+    if (iki)
+        ustDuzeni_->addWidget(odemeyeGec_);
+    else if (duzen_ == Duzen::enDar)
+        aramaIzgara_->addWidget(odemeyeGec_, 0, 2, Qt::AlignTop);
+    else
+        toplamDuzeni_->addWidget(odemeyeGec_);
+    odemeyeGec_->show();
+    ustuKur();
+    // Taşınan düğmenin odağı taşınınca düşer: geri verilir.
+    if (odak && !odak->hasFocus() && odak->isVisible()) odak->setFocus(Qt::OtherFocusReason);
+}
+
+void SatisEkrani::ustuKur() {
+    // Kısa üst kısımda başlık aramanın önünde (sığmazsa gizli; kabuğun gezinmesi satışı gösterir)
+    // ve ileti tek satır; yoksa başlık aramanın üstünde.
+    aramaIzgara_->removeWidget(baslik_);
+    aramaIzgara_->removeWidget(arama_);
+    if (kisaUst_) {
+        aramaIzgara_->addWidget(baslik_, 0, 0, Qt::AlignVCenter);
+        aramaIzgara_->addWidget(arama_, 0, 1);
+        aramaIzgara_->setColumnStretch(1, 1);
+    } else {
+        aramaIzgara_->addWidget(baslik_, 0, 0, 1, 3);
+        aramaIzgara_->addWidget(arama_, 1, 0, 1, 3);
+        aramaIzgara_->setColumnStretch(1, 0);
+    }
+    baslik_->setVisible(!kisaUst_ || baslikYanindaSigar());
+    iletiyiKisalt();
+}
+
+int SatisEkrani::solGenislik() const {
+    // İki sütunda sepet genişliğin beşte üçünü (en az kendi genişliğini) alır.
+    const int sepet = std::max(sepetSutunuGenisligi(), int(std::lround((width() - 1) * 0.6)));
+    return width() - sepet - 1;
+}
+
+int SatisEkrani::sutunGenisligi(Duzen d) const {
+    return d == Duzen::iki ? solGenislik() : width();
+}
+
+bool SatisEkrani::baslikYanindaSigar() const {
+    const Tema t = Tema::of(this);
+    const int baslik = QFontMetrics(baslik_->font()).horizontalAdvance(baslik_->text()) + 2;
+    const int dugme = duzen_ == Duzen::enDar ? odemeyeGec_->sizeHint().width() + kUstAra : 0;
+    return sutunGenisligi(duzen_) >= 2 * satisPaylari(t, true).yan + baslik + kUstAra +
+                                         arama_->minimumSizeHint().width() + t.olcu(kAramaEnAz) +
+                                         dugme;
+}
+
 void SatisEkrani::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     koru("satış düzeni", [this] { duzeniSec(); });
 }
 
-bool SatisEkrani::tekSutunSigar() const {
+int SatisEkrani::ustYuksekligi(int genislik, Duzen d, bool kisa, bool ileti) const {
+    // Başlık, aramanın alanı (sonuçlar hariç: onlar kalan yere sığdırılır), ileti (yokken de bir
+    // satırlık yer: belirip kaybolunca düzen değişmesin; kısa üstte tek satır), iki sütunda
+    // "Ödemeye geç" ve paylar. Kısa üstte başlık aramanın önünde ya da gizli.
     const Tema t = Tema::of(this);
-    // Tek sütunda kayan listeye başlık, arama, "Sepet" ve bir satır kartı (en sık boyu: ad,
-    // tutar ve düğmeler) sığmalı; toplam ve düğme altta. Ölçüler sütun sayısından bağımsız
-    // alınır (iki sütunda toplam küçük yazılır, paylar daralır): düzen gidip gelmesin. İletiye
-    // de bakılmaz: belirip kaybolunca düzen değişmesin.
-    constexpr int kKartYuksekligi = 112;
-    const int bosluk = 12;
-    const int tekSutun = t.olcu(16) * 2 + baslik_->sizeHint().height() + bosluk +
-                         arama_->sizeHint().height() + bosluk + sepetBasligi_->sizeHint().height() +
-                         bosluk + t.olcu(kKartYuksekligi);
-    QFont toplamYazisi = font();
-    toplamYazisi.setPixelSize(int(std::lround(22 * t.yaziOlcegi)));
-    toplamYazisi.setBold(true);
-    const int altYukseklik = t.olcu(8) + 1 + t.olcu(8) + QFontMetrics(toplamYazisi).height() +
-                             t.olcu(8) + odemeyeGec_->sizeHint().height() + t.olcu(16);
-    return height() >= tekSutun + altYukseklik;
+    const SatisPaylari p = satisPaylari(t, d != Duzen::tek);
+    const int ic = std::max(1, genislik - 2 * p.yan);
+    int arama = yukseklikIcin(arama_, ic);
+    if (sonuclarAcik()) {
+        const int sonuclar =
+            std::clamp(std::max(aramaSonuclari_->sizeHint().height(),
+                                aramaSonuclari_->minimumSizeHint().height()),
+                       aramaSonuclari_->minimumHeight(), aramaSonuclari_->maximumHeight());
+        arama -= sonuclar + arama_->layout()->spacing();
+    }
+    const int dugme = std::max(odemeyeGec_->sizeHint().height(), odemeyeGec_->minimumHeight());
+    const QMargins m = mesaj_->contentsMargins();
+    const int tekSatir = mesaj_->fontMetrics().lineSpacing() + m.top() + m.bottom();
+    int h = p.dik;
+    if (kisa) {
+        h += d == Duzen::enDar ? std::max(arama, dugme) : arama;
+        if (ileti) h += kUstAra + tekSatir;
+    } else {
+        // İletinin tam metni (etiket o an kısaltılmış olabilir).
+        const int satirlar =
+            mesaj_->fontMetrics()
+                .boundingRect(QRect(0, 0, std::max(1, ic - m.left() - m.right()), QWIDGETSIZE_MAX),
+                              Qt::TextWordWrap, mesajMetni_)
+                .height();
+        const int iletiBoyu = std::max(tekSatir, satirlar + m.top() + m.bottom());
+        h += yukseklikIcin(baslik_, ic) + kUstAra + arama;
+        if (ileti) h += kUstAra + iletiBoyu;
+    }
+    if (d == Duzen::iki) h += kUstAra + dugme + p.dik;
+    return h;
 }
 
-bool SatisEkrani::ikiSutunGerekir() const {
-    if (tekSutunSigar()) return false;
+int SatisEkrani::altYuksekligi(int genislik, Duzen d) const {
+    // Ayırıcı, toplam ve (tek sütunda) "Ödemeye geç", paylarıyla.
+    const Tema t = Tema::of(this);
+    const bool dar = d != Duzen::tek;
+    const SatisPaylari p = satisPaylari(t, dar);
+    const QMargins m = toplam_->contentsMargins();
+    const int toplam =
+        QFontMetrics(toplamYazisi(this, t, dar)).lineSpacing() + m.top() + m.bottom();
+    const int dugme = std::max(odemeyeGec_->sizeHint().height(), odemeyeGec_->minimumHeight());
+    int icerik = toplam + p.ara + dugme;
+    if (d == Duzen::iki || d == Duzen::enDar)
+        icerik = toplam;  // düğme üst kısımda
+    else if (dar && toplamYanYanaSigar(genislik))
+        icerik = std::max(toplam, dugme);
+    return (dar ? 0 : t.olcu(8)) + altAyirici_->sizeHint().height() + altAra(t, d) + icerik + p.dik;
+}
+
+bool SatisEkrani::toplamYanYanaSigar(int genislik) const {
+    const Tema t = Tema::of(this);
+    const SatisPaylari p = satisPaylari(t, true);
+    const QMargins m = toplam_->contentsMargins();
+    const int toplam =
+        QFontMetrics(toplamYazisi(this, t, true)).horizontalAdvance(toplam_->text()) + m.left() +
+        m.right() + 2;
+    return genislik >= toplam + t.olcu(8) + odemeyeGec_->sizeHint().width() + 2 * p.yan;
+}
+
+int SatisEkrani::kartYuksekligi(int kartGenisligi) const {
+    // En uzun kart: hangisi okutulursa okutulsun bütünüyle görünmeli.
+    int h = Tema::of(this).olcu(kKartYuksekligi);
+    for (SatirKarti* k : kartlar_) h = std::max(h, yukseklikIcin(k, kartGenisligi));
+    return h;
+}
+
+int SatisEkrani::tekSutunKartGenisligi(Duzen d) const {
+    const int cubuk = sepetKaydirma_->verticalScrollBar()->sizeHint().width();
+    return std::max(1, width() - 2 * satisPaylari(Tema::of(this), d != Duzen::tek).yan - cubuk);
+}
+
+int SatisEkrani::altAra(const Tema& t, Duzen d) {
+    // Ayırıcıyla toplamın arası; yalnız toplam kalınca (düğme üstte) ince: alçak sütunda kart
+    // sığsın.
+    if (d == Duzen::iki || d == Duzen::enDar) return t.olcu(2);
+    return satisPaylari(t, d != Duzen::tek).ara;
+}
+
+int SatisEkrani::listeUstPayi(Duzen d) {
+    return d == Duzen::enDar ? kIncePay : kListeUstPayi;
+}
+
+bool SatisEkrani::tekSutunSigar(Duzen d, bool kisa) const {
+    // Tek sütunda üst kısım, en uzun satır kartı ve alt kısım alt alta sığmalı.
+    const int gereken = ustYuksekligi(width(), d, kisa, true) + listeUstPayi(d) +
+                        kartYuksekligi(tekSutunKartGenisligi(d)) + altYuksekligi(width(), d);
+    return height() >= gereken;
+}
+
+bool SatisEkrani::enDarOlur() const {
+    // "Ödemeye geç" aramanın yanına ancak arama alanı (simgesiyle) rahat kalırsa: barkod, aranan ad
+    // ve yer tutucu okunur, sonuç satırları sığar.
+    const Tema t = Tema::of(this);
+    const int arama =
+        width() - 2 * satisPaylari(t, true).yan - kUstAra - odemeyeGec_->sizeHint().width();
+    return arama >= t.olcu(kAramaSimgesi) + arama_->layout()->spacing() + t.olcu(kEnDarAramaEnAz);
+}
+
+bool SatisEkrani::ikiSutunSigar() const {
     const Tema t = Tema::of(this);
     // İki sütun ancak ikisi de sığarsa: sağda sepetin (kartın düğme satırı), solda arama ve
     // düğmenin en azı.
-    const int cubuk = sepetKaydirma_->verticalScrollBar()->sizeHint().width();
     const int sol = std::max({arama_->minimumSizeHint().width(),
-                              odemeyeGec_->minimumSizeHint().width(), t.olcu(160)}) +
-                    2 * t.olcu(8) + cubuk;
+                              odemeyeGec_->minimumSizeHint().width(), t.olcu(kAramaEnAz)}) +
+                    2 * t.olcu(8);
     return width() >= sepetSutunuGenisligi() + sol + 1;
 }
 
@@ -895,27 +1193,68 @@ int SatisEkrani::sepetSutunuGenisligi() const {
 }
 
 bool SatisEkrani::eventFilter(QObject* o, QEvent* e) {
-    // Sonuç satırları bu turda kuruluyor: genişlikleri sonra bellidir.
-    if (o == aramaSonuclari_ && (e->type() == QEvent::Show || e->type() == QEvent::Hide))
+    if (o == aramaSonuclari_ && (e->type() == QEvent::Show || e->type() == QEvent::Hide)) {
+        // Sonuç satırları bu turda kuruluyor: boyları sonra bellidir.
+        koru("satış iletisi", [this] { iletiyiKisalt(); });
         duzeniPlanla();
+    } else if (e->type() == QEvent::Resize && sepetKaydirma_ &&
+               (o == sepetKaydirma_->viewport() || o == sepetKaydirma_->widget())) {
+        ilgiliSatiriPlanla();
+    } else if (o == mesaj_ && e->type() == QEvent::Resize && kisaUst_) {
+        koru("satış iletisi", [this] { iletiyiKisalt(); });
+    }
     return QWidget::eventFilter(o, e);
 }
 
+bool SatisEkrani::sonuclarAcik() const {
+    return aramaSonuclari_ && aramaSonuclari_->isVisibleTo(arama_);
+}
+
+bool SatisEkrani::iletiGorunur() const {
+    return !mesajMetni_.isEmpty() && !sonuclarAcik() && !(sigmiyor_ && !mesaj_->hata());
+}
+
+void SatisEkrani::iletiyiKisalt() {
+    // Kısa üst kısımda ileti tek satırdır: sığmayan sonu "…" ile kısaltılır (tamamı ipucunda;
+    // duyurulan ve erişilebilir ad her zaman tam metin). Arama sonuçları açıkken (kasiyer yeni
+    // ürün arıyor) iletinin yeri sonuçlarındır: sepet ve toplam görünür kalsın; hiçbir düzene
+    // sığmayan pencerede yalnız hata iletisi görünür.
+    mesaj_->setVisible(iletiGorunur());
+    if (mesaj_->wordWrap() == kisaUst_) {
+        mesaj_->setWordWrap(!kisaUst_);
+        // Kısaltılan ileti düzeni genişletmesin.
+        mesaj_->setMinimumWidth(kisaUst_ ? 1 : 0);
+    }
+    const QString metin =
+        kisaUst_ ? kisalt(mesaj_->fontMetrics(), mesajMetni_, mesaj_->contentsRect().width())
+                 : mesajMetni_;
+    if (mesaj_->text() != metin) mesaj_->setText(metin);
+    mesaj_->setToolTip(metin != mesajMetni_ ? mesajMetni_ : QString());
+}
+
 void SatisEkrani::paylariKur(const Tema& t) {
-    // Alçak pencerede (iki sütunda sol sütun da) paylar dar, toplam bir boy küçük yazılır:
-    // arama, toplam ve düğme sığsın.
-    const bool dar = ikiSutun_ || sikisik_;
+    // Alçak pencerede (iki sütunda da) paylar dar, toplam bir boy küçük yazılır: arama, toplam ve
+    // düğme sığsın.
+    const bool dar = duzen_ != Duzen::tek;
+    const bool iki = duzen_ == Duzen::iki;
     if (toplam_->property("baslik").toInt() != (dar ? 2 : 1)) {
         toplam_->setProperty("baslik", dar ? 2 : 1);
         stiliYenile(toplam_);
     }
-    const int yan = t.olcu(dar ? 8 : 16), dik = t.olcu(dar ? 4 : 16);
-    icerikDuzeni_->setContentsMargins(yan, dik, yan, dik);
-    if (auto* al = qobject_cast<QVBoxLayout*>(alt_->layout())) {
-        al->setContentsMargins(yan, dar ? 0 : t.olcu(8), yan, dik);
-        al->setSpacing(t.olcu(dar ? 4 : 8));
+    const SatisPaylari p = satisPaylari(t, dar);
+    // Tek sütunda üst kısmın altı sepet listesinin üst payıdır.
+    icerikDuzeni_->setContentsMargins(p.yan, p.dik, p.yan, iki ? p.dik : 0);
+    if (iki) {
+        const int m = t.olcu(8);
+        sepetIcerikDuzeni_->setContentsMargins(m, m, m, m);
+    } else {
+        sepetIcerikDuzeni_->setContentsMargins(p.yan, listeUstPayi(duzen_), p.yan, p.dik);
     }
-    toplamDuzeni_->setSpacing(t.olcu(dar ? 4 : 8));
+    if (auto* al = qobject_cast<QVBoxLayout*>(alt_->layout())) {
+        al->setContentsMargins(p.yan, dar ? 0 : t.olcu(8), p.yan, p.dik);
+        al->setSpacing(altAra(t, duzen_));
+    }
+    toplamDuzeni_->setSpacing(p.ara);
 }
 
 void SatisEkrani::duzeniPlanla() {
@@ -930,64 +1269,126 @@ void SatisEkrani::duzeniPlanla() {
 }
 
 void SatisEkrani::duzeniSec() {
-    const bool iki = ikiSutunGerekir();
+    // Sırayla: olağan tek sütun; iki sütun (sepet ekranın bütün boyunda); dar paylı tek sütun
+    // (toplam ve düğme yer varsa yan yana); en sıkışık tek sütun ("Ödemeye geç" aramanın yanında,
+    // altta yalnız toplam, ileti tek satır; arama alanı dar kalacaksa düğme altta kalır). Ona da
+    // sığmayan pencerede arama ve toplam yerinde kalır, ilgili satırın başı görünür. İki sütunda
+    // sol sütun alçaksa üst kısım kısalır (başlık aramanın önünde ya da gizli, ileti tek satır).
+    Duzen d = Duzen::dar;
+    bool kisa = false;
+    if (tekSutunSigar(Duzen::tek, false)) {
+        d = Duzen::tek;
+    } else if (ikiSutunSigar()) {
+        d = Duzen::iki;
+        kisa = height() < ustYuksekligi(solGenislik(), d, false, true);
+    } else if (!tekSutunSigar(Duzen::dar, false)) {
+        // Dar pencerede "Ödemeye geç" aramanın yanına sığmazsa kısa üstlü dar düzen; orada sepete
+        // bir kartın başı (ad ve tutar) kadar da yer kalmıyorsa düğme yine aramanın yanına.
+        kisa = true;
+        const int sepet = height() - ustYuksekligi(width(), Duzen::dar, true, true) -
+                          listeUstPayi(Duzen::dar) - altYuksekligi(width(), Duzen::dar);
+        if (enDarOlur() || sepet < Tema::of(this).olcu(kKartYuksekligi) / 2) d = Duzen::enDar;
+    }
+    // Hiçbir düzene sığmayan pencere: başarı iletisi gizlenir (okutulan satır zaten görünür),
+    // yer sepetin olur; hata iletisi görünür kalır.
+    const bool sigmiyor = kisa && d != Duzen::iki && !tekSutunSigar(d, true);
+    if (sigmiyor != sigmiyor_) {
+        sigmiyor_ = sigmiyor;
+        iletiyiKisalt();
+    }
     const Tema t = Tema::of(this);
-    // İki sütunda sol sütun arama sonuçlarını sığdırmıyorsa sonuçlar açıkken sepet sütunu
-    // gizlenir (arama bütün genişliği alır; ürün seçilince sepet döner).
-    bool sepetGizli = false;
-    if (iki && aramaSonuclari_ && aramaSonuclari_->isVisibleTo(this) && aramaSonuclari_->widget()) {
-        const int cubuk = sepetKaydirma_->verticalScrollBar()->sizeHint().width();
-        const int gereken = aramaSonuclari_->widget()->minimumSizeHint().width() + cubuk +
-                            2 * aramaSonuclari_->frameWidth() + 2 * t.olcu(8) + cubuk;
-        sepetGizli = width() - sepetSutunuGenisligi() - 1 < gereken;
-    }
-    sepetKaydirma_->setVisible(iki && !sepetGizli);
-    ayiriciDikey_->setVisible(iki && !sepetGizli);
-    sepetKaydirma_->setMinimumWidth(iki ? sepetSutunuGenisligi() : 0);
-    // Tek sütun ama alçak: toplam ve düğme sığıyorsa yan yana, paylar dar.
-    const bool sikisik = !iki && !tekSutunSigar();
-    const int toplamGenisligi = toplam_->fontMetrics().horizontalAdvance(toplam_->text()) +
-                                toplam_->contentsMargins().left() +
-                                toplam_->contentsMargins().right() + 2;
-    const bool yanYana = sikisik && width() >= toplamGenisligi + t.olcu(8) +
-                                                   odemeyeGec_->sizeHint().width() + 2 * t.olcu(8);
-    toplamDuzeni_->setDirection(yanYana ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    if (sikisik != sikisik_) {
-        sikisik_ = sikisik;
-        paylariKur(t);
-    }
-    if (iki == ikiSutun_) return;
-    ikiSutun_ = iki;
-    // Taşınan kısımdaki odak taşınınca düşer: geri verilir.
-    QPointer<QWidget> odak = QApplication::focusWidget();
-    const bool odakTasiniyor = odak && sepetKisim_->isAncestorOf(odak);
-    if (iki) {
-        icerikDuzeni_->removeWidget(sepetKisim_);
-        sepetIcerikDuzeni_->insertWidget(0, sepetKisim_);
+    if (d == Duzen::iki) {
+        izgara_->setColumnMinimumWidth(0, solGenislik());
+        sepetKaydirma_->setMinimumWidth(sepetSutunuGenisligi());
     } else {
-        sepetIcerikDuzeni_->removeWidget(sepetKisim_);
-        icerikDuzeni_->insertWidget(1, sepetKisim_);
+        izgara_->setColumnMinimumWidth(0, 0);
+        sepetKaydirma_->setMinimumWidth(0);
     }
-    sepetKisim_->show();
-    paylariKur(t);
-    if (odakTasiniyor && odak) odak->setFocus(Qt::OtherFocusReason);
-    sonSatiriGoster();
+    const bool yanYana = d == Duzen::dar && toplamYanYanaSigar(width());
+    toplamDuzeni_->setDirection(yanYana ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (d != duzen_) {
+        duzen_ = d;
+        kisaUst_ = kisa;
+        izgaraKur();
+        paylariKur(t);
+    } else if (kisa != kisaUst_) {
+        kisaUst_ = kisa;
+        ustuKur();
+    } else if (kisaUst_) {
+        baslik_->setVisible(baslikYanindaSigar());
+    }
+    aramaSonuclariniSinirla();
+    ilgiliSatiriPlanla();
 }
 
-void SatisEkrani::sonSatiriGoster() {
-    // Son eklenen (ya da miktarı değişen) satırın kartı görünür kaydırılır; odaktaki arama
-    // aynı listedeyse yine görünür kalır (odak izlenir).
-    if (degisenSatir_ < 0 || degisenSatir_ >= kartDuzeni_->count()) return;
-    QWidget* kart = kartDuzeni_->itemAt(int(degisenSatir_))->widget();
-    if (!kart) return;
-    QPointer<QWidget> k(kart);
-    QTimer::singleShot(0, this, korumali("son satırı göster", [k] {
-                           if (!k) return;
-                           kaydirarakGoster(k);
-                           // Aynı listedeki odak (arama) öne geçer.
-                           if (QWidget* odak = QApplication::focusWidget())
-                               if (k->window() == odak->window()) kaydirarakGoster(odak);
+void SatisEkrani::aramaSonuclariniSinirla() {
+    // Sonuçlar sepeti gizlemez: tek sütunda en uzun kartın ve toplamın yeri kalır, iki sütunda
+    // sol sütuna sığarlar. Yer yoksa da bir satırlık liste (kendi kaydırmasıyla). İki sütunda
+    // alçak sol sütunda ve en sıkışıkta dar arama alanının yanında "Ödemeye geç" o sırada
+    // gizlenir (ürün seçilince ya da arama silinince döner).
+    if (!aramaSonuclari_) return;
+    const Tema t = Tema::of(this);
+    const int sutun = sutunGenisligi(duzen_);
+    const int satir = t.olcu(48);
+    int kalan = height() - ustYuksekligi(sutun, duzen_, kisaUst_, iletiGorunur()) -
+                arama_->layout()->spacing();
+    bool dugmeGizli = false;
+    if (duzen_ != Duzen::iki) {
+        kalan -= altYuksekligi(sutun, duzen_) + listeUstPayi(duzen_) +
+                 kartYuksekligi(tekSutunKartGenisligi(duzen_));
+        dugmeGizli = duzen_ == Duzen::enDar && sonuclarAcik() && !enDarOlur();
+    } else if (sonuclarAcik() && kalan < satir) {
+        kalan += kUstAra + std::max(odemeyeGec_->sizeHint().height(), odemeyeGec_->minimumHeight());
+        dugmeGizli = true;
+    }
+    if (odemeyeGec_->isHidden() != dugmeGizli) odemeyeGec_->setVisible(!dugmeGizli);
+    aramaSonuclari_->setMaximumHeight(std::max(kalan, satir));
+}
+
+void SatisEkrani::ilgiliSatiriPlanla() {
+    // Yerleşim bu turda değişiyor olabilir: kart yerine oturunca kaydırılır.
+    if (ilgiliNo_ == 0 || gosterBekliyor_) return;
+    gosterBekliyor_ = true;
+    QTimer::singleShot(0, this, korumali("ilgili satırı göster", [this] {
+                           gosterBekliyor_ = false;
+                           ilgiliSatiriGoster();
                        }));
+}
+
+void SatisEkrani::ilgiliSatiriGoster() {
+    // Son eklenen, değişen ya da silinenin yerine geçen satırın kartı en az kayarak bütünüyle
+    // görünür olur; görünen yerden uzunsa başı görünür.
+    SatirKarti* kart = ilgiliKart();
+    if (!kart || !isVisible()) return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget* icerik = sepetKaydirma_->widget();
+    if (!icerik || !icerik->isAncestorOf(kart)) return;
+    if (QLayout* l = icerik->layout()) l->activate();
+    const QRect r(kart->mapTo(icerik, QPoint(0, 0)), kart->size());
+    const int gorunen = sepetKaydirma_->viewport()->height();
+    // Açık arama sonuçları kartın yerini aldıysa (tahmin tutmadıysa) liste kısalır: görünen yer
+    // büyüyünce yeniden.
+    if (duzen_ != Duzen::iki && sonuclarAcik() && r.height() > gorunen) {
+        const int satir = Tema::of(this).olcu(48);
+        const int simdi = aramaSonuclari_->height();
+        if (simdi > satir) {
+            aramaSonuclari_->setMaximumHeight(std::max(satir, simdi - (r.height() - gorunen)));
+            return;
+        }
+    }
+    QScrollBar* cubuk = sepetKaydirma_->verticalScrollBar();
+    int deger = cubuk->value();
+    if (r.height() >= gorunen) {
+        deger = r.top();
+    } else {
+        // Kartın çevresinde yer varsa biraz pay (kartın kenarı listenin kenarına yapışmasın).
+        const int pay = std::min(Tema::of(this).olcu(8), (gorunen - r.height()) / 2);
+        if (r.top() - pay < deger)
+            deger = r.top() - pay;
+        else if (r.bottom() + 1 + pay > deger + gorunen)
+            deger = r.bottom() + 1 + pay - gorunen;
+    }
+    cubuk->setValue(std::clamp(deger, cubuk->minimum(), cubuk->maximum()));
 }
 
 bool SatisEkrani::event(QEvent* e) {
@@ -1002,27 +1403,64 @@ bool SatisEkrani::event(QEvent* e) {
     return sonuc;
 }
 
+void SatisEkrani::ilgiliSatiriBul(const std::vector<SepetKalemi>& kalemler) {
+    // Eklenen satır; yoksa silinenin yerine geçen (ya da son) satır; yoksa tek değişen satır.
+    // Birden çok satır birlikte değiştiyse (cari değişince fiyatlar) önceki ilgili satır kalır.
+    QList<QPair<std::uint64_t, QString>> iz;
+    iz.reserve(qsizetype(kalemler.size()));
+    for (const SepetKalemi& k : kalemler) iz.append({k.no, satirImzasi(k)});
+    QHash<std::uint64_t, qsizetype> eskiYer;
+    eskiYer.reserve(satirIzi_.size());
+    for (qsizetype i = 0; i < satirIzi_.size(); ++i) eskiYer.insert(satirIzi_[i].first, i);
+    std::uint64_t eklenen = 0, degisen = 0;
+    int degisenSayisi = 0;
+    QSet<std::uint64_t> kalanlar;
+    kalanlar.reserve(iz.size());
+    for (const auto& [no, imza] : std::as_const(iz)) {
+        kalanlar.insert(no);
+        const auto it = eskiYer.constFind(no);
+        if (it == eskiYer.cend()) {
+            eklenen = no;
+        } else if (satirIzi_[*it].second != imza) {
+            degisen = no;
+            ++degisenSayisi;
+        }
+    }
+    qsizetype silinenYer = -1;
+    for (qsizetype i = 0; i < satirIzi_.size() && silinenYer < 0; ++i)
+        if (!kalanlar.contains(satirIzi_[i].first)) silinenYer = i;
+    if (eklenen != 0) {
+        ilgiliNo_ = eklenen;
+    } else if (silinenYer >= 0) {
+        ilgiliNo_ = iz.isEmpty() ? 0 : iz[std::min(silinenYer, iz.size() - 1)].first;
+    } else if (degisenSayisi == 1) {
+        ilgiliNo_ = degisen;
+    }
+    if (ilgiliNo_ != 0 && !kalanlar.contains(ilgiliNo_)) ilgiliNo_ = 0;
+    satirIzi_ = std::move(iz);
+}
+
 void SatisEkrani::yenile() {
     SepetDurumu* sepet = durum_->sepet();
     if (sepet != izlenenSepet_.data()) {
         izlenenSepet_ = sepet;
         yenileyici_->izle(sepet);
     }
-    // Eklenen ya da miktarı değişen satır (kartı görünür kaydırılır).
-    QList<QPair<QString, QString>> iz;
-    if (sepet)
-        for (const SepetKalemi& k : sepet->kalemler()) iz.append({k.ad, k.miktar});
-    degisenSatir_ = -1;
-    for (qsizetype i = 0; i < iz.size(); ++i) {
-        if (i >= satirIzi_.size() || satirIzi_[i] != iz[i]) {
-            degisenSatir_ = i;
-            if (i >= satirIzi_.size() || satirIzi_[i].first != iz[i].first) break;
-        }
-    }
-    if (iz.size() > satirIzi_.size()) degisenSatir_ = iz.size() - 1;
-    satirIzi_ = iz;
+    static const std::vector<SepetKalemi> kBos;
+    const std::uint64_t onceki = ilgiliNo_;
+    const QList<QPair<std::uint64_t, QString>> oncekiIz = satirIzi_;
+    ilgiliSatiriBul(sepet ? sepet->kalemler() : kBos);
+    const bool sepetDegisti = satirIzi_ != oncekiIz;
     kartlariKur();
-    sonSatiriGoster();
+    if (ilgiliNo_ != onceki || sepetDegisti) {
+        // Denetim ve testler görünür tutulan kartı bu özellikten tanır.
+        for (SatirKarti* k : std::as_const(kartlar_)) {
+            const bool ilgili = k->no() == ilgiliNo_;
+            if (k->property("ilgiliSatir").toBool() != ilgili)
+                k->setProperty("ilgiliSatir", ilgili);
+        }
+        ilgiliSatiriPlanla();
+    }
     duzeniPlanla();
     const bool dolu = sepet && !sepet->bos();
     bos_->setVisible(!dolu);
@@ -1032,7 +1470,13 @@ void SatisEkrani::yenile() {
         sepet && sepet->ozet() ? sepet->ozet()->sepet.total : QStringLiteral("0.00");
     toplam_->setText(QStringLiteral("Toplam: ") + tlGoster(Dec(toplam)));
     toplam_->setAccessibleName(QStringLiteral("Toplam ") + tutarOkunus(Dec(toplam)));
-    mesaj_->goster(durum_->mesaj().value_or(QString()), durum_->mesajHata());
+    // İleti yalnız değişince gösterilir (kısaltılmış hâli yeniden duyurulmasın).
+    const QString mesaj = durum_->mesaj().value_or(QString());
+    if (mesaj != mesajMetni_ || durum_->mesajHata() != mesaj_->hata()) {
+        mesajMetni_ = mesaj;
+        mesaj_->goster(mesaj, durum_->mesajHata());
+        iletiyiKisalt();
+    }
 }
 
 void SatisEkrani::kartlariKur() {

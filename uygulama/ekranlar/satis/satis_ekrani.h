@@ -5,6 +5,9 @@
 // Sesli asistanın satışa girişidir de: sepetini asistan kanalına verir ve asistanın kanala
 // bıraktığı satış taslaklarını uygular. Gösterdiği her ileti duyurulur.
 //
+// Son eklenen, değişen ya da silinenin yerine geçen satır (okutma, ad araması, satır düğmeleri,
+// asistanın sepet komutları) her yerleşimde görünür kaydırılır; arama ve toplam kaymaz.
+//
 // Sepet ekranla yaşar; ödeme sayfası da onu paylaşır (sayfa ekrandan uzun yaşasa da sepet
 // geçerli kalır). Ekran giderken kanaldaki sepet hâlâ kendisininse kanaldan çekilir.
 
@@ -27,6 +30,7 @@
 #include "ses/ses_taslagi.h"
 
 class QBoxLayout;
+class QGridLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -88,6 +92,10 @@ class SatisEkraniDurumu : public Gozlenebilir {
     QString toplamOkunus() const;
     // Sepet değişikliğinden sonra: sepet hatası varsa o, yoksa başarı metni toplamla.
     void sepetSonrasi(const QString& basari);
+    // İleti "Ürün bulunamadı"ysa kalkar (aramada bir tuş ya da yeni eşleşmeler onu eskitti).
+    void bulunamadiIletisiniKaldir();
+    // İleti kalkar (aramanın kendi "Ürün bulunamadı"sı ya da okuma hatası onu eskitti).
+    void iletiyiKaldir();
 
     // Satır düğmeleri (satırın adı değişiklikten önce okunur).
     void azalt(qsizetype i);
@@ -104,6 +112,8 @@ class SatisEkraniDurumu : public Gozlenebilir {
     // Diyalog açmayan bir işten ve her diyalog ya da sayfa kapanınca: odak arama alanına döner,
     // barkod okuyucunun okuttuğu her zaman aramaya düşer.
     void aramayaDon();
+    // bildir ya da toplamla yeni bir ileti koydu.
+    void iletiVerildi();
 
   private:
     bool gitti() const;
@@ -180,8 +190,12 @@ class SatisEkrani : public QWidget {
     UrunArama* arama() const { return arama_; }
     QList<SatirKarti*> kartlar() const { return kartlar_; }
 
-    // Alçak pencerede sepet sağdaki kendi kayan sütununda (arama, toplam ve düğme solda).
-    bool ikiSutunlu() const { return ikiSutun_; }
+    // Alçak pencerede sepet ve altında toplam sağdaki kendi sütununda (arama, ileti ve "Ödemeye
+    // geç" solda).
+    bool ikiSutunlu() const { return duzen_ == Duzen::iki; }
+    // Son eklenen, değişen ya da silinenin yerine geçen satırın kartı (görünür tutulur; kartta
+    // "ilgiliSatir" özelliği); yoksa boş.
+    SatirKarti* ilgiliKart() const;
 
   protected:
     bool event(QEvent* e) override;
@@ -189,34 +203,68 @@ class SatisEkrani : public QWidget {
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
+    // Yerleşim: olağan tek sütun; iki sütun (sepet ve toplam sağda); dar paylı tek sütun; en
+    // sıkışık tek sütun ("Ödemeye geç" aramanın yanında, altta yalnız toplam).
+    enum class Duzen { tek, iki, dar, enDar };
+    // Bir yerleşimin gerektirdiği yükseklikler (kısa: başlık aramanın önünde ya da gizli, ileti
+    // tek satır; ileti: iletinin satırı sayılır, düzen seçilirken her zaman).
+    int ustYuksekligi(int genislik, Duzen d, bool kisa, bool ileti) const;
+    int altYuksekligi(int genislik, Duzen d) const;
+    int kartYuksekligi(int kartGenisligi) const;
+    int tekSutunKartGenisligi(Duzen d) const;
+    static int listeUstPayi(Duzen d);
+    static int altAra(const Tema& t, Duzen d);
+    bool tekSutunSigar(Duzen d, bool kisa) const;
+    bool enDarOlur() const;
+    bool ikiSutunSigar() const;
+    int sepetSutunuGenisligi() const;
+    bool toplamYanYanaSigar(int genislik) const;
+    bool baslikYanindaSigar() const;
+    int solGenislik() const;
+    int sutunGenisligi(Duzen d) const;
     void yenile();
     void kartlariKur();
-    bool tekSutunSigar() const;
-    bool ikiSutunGerekir() const;
-    int sepetSutunuGenisligi() const;
+    void ilgiliSatiriBul(const std::vector<SepetKalemi>& kalemler);
+    void izgaraKur();
+    void ustuKur();
     void duzeniSec();
     void duzeniPlanla();
     void paylariKur(const Tema& t);
-    void sonSatiriGoster();
+    bool sonuclarAcik() const;
+    bool iletiGorunur() const;
+    void iletiyiKisalt();
+    void aramaSonuclariniSinirla();
+    void ilgiliSatiriGoster();
+    void ilgiliSatiriPlanla();
 
     SatisEkraniDurumu* durum_;
+    QGridLayout* izgara_;
     QVBoxLayout* icerikDuzeni_;
     QWidget* ustKisim_;    // başlık, arama, ileti
     QWidget* sepetKisim_;  // "Sepet", kartlar, boş sepet yazısı, düğmeler
     QLabel* baslik_;
     QLabel* sepetBasligi_;
-    QWidget* alt_;  // toplam ve "Ödemeye geç"
+    QWidget* alt_;  // toplam (tek sütunda "Ödemeye geç" de)
+    QFrame* altAyirici_;
     QScrollArea* aramaSonuclari_ = nullptr;
     QFrame* ayiriciDikey_;
+    QScrollArea* ustKaydirma_;
     QScrollArea* sepetKaydirma_;
     QVBoxLayout* sepetIcerikDuzeni_;
-    bool ikiSutun_ = false;
-    bool sikisik_ = false;  // tek sütun ama alçak
+    Duzen duzen_ = Duzen::tek;
+    bool kisaUst_ = false;
+    bool sigmiyor_ = false;  // hiçbir düzene sığmıyor
+    QVBoxLayout* ustDuzeni_;
+    QGridLayout* aramaIzgara_;
+    // Gösterilen iletinin tam metni (kısa üst kısımda etiket kısaltılmışını gösterir).
+    QString mesajMetni_;
     QBoxLayout* toplamDuzeni_ = nullptr;
     bool duzenBekliyor_ = false;
-    // Kartların son hâli (ad, miktar): eklenen ya da değişen satırı bulmak için.
-    QList<QPair<QString, QString>> satirIzi_;
-    qsizetype degisenSatir_ = -1;
+    bool gosterBekliyor_ = false;
+    // Satırların son hâli (numara, görünen değerler): eklenen, değişen ya da silineni bulmak için.
+    QList<QPair<std::uint64_t, QString>> satirIzi_;
+    // Görünür tutulan satırın numarası; 0: yok.
+    std::uint64_t ilgiliNo_ = 0;
     UrunArama* arama_;
     CanliEtiket* mesaj_;
     QWidget* kartKutusu_;

@@ -10,15 +10,15 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
-#include "altyapi/gorev_grubu.h"
-#include "altyapi/is_parcacigi.h"
 #include "altyapi/koruma.h"
 #include "arayuz/canli_etiket.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
 #include "arayuz/odak.h"
 #include "arayuz/tema.h"
+#include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/okuma_hatasi.h"
 #include "ekranlar/satis/satis_simgeleri.h"
 #include "kesinti/kesinti_okuma.h"
@@ -72,53 +72,73 @@ class AramaListesi : public QScrollArea {
 UrunAramaDurumu::UrunAramaDurumu(QLineEdit* kontrol, OkumaIslevi okuma,
                                  std::function<void(const UrunSecimi&)> onSecildi,
                                  std::function<void(const QString&)> bulunamadi,
-                                 AramaCalistirici calistirici)
+                                 OkumaCalistirici calistirici)
     : Gozlenebilir(kontrol),
       kontrol_(kontrol),
-      okuma_(std::move(okuma)),
+      okumaIslevi_(std::move(okuma)),
       onSecildi_(std::move(onSecildi)),
-      bulunamadi_(std::move(bulunamadi)),
-      calistirici_(std::move(calistirici)),
-      enYeni_(std::make_shared<std::atomic<std::uint64_t>>(0)),
-      gorevler_(std::make_unique<GorevGrubu>("ürün arama")) {
-    if (!calistirici_) {
-        calistirici_ = [](std::function<UrunAramaSonucu()> is) {
-            return isParcacigindaCalistir(std::move(is));
-        };
-    }
+      bulunamadi_(std::move(bulunamadi)) {
+    okuma_.setCalistirici(std::move(calistirici));
 }
 
-UrunAramaDurumu::~UrunAramaDurumu() {
-    // Yürüyen arama kesilir; sonucu gelse de kimseye yazılmaz.
-    enYeni_->store(++nesil_);
-}
+// Yürüyen arama ve bekleyen kararlar okumanın yıkıcısında kesilir; sonuçları kimseye yazılmaz.
+UrunAramaDurumu::~UrunAramaDurumu() = default;
 
 std::shared_ptr<KesintiOkuma> UrunAramaDurumu::okuma() const {
-    return okuma_ ? okuma_() : nullptr;
+    return okumaIslevi_ ? okumaIslevi_() : nullptr;
 }
 
-QCoro::Task<> UrunAramaDurumu::sessizlik() const {
-    return gorevler_->sessizlik();
+QString UrunAramaDurumu::durumSatiri() const {
+    return altSatir_ && altSatir_->metin == kontrol_->text() ? altSatir_->ileti : QString();
 }
 
-void UrunAramaDurumu::yeniNesil() {
-    enYeni_->store(++nesil_);
-    bekleyen_.reset();
+bool UrunAramaDurumu::durumHatasi() const {
+    return altSatir_ && altSatir_->hata && altSatir_->metin == kontrol_->text();
 }
 
-UrunAramaSonucu UrunAramaDurumu::hemenAra(KesintiOkuma& okuma, const QString& metin) {
-    return okuVeya("ürün arama", UrunAramaSonucu{}, [&] {
-        UrunAramaSonucu s;
-        s.urunler = okuma.urunAra(metin, kSinir);
-        if (s.urunler.empty()) return s;
-        // Satırların fiyatları tek bağlamla: ayarlar ve listeler bir kez okunur.
-        const auto baglam = okuma.fiyatBaglami();
-        for (const UrunOzeti& u : s.urunler) {
-            const auto f = KesintiOkuma::fiyatCoz(u, std::nullopt, std::nullopt, baglam);
-            s.fiyatlar.push_back(f ? std::optional<QString>(f->brutFiyat) : std::nullopt);
+UrunAramaSonucu UrunAramaDurumu::ara(KesintiOkuma& okuma, const QString& metin,
+                                     const QString& gun) {
+    UrunAramaSonucu s;
+    s.urunler = okuma.urunAra(metin, kSinir);
+    if (s.urunler.empty()) return s;
+    // Satırların fiyatları tek bağlamla: ayarlar ve listeler bir kez okunur.
+    const auto baglam = okuma.fiyatBaglami(gun);
+    for (const UrunOzeti& u : s.urunler) {
+        const auto f = KesintiOkuma::fiyatCoz(u, std::nullopt, std::nullopt, baglam);
+        s.fiyatlar.push_back(f ? std::optional<QString>(f->brutFiyat) : std::nullopt);
+    }
+    return s;
+}
+
+UrunAramaDurumu::Karar UrunAramaDurumu::kararOku(KesintiOkuma& okuma, const QString& metin,
+                                                 const QString& gun) {
+    // Barkod önce: okuyucudan gelen kodda ad araması hiç yapılmaz (sonuç aynıdır).
+    Karar k;
+    if (auto barkodlu = okuma.barkodBul(metin)) {
+        const auto birim = okuma.barkodBirimi(*barkodlu, metin);
+        k.barkodlu = UrunSecimi{std::move(*barkodlu), birim};
+        return k;
+    }
+    k.eslesenler = ara(okuma, metin, gun);
+    return k;
+}
+
+template <class F>
+bool UrunAramaDurumu::dene(F&& is) {
+    try {
+        std::forward<F>(is)();
+        return true;
+    } catch (...) {
+        const auto hata = std::current_exception();
+        if (kapaliVeritabani(hata)) {
+            // Şirket değişirken kapanan veritabanı: yeni okuma modeli gelir, ekran sessiz kalır.
+            sonuclariKoy({});
+        } else {
+            korumaRaporu("ürün arama", hata);
+            hataKoy(kontrol_->text(), okumaHatasiMetni(hata));
         }
-        return s;
-    });
+    }
+    return false;
 }
 
 void UrunAramaDurumu::sonuclariKoy(UrunAramaSonucu sonuc) {
@@ -126,59 +146,122 @@ void UrunAramaDurumu::sonuclariKoy(UrunAramaSonucu sonuc) {
     bildir();
 }
 
+void UrunAramaDurumu::sonucKoy(const QString& metin, UrunAramaSonucu sonuc) {
+    duyurulanHata_.reset();
+    // Eşleşme yoksa söylenir; yalnız bu metnin biten aramasında (durumSatiri metni karşılaştırır).
+    if (sonuc.urunler.empty()) {
+        altSatir_ = AltSatir{metin, kUrunBulunamadi, false};
+    } else {
+        altSatir_.reset();
+    }
+    const bool eslesmeVar = !sonuc.urunler.empty();
+    sonuclariKoy(std::move(sonuc));
+    emit sonucGosterildi(eslesmeVar);
+}
+
+void UrunAramaDurumu::hataKoy(const QString& metin, const QString& ileti) {
+    // Okunamayan arama "Ürün bulunamadı" değildir: hatası gösterilir ve (her tuşta değil, ileti
+    // değişince) duyurulur.
+    const QString satir = QStringLiteral("Ürünler okunamadı. ") + ileti;
+    altSatir_ = AltSatir{metin, satir, true};
+    sonuclariKoy({});
+    emit sonucGosterildi(false);
+    if (duyurulanHata_ != satir) duyur(kontrol_, satir);
+    duyurulanHata_ = satir;
+}
+
+void UrunAramaDurumu::bulunamadiyiKaldir() {
+    if (!altSatir_) return;
+    altSatir_.reset();
+    bildir();
+}
+
 void UrunAramaDurumu::degisti() {
     const QString metin = kontrol_->text();
-    yeniNesil();
+    emit yazildi();
+    altSatir_.reset();
+    // Önceki tuşların aramaları eskidi (kararlar kalır).
+    okuma_.dusur();
     const auto o = okuma();
     if (!o || metin.trimmed().isEmpty()) {
         sonuclariKoy({});
         return;
     }
-    const bool yurur = okuVeya("ürün arama", false, [&] { return o->urunAramasiYurur(metin); });
-    if (!yurur) {
-        sonuclariKoy(hemenAra(*o, metin));
+    // Sonucu beklenen bir karar varken yeni metin de sıraya, onun ardına girer: kararın sonucu
+    // bu metnin sonucundan sonra gelip onu eskitmez.
+    bool arkada = okuma_.kararBekliyor();
+    QString gun;
+    std::optional<UrunAramaSonucu> hemen;
+    // Gün GUI iş parçacığında alınır: okuma modelinin saati iş parçacığından çağrılmaz.
+    if (!dene([&] {
+            gun = o->bugun();
+            if (!arkada) arkada = o->urunAramasiYurur(metin);
+            if (!arkada) hemen = ara(*o, metin, gun);
+        })) {
         return;
     }
-    bekleyen_ = Istek{metin, nesil_, false};
-    if (!calisiyor_) siradakiniBaslat();
-    // Önceki anahtarın boş sonucu, arama sürerken "Ürün bulunamadı" diye kalmasın.
-    if (sonuc_.urunler.empty()) bildir();
+    if (hemen) {
+        sonucKoy(metin, std::move(*hemen));
+        return;
+    }
+    okuma_.iste<UrunAramaSonucu>(
+        o, [metin, gun](KesintiOkuma& k) { return ara(k, metin, gun); },
+        {[this, metin](UrunAramaSonucu s) { sonucKoy(metin, std::move(s)); },
+         [this, metin](const QString& ileti) { hataKoy(metin, ileti); },
+         [this] { sonuclariKoy({}); }});
+    // Önceki metnin "Ürün bulunamadı"sı arama sürerken kalmaz.
+    bildir();
 }
 
 void UrunAramaDurumu::gonder() {
     const QString metin = kontrol_->text().trimmed();
     kontrol_->clear();
-    yeniNesil();
-    const auto o = okuma();
+    // Bekleyen tuş aramaları eskidi; kararlar kalır.
+    okuma_.dusur();
+    altSatir_.reset();
     sonuclariKoy({});
     kontrol_->setFocus(Qt::OtherFocusReason);
     if (metin.isEmpty()) return;
-
-    // Barkod önce: okuyucudan gelen kodda ad araması hiç yapılmaz (sonuç aynıdır).
-    std::optional<UrunOzeti> barkodlu;
-    if (o) {
-        barkodlu = okuVeya("barkod arama", std::optional<UrunOzeti>{},
-                           [&] { return o->barkodBul(metin); });
-    }
-    if (barkodlu) {
-        const auto birim = okuVeya("barkod birimi", std::optional<QString>{},
-                                   [&] { return o->barkodBirimi(*barkodlu, metin); });
-        if (onSecildi_) onSecildi_({*barkodlu, birim});
-        return;
-    }
+    const auto o = okuma();
     if (!o) {
-        karar(metin, {});
+        kararVer(metin, {});
         return;
     }
-    if (okuVeya("ürün arama", false, [&] { return o->urunAramasiYurur(metin); })) {
-        bekleyen_ = Istek{metin, nesil_, true};
-        if (!calisiyor_) siradakiniBaslat();
+    // Sırada karar yoksa barkod ve indeksli arama GUI'de, hemen; yürüyen arama ya da önceki bir
+    // kararın ardındaki karar iş parçacığında, sırayla.
+    const bool sirada = okuma_.kararBekliyor();
+    QString gun;
+    std::optional<Karar> hemen;
+    if (!dene([&] {
+            gun = o->bugun();
+            if (sirada) return;
+            if (auto barkodlu = o->barkodBul(metin)) {
+                const auto birim = o->barkodBirimi(*barkodlu, metin);
+                hemen = Karar{UrunSecimi{std::move(*barkodlu), birim}, {}};
+            } else if (!o->urunAramasiYurur(metin)) {
+                hemen = Karar{std::nullopt, ara(*o, metin, gun)};
+            }
+        })) {
         return;
     }
-    karar(metin, hemenAra(*o, metin));
+    if (hemen) {
+        kararVer(metin, std::move(*hemen));
+        return;
+    }
+    okuma_.iste<Karar>(
+        o, [metin, gun](KesintiOkuma& k) { return kararOku(k, metin, gun); },
+        {[this, metin](Karar k) { kararVer(metin, std::move(k)); },
+         [this](const QString& ileti) { hataKoy(kontrol_->text(), ileti); },
+         {}},
+        true);
 }
 
-void UrunAramaDurumu::karar(const QString& metin, UrunAramaSonucu eslesenler) {
+void UrunAramaDurumu::kararVer(const QString& metin, Karar karar) {
+    if (karar.barkodlu) {
+        if (onSecildi_) onSecildi_(*karar.barkodlu);
+        return;
+    }
+    UrunAramaSonucu& eslesenler = karar.eslesenler;
     if (eslesenler.urunler.size() == 1) {
         if (onSecildi_) onSecildi_({eslesenler.urunler.front(), std::nullopt});
         return;
@@ -187,88 +270,24 @@ void UrunAramaDurumu::karar(const QString& metin, UrunAramaSonucu eslesenler) {
         if (bulunamadi_) bulunamadi_(metin);
         return;
     }
+    // Birden çok eşleşme: metin geri konur, liste seçilmek üzere kalır. Enter'dan sonra yazılmaya
+    // devam edildiyse (ya da sırada bir karar daha varsa) alan yazılanındır; yeni metin kendi
+    // aramasıyla listelenir, yazılan tuşlar silinmez.
+    if (!kontrol_->text().isEmpty() || okuma_.kararBekliyor()) return;
     kontrol_->setText(metin);
     kontrol_->setCursorPosition(int(metin.size()));
     sonuclariKoy(std::move(eslesenler));
+    emit sonucGosterildi(true);
 }
 
 void UrunAramaDurumu::sec(const UrunOzeti& urun) {
     const UrunOzeti secilen = urun;  // sonuçlar boşalınca da geçerli
     kontrol_->clear();
-    yeniNesil();
+    okuma_.dusur();
+    altSatir_.reset();
     sonuclariKoy({});
     kontrol_->setFocus(Qt::OtherFocusReason);
     if (onSecildi_) onSecildi_({secilen, std::nullopt});
-}
-
-void UrunAramaDurumu::siradakiniBaslat() {
-    if (!bekleyen_) return;
-    Istek istek = std::move(*bekleyen_);
-    bekleyen_.reset();
-    const auto o = okuma();
-    if (!o || istek.nesil != nesil_) return;
-    // Gün GUI iş parçacığında alınır: okuma modelinin saati iş parçacığından çağrılmaz.
-    QString gun;
-    try {
-        gun = o->bugun();
-    } catch (const Hata&) {
-        korumaRaporu("ürün arama", std::current_exception());
-        return;
-    }
-    calisiyor_ = true;
-    gorevler_->baslat("ürün arama", arkadaAra(std::move(istek), o, std::move(gun)));
-}
-
-QCoro::Task<> UrunAramaDurumu::arkadaAra(Istek istek, std::shared_ptr<KesintiOkuma> okuma,
-                                         QString gun) {
-    QPointer<UrunAramaDurumu> self(this);
-    auto is = [okuma, metin = istek.metin, gun, enYeni = enYeni_, nesil = istek.nesil] {
-        // Bağlantı arama boyunca bu iş parçacığınındır; daha yeni bir arama istenince (ya da
-        // Enter, seçim) yürüyen adım kesilir ve kilit hemen bırakılır.
-        return okuma->kesilebilir(
-            [&] { return enYeni->load() != nesil; },
-            [&] {
-                UrunAramaSonucu s;
-                s.urunler = okuma->urunAra(metin, kSinir);
-                if (s.urunler.empty()) return s;
-                const auto baglam = okuma->fiyatBaglami(gun);
-                for (const UrunOzeti& u : s.urunler) {
-                    const auto f = KesintiOkuma::fiyatCoz(u, std::nullopt, std::nullopt, baglam);
-                    s.fiyatlar.push_back(f ? std::optional<QString>(f->brutFiyat) : std::nullopt);
-                }
-                return s;
-            });
-    };
-    std::optional<UrunAramaSonucu> sonuc;
-    std::exception_ptr hata;
-    try {
-        auto gorev = calistirici_(std::move(is));
-        sonuc = co_await gorev;
-    } catch (const IptalHatasi&) {
-        // Daha yeni bir arama istendi: bu aramanın sonucu yok.
-    } catch (const DegerTuruHatasi&) {
-        // Okunamayan saklı değer: hemen aramadaki gibi raporlanır, sonuç boştur.
-        korumaRaporu("ürün arama", std::current_exception());
-        sonuc.emplace();
-    } catch (...) {
-        hata = std::current_exception();
-    }
-    if (!self) {
-        if (hata) std::rethrow_exception(hata);
-        co_return;
-    }
-    calisiyor_ = false;
-    // Yalnız en yeni aramanın sonucu yazılır: arada başka bir arama, Enter ya da seçim olduysa
-    // bu sonuç eskidir.
-    if (sonuc && istek.nesil == nesil_) {
-        if (istek.gonderim) {
-            karar(istek.metin, std::move(*sonuc));
-        } else {
-            sonuclariKoy(std::move(*sonuc));
-        }
-    }
-    if (self) siradakiniBaslat();
-    if (hata) std::rethrow_exception(hata);
 }
 
 // --- UrunSatiri ------------------------------------------------------------------------
@@ -279,6 +298,10 @@ UrunSatiri::UrunSatiri(const UrunOzeti& urun, const std::optional<QString>& fiya
                        std::function<void()> dokunuldu, QWidget* ust)
     : QAbstractButton(ust), urun_(urun) {
     setFocusPolicy(Qt::StrongFocus);
+    // Dar sütunda satır daralır, ad satır kırar ve satır kırılan adın boyunca uzar (düğmenin
+    // öntanımlı ilkesi adın tek satırlık genişliğinin altına inmez, liste yana taşardı; sabit
+    // yükseklik kırılan adı keserdi).
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setObjectName(QStringLiteral("urun-satiri-") + QString::number(urun.id));
     auto* l = new QHBoxLayout(this);
     l->setSpacing(12);
@@ -413,8 +436,10 @@ UrunArama::UrunArama(OkumaIslevi okuma, std::function<void(const UrunSecimi&)> o
     zamanlayici->setInterval(0);
     connect(zamanlayici, &QTimer::timeout, this,
             korumali("ürün arama", [this] { durum_->degisti(); }));
-    connect(alan_, &QLineEdit::textEdited, this,
-            korumali("ürün arama", [zamanlayici] { zamanlayici->start(); }));
+    connect(alan_, &QLineEdit::textEdited, this, korumali("ürün arama", [this, zamanlayici] {
+                satiriKur();
+                zamanlayici->start();
+            }));
     connect(alan_, &QLineEdit::returnPressed, this, korumali("ürün arama", [this, zamanlayici] {
                 zamanlayici->stop();
                 durum_->gonder();
@@ -463,9 +488,16 @@ void UrunArama::listeyiKur() {
     }
     liste_->setVisible(!sonuclar.empty());
     liste_->updateGeometry();
-    // Boş liste sessiz kalmaz: yazılan metne uyan ürün yok.
-    const bool bos = sonuclar.empty() && !durum_->ariyor() && !alan_->text().trimmed().isEmpty();
-    bulunamadi_->goster(bos ? kUrunBulunamadi : QString());
+    satiriKur();
+}
+
+void UrunArama::satiriKur() {
+    // Boş liste sessiz kalmaz: yazılan metne uyan ürün yok ya da okunamadı. Satır yalnız şimdiki
+    // metnin biten aramasınındır: tuşla hemen gider.
+    const bool hata = durum_->durumHatasi();
+    if (bulunamadi_->property("ikincil").toBool() == hata)
+        bulunamadi_->setProperty("ikincil", !hata);
+    bulunamadi_->goster(durum_->durumSatiri(), hata);
 }
 
 }  // namespace lorbek

@@ -8,14 +8,13 @@
 #include <qcoro/qcorotask.h>
 #include <QAbstractButton>
 #include <QWidget>
-#include <atomic>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "altyapi/gozlenebilir.h"
+#include "ekranlar/ortak/en_yeni_okuma.h"
 #include "kesinti/urun_ozeti.h"
 
 class QLabel;
@@ -26,7 +25,6 @@ class QVBoxLayout;
 namespace lorbek {
 
 class CanliEtiket;
-class GorevGrubu;
 class KesintiOkuma;
 
 // Aramanın satış ekranına verdiği seçim: birim yalnız ürün bir ek biriminin barkoduyla
@@ -50,17 +48,20 @@ struct UrunAramaSonucu {
     std::vector<std::optional<QString>> fiyatlar;
 };
 
-// Aramanın işini bir iş parçacığında yürütüp sonucunu veren iş (testlerde sonucun ne zaman
-// geleceği denetlenir).
-using AramaCalistirici =
-    std::function<QCoro::Task<UrunAramaSonucu>(std::function<UrunAramaSonucu()>)>;
-
 // Yazdıkça arama. Maliyeti ürün sayısıyla büyüyen arama (adların sırayla yürünmesi: kısa anahtar
 // ya da kullanılamayan ad indeksi) GUI iş parçacığında değil, bir iş parçacığında yürür; öbürü
-// (indeksli ad araması, barkod) hemen. En yeni tuş kazanır: yeni bir arama istenince yürüyen
-// eskisi kesilir, sırada bekleyen bırakılır ve eski bir aramanın sonucu yeninin sonucunun üstüne
-// hiç yazılmaz. Bir anda yalnız bir arama yürür; o sürerken gelen tuşların yalnız en yenisi sıraya
-// girer.
+// (indeksli ad araması, barkod) hemen. En yeni tuş kazanır (EnYeniOkuma): yeni bir tuş yürüyen
+// eski aramayı keser, sıradakini düşürür; eski bir aramanın sonucu yeninin üstüne yazılmaz.
+//
+// Enter bir karardır, tuş değildir: sonrasında gelen tuş onu düşürmez. Kararın araması basıldığı
+// metinle sonuna dek yürür ve karar verilir (ürün eklenir, "Ürün bulunamadı" ya da birden çok
+// eşleşmede liste); yeni metin kendi aramasıyla, kararın ardından aranır. Enter'dan sonra
+// yazılmaya devam edildiyse alan yazılanın kalır: çok eşleşmeli kararın metni ve listesi yazılan
+// tuşları silmez. Kararlar sırayla verilir.
+//
+// Alanın altındaki satır: şimdiki metnin biten aramasında eşleşme yoksa "Ürün bulunamadı", okuma
+// başarısızsa hata renginde iletisi. Sonraki tuşla (ve bulunamadiyiKaldir ile) gider; aranırken ve
+// eşleşmeler varken yoktur.
 class UrunAramaDurumu : public Gozlenebilir {
     Q_OBJECT
   public:
@@ -71,7 +72,7 @@ class UrunAramaDurumu : public Gozlenebilir {
     UrunAramaDurumu(QLineEdit* kontrol, OkumaIslevi okuma,
                     std::function<void(const UrunSecimi&)> onSecildi,
                     std::function<void(const QString&)> bulunamadi,
-                    AramaCalistirici calistirici = {});
+                    OkumaCalistirici calistirici = {});
     ~UrunAramaDurumu() override;
 
     QLineEdit* kontrol() const { return kontrol_; }
@@ -79,6 +80,9 @@ class UrunAramaDurumu : public Gozlenebilir {
     // Sonuçların kart fiyatları, sonuclar() ile aynı sırada.
     const std::vector<std::optional<QString>>& fiyatlar() const { return sonuc_.fiyatlar; }
     std::shared_ptr<KesintiOkuma> okuma() const;
+    // Alanın altındaki satırın metni (şimdiki metne ait değilse boş) ve hata mı.
+    QString durumSatiri() const;
+    bool durumHatasi() const;
 
     // Metin değişti: sonuçlar şimdiki metnin eşleşmeleri olur (yürüyen aramada sonuç gelince).
     void degisti();
@@ -86,39 +90,53 @@ class UrunAramaDurumu : public Gozlenebilir {
     void gonder();
     // Listeden seçim.
     void sec(const UrunOzeti& urun);
-    // Sonucu henüz gelmemiş bir arama var mı.
-    bool ariyor() const { return calisiyor_ || bekleyen_.has_value(); }
+    // Alanın altındaki "Ürün bulunamadı" (ya da okuma hatası) kalkar: ekranın daha yeni bir iletisi
+    // (sepete eklenen satır) onu eskitti.
+    void bulunamadiyiKaldir();
+    // Sonucu henüz gelmemiş bir arama ya da karar var mı.
+    bool ariyor() const { return okuma_.okuyor(); }
     // Yürüyen ve sıradaki aramalar bitene dek.
-    QCoro::Task<> sessizlik() const;
+    QCoro::Task<> sessizlik() const { return okuma_.sessizlik(); }
+
+  signals:
+    // Kullanıcı metni değiştirdi (her arama isteğinde).
+    void yazildi();
+    // Bir aramanın sonucu alanın altına kondu: eşleşmeler (true) ya da "Ürün bulunamadı" veya okuma
+    // hatası (false).
+    void sonucGosterildi(bool eslesmeVar);
 
   private:
-    struct Istek {
-        QString metin;
-        std::uint64_t nesil = 0;
-        bool gonderim = false;  // Enter'ın araması: sonucu seçime gider
+    // Enter'ın sonucu: barkodla bulunan ürün ya da adın eşleşmeleri.
+    struct Karar {
+        std::optional<UrunSecimi> barkodlu;
+        UrunAramaSonucu eslesenler;
     };
-    // Yeni arama (ya da Enter, seçim): önceki aramaların sonuçları artık eskidir.
-    void yeniNesil();
-    // GUI iş parçacığında arama ve satırların fiyatları.
-    UrunAramaSonucu hemenAra(KesintiOkuma& okuma, const QString& metin);
-    void siradakiniBaslat();
-    QCoro::Task<> arkadaAra(Istek istek, std::shared_ptr<KesintiOkuma> okuma, QString gun);
-    // Enter'ın eşleşmelerine göre: tek eşleşme seçilir, hiç yoksa bulunamadı, çoksa liste.
-    void karar(const QString& metin, UrunAramaSonucu eslesenler);
+    struct AltSatir {
+        QString metin;  // hangi metnin aramasına ait
+        QString ileti;
+        bool hata = false;
+    };
+    // Ad araması ve satırların fiyatları (tek bağlamla); iş parçacığında da GUI'de de.
+    static UrunAramaSonucu ara(KesintiOkuma& okuma, const QString& metin, const QString& gun);
+    static Karar kararOku(KesintiOkuma& okuma, const QString& metin, const QString& gun);
+    // GUI iş parçacığında okur; başarısızsa (kapanmış veritabanı dışında) raporlar, alanın altına
+    // hatayı koyar ve false döner.
+    template <class F>
+    bool dene(F&& is);
+    void sonucKoy(const QString& metin, UrunAramaSonucu sonuc);
+    void hataKoy(const QString& metin, const QString& ileti);
+    void kararVer(const QString& metin, Karar karar);
     void sonuclariKoy(UrunAramaSonucu sonuc);
 
     QLineEdit* kontrol_;
-    OkumaIslevi okuma_;
+    OkumaIslevi okumaIslevi_;
     std::function<void(const UrunSecimi&)> onSecildi_;
     std::function<void(const QString&)> bulunamadi_;
-    AramaCalistirici calistirici_;
     UrunAramaSonucu sonuc_;
-    // Son istenen aramanın nesli; iş parçacığı kendi neslinin eskidiğini buradan görür.
-    std::uint64_t nesil_ = 0;
-    std::shared_ptr<std::atomic<std::uint64_t>> enYeni_;
-    bool calisiyor_ = false;
-    std::optional<Istek> bekleyen_;
-    std::unique_ptr<GorevGrubu> gorevler_;
+    std::optional<AltSatir> altSatir_;
+    // Son duyurulan okuma hatası: bozuk veri her tuşta yeniden duyurulmaz.
+    std::optional<QString> duyurulanHata_;
+    EnYeniOkuma okuma_{"ürün arama", true};
 };
 
 namespace urun_arama {
@@ -150,7 +168,7 @@ class UrunSatiri : public QAbstractButton {
 
 // Arama sütunu: "Ürün adı ya da barkod" alanı (kimlik "urun-arama", önde arama simgesi, ekran
 // açılınca odakta) ve sonuçlar varsa altında içeriği kadar, en çok 280 yüksekliğinde kayan liste;
-// yazılan metne uyan ürün yoksa listenin yerinde "Ürün bulunamadı" (kimlik "urun-arama-yok").
+// listenin yerinde durum satırı (kimlik "urun-arama-yok": "Ürün bulunamadı" ya da okuma hatası).
 class UrunArama : public QWidget {
     Q_OBJECT
   public:
@@ -163,10 +181,12 @@ class UrunArama : public QWidget {
 
   private:
     void listeyiKur();
+    // Durum satırını şimdiki metne göre günceller (tuşla hemen gider).
+    void satiriKur();
 
     QLineEdit* alan_;
     UrunAramaDurumu* durum_;
-    CanliEtiket* bulunamadi_;  // yazılan metne uyan ürün yoksa "Ürün bulunamadı"
+    CanliEtiket* bulunamadi_;  // durum satırı
     QScrollArea* liste_;
     QWidget* listeIci_;
     QVBoxLayout* listeDuzeni_;

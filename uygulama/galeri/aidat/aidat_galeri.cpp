@@ -1,7 +1,7 @@
 // Site yönetiminin aidat ekranları, her hâliyle: bölümler ve borç durumu (kartlar ve tablo),
-// bölüm ayrıntısı (satırlar ve tablo), gömülü tahsilat; aidat tahsilatı (arama, form, denetim
-// iletisi, makbuz sonucu, yazıcı hatası); aidat verisi henüz inmemiş site. Sahte hizmetin site
-// görüntüsüyle inmiş gerçek şirket veritabanı üzerinde.
+// bölüm ayrıntısı (satırlar ve tablo), gömülü tahsilat; aidat tahsilatı (arama, açığı aşan
+// tutarla form, tutar iletisi, makbuz sonucu, yazıcı hatası); aidat verisi henüz inmemiş site.
+// Sahte hizmetin site görüntüsüyle inmiş gerçek şirket veritabanı üzerinde.
 
 #include <QScrollArea>
 
@@ -106,6 +106,8 @@ GALERI_SAHNESI(aidat_tahsilat) {
     ekran->bolumSec(5);
     sahne.olaylar();
     ekran->sakinSec(16);
+    // Açığı aşan tutar: tutar ve fazlanın notu "Tahsilatı kaydet"in yanında, kaydırılmayan
+    // çubukta.
     ekran->durum()->setTutar(QStringLiteral("2.100,00"));
     sahne.olaylar();
     sahne.cek(QStringLiteral("form"), o.sayfa(sayfa));

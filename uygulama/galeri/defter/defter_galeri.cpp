@@ -1,9 +1,13 @@
 // Defter ekranlarının galerisi: kayıtlar (kartlar, ret sekmesi, tablo, satırın alt sayfası,
-// iptal diyaloğu), günlük kasa (kartlar ve tablo, hesapsız), özet (işletme, apartman, kişisel)
-// ve listeler (cariler, ürünler). Gerçek şirket veritabanı ve sahte hizmetle.
+// iptal diyaloğu), günlük kasa (kartlar ve tablo, hesapsız, okuma hatası), özet (işletme,
+// apartman, kişisel, okuma hatası) ve listeler (cariler, ürünler, okuma hatası). Gerçek şirket
+// veritabanı ve sahte hizmetle.
+
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollArea>
 
 #include "../../tests/ekranlar/defter/defter_destegi.h"
@@ -23,6 +27,7 @@
 #include "esitleme_uclari.h"
 #include "galeri/galeri.h"
 #include "gorev_bekle.h"
+#include "veri/baglanti.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -48,6 +53,15 @@ void defterKur(DefterOrtami& o, DefterTabani* ekran) {
     ekran->simdiKur();
     gorevBekle(ekran->sessizlik());
     o.olaylar();
+}
+
+// Ekranın sonraki okumaları diskten okuyamaz (G/Ç hatası): hata hâli.
+void okumaBozuk(DefterOrtami& o, DefterTabani* ekran) {
+    ekran->setCalistirici([](std::function<void()>) -> QCoro::Task<> {
+        throw SqliteHatasi(SQLITE_IOERR, QStringLiteral("disk I/O error"));
+        co_return;
+    });
+    defterKur(o, ekran);
 }
 
 // Kaydırılan sayfanın içeriği (tam çekim için).
@@ -169,6 +183,8 @@ GALERI_SAHNESI(defter_kasa) {
     o.olaylar();
     sahne.cek(QStringLiteral("tablo"), o.gezgin(),
               defterIcerigi(ekran, QStringLiteral("ekran-kasa")));
+    okumaBozuk(o, ekran);
+    sahne.cek(QStringLiteral("okuma-hatasi"), o.gezgin(), nullptr);
 }
 
 GALERI_SAHNESI(defter_kasa_bos) {
@@ -204,6 +220,10 @@ GALERI_SAHNESI(defter_ozet) {
         o.goster(ekran);
         defterKur(o, ekran);
         sahne.cek(tur, o.gezgin(), defterIcerigi(ekran, QStringLiteral("ekran-ozet")));
+        if (tur == QStringLiteral("ticari")) {
+            okumaBozuk(o, ekran);
+            sahne.cek(QStringLiteral("okuma-hatasi"), o.gezgin(), nullptr);
+        }
     }
 }
 
@@ -233,4 +253,8 @@ GALERI_SAHNESI(defter_listeler) {
     defterKur(o, ekran);
     sahne.cek(QStringLiteral("urunler"), o.gezgin(),
               defterIcerigi(ekran, QStringLiteral("ekran-listeler")));
+    // Arama ve seçenekler yerinde, satırların yerinde okuma hatası.
+    ekran->findChild<QLineEdit*>(QStringLiteral("liste-arama"))->setText(QStringLiteral("Çay"));
+    okumaBozuk(o, ekran);
+    sahne.cek(QStringLiteral("okuma-hatasi"), o.gezgin(), nullptr);
 }

@@ -1,6 +1,7 @@
-// Gider ile tahsilat ve ödeme formlarının galerisi, gerçek kurulum köküyle: boş, reddedilmiş,
-// fişli ve kaydedilmiş hâller; kategorisiz şirket; kart uyarısı; sesli taslakla onay şeridi
-// (okunmuş).
+// Gider ile tahsilat ve ödeme formlarının galerisi, gerçek kurulum köküyle: boş, her doğrulama
+// iletisi alanının yanında (tutar, kategori, dosya; cari, hesap, dev tutar), fişli, kaydedilmiş
+// ve ikinci basıştan sonra hâlâ onaylı hâller; kategorisiz şirket; kart uyarısı; sesli taslakla
+// onay şeridi (okunmuş). Kaydet düğmesi, tutar ve ret ya da onay kaydırılmayan çubukta.
 
 #include <QComboBox>
 #include <QLayout>
@@ -36,6 +37,13 @@ class GaleriEkSecici : public EkSecici {
     }
 };
 
+class GaleriGifSecici : public EkSecici {
+  public:
+    QCoro::Task<std::optional<EkDosyasi>> dosyaSec() override {
+        co_return EkDosyasi{QByteArray(1024, 'x'), QStringLiteral("gif")};
+    }
+};
+
 void defterGaleriPenceresi(galeri::Sahne& sahne, CariOrtami& o, QWidget* ekran) {
     o.sayfa()->layout()->setContentsMargins(0, 0, 0, 0);
     o.sayfa()->layout()->addWidget(ekran);
@@ -68,11 +76,20 @@ GALERI_SAHNESI(gider_ekrani) {
     defterGaleriPenceresi(sahne, o, ekran);
     sahne.cek(QStringLiteral("bos"), o.gezgin(), nullptr);
 
+    korumaliBaslat("galeri", ekran->durum()->kaydet());  // tutar yok
+    sahne.olaylar();
+    sahne.cek(QStringLiteral("tutar-iletisi"), o.gezgin(), nullptr);
+
     ekran->tutarAlani()->setMetin(QStringLiteral("1.250,50"));
     sahne.olaylar();
     korumaliBaslat("galeri", ekran->durum()->kaydet());  // kategori yok: reddedilir
     sahne.olaylar();
     sahne.cek(QStringLiteral("reddedildi"), o.gezgin(), nullptr);
+
+    // Fotoğraf yerine başka bir dosya: ileti "Dosya seç"in altında.
+    korumaliBaslat("galeri", ekran->durum()->ekSec(std::make_shared<GaleriGifSecici>()));
+    sahne.olaylar();
+    sahne.cek(QStringLiteral("dosya-iletisi"), o.gezgin(), defterSayfasi(ekran));
 
     defterKutuSec(ekran->kategoriKutusu(), QStringLiteral("Kira"));
     ekran->aciklamaAlani()->setText(QStringLiteral("Kasım kirası, Şükrü Çağlayan İğdır Gıda"));
@@ -82,6 +99,10 @@ GALERI_SAHNESI(gider_ekrani) {
     korumaliBaslat("galeri", ekran->durum()->kaydet());
     sahne.bekle([&] { return ekran->durum()->basariMetni().has_value(); }, "kayıt");
     sahne.cek(QStringLiteral("kaydedildi"), o.gezgin(), nullptr);
+    // Çift tıkın ikincisi boşalan formu doğrulamaz: onay kalır, ileti çıkmaz.
+    korumaliBaslat("galeri", ekran->durum()->kaydet());
+    sahne.olaylar();
+    sahne.cek(QStringLiteral("ikinci-basis"), o.gezgin(), nullptr);
 
     auto t = std::make_shared<GiderTaslagi>();
     t->duyulanMetin = QStringLiteral("kira gideri on iki bin lira");
@@ -114,6 +135,10 @@ GALERI_SAHNESI(tahsilat_ekrani) {
     defterGaleriPenceresi(sahne, o, ekran);
     sahne.cek(QStringLiteral("bos"), o.gezgin(), nullptr);
 
+    korumaliBaslat("galeri", ekran->durum()->kaydet());  // tutar yok
+    sahne.olaylar();
+    sahne.cek(QStringLiteral("tutar-iletisi"), o.gezgin(), nullptr);
+
     defterKutuSec(ekran->hesapKutusu(), QStringLiteral("Kart POS"));
     ekran->tutarAlani()->setMetin(QStringLiteral("150"));
     sahne.olaylar();
@@ -128,9 +153,15 @@ GALERI_SAHNESI(tahsilat_ekrani) {
     korumaliBaslat("galeri", ekran->durum()->kaydet());
     sahne.olaylar();
     sahne.cek(QStringLiteral("tutar-cok-buyuk"), o.gezgin(), defterSayfasi(ekran));
-    ekran->tutarAlani()->setMetin(QString());
-    ekran->cariSecici()->durum()->sec(std::nullopt);
+
+    // Kaydedildi; çift tıkın ikincisi boşalan formu doğrulamaz.
+    ekran->tutarAlani()->setMetin(QStringLiteral("2.500,00"));
     sahne.olaylar();
+    korumaliBaslat("galeri", ekran->durum()->kaydet());
+    sahne.bekle([&] { return ekran->durum()->basariMetni().has_value(); }, "kayıt");
+    korumaliBaslat("galeri", ekran->durum()->kaydet());
+    sahne.olaylar();
+    sahne.cek(QStringLiteral("kaydedildi"), o.gezgin(), nullptr);
 
     auto t = std::make_shared<TahsilatTaslagi>();
     t->duyulanMetin = QStringLiteral("Ahmet'ten 500 lira tahsilat");

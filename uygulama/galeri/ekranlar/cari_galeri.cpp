@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "../../tests/ekranlar/cari/cari_destegi.h"
+#include "altyapi/koruma.h"
 #include "arayuz/gezgin.h"
 #include "arayuz/tema.h"
 #include "ekranlar/cari/cari_secici.h"
@@ -78,9 +79,17 @@ GALERI_SAHNESI(hizli_cari) {
         sahne.hata(QStringLiteral("form açılmadı"));
         return;
     }
+    // Doğrulama iletileri alanlarının altında; yazma hizmetinin reddi düğmenin yanında.
+    korumaliBaslat("galeri", f->durum()->kaydet());
+    sahne.olaylar();
+    sahne.cek(QStringLiteral("ad-iletisi"), o.gezgin(), nullptr);
     f->findChild<QLineEdit*>(QStringLiteral("cari-ad"))->setText(QStringLiteral("İğdır Gıda"));
     f->findChild<QLineEdit*>(QStringLiteral("cari-vkn"))->setText(QStringLiteral("123456789"));
-    f->durum()->hata(HizliCariFormuDurumu::kKimlikGecersiz);
+    korumaliBaslat("galeri", f->durum()->kaydet());
+    sahne.olaylar();
+    sahne.cek(QStringLiteral("vkn-iletisi"), o.gezgin(), nullptr);
+    f->findChild<QLineEdit*>(QStringLiteral("cari-vkn"))->clear();
+    f->durum()->hata(QStringLiteral("Cari adı en çok 255 karakter olabilir."));
     sahne.olaylar();
     sahne.cek(QStringLiteral("reddedildi"), o.gezgin(), nullptr);
     Gezgin::kapat(f);

@@ -11,6 +11,7 @@
 #include "arayuz/erisim.h"
 #include "ekranlar/ortak/form_govdesi.h"
 #include "ekranlar/ortak/onay_seridi.h"
+#include "ekranlar/ortak/taslak_yardimcisi.h"
 #include "ekranlar/ortak/tutar_alani.h"
 #include "galeri/galeri.h"
 #include "ses/ses_taslagi.h"
@@ -85,7 +86,8 @@ GALERI_SAHNESI(onay_seridi) {
         delete serit;
         serit = new OnaySeridi(galeriSeritAyari(h), nullptr, [ses](const QWidget*) { return ses; });
         l->insertWidget(1, serit);
-        tutar->setMetin(QString::fromLatin1(h.tutar).replace(u'.', u','));
+        // Taslağın tutarı elle yazılanla aynı biçimde ("12.000,00").
+        tutar->setMetin(taslakTutarMetni(QString::fromLatin1(h.tutar)));
         sahne.olaylar();
         zaman->ilerlet(3s);  // özet okunur
         sahne.olaylar();

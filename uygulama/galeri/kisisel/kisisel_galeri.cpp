@@ -61,7 +61,13 @@ GALERI_SAHNESI(hane_gelir_gider) {
     sahne.olaylar();
     sahne.cek(QStringLiteral("kaydedildi"), o.sayfa(sayfa));
 
+    // Gelir: kategorisiz kaydetmek; ileti kategorinin altında.
     ekran->durum()->turSec(true);
+    ekran->durum()->setTutar(QStringLiteral("2.400"));
+    gorevBekle(ekran->kaydet());
+    sahne.olaylar();
+    sahne.cek(QStringLiteral("kategori-iletisi"), o.sayfa(sayfa));
+    // Yazma hizmetinin reddi "Geliri kaydet"in yanında.
     ekran->durum()->hata(QStringLiteral("Gelir kategorisi seçilmeli."));
     sahne.olaylar();
     sahne.cek(QStringLiteral("gelir"), o.sayfa(sayfa));

@@ -148,8 +148,8 @@ TEST(Eslesme, CihazKimligiKorunurYenisiYalnizBasariylaYazilir) {
     const auto h = hataYakala<ApiHatasi>(
         yeni.eslesme.eslestir(yeni.servis.adres(), "K", QStringLiteral("yanlis"), {}));
     ASSERT_TRUE(h);
-    EXPECT_EQ(h->kod(), "invalid_code");  // hizmetin hatası olduğu gibi
-    EXPECT_EQ(h->durum(), 404);
+    EXPECT_EQ(h->kod(), "pairing_invalid");  // hizmetin hatası olduğu gibi
+    EXPECT_EQ(h->durum(), 422);
     EXPECT_EQ(yeni.depo.metaYazimi, 0);
     EXPECT_FALSE(yeni.depo.belirtec);
 }

@@ -134,6 +134,23 @@ TEST(TutarAlani, SiniriAsanTutarYazarkenAlandaReddedilir) {
     ekIleti.reset();
     alan.setMetin(QStringLiteral("0"));
     EXPECT_EQ(alan.dogrula(), kSifir);
+    // İleti alanın yanında olduğunu söyler (galerinin denetimi onu alanın altında arar).
+    alan.alan()->setObjectName(QStringLiteral("tutar"));
+    for (auto* e : alan.findChildren<QLabel*>()) {
+        if (e->property("hata").toBool() && e->isVisible()) {
+            EXPECT_EQ(e->property("iletiAlani").toString(), QStringLiteral("tutar"));
+        }
+    }
     yaz(alan.alan(), QStringLiteral("1"));
-    EXPECT_EQ(ileti(), kSifir) << "doğrulamanın iletisi yazarken silinmez";
+    EXPECT_EQ(ileti(), QString()) << "alan yeniden dolunca doğrulamanın iletisi kalkar";
+    // Formun koyduğu ileti ve sınırın iletisi aynıysa bir kez; sınırınki önce gelir.
+    alan.setIleti(QStringLiteral("Tutar girin."));
+    EXPECT_EQ(ileti(), QStringLiteral("Tutar girin."));
+    alan.setMetin(QStringLiteral("1.000.000.000.000.000.000.000"));
+    EXPECT_EQ(ileti(), kCokBuyuk);
+    alan.setIleti(kCokBuyuk);
+    int gorunen = 0;
+    for (auto* e : alan.findChildren<QLabel*>())
+        gorunen += e->isVisible() && e->text() == kCokBuyuk;
+    EXPECT_EQ(gorunen, 1);
 }

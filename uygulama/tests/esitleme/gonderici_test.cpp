@@ -6,8 +6,10 @@
 #include <atomic>
 
 #include "ag/api_hatasi.h"
+#include "baglanti_tutucu.h"
 #include "esitleme/imza.h"
 #include "esitleme_destegi.h"
+#include "kosul_bekle.h"
 #include "kripto.h"
 #include "veri/veritabani.h"
 
@@ -531,12 +533,12 @@ TEST(Gonderici, KabulEdilenlerOtuzGunSonraSunucuSaatiyleTemizlenir) {
     EXPECT_EQ(gonder(*g), QStringLiteral("kabul=1"));
 
     // Sunucu saati yokken hiçbir şey silinmez.
-    o.zaman->ilerlet(std::chrono::hours{24 * 60});
+    o.zaman->ilerlet(std::chrono::hours{24 * 29});
     EXPECT_EQ(gonder(*g), QString());
     EXPECT_EQ(o.say(QStringLiteral("SELECT count(*) FROM giden")), 4);
 
-    const An baslangic = o.zaman->simdi() - std::chrono::hours{24 * 62};
-    o.vt->sunucuSaatiniIsle(baslangic + std::chrono::hours{24 * 31});
+    // Hizmetin saati cihazınkiyle aynı: 31 gün önce kabul edilen gider, 29 gün önceki kalır.
+    o.vt->sunucuSaatiniIsle(o.zaman->simdi());
     EXPECT_EQ(gonder(*g), QString());
     EXPECT_FALSE(o.sonuc(eski[0]));
     EXPECT_EQ(o.say(QStringLiteral("SELECT count(*) FROM giden WHERE client_uuid = ?"), {eski[0]}),
@@ -545,6 +547,68 @@ TEST(Gonderici, KabulEdilenlerOtuzGunSonraSunucuSaatiyleTemizlenir) {
         EXPECT_EQ(
             o.say(QStringLiteral("SELECT count(*) FROM giden WHERE client_uuid = ?"), {kalan}), 1);
     }
+}
+
+// İşlenme anı cihazın, sınır hizmetin saatiyle: karşılaştırma bir saatte (sınır farkla cihazın
+// saatine çevrilir). Saati hizmetten 40 gün geri bir cihazda bugün kabul edilen satış kalır;
+// 40 gün ileri bir cihazda 31 günlük kabul yine silinir (saatler aynıyken: yukarıdaki test).
+TEST(Gonderici, TemizlikIkiSaatiKaristirmaz) {
+    const struct {
+        const char* ad;
+        std::chrono::hours hizmetFarki;  // hizmetin saati eksi cihazınki
+    } durumlar[] = {
+        {"cihaz 40 gün geri", std::chrono::hours{24 * 40}},
+        {"cihaz 40 gün ileri", -std::chrono::hours{24 * 40}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        EsitlemeOrtami o;
+        auto g = o.gondericiKur();
+        const QString eski = o.olayEkle(1).first();
+        EXPECT_EQ(gonder(*g), QStringLiteral("kabul=1"));
+        o.zaman->ilerlet(std::chrono::hours{24 * 31});
+        const QString bugun = o.olayEkle(1).first();
+        o.vt->sunucuSaatiniIsle(o.zaman->simdi() + d.hizmetFarki);
+        EXPECT_EQ(gonder(*g), QStringLiteral("kabul=1"));
+        EXPECT_FALSE(o.sonuc(eski));
+        EXPECT_TRUE(o.sonuc(bugun));
+        EXPECT_EQ(o.durumSayisi(QStringLiteral("kabul")), 1);
+    }
+}
+
+// Bir iş parçacığı bağlantıyı tutarken (anlık görüntü sayfası) gönderim başlar ve paketin yanıtı
+// gelir: veritabanı adımları havuzda bekler, GUI iş parçacığı bağlantıyı hiç beklemez.
+TEST(Gonderici, GonderimGuiyiBaglantidaBekletmez) {
+    EsitlemeOrtami o;
+    o.olayEkle(3);
+    auto g = o.gondericiKur();
+    o.vt->sunucuSaatiniIsle(o.zaman->simdi());  // tur sonundaki temizlik de okusun
+    o.servis.davranis(
+        kPaketYolu,
+        [&](const Istek& i) -> std::optional<Yanit> { return o.uclar.paketIsle(i).bekletilsin(); },
+        1);
+    guiKilitBeklemesiniSifirla();
+    BaglantiTutucu tutucu(o.vt->db());
+
+    ASSERT_TRUE(kosulBekle(BaglantiTutucu::havuzBos));
+    tutucu.tut();
+    auto gonderim = baslat(g->bosalt());
+    ASSERT_TRUE(kosulBekle(BaglantiTutucu::havuzdaBekleyenVar));  // paketin okunması
+    tutucu.birak();
+
+    ASSERT_TRUE(SahteServis::bekle([&] { return o.servis.istekSayisi(kPaketYolu) == 1; }));
+    ASSERT_TRUE(kosulBekle(BaglantiTutucu::havuzBos));
+    tutucu.tut();
+    o.servis.serbestBirak();
+    ASSERT_TRUE(kosulBekle(BaglantiTutucu::havuzdaBekleyenVar));  // sonuçların yazımı
+    tutucu.birak();
+
+    ASSERT_TRUE(gonderim->bekle());
+    ASSERT_TRUE(gonderim->deger);
+    EXPECT_EQ(ozetMetni(**gonderim->deger), QStringLiteral("kabul=3"));
+    EXPECT_EQ(g->bekleyen(), 0);
+    EXPECT_EQ(o.durumSayisi(QStringLiteral("kabul")), 3);
+    EXPECT_EQ(guiKilitBeklemesi().sayi, 0);
 }
 
 TEST(Gonderici, AyniAndaTekGonderim) {

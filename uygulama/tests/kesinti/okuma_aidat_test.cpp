@@ -170,8 +170,7 @@ TEST_F(AidatTesti, KabulEdilenTahsilatCihazSaatiyleKarsilastirilir) {
         SCOPED_TRACE(d.ad);
         sql(QStringLiteral("DELETE FROM giden"));
         sql(QStringLiteral("DELETE FROM sonuc"));
-        meta("saat_farki",
-             d.farkSn ? std::optional(QString::number(*d.farkSn * 1000000)) : std::nullopt);
+        saatFarki(d.farkSn);
         yanit(tahsilat(1, 11, "60"), "kabul", QString::fromLatin1(d.islenme));
         EXPECT_EQ(kalan(), QString::fromLatin1(d.kalan));
     }

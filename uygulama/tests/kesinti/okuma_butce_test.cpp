@@ -146,8 +146,7 @@ TEST_F(ButceTesti, KabulEdilenGiderCihazSaatiyleKarsilastirilir) {
         SCOPED_TRACE(d.ad);
         sql(QStringLiteral("DELETE FROM giden"));
         sql(QStringLiteral("DELETE FROM sonuc"));
-        meta("saat_farki",
-             d.farkSn ? std::optional(QString::number(*d.farkSn * 1000000)) : std::nullopt);
+        saatFarki(d.farkSn);
         yanit(gider(1, 1, "20"), "kabul", QString::fromLatin1(d.islenme));
         EXPECT_EQ(durum().at(0).harcanan, QString::fromLatin1(d.harcanan));
     }

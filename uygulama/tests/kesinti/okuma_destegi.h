@@ -57,6 +57,16 @@ class OkumaTesti : public ::testing::Test {
         vt->metaYaz(QString::fromLatin1(anahtar), deger);
     }
     void metaJson(const char* anahtar, const SiraliJson& j) { meta(anahtar, jsonMetni(j)); }
+    // Saat farkı (cihaz eksi hizmet, saniye): hizmetin zamanı iki yoklamada üst üste görülmüş
+    // gibi (kestirim tek bir aykırı örneği almaz). Boşsa fark hiç ölçülmemiş olmalıdır.
+    void saatFarki(std::optional<qint64> farkSn) {
+        if (!farkSn) {
+            EXPECT_EQ(vt->cihazSaatine(An{}), An{}) << "fark önceden ölçülmüş";
+            return;
+        }
+        for (int i = 0; i < 2; ++i)
+            vt->sunucuSaatiniGor(zaman->simdi() - std::chrono::seconds{*farkSn});
+    }
 
     // --- görüntü tabloları --------------------------------------------------
     void urunEkle(std::int64_t id, const QString& ad, const std::optional<QString>& barkod = {},

@@ -123,8 +123,7 @@ TEST_F(KasaTesti, KabulEdilmisOlayBakiyeZamaninaGoreSayilir) {
         SCOPED_TRACE(d.ad);
         sql(QStringLiteral("DELETE FROM giden"));
         sql(QStringLiteral("DELETE FROM sonuc"));
-        vt->metaYaz(QStringLiteral("saat_farki"),
-                    d.farkSn ? std::optional(QString::number(*d.farkSn * 1000000)) : std::nullopt);
+        saatFarki(d.farkSn);
         sql(QStringLiteral("UPDATE hesap SET bakiye_saati = ? WHERE id = 1"),
             {d.bakiyeSaati ? Deger(d.bakiyeSaati) : Deger()});
         OlayBilgisi b;

@@ -105,8 +105,7 @@ TEST_F(OzetTesti, YansimaCihazinSaatiyleKarsilastirilir) {
         SCOPED_TRACE(d.ad);
         sql(QStringLiteral("DELETE FROM giden"));
         sql(QStringLiteral("DELETE FROM sonuc"));
-        meta("saat_farki",
-             d.farkSn ? std::optional(QString::number(*d.farkSn * 1000000)) : std::nullopt);
+        saatFarki(d.farkSn);
         metaJson("summary", {{"at", "2024-05-01T08:00:00.000Z"},
                              {"date", "2024-05-01"},
                              {"sales_today", {{"count", 1}, {"total", "100.00"}}}});

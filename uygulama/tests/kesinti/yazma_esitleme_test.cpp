@@ -279,6 +279,7 @@ TEST(YazmaEsitleme, SunucuSaati2019SonrasiSaklanir) {
         const An saat = d.saat;
         o.servis.setSaat([saat] { return saat; });
         gorevBekle(o.izleyici->yokla());
+        o.islerBitsin();  // kalıcı kopya arkada yazılır
         EXPECT_EQ(o.meta("sunucu_saati"),
                   d.saklanir ? std::optional<QString>(isoMetni(d.saat)) : std::nullopt);
     }

@@ -98,7 +98,7 @@ TEST(KurulumEslestirme, EslemeHatasiHicbirSeyiDegistirmez) {
     const auto h = hataYakala<ApiHatasi>(o.kurulum->eslestir(
         o.servis.adres(), QStringLiteral("Kasa"), QStringLiteral("000000"), std::nullopt));
     ASSERT_TRUE(h);
-    EXPECT_EQ(h->kod(), QStringLiteral("invalid_code"));
+    EXPECT_EQ(h->kod(), QStringLiteral("pairing_invalid"));
     EXPECT_EQ(o.kayit(), SiraliJson::object());
     EXPECT_FALSE(o.kurulum->kesintiServisi());
     EXPECT_EQ(o.servis.istekSayisi(kCihazim), 0);
@@ -152,8 +152,9 @@ TEST(KurulumEslestirme, PaylasimliyaGecisVeYenidenEsleme) {
 
     // Yeniden eşleme paylaşımlı cihazı tek kullanıcılıya döndürür: kasalar, profil anahtarları
     // ve profil dosyaları gider.
+    // Eşleme kodu bir kez geçer: yeniden eşleme için web panelinden yeni kod alınır.
     bekle(oturum->gir(5, kPin));
-    o.esitleme.setKullaniciGerekli(false);
+    o.temel.eslemeKoduEkle(kEslemeKodu, QStringLiteral("K9"));
     esle(o);
     EXPECT_EQ(o.kurulum->cihazEslestirme().durum(), CihazEslestirme::Durum::tekKullanicili);
     EXPECT_FALSE(o.kurulum->paylasimli());

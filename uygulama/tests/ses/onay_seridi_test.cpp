@@ -85,9 +85,8 @@ struct OnaySeridiOrtami {
         olaylar();
     }
     bool dugmeEtkin() const { return serit->onayDugmesi()->dugme()->isEnabled(); }
-    QString uyari() const {
-        return serit->findChild<QLabel*>(QStringLiteral("onay-uyari"))->text();
-    }
+    // Şeridin son uyarısı (kalın satırın söylediğiyse ekranda yinelenmez, yine söylenir).
+    QString uyari() const { return serit->durum()->uyari().value_or(QString()); }
     bool ekranOnayiGorunur() const {
         return serit->findChild<QLabel*>(QStringLiteral("ekran-onayi-uyarisi"))->isVisible();
     }

@@ -13,6 +13,7 @@
 #include <future>
 #include <thread>
 
+#include "hizli_kdf.h"
 #include "veri/sema.h"
 #include "veri_destegi.h"
 
@@ -181,7 +182,7 @@ TEST_F(VeritabaniTesti, KapaliVeritabaniAcikHataVerir) {
         y.kapat(*vt);
         EXPECT_FALSE(vt->acik());
         EXPECT_THROW(vt->meta(QStringLiteral("company_id")), DurumHatasi);
-        EXPECT_THROW(vt->sunucuSaatiniIsle(An{}), DurumHatasi);
+        EXPECT_THROW(vt->sunucuSaatiniIsle(*isoOku(u"2024-05-01T09:00:00Z")), DurumHatasi);
         EXPECT_FALSE(QFileInfo::exists(yol + QStringLiteral("-wal")));
         EXPECT_EQ(vtAc(yol)->meta(QStringLiteral("company_id")), "7");
     }
@@ -196,7 +197,8 @@ TEST_F(VeritabaniTesti, SunucuSaatiKendiIslemiyleYazilir) {
 }
 
 // Hizmetin bildirdiği zamanla cihazın saati arasındaki fark saklanır; hizmetin saatiyle bir an
-// cihazın saatine o farkla çevrilir (ölçülmeden önce olduğu gibi kalır).
+// cihazın saatine o farkla çevrilir (ölçülmeden önce olduğu gibi kalır). Her fark iki kez
+// görülür: tek görülen büyük değişim alınmaz.
 TEST_F(VeritabaniTesti, SaatFarkiHizmetAniniCihazSaatineCevirir) {
     An cihaz = *isoOku(u"2024-05-01T09:05:00Z");
     auto vt = vtAc(yol, kAnahtar, [&] { return cihaz; });
@@ -218,7 +220,7 @@ TEST_F(VeritabaniTesti, SaatFarkiHizmetAniniCihazSaatineCevirir) {
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
         cihaz = *isoOku(d.cihaz);
-        vt->sunucuSaatiniIsle(*isoOku(d.sunucu));
+        for (int i = 0; i < 2; ++i) vt->sunucuSaatiniIsle(*isoOku(d.sunucu));
         EXPECT_EQ(vt->cihazSaatine(veri), *isoOku(d.beklenen));
     }
     // Fark cihazın kendi bilgisidir, yeniden açılınca da geçerli.
@@ -777,6 +779,8 @@ TEST_F(VeritabaniTesti, ArkadakiMetaYazimiBeklenirkenOkunur) {
 // --- başka bir uygulamayla uyum ------------------------------------------------
 
 TEST_F(VeritabaniTesti, DosyaBaskaBirSqlcipherUygulamasiylaAcilir) {
+    // Öbür uygulama SQLCipher 4'ün öntanımlı türetmesiyle açar.
+    const VarsayilanKdf varsayilan;
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     ASSERT_FALSE(node.isEmpty()) << "node bulunamadı";
     const QString betik = QStringLiteral(LORBEK_KAYNAK_KOKU) +

@@ -38,7 +38,7 @@ TEST(AidatTahsilat, OdeyeninAcigiFazlaTutarVeOlayinYuku) {
     EXPECT_EQ(bul(o.kok(), QStringLiteral("toplam-acik"))->accessibleName(),
               u8("Toplam açık (tahmini) üç yüz elli lira, 09:00"));
     EXPECT_EQ(metni(o.kok(), QStringLiteral("odenecek-borc-0")),
-              u8("15.05.2024 · Mayıs aidatı · Zeynep Çelik · 350,00 ₺"));
+              u8("15.05.2024 · Mayıs aidatı · Zeynep Çelik · 350,00\u00a0₺"));
     EXPECT_FALSE(gorunur(o.kok(), QStringLiteral("fazla-uyari")));
     denetimlerErisilebilir(o.kok(), QStringLiteral("tahsilat formu"));
 
@@ -46,13 +46,20 @@ TEST(AidatTahsilat, OdeyeninAcigiFazlaTutarVeOlayinYuku) {
     EXPECT_EQ(metni(o.kok(), QStringLiteral("fazla-uyari")),
               u8("50,00\u00a0₺ fazla: açık borcu aşan tutar kişinin alacağı olarak kalır, yeni "
                  "borçlara otomatik mahsup edilir."));
+    // Tutar ve fazlanın notu "Tahsilatı kaydet"in yanında, kaydırılmayan çubukta.
+    QWidget* cubuk = bul(o.kok(), QStringLiteral("aidat-kaydet-cubugu"));
+    EXPECT_TRUE(cubuk->isAncestorOf(bul(o.kok(), QStringLiteral("fazla-uyari"))));
+    EXPECT_TRUE(cubuk->isAncestorOf(bul(o.kok(), QStringLiteral("aidat-kaydet"))));
+    EXPECT_EQ(metni(cubuk, QStringLiteral("aidat-tutar-rakami")), u8("Tutar: 400,00\u00a0₺"));
+    EXPECT_EQ(bul(cubuk, QStringLiteral("aidat-tutar-rakami"))->accessibleName(),
+              u8("Tutar dört yüz lira"));
     bul<QLineEdit>(o.kok(), QStringLiteral("aidat-aciklama"))->setText(u8("Mayıs ve fazlası"));
     olaylar();
     o.kaydet();
     ASSERT_TRUE(o.durum().sonuc()) << o.durum().hata().value_or(QString()).toStdString();
     EXPECT_TRUE(gorunur(o.kok(), QStringLiteral("makbuz-sonucu")));
     EXPECT_EQ(metni(o.kok(), QStringLiteral("makbuz-odeyen")), u8("Ödeyen: Zeynep Çelik"));
-    EXPECT_EQ(metni(o.kok(), QStringLiteral("makbuz-tutar")), u8("Tutar: 400,00 ₺"));
+    EXPECT_EQ(metni(o.kok(), QStringLiteral("makbuz-tutar")), u8("Tutar: 400,00\u00a0₺"));
     denetimlerErisilebilir(o.kok(), QStringLiteral("makbuz sonucu"));
 
     o.sirket.islerBitsin();
@@ -76,8 +83,10 @@ TEST(AidatTahsilat, DenetimIletileriYazmadanOnce) {
     TahsilatOrtami o(3);
     const qint64 once = o.giden();
     o.kaydet();
-    EXPECT_EQ(metni(o.kok(), QStringLiteral("aidat-red")), u8("Ödeyen kişiyi seçin."));
+    // İleti ödeyen çiplerinin altında; seçilince kalkar.
+    EXPECT_EQ(alanIletisi(o.kok(), QStringLiteral("aidat-odeyenler")), u8("Ödeyen kişiyi seçin."));
     o.bas(QStringLiteral("odeyen-15"));
+    EXPECT_EQ(alanIletisi(o.kok(), QStringLiteral("aidat-odeyenler")), QString());
     const struct {
         const char* tutar;
         const char* ileti;
@@ -94,7 +103,9 @@ TEST(AidatTahsilat, DenetimIletileriYazmadanOnce) {
         o.duyurular.metinler.clear();
         o.tutarYaz(u8(d.tutar));
         o.kaydet();
-        EXPECT_EQ(metni(o.kok(), QStringLiteral("aidat-red")), u8(d.ileti));
+        // Tutarın altında bir kez; ret satırı (düğmenin yanında) boş.
+        EXPECT_EQ(alanIletisi(o.kok(), QStringLiteral("aidat-tutar")), u8(d.ileti));
+        EXPECT_EQ(metni(o.kok(), QStringLiteral("aidat-red")), QString());
         EXPECT_EQ(o.duyurular.metinler, QStringList{u8(d.ileti)});
     }
     EXPECT_EQ(o.giden(), once);
@@ -106,7 +117,8 @@ TEST(AidatTahsilat, DenetimIletileriYazmadanOnce) {
     EXPECT_EQ(bul<QComboBox>(o.kok(), QStringLiteral("aidat-hesap-"))->count(), 0);
     o.tutarYaz(QStringLiteral("100"));
     o.kaydet();
-    EXPECT_EQ(metni(o.kok(), QStringLiteral("aidat-red")), u8("Kasa ya da banka hesabı yok."));
+    EXPECT_EQ(alanIletisi(o.kok(), QStringLiteral("aidat-hesap-")),
+              u8("Kasa ya da banka hesabı yok."));
     EXPECT_EQ(o.giden(), once);
 }
 

@@ -159,7 +159,7 @@ TEST(BolumlerEkrani, GecikmeKurallariVeTutarBicimi) {
     const auto bolumler = o.sirket.kurulum()->okuma()->bolumAra(QString(), 500);
     ASSERT_EQ(bolumler.size(), 5u);
     EXPECT_EQ(BolumlerEkrani::bolumKartMetni(bolumler[0]),
-              u8("Açık 1.500,00 ₺ · Geciken 1.250,50 ₺ · En eski vade 01.03.2024 · "
+              u8("Açık 1.500,00\u00a0₺ · Geciken 1.250,50\u00a0₺ · En eski vade 01.03.2024 · "
                  "Son ödeme 10.04.2024"));
     const QStringList kartlar = o.kartlar(QStringLiteral("kartlar-bolumler"));
     ASSERT_EQ(kartlar.size(), 5);
@@ -186,7 +186,7 @@ TEST(BolumlerEkrani, GecikmeKurallariVeTutarBicimi) {
     EXPECT_FALSE(bakiye.vurgu(ikinci));
     EXPECT_EQ(bakiye.altMetin(sonra[0]), QStringLiteral("gecikmeli"));
     EXPECT_TRUE(bakiye.vurgu(sonra[0]));
-    EXPECT_TRUE(BolumlerEkrani::bolumKartMetni(ikinci).contains(u8("Geciken 50,00 ₺")));
+    EXPECT_TRUE(BolumlerEkrani::bolumKartMetni(ikinci).contains(u8("Geciken 50,00\u00a0₺")));
     EXPECT_TRUE(
         o.kartlar(QStringLiteral("kartlar-bolumler"))[1].contains(QStringLiteral("Geciken")));
 
@@ -212,8 +212,8 @@ TEST(BolumlerEkrani, GecikmeKurallariVeTutarBicimi) {
     // Ayrıntı: "Geciken" de tutarGoster ile.
     o.ekran->sec(1);
     olaylar();
-    EXPECT_EQ(metni(o.kok(), QStringLiteral("bolum-acik")), u8("Açık (tahmini): 1.500,00 ₺"));
-    EXPECT_EQ(metni(o.kok(), QStringLiteral("bolum-geciken")), u8("Geciken: 1.250,50 ₺"));
+    EXPECT_EQ(metni(o.kok(), QStringLiteral("bolum-acik")), u8("Açık (tahmini): 1.500,00\u00a0₺"));
+    EXPECT_EQ(metni(o.kok(), QStringLiteral("bolum-geciken")), u8("Geciken: 1.250,50\u00a0₺"));
 }
 
 TEST(BolumlerEkrani, AramalarKisiAdiVeNoktasizI) {
@@ -334,8 +334,8 @@ TEST(BolumlerEkrani, KartlarinArasiTemadaSayfaZemini) {
         ASSERT_NE(birinci, nullptr);
         const QImage goruntu = o.kok()->grab().toImage();
         // İlk kartın hemen altı (aralığın ortası), listenin sol kenarına yakın.
-        const QPoint ara = birinci->mapTo(o.kok(), QPoint(birinci->width() / 2,
-                                                          birinci->height() + 3));
+        const QPoint ara =
+            birinci->mapTo(o.kok(), QPoint(birinci->width() / 2, birinci->height() + 3));
         ASSERT_TRUE(liste->viewport()->rect().contains(liste->viewport()->mapFrom(o.kok(), ara)));
         const qreal oran = goruntu.devicePixelRatio();
         EXPECT_EQ(goruntu.pixelColor(QPoint(int(ara.x() * oran), int(ara.y() * oran))).rgb(),

@@ -201,34 +201,58 @@ TEST_F(AsistanPaneliTesti, KomutHatasiSoylenmedenGosterilir) {
     EXPECT_TRUE(gorunur(p.get(), QStringLiteral("asistan-cevap")));
 }
 
-TEST_F(AsistanPaneliTesti, AlcakPanelKomutSatiriniHepGosterir) {
-    // İçeriğin altında, büyük yazıda panel alçak kalır (kabuğun kullanılabilir yüksekliğinin
-    // yarısı): komut alanı ve "Gönder" bütünüyle görünür, "Komut yazın" alanın içine geçer;
-    // bir satırı sığmayan kayan bölüm gizlenir. Yükselince hepsi geri gelir.
-    auto p = panel();
-    Tema t;
-    t.yaziOlcegi = 2.0;
-    temaUygula(p.get(), t);
-    auto* gonder = bul(p.get(), QStringLiteral("asistan-gonder"));
-    auto gorunurTam = [&](QWidget* w) {
-        return w->isVisible() && w->visibleRegion().boundingRect().size() == w->size() &&
-               p->rect().contains(QRect(w->mapTo(p.get(), QPoint(0, 0)), w->size()));
+// Büyük yazıda alçak panel (kabukta içeriğin altında, kullanılabilir yüksekliğin yarısı: 1024x600
+// pencerede 143, 1366x768'de 227) ve tek başına 1024x600: başlık, "Paneli kapat", komut alanı ve
+// "Gönder" bütünüyle, cevabın en az iki satırı (ya da bütünü) kaydırmadan görünür; adaylı cevapta
+// ilk aday da. Yükselince geniş hâl: "Komut yazın" alanın üstünde, düğmeler yazılı.
+TEST_F(AsistanPaneliTesti, AlcakPanelBaslikKomutVeCevabiGosterir) {
+    urunEkle(1, QStringLiteral("Ekmek"));
+    urunEkle(2, QStringLiteral("Ekmek"));
+    const struct {
+        int en;
+        int boy;
+        const char* komut;
+        bool sikisik;
+        bool ilkAday;
+    } durumlar[] = {
+        {1024, 143, "mavi balon uçuyor", true, false}, {600, 143, "mavi balon uçuyor", true, false},
+        {1366, 227, "Ekmeğin fiyatı ne", true, false}, {1024, 600, "Ekmeğin fiyatı ne", true, true},
+        {1366, 768, "Ekmeğin fiyatı ne", false, true},
     };
-    for (const int yukseklik : {143, 227}) {
-        SCOPED_TRACE(yukseklik);
-        p->resize(1024, yukseklik);
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(testing::Message() << d.en << "x" << d.boy << " " << d.komut);
+        auto p = panel();
+        Tema t;
+        t.yaziOlcegi = 2.0;
+        temaUygula(p.get(), t);
+        p->resize(d.en, d.boy);
         olaylar();
-        EXPECT_TRUE(p->sikisik());
-        EXPECT_TRUE(gorunurTam(p->komutAlani()));
-        EXPECT_TRUE(gorunurTam(gonder));
-        EXPECT_EQ(p->komutAlani()->placeholderText(), QStringLiteral("Komut yazın"));
+        yazGonder(*p, QString::fromUtf8(d.komut));
+        olaylar();
+        ASSERT_EQ(p->size(), QSize(d.en, d.boy));
+        EXPECT_EQ(p->sikisik(), d.sikisik);
+        // Bütünüyle görünür: panelin içinde ve kayan bölümde kesilmeden.
+        auto tam = [&](QWidget* w) {
+            return w && w->isVisible() && w->visibleRegion().boundingRect().size() == w->size() &&
+                   p->rect().contains(QRect(w->mapTo(p.get(), QPoint(0, 0)), w->size()));
+        };
+        for (const char* ad : {"asistan-baslik", "asistan-kapat", "asistan-gonder"}) {
+            EXPECT_TRUE(tam(bul(p.get(), QString::fromLatin1(ad)))) << ad;
+        }
+        EXPECT_TRUE(tam(p->komutAlani()));
+        auto* cevap = bul(p.get(), QStringLiteral("asistan-cevap"));
+        ASSERT_TRUE(cevap && cevap->isVisible());
+        const int iki = std::min(cevap->height(), 2 * cevap->fontMetrics().lineSpacing());
+        EXPECT_GE(cevap->visibleRegion().boundingRect().height(), iki);
+        if (d.ilkAday) {
+            EXPECT_TRUE(tam(bul(p.get(), QStringLiteral("asistan-aday-1"))));
+        }
         EXPECT_EQ(p->komutAlani()->accessibleName(), QStringLiteral("Komut yazın"));
-        EXPECT_FALSE(gorunur(p.get(), QStringLiteral("asistan-baslik")));
+        EXPECT_EQ(p->komutAlani()->placeholderText().isEmpty(), !d.sikisik);
+        EXPECT_EQ(bul<QPushButton>(p.get(), QStringLiteral("asistan-kapat"))->accessibleName(),
+                  QStringLiteral("Paneli kapat"));
+        EXPECT_EQ(bul<QPushButton>(p.get(), QStringLiteral("asistan-kapat"))->text().isEmpty(),
+                  d.sikisik);
+        denetimlerErisilebilir(p.get(), QStringLiteral("alçak panel"));
     }
-    p->resize(1024, 700);
-    olaylar();
-    EXPECT_FALSE(p->sikisik());
-    EXPECT_TRUE(p->komutAlani()->placeholderText().isEmpty());
-    EXPECT_TRUE(gorunur(p.get(), QStringLiteral("asistan-baslik")));
-    EXPECT_TRUE(gorunurTam(gonder));
 }

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -51,7 +53,9 @@ struct AyarlarOrtami : KurulumluEkranOrtami {
     std::shared_ptr<AyarTestBiyometrisi> biyometri = std::make_shared<AyarTestBiyometrisi>();
 
     explicit AyarlarOrtami(bool pinli = true, const QString& rol = QStringLiteral("yonetici"),
-                           UrlAcici urlAc = gercekUrlAc) {
+                           UrlAcici urlAc = gercekUrlAc, const Tema& tema = Tema{},
+                           QSize boyut = QSize(900, 900))
+        : KurulumluEkranOrtami(tema, boyut) {
         eslenmisAc();
         vt().metaYaz(QStringLiteral("permissions"), QStringLiteral("{\"role\":\"%1\"}").arg(rol));
         if (pinli) {
@@ -281,6 +285,52 @@ TEST(Ayarlar, ReddedilenCikarmaSayiyiYenilerDugmeTakilmaz) {
     EXPECT_TRUE(o.bul(QStringLiteral("cikar-nedeni")));
     EXPECT_EQ(kanca, 0);
     EXPECT_TRUE(o.kurulum->firmaVeritabani());
+}
+
+// Ayarlar başından açılır: ekranın kendi yeniden kuruluşları (bekleyen sayısı gelince, çevrimdışı
+// olunca) sayfayı alttaki neden satırlarına kaydırmaz; başka hedeften dönünce yine başından
+// açılır; üstüne itilen yazıcı ayarlarından dönülünce kaldığı yerdedir.
+TEST(Ayarlar, BasindanAcilirAltSayfadanDonunceYeriniKorur) {
+    Tema t;
+    t.yaziOlcegi = 2.0;
+    AyarlarOrtami o(true, QStringLiteral("yonetici"), gercekUrlAc, t, QSize(1024, 600));
+    auto* kaydirma = o.ekran->findChild<QScrollArea*>();
+    ASSERT_TRUE(kaydirma);
+    QScrollBar* cubuk = kaydirma->verticalScrollBar();
+    EXPECT_EQ(cubuk->value(), 0);
+
+    // Çevrimdışı yazılan kayıt: iki neden satırı ("paylaşımlı yap" ve "cihazı çıkar") belirir.
+    o.cevrimdisiOl();
+    GiderGirdisi g;
+    g.tutar = QStringLiteral("10.00");
+    g.hesapId = 1;
+    g.kategoriId = 4;
+    ASSERT_TRUE(bekle(o.kurulum->kesintiServisi()->giderKaydet(g)).ok);
+    ASSERT_TRUE(o.olunca([&] { return o.bul(QStringLiteral("cikar-nedeni")) != nullptr; }));
+    olaylar();
+    ASSERT_TRUE(o.bul(QStringLiteral("paylasimli-yap-nedeni")));
+    ASSERT_GT(cubuk->maximum(), 0);
+    EXPECT_EQ(cubuk->value(), 0);
+
+    // Başka hedef seçildi (ekran gizlendi), aşağı kaydırılmış ekran yeniden seçildi: başından.
+    cubuk->setValue(cubuk->maximum());
+    o.ekran->hide();
+    olaylar();
+    o.ekran->show();
+    olaylar();
+    EXPECT_EQ(cubuk->value(), 0);
+
+    // Yazıcı ayarları üstüne itilir ve kapanır: kullanıcı bıraktığı yerde.
+    cubuk->setValue(cubuk->maximum() / 2);
+    const int yer = cubuk->value();
+    ASSERT_GT(yer, 0);
+    o.tikla(QStringLiteral("ayar-yazici"));
+    ASSERT_EQ(o.pencere.gezgin()->rotalar().size(), 2);
+    o.pencere.gezgin()->cik();
+    ASSERT_TRUE(o.olunca([&] { return o.pencere.gezgin()->rotalar().size() == 1; }));
+    olaylar();
+    EXPECT_TRUE(o.ekran->isVisible());
+    EXPECT_EQ(cubuk->value(), yer);
 }
 
 TEST(Ayarlar, WebPaneliAcilirkenIkinciBasisBirSeyYapmaz) {

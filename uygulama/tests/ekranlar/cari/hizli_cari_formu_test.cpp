@@ -12,6 +12,7 @@
 #include "../../arayuz/girdi.h"
 #include "arayuz/gezgin.h"
 #include "cari_destegi.h"
+#include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "ekranlar/ortak/onay_seridi.h"
@@ -42,6 +43,12 @@ struct HizliCariOrtami {
         return form->findChild<KaydetDugmesi*>(QStringLiteral("cari-kaydet"))->dugme();
     }
     QString red() const { return form->findChild<QLabel*>(QStringLiteral("cari-red"))->text(); }
+    // Alanın altındaki doğrulama iletisi (görünmüyorsa boş).
+    QString iletisi(const char* anahtar) const {
+        for (auto* e : form->findChildren<AlanIletisi*>())
+            if (e->alan() == alan(anahtar) && !e->isHidden()) return e->text();
+        return {};
+    }
     void doldur(const QString& ad, const QString& vkn = {}) {
         alan("cari-ad")->clear();
         yaz(alan("cari-ad"), ad);
@@ -81,21 +88,25 @@ TEST(HizliCariFormu, GecersizAdVeKimlikYazmadanReddedilir) {
         QString ad;
         QString vkn;
         QString ileti;
+        const char* alan;  // iletinin yanında durduğu alan; boşsa kaydet düğmesinin yanında
     };
     const std::vector<Durum> durumlar = {
-        {"A", "", HizliCariFormuDurumu::kAdKisa},
-        {"  A  ", "", HizliCariFormuDurumu::kAdKisa},
-        {"Ahmet", "123456789", HizliCariFormuDurumu::kKimlikGecersiz},
-        {"Ahmet", "11111111111", HizliCariFormuDurumu::kKimlikGecersiz},
+        {"A", "", HizliCariFormuDurumu::kAdKisa, "cari-ad"},
+        {"  A  ", "", HizliCariFormuDurumu::kAdKisa, "cari-ad"},
+        {"Ahmet", "123456789", HizliCariFormuDurumu::kKimlikGecersiz, "cari-vkn"},
+        {"Ahmet", "11111111111", HizliCariFormuDurumu::kKimlikGecersiz, "cari-vkn"},
         // Yazma hizmetinin reddi de formda kalır.
-        {QString(256, u'a'), "", "Cari adı en çok 255 karakter olabilir."},
+        {QString(256, u'a'), "", "Cari adı en çok 255 karakter olabilir.", nullptr},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad.toStdString() + " " + d.vkn.toStdString());
         f.doldur(d.ad, d.vkn);
         tus(f.alan("cari-vkn"), Qt::Key_Return);  // Enter VKN alanında kaydeder
         olaylar();
-        EXPECT_EQ(f.red(), d.ileti);
+        // İleti bir kez: alanının altında ya da düğmenin yanında.
+        EXPECT_EQ(f.red(), d.alan ? QString() : d.ileti);
+        for (const char* a : {"cari-ad", "cari-vkn"})
+            EXPECT_EQ(f.iletisi(a), d.alan && qstrcmp(a, d.alan) == 0 ? d.ileti : QString());
         EXPECT_TRUE(f.o.duyurular().contains(d.ileti));
         EXPECT_EQ(f.alan("cari-ad")->text(), d.ad);  // girilenler kalır
         EXPECT_FALSE(f.sonuc->bitti);

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QThread>
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "../../arayuz/girdi.h"
 #include "../../veri/baglanti_tutamaklari.h"
 #include "altyapi/is_parcacigi.h"
 #include "altyapi/tamamlayici.h"
@@ -30,6 +32,7 @@
 #include "ekranlar/kabuk/kabuk_gezinmesi.h"
 #include "ekranlar/metinler.h"
 #include "ekranlar/ortak/liste_gorunumu.h"
+#include "ekranlar/ortak/okuma_hatasi.h"
 #include "ekranlar/ortak/secenek.h"
 #include "ekranlar/ortak/veri_tablosu.h"
 #include "esitleme_uclari.h"
@@ -763,12 +766,11 @@ struct KapiliOkuma {
     }
 };
 
-// Özet ve günlük kasa, bugünkü tahsilatın ekrandaki yeri ile; tahsilat yokken "<yok>" ya da sıfır.
+// Özet ve günlük kasa, bugünkü tahsilatın ekrandaki yeri ile.
 struct OkumaliEkran {
     const char* ad;
     std::function<DefterTabani*()> kur;
     std::function<QString(QWidget*)> tahsilat;
-    QString bos;  // okunamayan yerel verinin rakamı
     QString tahsilatMetni(const char* tutar) const {
         return QString::fromUtf8(ad) == QStringLiteral("kasa")
                    ? QStringLiteral("+") + tutarGoster(Dec(tutar)) + QStringLiteral(" ₺")
@@ -783,11 +785,9 @@ std::vector<OkumaliEkran> okumaliEkranlar(DefterOrtami& o) {
              auto* ozet = defterBul(e, QStringLiteral("kasa-ozet"));
              auto* giren = ozet ? ozet->findChild<QLabel*>(QStringLiteral("yon-giren")) : nullptr;
              return giren ? giren->text() : QStringLiteral("<yok>");
-         },
-         QStringLiteral("<yok>")},
+         }},
         {"ozet", [&o] { return new OzetEkrani(o.saat()); },
-         [](QWidget* e) { return defterMetni(e, QStringLiteral("ozet-deger-tahsilat")); },
-         tlGoster(Dec("0.00"))},
+         [](QWidget* e) { return defterMetni(e, QStringLiteral("ozet-deger-tahsilat")); }},
     };
 }
 
@@ -861,54 +861,195 @@ TEST(DefterEkranlari, EnYeniOkumaKazanir) {
     }
 }
 
-// Sonucu yoldayken giden ekran sonucu almaz; okumanın Hata dışındaki hatası raporlanır, ekran
-// eski sayfasıyla kullanılabilir kalır. Okuma modelinin Hata'sı boş rakamlardır.
-TEST(DefterEkranlari, GidenEkranVeOkumaHatalari) {
+// Gizli ekran (kabukta başka bir hedef gösterilirken) yazma hizmetinin bildirimlerinde okumaz:
+// okuması bağlantıyı tutup kasiyerin ürün aramasını bekletirdi. Gösterilince bir kez okur.
+TEST(DefterEkranlari, GizliEkranOkumazGosterilinceBirKezOkur) {
     DefterOrtami o;
     o.hesapEkle(1, QStringLiteral("Kasa"), "cash");
     o.cariEkle(9, QStringLiteral("Ahmet"));
     ASSERT_TRUE(o.tahsilatYaz(9, QStringLiteral("30.00")).ok);
     o.islerBitsin();
+    QByteArray toplam = "30.00";
     for (const OkumaliEkran& d : okumaliEkranlar(o)) {
         SCOPED_TRACE(d.ad);
-        {
-            KapiliOkuma kapi;
-            QPointer<DefterTabani> ekran = d.kur();
-            ekran->setCalistirici(kapi.calistirici());
-            o.goster(ekran);
-            ASSERT_TRUE(kosulBekle([&] { return kapi.teslimler.size() == 1; }));
-            delete ekran;
-            kapi.teslimler[0].tamamla();
-            o.olaylar();
-            EXPECT_FALSE(ekran);
-        }
+        int okumalar = 0;
+        DefterTabani* ekran = d.kur();
+        ekran->setCalistirici([&okumalar](std::function<void()> is) {
+            ++okumalar;
+            return isParcacigindaCalistir(std::move(is));
+        });
+        o.goster(ekran);
+        gorevBekle(ekran->sessizlik());
+        ASSERT_EQ(d.tahsilat(ekran), d.tahsilatMetni(toplam.constData()));
+        ekran->hide();
+        okumalar = 0;
+        // Her yazma birkaç bildirim getirir (yazma, gönderim, hizmetin yanıtı).
+        ASSERT_TRUE(o.tahsilatYaz(9, QStringLiteral("20.00")).ok);
+        o.islerBitsin();
+        ASSERT_TRUE(o.tahsilatYaz(9, QStringLiteral("5.00")).ok);
+        o.islerBitsin();
+        o.olaylar();
+        gorevBekle(ekran->sessizlik());
+        EXPECT_EQ(okumalar, 0);
+        EXPECT_EQ(d.tahsilat(ekran), d.tahsilatMetni(toplam.constData()));
+        toplam = Dec(toplam.constData()).plus(Dec("25.00")).toString().toUtf8();
+        ekran->show();
+        o.olaylar();
+        gorevBekle(ekran->sessizlik());
+        EXPECT_EQ(okumalar, 1);
+        EXPECT_EQ(d.tahsilat(ekran), d.tahsilatMetni(toplam.constData()));
+        delete ekran;
+    }
+}
 
+// Sonucu yoldayken giden ekran sonucu almaz (teslim edilince de).
+TEST(DefterEkranlari, GidenEkranSonucAlmaz) {
+    DefterOrtami o;
+    o.hesapEkle(1, QStringLiteral("Kasa"), "cash");
+    for (const OkumaliEkran& d : okumaliEkranlar(o)) {
+        SCOPED_TRACE(d.ad);
+        KapiliOkuma kapi;
+        QPointer<DefterTabani> ekran = d.kur();
+        ekran->setCalistirici(kapi.calistirici());
+        o.goster(ekran);
+        ASSERT_TRUE(kosulBekle([&] { return kapi.teslimler.size() == 1; }));
+        delete ekran;
+        kapi.teslimler[0].tamamla();
+        o.olaylar();
+        EXPECT_FALSE(ekran);
+    }
+}
+
+namespace {
+
+// Okuması arkada yürüyen üç ekran: okunan verinin ekrandaki izi ve boş listenin yazısı.
+struct HataliEkran {
+    const char* ad;
+    std::function<DefterTabani*()> kur;
+    QString veri;  // okununca görünen bir metin
+    const char* bosAnahtari;
+};
+
+// Ekranda görünen (gizlenmemiş, kaldırılmayı beklemeyen) metinler.
+QStringList gorunenMetinler(QWidget* ekran) {
+    QStringList l;
+    for (auto* e : ekran->findChildren<QLabel*>()) {
+        if (takiliMi(e) && e->isVisibleTo(ekran) && !e->text().isEmpty()) l << e->text();
+    }
+    for (auto* w : ekran->findChildren<QWidget*>()) {
+        if (takiliMi(w) && w->isVisibleTo(ekran) && !w->accessibleName().isEmpty())
+            l << w->accessibleName();
+    }
+    return l;
+}
+
+int raporSayisi(const std::string& cikti) {
+    int n = 0;
+    for (size_t i = cikti.find("beklenmeyen hata"); i != std::string::npos;
+         i = cikti.find("beklenmeyen hata", i + 1))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+// Okuması başarısız olan ekran boş sayfa ("kayıt yok") değil, hata hâlini gösterir: iletisi ve
+// "Yeniden dene"; hata korumanın raporuna bir kez gider. Kapanmış veritabanı (firma değişirken)
+// sessizdir: rapor da hata hâli de yok. "Yeniden dene" okumayı tekrarlar.
+TEST(DefterEkranlari, OkunamayanVeriHataHaliniGosterir) {
+    DefterOrtami o;
+    o.hesapEkle(1, QStringLiteral("Merkez kasa"), "cash");
+    o.cariEkle(9, QStringLiteral("Ahmet Yılmaz"));
+    ASSERT_TRUE(o.tahsilatYaz(9, QStringLiteral("30.00")).ok);
+    o.islerBitsin();
+    const HataliEkran ekranlar[] = {
+        {"kasa", [&o] { return new GunlukKasaEkrani(QStringLiteral("Günlük kasa"), o.saat()); },
+         QStringLiteral("Merkez kasa"), "kasa-bos"},
+        {"ozet", [&o] { return new OzetEkrani(o.saat()); }, QStringLiteral("Bugünkü tahsilat"),
+         "ozet-bos"},
+        {"listeler", [&o] { return new ListelerEkrani(o.saat()); }, QStringLiteral("Ahmet Yılmaz"),
+         "liste-bos"},
+    };
+    struct Ariza {
+        const char* ad;
+        std::function<void()> at;
+        std::optional<QString> ileti;  // hata hâlinin iletisi; yoksa sessiz
+    };
+    const Ariza arizalar[] = {
+        {"disk", [] { throw SqliteHatasi(SQLITE_IOERR, QStringLiteral("disk I/O error")); },
+         QStringLiteral("Veriler okunamadı. Veritabanı hatası: disk I/O error")},
+        {"meşgul", [] { throw SqliteHatasi(SQLITE_BUSY, QStringLiteral("database is locked")); },
+         QStringLiteral("Veriler okunamadı. Veritabanı hatası: database is locked")},
+        {"bozuk değer",
+         [] { throw DegerTuruHatasi(QStringLiteral("cari.ad"), QStringLiteral("metin")); },
+         QStringLiteral(
+             "Veriler okunamadı. Yerel veride beklenmeyen değer: cari.ad metin olmalı.")},
+        {"beklenmeyen", [] { throw std::runtime_error("bozuk okuma"); },
+         QStringLiteral("Veriler okunamadı. Beklenmeyen bir hata oluştu.")},
+        {"kapalı veritabanı", [] { throw DurumHatasi(QStringLiteral("Veritabanı kapalı.")); },
+         std::nullopt},
+    };
+    for (const HataliEkran& d : ekranlar) {
+        SCOPED_TRACE(d.ad);
         DefterTabani* ekran = d.kur();
         o.goster(ekran);
         defterKur(ekran);
-        ASSERT_EQ(d.tahsilat(ekran), d.tahsilatMetni("30.00"));
-        ekran->setCalistirici([](std::function<void()>) -> QCoro::Task<> {
-            throw std::runtime_error("bozuk okuma");
-            co_return;
-        });
-        ::testing::internal::CaptureStderr();
-        defterKur(ekran);
-        const std::string rapor = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(rapor.find("bozuk okuma"), std::string::npos) << rapor;
-        EXPECT_EQ(d.tahsilat(ekran), d.tahsilatMetni("30.00"));
-        EXPECT_FALSE(ekran->okuyor());
-
-        ekran->setCalistirici([](std::function<void()>) -> QCoro::Task<> {
-            throw DurumHatasi(QStringLiteral("Veritabanı kapalı."));
-            co_return;
-        });
-        defterKur(ekran);
-        EXPECT_EQ(d.tahsilat(ekran), d.bos);
-        ekran->setCalistirici({});
-        defterKur(ekran);
-        EXPECT_EQ(d.tahsilat(ekran), d.tahsilatMetni("30.00"));
+        ASSERT_TRUE(gorunenMetinler(ekran).contains(d.veri)) << qPrintable(d.ad);
+        for (const Ariza& a : arizalar) {
+            SCOPED_TRACE(a.ad);
+            auto at = a.at;
+            ekran->setCalistirici([at](std::function<void()>) -> QCoro::Task<> {
+                at();
+                co_return;
+            });
+            const std::optional<QString>& ileti = a.ileti;
+            ::testing::internal::CaptureStderr();
+            defterKur(ekran);
+            o.olaylar();
+            const std::string rapor = ::testing::internal::GetCapturedStderr();
+            EXPECT_FALSE(ekran->okuyor());
+            auto* etiket = defterBul<QLabel>(ekran, QStringLiteral("okuma-hatasi"));
+            const auto bos = defterBul(ekran, QString::fromLatin1(d.bosAnahtari));
+            if (ileti) {
+                EXPECT_EQ(raporSayisi(rapor), 1) << rapor;
+                ASSERT_TRUE(etiket && etiket->isVisibleTo(ekran));
+                EXPECT_EQ(etiket->text(), *ileti);
+                EXPECT_FALSE(gorunenMetinler(ekran).contains(d.veri));
+                EXPECT_FALSE(bos && bos->isVisibleTo(ekran));  // "kayıt yok" yalan olurdu
+                // Yeniden dene: okuma bu kez olur, sayfa döner.
+                ekran->setCalistirici({});
+                tikla(defterBul<QPushButton>(ekran, QStringLiteral("okuma-yeniden-dene")));
+                gorevBekle(ekran->sessizlik());
+                o.olaylar();
+            } else {
+                EXPECT_EQ(raporSayisi(rapor), 0) << rapor;
+                EXPECT_FALSE(etiket);
+                ekran->setCalistirici({});
+                defterKur(ekran);
+            }
+            EXPECT_FALSE(defterBul<QLabel>(ekran, QStringLiteral("okuma-hatasi")));
+            EXPECT_TRUE(gorunenMetinler(ekran).contains(d.veri));
+        }
         delete ekran;
     }
+}
+
+// Gerçekten kapanan veritabanı (firma değişirken yürüyen okuma) ekranda hata hâli ve rapor
+// bırakmaz.
+TEST(DefterEkranlari, KapananVeritabaniSessizKalir) {
+    DefterOrtami o;
+    o.hesapEkle(1, QStringLiteral("Merkez kasa"), "cash");
+    auto* ekran = new GunlukKasaEkrani(QStringLiteral("Günlük kasa"), o.saat());
+    o.goster(ekran);
+    defterKur(ekran);
+    ASSERT_EQ(ekran->hesaplar().size(), 1u);
+    o.vt().kapat();
+    ::testing::internal::CaptureStderr();
+    defterKur(ekran);
+    const std::string rapor = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(raporSayisi(rapor), 0) << rapor;
+    EXPECT_FALSE(defterBul<QLabel>(ekran, QStringLiteral("okuma-hatasi")));
+    delete ekran;
 }
 
 // Veri değişmeden yeniden kurulum kartlara dokunmaz (silip yeniden dizmez); bir cari değişince

@@ -18,6 +18,7 @@
 #include "arayuz/gezgin.h"
 #include "ekranlar/defter/gider_ekrani.h"
 #include "ekranlar/defter/tahsilat_ekrani.h"
+#include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "ekranlar/ortak/onay_seridi.h"
@@ -60,6 +61,13 @@ template <class Ekran>
 QString satir(Ekran* e, const char* anahtar) {
     auto* l = e->template findChild<QLabel*>(QString::fromLatin1(anahtar));
     return l && !l->isHidden() ? l->text() : QString();
+}
+
+// Alanın altındaki doğrulama iletisi (görünmüyorsa boş).
+QString giderTahsilatIletisi(const QWidget* ekran, const QWidget* alan) {
+    for (auto* e : ekran->findChildren<AlanIletisi*>())
+        if (e->alan() == alan && !e->isHidden()) return e->text();
+    return {};
 }
 
 // Sekme sırasında sonraki odaklanabilir denetim.
@@ -177,14 +185,20 @@ TEST(GiderEkrani, DenetimSirasiKayitVeKalanlar) {
     EXPECT_EQ(f.ekran->hesapKutusu()->currentText(), QStringLiteral("Merkez kasa"));
     EXPECT_EQ(f.ekran->kategoriKutusu()->currentIndex(), -1);
 
+    // Doğrulama iletileri alanlarının altında; formun ret satırı boş kalır.
     kaydeTikla(f.ekran, "gider-kaydet");
-    EXPECT_EQ(satir(f.ekran, "gider-red"), QStringLiteral("Tutar girin."));
+    EXPECT_EQ(f.ekran->tutarAlani()->ileti(), QStringLiteral("Tutar girin."));
+    EXPECT_EQ(satir(f.ekran, "gider-red"), QString());
     f.tutar(QStringLiteral("1.250,50"));
+    EXPECT_EQ(f.ekran->tutarAlani()->ileti(), std::nullopt);
     kaydeTikla(f.ekran, "gider-kaydet");
-    EXPECT_EQ(satir(f.ekran, "gider-red"), GiderEkraniDurumu::kKategoriSecin);
+    EXPECT_EQ(giderTahsilatIletisi(f.ekran, f.ekran->kategoriKutusu()),
+              GiderEkraniDurumu::kKategoriSecin);
+    EXPECT_EQ(satir(f.ekran, "gider-red"), QString());
     EXPECT_TRUE(f.o.duyurular().contains(GiderEkraniDurumu::kKategoriSecin));
     kutuSec(f.ekran->kategoriKutusu(), QStringLiteral("Kira"));
-    EXPECT_EQ(satir(f.ekran, "gider-red"), QString());  // seçim hata satırını temizler
+    EXPECT_EQ(giderTahsilatIletisi(f.ekran, f.ekran->kategoriKutusu()),
+              QString());  // seçim iletiyi kaldırır
 
     // Yazma hizmetinin reddi (501 karakterlik açıklama) hata satırında; girilenler kalır.
     yaz(f.ekran->aciklamaAlani(), QString(501, u'a'));
@@ -228,7 +242,8 @@ TEST(GiderEkrani, DenetimSirasiKayitVeKalanlar) {
     f.tutar(QStringLiteral("10"));
     EXPECT_EQ(f.ekran->hesapKutusu()->count(), 0);
     kaydeTikla(f.ekran, "gider-kaydet");
-    EXPECT_EQ(satir(f.ekran, "gider-red"), GiderEkraniDurumu::kHesapSecin);
+    EXPECT_EQ(giderTahsilatIletisi(f.ekran, f.ekran->hesapKutusu()),
+              GiderEkraniDurumu::kHesapSecin);
 }
 
 // Şirketin gider kategorisi yoksa form kategorinin nereden geleceğini söyler; kategori varken söz
@@ -258,18 +273,20 @@ TEST(GiderEkrani, FisDosyasiSinirlariVeBasariDisindaSilinir) {
         {"bir bayt fazla", EkDeposu::kEnBuyukBoyut + 1, "gif", GiderEkraniDurumu::kDosyaBuyuk},
         {"gif", 100, "gif", GiderEkraniDurumu::kDosyaTuru},
     };
+    auto* dosyaSec = f.ekran->findChild<EtiketliDugme*>(QStringLiteral("gider-dosya-sec"));
     for (const Durum& d : redler) {
         SCOPED_TRACE(d.ad);
         f.dosyaSec(giderDosyasi(d.boyut, d.uzanti));
-        EXPECT_EQ(satir(f.ekran, "gider-red"), d.red);
+        // Red "Dosya seç"in altında.
+        EXPECT_EQ(giderTahsilatIletisi(f.ekran, dosyaSec), d.red);
         EXPECT_EQ(f.ekran->durum()->ekDosyasi(), std::nullopt);
         EXPECT_EQ(satir(f.ekran, "gider-ek"), QString());
     }
     f.dosyaSec(std::nullopt);  // vazgeçti: hiçbir şey
-    EXPECT_EQ(satir(f.ekran, "gider-red"), GiderEkraniDurumu::kDosyaTuru);
+    EXPECT_EQ(giderTahsilatIletisi(f.ekran, dosyaSec), GiderEkraniDurumu::kDosyaTuru);
 
     f.dosyaSec(giderDosyasi(EkDeposu::kEnBuyukBoyut, "pdf"));
-    EXPECT_EQ(satir(f.ekran, "gider-red"), QString());
+    EXPECT_EQ(giderTahsilatIletisi(f.ekran, dosyaSec), QString());
     EXPECT_EQ(satir(f.ekran, "gider-ek"), QStringLiteral("Fiş eklendi: PDF, 10,0 MB"));
     tikla(f.ekran->findChild<EtiketliDugme*>(QStringLiteral("gider-ek-kaldir")));
     olaylar();
@@ -296,7 +313,8 @@ TEST(GiderEkrani, FisDosyasiSinirlariVeBasariDisindaSilinir) {
         CariSecimi::ozet(f.ekran->cariSecici()->durum()->sonuclar().front()));
     olaylar();
     kaydeTikla(f.ekran, "gider-kaydet");
-    EXPECT_EQ(satir(f.ekran, "gider-red"), GiderEkraniDurumu::kCariGonderilmedi);
+    EXPECT_EQ(giderTahsilatIletisi(f.ekran, f.ekran->cariSecici()),
+              GiderEkraniDurumu::kCariGonderilmedi);
     EXPECT_EQ(f.o.ekSayisi(), 0);
     EXPECT_TRUE(f.o.yazilanZarflar(QStringLiteral("expense.create")).isEmpty());
 
@@ -441,12 +459,16 @@ TEST(TahsilatEkrani, TurDugmeKartUyarisiVeDenetimler) {
     g.o.sql(QStringLiteral("DELETE FROM hesap"));
     g.tutar(QStringLiteral("150"));
     kaydeTikla(g.ekran, "tahsilat-kaydet");
-    EXPECT_EQ(satir(g.ekran, "tahsilat-red"), TahsilatEkraniDurumu::kCariSecin);
+    EXPECT_EQ(giderTahsilatIletisi(g.ekran, g.ekran->cariSecici()),
+              TahsilatEkraniDurumu::kCariSecin);
+    EXPECT_EQ(satir(g.ekran, "tahsilat-red"), QString());
     g.ekran->cariSecici()->durum()->sec(CariSecimi::ozet(g.o.cari(1)));
     olaylar();
-    EXPECT_EQ(satir(g.ekran, "tahsilat-red"), QString());  // cari seçimi hata satırını temizler
+    // Cari seçilince ileti kalkar (seçici yeniden kurulsa da aynı yerde).
+    for (auto* e : g.ekran->findChildren<AlanIletisi*>()) EXPECT_TRUE(e->isHidden());
     kaydeTikla(g.ekran, "tahsilat-kaydet");
-    EXPECT_EQ(satir(g.ekran, "tahsilat-red"), TahsilatEkraniDurumu::kHesapSecin);
+    EXPECT_EQ(giderTahsilatIletisi(g.ekran, g.ekran->hesapKutusu()),
+              TahsilatEkraniDurumu::kHesapSecin);
     EXPECT_TRUE(g.o.duyurular().contains(TahsilatEkraniDurumu::kHesapSecin));
     EXPECT_TRUE(g.o.yazilanZarflar(QStringLiteral("payment.create")).isEmpty());
 }
@@ -611,7 +633,9 @@ TEST(DikkatsizEl, DefterFormlarindaDevTutarKuyrugaGirmez) {
             f.tutar(QString::fromUtf8(d.yazilan));
             EXPECT_EQ(f.ekran->tutarAlani()->alan()->accessibleDescription(), cokBuyuk);
             kaydeTikla(f.ekran, "tahsilat-kaydet");
-            EXPECT_EQ(satir(f.ekran, "tahsilat-red"), cokBuyuk);
+            // Bir kez, alanın altında.
+            EXPECT_EQ(f.ekran->tutarAlani()->ileti(), cokBuyuk);
+            EXPECT_EQ(satir(f.ekran, "tahsilat-red"), QString());
             EXPECT_EQ(satir(f.ekran, "tahsilat-basari"), QString());
             EXPECT_TRUE(f.o.yazilanZarflar(QStringLiteral("payment.create")).isEmpty());
         }
@@ -632,7 +656,8 @@ TEST(DikkatsizEl, DefterFormlarindaDevTutarKuyrugaGirmez) {
             f.tutar(QString::fromUtf8(d.yazilan));
             EXPECT_EQ(f.ekran->tutarAlani()->alan()->accessibleDescription(), cokBuyuk);
             kaydeTikla(f.ekran, "gider-kaydet");
-            EXPECT_EQ(satir(f.ekran, "gider-red"), cokBuyuk);
+            EXPECT_EQ(f.ekran->tutarAlani()->ileti(), cokBuyuk);
+            EXPECT_EQ(satir(f.ekran, "gider-red"), QString());
             EXPECT_TRUE(f.o.yazilanZarflar(QStringLiteral("expense.create")).isEmpty());
         }
         f.tutar(QStringLiteral("12"));

@@ -114,8 +114,8 @@ TEST(KasaDevri, IkiHesapIkiOlayIkiFis) {
     // Sunucu bakiyesi olmayan kasa 2'nin notu.
     EXPECT_TRUE(o.pencere.metinVar(
         QStringLiteral("Sunucudan bakiye henüz inmedi; oturum başı 0 sayıldı.")));
-    EXPECT_TRUE(o.pencere.metinVar(QStringLiteral("140,00 ₺")));
-    EXPECT_TRUE(o.pencere.metinVar(QStringLiteral("-25,50 ₺")));
+    EXPECT_TRUE(o.pencere.metinVar(QStringLiteral("140,00\u00a0₺")));
+    EXPECT_TRUE(o.pencere.metinVar(QStringLiteral("-25,50\u00a0₺")));
     EXPECT_EQ(o.fark(1), "Fark: —");
     EXPECT_EQ(o.farkOkunusu(1), "Fark, sayılan nakit girilince hesaplanır.");
     auto* yazdir = o.bul<QCheckBox>(QStringLiteral("devir-yazdir"));
@@ -135,7 +135,7 @@ TEST(KasaDevri, IkiHesapIkiOlayIkiFis) {
     yaz(o.sayilan(2)->alan(), QStringLiteral("0"));
     olaylar();
     EXPECT_EQ(o.sayilan(1)->alan()->accessibleDescription(), QStringLiteral("Tutar çok büyük."));
-    EXPECT_EQ(o.fark(1), "Fark: 999.999.999.999.999.999.860,00 ₺");
+    EXPECT_EQ(o.fark(1), "Fark: 999.999.999.999.999.999.860,00\u00a0₺");
     o.devret();
     EXPECT_TRUE(o.sayfa());
     EXPECT_TRUE(o.devirler().isEmpty());
@@ -145,7 +145,7 @@ TEST(KasaDevri, IkiHesapIkiOlayIkiFis) {
     // Fark: beklenen 140,00, sayılan 130,00 → -10,00; sıfır sayılan kabul.
     yaz(o.sayilan(1)->alan(), QStringLiteral("130"));
     olaylar();
-    EXPECT_EQ(o.fark(1), "Fark: -10,00 ₺");
+    EXPECT_EQ(o.fark(1), "Fark: -10,00\u00a0₺");
     EXPECT_TRUE(o.farkOkunusu(1).startsWith(QStringLiteral("Fark eksi on lira")))
         << o.farkOkunusu(1).toStdString();
     o.sayilan(1)->alan()->clear();
@@ -184,6 +184,37 @@ TEST(KasaDevri, IkiHesapIkiOlayIkiFis) {
             fisEscPos(DevirBelgesi::devirden(vt, devirler[1].first, ad).belge(),
                       KodSayfasi::cp857));
     EXPECT_EQ(o.yazici.alinan.count("Devreden"), 2);
+}
+
+// Çift tık ve ikinci Enter: devir bir kez yazılır (hesap başına bir olay), sayfa bir kez true ile
+// kapanır. "Devret ve çık" ve reddin yeri kaydırılmayan çubukta.
+TEST(KasaDevri, IkinciBasisDevriYinelemez) {
+    for (const bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter" : "çift tık");
+        DevirOrtami o(false);
+        auto kapi = o.kapi();
+        ASSERT_TRUE(o.sayfa());
+        auto* cubuk = o.bul<QWidget>(QStringLiteral("devir-cubugu"));
+        ASSERT_TRUE(cubuk);
+        EXPECT_TRUE(cubuk->isAncestorOf(o.bul<QWidget>(QStringLiteral("devir-tamam"))));
+        EXPECT_TRUE(cubuk->findChild<QWidget*>(QStringLiteral("devir-hata")));
+        yaz(o.sayilan(1)->alan(), QStringLiteral("140"));
+        yaz(o.sayilan(2)->alan(), QStringLiteral("0"));
+        olaylar();
+        QWidget* hedef = enter ? static_cast<QWidget*>(o.sayilan(2)->alan())
+                               : o.bul<EtiketliDugme>(QStringLiteral("devir-tamam"));
+        for (int i = 0; i < 2; ++i) {
+            if (enter) {
+                tus(hedef, Qt::Key_Return);
+            } else {
+                tikla(hedef);
+            }
+        }
+        ASSERT_TRUE(o.olunca([&] { return kapi->bitti; }));
+        olaylar();
+        EXPECT_TRUE(*kapi->deger);
+        EXPECT_EQ(o.devirler().size(), 2);
+    }
 }
 
 TEST(KasaDevri, YaridaKalanDevirYenidenBasistaYazilanlariAtlar) {

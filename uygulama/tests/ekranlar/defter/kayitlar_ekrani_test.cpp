@@ -188,14 +188,18 @@ TEST(IptalDiyalogu, BosGerekceKalirVazgecSonucsuzDoluGerekceDoner) {
     EXPECT_EQ(alan->maxLength(), 500);
     bool satir = false;
     for (QLabel* l : g.findChildren<QLabel*>())
-        satir |= l->text() == QStringLiteral("Satış, 1.250,50 ₺");
+        satir |= l->text() == QStringLiteral("Satış, 1.250,50\u00a0₺");
     EXPECT_TRUE(satir);
     alan->setText(QStringLiteral("   "));
     g.findChild<EtiketliDugme*>(QStringLiteral("iptal-onay"))->click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(ilk->bitti);
-    EXPECT_EQ(g.findChild<CanliEtiket*>(QStringLiteral("iptal-gerekce-hata"))->text(),
-              QStringLiteral("İptal gerekçesi zorunludur."));
+    auto* hata = g.findChild<CanliEtiket*>(QStringLiteral("iptal-gerekce-hata"));
+    EXPECT_EQ(hata->text(), QStringLiteral("İptal gerekçesi zorunludur."));
+    EXPECT_EQ(hata->property("iletiAlani").toString(), QStringLiteral("iptal-gerekce"));
+    // Gerekçe yazılınca ileti kalkar.
+    yaz(alan, QStringLiteral("x"));
+    EXPECT_TRUE(hata->isHidden());
     g.findChild<EtiketliDugme*>(QStringLiteral("iptal-vazgec"))->click();
     ASSERT_TRUE(kosulBekle([&] { return ilk->bitti; }));
     ASSERT_TRUE(ilk->deger.has_value());
@@ -209,9 +213,13 @@ TEST(IptalDiyalogu, BosGerekceKalirVazgecSonucsuzDoluGerekceDoner) {
         return alan != nullptr;
     }));
     yaz(alan, QStringLiteral(" yanlış "));
+    // Çift Enter: diyalog gerekçeyle bir kez kapanır, ikinci Enter ileti göstermez.
+    tus(alan, Qt::Key_Return);
     tus(alan, Qt::Key_Return);
     ASSERT_TRUE(kosulBekle([&] { return ikinci->bitti; }));
     EXPECT_EQ(ikinci->deger.value(), std::optional<QString>(QStringLiteral("yanlış")));
+    for (auto* h : g.findChildren<CanliEtiket*>(QStringLiteral("iptal-gerekce-hata")))
+        EXPECT_EQ(h->text(), QString());
 }
 
 // --- Ekran: gerçek kayıtlar ---------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -211,28 +212,61 @@ TEST(OturumCubugu, SatirDugmeVeGenisligeGoreYazi) {
         }
     }
 
-    // Büyük yazıda dar çubuk: "Oturumdaki kullanıcı: " düşer, ad kalır (yalnız ad kısalabilir);
-    // ekran okuyucu yine tamamını okur. Genişleyince önek geri gelir.
-    QWidget kok;
-    Tema t;
-    t.yaziOlcegi = 2.0;
-    temaUygula(&kok, t);
-    auto* l = new QVBoxLayout(&kok);
-    auto* buyuk =
-        new OturumCubugu(QStringLiteral("Ayşe Yılmaz"), QStringLiteral("yonetici"), [] {});
-    l->addWidget(buyuk);
-    for (const int en : {420, 560}) {
-        SCOPED_TRACE(en);
-        kok.resize(en, 160);
+    // Büyük yazıda dar çubuk: önce "Oturumdaki kullanıcı: " düşer; ad ve rol de tek satıra
+    // sığmazsa kısalmaz, iki satıra kırılır (kasadaki kişi adının tamamını görür). Simgeli düğme
+    // simge kadardır (48'lik hedef yazıyla büyür), adı itmez. Ekran okuyucu hep tam satırı okur.
+    // Genişleyince önek geri gelir.
+    struct Buyuk {
+        const char* ad;
+        int en;
+        bool kirik;
+    };
+    const Buyuk buyukler[] = {
+        {"Ayşe Yılmaz", 420, true},
+        {"Ayşe Yılmaz", 1000, false},
+        {"İsmail Çağlar Öztürkoğlu", 420, true},
+        {"İsmail Çağlar Öztürkoğlu", 560, true},
+        {"İsmail Çağlar Öztürkoğlu", 1100, false},
+    };
+    for (const Buyuk& b : buyukler) {
+        SCOPED_TRACE(testing::Message() << b.ad << " " << b.en);
+        QWidget kok;
+        Tema t;
+        t.yaziOlcegi = 2.0;
+        temaUygula(&kok, t);
+        auto* l = new QVBoxLayout(&kok);
+        l->setContentsMargins(0, 0, 0, 0);
+        const QString ad = QString::fromUtf8(b.ad);
+        auto* buyuk = new OturumCubugu(ad, QStringLiteral("personel"), [] {});
+        l->addWidget(buyuk);
+        l->addStretch(1);
+        kok.resize(b.en, 400);
         etkinlestir(&kok);
         olaylar();
-        EXPECT_TRUE(buyuk->satir()->gosterilen().startsWith(QStringLiteral("Ayşe")))
-            << buyuk->satir()->gosterilen().toStdString();
-        EXPECT_EQ(buyuk->satir()->parentWidget()->accessibleName(), satir);
+        const QString kisa = Metinler::kullaniciSatiri(ad, QStringLiteral("personel"));
+        EXPECT_EQ(buyuk->kirik(), b.kirik) << buyuk->gosterilen().toStdString();
+        if (b.kirik) {
+            QLabel* k = buyuk->kirilanSatir();
+            EXPECT_TRUE(k->isVisible());
+            EXPECT_FALSE(buyuk->satir()->isVisible());
+            EXPECT_EQ(buyuk->gosterilen(), kisa);
+            // Kırılan satırın bütün satırları görünür (kesilmez).
+            EXPECT_GE(k->height(), k->heightForWidth(k->width()));
+            EXPECT_GE(k->heightForWidth(k->width()), 2 * k->fontMetrics().height());
+        } else {
+            EXPECT_FALSE(buyuk->satir()->kisaltildi()) << buyuk->gosterilen().toStdString();
+            EXPECT_TRUE(buyuk->gosterilen().contains(ad));
+        }
+        EXPECT_EQ(buyuk->satir()->parentWidget()->accessibleName(),
+                  Metinler::oturumSatiri(ad, QStringLiteral("personel")));
+        EtiketliDugme* d = buyuk->degistirDugmesi();
+        EXPECT_LE(d->geometry().right(), buyuk->width());
+        EXPECT_GE(d->width(), t.olcu(48));
+        EXPECT_GE(d->height(), t.olcu(48));
+        if (!buyuk->yazili()) {
+            EXPECT_LE(d->width(), t.olcu(48));
+        }
     }
-    kok.resize(1600, 160);
-    olaylar();
-    EXPECT_EQ(buyuk->satir()->gosterilen(), satir);
 }
 
 TEST(AsistanDugmesi, AcmaKapamaDugmesiOlarakGorunur) {

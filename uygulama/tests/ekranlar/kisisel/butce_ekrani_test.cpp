@@ -59,11 +59,11 @@ TEST(ButceEkrani, KartlarAsimTamSinirVeAsagiYuvarlananYuzde) {
         double oran;
         bool asim;
     } durumlar[] = {
-        {27, "Aşım: 20,00 ₺", "%120 · Aşıldı", 1.0, true},   // 120.00 / 100.00
-        {28, "Kalan: 0,00 ₺", "%100 · Aşıldı", 1.0, false},  // tam sınır
-        {29, "Aşım: 0,50 ₺", "%100 · Aşıldı", 1.0, false},   // 100.50: yüzde aşağı yuvarlanır
-        {21, "Kalan: 250,00 ₺", "%75 · Limit içinde", 0.75, false},
-        {23, "Kalan: 100,00 ₺", "%90 · Uyarı", 0.9, false},
+        {27, "Aşım: 20,00\u00a0₺", "%120 · Aşıldı", 1.0, true},   // 120.00 / 100.00
+        {28, "Kalan: 0,00\u00a0₺", "%100 · Aşıldı", 1.0, false},  // tam sınır
+        {29, "Aşım: 0,50\u00a0₺", "%100 · Aşıldı", 1.0, false},  // 100.50: yüzde aşağı yuvarlanır
+        {21, "Kalan: 250,00\u00a0₺", "%75 · Limit içinde", 0.75, false},
+        {23, "Kalan: 100,00\u00a0₺", "%90 · Uyarı", 0.9, false},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.kategori);

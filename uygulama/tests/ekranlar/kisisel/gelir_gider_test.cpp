@@ -78,7 +78,7 @@ TEST(GelirGider, AltKategoriUstunButcesineSayilirGelirButceyeDokunmaz) {
     o.ekran->yenile();
     olaylar();
     EXPECT_EQ(metni(o.kok(), QStringLiteral("gg-butce")),
-              u8("Bu ay Market: 750,00 ₺ / 1.000,00 ₺ (tahmini)"));
+              u8("Bu ay Market: 750,00\u00a0₺ / 1.000,00\u00a0₺ (tahmini)"));
     EXPECT_EQ(o.gider(22, QStringLiteral("100")),
               u8("Gider kaydedildi. Yüz lira. Market bütçesinin yüzde 80'ine ulaşıldı (tahmini)."));
 
@@ -109,22 +109,27 @@ TEST(GelirGider, DogrulamaSirasiVeTurDegisimi) {
     EXPECT_TRUE(gorunur(o.kok(), QStringLiteral("gg-kategori-false-")));
     EXPECT_TRUE(gorunur(o.kok(), QStringLiteral("gg-hesap-2")));  // ilk nakit hesap
 
+    // Doğrulama iletileri alanlarının altında, formun ret satırı boş.
     o.tutar(QStringLiteral("12,345"));
     o.kaydet();
-    EXPECT_EQ(metni(o.kok(), QStringLiteral("gg-red")),
+    EXPECT_EQ(alanIletisi(o.kok(), QStringLiteral("gg-tutar")),
               u8("Geçerli bir tutar girin (örn. 1.250,50)."));
     o.tutar(QStringLiteral("10"));
+    EXPECT_EQ(alanIletisi(o.kok(), QStringLiteral("gg-tutar")), QString());
     o.kaydet();
-    EXPECT_EQ(metni(o.kok(), QStringLiteral("gg-red")), u8("Kategori seçin."));
+    EXPECT_EQ(alanIletisi(o.kok(), QStringLiteral("gg-kategori-")), u8("Kategori seçin."));
     o.durum().kategoriSec(21);
-    // Programın okuyamadığı tutar kaydetmeden önce durur.
+    olaylar();
+    EXPECT_EQ(alanIletisi(o.kok(), QStringLiteral("gg-kategori-")), QString());
+    // Programın okuyamadığı tutar kaydetmeden önce durur; ileti bir kez.
     o.tutar(QStringLiteral("1.000.000.000.000.000.000.000"));
     o.kaydet();
-    EXPECT_EQ(metni(o.kok(), QStringLiteral("gg-red")), u8("Tutar çok büyük."));
+    EXPECT_EQ(alanIletisi(o.kok(), QStringLiteral("gg-tutar")), u8("Tutar çok büyük."));
     o.tutar(QStringLiteral("10"));
     o.sirket.sql(QStringLiteral("DELETE FROM hesap"));
     o.kaydet();
-    EXPECT_EQ(metni(o.kok(), QStringLiteral("gg-red")), u8("Hesap seçin."));
+    EXPECT_EQ(alanIletisi(o.kok(), QStringLiteral("gg-hesap-")), u8("Hesap seçin."));
+    EXPECT_EQ(metni(o.kok(), QStringLiteral("gg-red")), QString());
     EXPECT_EQ(o.sirket.satirSayisi(QStringLiteral("giden")), 0);
 
     // Gelire geçiş kategoriyi ve dosyayı düşürür; geri dönüş getirmez.
@@ -151,11 +156,12 @@ TEST(GelirGider, DogrulamaSirasiVeTurDegisimi) {
         EkDosyasi{QByteArray(EkDeposu::kEnBuyukBoyut + 1, 'x'), QStringLiteral("jpg")};
     gorevBekle(o.ekran->ekSec());
     olaylar();
-    EXPECT_EQ(metni(o.kok(), QStringLiteral("gg-red")), u8("Dosya en çok 10 MB olabilir."));
+    EXPECT_EQ(alanIletisi(o.kok(), QStringLiteral("gg-dosya-sec")),
+              u8("Dosya en çok 10 MB olabilir."));
     o.secici->dosya = EkDosyasi{QByteArray("gif"), QStringLiteral("gif")};
     gorevBekle(o.ekran->ekSec());
     olaylar();
-    EXPECT_EQ(metni(o.kok(), QStringLiteral("gg-red")),
+    EXPECT_EQ(alanIletisi(o.kok(), QStringLiteral("gg-dosya-sec")),
               u8("Yalnız jpg, jpeg, png ve pdf dosyaları eklenebilir."));
     o.secici->dosya.reset();
     gorevBekle(o.ekran->ekSec());

@@ -6,6 +6,7 @@
 
 #include "../../arayuz/girdi.h"
 #include "../../ses/duyuru_kaydi.h"
+#include "../alan_iletisi_destegi.h"
 #include "../sirket_ortami_destegi.h"
 #include "ekranlar/kisisel/gelir_gider_ekrani.h"
 #include "gorev_bekle.h"

@@ -190,19 +190,29 @@ TEST(SatisArama, FiyatsizUrunFiyatDiyalogunuAcarVazgecHicbirSeyEklemez) {
               QStringLiteral("Şeker sepete eklendi. Toplam on iki lira elli kuruş."));
 }
 
-TEST(SatisArama, OkunamayanSaklıDegerAramayiBosBirakirEkranCalisir) {
+// Okunamayan saklı değer aramayı düşürmez ama "Ürün bulunamadı" da denmez: alanın altında okuma
+// hatası; barkod okutma çalışmayı sürdürür.
+TEST(SatisArama, OkunamayanSaklıDegerHataSoylerEkranCalisir) {
     SatisOrtami o;
     // Bir simidin birimi metin değil (ikili veri): o ürünü okuyan arama hata verir.
     o.kurulum()->firmaVeritabani()->db().calistir(
         QStringLiteral("UPDATE urun SET birim = x'07' WHERE id = 6"));
+    const QString hata =
+        QStringLiteral("Ürünler okunamadı. Yerel veride beklenmeyen değer: birim metin olmalı.");
+    o.duyurulariTemizle();
+    ::testing::internal::CaptureStderr();
     o.aramaYaz(QStringLiteral("simit"));
     EXPECT_TRUE(o.ekran()->arama()->satirlar().isEmpty());
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("urun-arama-yok")), hata);
     tus(aramaAlani(o), Qt::Key_Return);
     olaylar();
-    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")),
-              QStringLiteral("Ürün bulunamadı"));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")), QString());
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("urun-arama-yok")), hata);
+    EXPECT_EQ(o.duyurular(), QStringList{hata});  // her tuşta değil, bir kez
     o.tara(QStringLiteral("8690001"));
     EXPECT_EQ(o.sepet()->kalemler().size(), 1u);
+    EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("urun-arama-yok")), QString());
 }
 
 namespace {
@@ -283,67 +293,6 @@ TEST(SatisArama, KisaAnahtarIsParcacigindaAranirSonucAyniSiradaGelir) {
     EXPECT_EQ(o.sepet()->kalemler()[0].ad, QStringLiteral("Buzdolabı"));
     EXPECT_TRUE(aramaAlani(o)->text().isEmpty());
     for (const auto& y : sorgular.yuruyusler()) EXPECT_TRUE(y.guiDisinda) << qPrintable(y.sql);
-}
-
-TEST(SatisArama, EskiAramaninSonucuYenisininUstuneYazilmaz) {
-    SatisOrtami o;
-    // Sonuçlar hemen hesaplanır ama test bırakana dek teslim edilmez: eski aramanın sonucu
-    // yenisinden sonra gelir.
-    std::vector<Tamamlayici<>> teslimler;
-    AramaCalistirici calistirici =
-        [&teslimler](std::function<UrunAramaSonucu()> is) -> QCoro::Task<UrunAramaSonucu> {
-        UrunAramaSonucu sonuc = is();
-        Tamamlayici<> teslim;
-        teslimler.push_back(teslim);
-        co_await teslim;
-        co_return sonuc;
-    };
-    auto* alan = new QLineEdit(o.ekran());
-    std::vector<QString> secilenler;
-    auto* durum = new UrunAramaDurumu(
-        alan, [k = o.kurulum()] { return k->okuma(); },
-        [&](const UrunSecimi& s) { secilenler.push_back(s.urun.ad); }, {}, calistirici);
-    const auto yazVeAra = [&](const QString& metin) {
-        alan->setText(metin);
-        durum->degisti();
-    };
-
-    // Kısa anahtarın sonucu yolda; indeksli "termos" hemen gelir, eski sonuç üstüne yazmaz.
-    yazVeAra(QStringLiteral("Si"));
-    ASSERT_EQ(teslimler.size(), 1u);
-    yazVeAra(QStringLiteral("termos"));
-    EXPECT_EQ(aramaAdlari(*durum), QStringList{QStringLiteral("Termos")});
-    teslimler[0].tamamla();
-    gorevBekle(durum->sessizlik());
-    EXPECT_EQ(aramaAdlari(*durum), QStringList{QStringLiteral("Termos")});
-
-    // Bir kısa anahtar yoldayken iki tuş daha: yalnız en yenisi sıraya girer, arası atlanır.
-    yazVeAra(QStringLiteral("Si"));
-    yazVeAra(QStringLiteral("D"));
-    yazVeAra(QStringLiteral("Bu"));
-    ASSERT_EQ(teslimler.size(), 2u);
-    teslimler[1].tamamla();
-    ASSERT_TRUE(kosulBekle([&] { return teslimler.size() == 3; }));
-    // "Si" eskidi, gösterilmedi: yenisi gelene dek önceki sonuçlar durur.
-    EXPECT_EQ(aramaAdlari(*durum), QStringList{QStringLiteral("Termos")});
-    teslimler[2].tamamla();
-    gorevBekle(durum->sessizlik());
-    EXPECT_EQ(aramaAdlari(*durum), QStringList{QStringLiteral("Buzdolabı")});
-
-    // Enter'dan sonra gelen eski sonuç da yazılmaz; Enter'ın kendi araması seçer.
-    yazVeAra(QStringLiteral("Si"));
-    alan->setText(QStringLiteral("Bu"));
-    durum->gonder();
-    ASSERT_EQ(teslimler.size(), 4u);
-    teslimler[3].tamamla();
-    ASSERT_TRUE(kosulBekle([&] { return teslimler.size() == 5; }));
-    EXPECT_TRUE(aramaAdlari(*durum).isEmpty());
-    EXPECT_TRUE(secilenler.empty());
-    teslimler[4].tamamla();
-    gorevBekle(durum->sessizlik());
-    EXPECT_EQ(secilenler, std::vector<QString>{QStringLiteral("Buzdolabı")});
-    EXPECT_TRUE(aramaAdlari(*durum).isEmpty());
-    EXPECT_FALSE(durum->ariyor());
 }
 
 TEST(SatisSatirlari, KartlarSatiraBagliSilinenSatirinKartiGiderOburleriKalir) {
@@ -795,9 +744,8 @@ TEST(SatisArama, EslesmeYoksaYazarkenSoylenir) {
     durum->degisti();  // tuşun sıfır süreli zamanlayıcısını beklemeden
     EXPECT_TRUE(durum->ariyor());
     EXPECT_EQ(bulunamadi(), QString());
-    ASSERT_TRUE(kosulBekle([&] {
-        return !durum->ariyor() && bulunamadi() == QStringLiteral("Ürün bulunamadı");
-    }));
+    ASSERT_TRUE(kosulBekle(
+        [&] { return !durum->ariyor() && bulunamadi() == QStringLiteral("Ürün bulunamadı"); }));
     aramaAlani(o)->clear();
     o.aramaYaz(QStringLiteral("simit"));
     EXPECT_EQ(o.ekran()->arama()->satirlar().size(), 3);

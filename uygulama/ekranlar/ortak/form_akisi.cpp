@@ -1,0 +1,74 @@
+#include "ekranlar/ortak/form_akisi.h"
+
+#include <QWidget>
+
+#include "ekranlar/ortak/duyur.h"
+
+namespace lorbek {
+
+FormAkisi::FormAkisi(QWidget* ekran, Gozlenebilir* durum, std::function<Degerler()> degerler)
+    : Gozlenebilir(durum), ekran_(ekran), degerler_(std::move(degerler)) {
+    // Doğrudan bağlantı: durumun bildirdiği turda, ekran yeniden kurulmadan önce.
+    connect(durum, &Gozlenebilir::degisti, this, korumali("form akışı", [this] { yenile(); }));
+}
+
+void FormAkisi::kaydedildi(const QString& onay) {
+    onay_ = onay;
+    kayitSonrasi_ = degerler_();
+    iletiler_.clear();
+    bildir();
+}
+
+void FormAkisi::onayiKaldir() {
+    if (!onay_) return;
+    onay_.reset();
+    bildir();
+}
+
+void FormAkisi::ileti(const QString& alan, const QString& metin) {
+    // Bir seferde tek ileti: kullanıcının gittiği alanınki (öbürü ekranın başka yerinde kalmaz;
+    // sonraki kaydetme onu yeniden söyler).
+    iletiler_.clear();
+    iletiler_.insert(alan, {metin, degerler_().value(alan)});
+    onay_.reset();
+    bildir();
+    duyur(ekran_.data(), metin);
+    emit alanaGit(alan);
+}
+
+std::optional<QString> FormAkisi::iletisi(const QString& alan) const {
+    const auto it = iletiler_.find(alan);
+    if (it == iletiler_.end()) return std::nullopt;
+    return it->metin;
+}
+
+void FormAkisi::iletileriTemizle() {
+    if (iletiler_.isEmpty()) return;
+    iletiler_.clear();
+    bildir();
+}
+
+void FormAkisi::yenile() {
+    if (iletiler_.isEmpty() && !onay_) return;
+    const Degerler simdi = degerler_();
+    bool degisti = false;
+    // İleti, konduğundan beri değişip dolan alanın: elle yazılan, seçilen ya da taslağın
+    // doldurduğu değer.
+    for (auto it = iletiler_.begin(); it != iletiler_.end();) {
+        const QString d = simdi.value(it.key());
+        if (d != it->deger && !d.trimmed().isEmpty()) {
+            it = iletiler_.erase(it);
+            degisti = true;
+        } else {
+            ++it;
+        }
+    }
+    // Kayıttan sonra herhangi bir değer değişti: onay kalkar, form yeniden kaydeder.
+    if (onay_ && simdi != kayitSonrasi_) {
+        onay_.reset();
+        degisti = true;
+    }
+    if (degisti) bildir();
+}
+
+}  // namespace lorbek

@@ -1,0 +1,76 @@
+#pragma once
+// Giriş formlarının kaydetme akışının her formda aynı olan kısmı, bir kez:
+//  - alan iletileri: doğrulama iletisi adlandırdığı alanın yanında durur (alan başına bir, altta
+//    ikinci kopyası yok); alan doldurulunca, elle de taslakla da, kalkar;
+//  - kayıt onayı: başarılı kayıttan sonra form, kullanıcı bir şey değiştirene dek onayı gösterir.
+//    O arada gelen kaydetme isteği (çift tıkın ikincisi, ikinci Enter) boşaltılmış formu
+//    doğrulamaz, yok sayılır: kaybolmuş bir kayıt gibi görünen "Tutar girin." çıkmaz.
+//
+// Formun durumu her değişiklikte bildirir; akış o an alanların değerlerini okur (değer metni boşsa
+// alan doldurulmamıştır). Ekran iletileri alanların altında gösterir ve alanaGit'te alanı odaklar.
+//
+//   akis_ = new FormAkisi(ekran, this, [this] { return FormAkisi::Degerler{
+//       {kAlanTutar, tutarMetni_}, {kAlanKategori, kategoriId_ ? QString::number(*kategoriId_)
+//                                                              : QString()}}; });
+//   if (!akis_->kaydetmeyeHazir()) co_return false;          // kaydetmenin başında
+//   akis_->ileti(kAlanKategori, kKategoriSecin);             // doğrulama
+//   ... alanları temizle; akis_->kaydedildi(onayMetni); bildir();   // başarı
+
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "altyapi/gozlenebilir.h"
+
+class QWidget;
+
+namespace lorbek {
+
+class FormAkisi : public Gozlenebilir {
+    Q_OBJECT
+  public:
+    // Alan anahtarı → değerin metni (boş: doldurulmamış).
+    using Degerler = QMap<QString, QString>;
+
+    // ekran: duyuruların bağlamı. durum: formun durumu; her bildiriminde değerler yeniden okunur.
+    FormAkisi(QWidget* ekran, Gozlenebilir* durum, std::function<Degerler()> degerler);
+
+    // Kaydetme isteği işlenir mi: az önce kaydedilip form değişmediyse hayır.
+    bool kaydetmeyeHazir() const { return !onay_.has_value(); }
+    // Başarılı kayıt: onay gösterilir, alan iletileri kalkar; formun şimdiki (temizlenmiş)
+    // değerleri saklanır. Bir değer değişince onay da kalkar ve form yeniden kaydeder.
+    void kaydedildi(const QString& onay);
+    const std::optional<QString>& onay() const { return onay_; }
+    // Onay erken kalkar (yeni bir ret ya da hata satırı).
+    void onayiKaldir();
+
+    // Alanın doğrulama iletisi: önceki iletinin (her alanın) yerine geçer, onay kalkar, ileti
+    // duyurulur ve alan istenir (alanaGit). Alan, değeri değişip dolu olunca iletisini bırakır.
+    void ileti(const QString& alan, const QString& metin);
+    std::optional<QString> iletisi(const QString& alan) const;
+    bool iletiVar() const { return !iletiler_.isEmpty(); }
+    void iletileriTemizle();
+
+    // Değerleri yeniden okur (durum bildirince kendiliğinden).
+    void yenile();
+
+  signals:
+    // Ekran alanı odaklamalı ve iletisiyle birlikte görünür yere kaydırmalı.
+    void alanaGit(const QString& alan);
+
+  private:
+    struct Ileti {
+        QString metin;
+        QString deger;  // iletinin konduğu andaki değer
+    };
+
+    QPointer<QWidget> ekran_;
+    std::function<Degerler()> degerler_;
+    QMap<QString, Ileti> iletiler_;
+    std::optional<QString> onay_;
+    Degerler kayitSonrasi_;
+};
+
+}  // namespace lorbek

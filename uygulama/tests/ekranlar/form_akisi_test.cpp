@@ -1,0 +1,91 @@
+// Giriş formlarının ortak kaydetme akışının kuralları, tek başına: doğrulama iletisi (bir seferde
+// bir) alanı dolunca kalkar, boş kalan ya da başka alanın değişmesi onu kaldırmaz; başarılı
+// kayıttan sonra form değişene dek kaydetme yok sayılır. Taslağın tutarı elle yazılanla aynı
+// gruplamayla gösterilir ve alana geri okununca aynı tutardır.
+#include "ekranlar/ortak/form_akisi.h"
+
+#include <gtest/gtest.h>
+
+#include "ekranlar/ortak/taslak_yardimcisi.h"
+#include "hesap/dec.h"
+#include "kesinti/giris_tutari.h"
+
+using namespace lorbek;
+
+namespace {
+
+// Akışın kendi durumu: iki alan, değerleri elle konur.
+struct AkisDurumu : Gozlenebilir {
+    QString tutar, kategori;
+    FormAkisi* akis = new FormAkisi(nullptr, this, [this] {
+        return FormAkisi::Degerler{{QStringLiteral("tutar"), tutar},
+                                   {QStringLiteral("kategori"), kategori}};
+    });
+    void koy(QString AkisDurumu::*alan, const QString& deger) {
+        this->*alan = deger;
+        bildir();
+    }
+};
+
+}  // namespace
+
+TEST(FormAkisi, IletiAlanDoluncaOnayDegisinceKalkar) {
+    AkisDurumu d;
+    d.akis->ileti(QStringLiteral("tutar"), QStringLiteral("Tutar girin."));
+    d.akis->ileti(QStringLiteral("kategori"), QStringLiteral("Kategori seçin."));
+    // Bir seferde tek ileti: sonuncusu (kullanıcının gittiği alanınki).
+    EXPECT_EQ(d.akis->iletisi(QStringLiteral("tutar")), std::nullopt);
+    // Başka alanın değişmesi ve alanın boş kalması iletiyi kaldırmaz; dolması kaldırır.
+    d.koy(&AkisDurumu::tutar, QStringLiteral("5"));
+    EXPECT_EQ(d.akis->iletisi(QStringLiteral("kategori")), QStringLiteral("Kategori seçin."));
+    d.koy(&AkisDurumu::kategori, QStringLiteral("  "));
+    EXPECT_TRUE(d.akis->iletisi(QStringLiteral("kategori")));
+    d.koy(&AkisDurumu::kategori, QStringLiteral("10"));
+    EXPECT_FALSE(d.akis->iletiVar());
+
+    // Dolu alanın iletisi (geçersiz tutar) değer değişip dolu kalınca kalkar.
+    d.akis->ileti(QStringLiteral("tutar"), QStringLiteral("Tutar sıfırdan büyük olmalı."));
+    d.bildir();
+    EXPECT_TRUE(d.akis->iletisi(QStringLiteral("tutar")));
+    d.koy(&AkisDurumu::tutar, QStringLiteral("12"));
+    EXPECT_FALSE(d.akis->iletiVar());
+
+    // Kayıttan sonra: onay ve kaydetme yok, aynı değerlerle yeniden bildirim onayı bozmaz; ilk
+    // değişiklik onayı kaldırır, geri alınsa da kaydetme açık kalır.
+    d.koy(&AkisDurumu::tutar, QString());
+    d.akis->kaydedildi(QStringLiteral("Gider kaydedildi. On iki lira."));
+    EXPECT_FALSE(d.akis->kaydetmeyeHazir());
+    d.bildir();
+    EXPECT_EQ(d.akis->onay(), QStringLiteral("Gider kaydedildi. On iki lira."));
+    d.koy(&AkisDurumu::tutar, QStringLiteral("5"));
+    EXPECT_TRUE(d.akis->kaydetmeyeHazir());
+    EXPECT_EQ(d.akis->onay(), std::nullopt);
+    d.koy(&AkisDurumu::tutar, QString());
+    EXPECT_TRUE(d.akis->kaydetmeyeHazir());
+    // Yeni ileti onayı kaldırır.
+    d.akis->kaydedildi(QStringLiteral("Kaydedildi."));
+    d.akis->ileti(QStringLiteral("tutar"), QStringLiteral("Tutar girin."));
+    EXPECT_TRUE(d.akis->kaydetmeyeHazir());
+}
+
+TEST(FormAkisi, TaslakTutariElleYazilanGibiGruplanir) {
+    const struct {
+        std::optional<QString> kanonik;
+        QString gosterilen;
+    } durumlar[] = {
+        {QStringLiteral("1250.50"), QStringLiteral("1.250,50")},
+        {QStringLiteral("12000.00"), QStringLiteral("12.000,00")},
+        {QStringLiteral("1250.5"), QStringLiteral("1.250,50")},
+        {QStringLiteral("0.5"), QStringLiteral("0,50")},
+        {QStringLiteral("1234567"), QStringLiteral("1.234.567,00")},
+        {std::nullopt, QString()},
+    };
+    for (const auto& d : durumlar) {
+        const QString m = taslakTutarMetni(d.kanonik);
+        EXPECT_EQ(m, d.gosterilen) << d.kanonik.value_or(QStringLiteral("yok")).toStdString();
+        // Alana geri okunduğunda aynı tutar (binlik noktası ondalık sanılmaz).
+        if (d.kanonik) {
+            EXPECT_EQ(Dec::money(Dec(*girisTutari(m))), Dec::money(Dec(*d.kanonik)));
+        }
+    }
+}
