@@ -324,8 +324,12 @@ std::optional<QString> Veritabani::meta(const QString& anahtar) {
         // Biçim başka bir iş parçacığında değişebilir: okuyucunun uyduğu biçim tabloyu seçer,
         // uyma ve okuma bir bütün.
         const auto kilit = o->db->kilitle();
-        if (uydur(*o)) {
-            const bool yonlenir = o->paylasimli && yonlenenAnahtarlar().contains(anahtar);
+        const bool okur = uydur(*o);
+        const bool yonlenir = o->paylasimli && yonlenenAnahtarlar().contains(anahtar);
+        // Oturum yokken de ana meta okuyucudadır (yalnız `g` yazarın belleğindedir): kilit
+        // ekranında okunan cihaz bilgisi yazarın kilidini beklemez. Okuyucu son duruma uymuş
+        // olmalı ki biçimi (hangi tablo) doğru olsun.
+        if (okur || (!yonlenir && o->nesil == okumaNesli_.load(std::memory_order_acquire))) {
             return metaOkuBaglanti(*o->db, yonlenir ? kGoruntuMeta : kAnaMeta, anahtar);
         }
     }

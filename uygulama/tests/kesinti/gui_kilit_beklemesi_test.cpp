@@ -203,3 +203,28 @@ TEST(GuiKilitBeklemesi, ArkadakiIsKilidiTutarkenGuiBeklemez) {
     }
     EXPECT_EQ(sayi(o.vt->db(), QStringLiteral("SELECT count(*) FROM giden")), 3);
 }
+
+// Paylaşımlı cihazda oturum yokken (kilit ekranı) `g` yazarın belleğindeki boş profildir; ana
+// meta (cihaz bilgisi, vardiya başı) yine de okuyucudan okunur: arkadaki bir yazım kilidi
+// tutarken GUI beklemez. Yönlenen anahtarlar profil bağlanınca profilden okunur.
+TEST(GuiKilitBeklemesi, OturumYokkenAnaMetaBeklemeden) {
+    YazmaOrtami o(YazmaOrtami::Ayar(QStringLiteral("ticari"), false, false));
+    auto vt = vtAc(o.klasor.filePath(QStringLiteral("lorbek-9.db")));
+    vt->metaYaz(QStringLiteral("device_uuid"), QStringLiteral("cihaz-1"));
+    vt->paylasimliyaDonustur();
+    vt->profilAyir();
+    for (int tur = 0; tur < 2; ++tur) {
+        SCOPED_TRACE(tur == 0 ? "dönüşümden sonra" : "profil bağlanıp ayrılınca");
+        KilitTutucu tutucu([&]() -> Baglanti& { return vt->db(); });
+        guiKilitBeklemesiniSifirla();
+        EXPECT_EQ(vt->meta(QStringLiteral("device_uuid")), QStringLiteral("cihaz-1"));
+        EXPECT_EQ(vt->meta(QStringLiteral("yok")), std::nullopt);
+        EXPECT_EQ(guiKilitBeklemesi().sayi, 0) << guiKilitBeklemesi().enUzunNs << " ns";
+        tutucu.birak();
+        vt->profilBagla(o.klasor.filePath(QStringLiteral("lorbek-9-pa.db")),
+                        QStringLiteral("profil-anahtari"), QStringLiteral("a"));
+        vt->metaYaz(QStringLiteral("company"), QStringLiteral("a'nın"));
+        EXPECT_EQ(vt->meta(QStringLiteral("company")), QStringLiteral("a'nın"));
+        vt->profilAyir();
+    }
+}
