@@ -92,7 +92,13 @@ QCoro::Task<> FirmaBosaltma::govde() {
         auto bosaltma = firmayiBosalt(*adres, vt);
         const bool silindi = co_await bosaltma;
         if (silindi) {
-            // Hesap başka bir şirketin göndericisiyle silindi: açık veritabanı da gider.
+            // Hesap başka bir şirketin göndericisiyle silindi: açık veritabanı da gider. Önce
+            // arkada kapanır (arkadaki bir iş yazarı tutuyor olabilir, GUI beklemez); gönderici
+            // sonra yalnız dosyaları siler.
+            if (const auto acik = o.vt; acik && kok->gonderici()) {
+                auto kapama = acik->kapatArkada();
+                co_await kapama;
+            }
             if (const auto& gonderici = kok->gonderici()) gonderici->baskaYerdeSilindi();
             co_return;
         }
