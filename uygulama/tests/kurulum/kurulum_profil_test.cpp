@@ -8,7 +8,10 @@
 #include <QMutex>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <future>
 
+#include "arayuz/yenileyici.h"
 #include "kurulum_destegi.h"
 #include "veri/sema.h"
 
@@ -317,4 +320,65 @@ TEST(KurulumProfil, YarimAdIndeksiArkadaKurulur) {
     o.islerBitsin();
     EXPECT_TRUE(urunDiziniGuncel(o.vt().db(), QStringLiteral("g")));
     EXPECT_EQ(ara(), beklenen);
+}
+
+// Kullanıcı değişimi arkadaki kesilebilir okumayı (defter, arama) bitmesini beklemeden keser;
+// değişimler sürerken ve bitince okuyan yenileyici hiçbir şey yazdırmaz.
+TEST(KurulumProfil, KullaniciDegisimiSurenOkumayiKeserYenileyiciSessizdir) {
+    ProfilBaglamaOrtami o;
+    bekle(o.oturum->gir(kKasiyer, kPin));
+    const auto okuma = o.kurulum->okuma();
+    const auto vt = o.kurulum->firmaVeritabani();
+    std::promise<void> okuyor;
+    std::atomic<bool> sinamaKessin = false;  // değişim kesmezse sınama takılmasın
+    auto suren = std::async(std::launch::async, [&]() -> QString {
+        bool ilk = true;
+        const std::function<bool()> soru = [&] {
+            if (std::exchange(ilk, false)) okuyor.set_value();
+            return sinamaKessin.load();
+        };
+        try {
+            okuma->kesilebilir(soru, [&] {
+                return sayi(
+                    vt->okuyucu(),
+                    QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+                                   "FROM s WHERE n < 1000000000) SELECT count(*) FROM s"));
+            });
+            return QStringLiteral("bitti");
+        } catch (const IptalHatasi&) {
+            return sinamaKessin ? QStringLiteral("sınama kesti") : QStringLiteral("kesildi");
+        }
+    });
+    okuyor.get_future().wait();
+
+    int okundu = 0;
+    QObject sahip;
+    auto* yenileyici = new Yenileyici(&sahip, [&] {
+        const auto v = o.kurulum->firmaVeritabani();
+        v->meta(QStringLiteral("company"));
+        o.kurulum->okuma()->urunAra(QStringLiteral("çay"), 5);
+        ++okundu;
+    });
+    const auto yenile = [&] {
+        yenileyici->iste();
+        yenileyici->simdi();
+    };
+    ::testing::internal::CaptureStderr();
+    for (const qint64 kullanici : {kYonetici, kKasiyer, kYonetici}) {
+        auto giris = baslat(o.oturum->gir(kullanici, kPin));
+        yenile();
+        ASSERT_TRUE(kosulBekle([&] { return giris->bitti; }, 20000));
+        EXPECT_FALSE(giris->hata);
+        yenile();
+    }
+    o.islerBitsin();
+    const std::string rapor = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(kosulBekle(
+        [&] { return suren.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        20000));
+    sinamaKessin = true;
+    EXPECT_EQ(suren.get(), QStringLiteral("kesildi"));
+    EXPECT_EQ(okundu, 6);
+    EXPECT_EQ(rapor.find("beklenmeyen hata"), std::string::npos) << rapor;
+    EXPECT_EQ(o.girisYapan(), kYonetici);
 }
