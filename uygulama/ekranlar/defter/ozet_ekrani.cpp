@@ -30,6 +30,18 @@ namespace lorbek {
 
 namespace {
 
+// Özet sayfasının iskeleti: yüzey rengi, kenar boşlukları ve başlık.
+QVBoxLayout* ozetSayfasi(QWidget* sayfa) {
+    sayfa->setProperty("sayfa", true);  // temanın yüzey rengi
+    auto* l = new QVBoxLayout(sayfa);
+    l->setContentsMargins(16, 16, 16, 16);
+    l->setSpacing(12);
+    auto* baslik = new QLabel(QStringLiteral("Özet"), sayfa);
+    baslikYap(baslik, 1);
+    l->addWidget(baslik);
+    return l;
+}
+
 QIcon ozetSimgeIkonu(const OzetSimgesi& s, const QColor& renk, int boyut) {
     if (const auto* a = std::get_if<Simge>(&s)) return simgeIkonu(*a, renk, boyut);
     return kabukSimgesiIkonu(std::get<KabukSimgesi>(s), renk, boyut);
@@ -566,13 +578,7 @@ void OzetEkrani::hataKoy(const Girdi& g, const QString& ileti) {
     if (icerik_ && gorunum_ == gorunum) return;
     gorunum_ = std::move(gorunum);
     auto* sayfa = new QWidget;
-    sayfa->setProperty("sayfa", true);  // temanın yüzey rengi
-    auto* l = new QVBoxLayout(sayfa);
-    l->setContentsMargins(16, 16, 16, 16);
-    l->setSpacing(12);
-    auto* baslik = new QLabel(QStringLiteral("Özet"), sayfa);
-    baslikYap(baslik, 1);
-    l->addWidget(baslik);
+    QVBoxLayout* l = ozetSayfasi(sayfa);
     l->addWidget(new OkumaHatasiKutusu(
         ileti, [this] { yenidenKurIste(); }, sayfa));
     l->addStretch(1);
@@ -613,13 +619,7 @@ void OzetEkrani::sayfayiKur(const Girdi& g, const Okunan& o) {
     gorunum_ = std::move(gorunum);
 
     auto* sayfa = new QWidget;
-    sayfa->setProperty("sayfa", true);  // temanın yüzey rengi
-    auto* l = new QVBoxLayout(sayfa);
-    l->setContentsMargins(16, 16, 16, 16);
-    l->setSpacing(12);
-    auto* baslik = new QLabel(QStringLiteral("Özet"), sayfa);
-    baslikYap(baslik, 1);
-    l->addWidget(baslik);
+    QVBoxLayout* l = ozetSayfasi(sayfa);
     auto* saatSatiri = new QHBoxLayout;
     auto* saat = defterEtiketi(
         QStringLiteral("Son eşitleme: ") + esitleme.value_or(QStringLiteral("Henüz eşitlenmedi")),

@@ -334,6 +334,7 @@ void OdemeEkraniDurumu::degisti() {
 
 void OdemeEkraniDurumu::redKoy(std::optional<QString> metin, bool duyurulsun) {
     redMetni_ = std::move(metin);
+    if (redMetni_) ++retNesli_;
     if (duyurulsun && redMetni_) duyur(ekran_.data(), *redMetni_);
 }
 
@@ -942,7 +943,24 @@ void OdemeEkrani::kur() {
 
     fiyatBilgisi_->goster(durum_->fiyatBilgisi().value_or(QString()));
     if (irsaliye_->text() != durum_->irsaliye()) irsaliye_->setText(durum_->irsaliye());
-    red_->goster(durum_->redMetni().value_or(QString()), true);
+    // Bir tutar alanının altında zaten duran ileti ("Tutar çok büyük.") çubukta yinelenmez:
+    // yeni retle alan görünür yere gelir ve odak ona geçer; ileti alanın yanında okunur.
+    const QString red = durum_->redMetni().value_or(QString());
+    TutarAlani* iletili = nullptr;
+    if (!red.isEmpty()) {
+        for (TutarAlani* t : parcaKutusu_->findChildren<TutarAlani*>()) {
+            if (t->isVisibleTo(this) && t->ileti() == red) {
+                iletili = t;
+                break;
+            }
+        }
+    }
+    red_->goster(iletili ? QString() : red, true);
+    if (iletili && durum_->retNesli() != gosterilenRetNesli_) {
+        kaydirma_->ensureWidgetVisible(iletili);
+        iletili->alan()->setFocus(Qt::OtherFocusReason);
+    }
+    gosterilenRetNesli_ = durum_->retNesli();
 
     // Taslakla şerit, taslaksız kaydet düğmesi.
     QPointer<OdemeEkraniDurumu> d = durum_;

@@ -85,6 +85,8 @@ class OdemeEkraniDurumu : public Gozlenebilir {
     bool hazirlandi() const { return hazirlandi_; }
     bool kaydediliyor() const { return kaydediliyor_; }
     const std::optional<QString>& redMetni() const { return redMetni_; }
+    // Her yeni ret (tamamlamanın, seçimin) bir artar: sayfa reddin alanına bir kez götürür.
+    std::uint64_t retNesli() const { return retNesli_; }
     const std::optional<Sonuc>& sonuc() const { return sonuc_; }
     std::shared_ptr<const SatisTaslagi> taslak() const;
     const std::shared_ptr<OnayBaglantisi>& onayBaglantisi() const;
@@ -170,6 +172,7 @@ class OdemeEkraniDurumu : public Gozlenebilir {
     bool hazirlandi_ = false;
     bool kaydediliyor_ = false;
     std::optional<QString> redMetni_;
+    std::uint64_t retNesli_ = 0;
     std::optional<Sonuc> sonuc_;
     bool onaylaniyor_ = false;
 };
@@ -222,6 +225,7 @@ class OdemeEkrani : public QWidget {
     CanliEtiket* fiyatBilgisi_;
     QLineEdit* irsaliye_;
     CanliEtiket* red_;
+    std::uint64_t gosterilenRetNesli_ = 0;
     KaydetDugmesi* kaydet_;
     QWidget* ozetCubugu_;  // kaymayan: rakamlar ve kaydet çubuğu
     QWidget* kaydetCubugu_;

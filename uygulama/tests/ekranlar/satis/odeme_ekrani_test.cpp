@@ -478,7 +478,12 @@ TEST(DikkatsizEl, OdemeAlanlariDevTutariReddeder) {
         EXPECT_EQ(alan(s, d.iletiAlani)->accessibleDescription(), d.ileti);
         o.duyurulariTemizle();
         f9(s);
-        EXPECT_EQ(gorunen(s, "odeme-red"), d.ileti);
+        // İleti bir kez, alanın yanında: çubuk yinelemez, odak alana geçer.
+        EXPECT_EQ(s->durum()->redMetni(), d.ileti);
+        EXPECT_EQ(gorunen(s, "odeme-red"), QStringLiteral("<yok>"));
+        QWidget* odak = s->window()->focusWidget();
+        ASSERT_NE(odak, nullptr);
+        EXPECT_EQ(odak->accessibleDescription(), d.ileti) << odak->objectName().toStdString();
         EXPECT_EQ(o.duyurular(), QStringList{d.ileti});
         EXPECT_TRUE(o.gidenler().isEmpty());
         EXPECT_EQ(o.sepet()->kalemler().size(), 1u);
