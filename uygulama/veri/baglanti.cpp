@@ -82,7 +82,9 @@ constexpr int kKesmeAraligi = 4000;
 
 int ilerlemeIsleyicisi(void* veri) {
     const auto* d = static_cast<const ic::BaglantiDurumu*>(veri);
-    if (d->kati && d->kapaniyor.load(std::memory_order_relaxed)) return 1;
+    if (d->kati.load(std::memory_order_relaxed) && d->kapaniyor.load(std::memory_order_relaxed)) {
+        return 1;
+    }
     const std::function<bool()>* soru = d->kesmeSorusu;
     return soru && *soru && (*soru)() ? 1 : 0;
 }
@@ -244,7 +246,8 @@ sqlite3* ic::BaglantiDurumu::kullan() const {
 }
 
 void ic::BaglantiDurumu::girisDenetle() const {
-    if (kapaniyor.load(std::memory_order_acquire) && (kati || !kilit.sende())) {
+    if (kapaniyor.load(std::memory_order_acquire) &&
+        (kati.load(std::memory_order_acquire) || !kilit.sende())) {
         throw VeritabaniKapaliHatasi();
     }
 }
@@ -501,6 +504,12 @@ void Baglanti::setMesgulBeklemesi(int ms) {
 
 bool Baglanti::kapanisiBaslat() {
     return !durum_->kapaniyor.exchange(true, std::memory_order_acq_rel);
+}
+
+void Baglanti::kapanisiBaslatVeKes() {
+    durum_->kati.store(true, std::memory_order_release);
+    durum_->kapaniyor.store(true, std::memory_order_release);
+    kes();
 }
 
 void Baglanti::kes() {

@@ -156,8 +156,9 @@ struct BaglantiDurumu {
     // Kapanış başladı: kilidi beklemeden bakılır, yeni çağrı hemen VeritabaniKapaliHatasi alır.
     std::atomic<bool> kapaniyor{false};
     // Okuyucu bağlantı: kapanış, kilidi tutan iş parçacığının adımlarını da keser. Yazar
-    // bağlantıda kilidi tutan (işlemini süren) iş parçacığı işini bitirir.
-    bool kati = false;
+    // bağlantıda kilidi tutan (işlemini süren) iş parçacığı işini bitirir; dosyası silinecek
+    // yazarda o da kesilir (kapanisiBaslatVeKes).
+    std::atomic<bool> kati{false};
     // sqlite3_interrupt ile kapanışın tutamağı aynı anda kullanmaması için (kısa süreli).
     std::mutex kesmeKilidi;
     // Kilidi tutan iş parçacığının kesme sorusu; ilerleme işleyicisi sorar.
@@ -269,6 +270,9 @@ class Baglanti {
     // VeritabaniKapaliHatasi alır; okuyucuda kilidi tutan okumanın adımları da kesilir. Kapanış
     // zaten başlamışsa false.
     bool kapanisiBaslat();
+    // kapanisiBaslat gibi, ama kilidi tutan iş parçacığının süren adımı ve kalan adımları da
+    // kesilir: işlemi geri alınır, kilit hemen bırakılır. Verisi silinecek bağlantı için.
+    void kapanisiBaslatVeKes();
     // Yürüyen SQLite adımını hemen keser (sqlite3_interrupt; beklemez, her iş parçacığından).
     void kes();
     // Okuyucu bağlantı: kapanış başlayınca kilidi tutan okuma da kesilir (bkz. BaglantiDurumu).

@@ -473,7 +473,10 @@ void Veritabani::dosyalariSil(const QString& yol) {
 
 void Veritabani::sil() {
     // Ek dosyalarına dokunulmaz: onları hesabın ek klasörüyle birlikte silen (cihazı çıkarma,
-    // iptal edilen cihazın temizliği) GUI iş parçacığını tutmadan siler.
+    // iptal edilen cihazın temizliği) GUI iş parçacığını tutmadan siler. Veri gidecek: yazarı
+    // tutan arkadaki iş (bir sayfa, ad indeksi) sonuna dek beklenmez, kesilir ve geri alınır.
+    kapanisiBaslat();
+    db_->kapanisiBaslatVeKes();
     kapat();
     dosyalariSil(yol_);
 }

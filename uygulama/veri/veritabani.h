@@ -110,7 +110,8 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     // beklemez; görev kapanış bitince biter.
     QCoro::Task<> kapatArkada();
     // Bağlantıyı kapatır ve veritabanı dosyalarını (eşlik dosyalarıyla) siler; ek dosyalarına
-    // dokunmaz (hesabın ek klasörüyle silinirler). Dosyalar kapanış bittikten sonra silinir.
+    // dokunmaz (hesabın ek klasörüyle silinirler). Dosyalar kapanış bittikten sonra silinir;
+    // yazarı tutan arkadaki işin kalanı kesilir (işlemi geri alınır), sonu beklenmez.
     void sil();
     // sil gibi; kapanış kapatArkada ile, silme bir iş parçacığında.
     QCoro::Task<> silArkada();

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "hizli_kdf.h"
+#include "kosul_bekle.h"
 #include "veri/sema.h"
 #include "veri_destegi.h"
 
@@ -311,6 +312,51 @@ TEST_F(VeritabaniTesti, SilVeritabaniDosyalariniSilerEklereDokunmaz) {
         EXPECT_TRUE(QFile::exists(ek));
         ikinci->kapat();
         QFile::remove(ek);
+    }
+}
+
+// Silinecek veritabanını arkada yazarın işlemini tutan iş (uzun bir adım): silme onun sonunu
+// beklemez; iş kesilir, işlemi geri alınır, dosyalar gider.
+TEST_F(VeritabaniTesti, SilmeYazariTutanIsinSonunuBeklemez) {
+    auto vt = vtAc(yol);
+    std::atomic<bool> sinamaKessin = false;  // silme kesmezse sınama takılmasın
+    std::promise<void> basladi;
+    auto is = std::async(std::launch::async, [&]() -> QString {
+        Baglanti& db = vt->db();
+        bool ilk = true;
+        const std::function<bool()> soru = [&] {
+            if (std::exchange(ilk, false)) basladi.set_value();
+            return sinamaKessin.load();
+        };
+        try {
+            db.islem([&] {
+                db.calistir(QStringLiteral("INSERT INTO meta(anahtar, deger) VALUES ('k', 'v')"));
+                const auto onceki = db.kesmeSorusunuKur(&soru);
+                try {
+                    sayi(db, QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + "
+                                            "1 FROM s) SELECT count(*) FROM s"));
+                } catch (...) {
+                    db.kesmeSorusunuKur(onceki);
+                    throw;
+                }
+            });
+            return QStringLiteral("bitti");
+        } catch (const VeritabaniKapaliHatasi& h) {
+            return h.mesaj();
+        } catch (const SqliteHatasi& h) {
+            return sinamaKessin ? QStringLiteral("sınama kesti") : h.mesaj();
+        }
+    });
+    basladi.get_future().wait();
+    auto silme = std::async(std::launch::async, [&] { vt->sil(); });
+    EXPECT_TRUE(kosulBekle(
+        [&] { return silme.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        20000));
+    sinamaKessin = true;
+    silme.get();
+    EXPECT_EQ(is.get(), QStringLiteral("Veritabanı kapalı."));
+    for (const char* son : {"", "-wal", "-shm", "-journal"}) {
+        EXPECT_FALSE(QFile::exists(yol + QLatin1String(son))) << son;
     }
 }
 
