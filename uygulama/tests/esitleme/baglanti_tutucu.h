@@ -59,10 +59,8 @@ class BaglantiTutucu {
     }
 
     // Havuzda çalışan (kilidi bekleyen) bir iş var mı; yoksa havuz boş mu.
-    static bool havuzdaBekleyenVar() {
-        return QThreadPool::globalInstance()->activeThreadCount() > 0;
-    }
-    static bool havuzBos() { return QThreadPool::globalInstance()->activeThreadCount() == 0; }
+    static bool havuzdaBekleyenVar() { return isHavuzu().activeThreadCount() > 0; }
+    static bool havuzBos() { return isHavuzu().activeThreadCount() == 0; }
 
   private:
     Baglanti& db_;
