@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
+#include <atomic>
+
 #include "altyapi/is_parcacigi.h"
 #include "kripto.h"
 #include "metin/turkce.h"
@@ -15,13 +18,30 @@ extern "C" void sqlcipherCodecGetKey(sqlite3* db, int nDb, void** zKey, int* nKe
 
 namespace lorbek {
 
+namespace {
+
+std::atomic<bool> kuyrukBekleniyor{false};
+
+// İş havuzu gibi: uygulama nesnesi yok edilirken kuyruktaki yazımlar ve kapanışlar biter
+// (uygulamadan sonraya kalan iş, bıraktığı veritabanını süreç kapanırken kapatırdı).
+void kuyruguBekle() {
+    yazmaKuyrugu().waitForDone();
+    kuyrukBekleniyor = false;
+}
+
+}  // namespace
+
 QThreadPool& yazmaKuyrugu() {
-    // Tek iş parçacığı: yazımlar istendikleri sırayla.
+    // Tek iş parçacığı: yazımlar istendikleri sırayla. Süreç boyunca yaşar.
     static QThreadPool* havuz = [] {
         auto* h = new QThreadPool;
+        h->setObjectName(QStringLiteral("lorbek-yazma"));
         h->setMaxThreadCount(1);
         return h;
     }();
+    if (QCoreApplication::instance() && !kuyrukBekleniyor.exchange(true)) {
+        qAddPostRoutine(kuyruguBekle);
+    }
     return *havuz;
 }
 
