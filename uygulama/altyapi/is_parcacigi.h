@@ -26,6 +26,11 @@
 
 namespace lorbek {
 
+// Uygulamanın arka plan işlerinin havuzu. Qt'nin ortak havuzu (QThreadPool::globalInstance)
+// değildir: Qt çizimi (dolgu, görüntü ölçekleme) orada parçalara bölüp GUI'de bekler; uzun
+// veritabanı işleri ortak havuzu doldurunca bir düğmenin çizimi yüzlerce milisaniye sürerdi.
+QThreadPool& isHavuzu();
+
 namespace ic {
 
 template <class T>
@@ -62,8 +67,7 @@ auto isParcacigindaCalistir(F is) -> QCoro::Task<std::invoke_result_t<F&>> {
     } else {
         Tamamlayici<> bitti;
         // İşin tek sahibi havuzun görevidir: çerçevede kopyası kalmaz.
-        QThreadPool::globalInstance()->start([isim = std::make_shared<F>(std::move(is)), paket,
-                                              bitti] {
+        isHavuzu().start([isim = std::make_shared<F>(std::move(is)), paket, bitti] {
             ic::isiCalistir<T>(*isim, *paket);
             // Bitiş olay döngüsünün iş parçacığında bildirilir; tamamlayıcı yalnız orada
             // kullanılır. Sonuç pakette kalır, bekleyen onu oradan alır.

@@ -132,7 +132,7 @@ TEST(Tamamlayici, IsParcacigiSonucuTasinirYakalamalarOradaBirakilir) {
     auto is = baslat(isParcacigindaCalistir([izci = std::move(izci)] { return KopyaSayan(); }));
     ASSERT_TRUE(is->bekle());
     EXPECT_EQ(is->deger->kopya->load(), 0);
-    QThreadPool::globalInstance()->waitForDone();
+    isHavuzu().waitForDone();
     EXPECT_NE(birakilan.load(), nullptr);
     EXPECT_NE(birakilan.load(), QThread::currentThread());
 

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <thread>
 
+#include "altyapi/is_parcacigi.h"
 #include "veri/baglanti.h"
 
 namespace lorbek::test {
@@ -59,10 +60,8 @@ class BaglantiTutucu {
     }
 
     // Havuzda çalışan (kilidi bekleyen) bir iş var mı; yoksa havuz boş mu.
-    static bool havuzdaBekleyenVar() {
-        return QThreadPool::globalInstance()->activeThreadCount() > 0;
-    }
-    static bool havuzBos() { return QThreadPool::globalInstance()->activeThreadCount() == 0; }
+    static bool havuzdaBekleyenVar() { return isHavuzu().activeThreadCount() > 0; }
+    static bool havuzBos() { return isHavuzu().activeThreadCount() == 0; }
 
   private:
     Baglanti& db_;

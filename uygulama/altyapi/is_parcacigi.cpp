@@ -1,0 +1,39 @@
+#include "altyapi/is_parcacigi.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+
+namespace lorbek {
+
+namespace {
+
+std::atomic<bool> bekleyenKayitli{false};
+
+// Ortak havuz gibi: uygulama nesnesi yok edilirken süren işler biter (uygulamadan sonraya
+// kalan iş, bıraktığı veritabanını süreç kapanırken kapatırdı).
+void havuzuBekle() {
+    isHavuzu().waitForDone();
+    bekleyenKayitli = false;
+}
+
+}  // namespace
+
+QThreadPool& isHavuzu() {
+    // Süreç boyunca yaşar: uygulama nesnesinden sonra biten bir işin havuzu yok olmuş olmaz.
+    // İşler birbirinin kilidini bekleyebilir (okuyucu yazarı): az çekirdekte de birkaç iş
+    // parçacığı.
+    static QThreadPool* havuz = [] {
+        auto* h = new QThreadPool;
+        h->setObjectName(QStringLiteral("lorbek-isler"));
+        h->setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
+        return h;
+    }();
+    if (QCoreApplication::instance() && !bekleyenKayitli.exchange(true)) {
+        qAddPostRoutine(havuzuBekle);
+    }
+    return *havuz;
+}
+
+}  // namespace lorbek
