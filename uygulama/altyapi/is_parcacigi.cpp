@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <atomic>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace lorbek {
 
 namespace {
@@ -19,6 +25,18 @@ void havuzuBekle() {
 }
 
 }  // namespace
+
+void ic::arkaPlanOnceligi() {
+#ifdef __linux__
+    thread_local bool ayarlandi = false;
+    if (ayarlandi) return;
+    ayarlandi = true;
+    // Linux'ta öncelik iş parçacığı başınadır; yükseltmek yetki ister, düşürmek istemez.
+    const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
+    const int simdiki = ::getpriority(PRIO_PROCESS, tid);
+    if (simdiki < 10) ::setpriority(PRIO_PROCESS, tid, 10);
+#endif
+}
 
 QThreadPool& isHavuzu() {
     // Süreç boyunca yaşar: uygulama nesnesinden sonra biten bir işin havuzu yok olmuş olmaz.

@@ -33,6 +33,11 @@ QThreadPool& isHavuzu();
 
 namespace ic {
 
+// Havuzun iş parçacığı ilk işinde bir kez GUI'den düşük önceliğe (nice 10) geçer: çekirdekler
+// doluyken arka plandaki uzun iş (anlık görüntü, dizin) GUI'nin turunu geciktirmez, yine de
+// ilerler (aç kalmaz; GUI'nin beklediği bir kilidi tutarken de çalışır).
+void arkaPlanOnceligi();
+
 template <class T>
 struct IsSonucu {
     std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> deger{};
@@ -68,6 +73,7 @@ auto isParcacigindaCalistir(F is) -> QCoro::Task<std::invoke_result_t<F&>> {
         Tamamlayici<> bitti;
         // İşin tek sahibi havuzun görevidir: çerçevede kopyası kalmaz.
         isHavuzu().start([isim = std::make_shared<F>(std::move(is)), paket, bitti] {
+            ic::arkaPlanOnceligi();
             ic::isiCalistir<T>(*isim, *paket);
             // Bitiş olay döngüsünün iş parçacığında bildirilir; tamamlayıcı yalnız orada
             // kullanılır. Sonuç pakette kalır, bekleyen onu oradan alır.
