@@ -32,7 +32,8 @@ void kuyruguBekle() {
 }  // namespace
 
 QThreadPool& yazmaKuyrugu() {
-    // Tek iş parçacığı: yazımlar istendikleri sırayla. Süreç boyunca yaşar.
+    // Tek iş parçacığı: yazımlar istendikleri sırayla. Süreç boyunca yaşar. GUI'nin beklediği
+    // yazımlardır (satış, ayar): iş havuzununkiler gibi düşük öncelikli değildir.
     static QThreadPool* havuz = [] {
         auto* h = new QThreadPool;
         h->setObjectName(QStringLiteral("lorbek-yazma"));
