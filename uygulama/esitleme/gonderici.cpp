@@ -292,7 +292,7 @@ QCoro::Task<> Gonderici::kimlikHatasiniIsle(ApiHatasi hata) {
 void Gonderici::sayaclariYenile() {
     if (silindi_) return;
     ++sayimNesli_;
-    const Sayilar s = sayilar(vt_->db());
+    const Sayilar s = sayilar(vt_->okuyucu());
     sayilariUygula(s.bekleyen, s.reddedilen);
 }
 

@@ -17,7 +17,7 @@ DevirBelgesi DevirBelgesi::devirden(Veritabani& vt, const QString& clientUuid,
 
     std::optional<Satir> hesap;
     if (const Json* id = okuma::alan(yuk, "account_id"); id && id->is_number()) {
-        hesap = vt.db().ilkSatir(QStringLiteral("SELECT ad FROM hesap WHERE id = ?"),
+        hesap = vt.okuyucu().ilkSatir(QStringLiteral("SELECT ad FROM hesap WHERE id = ?"),
                                  {*okuma::tamsayi(*id, QStringLiteral("account_id"))});
     }
     const QString beklenen = okuma::metinBicimi(yuk, "expected").value_or(QString());

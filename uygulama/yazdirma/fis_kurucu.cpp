@@ -144,7 +144,7 @@ FirmaBilgisi FirmaBilgisi::oku(Veritabani& vt) {
 }
 
 FisBelgesi FisBelgesi::satistan(Veritabani& vt, const QString& clientUuid) {
-    Baglanti& db = vt.db();
+    Baglanti& db = vt.okuyucu();
     const auto kayit = db.ilkSatir(
         QStringLiteral("SELECT zarf, fis FROM giden WHERE client_uuid = ? AND tur = 'sale.create'"),
         {clientUuid});
@@ -276,7 +276,7 @@ FisBelgesi FisBelgesi::deneme(Veritabani& vt, const QDateTime& simdi) {
 Json saklananZarf(Veritabani& vt, const QString& clientUuid, const char* tur,
                   const QString& bulunamadi) {
     const auto kayit =
-        vt.db().ilkSatir(QStringLiteral("SELECT zarf FROM giden WHERE client_uuid = ? AND tur = ?"),
+        vt.okuyucu().ilkSatir(QStringLiteral("SELECT zarf FROM giden WHERE client_uuid = ? AND tur = ?"),
                          {clientUuid, tur});
     if (!kayit) throw DurumHatasi(bulunamadi);
     Json zarf = nesneOku((*kayit)[0].metin().value_or(QString()), "olay zarfı");

@@ -36,7 +36,7 @@ MakbuzBelgesi MakbuzBelgesi::tahsilattan(Veritabani& vt, const QString& clientUu
     const Json zarf =
         saklananZarf(vt, clientUuid, "aidat.collect", QStringLiteral("Tahsilat bulunamadı."));
     const Json& yuk = *okuma::nesne(zarf, "payload");
-    Baglanti& db = vt.db();
+    Baglanti& db = vt.okuyucu();
     const FirmaBilgisi firma = FirmaBilgisi::oku(vt);
 
     FisBelgesi b = firmaliBelge(firma);

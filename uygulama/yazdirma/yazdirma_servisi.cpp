@@ -38,7 +38,7 @@ QString ileti(std::exception_ptr hata, const YaziciAyari& ayar) {
 
 FisBelgesi olayFisi(Veritabani& vt, const QString& clientUuid,
                     const std::optional<QString>& devreden) {
-    const auto satir = vt.db().ilkSatir(
+    const auto satir = vt.okuyucu().ilkSatir(
         QStringLiteral("SELECT tur FROM giden WHERE client_uuid = ?"), {clientUuid});
     const QString tur = satir ? (*satir)[0].metin().value_or(QString()) : QString();
     if (tur == u"aidat.collect") return MakbuzBelgesi::tahsilattan(vt, clientUuid).belge();

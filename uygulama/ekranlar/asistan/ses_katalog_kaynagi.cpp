@@ -371,7 +371,7 @@ std::optional<QString> boyutEki(const QString& ad) {
 }
 
 SesKatalogu sesKatalogu(Veritabani& vt) {
-    KatalogOkuyucu okuyucu(vt.db());
+    KatalogOkuyucu okuyucu(vt.okuyucu());
     okuyucu.oku(std::nullopt);
     return katalogKur(okuyucu.al());
 }
@@ -385,7 +385,7 @@ SesKatalogKaynagi::SesKatalogKaynagi(std::shared_ptr<KesintiOkuma> okuma,
     : okuma_(std::move(okuma)), vt_(std::move(vt)), ayar_(std::move(ayar)) {}
 
 QString SesKatalogKaynagi::surumAnahtari() {
-    const auto satir = vt_->db().ilkSatir(
+    const auto satir = vt_->okuyucu().ilkSatir(
         QStringLiteral("SELECT count(*) AS n, max(device_seq) AS m FROM giden WHERE tur = "
                        "'contact.create' AND durum = ?"),
         {QStringLiteral("bekliyor")});
@@ -550,7 +550,7 @@ QCoro::Task<> SesKatalogKaynagi::okumaSirasi() {
 QCoro::Task<> SesKatalogKaynagi::kur(QString anahtar, Tamamlayici<SesKatalogu> bitis) {
     auto self = shared_from_this();
     try {
-        KatalogOkuyucu okuyucu(vt_->db());
+        KatalogOkuyucu okuyucu(vt_->okuyucu());
         // İlk dilim de isteyen komutun turunda değil, sonraki turda okunur.
         do {
             auto sira = okumaSirasi();

@@ -198,7 +198,9 @@ void AyarlarEkraniDurumu::kasaSec(qint64 id) {
     const auto kok = kurulum();
     const auto vt = kok ? kok->firmaVeritabani() : nullptr;
     if (!vt) return;
-    vt->metaYaz(QStringLiteral("secili_kasa"), QString::number(id));
+    // Yazma kuyruğunda yazılır; bekleyen değer meta okumalarında hemen görünür.
+    korumaliBaslat("kasa seçimi",
+                   vt->metaYazArkada(QStringLiteral("secili_kasa"), QString::number(id)));
     Gozlenebilir::bildir();
 }
 
