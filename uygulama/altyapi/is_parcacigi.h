@@ -59,22 +59,25 @@ void isiCalistir(F& is, IsSonucu<T>& s) {
 
 }  // namespace ic
 
-// `is` havuzdaki bir iş parçacığında çalışır; sonucu ya da hatası bekleyene döner. Olay döngüsü
-// yoksa (uygulama nesnesi kurulmamış) iş çağıranın iş parçacığında çalışır. Sonuç bekleyene
-// kopyalanmadan taşınır; iş ve yakaladıkları iş parçacığında bırakılır: büyük bir sonuç ya da
-// yakalama (anlık görüntünün bir sayfası) GUI iş parçacığında kopyalanıp silinmez.
+namespace ic {
+
+// `is` verilen havuzda çalışır (`arkaPlan` ise düşük öncelikte); sonucu ya da hatası bekleyene
+// döner. Olay döngüsü yoksa (uygulama nesnesi kurulmamış) iş çağıranın iş parçacığında çalışır.
+// Sonuç bekleyene kopyalanmadan taşınır; iş ve yakaladıkları iş parçacığında bırakılır: büyük bir
+// sonuç ya da yakalama (anlık görüntünün bir sayfası) GUI iş parçacığında kopyalanıp silinmez.
 template <class F>
-auto isParcacigindaCalistir(F is) -> QCoro::Task<std::invoke_result_t<F&>> {
+auto havuzdaCalistir(QThreadPool& havuz, bool arkaPlan, F is)
+    -> QCoro::Task<std::invoke_result_t<F&>> {
     using T = std::invoke_result_t<F&>;
-    auto paket = std::make_shared<ic::IsSonucu<T>>();
+    auto paket = std::make_shared<IsSonucu<T>>();
     if (!QCoreApplication::instance()) {
-        ic::isiCalistir<T>(is, *paket);
+        isiCalistir<T>(is, *paket);
     } else {
         Tamamlayici<> bitti;
         // İşin tek sahibi havuzun görevidir: çerçevede kopyası kalmaz.
-        isHavuzu().start([isim = std::make_shared<F>(std::move(is)), paket, bitti] {
-            ic::arkaPlanOnceligi();
-            ic::isiCalistir<T>(*isim, *paket);
+        havuz.start([isim = std::make_shared<F>(std::move(is)), paket, bitti, arkaPlan] {
+            if (arkaPlan) arkaPlanOnceligi();
+            isiCalistir<T>(*isim, *paket);
             // Bitiş olay döngüsünün iş parçacığında bildirilir; tamamlayıcı yalnız orada
             // kullanılır. Sonuç pakette kalır, bekleyen onu oradan alır.
             if (auto* dongu = QCoreApplication::instance()) {
@@ -86,6 +89,14 @@ auto isParcacigindaCalistir(F is) -> QCoro::Task<std::invoke_result_t<F&>> {
     }
     if (paket->hata) std::rethrow_exception(paket->hata);
     if constexpr (!std::is_void_v<T>) co_return std::move(*paket->deger);
+}
+
+}  // namespace ic
+
+// `is` iş havuzunda, GUI'den düşük öncelikte çalışır (havuzdaCalistir).
+template <class F>
+auto isParcacigindaCalistir(F is) -> QCoro::Task<std::invoke_result_t<F&>> {
+    return ic::havuzdaCalistir(isHavuzu(), true, std::move(is));
 }
 
 }  // namespace lorbek

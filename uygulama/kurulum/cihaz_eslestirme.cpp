@@ -150,6 +150,13 @@ QCoro::Task<> CihazEslestirme::yazimlariBekle(MetaYazimlari yazimlar) {
 QCoro::Task<EslesmeSonucu> CihazEslestirme::eslestir(QString aboneAdresi, QString cihazAdi,
                                                      std::optional<QString> kod,
                                                      std::optional<QString> qrBelirteci) {
+    auto yurut = eslesmeyiYurut(
+        [=](const Eslesme& e) { return e.eslestir(aboneAdresi, cihazAdi, kod, qrBelirteci); });
+    co_return co_await yurut;
+}
+
+QCoro::Task<EslesmeSonucu> CihazEslestirme::eslesmeyiYurut(
+    std::function<QCoro::Task<EslesmeSonucu>(const Eslesme&)> istegi) {
     auto kok = kok_.shared_from_this();
     const IslemAdi ad(islem_, Islem::esleniyor);
     auto yazimlar = std::make_shared<std::vector<QCoro::Task<>>>();
@@ -157,7 +164,7 @@ QCoro::Task<EslesmeSonucu> CihazEslestirme::eslestir(QString aboneAdresi, QStrin
     std::optional<EslesmeSonucu> sonuc;
     std::exception_ptr hata;
     try {
-        auto istek = e.eslestir(aboneAdresi, cihazAdi, kod, qrBelirteci);
+        auto istek = istegi(e);
         sonuc = co_await istek;
     } catch (...) {
         hata = std::current_exception();
@@ -171,23 +178,9 @@ QCoro::Task<EslesmeSonucu> CihazEslestirme::eslestir(QString aboneAdresi, QStrin
 
 QCoro::Task<EslesmeSonucu> CihazEslestirme::girisYap(std::optional<QString> abone, QString cihazAdi,
                                                      QString eposta, QString parola) {
-    auto kok = kok_.shared_from_this();
-    const IslemAdi ad(islem_, Islem::esleniyor);
-    auto yazimlar = std::make_shared<std::vector<QCoro::Task<>>>();
-    const Eslesme e = eslesme(yazimlar);
-    std::optional<EslesmeSonucu> sonuc;
-    std::exception_ptr hata;
-    try {
-        auto istek = e.girisYap(abone, cihazAdi, eposta, parola);
-        sonuc = co_await istek;
-    } catch (...) {
-        hata = std::current_exception();
-    }
-    auto yazim = yazimlariBekle(yazimlar);
-    co_await yazim;
-    if (hata) std::rethrow_exception(hata);
-    auto sonrasi = eslemeSonrasi(*sonuc);
-    co_return co_await sonrasi;
+    auto yurut = eslesmeyiYurut(
+        [=](const Eslesme& e) { return e.girisYap(abone, cihazAdi, eposta, parola); });
+    co_return co_await yurut;
 }
 
 QCoro::Task<EslesmeSonucu> CihazEslestirme::eslemeSonrasi(EslesmeSonucu sonuc) {

@@ -85,6 +85,9 @@ class CihazEslestirme {
     QCoro::Task<> cikarmayiGeriAl(Cikarma c);
     static QCoro::Task<> eklerSil(QString klasor, std::shared_ptr<bool> siliniyor);
     QCoro::Task<EslesmeSonucu> eslemeSonrasi(EslesmeSonucu sonuc);
+    // Eşlemenin isteği (kodla ya da girişle), meta yazımlarının beklenmesi ve sonrası.
+    QCoro::Task<EslesmeSonucu> eslesmeyiYurut(
+        std::function<QCoro::Task<EslesmeSonucu>(const Eslesme&)> istegi);
     QCoro::Task<QList<FirmaOzeti>> firmalariCek(QString adres);
 
     KesintiKurulumu& kok_;

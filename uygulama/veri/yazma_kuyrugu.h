@@ -25,23 +25,8 @@ QThreadPool& yazmaKuyrugu();
 // `is` yazma kuyruğunda çalışır; olay döngüsü yoksa çağıranın iş parçacığında.
 template <class F>
 auto yazmaKuyrugundaCalistir(F is) -> QCoro::Task<std::invoke_result_t<F&>> {
-    using T = std::invoke_result_t<F&>;
-    auto paket = std::make_shared<ic::IsSonucu<T>>();
-    if (!QCoreApplication::instance()) {
-        ic::isiCalistir<T>(is, *paket);
-    } else {
-        Tamamlayici<> bitti;
-        yazmaKuyrugu().start([isim = std::make_shared<F>(std::move(is)), paket, bitti] {
-            ic::isiCalistir<T>(*isim, *paket);
-            if (auto* dongu = QCoreApplication::instance()) {
-                QMetaObject::invokeMethod(
-                    dongu, [bitti] { bitti.tamamla(); }, Qt::QueuedConnection);
-            }
-        });
-        co_await bitti;
-    }
-    if (paket->hata) std::rethrow_exception(paket->hata);
-    if constexpr (!std::is_void_v<T>) co_return std::move(*paket->deger);
+    // GUI'nin beklediği yazımlar: normal öncelikte.
+    return ic::havuzdaCalistir(yazmaKuyrugu(), false, std::move(is));
 }
 
 }  // namespace lorbek

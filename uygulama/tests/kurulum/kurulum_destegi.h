@@ -28,6 +28,7 @@
 #include "kripto.h"
 #include "kullanici_uclari.h"
 #include "kullanicilar/oturum_yoneticisi.h"
+#include "veri/yazma_kuyrugu.h"
 #include "kurulum/cihaz_eslestirme.h"
 #include "kurulum/firma_bosaltma.h"
 #include "kurulum/kesinti_kurulumu.h"
@@ -218,9 +219,15 @@ struct KurulumOrtami {
     // Kökün, yazma hizmetinin, izleyicinin ve cihaz kullanıcılarının beklemeden başlattığı
     // işler biter (görev gruplarının sessizliği).
     void islerBitsin() {
-        auto sessiz = baslat(kurulum->sessizlik());
-        ASSERT_TRUE(kosulBekle([&] { return sessiz->bitti; }, 20000));
-        ASSERT_FALSE(sessiz->hata);
+        // Yazma kuyruğunda biten yazımın bekleyeni (satışın sonucunu gösteren) olay döngüsünde
+        // sürer ve yeni iş başlatabilir: gruplar ve kuyruk birlikte boş görülene dek.
+        for (int tur = 0; tur < 3; ++tur) {
+            auto sessiz = baslat(kurulum->sessizlik());
+            ASSERT_TRUE(kosulBekle([&] { return sessiz->bitti; }, 20000));
+            ASSERT_FALSE(sessiz->hata);
+            yazmaKuyrugu().waitForDone();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
     }
     SiraliJson kayit() { return bekle(depo.cihaz()); }
 };
