@@ -21,4 +21,8 @@ void kaldirVeSil(QWidget* w) {
     w->deleteLater();
 }
 
+void kaldirilmisIsaretle(QWidget* w, bool kaldirildi) {
+    if (w) w->setProperty(kKaldirildi, kaldirildi);
+}
+
 }  // namespace lorbek

@@ -18,6 +18,10 @@ bool takiliMi(const QWidget* w);
 // Alt ağacı kaldırılmış olarak işaretler, gizler ve bir sonraki turda siler.
 void kaldirVeSil(QWidget* w);
 
+// Silinmeden saklanan (yeniden kullanılacak) bir alt ağacın işareti: işaretliyken takılı
+// sayılmaz, denetimler ve ekran okuyucu yardımcıları onu atlar.
+void kaldirilmisIsaretle(QWidget* w, bool kaldirildi);
+
 // Ekran bekçisi: co_await sonrasında ekranın gidip gitmediğine bakmak için.
 //   EkranBekcisi bekci(this);
 //   auto sonuc = co_await servis->yaz(...);

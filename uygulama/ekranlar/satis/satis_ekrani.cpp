@@ -655,7 +655,14 @@ SatirKarti::SatirKarti(const SepetKalemi& kalem, const QString& satirTutari, Isl
     sl->addWidget(stokMetni, 1);
     metinler->addWidget(stok_);
     ust1->addLayout(metinler, 1);
-    sil_ = new SatisSimgeDugmesi(SatisSimgesi::sil, {}, QStringLiteral("satir-sil"), isler.silme);
+    // İş, basıldığı andaki satırın numarasıyla.
+    const auto satirla = [this](std::function<void(std::uint64_t)> is) {
+        return [this, is = std::move(is)] {
+            if (is) is(no_);
+        };
+    };
+    sil_ = new SatisSimgeDugmesi(SatisSimgesi::sil, {}, QStringLiteral("satir-sil"),
+                                 satirla(isler.silme));
     ust1->addWidget(sil_, 0, Qt::AlignTop);
     l->addLayout(ust1);
 
@@ -664,14 +671,14 @@ SatirKarti::SatirKarti(const SepetKalemi& kalem, const QString& satirTutari, Isl
     dugmeler->setObjectName(QStringLiteral("satir-dugmeleri"));
     auto* dl = new SaranDuzen(4, SaranDuzen::Hiza::bas, dugmeler);
     azalt_ =
-        new SatisSimgeDugmesi(SatisSimgesi::eksi, {}, QStringLiteral("satir-azalt"), isler.azaltma);
+        new SatisSimgeDugmesi(SatisSimgesi::eksi, {}, QStringLiteral("satir-azalt"), satirla(isler.azaltma));
     artir_ =
-        new SatisSimgeDugmesi(SatisSimgesi::arti, {}, QStringLiteral("satir-artir"), isler.artirma);
+        new SatisSimgeDugmesi(SatisSimgesi::arti, {}, QStringLiteral("satir-artir"), satirla(isler.artirma));
     miktar_ = new EtiketliDugme(
-        {QStringLiteral("Miktar gir"), isler.miktarGirme, nullptr, false, false, true});
+        {QStringLiteral("Miktar gir"), satirla(isler.miktarGirme), nullptr, false, false, true});
     miktar_->setObjectName(QStringLiteral("satir-miktar"));
     iskontoDugmesi_ = new EtiketliDugme(
-        {QStringLiteral("İskonto"), isler.iskontoVerme, nullptr, false, false, true});
+        {QStringLiteral("İskonto"), satirla(isler.iskontoVerme), nullptr, false, false, true});
     iskontoDugmesi_->setObjectName(QStringLiteral("satir-iskonto-dugmesi"));
     dl->addWidget(azalt_);
     dl->addWidget(artir_);
@@ -1479,6 +1486,39 @@ void SatisEkrani::yenile() {
     }
 }
 
+namespace {
+
+// Saklanan boş kart sayısının sınırı: büyük bir sepet boşalınca yüzlerce kart bellekte kalmasın.
+constexpr qsizetype kBosKartSiniri = 24;
+
+}  // namespace
+
+SatirKarti::Isler SatisEkrani::satirIsleri() const {
+    // Düğmeler satırı numarasıyla bulur: önceki satırlar silinse de aynı satır.
+    QPointer<SatisEkraniDurumu> d = durum_;
+    const auto dizin = [d](std::uint64_t no) -> std::optional<qsizetype> {
+        if (!d || !d->sepet()) return std::nullopt;
+        return d->sepet()->dizin(no);
+    };
+    return SatirKarti::Isler{
+        [d, dizin](std::uint64_t no) {
+            if (const auto i = dizin(no)) d->azalt(*i);
+        },
+        [d, dizin](std::uint64_t no) {
+            if (const auto i = dizin(no)) d->artir(*i);
+        },
+        [d, dizin](std::uint64_t no) {
+            if (const auto i = dizin(no)) korumaliBaslat("miktar gir", d->miktarGir(*i));
+        },
+        [d, dizin](std::uint64_t no) {
+            if (const auto i = dizin(no)) korumaliBaslat("satır iskontosu", d->iskonto(*i));
+        },
+        [d, dizin](std::uint64_t no) {
+            if (const auto i = dizin(no)) d->sil(*i);
+        },
+    };
+}
+
 void SatisEkrani::kartlariKur() {
     SepetDurumu* sepet = durum_->sepet();
     static const std::vector<SepetKalemi> kBos;
@@ -1490,48 +1530,39 @@ void SatisEkrani::kartlariKur() {
     for (SatirKarti* k : kartlar_) eskiler.insert(k->no(), k);
     QList<SatirKarti*> yeniler;
     yeniler.reserve(qsizetype(kalemler.size()));
+    QList<SatirKarti*> yeniden;
     for (std::size_t i = 0; i < kalemler.size(); ++i) {
         const SepetKalemi& kalem = kalemler[i];
         const QString tutar = satirTutari(*sepet, qsizetype(i));
         SatirKarti* kart = eskiler.take(kalem.no);
         if (kart) {
             kart->guncelle(kalem, tutar);
+        } else if (!bosKartlar_.isEmpty()) {
+            kart = bosKartlar_.takeLast();
+            kart->guncelle(kalem, tutar);
+            kaldirilmisIsaretle(kart, false);
+            yeniden.append(kart);
         } else {
-            // Düğmeler satırı numarasıyla bulur: önceki satırlar silinse de aynı satır.
-            QPointer<SatisEkraniDurumu> d = durum_;
-            const std::uint64_t no = kalem.no;
-            const auto dizin = [d, no]() -> std::optional<qsizetype> {
-                if (!d || !d->sepet()) return std::nullopt;
-                return d->sepet()->dizin(no);
-            };
-            SatirKarti::Isler isler{
-                [d, dizin] {
-                    if (const auto i = dizin()) d->azalt(*i);
-                },
-                [d, dizin] {
-                    if (const auto i = dizin()) d->artir(*i);
-                },
-                [d, dizin] {
-                    if (const auto i = dizin()) korumaliBaslat("miktar gir", d->miktarGir(*i));
-                },
-                [d, dizin] {
-                    if (const auto i = dizin()) korumaliBaslat("satır iskontosu", d->iskonto(*i));
-                },
-                [d, dizin] {
-                    if (const auto i = dizin()) d->sil(*i);
-                },
-            };
-            kart = new SatirKarti(kalem, tutar, std::move(isler));
+            kart = new SatirKarti(kalem, tutar, satirIsleri());
         }
         kart->setObjectName(QStringLiteral("satir-") + QString::number(i));
         yeniler.append(kart);
     }
-    // Giden kartlar; odak onlardaysa arama alanına döner.
+    // Giden kartlar gizlenip yeni satırlara saklanır (en çok kBosKartSiniri); odak onlardaysa
+    // arama alanına döner.
     bool odakGitti = false;
     for (SatirKarti* k : std::as_const(eskiler)) {
         odakGitti = odakGitti || k->isAncestorOf(QApplication::focusWidget());
         kartDuzeni_->removeWidget(k);
-        kaldirVeSil(k);
+        if (bosKartlar_.size() < kBosKartSiniri) {
+            kaldirilmisIsaretle(k, true);
+            k->hide();
+            k->setObjectName(QStringLiteral("satir-bos"));
+            k->setProperty("ilgiliSatir", false);
+            bosKartlar_.append(k);
+        } else {
+            kaldirVeSil(k);
+        }
     }
     // Düzendeki sıra: sepet yalnız sona ekler ve siler, kalan kartların sırası bozulmaz; yeni
     // kartlar sona girer. Sıra yine de tutmuyorsa (beklenmez) kartlar baştan dizilir.
@@ -1548,6 +1579,8 @@ void SatisEkrani::kartlariKur() {
         for (SatirKarti* k : yeniler) kartDuzeni_->removeWidget(k);
         for (SatirKarti* k : yeniler) kartDuzeni_->addWidget(k);
     }
+    // Saklanan kart düzene girince kendiliğinden görünmez (açıkça gizlenmişti).
+    for (SatirKarti* k : std::as_const(yeniden)) k->show();
     kartlar_ = std::move(yeniler);
     if (odakGitti) arama_->alan()->setFocus(Qt::OtherFocusReason);
 }

@@ -136,17 +136,20 @@ class SatisEkraniDurumu : public Gozlenebilir {
 class SatirKarti : public QFrame {
     Q_OBJECT
   public:
+    // Düğmelerin işleri kartın o anki satır numarasıyla çağrılır: kart başka bir satıra
+    // verildiğinde işler de onunla gider.
     struct Isler {
-        std::function<void()> azaltma;
-        std::function<void()> artirma;
-        std::function<void()> miktarGirme;
-        std::function<void()> iskontoVerme;
-        std::function<void()> silme;
+        std::function<void(std::uint64_t no)> azaltma;
+        std::function<void(std::uint64_t no)> artirma;
+        std::function<void(std::uint64_t no)> miktarGirme;
+        std::function<void(std::uint64_t no)> iskontoVerme;
+        std::function<void(std::uint64_t no)> silme;
     };
     SatirKarti(const SepetKalemi& kalem, const QString& satirTutari, Isler isler,
                QWidget* ust = nullptr);
 
-    // Aynı kartı satırın yeni değerleriyle günceller (değişmeyen hiçbir şeye dokunmaz).
+    // Kartı satırın yeni değerleriyle günceller (değişmeyen hiçbir şeye dokunmaz). Satır başka
+    // bir satır olabilir: boşa çıkmış kart yeni satıra verilir.
     void guncelle(const SepetKalemi& kalem, const QString& satirTutari);
     std::uint64_t no() const { return no_; }
 
@@ -224,6 +227,7 @@ class SatisEkrani : public QWidget {
     int sutunGenisligi(Duzen d) const;
     void yenile();
     void kartlariKur();
+    SatirKarti::Isler satirIsleri() const;
     void ilgiliSatiriBul(const std::vector<SepetKalemi>& kalemler);
     void izgaraKur();
     void ustuKur();
@@ -270,6 +274,9 @@ class SatisEkrani : public QWidget {
     QWidget* kartKutusu_;
     QVBoxLayout* kartDuzeni_;
     QList<SatirKarti*> kartlar_;
+    // Silinen satırların gizli kartları: yeni satır bunlardan birini alır. Kart kurmak (biçem
+    // sayfasıyla cilalanan on dört parça) okutmanın turunun en pahalı işiydi.
+    QList<SatirKarti*> bosKartlar_;
     QLabel* bos_;
     EtiketliDugme* genelIskonto_;
     QLabel* toplam_;

@@ -19,6 +19,7 @@
 #include "../../arayuz/girdi.h"
 #include "../../veri/baglanti_tutamaklari.h"
 #include "altyapi/tamamlayici.h"
+#include "arayuz/ekran.h"
 #include "arayuz/gezgin.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/satis/odeme_ekrani.h"
@@ -330,6 +331,61 @@ TEST(SatisSatirlari, KartlarSatiraBagliSilinenSatirinKartiGiderOburleriKalir) {
     EXPECT_EQ(son[0], sonra[0]);
     EXPECT_EQ(son[1], sonra[1]);
     EXPECT_EQ(kartMetni(o, 2, "satir-ad"), QStringLiteral("Termos"));
+}
+
+TEST(SatisSatirlari, BosalanKartYeniSatiraVerilirDugmeleriYeniSatiriIsler) {
+    SatisOrtami o;
+    SepetDurumu& s = *o.sepet();
+    s.urunEkle(o.urun(1));
+    s.urunEkle(o.urun(4));
+    olaylar();
+    tikla(kartDugmesi(o, 0, "satir-artir"));
+    olaylar();
+    const QList<QPointer<SatirKarti>> eski = {o.ekran()->kartlar()[0], o.ekran()->kartlar()[1]};
+    const QString eskiAd = kartMetni(o, 0, "satir-ad");
+    // Satış biter: kartlar gizlenip saklanır; hiçbiri görünmez, takılı sayılmaz.
+    s.temizle();
+    olaylar();
+    EXPECT_TRUE(o.ekran()->kartlar().isEmpty());
+    for (const auto& k : eski) {
+        ASSERT_FALSE(k.isNull());
+        EXPECT_FALSE(k->isVisible());
+        EXPECT_FALSE(takiliMi(k));
+    }
+    // Yeni satış: saklanan kart yeni satırın değerleriyle döner, eski satırdan hiçbir şey kalmaz.
+    s.urunEkle(o.urun(8));
+    olaylar();
+    ASSERT_EQ(o.ekran()->kartlar().size(), 1);
+    SatirKarti* kart = o.ekran()->kartlar()[0];
+    EXPECT_TRUE(eski.contains(QPointer<SatirKarti>(kart)));
+    EXPECT_TRUE(kart->isVisible());
+    EXPECT_TRUE(takiliMi(kart));
+    EXPECT_EQ(kart->objectName(), QStringLiteral("satir-0"));
+    EXPECT_NE(kartMetni(o, 0, "satir-ad"), eskiAd);
+    EXPECT_EQ(kartMetni(o, 0, "satir-ad"), QStringLiteral("Buzdolabı"));
+    EXPECT_TRUE(kartMetni(o, 0, "satir-tutar").startsWith(QStringLiteral("1 ")));
+    EXPECT_FALSE(kartDugmesi(o, 0, "satir-azalt")->isEnabled());
+    EXPECT_EQ(kartDugmesi(o, 0, "satir-sil")->accessibleName(),
+              QStringLiteral("Buzdolabı satırını sil"));
+    EXPECT_EQ(kart->accessibleName(), QStringLiteral("Buzdolabı"));
+    // Düğmeleri yeni satırı işler.
+    tikla(kartDugmesi(o, 0, "satir-artir"));
+    olaylar();
+    ASSERT_EQ(s.kalemler().size(), 1u);
+    EXPECT_EQ(s.kalemler()[0].miktar, QStringLiteral("2"));
+    tikla(kartDugmesi(o, 0, "satir-sil"));
+    olaylar();
+    EXPECT_TRUE(s.kalemler().empty());
+    // Görünen kartlar yalnız sepetin satırlarınınkiler.
+    s.urunEkle(o.urun(1));
+    s.urunEkle(o.urun(4));
+    s.urunEkle(o.urun(8));
+    olaylar();
+    QList<SatirKarti*> gorunen;
+    for (SatirKarti* k : o.ekran()->findChildren<SatirKarti*>())
+        if (k->isVisible()) gorunen << k;
+    EXPECT_EQ(gorunen.size(), 3);
+    for (SatirKarti* k : o.ekran()->kartlar()) EXPECT_TRUE(gorunen.contains(k));
 }
 
 // Kartların aldığı yeniden yerleşim ve boyut olayları (değişmeyen kart yeniden dizilmemeli).
