@@ -237,7 +237,7 @@ QCoro::Task<ApiYaniti> ApiIstemcisi::gonder(std::shared_ptr<const Ic> d, Istek i
     } else if (cevap.govde.size() >= kArkadaCozulenBoyut) {
         // Büyük gövde (anlık görüntünün bir sayfası) iş parçacığında çözülür: GUI'yi tutmasın.
         // Gövde işe değer olarak gider (QByteArray paylaşımlı, kopyalanmaz).
-        auto cozum = isParcacigindaCalistir([metin = cevap.govde] {
+        auto cozum = yigindaCalistir([metin = cevap.govde] {
             std::optional<SiraliJson> j = jsonOku<SiraliJson>(metin);
             if (j->is_discarded() || !j->is_object()) j.reset();
             return j;

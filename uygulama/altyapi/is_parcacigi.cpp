@@ -6,6 +6,7 @@
 #include <atomic>
 
 #ifdef __linux__
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -16,12 +17,27 @@ namespace lorbek {
 namespace {
 
 std::atomic<bool> bekleyenKayitli{false};
+std::atomic<bool> yiginBekleyenKayitli{false};
 
 // Ortak havuz gibi: uygulama nesnesi yok edilirken süren işler biter (uygulamadan sonraya
 // kalan iş, bıraktığı veritabanını süreç kapanırken kapatırdı).
 void havuzuBekle() {
     isHavuzu().waitForDone();
     bekleyenKayitli = false;
+}
+
+void yiginHavuzunuBekle() {
+    yiginHavuzu().waitForDone();
+    yiginBekleyenKayitli = false;
+}
+
+QThreadPool* havuzKur(const QString& ad) {
+    // İşler birbirinin kilidini bekleyebilir (okuyucu yazarı, sayfa önceki sayfayı): az
+    // çekirdekte de birkaç iş parçacığı.
+    auto* h = new QThreadPool;
+    h->setObjectName(ad);
+    h->setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
+    return h;
 }
 
 }  // namespace
@@ -38,18 +54,34 @@ void ic::arkaPlanOnceligi() {
 #endif
 }
 
+void ic::yiginOnceligi() {
+#ifdef __linux__
+    thread_local bool ayarlandi = false;
+    if (ayarlandi) return;
+    ayarlandi = true;
+    // Boşta çalışan iş parçacığını uyanan her olağan iş parçacığı (GUI, Qt'nin çizim
+    // yardımcıları, ağ) hemen keser; nice ne kadar yüksek olsa da EEVDF bunu garanti etmez.
+    const sched_param p{};
+    if (::sched_setscheduler(0, SCHED_IDLE, &p) != 0) {
+        const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
+        ::setpriority(PRIO_PROCESS, tid, 19);
+    }
+#endif
+}
+
 QThreadPool& isHavuzu() {
     // Süreç boyunca yaşar: uygulama nesnesinden sonra biten bir işin havuzu yok olmuş olmaz.
-    // İşler birbirinin kilidini bekleyebilir (okuyucu yazarı): az çekirdekte de birkaç iş
-    // parçacığı.
-    static QThreadPool* havuz = [] {
-        auto* h = new QThreadPool;
-        h->setObjectName(QStringLiteral("lorbek-isler"));
-        h->setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
-        return h;
-    }();
+    static QThreadPool* havuz = havuzKur(QStringLiteral("lorbek-isler"));
     if (QCoreApplication::instance() && !bekleyenKayitli.exchange(true)) {
         qAddPostRoutine(havuzuBekle);
+    }
+    return *havuz;
+}
+
+QThreadPool& yiginHavuzu() {
+    static QThreadPool* havuz = havuzKur(QStringLiteral("lorbek-yigin"));
+    if (QCoreApplication::instance() && !yiginBekleyenKayitli.exchange(true)) {
+        qAddPostRoutine(yiginHavuzunuBekle);
     }
     return *havuz;
 }

@@ -29,14 +29,26 @@ namespace lorbek {
 // Uygulamanın arka plan işlerinin havuzu. Qt'nin ortak havuzu (QThreadPool::globalInstance)
 // değildir: Qt çizimi (dolgu, görüntü ölçekleme) orada parçalara bölüp GUI'de bekler; uzun
 // veritabanı işleri ortak havuzu doldurunca bir düğmenin çizimi yüzlerce milisaniye sürerdi.
+// Kullanıcının beklediği işler içindir (açma, PIN, ekranın okumaları).
 QThreadPool& isHavuzu();
+
+// Kimsenin beklemediği yığın işlerin havuzu (anlık görüntünün sayfaları, ad indeksi, gönderim):
+// iş parçacıkları yalnız boştaki çekirdeği kullanır (SCHED_IDLE). Düşük nice yetmiyordu: iki
+// çekirdekte dört nice 10 iş parçacığı varken uyanan GUI, çekirdeği 7-26 ms bekliyordu.
+QThreadPool& yiginHavuzu();
 
 namespace ic {
 
 // Havuzun iş parçacığı ilk işinde bir kez GUI'den düşük önceliğe (nice 10) geçer: çekirdekler
-// doluyken arka plandaki uzun iş (anlık görüntü, dizin) GUI'nin turunu geciktirmez, yine de
-// ilerler (aç kalmaz; GUI'nin beklediği bir kilidi tutarken de çalışır).
+// doluyken arka plandaki iş GUI'nin turunu geciktirmez, yine de ilerler (aç kalmaz; GUI'nin
+// beklediği bir kilidi tutarken de çalışır).
 void arkaPlanOnceligi();
+
+// Yığın havuzunun iş parçacığı ilk işinde bir kez boşta çalışmaya (SCHED_IDLE; olmazsa nice 19)
+// geçer. Geri dönüş yetki ister: bu iş parçacıkları yalnız bu havuzundur.
+void yiginOnceligi();
+
+enum class Oncelik { olagan, arkaPlan, yigin };
 
 template <class T>
 struct IsSonucu {
@@ -61,12 +73,11 @@ void isiCalistir(F& is, IsSonucu<T>& s) {
 
 namespace ic {
 
-// `is` verilen havuzda çalışır (`arkaPlan` ise düşük öncelikte); sonucu ya da hatası bekleyene
-// döner. Olay döngüsü yoksa (uygulama nesnesi kurulmamış) iş çağıranın iş parçacığında çalışır.
+// `is` verilen havuzda, havuzun önceliğinde çalışır; sonucu ya da hatası bekleyene döner. Olay döngüsü yoksa (uygulama nesnesi kurulmamış) iş çağıranın iş parçacığında çalışır.
 // Sonuç bekleyene kopyalanmadan taşınır; iş ve yakaladıkları iş parçacığında bırakılır: büyük bir
 // sonuç ya da yakalama (anlık görüntünün bir sayfası) GUI iş parçacığında kopyalanıp silinmez.
 template <class F>
-auto havuzdaCalistir(QThreadPool& havuz, bool arkaPlan, F is)
+auto havuzdaCalistir(QThreadPool& havuz, Oncelik oncelik, F is)
     -> QCoro::Task<std::invoke_result_t<F&>> {
     using T = std::invoke_result_t<F&>;
     auto paket = std::make_shared<IsSonucu<T>>();
@@ -75,8 +86,9 @@ auto havuzdaCalistir(QThreadPool& havuz, bool arkaPlan, F is)
     } else {
         Tamamlayici<> bitti;
         // İşin tek sahibi havuzun görevidir: çerçevede kopyası kalmaz.
-        havuz.start([isim = std::make_shared<F>(std::move(is)), paket, bitti, arkaPlan] {
-            if (arkaPlan) arkaPlanOnceligi();
+        havuz.start([isim = std::make_shared<F>(std::move(is)), paket, bitti, oncelik] {
+            if (oncelik == Oncelik::arkaPlan) arkaPlanOnceligi();
+            if (oncelik == Oncelik::yigin) yiginOnceligi();
             isiCalistir<T>(*isim, *paket);
             // Bitiş olay döngüsünün iş parçacığında bildirilir; tamamlayıcı yalnız orada
             // kullanılır. Sonuç pakette kalır, bekleyen onu oradan alır.
@@ -96,7 +108,14 @@ auto havuzdaCalistir(QThreadPool& havuz, bool arkaPlan, F is)
 // `is` iş havuzunda, GUI'den düşük öncelikte çalışır (havuzdaCalistir).
 template <class F>
 auto isParcacigindaCalistir(F is) -> QCoro::Task<std::invoke_result_t<F&>> {
-    return ic::havuzdaCalistir(isHavuzu(), true, std::move(is));
+    return ic::havuzdaCalistir(isHavuzu(), ic::Oncelik::arkaPlan, std::move(is));
+}
+
+// `is` yığın havuzunda, yalnız boştaki çekirdekte çalışır. Kullanıcının beklemediği uzun iş
+// içindir: çekirdekleri başka bir süreç doldurursa o boşalana dek ilerlemez.
+template <class F>
+auto yigindaCalistir(F is) -> QCoro::Task<std::invoke_result_t<F&>> {
+    return ic::havuzdaCalistir(yiginHavuzu(), ic::Oncelik::yigin, std::move(is));
 }
 
 }  // namespace lorbek

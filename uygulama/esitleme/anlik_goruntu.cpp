@@ -478,7 +478,7 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
             // tutmasın); bağlantı işlem boyunca o iş parçacığınındır, GUI'nin çağrıları bekler.
             // İş gerekeni değer olarak taşır: bekleyen bırakılsa da sayfa verisi ve veritabanı
             // yaşar. Sayfanın tek sahibi iştir: bin ürünlük ağaç GUI'de silinmez.
-            auto yazim = isParcacigindaCalistir([vt,
+            auto yazim = yigindaCalistir([vt,
                                                  sayfaVerisi = std::make_shared<const SiraliJson>(
                                                      std::move(*veri)),
                                                  son, sunucuSaati, sonrakiImlec, uyari, nesil,
@@ -520,7 +520,7 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
                 // bağlantıyı beklemez.
                 auto kurulum = std::make_shared<UrunDiziniKurulumu>(urunSemasi(*vt));
                 for (bool bitti = false; !bitti;) {
-                    auto adim = isParcacigindaCalistir([vt, kurulum, nesil] {
+                    auto adim = yigindaCalistir([vt, kurulum, nesil] {
                         return vt->db().islem([&] {
                             nesliSina(*vt, nesil);
                             return kurulum->adim(vt->db());

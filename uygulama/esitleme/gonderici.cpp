@@ -300,7 +300,7 @@ QCoro::Task<> Gonderici::sayaclariArkadaYenile() {
     auto self = shared_from_this();
     if (self->silindi_) co_return;
     const std::uint64_t nesil = self->sayimNesli_;
-    auto sayim = isParcacigindaCalistir([vt = self->vt_] { return sayilar(vt->db()); });
+    auto sayim = yigindaCalistir([vt = self->vt_] { return sayilar(vt->db()); });
     const Sayilar s = co_await sayim;
     // Bu arada yazma hizmeti kendi sayımını yaptıysa onunki daha yenidir.
     if (self->silindi_ || nesil != self->sayimNesli_) co_return;
@@ -309,7 +309,7 @@ QCoro::Task<> Gonderici::sayaclariArkadaYenile() {
 
 QCoro::Task<qint64> Gonderici::bekleyenSay() {
     auto self = shared_from_this();
-    auto sayim = isParcacigindaCalistir(
+    auto sayim = yigindaCalistir(
         [vt = self->vt_] { return say(vt->db(), kBekleyenSayisi, kBekliyor); });
     co_return co_await sayim;
 }
@@ -399,7 +399,7 @@ QCoro::Task<bool> Gonderici::tur(std::shared_ptr<GonderimOzeti> ozet) {
             self->tekrarZamani_.reset();
         }
 
-        auto okuma = isParcacigindaCalistir([vt] { return paketOku(*vt); });
+        auto okuma = yigindaCalistir([vt] { return paketOku(*vt); });
         const Paket paket = co_await okuma;
         if (paket.kimlikler.isEmpty()) break;
         self->ilerleme_ =
@@ -455,7 +455,7 @@ QCoro::Task<bool> Gonderici::tur(std::shared_ptr<GonderimOzeti> ozet) {
         const An simdi = self->saat_();
         auto yanitPay = std::make_shared<const ApiYaniti>(std::move(*yanit));
         const std::uint64_t nesil = self->sayimNesli_;
-        auto isleme = isParcacigindaCalistir([vt, yanitPay, kimlikler = paket.kimlikler, simdi] {
+        auto isleme = yigindaCalistir([vt, yanitPay, kimlikler = paket.kimlikler, simdi] {
             PaketSonucu sonuc;
             // Dönemler paketin kendi sonuçlarından önce: bu paketin olayları yeniden kuyruğa
             // girmez.
@@ -492,7 +492,7 @@ QCoro::Task<bool> Gonderici::tur(std::shared_ptr<GonderimOzeti> ozet) {
     }
 
     if (!self->silindi_) {
-        auto bitis = isParcacigindaCalistir([vt] {
+        auto bitis = yigindaCalistir([vt] {
             if (say(vt->db(), kBekleyenSayisi, kBekliyor) == 0) veriDonemiTamamla(*vt);
             eskileriTemizle(*vt);
         });
@@ -567,7 +567,7 @@ QCoro::Task<> Gonderici::cihazIptal(std::shared_ptr<GonderimOzeti> ozet, bool tu
         ozet->silindi = true;
         co_return;
     }
-    auto sayim = isParcacigindaCalistir([vt = self->vt_] {
+    auto sayim = yigindaCalistir([vt = self->vt_] {
         return say(vt->db(), kBekleyenSayisi, kBekliyor) +
                say(vt->db(), QStringLiteral("SELECT count(*) AS n FROM ek WHERE yuklendi IS "
                                             "NULL AND ret IS NULL"));

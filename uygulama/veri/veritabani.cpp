@@ -855,7 +855,7 @@ QCoro::Task<> Veritabani::profilDiziniKur(std::shared_ptr<Veritabani> vt, int ne
     for (bool bitti = false; !bitti;) {
         if (dur && dur()) co_return;
         // Adım ve denetimi aynı kilit altında: adım sürerken profil değişmez, kapanış beklemez.
-        auto adim = isParcacigindaCalistir([vt, kurulum, nesil] {
+        auto adim = yigindaCalistir([vt, kurulum, nesil] {
             Baglanti& db = vt->db();
             try {
                 const auto kilit = db.kilitle();

@@ -26,7 +26,7 @@ QThreadPool& yazmaKuyrugu();
 template <class F>
 auto yazmaKuyrugundaCalistir(F is) -> QCoro::Task<std::invoke_result_t<F&>> {
     // GUI'nin beklediği yazımlar: normal öncelikte.
-    return ic::havuzdaCalistir(yazmaKuyrugu(), false, std::move(is));
+    return ic::havuzdaCalistir(yazmaKuyrugu(), ic::Oncelik::olagan, std::move(is));
 }
 
 }  // namespace lorbek

@@ -420,9 +420,11 @@ class EsanliOkutucu {
             return;
         }
         suren_ = false;
-        // Sepet, bildirimin içinde değil sonraki turda boşalır.
+        // Sepet, bildirimin içinde değil olay döngüsünün sonraki turunda boşalır: kasiyer sepeti
+        // okuttuğu satırla aynı turda boşaltmaz, ölçümün bu hazırlığı okutmanın turuna eklenmez.
+        // (0 ms'lik zamanlayıcı gönderilmiş bir olaydır, aynı turda işlenirdi.)
         temizlenecek_ = true;
-        QTimer::singleShot(0, &baglam_, [this] {
+        QTimer::singleShot(1, Qt::PreciseTimer, &baglam_, [this] {
             koru("ölçüm: sepet", [&] {
                 temizlenecek_ = false;
                 if (SepetDurumu* s = ekran_->durum()->sepet()) s->temizle();

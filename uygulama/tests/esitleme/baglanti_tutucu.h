@@ -8,7 +8,7 @@
 // zaman kendiliğinden bırakır (cömert sınır yalnız takılmayı çözmek içindir; geçen bir test onu
 // hiç beklemez). GUI kilidi alır, bekleme sayılır ve test düşer.
 //
-// Havuzdaki bir işin kilidi beklediği (havuzdaBekleyenVar) GUI'den sorulur: tutucu kendi
+// Havuzlardaki bir işin kilidi beklediği (havuzdaBekleyenVar) GUI'den sorulur: tutucu kendi
 // iş parçacığındadır, havuzda sayılmaz.
 
 #include <QThreadPool>
@@ -60,8 +60,12 @@ class BaglantiTutucu {
     }
 
     // Havuzda çalışan (kilidi bekleyen) bir iş var mı; yoksa havuz boş mu.
-    static bool havuzdaBekleyenVar() { return isHavuzu().activeThreadCount() > 0; }
-    static bool havuzBos() { return isHavuzu().activeThreadCount() == 0; }
+    static bool havuzdaBekleyenVar() {
+        return isHavuzu().activeThreadCount() + yiginHavuzu().activeThreadCount() > 0;
+    }
+    static bool havuzBos() {
+        return isHavuzu().activeThreadCount() + yiginHavuzu().activeThreadCount() == 0;
+    }
 
   private:
     Baglanti& db_;
