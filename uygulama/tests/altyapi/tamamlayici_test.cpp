@@ -14,6 +14,14 @@
 #include "altyapi/tamamlayici.h"
 #include "hatalar.h"
 #include "sanal_zaman.h"
+#include "veri/yazma_kuyrugu.h"
+
+#ifdef __linux__
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -111,6 +119,43 @@ TEST(Tamamlayici, IsParcacigindaCalisirSonucOlayDongusuneDoner) {
     ASSERT_TRUE(baslat(surdurme())->bekle());
     EXPECT_EQ(surduren, ana);
 }
+
+#ifdef __linux__
+// Kullanıcının beklediği iş nice 10'da, yığın işi yalnız boştaki çekirdekte, GUI'nin beklediği
+// yazım olağan öncelikte çalışır; iş parçacıkları havuzlar arasında paylaşılmaz (boşta çalışan
+// iş parçacığı yetkisiz geri dönemez). Yığının hatası da bekleyene döner.
+TEST(Tamamlayici, HerHavuzKendiOnceligindeCalisir) {
+    struct Oncelik {
+        int politika = -1;
+        int nice = 0;
+        QThread* is = nullptr;
+    };
+    const auto olc = [] {
+        return Oncelik{::sched_getscheduler(0),
+                       ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))),
+                       QThread::currentThread()};
+    };
+    const int surecNice = ::getpriority(PRIO_PROCESS, 0);
+    auto arka = baslat(isParcacigindaCalistir(olc));
+    auto yigin = baslat(yigindaCalistir(olc));
+    auto yazim = baslat(yazmaKuyrugundaCalistir(olc));
+    ASSERT_TRUE(arka->bekle());
+    ASSERT_TRUE(yigin->bekle());
+    ASSERT_TRUE(yazim->bekle());
+    EXPECT_EQ(arka->deger->politika, SCHED_OTHER);
+    EXPECT_GE(arka->deger->nice, 10);
+    EXPECT_TRUE(yigin->deger->politika == SCHED_IDLE || yigin->deger->nice == 19)
+        << yigin->deger->politika << " " << yigin->deger->nice;
+    EXPECT_EQ(yazim->deger->politika, SCHED_OTHER);
+    EXPECT_EQ(yazim->deger->nice, surecNice);
+    EXPECT_NE(arka->deger->is, yigin->deger->is);
+
+    auto hatali = baslat(
+        yigindaCalistir([]() -> int { throw DurumHatasi(QStringLiteral("yığında hata")); }));
+    ASSERT_TRUE(hatali->bekle());
+    EXPECT_EQ(hatali->hataTuru<DurumHatasi>()->mesaj(), QStringLiteral("yığında hata"));
+}
+#endif
 
 // Sonuç bekleyene kopyalanmadan taşınır; işin yakaladıkları iş parçacığında bırakılır: büyük bir
 // sonuç ya da yakalama GUI iş parçacığında kopyalanıp silinmez.
