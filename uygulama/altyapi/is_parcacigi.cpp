@@ -59,8 +59,8 @@ void ic::yiginOnceligi() {
     thread_local bool ayarlandi = false;
     if (ayarlandi) return;
     ayarlandi = true;
-    // Boşta çalışan iş parçacığını uyanan her olağan iş parçacığı (GUI, Qt'nin çizim
-    // yardımcıları, ağ) hemen keser; nice ne kadar yüksek olsa da EEVDF bunu garanti etmez.
+    // Uyanan her olağan iş parçacığı (GUI, Qt'nin çizim yardımcıları, ağ) boşta çalışandan önce
+    // çalışır; yüksek bir nice bunu garanti etmez (EEVDF).
     const sched_param p{};
     if (::sched_setscheduler(0, SCHED_IDLE, &p) != 0) {
         const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
