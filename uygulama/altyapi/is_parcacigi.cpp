@@ -4,6 +4,8 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 #ifdef __linux__
 #include <sched.h>
@@ -16,28 +18,23 @@ namespace lorbek {
 
 namespace {
 
-std::atomic<bool> bekleyenKayitli{false};
-std::atomic<bool> yiginBekleyenKayitli{false};
+std::mutex havuzKilidi;
+std::vector<QThreadPool*>& kaliciHavuzlar() {
+    static std::vector<QThreadPool*> l;
+    return l;
+}
+std::atomic<bool> beklemeKayitli{false};
 
 // Ortak havuz gibi: uygulama nesnesi yok edilirken süren işler biter (uygulamadan sonraya
 // kalan iş, bıraktığı veritabanını süreç kapanırken kapatırdı).
-void havuzuBekle() {
-    isHavuzu().waitForDone();
-    bekleyenKayitli = false;
-}
-
-void yiginHavuzunuBekle() {
-    yiginHavuzu().waitForDone();
-    yiginBekleyenKayitli = false;
-}
-
-QThreadPool* havuzKur(const QString& ad) {
-    // İşler birbirinin kilidini bekleyebilir (okuyucu yazarı, sayfa önceki sayfayı): az
-    // çekirdekte de birkaç iş parçacığı.
-    auto* h = new QThreadPool;
-    h->setObjectName(ad);
-    h->setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
-    return h;
+void havuzlariBekle() {
+    std::vector<QThreadPool*> l;
+    {
+        const std::lock_guard k(havuzKilidi);
+        l = kaliciHavuzlar();
+    }
+    for (QThreadPool* h : l) h->waitForDone();
+    beklemeKayitli = false;
 }
 
 }  // namespace
@@ -69,20 +66,34 @@ void ic::yiginOnceligi() {
 #endif
 }
 
-QThreadPool& isHavuzu() {
-    // Süreç boyunca yaşar: uygulama nesnesinden sonra biten bir işin havuzu yok olmuş olmaz.
-    static QThreadPool* havuz = havuzKur(QStringLiteral("lorbek-isler"));
-    if (QCoreApplication::instance() && !bekleyenKayitli.exchange(true)) {
-        qAddPostRoutine(havuzuBekle);
+QThreadPool* ic::kaliciHavuzKur(const QString& ad, int enCok) {
+    auto* h = new QThreadPool;
+    h->setObjectName(ad);
+    h->setMaxThreadCount(enCok);
+    const std::lock_guard k(havuzKilidi);
+    kaliciHavuzlar().push_back(h);
+    return h;
+}
+
+void ic::havuzBeklemesiniKaydet() {
+    if (QCoreApplication::instance() && !beklemeKayitli.exchange(true)) {
+        qAddPostRoutine(havuzlariBekle);
     }
+}
+
+// İşler birbirinin kilidini bekleyebilir (okuyucu yazarı, sayfa önceki sayfayı): az çekirdekte
+// de birkaç iş parçacığı.
+QThreadPool& isHavuzu() {
+    static QThreadPool* havuz = ic::kaliciHavuzKur(QStringLiteral("lorbek-isler"),
+                                                   std::max(4, QThread::idealThreadCount()));
+    ic::havuzBeklemesiniKaydet();
     return *havuz;
 }
 
 QThreadPool& yiginHavuzu() {
-    static QThreadPool* havuz = havuzKur(QStringLiteral("lorbek-yigin"));
-    if (QCoreApplication::instance() && !yiginBekleyenKayitli.exchange(true)) {
-        qAddPostRoutine(yiginHavuzunuBekle);
-    }
+    static QThreadPool* havuz = ic::kaliciHavuzKur(QStringLiteral("lorbek-yigin"),
+                                                   std::max(4, QThread::idealThreadCount()));
+    ic::havuzBeklemesiniKaydet();
     return *havuz;
 }
 

@@ -50,6 +50,12 @@ void yiginOnceligi();
 
 enum class Oncelik { olagan, arkaPlan, yigin };
 
+// Süreç boyunca yaşayan bir havuz: uygulama nesnesi yok edilirken (havuzBeklemesiniKaydet)
+// süren işleri beklenir, Qt'nin ortak havuzu gibi.
+QThreadPool* kaliciHavuzKur(const QString& ad, int enCok);
+// Uygulama nesnesi varsa, yok edilirken kalıcı havuzların beklenmesini bir kez kaydeder.
+void havuzBeklemesiniKaydet();
+
 template <class T>
 struct IsSonucu {
     std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> deger{};

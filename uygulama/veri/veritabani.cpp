@@ -18,31 +18,11 @@ extern "C" void sqlcipherCodecGetKey(sqlite3* db, int nDb, void** zKey, int* nKe
 
 namespace lorbek {
 
-namespace {
-
-std::atomic<bool> kuyrukBekleniyor{false};
-
-// İş havuzu gibi: uygulama nesnesi yok edilirken kuyruktaki yazımlar ve kapanışlar biter
-// (uygulamadan sonraya kalan iş, bıraktığı veritabanını süreç kapanırken kapatırdı).
-void kuyruguBekle() {
-    yazmaKuyrugu().waitForDone();
-    kuyrukBekleniyor = false;
-}
-
-}  // namespace
-
 QThreadPool& yazmaKuyrugu() {
-    // Tek iş parçacığı: yazımlar istendikleri sırayla. Süreç boyunca yaşar. GUI'nin beklediği
-    // yazımlardır (satış, ayar): iş havuzununkiler gibi düşük öncelikli değildir.
-    static QThreadPool* havuz = [] {
-        auto* h = new QThreadPool;
-        h->setObjectName(QStringLiteral("lorbek-yazma"));
-        h->setMaxThreadCount(1);
-        return h;
-    }();
-    if (QCoreApplication::instance() && !kuyrukBekleniyor.exchange(true)) {
-        qAddPostRoutine(kuyruguBekle);
-    }
+    // Tek iş parçacığı: yazımlar istendikleri sırayla. GUI'nin beklediği yazımlardır (satış,
+    // ayar): iş havuzununkiler gibi düşük öncelikli değildir.
+    static QThreadPool* havuz = ic::kaliciHavuzKur(QStringLiteral("lorbek-yazma"), 1);
+    ic::havuzBeklemesiniKaydet();
     return *havuz;
 }
 
