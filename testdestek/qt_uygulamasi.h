@@ -1,11 +1,40 @@
 #pragma once
 // Test ve ölçüm programlarının Qt uygulama nesnesi: arayüz kitaplığına bağlanan programlar
-// QApplication, ötekiler QCoreApplication alır.
+// QApplication, ötekiler QCoreApplication alır. Olaylar veritabanı kitaplığının GUI kilit
+// denetiminin olay kapsamında işlenir (kitaplık bağlı değilse bir şey yapmaz).
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>
 #else
 #include <QCoreApplication>
 #endif
+
+// Zayıf başvurular: yalnız veritabanı kitaplığına bağlanan programlarda doludur.
+namespace lorbek {
+__attribute__((weak)) void guiOlayIslemeBasladi();
+__attribute__((weak)) void guiOlayIslemeBitti();
+}  // namespace lorbek
+
+#ifdef QT_WIDGETS_LIB
+using LorbekQtTabani = QApplication;
+#else
+using LorbekQtTabani = QCoreApplication;
+#endif
+
+class LorbekQtUygulamasi : public LorbekQtTabani {
+  public:
+    using LorbekQtTabani::LorbekQtTabani;
+    bool notify(QObject* alici, QEvent* olay) override {
+        struct Kapsam {
+            Kapsam() {
+                if (lorbek::guiOlayIslemeBasladi) lorbek::guiOlayIslemeBasladi();
+            }
+            ~Kapsam() {
+                if (lorbek::guiOlayIslemeBitti) lorbek::guiOlayIslemeBitti();
+            }
+        } kapsam;
+        return LorbekQtTabani::notify(alici, olay);
+    }
+};
 
 // Bilerek yok edilmez: çıkışta statik nesnelerin (eklenti kanalları, web ortamı) yıkımı
 // uygulama nesnesinden sonra gelir ve Qt eklentilerini çökertebilir. Gösterici sızıntı
@@ -15,8 +44,6 @@ inline QCoreApplication* qtUygulamasi = nullptr;
 inline void qtUygulamasiKur(int& argc, char** argv) {
 #ifdef QT_WIDGETS_LIB
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // Qt WebEngine ister
-    qtUygulamasi = new QApplication(argc, argv);
-#else
-    qtUygulamasi = new QCoreApplication(argc, argv);
 #endif
+    qtUygulamasi = new LorbekQtUygulamasi(argc, argv);
 }

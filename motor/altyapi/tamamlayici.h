@@ -3,6 +3,7 @@
 #include <qcoro/qcorotask.h>
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <atomic>
 #include <coroutine>
 #include <exception>
 #include <memory>
@@ -13,6 +14,27 @@
 #include <vector>
 
 namespace lorbek {
+
+namespace ic {
+// Olay döngüsüne gönderilmiş ama henüz işlenmemiş sürdürmeler (tamamlayıcının bekleyenleri,
+// havuzdaki işlerin bitişleri). Sınamalar "sessizlik"i bundan ve havuzların boşluğundan anlar.
+inline std::atomic<int> bekleyenSurdurmeler{0};
+
+// `is`i olay döngüsünde, sonraki turda çalıştırır; sayılır.
+template <class F>
+void sonrakiTurda(QObject* dongu, F is) {
+    bekleyenSurdurmeler.fetch_add(1, std::memory_order_relaxed);
+    QMetaObject::invokeMethod(
+        dongu,
+        [is = std::move(is)]() mutable {
+            struct Sayac {
+                ~Sayac() { bekleyenSurdurmeler.fetch_sub(1, std::memory_order_relaxed); }
+            } sayac;
+            is();
+        },
+        Qt::QueuedConnection);
+}
+}  // namespace ic
 
 // Bir kez tamamlanan, birden çok kez beklenebilen sonuç. QCoro::Task yalnız bir kez beklenebilir;
 // tek uçuş, zincir ve zaman sınırı bunun üzerine kuruludur. Kopyaları aynı durumu paylaşır.
@@ -103,7 +125,7 @@ class Tamamlayici {
             for (auto h : liste) h.resume();
         };
         if (auto* dongu = QCoreApplication::instance()) {
-            QMetaObject::invokeMethod(dongu, std::move(surdur), Qt::QueuedConnection);
+            ic::sonrakiTurda(dongu, std::move(surdur));
         } else {
             surdur();
         }

@@ -30,6 +30,7 @@ struct ApiIstemcisi::Istek {
     QList<Alan> alanlar;
     QByteArray dosya;
     QString dosyaAdi;
+    std::function<void()> geldi;
 };
 
 namespace {
@@ -98,9 +99,11 @@ bool ApiIstemcisi::kullaniciYolu(const QString& yol) {
     return tam.contains(yol) || yol.startsWith(QStringLiteral("/devices/users/"));
 }
 
-QCoro::Task<ApiYaniti> ApiIstemcisi::get(const QString& yol, const Sorgu& sorgu) const {
+QCoro::Task<ApiYaniti> ApiIstemcisi::get(const QString& yol, const Sorgu& sorgu,
+                                         std::function<void()> geldi) const {
     Istek istek{"GET", yol};
     istek.sorgu = sorgu;
+    istek.geldi = std::move(geldi);
     return gonder(d_, std::move(istek));
 }
 
@@ -226,6 +229,7 @@ QCoro::Task<ApiYaniti> ApiIstemcisi::gonder(std::shared_ptr<const Ic> d, Istek i
 
     auto gorev = d->http->gonder(std::move(http));
     const HttpCevabi cevap = co_await gorev;
+    if (istek.geldi) istek.geldi();
 
     ApiHatasi::Ayrinti ayrinti;
     ayrinti.sunucuDonemi = metinBaslik(cevap, "x-lorbek-sunucu-donemi");

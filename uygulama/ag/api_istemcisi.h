@@ -51,7 +51,10 @@ class ApiIstemcisi {
 
     // `yol` kodlanmış biçimdedir: dışarıdan gelen bir parça (kimlik, ad) yola
     // QUrl::toPercentEncoding ile kodlanıp eklenir.
-    QCoro::Task<ApiYaniti> get(const QString& yol, const Sorgu& sorgu = {}) const;
+    // `geldi` yanıt gelir gelmez, gövde çözülmeden çağrılır (hizmetin saatini o ana bağlamak
+    // için: büyük gövdenin çözümü yoğun makinede sürebilir).
+    QCoro::Task<ApiYaniti> get(const QString& yol, const Sorgu& sorgu = {},
+                               std::function<void()> geldi = {}) const;
     QCoro::Task<ApiYaniti> post(const QString& yol, const SiraliJson& govde) const;
     // Önceden yazılmış JSON metniyle: büyük gövde bir daha ağaca çevrilip yazılmasın. Metnin
     // geçerliliği çağıranın işidir.

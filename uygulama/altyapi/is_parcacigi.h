@@ -79,9 +79,10 @@ void isiCalistir(F& is, IsSonucu<T>& s) {
 
 namespace ic {
 
-// `is` verilen havuzda, havuzun önceliğinde çalışır; sonucu ya da hatası bekleyene döner. Olay döngüsü yoksa (uygulama nesnesi kurulmamış) iş çağıranın iş parçacığında çalışır.
-// Sonuç bekleyene kopyalanmadan taşınır; iş ve yakaladıkları iş parçacığında bırakılır: büyük bir
-// sonuç ya da yakalama (anlık görüntünün bir sayfası) GUI iş parçacığında kopyalanıp silinmez.
+// `is` verilen havuzda, havuzun önceliğinde çalışır; sonucu ya da hatası bekleyene döner. Olay
+// döngüsü yoksa (uygulama nesnesi kurulmamış) iş çağıranın iş parçacığında çalışır. Sonuç bekleyene
+// kopyalanmadan taşınır; iş ve yakaladıkları iş parçacığında bırakılır: büyük bir sonuç ya da
+// yakalama (anlık görüntünün bir sayfası) GUI iş parçacığında kopyalanıp silinmez.
 template <class F>
 auto havuzdaCalistir(QThreadPool& havuz, Oncelik oncelik, F is)
     -> QCoro::Task<std::invoke_result_t<F&>> {
@@ -99,8 +100,7 @@ auto havuzdaCalistir(QThreadPool& havuz, Oncelik oncelik, F is)
             // Bitiş olay döngüsünün iş parçacığında bildirilir; tamamlayıcı yalnız orada
             // kullanılır. Sonuç pakette kalır, bekleyen onu oradan alır.
             if (auto* dongu = QCoreApplication::instance()) {
-                QMetaObject::invokeMethod(
-                    dongu, [bitti] { bitti.tamamla(); }, Qt::QueuedConnection);
+                ic::sonrakiTurda(dongu, [bitti] { bitti.tamamla(); });
             }
         });
         co_await bitti;

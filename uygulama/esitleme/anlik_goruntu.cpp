@@ -6,8 +6,7 @@
 #include "veri/sema.h"
 #include "veri/veritabani.h"
 
-#include <condition_variable>
-#include <mutex>
+#include <atomic>
 
 namespace lorbek {
 
@@ -150,9 +149,10 @@ void nesliSina(Veritabani& vt, int nesil) {
     }
 }
 
-// Sayfanın ürünleri, yazılacak değerlere çevrilmiş: çeviri bir önceki sayfanın yazımıyla aynı anda
-// yapılır, yazım yalnız SQL'dir. Bozuk bir öğede çeviri durur; hata, yazım o öğeye geldiğinde
-// atılır (sayfa eskisi gibi bütünüyle geri alınır, hatalar eskisi gibi sırayla bildirilir).
+// Sayfanın carileri ve ürünleri, yazılacak değerlere çevrilmiş: çeviri yığın havuzunda, bir önceki
+// sayfanın yazımıyla aynı anda yapılır; yazma kuyruğundaki yazım yalnız SQL'dir. Bozuk bir öğede
+// çeviri durur; hata, yazım o öğeye geldiğinde atılır (sayfa eskisi gibi bütünüyle geri alınır,
+// hatalar eskisi gibi sırayla bildirilir).
 struct HazirUrun {
     std::int64_t id = 0;
     bool silinecek = false;
@@ -165,13 +165,43 @@ struct HazirUrun {
     QString veri;
     QStringList birimBarkodlari;
 };
+// Bir cari: silinecekse yalnız kimliği, değilse upsert'ün sekiz değeri.
+struct HazirCari {
+    bool silinecek = false;
+    Degerler degerler;
+};
 struct HazirUrunler {
+    std::vector<HazirCari> cariler;
+    std::exception_ptr cariHatasi;
     std::vector<HazirUrun> urunler;
     std::exception_ptr hata;
 };
 
+void carileriHazirla(const SiraliJson& veri, HazirUrunler& h) {
+    const SiraliJson& ogeler = liste(veri, "contacts");
+    h.cariler.reserve(ogeler.size());
+    try {
+        for (const SiraliJson& e : ogeler) {
+            if (!e.is_object()) continue;
+            const std::int64_t id = kimlik(e, "id");
+            if (silinmis(e)) {
+                h.cariler.push_back({true, {id}});
+            } else {
+                const QString a = ad(e);
+                h.cariler.push_back(
+                    {false,
+                     {id, a, aramaMetni(a), jsonDegeri(e, "tax_number"), jsonDegeri(e, "phone"),
+                      jsonDegeri(e, "balance"), jsonDegeri(e, "balance_at"), jsonMetni(e)}});
+            }
+        }
+    } catch (...) {
+        h.cariHatasi = std::current_exception();
+    }
+}
+
 HazirUrunler urunleriHazirla(const SiraliJson& veri) {
     HazirUrunler h;
+    carileriHazirla(veri, h);
     const SiraliJson& ogeler = liste(veri, "items");
     h.urunler.reserve(ogeler.size());
     try {
@@ -213,18 +243,14 @@ void sayfaYaz(Veritabani& vt, const SiraliJson& veri, const HazirUrunler& urunle
                                "ad_arama = excluded.ad_arama, vkn = excluded.vkn, "
                                "telefon = excluded.telefon, bakiye = excluded.bakiye, "
                                "bakiye_saati = excluded.bakiye_saati, veri = excluded.veri"));
-        for (const SiraliJson& e : liste(veri, "contacts")) {
-            if (!e.is_object()) continue;
-            const std::int64_t id = kimlik(e, "id");
-            if (silinmis(e)) {
-                sil.calistir({id});
+        for (const HazirCari& c : urunler.cariler) {
+            if (c.silinecek) {
+                sil.calistir(c.degerler);
             } else {
-                const QString a = ad(e);
-                yaz.calistir({id, a, aramaMetni(a), jsonDegeri(e, "tax_number"),
-                              jsonDegeri(e, "phone"), jsonDegeri(e, "balance"),
-                              jsonDegeri(e, "balance_at"), jsonMetni(e)});
+                yaz.calistir(c.degerler);
             }
         }
+        if (urunler.cariHatasi) std::rethrow_exception(urunler.cariHatasi);
     }
 
     {
@@ -355,46 +381,10 @@ void sayfaYaz(Veritabani& vt, const SiraliJson& veri, const HazirUrunler& urunle
             vt.metaYaz(QStringLiteral("profil"), profil);
     }
 
-
     vt.metaYaz(QStringLiteral("snapshot_server_time"), sunucuSaatiMetni);
     vt.metaYaz(QStringLiteral("snapshot_cursor"), sonrakiImlec);
     if (son) vt.metaYaz(QStringLiteral("kismi_uyari"), uyari);
 }
-
-// Sayfa yazımlarını geldikleri sırayla çalıştırır: bir sayfa, öncekinin işlemi bitmeden
-// başlamaz; biri başarısız olursa sonrakiler hiçbir şey yazmaz.
-class SayfaSirasi {
-  public:
-    template <class F>
-    void calistir(int sira, F&& yaz) {
-        {
-            std::unique_lock k(kilit_);
-            kosul_.wait(k, [&] { return siradaki_ == sira || bozuk_; });
-            if (bozuk_) return;
-        }
-        try {
-            yaz();
-        } catch (...) {
-            bitir(true);
-            throw;
-        }
-        bitir(false);
-    }
-
-  private:
-    void bitir(bool bozuk) {
-        {
-            std::lock_guard k(kilit_);
-            bozuk_ = bozuk_ || bozuk;
-            ++siradaki_;
-        }
-        kosul_.notify_all();
-    }
-    std::mutex kilit_;
-    std::condition_variable kosul_;
-    int siradaki_ = 0;
-    bool bozuk_ = false;
-};
 
 QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Veritabani> vt,
                                         AnlikGoruntu::ProfilDegisti profilDegisti) {
@@ -404,29 +394,38 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
     An sunucuSaati{};
     std::optional<QString> uyari;
 
-    const auto sayfaIste = [&api, sirket](const std::optional<QString>& imlec) {
+    // Her isteğin yanıtının geldiği an (cihazın saatiyle), gövdesi çözülmeden: fark o ana göre
+    // ölçülür, çözümün ve önceki sayfanın yazımının süresi farka girmez.
+    struct Istenen {
+        QCoro::Task<ApiYaniti> gorev;
+        std::shared_ptr<std::optional<An>> geldi;
+    };
+    const auto sayfaIste = [&api, sirket, vt](const std::optional<QString>& imlec) {
         ApiIstemcisi::Sorgu sorgu;
         if (sirket) sorgu.append({QStringLiteral("company_id"), QString::number(*sirket)});
         if (imlec) sorgu.append({QStringLiteral("cursor"), *imlec});
         sorgu.append({QStringLiteral("page_size"), QString::number(AnlikGoruntu::kSayfaBoyutu)});
-        return api.get(QStringLiteral("/snapshot"), sorgu);
+        auto geldi = std::make_shared<std::optional<An>>();
+        auto gorev =
+            api.get(QStringLiteral("/snapshot"), sorgu, [geldi, vt] { *geldi = vt->simdi(); });
+        return Istenen{std::move(gorev), std::move(geldi)};
     };
-    // Bir sayfa yazılırken sıradaki istenmiş olur: hizmetin ve ağın beklemesi yerel yazımla
-    // örtüşür. Gelen sayfanın yazımı da öncekinin bitmesini beklemeden sıraya girer (iş parçacığı
-    // sayfalar arasında GUI'yi beklemez). Hata olursa yoldaki yazım beklenir, istenen sayfa
-    // bırakılır (sonucu kullanılmaz).
-    std::optional<QCoro::Task<ApiYaniti>> onceden;
+    // Bir sayfa yazılırken sıradaki istenmiş ve çevrilmiş olur: hizmetin ve ağın beklemesi ve
+    // çeviri yerel yazımla örtüşür. Sayfa yazımları yazma kuyruğunda geldikleri sırayla, her biri
+    // kısa bir iş; biri başarısız olursa sonrakiler bir şey yazmaz. Hata olursa yoldaki yazım
+    // beklenir, istenen sayfa bırakılır (sonucu kullanılmaz).
+    std::optional<Istenen> onceden;
     std::optional<QCoro::Task<>> yoldaki;
-    auto sira = std::make_shared<SayfaSirasi>();
+    auto bozuk = std::make_shared<std::atomic<bool>>(false);
     // Yalnız sırayla çalışan sayfa yazımları okur ve yazar.
     auto dizinErtelendi = std::make_shared<bool>(false);
     std::exception_ptr hata;
 
     try {
         for (int sayfa = 0; sayfa < AnlikGoruntu::kEnCokSayfa; ++sayfa) {
-            QCoro::Task<ApiYaniti> istek = onceden ? std::move(*onceden) : sayfaIste(imlec);
+            Istenen istek = onceden ? std::move(*onceden) : sayfaIste(imlec);
             onceden.reset();
-            ApiYaniti yanit = co_await istek;
+            ApiYaniti yanit = co_await istek.gorev;
             SiraliJson& g = yanit.govde;
 
             const auto veri = g.find("data");
@@ -441,9 +440,11 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
                     st->is_string() ? qmetin(st->get<std::string>()) : jsonMetni(*st);
                 if (const auto an = isoOku(metin)) {
                     sunucuSaati = *an;
-                    // Fark sayfanın geldiği anda ölçülür: sonraki sayfaların ve ad indeksinin
-                    // süresi farka girmez.
-                    vt->sunucuSaatiniGor(*an);
+                    if (*istek.geldi) {
+                        vt->sunucuSaatiniGor(*an, **istek.geldi);
+                    } else {
+                        vt->sunucuSaatiniGor(*an);
+                    }
                 }
             }
             if (const auto pn = g.find("partial_notice"); pn != g.end()) {
@@ -455,9 +456,9 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
             }
             if (vt->paylasimli()) {
                 if (vt->baglamaNesli() != nesil) {
-                    throw ApiHatasi(
-                        QStringLiteral("user_changed"),
-                        QStringLiteral("Kullanıcı değişti; veri indirme durduruldu."), 0);
+                    throw ApiHatasi(QStringLiteral("user_changed"),
+                                    QStringLiteral("Kullanıcı değişti; veri indirme durduruldu."),
+                                    0);
                 }
                 if (const auto profil = metinDegeri(*veri, "profile");
                     profil && profil != vt->profilId()) {
@@ -474,29 +475,33 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
             const bool ayniImlec = imlec && sonrakiImlec == *imlec;
             if (!son && !ayniImlec && sayfa + 1 < AnlikGoruntu::kEnCokSayfa)
                 onceden.emplace(sayfaIste(sonrakiImlec));
-            // Sayfa tek işlemde, bir iş parçacığında yazılır (1000 ürün ve ad indeksi GUI'yi
-            // tutmasın); bağlantı işlem boyunca o iş parçacığınındır, GUI'nin çağrıları bekler.
-            // İş gerekeni değer olarak taşır: bekleyen bırakılsa da sayfa verisi ve veritabanı
-            // yaşar. Sayfanın tek sahibi iştir: bin ürünlük ağaç GUI'de silinmez.
-            auto yazim = yigindaCalistir([vt,
-                                                 sayfaVerisi = std::make_shared<const SiraliJson>(
-                                                     std::move(*veri)),
-                                                 son, sunucuSaati, sonrakiImlec, uyari, nesil,
-                                                 dizinErtelendi, sira, sayfa] {
-                // Çeviri sırayı beklemeden: önceki sayfa yazılırken.
-                const HazirUrunler urunler = urunleriHazirla(*sayfaVerisi);
-                sira->calistir(sayfa, [&] {
-                    Baglanti& db = vt->db();
+            // Sayfanın tek sahibi işlerdir: bin ürünlük ağaç GUI'de silinmez. Ürünler yığın
+            // havuzunda yazılacak değerlere çevrilir (kilit ve bağlantı tutulmaz); yazım yalnız
+            // SQL'dir ve yazma kuyruğunda tek işlemdir.
+            auto sayfaVerisi = std::make_shared<const SiraliJson>(std::move(*veri));
+            auto ceviri = yigindaCalistir([sayfaVerisi] {
+                return std::make_shared<const HazirUrunler>(urunleriHazirla(*sayfaVerisi));
+            });
+            std::shared_ptr<const HazirUrunler> urunler = co_await ceviri;
+            auto yazim = vt->arkaPlanYaz([sayfaVerisi = std::move(sayfaVerisi),
+                                          urunler = std::move(urunler), son, sunucuSaati,
+                                          sonrakiImlec, uyari, nesil, dizinErtelendi,
+                                          bozuk](Veritabani& v) {
+                // Önceki sayfa yazılamadıysa bu sayfa da yazılmaz (imleç o sayfanın önüne
+                // geçmez).
+                if (bozuk->load()) return;
+                try {
+                    Baglanti& db = v.db();
                     db.islem([&] {
-                        nesliSina(*vt, nesil);
-                        sayfaYaz(*vt, *sayfaVerisi, urunler, son, sunucuSaati, sonrakiImlec,
-                                 uyari);
+                        nesliSina(v, nesil);
+                        sayfaYaz(v, *sayfaVerisi, *urunler, son, sunucuSaati, sonrakiImlec, uyari);
                         // Sayfanın ürün değişiklikleri (tetikleyicilerin bekleyenlere
                         // yazdıkları) ad indeksine işlenir. Ürünlerin çoğu değişiyorsa (ilk
-                        // indirme) indeks sonda, dilimlerle baştan kurulur: karar bir kez verilir,
-                        // sonraki sayfaların değişiklikleri izlenmez (kurulum hepsini okur).
+                        // indirme) indeks sonda, dilimlerle baştan kurulur: karar bir kez
+                        // verilir, sonraki sayfaların değişiklikleri izlenmez (kurulum hepsini
+                        // okur).
                         if (*dizinErtelendi) return;
-                        const QString sema = urunSemasi(*vt);
+                        const QString sema = urunSemasi(v);
                         if (urunDiziniBastanKurulacak(db, sema)) {
                             *dizinErtelendi = true;
                             urunDiziniIzlemesiniBirak(db, sema);
@@ -504,9 +509,12 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
                             urunDiziniTazele(db, sema);
                         }
                     });
-                });
+                } catch (...) {
+                    bozuk->store(true);
+                    throw;
+                }
             });
-            // Önceki sayfanın yazımı biter (hatasıyla); bu sayfanınki ardından yola çıkmıştır.
+            // Önceki sayfanın yazımı biter (hatasıyla); bu sayfanınki ardından kuyruktadır.
             std::optional<QCoro::Task<>> onceki = std::move(yoldaki);
             yoldaki.emplace(std::move(yazim));
             if (onceki) co_await *onceki;
@@ -516,14 +524,14 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
                 co_await sonYazim;
             }
             if (son) {
-                // Ertelenen ad indeksi: her adım kendi kısa işleminde, arada GUI'nin okumaları
-                // bağlantıyı beklemez.
+                // Ertelenen ad indeksi: her adım yazma kuyruğunda kendi kısa işleminde, aralarında
+                // satışlar ve ayarlar yazılır, GUI'nin okumaları hiçbir şeyi beklemez.
                 auto kurulum = std::make_shared<UrunDiziniKurulumu>(urunSemasi(*vt));
                 for (bool bitti = false; !bitti;) {
-                    auto adim = yigindaCalistir([vt, kurulum, nesil] {
-                        return vt->db().islem([&] {
-                            nesliSina(*vt, nesil);
-                            return kurulum->adim(vt->db());
+                    auto adim = vt->arkaPlanYaz([kurulum, nesil](Veritabani& v) {
+                        return v.db().islem([&] {
+                            nesliSina(v, nesil);
+                            return kurulum->adim(v.db());
                         });
                     });
                     bitti = co_await adim;

@@ -5,7 +5,6 @@
 
 #include "ag/ag_hatasi.h"
 #include "ag/api_hatasi.h"
-#include "altyapi/is_parcacigi.h"
 #include "esitleme/json_degeri.h"
 #include "veri/veritabani.h"
 
@@ -50,22 +49,21 @@ QByteArray paketGovdesi(const std::optional<qint64>& sirket, const std::vector<S
     return govde;
 }
 
-// --- iş parçacığındaki veritabanı adımları -------------------------------------------
-// Göndericinin durumuna dokunmazlar: gerekeni değer olarak alır, sonucu değer olarak verirler.
-// Saat okumaları GUI'de yapılıp verilir (testlerin sanal saati iş parçacığından okunmaz).
+// --- yazma kuyruğundaki veritabanı adımları -------------------------------------------
+// Her biri kuyrukta kısa bir iştir (bir paket, bir silme dilimi): satışın yazımı arkalarında
+// uzun beklemez. Göndericinin durumuna dokunmazlar: gerekeni değer olarak alır, sonucu değer
+// olarak verirler. Saat okumaları GUI'de yapılıp verilir (testlerin sanal saati iş parçacığından
+// okunmaz).
 
-qint64 say(Baglanti& db, const QString& sql, const QString& durum = {}) {
+qint64 satirSay(Baglanti& db, const QString& sql, const QString& durum = {}) {
     const auto satir = durum.isEmpty() ? db.ilkSatir(sql) : db.ilkSatir(sql, {durum});
     return satir ? satir->tamsayi(u"n").value_or(0) : 0;
 }
 
-struct Sayilar {
-    qint64 bekleyen = 0;
-    qint64 reddedilen = 0;
-};
+using Sayilar = Gonderici::Sayilar;
 
 Sayilar sayilar(Baglanti& db) {
-    return {say(db, kBekleyenSayisi, kBekliyor), say(db, kBekleyenSayisi, kRet)};
+    return Gonderici::say(db);
 }
 
 // Sıradaki paket: en çok 100 bekleyen olay cihaz sırasıyla, gövdesi ve istemci kimlikleri.
@@ -220,33 +218,34 @@ void veriDonemiTamamla(Veritabani& vt) {
 // düşmesin). Adaylar metin karşılaştırmasıyla seçilir (UTC ISO metni zaman sırasıyla dizilir; bir
 // saniyelik pay milisaniye ve mikrosaniye yazımlarının farkını örter), karar okunan anla verilir;
 // okunamayan işlenme anı kalır. Silme kısa işlemlerle dilim dilim.
-void eskileriTemizle(Veritabani& vt) {
+QStringList eskiKabuller(Veritabani& vt) {
     const auto metin = vt.meta(QStringLiteral("sunucu_saati"));
     const auto saat = metin ? isoOku(*metin) : std::nullopt;
-    if (!saat) return;
+    if (!saat) return {};
     const An sinir = vt.cihazSaatine(*saat - kSaklama);
-    Baglanti& db = vt.db();
     QStringList silinecek;
-    for (const Satir& s :
-         db.sorgu(QStringLiteral(
-                      "SELECT g.client_uuid AS id, s.islenme AS islenme FROM giden g JOIN sonuc s "
-                      "ON s.client_uuid = g.client_uuid WHERE g.durum = ? AND s.islenme < ?"),
-                  {kKabul, isoMetni(sinir + 1s)})) {
+    for (const Satir& s : vt.db().sorgu(
+             QStringLiteral("SELECT g.client_uuid AS id, s.islenme AS islenme FROM giden g JOIN "
+                            "sonuc s ON s.client_uuid = g.client_uuid WHERE g.durum = ? AND "
+                            "s.islenme < ?"),
+             {kKabul, isoMetni(sinir + 1s)})) {
         const auto islenme = s.metin(u"islenme");
         const auto an = islenme ? isoOku(*islenme) : std::nullopt;
         if (an && *an < sinir) silinecek << s.metin(u"id").value_or(QString());
     }
-    for (qsizetype bas = 0; bas < silinecek.size(); bas += kSilmeDilimi) {
-        db.islem([&] {
-            const qsizetype son = std::min(silinecek.size(), bas + kSilmeDilimi);
-            for (qsizetype i = bas; i < son; ++i) {
-                db.calistir(QStringLiteral("DELETE FROM giden WHERE client_uuid = ?"),
-                            {silinecek[i]});
-                db.calistir(QStringLiteral("DELETE FROM sonuc WHERE client_uuid = ?"),
-                            {silinecek[i]});
-            }
-        });
-    }
+    return silinecek;
+}
+
+void kabulleriSil(Baglanti& db, const QStringList& kimlikler) {
+    db.islem([&] {
+        for (const QString& id : kimlikler) {
+            db.calistir(QStringLiteral("DELETE FROM giden WHERE client_uuid = ? AND durum = ?"),
+                        {id, kKabul});
+            db.calistir(QStringLiteral("DELETE FROM sonuc WHERE client_uuid = ? AND NOT EXISTS "
+                                       "(SELECT 1 FROM giden WHERE client_uuid = ?)"),
+                        {id, id});
+        }
+    });
 }
 
 }  // namespace
@@ -300,7 +299,7 @@ QCoro::Task<> Gonderici::sayaclariArkadaYenile() {
     auto self = shared_from_this();
     if (self->silindi_) co_return;
     const std::uint64_t nesil = self->sayimNesli_;
-    auto sayim = yigindaCalistir([vt = self->vt_] { return sayilar(vt->db()); });
+    auto sayim = self->vt_->arkaPlanYaz([](Veritabani& vt) { return sayilar(vt.db()); });
     const Sayilar s = co_await sayim;
     // Bu arada yazma hizmeti kendi sayımını yaptıysa onunki daha yenidir.
     if (self->silindi_ || nesil != self->sayimNesli_) co_return;
@@ -309,8 +308,8 @@ QCoro::Task<> Gonderici::sayaclariArkadaYenile() {
 
 QCoro::Task<qint64> Gonderici::bekleyenSay() {
     auto self = shared_from_this();
-    auto sayim = yigindaCalistir(
-        [vt = self->vt_] { return say(vt->db(), kBekleyenSayisi, kBekliyor); });
+    auto sayim = self->vt_->arkaPlanYaz(
+        [](Veritabani& vt) { return satirSay(vt.db(), kBekleyenSayisi, kBekliyor); });
     co_return co_await sayim;
 }
 
@@ -321,13 +320,26 @@ void Gonderici::sayilariUygula(qint64 bekleyen, qint64 reddedilen) {
     bildir();
 }
 
-void Gonderici::baskaYerdeSilindi() {
+QCoro::Task<> Gonderici::baskaYerdeSilindi() {
+    auto self = shared_from_this();
+    if (self->silindi_) co_return;
+    self->silindi_ = true;
+    self->bekleyen_ = 0;
+    self->reddedilen_ = 0;
+    self->bildir();
+    // Kapanış ve dosyaların silinmesi yazma kuyruğunda: GUI hiçbir bağlantıyı beklemez.
+    auto silme = self->vt_->silArkada();
+    co_await silme;
+}
+
+Gonderici::Sayilar Gonderici::say(Baglanti& db) {
+    return {satirSay(db, kBekleyenSayisi, kBekliyor), satirSay(db, kBekleyenSayisi, kRet)};
+}
+
+void Gonderici::yazimSayilari(Sayilar s) {
     if (silindi_) return;
-    silindi_ = true;
-    vt_->sil();
-    bekleyen_ = 0;
-    reddedilen_ = 0;
-    bildir();
+    ++sayimNesli_;
+    sayilariUygula(s.bekleyen, s.reddedilen);
 }
 
 void Gonderici::eslesmeYenilendi() {
@@ -399,7 +411,7 @@ QCoro::Task<bool> Gonderici::tur(std::shared_ptr<GonderimOzeti> ozet) {
             self->tekrarZamani_.reset();
         }
 
-        auto okuma = yigindaCalistir([vt] { return paketOku(*vt); });
+        auto okuma = vt->arkaPlanYaz([](Veritabani& v) { return paketOku(v); });
         const Paket paket = co_await okuma;
         if (paket.kimlikler.isEmpty()) break;
         self->ilerleme_ =
@@ -455,14 +467,16 @@ QCoro::Task<bool> Gonderici::tur(std::shared_ptr<GonderimOzeti> ozet) {
         const An simdi = self->saat_();
         auto yanitPay = std::make_shared<const ApiYaniti>(std::move(*yanit));
         const std::uint64_t nesil = self->sayimNesli_;
-        auto isleme = yigindaCalistir([vt, yanitPay, kimlikler = paket.kimlikler, simdi] {
+        // Hizmetin kararı kapanış başlamış olsa da yazılır (kuyruktaki sırası kapanıştan önceyse):
+        // kabul edilen olay bekliyor kalıp yeniden gitmesin.
+        auto isleme = vt->yaz([yanitPay, kimlikler = paket.kimlikler, simdi](Veritabani& v) {
             PaketSonucu sonuc;
             // Dönemler paketin kendi sonuçlarından önce: bu paketin olayları yeniden kuyruğa
             // girmez.
-            sonuc.yeniden = donemKontrol(*vt, *yanitPay, simdi);
+            sonuc.yeniden = donemKontrol(v, *yanitPay, simdi);
             if (const SiraliJson* r = listeDegeri(yanitPay->govde, "results"))
-                sonuclariIsle(vt->db(), kimlikler, *r, isoMetni(simdi), sonuc);
-            sonuc.sayilar = sayilar(vt->db());
+                sonuclariIsle(v.db(), kimlikler, *r, isoMetni(simdi), sonuc);
+            sonuc.sayilar = sayilar(v.db());
             return sonuc;
         });
         const PaketSonucu sonuc = co_await isleme;
@@ -492,11 +506,17 @@ QCoro::Task<bool> Gonderici::tur(std::shared_ptr<GonderimOzeti> ozet) {
     }
 
     if (!self->silindi_) {
-        auto bitis = yigindaCalistir([vt] {
-            if (say(vt->db(), kBekleyenSayisi, kBekliyor) == 0) veriDonemiTamamla(*vt);
-            eskileriTemizle(*vt);
+        auto bitis = vt->arkaPlanYaz([](Veritabani& v) {
+            if (satirSay(v.db(), kBekleyenSayisi, kBekliyor) == 0) veriDonemiTamamla(v);
+            return eskiKabuller(v);
         });
-        co_await bitis;
+        const QStringList silinecek = co_await bitis;
+        // Silme dilim dilim, her dilim kuyrukta ayrı kısa bir iş.
+        for (qsizetype bas = 0; bas < silinecek.size() && !self->silindi_; bas += kSilmeDilimi) {
+            auto dilim = vt->arkaPlanYaz([kimlikler = silinecek.mid(bas, kSilmeDilimi)](
+                                             Veritabani& v) { kabulleriSil(v.db(), kimlikler); });
+            co_await dilim;
+        }
     }
     co_return ozet->temiz();
 }
@@ -567,22 +587,25 @@ QCoro::Task<> Gonderici::cihazIptal(std::shared_ptr<GonderimOzeti> ozet, bool tu
         ozet->silindi = true;
         co_return;
     }
-    auto sayim = yigindaCalistir([vt = self->vt_] {
-        return say(vt->db(), kBekleyenSayisi, kBekliyor) +
-               say(vt->db(), QStringLiteral("SELECT count(*) AS n FROM ek WHERE yuklendi IS "
-                                            "NULL AND ret IS NULL"));
-    });
-    const qint64 kalan = co_await sayim;
+    if (diger > 0) {
+        ozet->iptalVeriKaldi = true;
+        self->iptal_ = true;
+        self->bildir();
+        co_return;
+    }
+    // Sayım ve silme kuyrukta tek iş: sayıldıktan sonra yazılan bir satış silinmez, o varken
+    // hiçbir şey silinmez.
+    auto karar = self->vt_->bekleyenYoksaSil();
+    const qint64 kalan = co_await karar;
     if (self->silindi_) {  // sayılırken başka yerden silindi
         ozet->silindi = true;
         co_return;
     }
-    if (kalan > 0 || diger > 0) {
+    if (kalan > 0) {
         ozet->iptalVeriKaldi = true;
         self->iptal_ = true;
     } else {
         self->silindi_ = true;
-        self->vt_->sil();
         auto sil = self->depo_.hepsiniSil();
         co_await sil;
         ozet->silindi = true;

@@ -20,6 +20,7 @@
 
 namespace lorbek {
 
+class Baglanti;
 class Veritabani;
 
 class Gonderici : public Gozlenebilir, public std::enable_shared_from_this<Gonderici> {
@@ -29,6 +30,13 @@ class Gonderici : public Gozlenebilir, public std::enable_shared_from_this<Gonde
     // (şimdiye dek gönderilen, toplam)
     using Ilerleme = std::pair<qint64, qint64>;
     using Ozet = std::shared_ptr<const GonderimOzeti>;
+
+    struct Sayilar {
+        qint64 bekleyen = 0;
+        qint64 reddedilen = 0;
+    };
+    // 'bekliyor' ve 'ret' satırlarının sayısı; çağıranın bağlantısında (yazma işinin içinde yazar).
+    static Sayilar say(Baglanti& db);
 
     static constexpr int kPaketBoyutu = 100;
     static constexpr int kEnCokPaket = 1000;
@@ -46,10 +54,14 @@ class Gonderici : public Gozlenebilir, public std::enable_shared_from_this<Gonde
     QCoro::Task<Ozet> bosalt();
     // Başka bir işin aldığı 401'i değerlendirir (iptal, yeniden eşleşme).
     QCoro::Task<> kimlikHatasiniIsle(ApiHatasi hata);
-    // 'bekliyor' ve 'ret' satırlarını yeniden sayar; değiştiyse bildirir.
+    // 'bekliyor' ve 'ret' satırlarını yeniden sayar (okuyucuda); değiştiyse bildirir.
     void sayaclariYenile();
-    // Hesabın verisi başka bir şirketin göndericisi üzerinden silindi.
-    void baskaYerdeSilindi();
+    // Bir yazımın kendi işinde (yazarda, işlemden sonra) saydığı sayılar: yazılanı içerir,
+    // sonradan kapanan veritabanına gitmez. Değiştiyse bildirir.
+    void yazimSayilari(Sayilar s);
+    // Hesabın verisi başka bir şirketin göndericisi üzerinden silindi: bayrak ve sayılar hemen,
+    // veritabanının kapanışı ve dosyaları yazma kuyruğunda.
+    QCoro::Task<> baskaYerdeSilindi();
     // Yeni eşlemeden sonra: yeniden eşleşme ve iptal işaretleri ile bekleme zamanı temizlenir.
     void eslesmeYenilendi();
     // Dinleyicileri bırakır; süren gönderim kendi sonuna dek gider.

@@ -257,22 +257,27 @@ std::optional<UrunFiyati> KesintiOkuma::fiyatCoz(const UrunOzeti& urun,
 // --- kesilebilir okuma ---------------------------------------------------------------
 
 KesintiOkuma::KesmeKapsami::KesmeKapsami(KesintiOkuma& okuma, const std::function<bool()>& kesilsin)
-    : db_(okuma.db()),
-      kilit_(db_.kilitle()),
-      soru_([vt = okuma.vt_.get(), nesil = okuma.vt_->okumaNesli(), &kesilsin] {
+    : okuma_(*okuma.vt_),
+      soru_([this, &kesilsin] {
           // Okunan profil değişti: eski kullanıcının okuması sürmez.
-          return (kesilsin && kesilsin()) || vt->okumaNesliDegisti(nesil);
+          return (kesilsin && kesilsin()) || okuma_.profilDegisti();
       }),
       // Soru bağlantınındır: yalnız kilit tutulurken, yani yalnız bu iş parçacığının adımları
       // sürerken kurulu kalır.
-      onceki_(db_.kesmeSorusunuKur(&soru_)) {}
+      onceki_(okuma_.baglanti().kesmeSorusunuKur(&soru_)) {}
 
 KesintiOkuma::KesmeKapsami::~KesmeKapsami() {
-    db_.kesmeSorusunuKur(onceki_);
+    okuma_.baglanti().kesmeSorusunuKur(onceki_);
 }
 
 void KesintiOkuma::KesmeKapsami::kesildiyseIptal(const SqliteHatasi& h) const {
-    if (h.birincilKod() == SQLITE_INTERRUPT) throw IptalHatasi();
+    if (h.birincilKod() != SQLITE_INTERRUPT) return;
+    if (okuma_.profilDegisti()) throw ProfilDegistiHatasi();
+    throw IptalHatasi();
+}
+
+void KesintiOkuma::KesmeKapsami::profilDegistiyseKes() const {
+    if (okuma_.profilDegisti()) throw ProfilDegistiHatasi();
 }
 
 // --- cariler ----------------------------------------------------------------------------

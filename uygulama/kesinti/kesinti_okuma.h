@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "altyapi/gorev_grubu.h"
 #include "hesap/dec.h"
 #include "json.h"
 #include "kesinti/aidat_okuma.h"
@@ -36,10 +37,12 @@
 #include "kesinti/urun_ozeti.h"
 #include "saat.h"
 #include "veri/baglanti.h"
+#include "veri/veritabani.h"
 
 namespace lorbek {
 
-class Veritabani;
+// Kesilebilir okuma sürerken okunan kullanıcı değişti: sonuç atılır, okuyan yeniden okur.
+class ProfilDegistiHatasi : public IptalHatasi {};
 
 class KesintiOkuma {
   public:
@@ -97,11 +100,20 @@ class KesintiOkuma {
     // okunan profil değişince (cihaz kullanıcısı değişti) yürüyen SQLite adımını yarıda bırakır:
     // `is` o zaman IptalHatasi ile biter; veritabanı kapanırsa VeritabaniKapaliHatasi. İş
     // parçacığındaki okumalar için; kesilsin her birkaç bin SQLite adımında bir sorulur.
+    // Okuma boyunca okuyucu tek profildedir; kullanıcı değişimi okumayı keser (yürüyen adım
+    // yarıda kalır, bittiyse sonucu atılır): ProfilDegistiHatasi, okuyan yeniden okur.
     template <class F>
     auto kesilebilir(const std::function<bool()>& kesilsin, F&& is) -> decltype(is()) {
         KesmeKapsami kapsam(*this, kesilsin);
         try {
-            return std::forward<F>(is)();
+            if constexpr (std::is_void_v<decltype(is())>) {
+                std::forward<F>(is)();
+                kapsam.profilDegistiyseKes();
+            } else {
+                auto sonuc = std::forward<F>(is)();
+                kapsam.profilDegistiyseKes();
+                return sonuc;
+            }
         } catch (const SqliteHatasi& h) {
             kapsam.kesildiyseIptal(h);
             throw;
@@ -218,12 +230,13 @@ class KesintiOkuma {
         ~KesmeKapsami();
         KesmeKapsami(const KesmeKapsami&) = delete;
         KesmeKapsami& operator=(const KesmeKapsami&) = delete;
-        // Hata kesmeden geldiyse IptalHatasi atar.
+        // Hata kesmeden geldiyse IptalHatasi (profil değiştiyse ProfilDegistiHatasi) atar.
         void kesildiyseIptal(const SqliteHatasi& h) const;
+        // Okuma sürerken profil değiştiyse ProfilDegistiHatasi.
+        void profilDegistiyseKes() const;
 
       private:
-        Baglanti& db_;
-        std::unique_lock<BaglantiKilidi> kilit_;
+        Veritabani::OkumaKapsami okuma_;
         std::function<bool()> soru_;
         const std::function<bool()>* onceki_;
     };

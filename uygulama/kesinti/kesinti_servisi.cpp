@@ -6,7 +6,6 @@
 
 #include "ag/ag_hatasi.h"
 #include "ag/api_hatasi.h"
-#include "altyapi/is_parcacigi.h"
 #include "altyapi/koruma.h"
 #include "esitleme/anlik_goruntu.h"
 #include "esitleme/ek_yukleyici.h"
@@ -143,7 +142,7 @@ void KesintiServisi::dispose() {
 
 // --- yazma kapısı ve olay kaydı --------------------------------------------------------
 
-QCoro::Task<YazmaSonucu> KesintiServisi::yaz(OlayTuru tur, Islem islem) {
+QCoro::Task<std::optional<YazmaSonucu>> KesintiServisi::kapi(OlayTuru tur) {
     auto self = shared_from_this();
     if (paylasimliCihaz() && !girisVar()) co_return YazmaSonucu::red(kGirisGerekli);
     if (!kesintiEkranlariAcik()) co_return YazmaSonucu::red(kPaketYok);
@@ -156,6 +155,21 @@ QCoro::Task<YazmaSonucu> KesintiServisi::yaz(OlayTuru tur, Islem islem) {
         if (!girisVar()) co_return YazmaSonucu::red(kGirisGerekli);
         if (auto engel = oturum_->yazmaEngeli()) co_return YazmaSonucu::red(*engel);
     }
+    co_return std::nullopt;
+}
+
+void KesintiServisi::yazildi() {
+    // Yazılan kayıt, bu arada veritabanı kapansa da (şirket değişimi, hesap kapanışı) yazıldı
+    // olarak döner: sayılar yazımın kendi işinde sayıldı, burada kapalı bağlantıya gidilmez.
+    if (kapandi_) return;
+    bildir();
+    if (cevrimici()) gorevler_.baslat("gönderim", gonder());
+}
+
+QCoro::Task<YazmaSonucu> KesintiServisi::yaz(OlayTuru tur, Islem islem) {
+    auto self = shared_from_this();
+    auto kapiGecisi = kapi(tur);
+    if (auto ret = co_await kapiGecisi) co_return *ret;
 
     std::optional<YazmaSonucu> sonuc;
     try {
@@ -169,23 +183,15 @@ QCoro::Task<YazmaSonucu> KesintiServisi::yaz(OlayTuru tur, Islem islem) {
         // Okunamayan sayı ("1,5", "abc") da bir ret: hiçbir şey yazılmadı.
         sonuc = YazmaSonucu::red(h.mesaj());
     }
-    if (sonuc->ok) {
-        gonderici_->sayaclariYenile();
-        bildir();
-        if (cevrimici()) gorevler_.baslat("gönderim", gonder());
-    }
+    if (sonuc->ok) yazildi();
     co_return *sonuc;
 }
 
-QCoro::Task<YazmaSonucu> KesintiServisi::olayYaz(OlayTuru tur, SiraliJson yuk,
-                                                 std::optional<QString> fis, bool numarali,
-                                                 Basvurular refs, std::optional<SesKaydi> ses) {
-    auto self = shared_from_this();
-    const auto kisaKod = vt_->meta(QStringLiteral("short_code"));
-    if (!kisaKod) co_return YazmaSonucu::red(kEslenmemis);
+KesintiServisi::OlayTaslagi KesintiServisi::olayTaslagi(OlayTuru tur, SiraliJson yuk,
+                                                        std::optional<QString> fis, bool numarali,
+                                                        Basvurular refs,
+                                                        std::optional<SesKaydi> ses, An simdi) {
     const QString clientUuid = uuid7();
-    // Tek saat okuması: gece yarısındaki bir yazma iki güne bölünmesin.
-    const An simdi = zamanlama_.saat();
     const QString gun = gunMetni(yerelTarih(simdi));
     const auto lisans = lisansKimligi();
     const bool sesli = ses.has_value();
@@ -199,79 +205,141 @@ QCoro::Task<YazmaSonucu> KesintiServisi::olayYaz(OlayTuru tur, SiraliJson yuk,
         return Olay(clientUuid, tur, sira, simdi, gun, numara, refs, *yukPay, lisans, sesli,
                     sesMetni);
     };
+    return OlayTaslagi{clientUuid, tur, std::move(kurucu), std::move(fis), numarali};
+}
+
+QCoro::Task<YazmaSonucu> KesintiServisi::olayYaz(OlayTuru tur, SiraliJson yuk,
+                                                 std::optional<QString> fis, bool numarali,
+                                                 Basvurular refs, std::optional<SesKaydi> ses) {
+    auto self = shared_from_this();
+    // Tek saat okuması: gece yarısındaki bir yazma iki güne bölünmesin.
+    std::vector<OlayTaslagi> taslaklar;
+    taslaklar.push_back(olayTaslagi(tur, std::move(yuk), std::move(fis), numarali, std::move(refs),
+                                    std::move(ses), zamanlama_.saat()));
+    auto yazim = olaylariYaz(std::move(taslaklar));
+    const std::vector<YazmaSonucu> sonuc = co_await yazim;
+    co_return sonuc.front();
+}
+
+QCoro::Task<std::vector<YazmaSonucu>> KesintiServisi::olaylariYaz(
+    std::vector<OlayTaslagi> taslaklar, AyniIslemde ek) {
+    auto self = shared_from_this();
+    const auto kisaKod = vt_->meta(QStringLiteral("short_code"));
+    if (!kisaKod) co_return std::vector{YazmaSonucu::red(kEslenmemis)};
 
     if (paylasimliCihaz()) {
         const QString kod = *kisaKod;
-        auto gorev = yazmaZinciri_.sirala<YazmaSonucu>(
-            [self, kod, clientUuid, tur, kurucu, fis, numarali]() {
-                return self->imzaliYaz(kod, clientUuid, tur, kurucu, fis, numarali);
+        auto gorev = yazmaZinciri_.sirala<std::vector<YazmaSonucu>>(
+            [self, kod, taslaklar = std::move(taslaklar), ek = std::move(ek)]() {
+                return self->imzaliYaz(kod, taslaklar, ek);
             });
         co_return co_await gorev;
     }
 
-    // Yazım yazma kuyruğunda: arka planda bir sayfa yazımı sürüyorsa GUI değil kuyruk bekler.
-    // Kurucu kuyruğun işlemi içinde çalışır: kurarken çıkan hata sayaçları da geri alır. İş
-    // yalnız değerleri taşır.
-    auto yazim = vt_->yaz([kurucu, kod = *kisaKod, numarali, fis](Veritabani& vt) {
-        std::optional<QString> numara;
-        vt.olayEkle(
-            [&](std::int64_t sira) {
-                numara.reset();
-                if (numarali) numara = geciciNumara(kod, vt.sonrakiGeciciSira());
-                return kurucu(sira, numara).toJson();
-            },
-            fis);
-        return numara;
+    // Yazım yazma kuyruğunda: olaylar ve ek değişiklik tek işlemde. Kurucu kuyruğun işlemi içinde
+    // çalışır: kurarken çıkan hata sayaçları da geri alır. İş yalnız değerleri taşır. Kuyruğun
+    // sayıları yazımla aynı işte: kayıt sayılmadan veritabanı kapanamaz.
+    auto yazim = vt_->yaz([taslaklar, kod = *kisaKod, ek](Veritabani& vt) {
+        return vt.db().islem([&] {
+            std::vector<std::optional<QString>> numaralar;
+            for (const OlayTaslagi& t : taslaklar) {
+                std::optional<QString> numara;
+                vt.olayEkleIslemde(
+                    [&](std::int64_t sira) {
+                        numara.reset();
+                        if (t.numarali) numara = geciciNumara(kod, vt.sonrakiGeciciSira());
+                        return t.kurucu(sira, numara).toJson();
+                    },
+                    t.fis);
+                numaralar.push_back(numara);
+            }
+            if (ek) ek(vt);
+            return std::pair(numaralar, Gonderici::say(vt.db()));
+        });
     });
-    const std::optional<QString> numara = co_await yazim;
-    co_return YazmaSonucu::tamam(clientUuid, numara);
+    const auto [numaralar, sayilar] = co_await yazim;
+    gonderici_->yazimSayilari(sayilar);
+    std::vector<YazmaSonucu> sonuc;
+    for (std::size_t i = 0; i < taslaklar.size(); ++i)
+        sonuc.push_back(YazmaSonucu::tamam(taslaklar[i].clientUuid, numaralar[i]));
+    co_return sonuc;
 }
 
-QCoro::Task<YazmaSonucu> KesintiServisi::imzaliYaz(QString kisaKod, QString clientUuid,
-                                                   OlayTuru tur, OlayKurucu kurucu,
-                                                   std::optional<QString> fis, bool numarali) {
+QCoro::Task<std::vector<YazmaSonucu>> KesintiServisi::imzaliYaz(QString kisaKod,
+                                                                std::vector<OlayTaslagi> taslaklar,
+                                                                AyniIslemde ek) {
     auto self = shared_from_this();
     const auto cihaz = vt_->meta(QStringLiteral("device_uuid"));
     const auto kiraci = vt_->meta(QStringLiteral("tenant_uuid"));
     const auto sirket = vt_->meta(QStringLiteral("company_id"));
-    if (!cihaz || !kiraci || !sirket) co_return YazmaSonucu::red(kEslenmemis);
+    if (!cihaz || !kiraci || !sirket) co_return std::vector{YazmaSonucu::red(kEslenmemis)};
     const auto kullanici = oturum_ ? oturum_->kullaniciId() : std::nullopt;
-    if (!kullanici) co_return YazmaSonucu::red(kGirisGerekli);
+    if (!kullanici) co_return std::vector{YazmaSonucu::red(kGirisGerekli)};
 
-    for (int deneme = 0; deneme < kEnCokImzaDenemesi; ++deneme) {
-        const std::int64_t sira = vt_->sayac(kCihazSirasi);
+    struct Imzali {
+        QString clientUuid;
+        std::int64_t sira = 0;
         std::optional<std::int64_t> geciciSira;
         std::optional<QString> numara;
-        if (numarali) {
-            geciciSira = vt_->sayac(kGeciciSira);
-            numara = geciciNumara(kisaKod, *geciciSira);
+        QString tur;
+        SiraliJson zarf;
+        std::optional<QString> fis;
+    };
+    for (int deneme = 0; deneme < kEnCokImzaDenemesi; ++deneme) {
+        const std::int64_t ilkSira = vt_->sayac(kCihazSirasi);
+        std::optional<std::int64_t> gecici;
+        std::vector<Imzali> imzalilar;
+        for (std::size_t i = 0; i < taslaklar.size(); ++i) {
+            const OlayTaslagi& t = taslaklar[i];
+            Imzali o;
+            o.clientUuid = t.clientUuid;
+            o.sira = ilkSira + std::int64_t(i);
+            o.tur = wireName(t.tur);
+            o.fis = t.fis;
+            if (t.numarali) {
+                if (!gecici) gecici = vt_->sayac(kGeciciSira);
+                o.geciciSira = (*gecici)++;
+                o.numara = geciciNumara(kisaKod, *o.geciciSira);
+            }
+            o.zarf = t.kurucu(o.sira, o.numara).toJson();
+            o.zarf["user_id"] = *kullanici;
+            const QString metin = olayImzaMetni(o.zarf, *cihaz, *sirket, *kiraci);
+            std::optional<QString> imza;
+            try {
+                auto gorev = oturum_->imzala(*kullanici, metin);
+                imza = co_await gorev;
+            } catch (const DurumHatasi&) {
+                // İmzalanırken kullanıcı değişti ya da kasası kapandı.
+            }
+            if (!imza) co_return std::vector{YazmaSonucu::red(kGirisGerekli)};
+            o.zarf["user_sig"] = utf8(*imza);
+            imzalilar.push_back(std::move(o));
         }
-        SiraliJson zarf = kurucu(sira, numara).toJson();
-        zarf["user_id"] = *kullanici;
-        const QString metin = olayImzaMetni(zarf, *cihaz, *sirket, *kiraci);
-        std::optional<QString> imza;
+        std::optional<Gonderici::Sayilar> sayilar;
         try {
-            auto gorev = oturum_->imzala(*kullanici, metin);
-            imza = co_await gorev;
-        } catch (const DurumHatasi&) {
-            // İmzalanırken kullanıcı değişti ya da kasası kapandı.
-        }
-        if (!imza) co_return YazmaSonucu::red(kGirisGerekli);
-        zarf["user_sig"] = utf8(*imza);
-        bool yazildi = false;
-        try {
-            auto yazim = vt_->yaz([clientUuid, sira, fis, geciciSira, kullaniciId = *kullanici,
-                                   turMetni = wireName(tur), zarf](Veritabani& vt) {
-                vt.imzaliOlayEkle(clientUuid, sira, fis, geciciSira, kullaniciId, turMetni, zarf);
+            auto yazim = vt_->yaz([imzalilar, kullaniciId = *kullanici, ek](Veritabani& vt) {
+                return vt.db().islem([&] {
+                    for (const Imzali& o : imzalilar) {
+                        vt.imzaliOlayEkleIslemde(o.clientUuid, o.sira, o.fis, o.geciciSira,
+                                                 kullaniciId, o.tur, o.zarf);
+                    }
+                    if (ek) ek(vt);
+                    return Gonderici::say(vt.db());
+                });
             });
-            co_await yazim;
-            yazildi = true;
+            sayilar = co_await yazim;
         } catch (const SiraDegisti&) {
             // İmza beklenirken sayaçlar ilerledi: yeni numaralarla yeniden kurulur.
         }
-        if (yazildi) co_return YazmaSonucu::tamam(clientUuid, numara);
+        if (sayilar) {
+            gonderici_->yazimSayilari(*sayilar);
+            std::vector<YazmaSonucu> sonuc;
+            for (const Imzali& o : imzalilar)
+                sonuc.push_back(YazmaSonucu::tamam(o.clientUuid, o.numara));
+            co_return sonuc;
+        }
     }
-    co_return YazmaSonucu::red(kYazilamadi);
+    co_return std::vector{YazmaSonucu::red(kYazilamadi)};
 }
 
 std::optional<QString> KesintiServisi::lisansKimligi() {
@@ -572,11 +640,10 @@ void KesintiServisi::sunucuSaatiGordu(An an) {
 
 void KesintiServisi::sunucuSaatiniKaydet() {
     if (kapandi_ || silindi()) return;
-    // Kapanan veritabanına yazılmaz: denetim ve yazım aynı kilidin altında.
-    gorevler_.baslat("sunucu saati", isParcacigindaCalistir([vt = vt_] {
-                         const auto kilit = vt->db().kilitle();
-                         if (vt->acik()) vt->sunucuSaatiniYaz();
-                     }));
+    // Yazma kuyruğunda; kapanan veritabanına yazılmaz (sessiz).
+    gorevler_.baslat(
+        "sunucu saati",
+        kapaliysaSessiz(vt_->arkaPlanYaz([](Veritabani& vt) { vt.sunucuSaatiniYaz(); })));
 }
 
 void KesintiServisi::baglantiDegisti() {

@@ -16,6 +16,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <variant>
+#include <vector>
 
 #include "ag/baglanti_izleyici.h"
 #include "altyapi/gorev_grubu.h"
@@ -96,6 +98,12 @@ class KesintiServisi : public Gozlenebilir, public std::enable_shared_from_this<
     QCoro::Task<YazmaSonucu> hizliCariEkle(HizliCariGirdisi girdi);
     QCoro::Task<YazmaSonucu> kaydiIptalEt(QString hedefClientUuid, QString gerekce);
     QCoro::Task<YazmaSonucu> kasaDevriKaydet(KasaDevriGirdisi girdi);
+    // Bir vardiyanın bütün kasa hesaplarının devri tek iş: her hesap kasaDevriKaydet'in
+    // kurallarıyla denetlenir, biri reddedilirse hiçbiri yazılmaz (dönüş o tek ret); olaylar ve
+    // `kullaniciId`nin vardiyasının sonu (devir başının silinmesi) tek işlemde yazılır. Çağıran
+    // (sayfa) bu arada giderse iş yine sonuna dek gider. Dönüş hesap sırasıyla sonuçlardır.
+    QCoro::Task<std::vector<YazmaSonucu>> kasaDevriniKaydet(std::vector<KasaDevriGirdisi> hesaplar,
+                                                            std::optional<qint64> kullaniciId);
 
     // --- durum ve sorgular ------------------------------------------------------
     QCoro::Task<> durumuYenile();
@@ -150,9 +158,30 @@ class KesintiServisi : public Gozlenebilir, public std::enable_shared_from_this<
 
     // Olayı verilen cihaz sırası ve geçici numarayla kurar; kimlik, zaman ve yük sabittir.
     using OlayKurucu = std::function<Olay(std::int64_t, const std::optional<QString>&)>;
-    QCoro::Task<YazmaSonucu> imzaliYaz(QString kisaKod, QString clientUuid, OlayTuru tur,
-                                       OlayKurucu kurucu, std::optional<QString> fis,
-                                       bool numarali);
+    // Yazılacak bir olay: kimliği, türü, kurucusu, fişi, numaralı mı.
+    struct OlayTaslagi {
+        QString clientUuid;
+        OlayTuru tur;
+        OlayKurucu kurucu;
+        std::optional<QString> fis;
+        bool numarali = false;
+    };
+    // Olaylarla aynı işlemde yazılacak başka bir değişiklik (yazma kuyruğunda çalışır).
+    using AyniIslemde = std::function<void(Veritabani&)>;
+    OlayTaslagi olayTaslagi(OlayTuru tur, SiraliJson yuk, std::optional<QString> fis, bool numarali,
+                            Basvurular refs, std::optional<SesKaydi> ses, An simdi);
+    // Olayları tek işlemde yazar; ret tek elemanlı bir listedir.
+    QCoro::Task<std::vector<YazmaSonucu>> olaylariYaz(std::vector<OlayTaslagi> taslaklar,
+                                                      AyniIslemde ek = {});
+    QCoro::Task<std::vector<YazmaSonucu>> imzaliYaz(QString kisaKod,
+                                                    std::vector<OlayTaslagi> taslaklar,
+                                                    AyniIslemde ek);
+    // Yazma kapısı: yazılamazsa ret, yazılabilirse boş.
+    QCoro::Task<std::optional<YazmaSonucu>> kapi(OlayTuru tur);
+    // Başarılı yazımdan sonra: dinleyiciler ve (çevrimiçiyse) gönderim.
+    void yazildi();
+    // kasaDevriKaydet'in denetimleri ve yükü; ret ya da taslak.
+    std::variant<YazmaSonucu, OlayTaslagi> kasaDevriTaslagi(const KasaDevriGirdisi& g, An simdi);
 
     // İşlemler (yazma kapısından sonra).
     QCoro::Task<YazmaSonucu> satisIslemi(SatisGirdisi g);

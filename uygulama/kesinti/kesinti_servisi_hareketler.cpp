@@ -5,6 +5,7 @@
 #include "hesap/dec.h"
 #include "kesinti/iptal_kurali.h"
 #include "kesinti/kesinti_servisi.h"
+#include "kullanicilar/meta_anahtari.h"
 #include "metin/kod_noktasi.h"
 #include "metin/tutar_metni.h"
 #include "veri/veritabani.h"
@@ -169,17 +170,17 @@ QCoro::Task<YazmaSonucu> KesintiServisi::iptalIslemi(QString hedef, QString gere
     co_return co_await gorev;
 }
 
-QCoro::Task<YazmaSonucu> KesintiServisi::kasaDevriIslemi(KasaDevriGirdisi g) {
-    auto self = shared_from_this();
+std::variant<YazmaSonucu, KesintiServisi::OlayTaslagi> KesintiServisi::kasaDevriTaslagi(
+    const KasaDevriGirdisi& g, An simdi) {
     static const QRegularExpression beklenenBicimi = QRegularExpression(
         QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]+(\\.[0-9]{1,2})?")));
     static const QRegularExpression sayilanBicimi = QRegularExpression(
         QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+(\\.[0-9]{1,2})?")));
     if (!beklenenBicimi.match(g.beklenen).hasMatch() || !sayilanBicimi.match(g.sayilan).hasMatch())
-        co_return YazmaSonucu::red(QStringLiteral("Geçerli bir tutar girin."));
+        return YazmaSonucu::red(QStringLiteral("Geçerli bir tutar girin."));
     // Sayılan tutar devir belgesinde yazıyla basılır.
-    if (!okunabilirTutar(Dec(g.sayilan))) co_return YazmaSonucu::red(kTutarCokBuyuk);
-    if (auto h = aciklamaDenetle(g.not_)) co_return YazmaSonucu::red(*h);
+    if (!okunabilirTutar(Dec(g.sayilan))) return YazmaSonucu::red(kTutarCokBuyuk);
+    if (auto h = aciklamaDenetle(g.not_)) return YazmaSonucu::red(*h);
 
     const auto satir =
         vt_->okuyucu().ilkSatir(QStringLiteral("SELECT veri FROM hesap WHERE id = ?"), {g.hesapId});
@@ -192,7 +193,7 @@ QCoro::Task<YazmaSonucu> KesintiServisi::kasaDevriIslemi(KasaDevriGirdisi g) {
                 (para == veri->end() || para->is_null() || *para == "TRY");
     }
     if (!nakit) {
-        co_return YazmaSonucu::red(
+        return YazmaSonucu::red(
             QStringLiteral("Kasa devri yalnız kasa (nakit) hesabı için yapılır."));
     }
 
@@ -203,8 +204,55 @@ QCoro::Task<YazmaSonucu> KesintiServisi::kasaDevriIslemi(KasaDevriGirdisi g) {
     yuk["expected"] = utf8(Dec::money(Dec(g.beklenen)));
     yuk["counted"] = utf8(Dec::money(Dec(g.sayilan)));
     if (const auto n = dolu(g.not_)) yuk["note"] = utf8(*n);
-    auto gorev = olayYaz(OlayTuru::shiftHandover, std::move(yuk));
-    co_return co_await gorev;
+    return olayTaslagi(OlayTuru::shiftHandover, std::move(yuk), std::nullopt, false, {},
+                       std::nullopt, simdi);
+}
+
+QCoro::Task<YazmaSonucu> KesintiServisi::kasaDevriIslemi(KasaDevriGirdisi g) {
+    auto self = shared_from_this();
+    auto taslak = kasaDevriTaslagi(g, zamanlama_.saat());
+    if (auto* ret = std::get_if<YazmaSonucu>(&taslak)) co_return *ret;
+    std::vector<OlayTaslagi> taslaklar{std::get<OlayTaslagi>(std::move(taslak))};
+    auto yazim = olaylariYaz(std::move(taslaklar));
+    const std::vector<YazmaSonucu> sonuc = co_await yazim;
+    co_return sonuc.front();
+}
+
+QCoro::Task<std::vector<YazmaSonucu>> KesintiServisi::kasaDevriniKaydet(
+    std::vector<KasaDevriGirdisi> hesaplar, std::optional<qint64> kullaniciId) {
+    auto self = shared_from_this();
+    // İş hizmetin görev grubundadır: sayfası gitse de sonuna dek gider, kapanışta beklenir.
+    auto is = [](std::shared_ptr<KesintiServisi> s, std::vector<KasaDevriGirdisi> hesaplar,
+                 std::optional<qint64> kullaniciId) -> QCoro::Task<std::vector<YazmaSonucu>> {
+        auto kapiGecisi = s->kapi(OlayTuru::shiftHandover);
+        if (auto ret = co_await kapiGecisi) co_return std::vector{*ret};
+        std::vector<OlayTaslagi> taslaklar;
+        try {
+            // Bir devrin bütün olayları aynı anla.
+            const An simdi = s->zamanlama_.saat();
+            for (const KasaDevriGirdisi& g : hesaplar) {
+                auto taslak = s->kasaDevriTaslagi(g, simdi);
+                if (auto* ret = std::get_if<YazmaSonucu>(&taslak)) co_return std::vector{*ret};
+                taslaklar.push_back(std::get<OlayTaslagi>(std::move(taslak)));
+            }
+        } catch (const ArgumanHatasi& h) {
+            co_return std::vector{YazmaSonucu::red(h.mesaj())};
+        } catch (const BicimHatasi& h) {
+            co_return std::vector{YazmaSonucu::red(h.mesaj())};
+        }
+        AyniIslemde vardiyaSonu;
+        if (kullaniciId) {
+            vardiyaSonu = [anahtar = MetaAnahtari::devirBasi(*kullaniciId)](Veritabani& vt) {
+                vt.metaYaz(anahtar, std::nullopt);
+            };
+        }
+        auto yazim = s->olaylariYaz(std::move(taslaklar), std::move(vardiyaSonu));
+        std::vector<YazmaSonucu> sonuc = co_await yazim;
+        if (!sonuc.empty() && sonuc.front().ok) s->yazildi();
+        co_return sonuc;
+    };
+    auto izlenen = gorevler_.izle(is(self, std::move(hesaplar), kullaniciId));
+    co_return co_await izlenen;
 }
 
 }  // namespace lorbek

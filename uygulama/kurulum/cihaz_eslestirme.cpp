@@ -78,7 +78,7 @@ QStringList copeTasi(const QString& klasor) {
 // saniyeler) profil bağlaması gibi bir bütün olarak iş parçacığında, bağlantının kilidi altında
 // ve tek işlemde; GUI yalnız bekler. Başarısızsa veritabanı tek kullanıcılı biçimde kalır.
 QCoro::Task<> bicimiDonustur(std::shared_ptr<Veritabani> vt) {
-    auto donusum = isParcacigindaCalistir([vt] { vt->paylasimliyaDonustur(); });
+    auto donusum = vt->arkaPlanYaz([](Veritabani& v) { v.paylasimliyaDonustur(); });
     co_await donusum;
 }
 
@@ -231,14 +231,25 @@ QCoro::Task<EslesmeSonucu> CihazEslestirme::eslemeSonrasi(EslesmeSonucu sonuc) {
         const QString eskiYol = o.vt->yol();
         // Gönderilmemiş kaydı olan yeni cihaz veritabanı silinmez; öbür şirketlerle gönderilir.
         const bool eskiYeni = QFileInfo(eskiYol).fileName() == u"lorbek-yeni.db";
-        const bool eskiBos = !eskiYeni || Veritabani::bekleyenSay(o.vt->okuyucu()) == 0;
         // Şirket değişimiyle aynı geri alınabilir geçiş: kayıt zaten yazıldı, hizmetler yeni
         // adresle kurulur.
         auto gecis = degisim_.veritabaniniDegistir(yeniEtkin, adres, false);
         co_await gecis;
-        if (eskiYeni && eskiBos) {
-            KesintiKurulumu::dosyaSil(eskiYol);
-            bosaltma_.unut(eskiYol);
+        if (eskiYeni) {
+            // Eski veritabanı kapandıktan sonra sayılır: kapanıştan önce kuyruğa girmiş bir
+            // kayıt da sayılır, boş değilse öbür şirketlerle gönderilir.
+            std::optional<qint64> kalan;
+            try {
+                auto sayim = KesintiKurulumu::dosyalardaBekleyen(o.depo, {eskiYol});
+                kalan = co_await sayim;
+            } catch (...) {
+                // Sayılamayan dosya kalır; eşleme yine de tamamdır.
+                korumaRaporu("eski cihaz veritabanının sayımı", std::current_exception());
+            }
+            if (kalan == 0) {
+                KesintiKurulumu::dosyaSil(eskiYol);
+                bosaltma_.unut(eskiYol);
+            }
         }
     } else {
         auto kurma = kok->servisleriKur(adres);
@@ -292,12 +303,22 @@ QCoro::Task<> CihazEslestirme::cihaziCikar() {
     if (adres && adres->isEmpty()) adres.reset();
     auto durdurma = koku_.servisleriDurdur();
     co_await durdurma;
-    // Sayımla durdurma arasında yazılmış bir kayıt varsa hiçbir şey silinmez.
-    if (Veritabani::bekleyenSay(o.vt->okuyucu()) > 0) {
-        if (adres) {
+    // Sayım ve kapanış yazma kuyruğunda tek iş: sayımdan önce kuyruğa girmiş bir satış
+    // yazılmadan sayılmaz, yazıldıysa hiçbir şey silinmez.
+    std::exception_ptr kapanisHatasi;
+    qint64 kalan = 0;
+    try {
+        auto kapanis = o.vt->bekleyenYoksaKapat();
+        kalan = co_await kapanis;
+    } catch (...) {
+        kapanisHatasi = std::current_exception();
+    }
+    if (kalan > 0 || kapanisHatasi) {
+        if (adres && o.vt->acik()) {
             auto kurma = kok->servisleriKur(*adres);
             co_await kurma;
         }
+        if (kapanisHatasi) std::rethrow_exception(kapanisHatasi);
         throw DurumHatasi(kBekleyenVar);
     }
 
@@ -312,6 +333,7 @@ QCoro::Task<> CihazEslestirme::cihaziCikar() {
     c.eklenebilir = o.eklenebilir;
     c.etkinFirma = o.etkinFirma;
     c.adres = adres;
+    c.kapandi = true;  // veritabanı sayımla birlikte kapandı
     const QString cop = QDir(o.klasor).filePath(kCop);
     std::shared_ptr<Veritabani> yeni;
     std::exception_ptr hata;
@@ -320,9 +342,6 @@ QCoro::Task<> CihazEslestirme::cihaziCikar() {
         // Önceki bir çıkarmadan kalmış çöp (silinemeyip raporlanmış).
         auto eskiCop = KesintiKurulumu::klasoruSil(cop);
         co_await eskiCop;
-        auto kapama = o.vt->kapatArkada();
-        co_await kapama;
-        c.kapandi = true;
         c.tasinan = copeTasi(o.klasor);
         auto okuma = o.depo.hesabinAnahtarlari();
         c.anahtarlar = co_await okuma;

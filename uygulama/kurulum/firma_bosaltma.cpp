@@ -99,7 +99,10 @@ QCoro::Task<> FirmaBosaltma::govde() {
                 auto kapama = acik->kapatArkada();
                 co_await kapama;
             }
-            if (const auto& gonderici = kok->gonderici()) gonderici->baskaYerdeSilindi();
+            if (const auto gonderici = kok->gonderici()) {
+                auto silme = gonderici->baskaYerdeSilindi();
+                co_await silme;
+            }
             co_return;
         }
     }

@@ -230,16 +230,16 @@ QCoro::Task<std::shared_ptr<Veritabani>> KesintiKurulumu::vtAc(QString klasor, A
     std::shared_ptr<Veritabani> vt = co_await acma;
     std::exception_ptr hata;
     try {
-        // Biçim dönüşümü ve cihaz bilgisinin yazılması (ilk okumalar, yazmalar, fsync) açılış
-        // gibi iş parçacığında: bağlantıyı bu sırada başka kimse görmez, GUI yalnız bekler.
-        auto uygulama = isParcacigindaCalistir([vt, cihaz, firmaId] {
+        // Biçim dönüşümü ve cihaz bilgisinin yazılması yazma kuyruğunda: bağlantıyı bu sırada
+        // başka kimse görmez, GUI yalnız bekler.
+        auto uygulama = vt->arkaPlanYaz([cihaz, firmaId](Veritabani& v) {
             const bool paylasimli = paylasimliKayit(cihaz);
-            if (paylasimli && !vt->paylasimli()) {
-                vt->paylasimliyaDonustur();
-            } else if (!paylasimli && vt->paylasimli()) {
-                vt->tekKullaniciliyaDon();
+            if (paylasimli && !v.paylasimli()) {
+                v.paylasimliyaDonustur();
+            } else if (!paylasimli && v.paylasimli()) {
+                v.tekKullaniciliyaDon();
             }
-            cihazBilgisiniUygula(*vt, cihaz, firmaId);
+            cihazBilgisiniUygula(v, cihaz, firmaId);
         });
         co_await uygulama;
     } catch (...) {
@@ -740,8 +740,8 @@ QCoro::Task<> KesintiKurulumu::profilAdimi(std::shared_ptr<Veritabani> vt, Profi
     if (!paylasimli() && !vt->paylasimli() && !hedef.kod) co_return;
     const std::shared_ptr<AcikKasa> kasa = hedef.kasa;
     if (!hedef.firma || !hedef.kod || !kasa || kasa->kapali()) {
-        // Ayırma da (WAL'ın son aktarımı) iş parçacığında.
-        auto ayirma = isParcacigindaCalistir([vt] { vt->profilAyir(); });
+        // Ayırma da (WAL'ın son aktarımı) yazma kuyruğunda.
+        auto ayirma = vt->arkaPlanYaz([](Veritabani& v) { v.profilAyir(); });
         co_await ayirma;
         bildir();
         co_return;
@@ -749,13 +749,10 @@ QCoro::Task<> KesintiKurulumu::profilAdimi(std::shared_ptr<Veritabani> vt, Profi
     const qint64 firmaId = *hedef.firma;
     const QString kod = *hedef.kod;
     const QString yol = profilYolu(ortak_.klasor, firmaId, kod);
-    // Bağlama (anahtar türetmesi, şema denetimi, WAL) bir bütün olarak iş parçacığında,
-    // bağlantının kilidi altında; GUI sonucu bekler, profili bağlanmadan okuyan olmaz.
+    // Anahtar türetmesi iş havuzunda; bağlama (şema denetimi, WAL) yazma kuyruğunda tek iş. GUI
+    // sonucu bekler; bu arada okuyucular boş profili okur, hiçbir kilidi beklemez.
     const auto bagla = [vt, yol, kod](QString anahtar) {
-        return isParcacigindaCalistir([vt, yol, kod, anahtar] {
-            const bool guncel = vt->profilBagla(yol, anahtar, kod, true);
-            return std::pair<bool, int>(guncel, vt->baglamaNesli());
-        });
+        return vt->profilBaglaArkada(yol, anahtar, kod, true);
     };
     std::optional<std::pair<bool, int>> sonuc;
     std::exception_ptr hata;
@@ -773,8 +770,8 @@ QCoro::Task<> KesintiKurulumu::profilAdimi(std::shared_ptr<Veritabani> vt, Profi
             }
         }
         if (!sonuc) {
-            auto silme = isParcacigindaCalistir([vt, yol] {
-                vt->profilAyir();
+            auto silme = vt->arkaPlanYaz([yol](Veritabani& v) {
+                v.profilAyir();
                 dosyaSil(yol);
             });
             co_await silme;

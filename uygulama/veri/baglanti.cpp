@@ -4,11 +4,19 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHash>
 #include <QThread>
+#include <QUrl>
 #include <atomic>
 #include <list>
 #include <new>
+
+#ifdef __GLIBC__
+#include <execinfo.h>
+#endif
+#include <cstdlib>
+#include <mutex>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -123,11 +131,77 @@ bool guiIsParcaciginda() {
     return uygulama && QThread::currentThread() == uygulama->thread();
 }
 
+namespace {
+std::atomic<bool> guiDenetimi{false};
+thread_local int olayDerinligi = 0;
+thread_local int sahipsizKapanis = 0;
+std::mutex ihlalKilidi;
+GuiKilitIhlali ihlaller;
+}  // namespace
+
+void guiKilitDenetiminiAc(bool acik) {
+    guiDenetimi.store(acik, std::memory_order_relaxed);
+}
+
+SahipsizKapanis::SahipsizKapanis() {
+    ++sahipsizKapanis;
+}
+
+SahipsizKapanis::~SahipsizKapanis() {
+    --sahipsizKapanis;
+}
+
+void guiOlayIslemeBasladi() {
+    ++olayDerinligi;
+}
+
+void guiOlayIslemeBitti() {
+    --olayDerinligi;
+}
+
+GuiKilitIhlali guiKilitIhlali() {
+    const std::lock_guard k(ihlalKilidi);
+    return ihlaller;
+}
+
+void guiKilitIhlaliniSifirla() {
+    const std::lock_guard k(ihlalKilidi);
+    ihlaller = {};
+}
+
+std::int64_t guiKilitIhlalSayisi() {
+    const std::lock_guard k(ihlalKilidi);
+    return ihlaller.sayi;
+}
+
+std::string guiKilitIhlalYeri() {
+    const std::lock_guard k(ihlalKilidi);
+    return ihlaller.ilk;
+}
+
+void BaglantiKilidi::guiDenetle() const {
+    if (!guiDenetimi.load(std::memory_order_relaxed)) return;
+    const char* ad = guiYasak_.load(std::memory_order_relaxed);
+    if (!ad || olayDerinligi == 0 || sahipsizKapanis > 0 || !guiIsParcaciginda()) return;
+    std::string yer = std::string(ad) + "\n";
+#ifdef __GLIBC__
+    void* adresler[40];
+    const int n = ::backtrace(adresler, 40);
+    if (char** adlar = ::backtrace_symbols(adresler, n)) {
+        for (int i = 0; i < n; ++i) yer += std::string("  ") + adlar[i] + "\n";
+        std::free(adlar);
+    }
+#endif
+    const std::lock_guard k(ihlalKilidi);
+    if (ihlaller.sayi++ == 0) ihlaller.ilk = std::move(yer);
+}
+
 void BaglantiKilidi::alindi() noexcept {
     if (derinlik_++ == 0) sahip_.store(std::this_thread::get_id(), std::memory_order_relaxed);
 }
 
 bool BaglantiKilidi::try_lock() {
+    guiDenetle();
     if (!m_.try_lock()) return false;
     alindi();
     return true;
@@ -139,7 +213,11 @@ void BaglantiKilidi::unlock() {
 }
 
 void BaglantiKilidi::lock() {
-    if (try_lock()) return;
+    guiDenetle();
+    if (m_.try_lock()) {
+        alindi();
+        return;
+    }
     if (!guiIsParcaciginda()) {
         m_.lock();
         alindi();
@@ -473,9 +551,12 @@ Baglanti::Baglanti(const QString& yol, bool olustur, bool yalnizOku)
     : durum_(std::make_shared<ic::BaglantiDurumu>()) {
     durum_->yol = yol;
     sqlite3* db = nullptr;
-    const int bayrak = yalnizOku ? SQLITE_OPEN_READONLY
+    // Salt okunur bağlantıda yalnız ana dosya salt okunurdur (URI'nin "mode=ro"su): ona bağlanan
+    // bellekteki veritabanı yazılabilir kalır (okuyucunun boş profili kurulabilsin).
+    const int bayrak = yalnizOku ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI
                                  : SQLITE_OPEN_READWRITE | (olustur ? SQLITE_OPEN_CREATE : 0);
-    const int kod = sqlite3_open_v2(yol.toUtf8().constData(), &db, bayrak, nullptr);
+    const QByteArray ad = yalnizOku ? saltOkunurUri(yol) : yol.toUtf8();
+    const int kod = sqlite3_open_v2(ad.constData(), &db, bayrak, nullptr);
     if (kod != SQLITE_OK) {
         const QString mesaj = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(kod));
         const int genis = db ? sqlite3_extended_errcode(db) : kod;
@@ -529,6 +610,7 @@ const std::function<bool()>* Baglanti::kesmeSorusunuKur(const std::function<bool
 
 void Baglanti::kapat() {
     durum_->kapaniyor.store(true, std::memory_order_release);
+    if (durum_->kapandi.load(std::memory_order_acquire)) return;
     const std::lock_guard kilit(durum_->kilit);
     if (!durum_->db) return;
     durum_->onbellek->bosalt();
@@ -536,16 +618,19 @@ void Baglanti::kapat() {
     // Elde tutulan ifadeler varsa bağlantı onlar sonlandırılınca kapanır.
     sqlite3_close_v2(durum_->db);
     durum_->db = nullptr;
+    durum_->kapandi.store(true, std::memory_order_release);
 }
 
 sqlite3* Baglanti::birak() {
     durum_->kapaniyor.store(true, std::memory_order_release);
+    if (durum_->kapandi.load(std::memory_order_acquire)) return nullptr;
     const std::lock_guard kilit(durum_->kilit);
     if (!durum_->db) return nullptr;
     durum_->onbellek->bosalt();
     const std::lock_guard k(durum_->kesmeKilidi);
     sqlite3* db = durum_->db;
     durum_->db = nullptr;
+    durum_->kapandi.store(true, std::memory_order_release);
     return db;
 }
 
@@ -661,6 +746,10 @@ std::int64_t Baglanti::sonEklenenSatir() const {
     durum_->girisDenetle();
     const std::lock_guard kilit(durum_->kilit);
     return sqlite3_last_insert_rowid(durum_->kullan());
+}
+
+QByteArray saltOkunurUri(const QString& yol) {
+    return QUrl::fromLocalFile(QFileInfo(yol).absoluteFilePath()).toEncoded() + "?mode=ro";
 }
 
 QString likeKacis(QStringView metin) {

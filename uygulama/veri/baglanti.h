@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -115,13 +116,45 @@ class BaglantiKilidi {
     bool sende() const noexcept {
         return sahip_.load(std::memory_order_relaxed) == std::this_thread::get_id();
     }
+    // GUI iş parçacığının hiç almaması gereken kilit (yazar, iş parçacığı okuyucusu): denetim
+    // açıkken (sınamalar) olay işlenirken GUI'nin onu alması ihlal olarak kaydedilir.
+    void setGuiYasak(const char* ad) noexcept { guiYasak_.store(ad, std::memory_order_relaxed); }
 
   private:
     void alindi() noexcept;
+    void guiDenetle() const;
     std::recursive_mutex m_;
     std::atomic<std::thread::id> sahip_{};
     int derinlik_ = 0;  // yalnız sahibi dokunur
+    std::atomic<const char*> guiYasak_{nullptr};
 };
+
+// Sınamaların denetimi: açıkken, GUI iş parçacığı bir olayı işlerken (tıklama, zamanlayıcı,
+// sıradaki çağrı, eşyordamın sürmesi) yazarın ya da iş parçacığı okuyucusunun kilidini alırsa
+// ihlal kaydedilir (beklemese de: kilidi o an başkası tutsaydı pencere donardı). Sınamanın
+// kendi gövdesindeki doğrudan çağrılar (kurulum, denetim) sayılmaz.
+void guiKilitDenetiminiAc(bool acik);
+// Sahibi kalmamış bağlantıların kapanışı (yok edici): başka hiçbir iş parçacığı onları tutamaz,
+// kilit beklenmez; denetim bu kapsamda saymaz.
+class SahipsizKapanis {
+  public:
+    SahipsizKapanis();
+    ~SahipsizKapanis();
+    SahipsizKapanis(const SahipsizKapanis&) = delete;
+    SahipsizKapanis& operator=(const SahipsizKapanis&) = delete;
+};
+// Olay işleme kapsamı (sınamaların uygulama nesnesi olayları bununla işler).
+void guiOlayIslemeBasladi();
+void guiOlayIslemeBitti();
+struct GuiKilitIhlali {
+    std::int64_t sayi = 0;
+    std::string ilk;  // ilk ihlalin kilidi ve çağrı yığını
+};
+GuiKilitIhlali guiKilitIhlali();
+void guiKilitIhlaliniSifirla();
+// Sınama ana programının (zayıf başvurularla) okuduğu parçaları.
+std::int64_t guiKilitIhlalSayisi();
+std::string guiKilitIhlalYeri();
 
 // GUI iş parçacığının bağlantı kilidi için beklediği kezler (bütün bağlantılarda, sürecin
 // başından ya da son sıfırlamadan beri).
@@ -155,6 +188,9 @@ struct BaglantiDurumu {
     mutable BaglantiKilidi kilit;
     // Kapanış başladı: kilidi beklemeden bakılır, yeni çağrı hemen VeritabaniKapaliHatasi alır.
     std::atomic<bool> kapaniyor{false};
+    // Tutamak bırakıldı: sonraki kapat() kilidi hiç almaz (kapanmış bağlantıyı yok eden GUI
+    // iş parçacığı kilit almasın).
+    std::atomic<bool> kapandi{false};
     // Okuyucu bağlantı: kapanış, kilidi tutan iş parçacığının adımlarını da keser. Yazar
     // bağlantıda kilidi tutan (işlemini süren) iş parçacığı işini bitirir; dosyası silinecek
     // yazarda o da kesilir (kapanisiBaslatVeKes).
@@ -261,6 +297,8 @@ class Baglanti {
     const QString& yol() const { return durum_->yol; }
     // Kapanış başlamadıysa açıktır (kilit beklenmez).
     bool acik() const { return !durum_->kapaniyor.load(std::memory_order_acquire); }
+    // Tutamak bırakıldı (kapanış bitti).
+    bool kapandi() const { return durum_->kapandi.load(std::memory_order_acquire); }
     // Başka bağlantının kilidi için bekleme süresi; 0 beklemeden SQLITE_BUSY.
     void setMesgulBeklemesi(int ms);
     int mesgulBeklemesi() const { return durum_->mesgulMs.load(std::memory_order_relaxed); }
@@ -277,6 +315,8 @@ class Baglanti {
     void kes();
     // Okuyucu bağlantı: kapanış başlayınca kilidi tutan okuma da kesilir (bkz. BaglantiDurumu).
     void setOkuyucu();
+    // GUI iş parçacığının hiç almaması gereken bağlantı (BaglantiKilidi::setGuiYasak).
+    void setGuiYasak(const char* ad) { durum_->kilit.setGuiYasak(ad); }
     // Önbellekteki ifadeleri sonlandırır ve tutamağı bırakır: bağlantı bundan sonra kapalıdır,
     // tutamağı çağıran sqlite3_close_v2 ile (başka bir iş parçacığında da) kapatır. Kapalıysa
     // nullptr.
@@ -351,6 +391,9 @@ class Baglanti {
 
     std::shared_ptr<ic::BaglantiDurumu> durum_;
 };
+
+// Dosyanın SQLite URI'si, salt okunur ("file:///...?mode=ro"); URI'li bağlantıda ATTACH da alır.
+QByteArray saltOkunurUri(const QString& yol);
 
 // LIKE kalıbı için: %, _ ve kaçış karakteri (\) kaçırılır; kullanımı "LIKE ? ESCAPE '\'".
 QString likeKacis(QStringView metin);

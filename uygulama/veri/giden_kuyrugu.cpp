@@ -36,7 +36,12 @@ std::int64_t Veritabani::sayac(const QString& anahtar) {
 
 std::int64_t Veritabani::olayEkle(const std::function<SiraliJson(std::int64_t)>& kurucu,
                                   const std::optional<QString>& fis) {
-    return db_->islem([&] {
+    return db_->islem([&] { return olayEkleIslemde(kurucu, fis); });
+}
+
+std::int64_t Veritabani::olayEkleIslemde(const std::function<SiraliJson(std::int64_t)>& kurucu,
+                                         const std::optional<QString>& fis) {
+    {
         const std::int64_t n = sayac(kCihazSirasi);
         const SiraliJson zarf = kurucu(n);
         const auto sira = zarf.is_object() ? zarf.find("device_seq") : zarf.end();
@@ -62,7 +67,7 @@ std::int64_t Veritabani::olayEkle(const std::function<SiraliJson(std::int64_t)>&
             degerler);
         metaYaz(kCihazSirasi, QString::number(n + 1));
         return n;
-    });
+    }
 }
 
 std::int64_t Veritabani::sonrakiGeciciSira() {
@@ -75,12 +80,28 @@ void Veritabani::imzaliOlayEkle(const QString& clientUuid, std::int64_t deviceSe
                                 const std::optional<QString>& fis,
                                 std::optional<std::int64_t> offlineSeq, std::int64_t kullaniciId,
                                 const QString& tur, const SiraliJson& zarf) {
+    // Uyuşmayan zarf işlem açılmadan reddedilir.
     if (!ayni(zarf, "device_seq", deviceSeq) || !ayni(zarf, "user_id", kullaniciId) ||
         !ayni(zarf, "client_uuid", utf8(clientUuid))) {
         throw ArgumanHatasi(QStringLiteral("zarf"), jsonMetni(zarf),
                             QStringLiteral("Zarf ile olay bilgisi uyuşmuyor."));
     }
     db_->islem([&] {
+        imzaliOlayEkleIslemde(clientUuid, deviceSeq, fis, offlineSeq, kullaniciId, tur, zarf);
+    });
+}
+
+void Veritabani::imzaliOlayEkleIslemde(const QString& clientUuid, std::int64_t deviceSeq,
+                                       const std::optional<QString>& fis,
+                                       std::optional<std::int64_t> offlineSeq,
+                                       std::int64_t kullaniciId, const QString& tur,
+                                       const SiraliJson& zarf) {
+    if (!ayni(zarf, "device_seq", deviceSeq) || !ayni(zarf, "user_id", kullaniciId) ||
+        !ayni(zarf, "client_uuid", utf8(clientUuid))) {
+        throw ArgumanHatasi(QStringLiteral("zarf"), jsonMetni(zarf),
+                            QStringLiteral("Zarf ile olay bilgisi uyuşmuyor."));
+    }
+    {
         if (sayac(kCihazSirasi) != deviceSeq) throw SiraDegisti();
         if (offlineSeq && sayac(kGeciciSira) != *offlineSeq) throw SiraDegisti();
         Degerler degerler{deviceSeq,         clientUuid,        tur, jsonMetni(zarf),
@@ -95,7 +116,7 @@ void Veritabani::imzaliOlayEkle(const QString& clientUuid, std::int64_t deviceSe
             degerler);
         metaYaz(kCihazSirasi, QString::number(deviceSeq + 1));
         if (offlineSeq) metaYaz(kGeciciSira, QString::number(*offlineSeq + 1));
-    });
+    }
 }
 
 }  // namespace lorbek

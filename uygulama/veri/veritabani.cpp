@@ -101,8 +101,8 @@ void sifreliAc(Baglanti& db, const QString& anahtar) {
 }
 
 // Yazarın ham anahtarıyla yalnız okuyan bağlantı: anahtar türetmesi yok (ham anahtar doğrudan
-// kullanılır), salt okunur açılır ve yazım (geçici tablolar da) reddedilir. Bağladığı profil de
-// salt okunurdur.
+// kullanılır), dosya salt okunur açılır ve yazım (geçici tablolar da) reddedilir. Bağladığı
+// profil de salt okunurdur; yalnız kendi bellekteki boş profili yazılabilir.
 std::unique_ptr<Baglanti> okuyucuAc(const QString& yol, const QByteArray& hamAnahtar) {
     auto db = std::make_unique<Baglanti>(yol, false, true);
     try {
@@ -154,13 +154,15 @@ QByteArray profilAnahtariniTuret(const QString& yol, const QString& parola, int 
 }
 
 // `g` olarak ham anahtarla bağlar; anahtar bağlama boyunca SQLite'a kopyalanmadan verilir.
-void hamAnahtarlaBagla(Baglanti& db, const QString& yol, const QByteArray& anahtar) {
+// Okuyucu profili salt okunur bağlar.
+void hamAnahtarlaBagla(Baglanti& db, const QString& yol, const QByteArray& anahtar,
+                       bool saltOkunur = false) {
     const auto kilit = db.kilitle();
     sqlite3* h = db.tutamak();
     sqlite3_stmt* st = nullptr;
     int kod = sqlite3_prepare_v2(h, "ATTACH DATABASE ? AS g KEY ?", -1, &st, nullptr);
     if (kod == SQLITE_OK) {
-        const QByteArray y = yol.toUtf8();
+        const QByteArray y = saltOkunur ? saltOkunurUri(yol) : yol.toUtf8();
         sqlite3_bind_text(st, 1, y.constData(), static_cast<int>(y.size()), SQLITE_TRANSIENT);
         sqlite3_bind_blob(st, 2, anahtar.constData(), static_cast<int>(anahtar.size()),
                           SQLITE_STATIC);
@@ -171,6 +173,20 @@ void hamAnahtarlaBagla(Baglanti& db, const QString& yol, const QByteArray& anaht
     const QString mesaj = QString::fromUtf8(sqlite3_errmsg(h));
     sqlite3_finalize(st);
     if (kod != SQLITE_OK) throw SqliteHatasi(genis, mesaj);
+}
+
+// Paylaşımlı biçimde oturum yokken okuyucunun `g`si: kendi belleğinde boş görüntü şeması (yazarın
+// boş profili gibi). Okuyucu yalnız okur; bellekteki şema bunun için bir an yazılabilir olur.
+void okuyucuyaBosProfil(Baglanti& db) {
+    db.calistir(QStringLiteral("ATTACH DATABASE ':memory:' AS g"));
+    db.calistir(QStringLiteral("PRAGMA query_only = 0"));
+    try {
+        goruntuSemasiKur(db, QStringLiteral("g"));
+    } catch (...) {
+        db.calistir(QStringLiteral("PRAGMA query_only = 1"));
+        throw;
+    }
+    db.calistir(QStringLiteral("PRAGMA query_only = 1"));
 }
 
 }  // namespace
@@ -207,6 +223,9 @@ Veritabani::Veritabani(std::unique_ptr<Baglanti> db, QString yol, Saat saat)
     : db_(std::move(db)), yol_(std::move(yol)), saat_(std::move(saat)) {}
 
 Veritabani::~Veritabani() {
+    // Son sahip gitti: yazma kuyruğundaki işler ve arkadaki okumalar veritabanını tutarken
+    // yaşatır, öyleyse hiçbir kilit tutulmuyor; kapanış beklemez (GUI'de de).
+    const SahipsizKapanis sahipsiz;
     // Okuyucular önce kapanır: yazarın kapanışı son kapanış olsun, WAL dosyaya işlensin.
     okuyuculariKapat();
     db_->kapat();
@@ -256,6 +275,10 @@ std::shared_ptr<Veritabani> Veritabani::acEszamanli(const QString& anahtar, cons
             throw;
         }
         sifirla(anahtar);
+        // GUI iş parçacığı bunları hiç kilitlemez (sınamalar denetler): yazar yazma kuyruğunun,
+        // iş parçacığı okuyucusu arkadaki okumalarındır.
+        vt->db_->setGuiYasak("yazar");
+        vt->isciOkuyucu_.db->setGuiYasak("iş parçacığı okuyucusu");
         const auto kilit = vt->db_->kilitle();
         // Saklanmış fark bir kez okunur: okumalar bundan sonra bellekten çevirir.
         const auto fark = vt->metaTamsayi(QStringLiteral("saat_farki"));
@@ -323,16 +346,12 @@ std::optional<QString> Veritabani::meta(const QString& anahtar) {
     if (db_->kilitSende()) return metaOkuBaglanti(*db_, metaTablosu(anahtar), anahtar);
     if (Okuyucu* o = okuyucuSec()) {
         // Biçim başka bir iş parçacığında değişebilir: okuyucunun uyduğu biçim tabloyu seçer,
-        // uyma ve okuma bir bütün.
+        // uyma ve okuma bir bütün. Oturum yokken okuyucunun kendi boş profili yönlenen
+        // anahtarları boş verir; yazara düşülmez.
         const auto kilit = o->db->kilitle();
-        const bool okur = uydur(*o);
+        uydur(*o);
         const bool yonlenir = o->paylasimli && yonlenenAnahtarlar().contains(anahtar);
-        // Oturum yokken de ana meta okuyucudadır (yalnız `g` yazarın belleğindedir): kilit
-        // ekranında okunan cihaz bilgisi yazarın kilidini beklemez. Okuyucu son duruma uymuş
-        // olmalı ki biçimi (hangi tablo) doğru olsun.
-        if (okur || (!yonlenir && o->nesil == okumaNesli_.load(std::memory_order_acquire))) {
-            return metaOkuBaglanti(*o->db, yonlenir ? kGoruntuMeta : kAnaMeta, anahtar);
-        }
+        return metaOkuBaglanti(*o->db, yonlenir ? kGoruntuMeta : kAnaMeta, anahtar);
     }
     const auto kilit = db_->kilitle();
     return metaOkuBaglanti(*db_, metaTablosu(anahtar), anahtar);
@@ -453,6 +472,13 @@ void Veritabani::kapat() {
     anahtarlariSil();
 }
 
+void Veritabani::kuyruktaKapat() {
+    kapanisiBaslat();
+    okuyuculariKapat();
+    db_->kapat();
+    anahtarlariSil();
+}
+
 QCoro::Task<> Veritabani::kapatArkada() {
     if (!kapanisiBaslat()) co_return;
     auto self = shared_from_this();
@@ -460,11 +486,7 @@ QCoro::Task<> Veritabani::kapatArkada() {
     if (guiOkuyucu_.db && guiIsParcaciginda()) guiOkuyucu_.db->kapat();
     // İş parçacığı okuyucusunun süren okuması kesildi; kilidini bırakınca kapanır. Yazar, kuyrukta
     // önce sırası gelen yazımlardan ve arka plandaki işin işleminden sonra kapanır.
-    auto kapama = yazmaKuyrugundaCalistir([self] {
-        self->okuyuculariKapat();
-        self->db_->kapat();
-        self->anahtarlariSil();
-    });
+    auto kapama = yazmaKuyrugundaCalistir([self] { self->kuyruktaKapat(); });
     co_await kapama;
 }
 
@@ -480,6 +502,28 @@ void Veritabani::sil() {
     db_->kapanisiBaslatVeKes();
     kapat();
     dosyalariSil(yol_);
+}
+
+QCoro::Task<qint64> Veritabani::bekleyenYoksaSil() {
+    return bekleyenYoksaKapatIc(true);
+}
+
+QCoro::Task<qint64> Veritabani::bekleyenYoksaKapat() {
+    return bekleyenYoksaKapatIc(false);
+}
+
+QCoro::Task<qint64> Veritabani::bekleyenYoksaKapatIc(bool sil) {
+    auto self = shared_from_this();
+    if (!acik()) throw VeritabaniKapaliHatasi();
+    auto karar = yazmaKuyrugundaCalistir([self, sil]() -> qint64 {
+        const auto kilit = self->db_->kilitle();
+        const qint64 kalan = bekleyenSay(*self->db_);
+        if (kalan > 0) return kalan;
+        self->kuyruktaKapat();
+        if (sil) dosyalariSil(self->yol_);
+        return 0;
+    });
+    co_return co_await karar;
 }
 
 QCoro::Task<> Veritabani::silArkada() {
@@ -498,6 +542,10 @@ QCoro::Task<> Veritabani::silArkada() {
 
 bool Veritabani::sunucuSaatiniGor(An an) {
     return saatFarki_.ornekle(an, saat_());
+}
+
+bool Veritabani::sunucuSaatiniGor(An an, An cihazAni) {
+    return saatFarki_.ornekle(an, cihazAni);
 }
 
 void Veritabani::sunucuSaatiniYaz() {
@@ -666,42 +714,75 @@ Baglanti& Veritabani::okuyucu() {
     if (db_->kilitSende()) return *db_;
     if (Okuyucu* o = okuyucuSec()) {
         const auto kilit = o->db->kilitle();
-        if (uydur(*o)) return *o->db;
+        uydur(*o);
+        return *o->db;
     }
     return *db_;
 }
 
-bool Veritabani::uydur(Okuyucu& o) {
+Veritabani::OkumaKapsami::OkumaKapsami(Veritabani& vt) : vt_(vt) {
+    if (vt.db_->kilitSende() || !(okuyucu_ = vt.okuyucuSec())) {
+        // Yazma kuyruğundaki iş kendi yazarını okur; okuyucusuz açılışta yazar.
+        okuyucu_ = nullptr;
+        db_ = vt.db_.get();
+        kilit_ = db_->kilitle();
+        nesil_ = vt.okumaNesli();
+        return;
+    }
+    db_ = okuyucu_->db.get();
+    kilit_ = db_->kilitle();
+    vt.uydur(*okuyucu_);
+    // Okuyucunun uyduğu nesil: uyamadıysa (ayrılamayan eski profil) okuma eski profilde yürür ve
+    // sonunda kesilir.
+    nesil_ = okuyucu_->nesil;
+    ++okuyucu_->kapsam;
+}
+
+Veritabani::OkumaKapsami::~OkumaKapsami() {
+    if (okuyucu_) --okuyucu_->kapsam;
+}
+
+void Veritabani::uydur(Okuyucu& o) {
+    // Okuma kapsamı sürerken okuyucu aynı profilde kalır.
+    if (o.kapsam > 0) return;
     // Sık yol: durum değişmedi (kilitsiz bakılır).
-    if (okumaNesli_.load(std::memory_order_acquire) == o.nesil) return o.okur;
+    if (okumaNesli_.load(std::memory_order_acquire) == o.nesil) return;
     OkumaDurumu d;
     {
         const std::lock_guard k(profilKilidi_);
-        if (okumaDurumu_.nesil == o.nesil) return o.okur;
+        if (okumaDurumu_.nesil == o.nesil) return;
         d = okumaDurumu_;
     }
-    // Paylaşımlı biçimde oturum yokken yazarın `g`si bellekteki profildir: o bağlantıya özeldir,
-    // okuyucu onu göremez; okumalar yazara gider (oturum yokken arka planda uzun iş de yoktur).
-    const bool okur = !(d.paylasimli && !d.profilYolu);
     Baglanti& db = *o.db;
     try {
         if (db.ilkSatir(QStringLiteral("SELECT 1 FROM pragma_database_list WHERE name = 'g'"))) {
             db.calistir(QStringLiteral("DETACH DATABASE g"));
         }
+    } catch (const SqliteHatasi&) {
+        // Okuyucunun kendi süren bir okuması `g`yi tutuyor: okuyucu eski profilde kalır, bir
+        // sonraki kullanımda yeniden dener (kapsamlı okuma sonunda nesli sınar ve kesilir).
+        sifirla(d.profilAnahtari);
+        return;
+    }
+    o.paylasimli = d.paylasimli;
+    try {
         if (d.profilYolu) {
-            hamAnahtarlaBagla(db, *d.profilYolu, d.profilAnahtari);
+            hamAnahtarlaBagla(db, *d.profilYolu, d.profilAnahtari, true);
             db.calistir(QStringLiteral("PRAGMA g.cache_size = %1").arg(kSayfaOnbellegi));
+        } else if (d.paylasimli) {
+            okuyucuyaBosProfil(db);
         }
         o.nesil = d.nesil;
-        o.paylasimli = d.paylasimli;
-        o.okur = okur;
     } catch (const SqliteHatasi&) {
-        // Okuyucunun süren bir okuması `g`yi tutuyor (ayrılamaz): bir sonraki kullanımda yeniden
-        // denenir; o zamana dek okumalar yazara gider.
-        o.okur = false;
+        // Yazarın bağladığı profil okuyucuda açılamadı (bu arada silinmiş olabilir): okuyucu hiçbir
+        // kullanıcının verisini göstermez, boş profil bağlanır; yeniden denenir.
+        try {
+            if (d.paylasimli) okuyucuyaBosProfil(db);
+        } catch (const SqliteHatasi&) {
+        }
+        o.nesil = -1;
     }
     sifirla(d.profilAnahtari);
-    return o.okur;
 }
 
 void Veritabani::bosProfil() {
@@ -791,6 +872,55 @@ bool Veritabani::profilBagla(const QString& profilYolu, const QString& profilAna
     } catch (...) {
         turetmeHatasi = std::current_exception();
     }
+    return hamAnahtarlaProfilBagla(profilYolu, std::move(hamAnahtar), turetmeHatasi, profilId,
+                                   dizinErtele);
+}
+
+QCoro::Task<std::pair<bool, int>> Veritabani::profilBaglaArkada(QString profilYolu,
+                                                                QString profilAnahtari,
+                                                                QString profilId,
+                                                                bool dizinErtele) {
+    auto self = shared_from_this();
+    if (profilAnahtari.isEmpty()) {
+        throw ArgumanHatasi(QStringLiteral("profilAnahtari"), QVariant(),
+                            QStringLiteral("Profil anahtarı boş olamaz."));
+    }
+    struct Turetme {
+        QByteArray anahtar;
+        std::exception_ptr hata;
+    };
+    auto turetme = isParcacigindaCalistir(
+        [profilYolu, profilAnahtari, ms = db_->mesgulBeklemesi()]() -> std::shared_ptr<Turetme> {
+            auto t = std::make_shared<Turetme>();
+            try {
+                t->anahtar = profilAnahtariniTuret(profilYolu, profilAnahtari, ms);
+            } catch (...) {
+                t->hata = std::current_exception();
+            }
+            return t;
+        });
+    const std::shared_ptr<Turetme> t = co_await turetme;
+    auto baglama = self->arkaPlanYaz([t, profilYolu, profilId, dizinErtele](Veritabani& vt) {
+        const bool guncel = vt.hamAnahtarlaProfilBagla(profilYolu, std::move(t->anahtar), t->hata,
+                                                       profilId, dizinErtele);
+        return std::pair<bool, int>(guncel, vt.baglamaNesli());
+    });
+    std::exception_ptr hata;
+    std::pair<bool, int> sonuc{};
+    try {
+        sonuc = co_await baglama;
+    } catch (...) {
+        hata = std::current_exception();
+    }
+    // Kuyruğa hiç girmediyse (kapanış) anahtar burada silinir.
+    sifirla(t->anahtar);
+    if (hata) std::rethrow_exception(hata);
+    co_return sonuc;
+}
+
+bool Veritabani::hamAnahtarlaProfilBagla(const QString& profilYolu, QByteArray hamAnahtar,
+                                         std::exception_ptr turetmeHatasi, const QString& profilId,
+                                         bool dizinErtele) {
     // Bağlama bir bütündür: arka plandaki bir sayfa yazımı ayrılmış ya da yarı bağlanmış profili
     // görmez (nesli bağlantının kilidi altında okur).
     const auto kilit = db_->kilitle();
@@ -834,18 +964,18 @@ QCoro::Task<> Veritabani::profilDiziniKur(std::shared_ptr<Veritabani> vt, int ne
     auto kurulum = std::make_shared<UrunDiziniKurulumu>(QStringLiteral("g"), kProfilDizinDilimi);
     for (bool bitti = false; !bitti;) {
         if (dur && dur()) co_return;
-        // Adım ve denetimi aynı kilit altında: adım sürerken profil değişmez, kapanış beklemez.
-        auto adim = yigindaCalistir([vt, kurulum, nesil] {
-            Baglanti& db = vt->db();
-            try {
-                const auto kilit = db.kilitle();
-                if (!vt->acik() || vt->baglamaNesli() != nesil) return true;
-                return db.islem([&] { return kurulum->adim(db); });
-            } catch (const VeritabaniKapaliHatasi&) {
-                return true;  // kapanan veritabanında kurulum biter (açılışta tamamlanır)
-            }
-        });
-        bitti = co_await adim;
+        // Her adım yazma kuyruğunda kısa bir iş; denetimi aynı işte: adım sürerken profil
+        // değişmez.
+        if (!vt->acik()) co_return;
+        try {
+            auto adim = vt->arkaPlanYaz([kurulum, nesil](Veritabani& v) {
+                if (v.baglamaNesli() != nesil) return true;
+                return v.db().islem([&] { return kurulum->adim(v.db()); });
+            });
+            bitti = co_await adim;
+        } catch (const VeritabaniKapaliHatasi&) {
+            co_return;  // kapanan veritabanında kurulum biter (açılışta tamamlanır)
+        }
     }
 }
 

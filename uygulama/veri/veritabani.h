@@ -61,10 +61,36 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     // görüntünün bir sayfası) kilidini tutuyor olabilir: GUI iş parçacığı bunu kullanmaz, okumak
     // için okuyucu(), yazmak için yaz().
     Baglanti& db() { return *db_; }
-    // Bu iş parçacığının okuyacağı bağlantı: yazarın kilidini tutan (işlemindeki) iş parçacığına
-    // yazar, GUI iş parçacığına GUI okuyucusu, ötekilere iş parçacığı okuyucusu. Profil
-    // değiştiyse okuyucu onu önce yeniden bağlar. Kapanış başladıysa VeritabaniKapaliHatasi.
+    // Bu iş parçacığının okuyacağı bağlantı: yazarın kilidini tutan (yazma kuyruğundaki iş)
+    // yazarı, GUI iş parçacığı GUI okuyucusunu, ötekiler iş parçacığı okuyucusunu alır; okuyucu
+    // yazara hiç düşmez (GUI iş parçacığı yazarın kilidini almaz). Profil değiştiyse okuyucu onu
+    // önce yeniden bağlar (okuma kapsamı sürerken değil). Kapanış başladıysa
+    // VeritabaniKapaliHatasi.
     Baglanti& okuyucu();
+    // Bir okumanın boyunca çağıran iş parçacığının okuyucusu kilitli ve tek profilde kalır: araya
+    // giren kullanıcı değişimi okuyucuyu yeniden bağlamaz, okuma bitince `profilDegisti` sorulur
+    // (değiştiyse sonuç atılır, okuma yeniden yapılır).
+  private:
+    struct Okuyucu;
+
+  public:
+    class OkumaKapsami {
+      public:
+        explicit OkumaKapsami(Veritabani& vt);
+        ~OkumaKapsami();
+        OkumaKapsami(const OkumaKapsami&) = delete;
+        OkumaKapsami& operator=(const OkumaKapsami&) = delete;
+        Baglanti& baglanti() const { return *db_; }
+        // Okuma başladığından beri yazar başka bir profil yayımladı mı.
+        bool profilDegisti() const { return vt_.okumaNesli() != nesil_; }
+
+      private:
+        Veritabani& vt_;
+        Okuyucu* okuyucu_ = nullptr;
+        Baglanti* db_ = nullptr;
+        std::unique_lock<BaglantiKilidi> kilit_;
+        int nesil_ = 0;
+    };
     // İş parçacığı okuyucusunun profil neslinden beri profil değişti mi (kesilebilir okumalar
     // için: kullanıcı değişince eski kullanıcının okuması kesilir).
     int okumaNesli() const;
@@ -74,6 +100,11 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     // başlamadan istenen yazım kapanıştan önce çalışır.
     template <class F>
     QCoro::Task<std::invoke_result_t<F&, Veritabani&>> yaz(F is);
+    // yaz gibi, kimsenin beklemediği yığın işin yazımı için (bir sayfa, bir indeks adımı, bir
+    // gönderim adımı): sırası geldiğinde kapanış başlamışsa çalışmaz, VeritabaniKapaliHatasi.
+    // Kısa tutulur: kuyrukta arkasındaki satışı bekletir.
+    template <class F>
+    QCoro::Task<std::invoke_result_t<F&, Veritabani&>> arkaPlanYaz(F is);
     const QString& yol() const { return yol_; }
     // Kapanış başlamadıysa açıktır; beklemez.
     bool acik() const { return db_->acik(); }
@@ -113,8 +144,14 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     // dokunmaz (hesabın ek klasörüyle silinirler). Dosyalar kapanış bittikten sonra silinir;
     // yazarı tutan arkadaki işin kalanı kesilir (işlemi geri alınır), sonu beklenmez.
     void sil();
-    // sil gibi; kapanış kapatArkada ile, silme bir iş parçacığında.
+    // sil gibi; kapanış kapatArkada ile, silme yazma kuyruğunda.
     QCoro::Task<> silArkada();
+    // Gönderilmemiş olay ve ek kalmadıysa veritabanını kapatıp dosyalarını siler; karar ve
+    // silme yazma kuyruğunda tek iştir: sayımla silme arasına hiçbir yazım giremez. Kalan sayıyı
+    // verir (0: silindi).
+    QCoro::Task<qint64> bekleyenYoksaSil();
+    // bekleyenYoksaSil gibi, ama dosyalar yerinde kalır (yalnız kapanır).
+    QCoro::Task<qint64> bekleyenYoksaKapat();
 
     // --- hizmetin saati ----------------------------------------------------
     // Hizmetin bildirdiği zamanı saat farkı kestirimine verir (kural: veri/saat_farki.h); fark
@@ -122,6 +159,10 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     // sayfa geldiği anda GUI iş parçacığında çağrılır. Kestirim örneği aldıysa true; kalıcı
     // kopyayı sunucuSaatiniYaz yazar.
     bool sunucuSaatiniGor(An an);
+    // Yanıt `cihazAni`nda geldi (gövdesi sonra çözüldü): fark o ana göre.
+    bool sunucuSaatiniGor(An an, An cihazAni);
+    // Veritabanının saatiyle şimdi.
+    An simdi() const { return saat_(); }
     // Kestirimin son aldığı hizmet zamanını ("sunucu_saati", UTC metni) ve farkı ("saat_farki",
     // mikrosaniye, cihaz eksi hizmet) kendi işlemiyle yazar; yazılmamış yeni bir değer yoksa bir
     // şey yapmaz. Bağlantıyı bekleyebilir: GUI iş parçacığında çağrılmaz.
@@ -177,6 +218,10 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     // profilDiziniKur ile adım adım kurar. Uzun sürer (türetme): GUI iş parçacığında çağrılmaz.
     bool profilBagla(const QString& profilYolu, const QString& profilAnahtari,
                      const QString& profilId, bool dizinErtele = false);
+    // profilBagla'nın ikiye bölünmüşü: anahtar türetmesi iş havuzunda (yazarın kilidi dışında),
+    // bağlama yazma kuyruğunda tek iş. Dönüş: indeks güncel mi ve bağlamanın nesli.
+    QCoro::Task<std::pair<bool, int>> profilBaglaArkada(QString profilYolu, QString profilAnahtari,
+                                                        QString profilId, bool dizinErtele);
     void profilAyir();
     // Bağlı profilin ürün adı indeksini, her adımı bir iş parçacığında kendi kısa işleminde,
     // adım adım kurar. Profil bu arada değişirse (bağlama nesli `nesil` değil), veritabanı
@@ -189,6 +234,9 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     // "client_uuid", "kind" ve "device_seq" alanları satıra yazılır. Kullanılan sırayı döner.
     std::int64_t olayEkle(const std::function<SiraliJson(std::int64_t)>& kurucu,
                           const std::optional<QString>& fis);
+    // olayEkle gibi, çağıranın işlemi içinde (birkaç olay tek işlemde yazılsın diye).
+    std::int64_t olayEkleIslemde(const std::function<SiraliJson(std::int64_t)>& kurucu,
+                                 const std::optional<QString>& fis);
     // Geçici numaranın sırası: şimdiki değeri verir, bir ilerletir. İşlem açmaz.
     std::int64_t sonrakiGeciciSira();
     // Sayacın ("next_device_seq", "next_offline_seq") şimdiki değeri; yoksa 1, tamsayı değilse
@@ -198,6 +246,11 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     void imzaliOlayEkle(const QString& clientUuid, std::int64_t deviceSeq,
                         const std::optional<QString>& fis, std::optional<std::int64_t> offlineSeq,
                         std::int64_t kullaniciId, const QString& tur, const SiraliJson& zarf);
+    // imzaliOlayEkle gibi, çağıranın işlemi içinde.
+    void imzaliOlayEkleIslemde(const QString& clientUuid, std::int64_t deviceSeq,
+                               const std::optional<QString>& fis,
+                               std::optional<std::int64_t> offlineSeq, std::int64_t kullaniciId,
+                               const QString& tur, const SiraliJson& zarf);
 
   private:
     // Okuyucuların görmesi gereken `g`: yazar her değişiminde yayımlar, okuyucu bir sonraki
@@ -212,7 +265,7 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
         std::unique_ptr<Baglanti> db;
         int nesil = -1;  // uyduğu okuma durumu
         bool paylasimli = false;
-        bool okur = false;  // okumalar bunda mı (değilse yazarda)
+        int kapsam = 0;  // süren okuma kapsamları (yalnız kilidi tutan dokunur)
     };
 
     Veritabani(std::unique_ptr<Baglanti> db, QString yol, Saat saat);
@@ -220,6 +273,10 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     static std::shared_ptr<Veritabani> acEszamanli(const QString& anahtar, const QString& yol,
                                                    Saat saat);
     void bosProfil();
+    // profilBagla'nın kilit altındaki kısmı: türetilmiş ham anahtarla (ya da türetmenin hatasıyla).
+    bool hamAnahtarlaProfilBagla(const QString& profilYolu, QByteArray hamAnahtar,
+                                 std::exception_ptr turetmeHatasi, const QString& profilId,
+                                 bool dizinErtele);
     // Dönüşümün işlemi: görüntü tabloları ve yönlenen meta anahtarları `g`ye.
     void goruntuyuTasi();
     void gAyir();
@@ -230,13 +287,18 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     void guiOkuyucuyuUydur();
     // Çağıranın iş parçacığının okuyucusu; yoksa (okuyucusuz açılış) boş.
     Okuyucu* okuyucuSec();
-    // Okuyucuyu son yayımlanan duruma uydurur (okuyucunun kilidi tutulurken); okumalar bu
-    // okuyucuda yapılabilirse true, yazarda yapılmalıysa false.
-    bool uydur(Okuyucu& o);
+    // Okuyucuyu son yayımlanan duruma uydurur (okuyucunun kilidi tutulurken). Paylaşımlı
+    // biçimde oturum yokken okuyucu kendi belleğinde boş bir profil bağlar. Bir okuma kapsamı
+    // sürerken ya da eski profil ayrılamıyorsa (okuyucunun kendi süren okuması) uydurmaz: bir
+    // sonraki kullanımda yeniden dener.
+    void uydur(Okuyucu& o);
     std::optional<QString> metaOkuBaglanti(Baglanti& db, const QString& tablo,
                                            const QString& anahtar);
     // Kapanışı başlatır: bayraklar ve okuyucunun kesilmesi. Zaten başladıysa false.
     bool kapanisiBaslat();
+    // Yazma kuyruğunda, yazarın kilidi tutulurken: okuyucular ve yazar kapanır, anahtarlar silinir.
+    void kuyruktaKapat();
+    QCoro::Task<qint64> bekleyenYoksaKapatIc(bool sil);
     void okuyuculariKapat();
     void anahtarlariSil();
     static void dosyalariSil(const QString& yol);
@@ -274,6 +336,21 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
 // Beklemeden başlatılan yazım için: veritabanı kapandıysa (şirket değişimi, kapanan hesap) iş
 // sessizce biter, öbür hatalar yükselir (görev grubu raporlar).
 QCoro::Task<> kapaliysaSessiz(QCoro::Task<> is);
+
+template <class F>
+QCoro::Task<std::invoke_result_t<F&, Veritabani&>> Veritabani::arkaPlanYaz(F is) {
+    auto self = shared_from_this();
+    if (!acik()) throw VeritabaniKapaliHatasi();
+    auto gorev = yazmaKuyrugundaCalistir([self, is = std::move(is)]() mutable {
+        const auto kilit = self->db_->kilitle();  // kapanış başladıysa VeritabaniKapaliHatasi
+        return is(*self);
+    });
+    if constexpr (std::is_void_v<std::invoke_result_t<F&, Veritabani&>>) {
+        co_await gorev;
+    } else {
+        co_return co_await gorev;
+    }
+}
 
 template <class F>
 QCoro::Task<std::invoke_result_t<F&, Veritabani&>> Veritabani::yaz(F is) {

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "altyapi/koruma.h"
 #include "arayuz/canli_etiket.h"
@@ -151,7 +153,6 @@ QCoro::Task<> KasaDevriEkraniDurumu::devret() {
     const qint64 kullanici = acik->kullaniciId();
     const std::optional<QString> devreden =
         oturum_->kullanici() ? std::optional<QString>(oturum_->kullanici()->ad) : std::nullopt;
-    const auto oturum = oturum_;
     const auto kurulum = kurulum_;
 
     calisiyor_ = true;
@@ -162,9 +163,12 @@ QCoro::Task<> KasaDevriEkraniDurumu::devret() {
     if (!bitis_) bitis_ = saat_();
     const An bitis = *bitis_;
 
+    // Bütün hesapların devri ve vardiyanın sonu hizmette tek iş: ya hepsi yazılır ya hiçbiri;
+    // sayfa bu arada giderse iş yine biter.
     const OturumKasasi vardiya = kasa_;
+    std::vector<KasaDevriGirdisi> girdiler;
+    std::vector<std::int64_t> hesaplar;
     for (const DevirHesabi& h : vardiya.hesaplar) {
-        // Bu sayfada önceki basışta yazılan hesap yeniden yazılmaz.
         if (yazilanlar_.contains(h.hesapId)) continue;
         KasaDevriGirdisi g;
         g.hesapId = h.hesapId;
@@ -173,34 +177,34 @@ QCoro::Task<> KasaDevriEkraniDurumu::devret() {
         g.beklenen = h.beklenen;
         g.sayilan = girisTutari(sayilan.value(h.hesapId)).value_or(QString());
         g.not_ = notMetni;
-        std::optional<YazmaSonucu> sonuc;
-        try {
-            auto yazma = hizmet->kasaDevriKaydet(std::move(g));
-            sonuc = co_await yazma;
-        } catch (...) {
-            korumaRaporu("kasa devri", std::current_exception());
-        }
-        if (bekci.gitti()) co_return;
-        if (!sonuc || !sonuc->ok) {
-            calisiyor_ = false;
-            hata_ = sonuc ? sonuc->mesaj.value_or(kYazilamadi) : kYazilamadi;
-            bildir();
-            co_return;
-        }
-        const QString kimlik = sonuc->clientUuid.value_or(QString());
-        yazilanlar_.insert(h.hesapId, kimlik);
-        sira_.append(kimlik);
-        bildir();
+        girdiler.push_back(std::move(g));
+        hesaplar.push_back(h.hesapId);
     }
+    std::vector<YazmaSonucu> sonuclar;
     try {
-        oturum->devirBitti(kullanici);
+        auto yazma = hizmet->kasaDevriniKaydet(std::move(girdiler), kullanici);
+        sonuclar = co_await yazma;
     } catch (...) {
-        korumaRaporu("vardiya sonu", std::current_exception());
+        korumaRaporu("kasa devri", std::current_exception());
+    }
+    if (bekci.gitti()) co_return;
+    const bool tamam =
+        sonuclar.size() == hesaplar.size() &&
+        std::all_of(sonuclar.begin(), sonuclar.end(), [](const YazmaSonucu& r) { return r.ok; });
+    if (!tamam) {
         calisiyor_ = false;
-        hata_ = kYazilamadi;
+        hata_ = !sonuclar.empty() && !sonuclar.front().ok
+                    ? sonuclar.front().mesaj.value_or(kYazilamadi)
+                    : kYazilamadi;
         bildir();
         co_return;
     }
+    for (std::size_t i = 0; i < hesaplar.size(); ++i) {
+        const QString kimlik = sonuclar[i].clientUuid.value_or(QString());
+        yazilanlar_.insert(hesaplar[i], kimlik);
+        sira_.append(kimlik);
+    }
+    bildir();
     duyur(ekran_, QStringLiteral("Kasa devri kaydedildi."));
     if (yazdir) {
         YazdirmaServisi yazdirma = kurulum->yazdirma();

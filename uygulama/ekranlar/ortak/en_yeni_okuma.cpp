@@ -80,18 +80,20 @@ void EnYeniOkuma::siradaki(const std::shared_ptr<Durum>& d) {
 
 QCoro::Task<> EnYeniOkuma::yurut(std::shared_ptr<Durum> d, Istek istek,
                                  std::shared_ptr<std::atomic<bool>> kesilsin) {
-    enum class Sonuc { okundu, kesildi, kapali, hata };
+    enum class Sonuc { okundu, kesildi, profilDegisti, kapali, hata };
     Sonuc sonuc = Sonuc::okundu;
     std::exception_ptr hata;
     try {
         // İş okuma modelini ve kendi yakaladıklarını taşır; sahibine dokunmaz. Bağlantı okuma
         // boyunca bu iş parçacığınındır; kesilince yürüyen SQLite adımı yarıda kalır, kilit hemen
         // bırakılır.
-        auto is = [okuma = istek.okuma, oku = std::move(istek.oku), kesilsin] {
+        auto is = [okuma = istek.okuma, oku = istek.oku, kesilsin] {
             okuma->kesilebilir([&] { return kesilsin->load(); }, [&] { oku(*okuma); });
         };
         auto gorev = d->calistirici(std::move(is));
         co_await gorev;
+    } catch (const ProfilDegistiHatasi&) {
+        sonuc = Sonuc::profilDegisti;
     } catch (const IptalHatasi&) {
         sonuc = Sonuc::kesildi;
     } catch (...) {
@@ -102,6 +104,16 @@ QCoro::Task<> EnYeniOkuma::yurut(std::shared_ptr<Durum> d, Istek istek,
     // Kesilen okumanın (daha yeni istek, başka model, sahibi gitti) sonucu da hatası da düşer.
     if (d->bitti) co_return;
     if (kesilsin->load()) sonuc = Sonuc::kesildi;
+    // Okuma iki kullanıcının verisini karıştırmasın diye kesildi: yeni kullanıcının verisiyle
+    // baştan okunur (daha yeni bir istek onun yerini almadıysa).
+    if (sonuc == Sonuc::profilDegisti) {
+        const bool yenisiVar = std::any_of(d->sira.begin(), d->sira.end(), [&](const Istek& b) {
+            return !b.karar && b.okuma == istek.okuma;
+        });
+        if (istek.karar || !yenisiVar) d->sira.push_front(std::move(istek));
+        siradaki(d);
+        co_return;
+    }
     std::exception_ptr teslimHatasi;
     try {
         switch (sonuc) {
@@ -116,6 +128,7 @@ QCoro::Task<> EnYeniOkuma::yurut(std::shared_ptr<Durum> d, Istek istek,
                 if (istek.hata) istek.hata(okumaHatasiMetni(hata));
                 break;
             case Sonuc::kesildi:
+            case Sonuc::profilDegisti:
                 break;
         }
     } catch (...) {

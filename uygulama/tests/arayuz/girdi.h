@@ -9,18 +9,17 @@
 #include <QWheelEvent>
 #include <QWidget>
 
-#include "veri/yazma_kuyrugu.h"
+#include <gtest/gtest.h>
+
+#include "sessizlik.h"
 
 namespace lorbek::test {
 
-// Olay döngüsünü boşaltır; deleteLater ile bekleyen silmeler de yapılır. Veritabanının yazma
-// kuyruğundaki yazımlar (kaydetme) her turda biter, sonuçları aynı turda işlenir.
+// Olay döngüsünü işler sessizleşene dek döndürür (sessizlik.h): kaydetmenin yazma kuyruğundaki
+// yazımı ve sonucunun işlenmesi, arkadaki okumalar biter; deleteLater ile bekleyen silmeler de
+// yapılır. Takılan bir iş sınamayı düşürür.
 inline void olaylar() {
-    for (int i = 0; i < 5; ++i) {
-        yazmaKuyrugu().waitForDone();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    if (!sessizlikBekle()) ADD_FAILURE() << "işler sessizleşmedi";
 }
 
 inline void tus(QWidget* w, int tus, Qt::KeyboardModifiers m = Qt::NoModifier,

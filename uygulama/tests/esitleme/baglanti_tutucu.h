@@ -8,8 +8,8 @@
 // zaman kendiliğinden bırakır (cömert sınır yalnız takılmayı çözmek içindir; geçen bir test onu
 // hiç beklemez). GUI kilidi alır, bekleme sayılır ve test düşer.
 //
-// Havuzlardaki bir işin kilidi beklediği (havuzdaBekleyenVar) GUI'den sorulur: tutucu kendi
-// iş parçacığındadır, havuzda sayılmaz.
+// Havuzlardaki (yazma kuyruğu da) bir işin kilidi beklediği (havuzdaBekleyenVar) GUI'den sorulur:
+// tutucu kendi iş parçacığındadır, havuzda sayılmaz.
 
 #include <QThreadPool>
 #include <chrono>
@@ -19,6 +19,7 @@
 
 #include "altyapi/is_parcacigi.h"
 #include "veri/baglanti.h"
+#include "veri/yazma_kuyrugu.h"
 
 namespace lorbek::test {
 
@@ -61,10 +62,14 @@ class BaglantiTutucu {
 
     // Havuzda çalışan (kilidi bekleyen) bir iş var mı; yoksa havuz boş mu.
     static bool havuzdaBekleyenVar() {
-        return isHavuzu().activeThreadCount() + yiginHavuzu().activeThreadCount() > 0;
+        return isHavuzu().activeThreadCount() + yiginHavuzu().activeThreadCount() +
+                   yazmaKuyrugu().activeThreadCount() >
+               0;
     }
     static bool havuzBos() {
-        return isHavuzu().activeThreadCount() + yiginHavuzu().activeThreadCount() == 0;
+        return isHavuzu().activeThreadCount() + yiginHavuzu().activeThreadCount() +
+                   yazmaKuyrugu().activeThreadCount() ==
+               0;
     }
 
   private:

@@ -470,7 +470,10 @@ TEST(Gonderici, IptalKarariBeklenirkenBaskaYerdeSilinirseAnahtarlarKalir) {
     auto g = o.gondericiKur();
     std::weak_ptr<Gonderici> zayif = g;
     g->setDigerBekleyen([zayif]() -> QCoro::Task<qint64> {
-        if (auto s = zayif.lock()) s->baskaYerdeSilindi();
+        if (auto s = zayif.lock()) {
+            auto silme = s->baskaYerdeSilindi();
+            co_await silme;
+        }
         co_return 0;
     });
     gorevBekle(g->kimlikHatasiniIsle(iptalHatasi()));
@@ -669,8 +672,8 @@ TEST(Gonderici, BaskaYerdeSilinince) {
     int bildirim = 0;
     QObject baglam;
     g->dinle(&baglam, [&] { ++bildirim; });
-    g->baskaYerdeSilindi();
-    g->baskaYerdeSilindi();
+    gorevBekle(g->baskaYerdeSilindi());
+    gorevBekle(g->baskaYerdeSilindi());
     EXPECT_EQ(bildirim, 1);
     EXPECT_TRUE(g->silindi());
     EXPECT_FALSE(QFile::exists(o.vtYolu));

@@ -284,6 +284,9 @@ TEST_F(KayitTesti, BekleyenIptalKaydiKilitlerReddedilinceAcilir) {
 }
 
 TEST_F(KayitTesti, PaylasimliCihazdaKullaniciVeRol) {
+    // Oturumdaki kullanıcının profili bağlı (izinler profildedir).
+    vt->profilBagla(klasor.filePath(QStringLiteral("lorbek-7-p7.db")),
+                    QStringLiteral("profil-anahtari"), QStringLiteral("7"));
     vt->paylasimliyaDonustur();
     OlayBilgisi a;
     a.kullanici = 7;

@@ -338,7 +338,7 @@ TEST(YazmaEsitleme, PaylasimliCihazdaKimseYokkenGoruntuInmez) {
 TEST(YazmaEsitleme, SilinenVerideTurYok) {
     YazmaOrtami o;
     gorevBekle(o.hizmet->durumuYenile());
-    o.gonderici->baskaYerdeSilindi();
+    gorevBekle(o.gonderici->baskaYerdeSilindi());
     gorevBekle(o.hizmet->simdiEsitle());
     EXPECT_EQ(o.servis.istekSayisi(kPaketYolu), 0);
     EXPECT_EQ(o.servis.istekSayisi(kGoruntuYolu), 0);

@@ -8,9 +8,12 @@ using namespace lorbek::test;
 
 namespace {
 
-void sayaciKaydir(YazmaOrtami& o, const char* anahtar) {
-    const auto n = o.meta(anahtar).value_or(QStringLiteral("1")).toLongLong();
-    o.metaYaz(anahtar, QString::number(n + 1));
+// İmza beklenirken başka bir yazım sayacı ilerletir: yazma kuyruğunda, imzalı yazımdan önce.
+QCoro::Task<> sayaciKaydir(YazmaOrtami& o, const char* anahtar) {
+    return o.vt->yaz([anahtar = QString::fromLatin1(anahtar)](Veritabani& vt) {
+        const auto n = vt.meta(anahtar).value_or(QStringLiteral("1")).toLongLong();
+        vt.metaYaz(anahtar, QString::number(n + 1));
+    });
 }
 
 }  // namespace
@@ -82,12 +85,14 @@ TEST(ImzaliYazma, KayanSayacOlayiYenidenKurar_BesDenemedenSonraRet) {
         SCOPED_TRACE(d.ad);
         YazmaOrtami o({QStringLiteral("ticari"), true, false});
         int kalan = d.kayma;
+        std::vector<QCoro::Task<>> kaymalar;
         o.oturum->imzalarken = [&] {
-            if (kalan-- > 0) sayaciKaydir(o, d.sayac);
+            if (kalan-- > 0) kaymalar.push_back(sayaciKaydir(o, d.sayac));
         };
         const YazmaSonucu s =
             d.numarali ? o.yaz(o.hizmet->giderKaydet(gider(QStringLiteral("7.25"))))
                        : o.yaz(o.hizmet->hizliCariEkle(hizliCari(QStringLiteral("Ali"))));
+        for (auto& k : kaymalar) gorevBekle(std::move(k));
         if (d.kayma >= KesintiServisi::kEnCokImzaDenemesi) {
             EXPECT_EQ(s, YazmaSonucu::red(QStringLiteral("Kayıt yazılamadı; yeniden deneyin.")));
             EXPECT_EQ(o.oturum->imzaSayisi, 5);

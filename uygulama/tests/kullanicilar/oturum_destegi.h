@@ -8,8 +8,8 @@
 #include "../ag/ag_destek.h"
 #include "ag/api_istemcisi.h"
 #include "kasa_destegi.h"
-#include "kullanicilar/oturum_yoneticisi.h"
 #include "kullanici_uclari.h"
+#include "kullanicilar/oturum_yoneticisi.h"
 #include "sahte_servis.h"
 #include "veri/veritabani.h"
 
@@ -47,15 +47,18 @@ class SahteSahip : public OturumSahibi {
         const auto o = oturum.lock();
         const auto kod = o && o->acikKasa() ? o->profilKodu(firma) : std::nullopt;
         baglananlar << kod;
+        // Gerçek kök gibi yazma kuyruğunda (GUI yazarı kilitlemez).
         if (vt->paylasimli()) {
             if (kod) {
-                vt->profilBagla(klasor + QStringLiteral("/p-") + *kod + QStringLiteral(".db"),
-                                kHamAnahtar, *kod);
+                auto baglama = vt->profilBaglaArkada(
+                    klasor + QStringLiteral("/p-") + *kod + QStringLiteral(".db"), kHamAnahtar,
+                    *kod, false);
+                co_await baglama;
             } else {
-                vt->profilAyir();
+                auto ayirma = vt->arkaPlanYaz([](Veritabani& v) { v.profilAyir(); });
+                co_await ayirma;
             }
         }
-        co_return;
     }
     void profilDosyalariniSil(const QSet<QString>& tut) override { dosyaTemizlikleri << tut; }
     QCoro::Task<qint64> bekleyenToplam() override { co_return bekleyen; }
@@ -64,9 +67,9 @@ class SahteSahip : public OturumSahibi {
         gecisler << profil;
         gecisKasasi = kasa;
         if (gecisHatali) throw DurumHatasi(QStringLiteral("Dönüşüm olmadı."));
-        vt->paylasimliyaDonustur();
+        auto donusum = vt->arkaPlanYaz([](Veritabani& v) { v.paylasimliyaDonustur(); });
+        co_await donusum;
         paylasimliMi = true;
-        co_return;
     }
     void anlikGoruntuTurunu() override { ++goruntuTuru; }
 };

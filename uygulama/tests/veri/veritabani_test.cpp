@@ -370,7 +370,14 @@ TEST_F(VeritabaniTesti, PaylasimliBicimdeGoruntuBosProfildedirAnaMetaOkunur) {
         EXPECT_TRUE(vt->paylasimli());
         // Dönüşen veri bağlı bellek profiline taşındı.
         EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM cari")), 2);
-        EXPECT_EQ(vt->meta(QStringLiteral("company")), R"({"edition":"ticari"})");
+        const auto sirket = vt->db().ilkSatir(
+            QStringLiteral("SELECT deger FROM g.goruntu_meta WHERE anahtar = 'company'"));
+        ASSERT_TRUE(sirket);
+        EXPECT_EQ(sirket->metin(u"deger"), R"({"edition":"ticari"})");
+        // Oturum yokken okuyucular kendi boş profillerini okur: yazarın bellekteki kopyası
+        // hiçbir ekrana görünmez, okuma yazarı beklemez.
+        EXPECT_EQ(vt->meta(QStringLiteral("company")), std::nullopt);
+        EXPECT_EQ(sayi(vt->okuyucu(), QStringLiteral("SELECT count(*) FROM cari")), 0);
         EXPECT_EQ(vt->metaTablosu(QStringLiteral("company")), "g.goruntu_meta");
         EXPECT_EQ(vt->metaTablosu(QStringLiteral("company_id")), "main.meta");
         for (const char* t : kGoruntuTablolari) {
@@ -469,7 +476,10 @@ TEST_F(VeritabaniTesti, BasarisizBicimDegisimiKullanilabilirVeritabaniVeAyniBayr
     EXPECT_TRUE(vt->paylasimli());
     EXPECT_TRUE(gBagli(vt->db()));
     EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM cari")), 2);
-    EXPECT_EQ(vt->meta(QStringLiteral("company")), R"({"edition":"ticari"})");
+    // Veri yazarın bellekteki profilinde duruyor (oturum yokken okuyucular boş profili okur).
+    EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM g.goruntu_meta WHERE anahtar = "
+                                            "'company'")),
+              1);
 
     kilit->db().calistir(QStringLiteral("ROLLBACK"));
     vt->tekKullaniciliyaDon();
@@ -544,12 +554,20 @@ TEST_F(VeritabaniTesti, ErtelenenAdIndeksiAdimAdimKurulur) {
         EXPECT_FALSE(vt->profilBagla(profil, anahtar, QStringLiteral("1"), true));
         EXPECT_EQ(vt->profilYolu(), profil);
         EXPECT_FALSE(urunDiziniGuncel(vt->db(), QStringLiteral("g")));
-        // İkinci adımdan önce profil yeniden bağlanır: kurulum orada durur.
+        // İkinci adımdan önce profil yeniden bağlanır (bağlama kuyrukta adımdan önce): kurulum
+        // orada durur.
         int adim = 0;
+        std::optional<QCoro::Task<>> yenidenBaglama;
         bekle(Veritabani::profilDiziniKur(vt, vt->baglamaNesli(), [&] {
-            if (++adim == 2) vt->profilBagla(profil, anahtar, QStringLiteral("1"), true);
+            if (++adim == 2) {
+                yenidenBaglama.emplace(vt->arkaPlanYaz([&](Veritabani& v) {
+                    v.profilBagla(profil, anahtar, QStringLiteral("1"), true);
+                }));
+            }
             return false;
         }));
+        ASSERT_TRUE(yenidenBaglama);
+        bekle(std::move(*yenidenBaglama));
         EXPECT_EQ(adim, 2);
         EXPECT_FALSE(urunDiziniGuncel(vt->db(), QStringLiteral("g")));
         bekle(Veritabani::profilDiziniKur(vt, vt->baglamaNesli()));

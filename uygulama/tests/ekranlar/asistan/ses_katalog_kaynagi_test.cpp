@@ -280,13 +280,23 @@ TEST_F(KatalogKaynagiTesti, HazirlananKatalogKomutaHazir) {
 // sessizce biter (standart hataya "beklenmeyen hata" yazılmaz), onu bekleyen komut boş katalog
 // alır, kapalı veritabanı için yeni kurulum başlamaz; yeni veritabanının kaynağı kendi kataloğunu
 // kurar.
+namespace {
+QCoro::Task<bool> kapatmak(std::shared_ptr<Veritabani> vt) {
+    auto kapanis = vt->kapatArkada();
+    co_await kapanis;
+    co_return true;
+}
+}  // namespace
+
 TEST_F(KatalogKaynagiTesti, KapananVeritabanininKurulumuSessizceBiter) {
     for (int i = 1; i <= 6; ++i) urunEkle(i, QStringLiteral("Ürün %1").arg(i));
     SesKatalogKaynagi::Ayar ayar;
     ayar.dilim = std::chrono::milliseconds(0);  // satır satır: kurulum birkaç turda biter
     int tur = 0;
+    // Kapanış ürünün yolundan: bağlantılar hemen kapalıdır, yazar kuyrukta kapanır.
+    std::shared_ptr<Akis<bool>> kapanis;
     ayar.bekle = [&](std::chrono::milliseconds) {
-        if (++tur == 3) vt->kapat();  // ilk satırlar okunduktan sonra
+        if (++tur == 3) kapanis = baslat(kapatmak(vt));  // ilk satırlar okunduktan sonra
         return gercekBekle(std::chrono::milliseconds(0));
     };
     auto arka = std::make_shared<SesKatalogKaynagi>(paylasilanOkuma, vt, ayar);
@@ -302,6 +312,8 @@ TEST_F(KatalogKaynagiTesti, KapananVeritabanininKurulumuSessizceBiter) {
     EXPECT_EQ(alis->deger->urunler.size(), 0);
     arka->hazirla();
     EXPECT_FALSE(arka->kuruluyor());
+    ASSERT_TRUE(kapanis && kapanis->bekle());
+    ASSERT_TRUE(kapanis && kapanis->bekle());
 
     auto yeniVt =
         gorevBekle(Veritabani::ac(QStringLiteral("Zm9vYmFyYmF6cXV4cXV1eGZvb2JhcmJhenF1eHF1dXg="),

@@ -7,6 +7,7 @@
 #include "ekranlar/kabuk/kurulum_kapsami.h"
 #include "gorev_bekle.h"
 #include "kesinti/girdiler.h"
+#include "sessizlik.h"
 
 namespace lorbek::test {
 
@@ -105,7 +106,7 @@ void DefterOrtami::goster(QWidget* ekran) {
 }
 
 void DefterOrtami::olaylar() {
-    SanalZaman::olaylariIsle();
+    if (!sessizlikBekle()) ADD_FAILURE() << "işler sessizleşmedi";
 }
 
 void DefterOrtami::sql(const QString& ifade, const Degerler& p) {

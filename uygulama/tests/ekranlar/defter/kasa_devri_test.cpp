@@ -13,7 +13,9 @@
 #include "ekranlar/kabuk/kurulum_kapsami.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/tutar_alani.h"
+#include "havuz_engeli.h"
 #include "kesinti/girdiler.h"
+#include "veri/yazma_kuyrugu.h"
 #include "yazdirma/devir_belgesi.h"
 #include "yazdirma/fis_esc_pos.h"
 
@@ -217,7 +219,9 @@ TEST(KasaDevri, IkinciBasisDevriYinelemez) {
     }
 }
 
-TEST(KasaDevri, YaridaKalanDevirYenidenBasistaYazilanlariAtlar) {
+// Devir tek iştir: bir hesap reddedilirse hiçbiri yazılmaz, vardiya açık kalır, yeniden basışta
+// hepsi birlikte yazılır ve vardiya biter.
+TEST(KasaDevri, YaHepsiYaHicbiriYazilir) {
     DevirOrtami o;
     auto kapi = o.kapi();
     ASSERT_TRUE(o.sayfa());
@@ -235,18 +239,18 @@ TEST(KasaDevri, YaridaKalanDevirYenidenBasistaYazilanlariAtlar) {
     EXPECT_TRUE(o.devirler().isEmpty());
     o.sql(QStringLiteral("DROP TRIGGER devir_engeli"));
 
-    // İkinci hesap artık nakit değil: ilki yazılır, ikincisi reddedilir.
+    // İkinci hesap artık nakit değil: ilki de yazılmaz, vardiya açık kalır.
     o.sql(QStringLiteral("UPDATE hesap SET veri = json_set(veri, '$.type', 'bank') WHERE id = 2"));
     o.devret();
     EXPECT_EQ(o.pencere.mesaj(QStringLiteral("devir-hata")),
               "Kasa devri yalnız kasa (nakit) hesabı için yapılır.");
-    EXPECT_EQ(o.devirler().size(), 1);
-    EXPECT_TRUE(o.oturum->devirBasi(5));      // vardiya başı kalır
-    EXPECT_FALSE(o.sayilan(1)->isEnabled());  // yazılan hesabın sayısı değişmez
+    EXPECT_TRUE(o.devirler().isEmpty());
+    EXPECT_TRUE(o.oturum->devirBasi(5));
+    EXPECT_TRUE(o.sayilan(1)->isEnabled());
     EXPECT_TRUE(o.sayilan(2)->isEnabled());
     EXPECT_EQ(o.yazici.baglantiSayisi, 0);
 
-    // Yeniden basış: yalnız ikinci hesap yazılır; iki fiş de basılır.
+    // Yeniden basış: iki hesap birlikte yazılır, vardiya biter; iki fiş de basılır.
     o.sql(QStringLiteral("UPDATE hesap SET veri = json_set(veri, '$.type', 'cash') WHERE id = 2"));
     o.devret();
     ASSERT_TRUE(o.olunca([&] { return kapi->bitti; }));
@@ -259,6 +263,29 @@ TEST(KasaDevri, YaridaKalanDevirYenidenBasistaYazilanlariAtlar) {
     EXPECT_EQ(o.oturum->devirBasi(5), std::nullopt);
     ASSERT_TRUE(o.olunca([&] { return o.yazici.kapananSayisi == 2; }));
     EXPECT_EQ(o.yazici.alinan.count("Devreden"), 2);
+}
+
+// Sayfa, devrin yazımı kuyrukta beklerken gider: devir yine biter, bütün hesaplar yazılır ve
+// vardiya kapanır (yarım devir kalmaz).
+TEST(KasaDevri, SayfaGidinceDevirYineBiter) {
+    DevirOrtami o;
+    auto kapi = o.kapi();
+    ASSERT_TRUE(o.sayfa());
+    yaz(o.sayilan(1)->alan(), QStringLiteral("140"));
+    yaz(o.sayilan(2)->alan(), QStringLiteral("0"));
+    {
+        HavuzEngeli engel(yazmaKuyrugu());
+        tikla(o.bul<EtiketliDugme>(QStringLiteral("devir-tamam")));
+        // Yazım engelin arkasında kuyruğa girene dek.
+        ASSERT_TRUE(o.olunca([&] { return o.sayfa()->durum()->calisiyor(); }));
+        QCoreApplication::processEvents();
+        delete o.sayfa();
+        engel.birak();
+    }
+    olaylar();
+    gorevBekle(o.kurulum->sessizlik());
+    EXPECT_EQ(o.devirler().size(), 2);
+    EXPECT_EQ(o.oturum->devirBasi(5), std::nullopt);
 }
 
 TEST(KasaDevri, YaziciYoksaSecimYok) {
