@@ -4,12 +4,14 @@
 // hiçbir kilit için beklemediğini bağlantı kilidinin sayacı söyler. Kilit, arkadaki işin ortasında
 // duruyormuş gibi bir iş parçacığında bırakılana dek tutulur (zamana bağlı değil); gerçek arka
 // plan işi de başlatılır, kilidi bekler, bırakılınca sonuna dek gider.
+#include <QFile>
 #include <future>
 #include <thread>
 
 #include "altyapi/is_parcacigi.h"
 #include "kesinti/kesinti_okuma.h"
 #include "veri/sema.h"
+#include "veri/yazma_kuyrugu.h"
 #include "yazma_destegi.h"
 
 using namespace lorbek;
@@ -227,4 +229,53 @@ TEST(GuiKilitBeklemesi, OturumYokkenAnaMetaBeklemeden) {
         EXPECT_EQ(vt->meta(QStringLiteral("company")), QStringLiteral("a'nın"));
         vt->profilAyir();
     }
+}
+
+// Profil bağlanırken eski profil ayrılmış, yenisi henüz bağlanmamıştır (bağlama yazma kuyruğunda
+// yazarın kilidini tutar): GUI'nin yönlenen bir meta okuması ve sayımı beklemez, boş profili okur.
+// Cihaz iptal edilip veri silinirken yazarı arkadaki bir iş tutar: sayım ve silme kuyrukta
+// bekler, GUI hiçbir kilidi beklemez.
+TEST(GuiKilitBeklemesi, ProfilBaglanirkenVeVeriSilinirkenGuiBeklemez) {
+    YazmaOrtami o(YazmaOrtami::Ayar(QStringLiteral("ticari"), false, false));
+    auto vt = vtAc(o.klasor.filePath(QStringLiteral("lorbek-9.db")));
+    const QString anahtar = QStringLiteral("profil-anahtari");
+    vt->paylasimliyaDonustur();
+    vt->profilBagla(o.klasor.filePath(QStringLiteral("lorbek-9-pa.db")), anahtar,
+                    QStringLiteral("a"));
+    vt->metaYaz(QStringLiteral("company"), QStringLiteral("a'nın"));
+    ASSERT_EQ(vt->meta(QStringLiteral("company")), QStringLiteral("a'nın"));
+
+    // Bağlamanın ortası: eski profil ayrıldı, iş kilidi tutuyor.
+    std::promise<void> ayrildi;
+    std::promise<void> birak;
+    auto birakildi = birak.get_future();
+    auto baglama = baslat(vt->arkaPlanYaz([&](Veritabani& v) {
+        v.profilAyir();
+        ayrildi.set_value();
+        while (birakildi.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready &&
+               !guiKilitBekliyor()) {
+        }
+    }));
+    ayrildi.get_future().wait();
+    guiKilitBeklemesiniSifirla();
+    EXPECT_EQ(vt->meta(QStringLiteral("company")), std::nullopt);
+    EXPECT_EQ(sayi(vt->okuyucu(), QStringLiteral("SELECT count(*) FROM cari")), 0);
+    EXPECT_EQ(vt->meta(QStringLiteral("device_uuid")), std::nullopt);
+    EXPECT_EQ(guiKilitBeklemesi().sayi, 0) << guiKilitBeklemesi().enUzunNs << " ns";
+    birak.set_value();
+    ASSERT_TRUE(baglama->bekle());
+
+    // Silme: bir sayfa yazımı yazarı tutarken iptal kararı verilir.
+    guiKilitBeklemesiniSifirla();
+    KilitTutucu tutucu([&]() -> Baglanti& { return o.vt->db(); });
+    auto iptal = baslat(o.gonderici->kimlikHatasiniIsle(
+        ApiHatasi(QStringLiteral("device_revoked"), QStringLiteral("Cihaz iptal edildi."), 401)));
+    ASSERT_TRUE(kosulBekle([] { return yazmaKuyrugu().activeThreadCount() > 0; }));
+    EXPECT_FALSE(iptal->bitti);
+    EXPECT_EQ(guiKilitBeklemesi().sayi, 0) << guiKilitBeklemesi().enUzunNs << " ns";
+    tutucu.birak();
+    ASSERT_TRUE(iptal->bekle());
+    EXPECT_TRUE(o.gonderici->silindi());
+    EXPECT_FALSE(QFile::exists(o.vtYolu));
+    EXPECT_EQ(guiKilitBeklemesi().sayi, 0) << guiKilitBeklemesi().enUzunNs << " ns";
 }

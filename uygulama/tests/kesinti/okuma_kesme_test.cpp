@@ -65,3 +65,44 @@ TEST_F(OkumaKesmeTesti, YuruyenOkumaKesilir) {
         EXPECT_EQ(sonuc, d.kapanir ? QStringLiteral("kapalı") : QStringLiteral("iptal"));
     }
 }
+
+// Okuma iki sorgudan oluşur; arada cihaz kullanıcısı değişir (profil yeniden bağlanır). Okuma ya
+// kesilir ya tek profili okur: ikinci sorgu başka kullanıcının satırlarını getirmez (eskiden
+// okuyucu okumanın ortasında yeni profile geçiyor, sonuç iki kullanıcının verisini karıştırıyordu).
+TEST_F(OkumaKesmeTesti, KullaniciDegisimiIkiProfiliKaristirmaz) {
+    const QString anahtar = QStringLiteral("profil-anahtari");
+    const QString a = klasor.filePath(QStringLiteral("lorbek-7-pa.db"));
+    const QString b = klasor.filePath(QStringLiteral("lorbek-7-pb.db"));
+    vt->paylasimliyaDonustur();
+    for (const auto& [yol, ad] : {std::pair(b, QStringLiteral("B'nin carisi")),
+                                  std::pair(a, QStringLiteral("A'nın carisi"))}) {
+        vt->profilBagla(yol, anahtar, yol == a ? QStringLiteral("a") : QStringLiteral("b"));
+        vt->db().calistir(QStringLiteral("INSERT INTO cari(id, ad) VALUES (1, ?)"), {ad});
+    }
+    const auto ad = [&] {
+        return vt->okuyucu().ilkSatir(QStringLiteral("SELECT ad FROM cari"))->metin(u"ad");
+    };
+    std::promise<void> ilkOkundu;
+    std::promise<void> devam;
+    auto sonuc = std::async(std::launch::async, [&]() -> QString {
+        try {
+            const auto [ilk, ikinci] = okuma.kesilebilir({}, [&] {
+                const auto ilk = ad();
+                ilkOkundu.set_value();
+                devam.get_future().wait();
+                return std::pair(ilk, ad());
+            });
+            return *ilk + u'|' + *ikinci;
+        } catch (const ProfilDegistiHatasi&) {
+            return QStringLiteral("kesildi");
+        }
+    });
+    ilkOkundu.get_future().wait();
+    vt->profilBagla(b, anahtar, QStringLiteral("b"));
+    devam.set_value();
+    const QString okunan = sonuc.get();
+    EXPECT_TRUE(okunan == u"kesildi" || okunan == u"A'nın carisi|A'nın carisi")
+        << okunan.toStdString();
+    // Yeniden okuma yeni kullanıcının verisini görür.
+    EXPECT_EQ(okuma.kesilebilir({}, ad), QStringLiteral("B'nin carisi"));
+}
