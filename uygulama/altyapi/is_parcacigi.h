@@ -32,16 +32,18 @@ namespace lorbek {
 // Kullanıcının beklediği işler içindir (açma, PIN, ekranın okumaları).
 QThreadPool& isHavuzu();
 
-// Kimsenin beklemediği yığın işlerin havuzu (anlık görüntünün sayfaları, ad indeksi, gönderim):
-// iş parçacıkları yalnız boştaki çekirdeği kullanır (SCHED_IDLE). Düşük nice yetmiyordu: iki
-// çekirdekte dört nice 10 iş parçacığı varken uyanan GUI, çekirdeği 7-26 ms bekliyordu.
+// Kimsenin beklemediği yığın hazırlığın havuzu (büyük yanıt gövdelerinin çözümü, anlık görüntü
+// sayfasının yazılacak değerlere çevrilmesi): iş parçacıkları yalnız boştaki çekirdeği kullanır
+// (SCHED_IDLE). Buradaki iş hiçbir kilit ve bağlantı tutmaz: yazımlar yazma kuyruğundadır, boşta
+// çalışan bir iş parçacığını hiçbir kasa işi beklemez. Düşük nice yetmiyordu: iki çekirdekte dört
+// nice 10 iş parçacığı varken uyanan GUI, çekirdeği 7-26 ms bekliyordu.
 QThreadPool& yiginHavuzu();
 
 namespace ic {
 
 // Havuzun iş parçacığı ilk işinde bir kez GUI'den düşük önceliğe (nice 10) geçer: çekirdekler
-// doluyken arka plandaki iş GUI'nin turunu geciktirmez, yine de ilerler (aç kalmaz; GUI'nin
-// beklediği bir kilidi tutarken de çalışır).
+// doluyken arka plandaki iş GUI'nin turunu geciktirmez, yine de ilerler (aç kalmaz; bir okumanın
+// kilidini tutarken de çalışır).
 void arkaPlanOnceligi();
 
 // Yığın havuzunun iş parçacığı ilk işinde bir kez boşta çalışmaya (SCHED_IDLE; olmazsa nice 19)
@@ -117,8 +119,8 @@ auto isParcacigindaCalistir(F is) -> QCoro::Task<std::invoke_result_t<F&>> {
     return ic::havuzdaCalistir(isHavuzu(), ic::Oncelik::arkaPlan, std::move(is));
 }
 
-// `is` yığın havuzunda, yalnız boştaki çekirdekte çalışır. Kullanıcının beklemediği uzun iş
-// içindir: çekirdekleri başka bir süreç doldurursa o boşalana dek ilerlemez.
+// `is` yığın havuzunda, yalnız boştaki çekirdekte çalışır. Kullanıcının beklemediği uzun hazırlık
+// içindir, veritabanına dokunmaz: çekirdekleri başka bir süreç doldurursa yavaş ilerler.
 template <class F>
 auto yigindaCalistir(F is) -> QCoro::Task<std::invoke_result_t<F&>> {
     return ic::havuzdaCalistir(yiginHavuzu(), ic::Oncelik::yigin, std::move(is));

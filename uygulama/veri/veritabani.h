@@ -2,14 +2,16 @@
 // Bir şirketin şifreli yerel veritabanı: açılış, meta tablosu, giden kuyruğu, ürün yazımı,
 // silme ve paylaşımlı cihaz biçimi (kullanıcı profili `g` olarak bağlanır).
 //
-// Bağlantılar: aynı dosyaya (WAL) üç bağlantı. Yazar (`db()`) bütün yazımları ve yazma işleminin
-// içindeki okumaları yapar; GUI okuyucusu yalnız GUI iş parçacığınındır (kilidini başka kimse
-// almaz, GUI hiç beklemez); iş parçacığı okuyucusu arka plandaki okumaları (defter, arama, katalog)
-// kendi kilidiyle paylaştırır. Okuyucular yalnız okur (query_only) ve yazarın türettiği anahtarla
-// açılır (ikinci bir anahtar türetmesi yok). `okuyucu()` çağıranın iş parçacığına göre doğru
-// bağlantıyı verir; `meta` de onunla okur. GUI'nin yazımları `yaz` ile yazma kuyruğunda çalışır,
-// GUI sonucu bekler.
-
+// Bağlantılar: aynı dosyaya (WAL) üç bağlantı; hangisinin kullanıldığı çağrıdan bellidir.
+//  - Yazar (`db()`): yalnız yazma kuyruğundaki işler (`yaz`, `arkaPlanYaz`) kullanır; kuyruk tek
+//    iş parçacıklıdır, yazarın kilidini başka kimse tutmaz. Sayım-sonra-silme gibi bir karar tek
+//    iştir: arasına yazım giremez.
+//  - GUI okuyucusu: `okuyucu()` ve `meta` GUI iş parçacığında bunu verir; kilidini başka kimse
+//    almaz, GUI hiç beklemez.
+//  - İş parçacığı okuyucusu: `okuyucu()` öbür iş parçacıklarında (ekranların arkadaki okumaları)
+//    bunu verir; kendi kilidiyle paylaşılır, `OkumaKapsami` bir okuma boyunca tutar.
+// Okuyucular yazara hiç düşmez: paylaşımlı biçimde oturum yokken kendi bellekteki boş profillerini
+// okurlar. Okuyucular yalnız okur (query_only) ve yazarın türettiği anahtarla açılır.
 #include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QString>
@@ -57,9 +59,9 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     Veritabani& operator=(const Veritabani&) = delete;
     ~Veritabani();
 
-    // Yazar bağlantı: yazımlar ve yazma işleminin içindeki okumalar. Arka planda bir iş (anlık
-    // görüntünün bir sayfası) kilidini tutuyor olabilir: GUI iş parçacığı bunu kullanmaz, okumak
-    // için okuyucu(), yazmak için yaz().
+    // Yazar bağlantı: yalnız yazma kuyruğundaki işlerin (yaz, arkaPlanYaz) içinde. GUI iş
+    // parçacığı bunu kullanmaz (sınamalar olay işlerken alınan kilidi düşürür): okumak için
+    // okuyucu(), yazmak için yaz().
     Baglanti& db() { return *db_; }
     // Bu iş parçacığının okuyacağı bağlantı: yazarın kilidini tutan (yazma kuyruğundaki iş)
     // yazarı, GUI iş parçacığı GUI okuyucusunu, ötekiler iş parçacığı okuyucusunu alır; okuyucu
@@ -97,7 +99,8 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     bool okumaNesliDegisti(int nesil) const { return okumaNesli() != nesil; }
     // `is(Veritabani&)` yazma kuyruğunda, yazarın kilidi altında çalışır; sonucu ya da hatası
     // bekleyene döner. İş gereken her şeyi değer olarak yakalar (GUI nesnelerine dokunmaz). Kapanış
-    // başlamadan istenen yazım kapanıştan önce çalışır.
+    // başlamadan istenen yazım kapanıştan önce çalışır: yazılan kayıt kapanıştan sonra da yazıldı
+    // diye döner.
     template <class F>
     QCoro::Task<std::invoke_result_t<F&, Veritabani&>> yaz(F is);
     // yaz gibi, kimsenin beklemediği yığın işin yazımı için (bir sayfa, bir indeks adımı, bir

@@ -1,8 +1,10 @@
 #pragma once
-// Yazma kuyruğu: GUI'nin (ve başka iş parçacıklarının) istediği veritabanı yazımları tek bir iş
-// parçacığında, geldikleri sırayla çalışır. Yazım bağlantının kilidini orada bekler (arka plandaki
-// bir sayfa yazımı sürüyorsa); GUI beklemez, sonucu bekleyen eşyordam olay döngüsünde sürer. İki
-// yazım arka arkaya istenirse sırası değişmez (satış numaraları istendikleri sırayla verilir).
+// Yazma kuyruğu: veritabanlarının tek yazarı. Bütün yazımlar (GUI'nin satışları ve ayarları,
+// anlık görüntünün sayfaları, ad indeksinin adımları, göndericinin sonuçları ve temizliği, saat
+// farkı, profil bağlama, silme kararı) tek bir iş parçacığında, geldikleri sırayla, olağan
+// öncelikte çalışır; her iş kısadır (bir sayfa, bir dilim). GUI beklemez, sonucu bekleyen eşyordam
+// olay döngüsünde sürer. İki yazım arka arkaya istenirse sırası değişmez (satış numaraları
+// istendikleri sırayla verilir).
 //
 // İş, isParcacigindaCalistir'daki gibi gereken her şeyi değer olarak yakalar; sonucu ya da hatası
 // bekleyene döner.

@@ -2,6 +2,10 @@
 // etkisi, yoklamanın ve anlık görüntünün farkı (bellekte hemen, kalıcı kopya arkada) ve saati
 // 40 gün geri bir cihazda göndericinin temizliği.
 #include "../esitleme/baglanti_tutucu.h"
+#include "ag/http_istemcisi.h"
+#include "altyapi/is_parcacigi.h"
+#include "esitleme/anlik_goruntu.h"
+#include "havuz_engeli.h"
 #include "okuma_destegi.h"
 #include "yazma_destegi.h"
 
@@ -206,6 +210,45 @@ TEST(SaatFarkiGoruntu, SayfaGeldigiAndaOlculur) {
     EXPECT_EQ(isoMetni(o.vt->cihazSaatine(hizmet)), isoMetni(cihaz));
     EXPECT_EQ(o.meta("saat_farki"), QString::number(mikro(-600s).count()));
     EXPECT_EQ(o.meta("sunucu_saati"), isoMetni(hizmet));
+}
+
+// Yoğun makinede büyük sayfanın gövdesi geç çözülür (yığın havuzu boşta çekirdek bekler): fark
+// yanıtın geldiği ana göre ölçülür, çözümün süresi farka girmez (eskiden örnek çözümden sonra
+// alınıyor, 90 sn'lik gecikme farka ekleniyordu).
+TEST(SaatFarkiGoruntu, FarkYanitGeldigiAndaCozumdenOnceOlculur) {
+    struct ElleHttp : HttpIstemcisi {
+        Tamamlayici<HttpCevabi> cevap;
+        QCoro::Task<HttpCevabi> gonder(HttpIstegi) override {
+            auto kopya = cevap;
+            co_return co_await kopya;
+        }
+    };
+    YazmaOrtami o;
+    auto http = std::make_shared<ElleHttp>();
+    const ApiIstemcisi api(ApiIstemcisi::tabanAdresi(QStringLiteral("http://127.0.0.1:9")), http,
+                           ApiIstemcisi::belirtecYok());
+    AnlikGoruntu goruntu(api, o.vt);
+    const An cihaz = o.zaman->simdi();
+    const An hizmet = cihaz + 10min;
+    // 64 KiB'tan büyük gövde yığın havuzunda çözülür; havuzun bütün iş parçacıkları tutulur.
+    const SiraliJson sayfa = {{"data", SiraliJson::object()},
+                              {"next_cursor", "s1"},
+                              {"complete", true},
+                              {"server_time", utf8(isoMetni(hizmet))},
+                              {"partial_notice", std::string(70000, 'x')}};
+    std::vector<std::unique_ptr<HavuzEngeli>> engeller;
+    for (int i = 0; i < yiginHavuzu().maxThreadCount(); ++i)
+        engeller.push_back(std::make_unique<HavuzEngeli>(yiginHavuzu()));
+    auto indirme = baslat(goruntu.indir());
+    http->cevap.tamamla(HttpCevabi{200, {}, QByteArray::fromStdString(sayfa.dump())});
+    // Yanıt işlendi, gövdenin çözümü havuzda bekliyor.
+    ASSERT_TRUE(kosulBekle([] { return lorbek::ic::bekleyenSurdurmeler.load() == 0; }));
+    EXPECT_FALSE(indirme->bitti);
+    o.zaman->ilerlet(90s);
+    engeller.clear();
+    ASSERT_TRUE(indirme->bekle());
+    ASSERT_FALSE(indirme->hata);
+    EXPECT_EQ(isoMetni(o.vt->cihazSaatine(hizmet)), isoMetni(cihaz));
 }
 
 // Cihazın saati hizmetinkinden 40 gün geri: bugün kabul edilen satış temizlikte kalır ve günlük
