@@ -51,7 +51,9 @@
 //                               çevrimiçi demesine, sahte hizmetin üç satışı kabul etmesine ve
 //                               göndericinin bekleyen sayısının 0 olmasına (en kötü yineleme;
 //                               2 dk'yı aşan yineleme o değerle girer ve zaman aşımı sayılır)
-// Satış yazımının ve teslimin yineleme başına değerleri standart hataya da birer satır yazılır.
+// Satış yazımının ve teslimin yineleme başına değerleri standart hataya da birer satır yazılır;
+// ilk indirme sürerken 30 sn'de bir ara durum (istenen sayfa, satış sayısı, süren satışın
+// beklediği): bitmeden kesilen bir koşuda da görünsün diye.
 // Hedef: GUI hiç kilit beklemez, hiçbir tur bir kareden (16,7 ms) uzun sürmez.
 //
 // Başka programlar çekirdekleri doldururken: uygulama/bench/mesgul_olcum.sh satırları iki yükte
@@ -611,6 +613,8 @@ class EsanliSatisci {
     double enUzun() const { return esanliYuzdelik(d_->sureler, 1); }
     double p50() const { return esanliYuzdelik(d_->sureler, 0.5); }
     const QString& sonHata() const { return d_->sonHata; }
+    // Süren satışın şimdiye dek beklediği; süren yoksa 0.
+    double surenBekleme() const { return d_->suren ? esanliMs(esanliSimdi() - d_->bas) : 0; }
 
   private:
     struct Durum {
@@ -620,6 +624,7 @@ class EsanliSatisci {
         bool zamani = false;
         bool surekli = false;
         bool basarili = false;
+        qint64 bas = 0;
         std::vector<double> sureler;
         int hatali = 0;
         int sirketsiz = 0;
@@ -632,6 +637,7 @@ class EsanliSatisci {
     }
     static QCoro::Task<> satis(std::shared_ptr<Durum> d) {
         const qint64 bas = esanliSimdi();
+        d->bas = bas;
         std::optional<YazmaSonucu> sonuc;
         try {
             auto gorev = d->hizmet->satisKaydet(esanliSatis());
@@ -863,6 +869,9 @@ QStringList esanliProfilBarkodlari() {
 
 // Bir satış yazımının en uzun beklenişi: sınırı aşan satış hatalı sayılır, ölçüm onu bırakır.
 constexpr std::chrono::minutes kEsanliSatisSiniri{5};
+// Uzun süren indirmede ara durum satırı: bitmeden kesilen bir koşuda da satışların beklediği
+// ve indirmenin ilerleyişi görünür.
+constexpr std::chrono::seconds kEsanliAraDurum{30};
 
 // İlk indirme, kökün yolundan (firmaVerisiniIndir: yazma hizmeti, anlık görüntü, sonda ad
 // indeksinin kurulumu). Her yineleme boş veritabanlı yeni bir hesapta; 100 ms'de bir okutma
@@ -897,8 +906,24 @@ void BM_EsanliIlkIndirme(benchmark::State& durum) {
             durum.SkipWithError("şirket bilgisi yokken satış yazıldı");
             break;
         }
-        durum.ResumeTiming();
         QElapsedTimer sure;
+        QTimer araDurum;
+        QObject::connect(&araDurum, &QTimer::timeout, &araDurum, [&] {
+            koru("ölçüm: ara durum", [&] {
+                esanliIlerleme(
+                    QStringLiteral("%1 yineleme %2 sürüyor: %3 sn, %4 sayfa istendi, %5 satış "
+                                   "(en uzun %6 ms), süren satış %7 ms'dir bekliyor")
+                        .arg(ad)
+                        .arg(yineleme)
+                        .arg(sure.elapsed() / 1000)
+                        .arg(hesap->servis.istekSayisi(QStringLiteral("/api/v1/snapshot")))
+                        .arg(satisci->sayi())
+                        .arg(satisci->enUzun(), 0, 'f', 1)
+                        .arg(satisci->surenBekleme(), 0, 'f', 0));
+            });
+        });
+        araDurum.start(kEsanliAraDurum);
+        durum.ResumeTiming();
         sure.start();
         olcum.basla();
         okutucu->surekli(std::chrono::milliseconds(100));
@@ -908,6 +933,7 @@ void BM_EsanliIlkIndirme(benchmark::State& durum) {
             gorevBekleSinirli(hesap->kurulum->firmaVerisiniIndir(), std::chrono::minutes(30));
         const double buIndirme = double(sure.elapsed());
         indirme = std::max(indirme, buIndirme);
+        araDurum.stop();
         okutucu->dur();
         yoklama->dur();
         satisci->dur();
