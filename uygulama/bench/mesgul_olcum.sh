@@ -72,9 +72,11 @@ donguleri_durdur() {
   dongular=()
 }
 program_pid=""
+izleyen_pid=""
 bitir() {
   trap - EXIT INT TERM
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$izleyen_pid" ] && kill "$izleyen_pid" 2>/dev/null || true
   donguleri_durdur
 }
 trap bitir EXIT
@@ -86,7 +88,7 @@ dongu_baslat() { # çekirdek
   dongular+=("$!")
 }
 
-# Bir geçiş: program 6,7'de, sınırlı süre. Çıktı ekrana ve dosyaya.
+# Bir geçiş: program 6,7'de, sınırlı süre. Çıktı dosyaya, yazıldıkça ekrana.
 gecis_calistir() { # etiket
   local etiket=$1 cikti="$klasor/$1.txt" json="$klasor/$1.json" durum=0
   echo "=== $etiket  $(date '+%F %T')  yük: $(uptime | sed 's/.*load average: //')"
@@ -97,9 +99,12 @@ gecis_calistir() { # etiket
     --benchmark_format=console --benchmark_out="$json" --benchmark_out_format=json \
     >"$cikti" 2>&1 &
   program_pid=$!
+  tail -n +1 -f --pid="$program_pid" "$cikti" &
+  izleyen_pid=$!
   wait "$program_pid" || durum=$?
   program_pid=""
-  cat "$cikti"
+  wait "$izleyen_pid" 2>/dev/null || true
+  izleyen_pid=""
   if [ "$durum" -eq 124 ] || [ "$durum" -eq 137 ]; then
     echo "!!! $etiket: $sinir sn sınırında durduruldu" | tee -a "$cikti"
   elif [ "$durum" -ne 0 ]; then
@@ -165,11 +170,14 @@ def bicim(d):
     return str(d)
 
 gorulen = [s for s in sutunlar if any(s[0] in b for _, _, b in satirlar)]
-print("| geçiş | satır | " + " | ".join(b for _, b in gorulen) + " |")
+def satir(hucreler):
+    print("| " + " | ".join(hucreler) + " |")
+
+satir(["geçiş", "satır"] + [b for _, b in gorulen])
 print("|" + "---|" * (2 + len(gorulen)))
 for etiket, ad, b in satirlar:
     if "hata" in b:
-        print(f"| {etiket} | {ad} | HATA: {b['hata']} |")
-        continue
-    print(f"| {etiket} | {ad} | " + " | ".join(bicim(b[k]) if k in b else "" for k, _ in gorulen) + " |")
+        satir([etiket, ad, "HATA: " + b["hata"]])
+    else:
+        satir([etiket, ad] + [bicim(b[k]) if k in b else "" for k, _ in gorulen])
 PY

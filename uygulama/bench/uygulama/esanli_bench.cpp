@@ -912,13 +912,14 @@ void BM_EsanliIlkIndirme(benchmark::State& durum) {
             koru("ölçüm: ara durum", [&] {
                 esanliIlerleme(
                     QStringLiteral("%1 yineleme %2 sürüyor: %3 sn, %4 sayfa istendi, %5 satış "
-                                   "(en uzun %6 ms), süren satış %7 ms'dir bekliyor")
+                                   "(en uzun %6 ms, p50 %7 ms), süren satış %8 ms'dir bekliyor")
                         .arg(ad)
                         .arg(yineleme)
                         .arg(sure.elapsed() / 1000)
                         .arg(hesap->servis.istekSayisi(QStringLiteral("/api/v1/snapshot")))
                         .arg(satisci->sayi())
                         .arg(satisci->enUzun(), 0, 'f', 1)
+                        .arg(satisci->p50(), 0, 'f', 1)
                         .arg(satisci->surenBekleme(), 0, 'f', 0));
             });
         });
