@@ -52,8 +52,9 @@
 //                               göndericinin bekleyen sayısının 0 olmasına (en kötü yineleme;
 //                               2 dk'yı aşan yineleme o değerle girer ve zaman aşımı sayılır)
 // Satış yazımının ve teslimin yineleme başına değerleri standart hataya da birer satır yazılır;
-// ilk indirme sürerken 30 sn'de bir ara durum (istenen sayfa, satış sayısı, süren satışın
-// beklediği): bitmeden kesilen bir koşuda da görünsün diye.
+// ilk indirme sürerken 30 sn'de bir ara durum (istenen sayfa, satışlar ve süren satışın
+// beklediği, okutmanın en uzunu, GUI kilit beklemeleri, 30. sn'den beri en uzun tur): bitmeden
+// kesilen bir koşuda da görünsün diye.
 // Hedef: GUI hiç kilit beklemez, hiçbir tur bir kareden (16,7 ms) uzun sürmez.
 //
 // Başka programlar çekirdekleri doldururken: uygulama/bench/mesgul_olcum.sh satırları iki yükte
@@ -312,6 +313,13 @@ class EsanliOlcum {
     void satisHatali() { ++satisHatali_; }
     void satisSirketsiz() { ++satisSirketsiz_; }
     std::size_t okutmaSayisi() const { return okutmalar_.size(); }
+    // Sırası `bas` ve sonrası olan okutmaların en uzunu (yinelemenin ara durumu için).
+    double okutmaEnUzun(std::size_t bas) const {
+        return esanliYuzdelik(
+            {okutmalar_.begin() + std::ptrdiff_t(std::min(bas, okutmalar_.size())),
+             okutmalar_.end()},
+            1);
+    }
 
     void yaz(benchmark::State& durum, const std::string& on = {}, bool okutmali = true,
              bool yoklamali = false, bool satisli = false) const {
@@ -908,11 +916,22 @@ void BM_EsanliIlkIndirme(benchmark::State& durum) {
         }
         QElapsedTimer sure;
         QTimer araDurum;
+        // Ara durumun turları ilk ara durumdan sonra ayrı bir yoklayıcıyla: kısa koşularda ölçülen
+        // pencereye ikinci bir zamanlayıcı girmez.
+        std::optional<TakilmaYoklayicisi> araTur;
+        double araEnUzunTur = 0;
+        const std::size_t ilkOkutma = olcum.okutmaSayisi();
         QObject::connect(&araDurum, &QTimer::timeout, &araDurum, [&] {
             koru("ölçüm: ara durum", [&] {
+                const bool ilk = !araTur;
+                if (araTur) araEnUzunTur = std::max(araEnUzunTur, araTur->bitir());
+                if (ilk) araTur.emplace();
+                araTur->basla();
+                const GuiKilitBeklemesi kilit = guiKilitBeklemesi();
                 esanliIlerleme(
                     QStringLiteral("%1 yineleme %2 sürüyor: %3 sn, %4 sayfa istendi, %5 satış "
-                                   "(en uzun %6 ms, p50 %7 ms), süren satış %8 ms'dir bekliyor")
+                                   "(en uzun %6 ms, p50 %7 ms), süren satış %8 ms'dir bekliyor; "
+                                   "okutma en uzun %9 ms, ")
                         .arg(ad)
                         .arg(yineleme)
                         .arg(sure.elapsed() / 1000)
@@ -920,7 +939,14 @@ void BM_EsanliIlkIndirme(benchmark::State& durum) {
                         .arg(satisci->sayi())
                         .arg(satisci->enUzun(), 0, 'f', 1)
                         .arg(satisci->p50(), 0, 'f', 1)
-                        .arg(satisci->surenBekleme(), 0, 'f', 0));
+                        .arg(satisci->surenBekleme(), 0, 'f', 0)
+                        .arg(olcum.okutmaEnUzun(ilkOkutma), 0, 'f', 1) +
+                    QStringLiteral("GUI kilit beklemesi %1 kez (en uzun %2 ms), en uzun tur "
+                                   "%3 ms (%4. sn'den beri)")
+                        .arg(kilit.sayi)
+                        .arg(esanliMs(kilit.enUzunNs), 0, 'f', 1)
+                        .arg(ilk ? QStringLiteral("-") : QString::number(araEnUzunTur, 'f', 1))
+                        .arg(kEsanliAraDurum.count()));
             });
         });
         araDurum.start(kEsanliAraDurum);
@@ -935,6 +961,7 @@ void BM_EsanliIlkIndirme(benchmark::State& durum) {
         const double buIndirme = double(sure.elapsed());
         indirme = std::max(indirme, buIndirme);
         araDurum.stop();
+        if (araTur) araTur->bitir();
         okutucu->dur();
         yoklama->dur();
         satisci->dur();
