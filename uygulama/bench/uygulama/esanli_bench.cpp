@@ -6,7 +6,8 @@
 // yoklaması, kökün ilk indirmesi, oturum yöneticisinin kullanıcı değişimi, gönderici.
 //
 //   BM_EsanliIlkIndirme           ilk indirme (100.000 / 1.000.000 ürün) sürerken 100 ms'de bir
-//                                 okutma ve izleyicinin yoklaması (sunucu saatinin yazımı)
+//                                 okutma ve izleyicinin yoklaması (sunucu saatinin yazımı), 250
+//                                 ms'de bir yazma hizmetinden tek satırlık nakit satış (satis_*)
 //   BM_EsanliEksikDizinliKullanici ad indeksi yarım kullanıcıya geçişin hemen ardından okutma;
 //                                 indeks arkada dilim dilim kurulurken 50 ms'de bir (giris_*:
 //                                 geçişin kendisi)
@@ -19,6 +20,10 @@
 //                                 giden kuyruğunda 50.000 kabul edilmiş olayla biterken 50 ms'de
 //                                 bir okutma; gönderilen 1.000 (kuyrukta önceden 49.000 kabul
 //                                 edilmiş) ya da 50.000
+//   BM_EsanliCevrimdisiTeslim     100.000 ürünlü şirkette hizmet kesikken saklanan üç satışın,
+//                                 hizmet açılınca teslimi (teslim_*, cevrimici_ms); izleyicinin
+//                                 yoklaması hizmet açılır açılmaz ölçümden sürülür, süre ürünün
+//                                 5 sn'lik yoklama aralığını değil eşitleme yolunu ölçer
 //
 // Sayaçlar (bütün yinelemelerden):
 //   tur_p50_ms, tur_p90_ms, en_uzun_tur_ms, en_uzun_turdaki_is_ms, en_cok_isli_tur_ms,
@@ -34,7 +39,27 @@
 //                               indirmede ilk sayfa yazılmadan öncekiler)
 //   yoklama_en_uzun_ms, yoklama_p50_ms, yoklama_sayisi
 //                               yoklamanın zamanından sonucuna (sunucu saatinin yazımı dahil)
+//   satis_yazimi_en_uzun_ms, satis_yazimi_p50_ms, satis_yazimi_sayisi
+//                               KesintiServisi::satisKaydet çağrısından sonucun GUI'de alınmasına
+//                               (yazma kuyruğunun yazarın kilidini beklemesi dahil); satışlar
+//                               birbirini bekler, iki satış birden sürmez
+//   satis_yazimi_hatali         başarısız dönen, hata veren ya da sınırda (5 dk) bitmeyen satışlar
+//   satis_yazimi_sirketsiz      ilk sayfa yazılmadan (şirket bilgisi yokken) reddedilenler (süreye
+//                               ve hatalılara girmez)
+//   cevrimici_ms, teslim_hizmet_ms, teslim_ms, teslim_zaman_asimi
+//                               BM_EsanliCevrimdisiTeslim: hizmetin açılışından izleyicinin
+//                               çevrimiçi demesine, sahte hizmetin üç satışı kabul etmesine ve
+//                               göndericinin bekleyen sayısının 0 olmasına (en kötü yineleme;
+//                               2 dk'yı aşan yineleme o değerle girer ve zaman aşımı sayılır)
+// Satış yazımının ve teslimin yineleme başına değerleri standart hataya da birer satır yazılır;
+// ilk indirme sürerken 30 sn'de bir ara durum (istenen sayfa, satışlar ve süren satışın
+// beklediği, okutmanın en uzunu, GUI kilit beklemeleri, 30. sn'den beri en uzun tur): bitmeden
+// kesilen bir koşuda da görünsün diye.
 // Hedef: GUI hiç kilit beklemez, hiçbir tur bir kareden (16,7 ms) uzun sürmez.
+//
+// Başka programlar çekirdekleri doldururken: uygulama/bench/mesgul_olcum.sh satırları iki yükte
+// (programın iki çekirdeğinin yanında iki çekirdek meşgul; programın kendi iki çekirdeği meşgul)
+// üçer kez çalıştırır.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -49,7 +74,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -74,7 +101,10 @@
 #include "firma_uclari.h"
 #include "gorev_bekle.h"
 #include "hatalar.h"
+#include "kesinti/girdiler.h"
+#include "kesinti/kesinti_servisi.h"
 #include "kesinti/sepet_durumu.h"
+#include "kesinti/yazma_sonucu.h"
 #include "kullanici_uclari.h"
 #include "kullanicilar/kullanici_kasasi.h"
 #include "kullanicilar/oturum_yoneticisi.h"
@@ -279,10 +309,20 @@ class EsanliOlcum {
     double sonOkutma() const { return sonOkutma_; }
     void bulunamayan() { ++bulunamayan_; }
     void yoklama(double sure) { yoklamalar_.push_back(sure); }
+    void satisYazimi(double sure) { satislar_.push_back(sure); }
+    void satisHatali() { ++satisHatali_; }
+    void satisSirketsiz() { ++satisSirketsiz_; }
     std::size_t okutmaSayisi() const { return okutmalar_.size(); }
+    // Sırası `bas` ve sonrası olan okutmaların en uzunu (yinelemenin ara durumu için).
+    double okutmaEnUzun(std::size_t bas) const {
+        return esanliYuzdelik(
+            {okutmalar_.begin() + std::ptrdiff_t(std::min(bas, okutmalar_.size())),
+             okutmalar_.end()},
+            1);
+    }
 
     void yaz(benchmark::State& durum, const std::string& on = {}, bool okutmali = true,
-             bool yoklamali = false) const {
+             bool yoklamali = false, bool satisli = false) const {
         turlar_.yaz(durum, on);
         durum.counters[on + "gui_kilit_bekleme_ms"] = esanliMs(kilitNs_);
         durum.counters[on + "gui_kilit_bekleme_sayisi"] = double(kilitSayisi_);
@@ -298,6 +338,13 @@ class EsanliOlcum {
             durum.counters[on + "yoklama_p50_ms"] = esanliYuzdelik(yoklamalar_, 0.5);
             durum.counters[on + "yoklama_sayisi"] = double(yoklamalar_.size());
         }
+        if (satisli) {
+            durum.counters[on + "satis_yazimi_en_uzun_ms"] = esanliYuzdelik(satislar_, 1);
+            durum.counters[on + "satis_yazimi_p50_ms"] = esanliYuzdelik(satislar_, 0.5);
+            durum.counters[on + "satis_yazimi_sayisi"] = double(satislar_.size());
+            durum.counters[on + "satis_yazimi_hatali"] = satisHatali_;
+            durum.counters[on + "satis_yazimi_sirketsiz"] = satisSirketsiz_;
+        }
     }
 
   private:
@@ -308,8 +355,11 @@ class EsanliOlcum {
     std::int64_t kilitEnUzunNs_ = 0;
     std::vector<double> okutmalar_;
     std::vector<double> yoklamalar_;
+    std::vector<double> satislar_;
     double sonOkutma_ = 0;
     int bulunamayan_ = 0;
+    int satisHatali_ = 0;
+    int satisSirketsiz_ = 0;
 };
 
 // Satış ekranı, kökün kapsamıyla bir gezginde (programdaki gibi gösterilir). `ek` ekranın
@@ -498,6 +548,142 @@ class EsanliYoklama {
     GorevGrubu gorevler_{"ölçüm: yoklama"};
 };
 
+// Tek satırlık nakit satış: ilk sayfanın bir ürünü, fiyatıyla (kasiyerin kaydet düğmesinin yazma
+// hizmetine verdiği girdi).
+SatisGirdisi esanliSatis() {
+    SepetSatiri s;
+    s.quantity = QStringLiteral("1");
+    s.unitGross = QStringLiteral("24.90");
+    s.vatRate = QStringLiteral("0.20");
+    SatisSatirBilgisi b;
+    b.urunId = 17;
+    b.birim = QStringLiteral("adet");
+    girdiler::Odeme o;
+    o.yontem = OdemeYontemi::cash;
+    o.tutar = QStringLiteral("24.90");
+    SatisGirdisi g;
+    g.satirlar = {s};
+    g.satirBilgileri = {b};
+    g.odemeler = {o};
+    return g;
+}
+
+// Kasiyerin satışları: `aralik`ta bir yazma hizmetine tek satırlık satış, sonucu beklenerek. İki
+// satış birden sürmez: zamanı geldiğinde önceki sürüyorsa sonraki o bitince başlar. Süre
+// çağrıdan sonucun GUI iş parçacığında alınmasına dek.
+//
+// Şirket bilgisi (ilk sayfa) yazılmadan yazma kapısı satışı reddeder: ilk başarılı satıştan önce
+// `sirketsizRet` iletisiyle dönenler süreye ve hatalılara girmez, ayrı sayılır.
+//
+// Satışın eşyordamı ölçüm nesnesine değil paylaşılan duruma yazar: sınırı aşan bir satış ölçüm
+// bittikten sonra dönerse ölmüş nesneye dokunmaz. Sayılar aktar() ile ölçüme geçer.
+class EsanliSatisci {
+  public:
+    EsanliSatisci(std::shared_ptr<KesintiServisi> hizmet, std::chrono::milliseconds aralik,
+                  QString sirketsizRet)
+        : d_(std::make_shared<Durum>()) {
+        d_->hizmet = std::move(hizmet);
+        d_->sirketsizRet = std::move(sirketsizRet);
+        zamanlayici_.setTimerType(Qt::PreciseTimer);
+        zamanlayici_.setInterval(aralik);
+        QObject::connect(&zamanlayici_, &QTimer::timeout, &baglam_, [d = d_] {
+            if (d->suren)
+                d->zamani = true;
+            else
+                satisBaslat(d);
+        });
+    }
+    EsanliSatisci(const EsanliSatisci&) = delete;
+    EsanliSatisci& operator=(const EsanliSatisci&) = delete;
+
+    // İlk satış hemen.
+    void baslat() {
+        d_->surekli = true;
+        if (!d_->suren) satisBaslat(d_);
+        zamanlayici_.start();
+    }
+    void dur() {
+        d_->surekli = false;
+        d_->zamani = false;
+        zamanlayici_.stop();
+    }
+    // Süren satış sonuçlanana dek (en çok `sinir`); sonuçlanmazsa false.
+    bool bitsin(std::chrono::milliseconds sinir) {
+        return esanliBekle([d = d_] { return !d->suren; }, sinir);
+    }
+    void aktar(EsanliOlcum& olcum) const {
+        for (double s : d_->sureler) olcum.satisYazimi(s);
+        for (int i = 0; i < d_->hatali; ++i) olcum.satisHatali();
+        for (int i = 0; i < d_->sirketsiz; ++i) olcum.satisSirketsiz();
+    }
+    std::size_t sayi() const { return d_->sureler.size(); }
+    int hatali() const { return d_->hatali; }
+    double enUzun() const { return esanliYuzdelik(d_->sureler, 1); }
+    double p50() const { return esanliYuzdelik(d_->sureler, 0.5); }
+    const QString& sonHata() const { return d_->sonHata; }
+    // Süren satışın şimdiye dek beklediği; süren yoksa 0.
+    double surenBekleme() const { return d_->suren ? esanliMs(esanliSimdi() - d_->bas) : 0; }
+
+  private:
+    struct Durum {
+        std::shared_ptr<KesintiServisi> hizmet;
+        QString sirketsizRet;
+        bool suren = false;
+        bool zamani = false;
+        bool surekli = false;
+        bool basarili = false;
+        qint64 bas = 0;
+        std::vector<double> sureler;
+        int hatali = 0;
+        int sirketsiz = 0;
+        QString sonHata;
+    };
+
+    static void satisBaslat(const std::shared_ptr<Durum>& d) {
+        d->suren = true;
+        korumaliBaslat("ölçüm: satış", satis(d));
+    }
+    static QCoro::Task<> satis(std::shared_ptr<Durum> d) {
+        const qint64 bas = esanliSimdi();
+        d->bas = bas;
+        std::optional<YazmaSonucu> sonuc;
+        try {
+            auto gorev = d->hizmet->satisKaydet(esanliSatis());
+            sonuc = co_await gorev;
+        } catch (const Hata& h) {
+            d->sonHata = h.mesaj();
+        } catch (const std::exception& h) {
+            d->sonHata = QString::fromUtf8(h.what());
+        }
+        const double sure = esanliMs(esanliSimdi() - bas);
+        if (sonuc && sonuc->ok) {
+            d->basarili = true;
+            d->sureler.push_back(sure);
+        } else if (sonuc && !d->basarili && sonuc->mesaj == d->sirketsizRet) {
+            ++d->sirketsiz;
+        } else {
+            ++d->hatali;
+            if (sonuc) d->sonHata = sonuc->mesaj.value_or(QStringLiteral("?"));
+        }
+        d->suren = false;
+        if (d->surekli && d->zamani) {
+            d->zamani = false;
+            satisBaslat(d);
+        }
+    }
+
+    std::shared_ptr<Durum> d_;
+    QObject baglam_;
+    QTimer zamanlayici_;
+};
+
+// Ölçümün ilerlemesi standart hataya, yineleme başına bir satır: yarıda kesilen uzun bir
+// koşunun da biten yinelemeleri görünür.
+void esanliIlerleme(const QString& satir) {
+    std::fputs((satir + u'\n').toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
 // --- Hesaplar ---------------------------------------------------------------------------
 
 const QString kEsanliBelirtec = QStringLiteral("cihaz-esanli-olcum");
@@ -553,6 +739,19 @@ struct EsanliHesap {
     }
 };
 
+// Bir sayfanın şirket kısmı: şirket ve kasa ayarı (her sayfada), hesaplar (`hesapli`: ilk sayfada).
+SiraliJson esanliSirketVerisi(bool hesapli) {
+    SiraliJson veri = {
+        {"company", {{"id", kEsanliFirma}, {"name", "Ölçüm"}, {"edition", "ticari"}}},
+        {"pos", {{"enabled", true}, {"multi_unit", true}, {"price_lists", true}}},
+        {"pos_registers", {{{"id", 1}, {"cash_account_id", 1}, {"card_account_id", 2}}}}};
+    if (hesapli) {
+        veri["accounts"] = {{{"id", 1}, {"name", "Kasa"}, {"type", "cash"}},
+                            {{"id", 2}, {"name", "POS"}, {"type", "pos"}}};
+    }
+    return veri;
+}
+
 // İlk indirmenin sayfaları: şirket ve kasa ayarı her sayfada (sayfada yoksa yazım siler), hesaplar
 // ilk sayfada; ürünler "Marka Ürün N g" adlı, "869" + 10 haneli barkodlu. Sayfalar yazılmış hâlde
 // süreçte bir kez kurulur (milyon ürünün JSON ağacı bir arada tutulmaz).
@@ -578,15 +777,10 @@ const QList<EsitlemeUclari::YazilmisSayfa>& esanliSayfalar(int adet) {
                                {"is_active", true},
                                {"track_stock", true}});
         }
-        SiraliJson veri = {
-            {"items", std::move(urunler)},
-            {"company", {{"id", kEsanliFirma}, {"name", "Ölçüm"}, {"edition", "ticari"}}},
-            {"pos", {{"enabled", true}, {"multi_unit", true}, {"price_lists", true}}},
-            {"pos_registers", {{{"id", 1}, {"cash_account_id", 1}, {"card_account_id", 2}}}}};
-        if (bas == 0) {
-            veri["accounts"] = {{{"id", 1}, {"name", "Kasa"}, {"type", "cash"}},
-                                {{"id", 2}, {"name", "POS"}, {"type", "pos"}}};
-        }
+        // Ürünler sayfanın başında, şirket kısmı ardından.
+        SiraliJson veri = {{"items", std::move(urunler)}};
+        const SiraliJson sirket = esanliSirketVerisi(bas == 0);
+        for (auto it = sirket.begin(); it != sirket.end(); ++it) veri[it.key()] = it.value();
         sayfalar.append(EsitlemeUclari::yaz(SiraliJson{{"data", std::move(veri)}}));
     }
     return sayfalar;
@@ -681,41 +875,117 @@ QStringList esanliProfilBarkodlari() {
 
 // --- Satırlar ---------------------------------------------------------------------------
 
+// Bir satış yazımının en uzun beklenişi: sınırı aşan satış hatalı sayılır, ölçüm onu bırakır.
+constexpr std::chrono::minutes kEsanliSatisSiniri{5};
+// Uzun süren indirmede ara durum satırı: bitmeden kesilen bir koşuda da satışların beklediği
+// ve indirmenin ilerleyişi görünür.
+constexpr std::chrono::seconds kEsanliAraDurum{30};
+
 // İlk indirme, kökün yolundan (firmaVerisiniIndir: yazma hizmeti, anlık görüntü, sonda ad
 // indeksinin kurulumu). Her yineleme boş veritabanlı yeni bir hesapta; 100 ms'de bir okutma
-// (ilk sayfanın ürünleri) ve izleyicinin yoklaması.
+// (ilk sayfanın ürünleri) ve izleyicinin yoklaması, 250 ms'de bir yazma hizmetinden satış.
 void BM_EsanliIlkIndirme(benchmark::State& durum) {
     const int adet = int(durum.range(0));
     const auto& sayfalar = esanliSayfalar(adet);
     EsanliOlcum olcum;
     double indirme = 0;
+    const QString ad = QStringLiteral("BM_EsanliIlkIndirme/%1").arg(adet);
+    int yineleme = 0;
     for (auto _ : durum) {
         durum.PauseTiming();
+        ++yineleme;
         auto hesap = std::make_unique<EsanliHesap>();
         hesap->esitleme.setYazilmisSayfalar(sayfalar);
+        // Şirket yazılmadan satışın aldığı ret: indirmenin başındaki satışlar bununla döner.
+        const YazmaSonucu sirketsiz =
+            gorevBekle(hesap->kurulum->kesintiServisi()->satisKaydet(esanliSatis()));
         auto pencere = std::make_unique<EsanliPencere>(hesap->kurulum);
         auto okutucu = std::make_unique<EsanliOkutucu>(*pencere, olcum, esanliIlkSayfaBarkodlari());
         auto yoklama =
             std::make_unique<EsanliYoklama>(hesap->kurulum, olcum, std::chrono::milliseconds(100));
+        auto satisci = std::make_unique<EsanliSatisci>(hesap->kurulum->kesintiServisi(),
+                                                       std::chrono::milliseconds(250),
+                                                       sirketsiz.mesaj.value_or(QString()));
         if (!okutucu->hazir()) {
             durum.SkipWithError("satış ekranı kurulmadı");
             break;
         }
-        durum.ResumeTiming();
+        if (sirketsiz.ok) {
+            durum.SkipWithError("şirket bilgisi yokken satış yazıldı");
+            break;
+        }
         QElapsedTimer sure;
+        QTimer araDurum;
+        // Ara durumun turları ilk ara durumdan sonra ayrı bir yoklayıcıyla: kısa koşularda ölçülen
+        // pencereye ikinci bir zamanlayıcı girmez.
+        std::optional<TakilmaYoklayicisi> araTur;
+        double araEnUzunTur = 0;
+        const std::size_t ilkOkutma = olcum.okutmaSayisi();
+        QObject::connect(&araDurum, &QTimer::timeout, &araDurum, [&] {
+            koru("ölçüm: ara durum", [&] {
+                const bool ilk = !araTur;
+                if (araTur) araEnUzunTur = std::max(araEnUzunTur, araTur->bitir());
+                if (ilk) araTur.emplace();
+                araTur->basla();
+                const GuiKilitBeklemesi kilit = guiKilitBeklemesi();
+                esanliIlerleme(
+                    QStringLiteral("%1 yineleme %2 sürüyor: %3 sn, %4 sayfa istendi, %5 satış "
+                                   "(en uzun %6 ms, p50 %7 ms), süren satış %8 ms'dir bekliyor; "
+                                   "okutma en uzun %9 ms, ")
+                        .arg(ad)
+                        .arg(yineleme)
+                        .arg(sure.elapsed() / 1000)
+                        .arg(hesap->servis.istekSayisi(QStringLiteral("/api/v1/snapshot")))
+                        .arg(satisci->sayi())
+                        .arg(satisci->enUzun(), 0, 'f', 1)
+                        .arg(satisci->p50(), 0, 'f', 1)
+                        .arg(satisci->surenBekleme(), 0, 'f', 0)
+                        .arg(olcum.okutmaEnUzun(ilkOkutma), 0, 'f', 1) +
+                    QStringLiteral("GUI kilit beklemesi %1 kez (en uzun %2 ms), en uzun tur "
+                                   "%3 ms (%4. sn'den beri)")
+                        .arg(kilit.sayi)
+                        .arg(esanliMs(kilit.enUzunNs), 0, 'f', 1)
+                        .arg(ilk ? QStringLiteral("-") : QString::number(araEnUzunTur, 'f', 1))
+                        .arg(kEsanliAraDurum.count()));
+            });
+        });
+        araDurum.start(kEsanliAraDurum);
+        durum.ResumeTiming();
         sure.start();
         olcum.basla();
         okutucu->surekli(std::chrono::milliseconds(100));
         yoklama->baslat();
+        satisci->baslat();
         const auto hata =
             gorevBekleSinirli(hesap->kurulum->firmaVerisiniIndir(), std::chrono::minutes(30));
-        indirme = std::max(indirme, double(sure.elapsed()));
+        const double buIndirme = double(sure.elapsed());
+        indirme = std::max(indirme, buIndirme);
+        araDurum.stop();
+        if (araTur) araTur->bitir();
         okutucu->dur();
         yoklama->dur();
+        satisci->dur();
         const bool bitti = okutucu->bitsin();
         yoklama->bitsin();
+        const bool satisBitti = satisci->bitsin(kEsanliSatisSiniri);
         olcum.bitir();
         durum.PauseTiming();
+        satisci->aktar(olcum);
+        if (!satisBitti) olcum.satisHatali();
+        esanliIlerleme(
+            QStringLiteral("%1 yineleme %2: indirme %3 ms, satış yazımı en uzun %4 ms, "
+                           "p50 %5 ms, %6 satış, %7 hatalı%8%9")
+                .arg(ad)
+                .arg(yineleme)
+                .arg(buIndirme, 0, 'f', 0)
+                .arg(satisci->enUzun(), 0, 'f', 1)
+                .arg(satisci->p50(), 0, 'f', 1)
+                .arg(satisci->sayi())
+                .arg(satisci->hatali() + (satisBitti ? 0 : 1))
+                .arg(satisBitti ? QString() : QStringLiteral(", son satış sınırda bitmedi"))
+                .arg(satisci->sonHata().isEmpty()
+                         ? QString()
+                         : QStringLiteral(" (son hata: ") + satisci->sonHata() + u')'));
         const auto n = hesap->kurulum->firmaVeritabani()->db().ilkSatir(
             QStringLiteral("SELECT count(*) FROM urun"));
         if (hata) {
@@ -725,13 +995,14 @@ void BM_EsanliIlkIndirme(benchmark::State& durum) {
         } else if (!n || (*n)[0].tamsayi() != adet) {
             durum.SkipWithError("eksik aktarım");
         }
+        satisci.reset();
         yoklama.reset();
         okutucu.reset();
         pencere.reset();
         hesap.reset();
         durum.ResumeTiming();
     }
-    olcum.yaz(durum, {}, true, true);
+    olcum.yaz(durum, {}, true, true, true);
     durum.counters["indirme_ms"] = indirme;
 }
 BENCHMARK(BM_EsanliIlkIndirme)
@@ -1007,5 +1278,159 @@ BENCHMARK(BM_EsanliGonderim)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+
+// Hizmete bağlantı geri gelince izleyicinin yoklamasını hemen sürer (ürün kendi turunda 5 sn'de
+// bir yoklar; iki başarılı yoklama çevrimiçi demektir). Çevrimiçi olunca anı yazar.
+QCoro::Task<> esanliGeriBaglan(std::shared_ptr<BaglantiIzleyici> izleyici,
+                               std::shared_ptr<qint64> cevrimiciAn) {
+    for (int i = 0; i < 10 && izleyici->durum() != BaglantiDurumu::cevrimici; ++i) {
+        auto yoklama = izleyici->yokla();
+        co_await yoklama;
+    }
+    if (izleyici->durum() == BaglantiDurumu::cevrimici) *cevrimiciAn = esanliSimdi();
+}
+
+// Teslimin beklenişi: hizmet geri geldikten sonra en çok bu kadar; aşan yineleme zaman aşımı
+// sayılır (sonucu o değerdir), ardından sonraki yineleme için teslim en çok kEsanliToparlanma
+// daha beklenir.
+constexpr std::chrono::minutes kEsanliTeslimSiniri{2};
+constexpr std::chrono::minutes kEsanliToparlanma{10};
+
+// Çevrimdışı saklanan satışların teslimi. 100.000 ürünlü şirketi indirilmiş bir hesap; hizmet
+// kesik (her bağlantı yanıtsız kapanır, izleyici üç başarısız yoklamayla kesintiye geçer),
+// yazma hizmetinden üç satış saklanır. Hizmet açılınca izleyicinin yoklaması hemen sürülür
+// (esanliGeriBaglan); süre hizmetin açılışından:
+//   cevrimici_ms      izleyicinin çevrimiçi demesine (iki yoklama, sunucu saatinin yazımı dahil)
+//   teslim_hizmet_ms  sahte hizmetin üç satışı kabul etmesine
+//   teslim_ms         göndericinin bekleyen sayısının 0 olmasına (sonuçlar cihazda yazıldı)
+// En kötü yineleme; teslim_zaman_asimi, sınırı (kEsanliTeslimSiniri) aşan yineleme sayısı.
+// Kurulum: şirket bilgisi tek sayfalık ilk indirmeyle (programın yolu), ürünler doğrudan
+// veritabanına: çekirdekler doluyken yüz sayfalık indirme kurulumu dakikalarca uzatırdı.
+void BM_EsanliCevrimdisiTeslim(benchmark::State& durum) {
+    constexpr int kUrun = 100000;
+    EsanliHesap hesap;
+    auto kesik = std::make_shared<std::atomic<bool>>(false);
+    hesap.servis.davranis(QStringLiteral(".*"), [kesik](const Istek&) -> std::optional<Yanit> {
+        if (kesik->load()) return Yanit::baglantiKapat();
+        return std::nullopt;
+    });
+    // Şirket, kasa noktası ve hesaplar tek sayfada; indirmenin imleci saklanır, ürünler
+    // yazıldıktan sonra geri konur (sonraki görüntü turları bu boş son sayfadan sürer).
+    hesap.esitleme.setSayfalar({SiraliJson{{"data", esanliSirketVerisi(true)}}});
+    if (const auto hata =
+            gorevBekleSinirli(hesap.kurulum->firmaVerisiniIndir(), std::chrono::minutes(10))) {
+        durum.SkipWithError(hata->toStdString().c_str());
+        return;
+    }
+    gorevBekle(hesap.kurulum->sessizlik());
+    {
+        Veritabani& vt = *hesap.kurulum->firmaVeritabani();
+        const auto imlec = vt.meta(QStringLiteral("snapshot_cursor"));
+        esanliProfilUrunleri(vt, kUrun, 11);
+        vt.metaYaz(QStringLiteral("snapshot_cursor"), imlec);
+        const auto n = vt.db().ilkSatir(QStringLiteral("SELECT count(*) FROM urun"));
+        if (!n || (*n)[0].tamsayi() != kUrun) {
+            durum.SkipWithError("ürünler yazılmadı");
+            return;
+        }
+    }
+    const auto hizmet = hesap.kurulum->kesintiServisi();
+    const auto gonderici = hesap.kurulum->gonderici();
+    const auto izleyici = hesap.kurulum->izleyici();
+    gonderici->sayaclariYenile();
+    EsanliOlcum olcum;
+    double cevrimici = 0;
+    double teslimHizmet = 0;
+    double teslim = 0;
+    int zamanAsimi = 0;
+    int yineleme = 0;
+    for (auto _ : durum) {
+        durum.PauseTiming();
+        ++yineleme;
+        // Hizmet kesilir; izleyici üç başarısız yoklamayla kesintiye geçer.
+        kesik->store(true);
+        for (int i = 0; i < 10 && izleyici->durum() != BaglantiDurumu::kesinti; ++i)
+            gorevBekle(izleyici->yokla());
+        if (izleyici->durum() != BaglantiDurumu::kesinti) {
+            durum.SkipWithError("hizmet kesilince izleyici kesintiye geçmedi");
+            break;
+        }
+        QStringList kimlikler;
+        std::optional<QString> ret;
+        for (int i = 0; i < 3 && !ret; ++i) {
+            const YazmaSonucu s =
+                gorevBekleSinirli(hizmet->satisKaydet(esanliSatis()), kEsanliSatisSiniri);
+            if (s.ok && s.clientUuid)
+                kimlikler << *s.clientUuid;
+            else
+                ret = s.mesaj.value_or(QStringLiteral("?"));
+        }
+        if (ret) {
+            durum.SkipWithError(("çevrimdışı satış yazılmadı: " + *ret).toStdString().c_str());
+            break;
+        }
+        if (gonderici->bekleyen() != 3) {
+            durum.SkipWithError("göndericide üç bekleyen yok");
+            break;
+        }
+        const auto hepsiKabul = [&] {
+            for (const QString& id : kimlikler) {
+                const auto o = hesap.esitleme.olay(id);
+                if (!o || o->durum != u"accepted") return false;
+            }
+            return true;
+        };
+        auto cevrimiciAn = std::make_shared<qint64>(0);
+        qint64 hizmetAn = 0;
+        qint64 teslimAn = 0;
+        const auto teslimEdildi = [&] {
+            if (!hizmetAn && hepsiKabul()) hizmetAn = esanliSimdi();
+            if (!teslimAn && gonderici->bekleyen() == 0) teslimAn = esanliSimdi();
+            return hizmetAn && teslimAn;
+        };
+        durum.ResumeTiming();
+        olcum.basla();
+        const qint64 bas = esanliSimdi();
+        kesik->store(false);
+        korumaliBaslat("ölçüm: yeniden bağlanma", esanliGeriBaglan(izleyici, cevrimiciAn));
+        const bool bitti = esanliBekle(teslimEdildi, kEsanliTeslimSiniri);
+        olcum.bitir();
+        durum.PauseTiming();
+        const double sinirMs = double(std::chrono::milliseconds(kEsanliTeslimSiniri).count());
+        const auto sure = [&](qint64 an) { return an ? esanliMs(an - bas) : sinirMs; };
+        cevrimici = std::max(cevrimici, sure(*cevrimiciAn));
+        teslimHizmet = std::max(teslimHizmet, sure(hizmetAn));
+        teslim = std::max(teslim, sure(teslimAn));
+        if (!bitti) ++zamanAsimi;
+        esanliIlerleme(
+            QStringLiteral("BM_EsanliCevrimdisiTeslim yineleme %1: çevrimiçi %2 ms, hizmet kabul "
+                           "%3 ms, bekleyen 0 %4 ms%5")
+                .arg(yineleme)
+                .arg(sure(*cevrimiciAn), 0, 'f', 1)
+                .arg(sure(hizmetAn), 0, 'f', 1)
+                .arg(sure(teslimAn), 0, 'f', 1)
+                .arg(bitti ? QString() : QStringLiteral(" (sınırda bitmedi)")));
+        // Sonraki yineleme temiz kuyrukla başlar: teslim ve ardındaki işler (görüntü turu) biter.
+        bool temiz = bitti || esanliBekle(teslimEdildi, kEsanliToparlanma);
+        if (temiz) {
+            try {
+                gorevBekleSinirli(hesap.kurulum->sessizlik(), kEsanliToparlanma);
+            } catch (const std::exception&) {
+                temiz = false;
+            }
+        }
+        if (!temiz) {
+            durum.SkipWithError("teslim toparlanma süresinde de bitmedi");
+            break;
+        }
+        durum.ResumeTiming();
+    }
+    olcum.yaz(durum, {}, false);
+    durum.counters["cevrimici_ms"] = cevrimici;
+    durum.counters["teslim_hizmet_ms"] = teslimHizmet;
+    durum.counters["teslim_ms"] = teslim;
+    durum.counters["teslim_zaman_asimi"] = zamanAsimi;
+}
+BENCHMARK(BM_EsanliCevrimdisiTeslim)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
