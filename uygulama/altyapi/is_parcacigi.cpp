@@ -8,7 +8,6 @@
 #include <vector>
 
 #ifdef __linux__
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -52,18 +51,12 @@ void ic::arkaPlanOnceligi() {
 }
 
 void ic::yiginOnceligi() {
-#ifdef __linux__
-    thread_local bool ayarlandi = false;
-    if (ayarlandi) return;
-    ayarlandi = true;
-    // Uyanan her olağan iş parçacığı (GUI, Qt'nin çizim yardımcıları, ağ) boşta çalışandan önce
-    // çalışır; yüksek bir nice bunu garanti etmez (EEVDF).
-    const sched_param p{};
-    if (::sched_setscheduler(0, SCHED_IDLE, &p) != 0) {
-        const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
-        ::setpriority(PRIO_PROCESS, tid, 19);
-    }
-#endif
+    // Yığın hazırlığı da arka plan önceliğinde (nice 10): hiçbir kilidi tutmaz ama Qt'nin ve
+    // bellek ayırıcının iç kilitlerini kısa anlarda tutar. Yalnız boşta çalışan (SCHED_IDLE) bir
+    // iş parçacığı çekirdekler doluyken saniyelerce çalışmıyor, o anlarda tuttuğu kilidi GUI ve
+    // yazma kuyruğu bekliyordu. Tek iş parçacığıdır: GUI ve kuyrukla iki çekirdeği paylaşınca
+    // uyanan GUI beklemez.
+    arkaPlanOnceligi();
 }
 
 QThreadPool* ic::kaliciHavuzKur(const QString& ad, int enCok) {
@@ -91,8 +84,9 @@ QThreadPool& isHavuzu() {
 }
 
 QThreadPool& yiginHavuzu() {
-    static QThreadPool* havuz = ic::kaliciHavuzKur(QStringLiteral("lorbek-yigin"),
-                                                   std::max(4, QThread::idealThreadCount()));
+    // Tek iş parçacığı: anlık görüntünün bir sonraki sayfası yazılırken hazırlanır, fazlası GUI
+    // ve yazma kuyruğuyla çekirdek paylaşırdı.
+    static QThreadPool* havuz = ic::kaliciHavuzKur(QStringLiteral("lorbek-yigin"), 1);
     ic::havuzBeklemesiniKaydet();
     return *havuz;
 }

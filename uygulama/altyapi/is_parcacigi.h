@@ -33,10 +33,11 @@ namespace lorbek {
 QThreadPool& isHavuzu();
 
 // Kimsenin beklemediği yığın hazırlığın havuzu (büyük yanıt gövdelerinin çözümü, anlık görüntü
-// sayfasının yazılacak değerlere çevrilmesi): iş parçacıkları yalnız boştaki çekirdeği kullanır
-// (SCHED_IDLE). Buradaki iş hiçbir kilit ve bağlantı tutmaz: yazımlar yazma kuyruğundadır, boşta
-// çalışan bir iş parçacığını hiçbir kasa işi beklemez. Düşük nice yetmiyordu: iki çekirdekte dört
-// nice 10 iş parçacığı varken uyanan GUI, çekirdeği 7-26 ms bekliyordu.
+// sayfasının yazılacak değerlere çevrilmesi): tek iş parçacığı, nice 10. Buradaki iş hiçbir
+// veritabanı kilidi ve bağlantısı tutmaz: yazımlar yazma kuyruğundadır. Yalnız boşta çalışan
+// (SCHED_IDLE) iş parçacıkları çekirdekler doluyken saniyelerce durup tuttukları iç kilitleri (Qt,
+// bellek ayırıcı) bekletiyordu; birden çok nice 10 iş parçacığı ise iki çekirdekte uyanan GUI'yi
+// 7-26 ms bekletiyordu.
 QThreadPool& yiginHavuzu();
 
 namespace ic {
@@ -46,8 +47,7 @@ namespace ic {
 // kilidini tutarken de çalışır).
 void arkaPlanOnceligi();
 
-// Yığın havuzunun iş parçacığı ilk işinde bir kez boşta çalışmaya (SCHED_IDLE; olmazsa nice 19)
-// geçer. Geri dönüş yetki ister: bu iş parçacıkları yalnız bu havuzundur.
+// Yığın havuzunun iş parçacığı ilk işinde bir kez arka plan önceliğine (nice 10) geçer.
 void yiginOnceligi();
 
 enum class Oncelik { olagan, arkaPlan, yigin };
@@ -119,11 +119,21 @@ auto isParcacigindaCalistir(F is) -> QCoro::Task<std::invoke_result_t<F&>> {
     return ic::havuzdaCalistir(isHavuzu(), ic::Oncelik::arkaPlan, std::move(is));
 }
 
-// `is` yığın havuzunda, yalnız boştaki çekirdekte çalışır. Kullanıcının beklemediği uzun hazırlık
-// içindir, veritabanına dokunmaz: çekirdekleri başka bir süreç doldurursa yavaş ilerler.
+// `is` yığın havuzunda (tek iş parçacığı, nice 10) çalışır. Kullanıcının beklemediği uzun hazırlık
+// içindir, veritabanına dokunmaz.
 template <class F>
 auto yigindaCalistir(F is) -> QCoro::Task<std::invoke_result_t<F&>> {
     return ic::havuzdaCalistir(yiginHavuzu(), ic::Oncelik::yigin, std::move(is));
+}
+
+// Yığın havuzunda ayrılmış büyük bir nesneyi (çözülmüş bir sayfa, çevrilmiş değerleri) orada yok
+// eder. Başka bir iş parçacığının free()'si o iş parçacığının bellek alanının kilidini alır; düşük
+// öncelikli iş parçacığı kilidi tutarken kesilmişse yazma kuyruğu ya da GUI onu beklerdi.
+template <class T>
+void yigindaBirak(T nesne) {
+    if (!QCoreApplication::instance()) return;  // olay döngüsü yok: burada yok edilir
+    auto kutu = std::make_shared<T>(std::move(nesne));
+    yiginHavuzu().start([kutu = std::move(kutu)]() mutable { kutu.reset(); });
 }
 
 }  // namespace lorbek

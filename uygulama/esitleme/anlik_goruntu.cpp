@@ -483,10 +483,22 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
                 return std::make_shared<const HazirUrunler>(urunleriHazirla(*sayfaVerisi));
             });
             std::shared_ptr<const HazirUrunler> urunler = co_await ceviri;
+            // Sayfanın geri kalanı (imleç, bayraklar) da yığın havuzunda ayrıldı: orada yok edilir.
+            yigindaBirak(std::move(yanit.govde));
             auto yazim = vt->arkaPlanYaz([sayfaVerisi = std::move(sayfaVerisi),
                                           urunler = std::move(urunler), son, sunucuSaati,
                                           sonrakiImlec, uyari, nesil, dizinErtelendi,
-                                          bozuk](Veritabani& v) {
+                                          bozuk](Veritabani& v) mutable {
+                // Sayfa ve çevrilmiş değerleri yığın havuzunda ayrıldı: yazımdan sonra orada
+                // yok edilir (kuyruk onların bellek alanının kilidini beklemez).
+                struct Birakici {
+                    std::shared_ptr<const SiraliJson>& sayfa;
+                    std::shared_ptr<const HazirUrunler>& urunler;
+                    ~Birakici() {
+                        yigindaBirak(std::move(sayfa));
+                        yigindaBirak(std::move(urunler));
+                    }
+                } birakici{sayfaVerisi, urunler};
                 // Önceki sayfa yazılamadıysa bu sayfa da yazılmaz (imleç o sayfanın önüne
                 // geçmez).
                 if (bozuk->load()) return;

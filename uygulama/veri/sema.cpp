@@ -579,8 +579,7 @@ void urunDiziniIzlemesiniBirak(Baglanti& db, const QString& sema) {
 
 bool urunDiziniGuncel(Baglanti& db, const QString& sema) {
     semaAdiDenetle(sema);
-    if (!urunDiziniTam(db, sema) || semadaVar(db, sema, QLatin1String(kYarimKurulum)))
-        return false;
+    if (!urunDiziniTam(db, sema) || semadaVar(db, sema, QLatin1String(kYarimKurulum))) return false;
     return !varMi(db, QStringLiteral("SELECT 1 FROM ") + sema +
                           QStringLiteral(".urun_trigram_bekleyen LIMIT 1"));
 }
@@ -680,21 +679,38 @@ bool UrunDiziniKurulumu::adim(Baglanti& db) {
                 // Yazılan sonuncusu: sonraki dilim onun ardından başlar.
                 sonSira_ += yazilan * siraAdimi_;
                 kalan_ -= yazilan;
-                const auto son = db.ilkSatir(
-                    QStringLiteral("SELECT u.ad_arama AS ad, u.id AS id FROM ") + on +
-                        QStringLiteral("urun_sira s CROSS JOIN ") + on +
-                        QStringLiteral("urun u ON u.id = s.id WHERE s.sira = ?"),
-                    {sonSira_});
+                const auto son =
+                    db.ilkSatir(QStringLiteral("SELECT u.ad_arama AS ad, u.id AS id FROM ") + on +
+                                    QStringLiteral("urun_sira s CROSS JOIN ") + on +
+                                    QStringLiteral("urun u ON u.id = s.id WHERE s.sira = ?"),
+                                {sonSira_});
                 imlec_.emplace(son->metin(u"ad").value_or(QString()), *son->tamsayi(u"id"));
                 return false;
             }
         }
+        asama_ = Asama::Supur;
+        return false;
+    }
+    if (asama_ == Asama::Supur) {
         // Yürüyüşün dışında kalan (kurulum sürerken eklenmiş) adlar bekleyenlere: sonda işlenir.
-        db.calistir(QStringLiteral("INSERT OR IGNORE INTO ") + on +
-                    QStringLiteral("urun_trigram_bekleyen(id) SELECT u.id FROM ") + on +
-                    QStringLiteral("urun u WHERE u.ad_arama IS NOT NULL AND NOT EXISTS (SELECT 1 "
-                                   "FROM ") +
-                    on + QStringLiteral("urun_sira s WHERE s.id = u.id)"));
+        // Ürünler kimlik sırasıyla dilim dilim taranır.
+        const QString dilim = QStringLiteral("(SELECT id, ad_arama FROM ") + on +
+                              QStringLiteral("urun") +
+                              (supurImleci_ ? QStringLiteral(" WHERE id > ?1") : QString()) +
+                              QStringLiteral(" ORDER BY id LIMIT ?2)");
+        const Degerler p{supurImleci_ ? Deger(*supurImleci_) : Deger(), kSupurmeDilimi};
+        const auto son = db.ilkSatir(QStringLiteral("SELECT max(id) AS id FROM ") + dilim, p);
+        const auto sonId = son ? son->tamsayi(u"id") : std::nullopt;
+        if (sonId) {
+            db.calistir(QStringLiteral("INSERT OR IGNORE INTO ") + on +
+                            QStringLiteral("urun_trigram_bekleyen(id) SELECT u.id FROM ") + dilim +
+                            QStringLiteral(" u WHERE u.ad_arama IS NOT NULL AND NOT EXISTS "
+                                           "(SELECT 1 FROM ") +
+                            on + QStringLiteral("urun_sira s WHERE s.id = u.id)"),
+                        p);
+            supurImleci_ = *sonId;
+            return false;
+        }
         asama_ = Asama::Birlestir;
         return false;
     }

@@ -64,17 +64,19 @@ void urunDiziniIzlemesiniBirak(Baglanti& db, const QString& sema);
 // sonraki `urunDiziniTazele` tek seferde baştan kurar; ondan sonra kalan adımlar bir şey yapmaz.
 class UrunDiziniKurulumu {
   public:
-    static constexpr std::int64_t kDilim = 5000;
+    static constexpr std::int64_t kDilim = 1000;
     // `dilim`: bir adımda indekse giren en çok ad sayısı.
     explicit UrunDiziniKurulumu(QString sema, std::int64_t dilim = kDilim);
     // Sıradaki adımı çalıştırır; kurulum bittiyse true.
     bool adim(Baglanti& db);
 
   private:
-    // Birleştirmenin bir adımda yazdığı sayfa sayısı.
-    static constexpr std::int64_t kBirlesmeSayfasi = 400;
-    static constexpr int kEnCokBirlesme = 1000;
-    enum class Asama { Basla, Doldur, Birlestir, Bitir };
+    // Birleştirmenin bir adımda yazdığı sayfa sayısı ve süpürmenin bir adımda baktığı ürün
+    // sayısı: her adım yazma kuyruğunda kısa bir iştir (arkasındaki satış uzun beklemez).
+    static constexpr std::int64_t kBirlesmeSayfasi = 100;
+    static constexpr std::int64_t kSupurmeDilimi = 50000;
+    static constexpr int kEnCokBirlesme = 4000;
+    enum class Asama { Basla, Doldur, Supur, Birlestir, Bitir };
     QString sema_;
     std::int64_t dilim_;
     Asama asama_ = Asama::Basla;
@@ -86,6 +88,8 @@ class UrunDiziniKurulumu {
     std::int64_t sonSira_ = 0;
     std::optional<std::pair<QString, std::int64_t>> imlec_;
     int birlesme_ = 0;
+    // Süpürmenin vardığı ürün kimliği.
+    std::optional<std::int64_t> supurImleci_;
     // Kurulum boyunca bekler bırakılan ürün ve o anki `ad_arama`sı.
     std::optional<std::pair<Deger, Deger>> bekleyenKalan_;
 };

@@ -956,8 +956,14 @@ void BM_EsanliIlkIndirme(benchmark::State& durum) {
         okutucu->surekli(std::chrono::milliseconds(100));
         yoklama->baslat();
         satisci->baslat();
-        const auto hata =
-            gorevBekleSinirli(hesap->kurulum->firmaVerisiniIndir(), std::chrono::minutes(30));
+        // Süresi dolan indirme satırı atlatır (bekleme sınırı istisnayla biter).
+        std::optional<QString> hata;
+        try {
+            hata =
+                gorevBekleSinirli(hesap->kurulum->firmaVerisiniIndir(), std::chrono::minutes(30));
+        } catch (const std::runtime_error& h) {
+            hata = QString::fromUtf8(h.what());
+        }
         const double buIndirme = double(sure.elapsed());
         indirme = std::max(indirme, buIndirme);
         araDurum.stop();

@@ -121,9 +121,8 @@ TEST(Tamamlayici, IsParcacigindaCalisirSonucOlayDongusuneDoner) {
 }
 
 #ifdef __linux__
-// Kullanıcının beklediği iş nice 10'da, yığın işi yalnız boştaki çekirdekte, GUI'nin beklediği
-// yazım olağan öncelikte çalışır; iş parçacıkları havuzlar arasında paylaşılmaz (boşta çalışan
-// iş parçacığı yetkisiz geri dönemez). Yığının hatası da bekleyene döner.
+// Kullanıcının beklediği iş ve yığın hazırlığı nice 10'da, yazma kuyruğu olağan öncelikte çalışır;
+// iş parçacıkları havuzlar arasında paylaşılmaz. Yığının hatası da bekleyene döner.
 TEST(Tamamlayici, HerHavuzKendiOnceligindeCalisir) {
     struct Oncelik {
         int politika = -1;
@@ -144,14 +143,17 @@ TEST(Tamamlayici, HerHavuzKendiOnceligindeCalisir) {
     ASSERT_TRUE(yazim->bekle());
     EXPECT_EQ(arka->deger->politika, SCHED_OTHER);
     EXPECT_GE(arka->deger->nice, 10);
-    EXPECT_TRUE(yigin->deger->politika == SCHED_IDLE || yigin->deger->nice == 19)
-        << yigin->deger->politika << " " << yigin->deger->nice;
+    // Yığın da arka plan önceliğinde, boşta çalışma sınıfında değil: çekirdekler doluyken durup
+    // tuttuğu iç kilitlerle GUI'yi ve yazma kuyruğunu bekletmesin.
+    EXPECT_EQ(yigin->deger->politika, SCHED_OTHER);
+    EXPECT_GE(yigin->deger->nice, 10);
+    EXPECT_EQ(yiginHavuzu().maxThreadCount(), 1);
     EXPECT_EQ(yazim->deger->politika, SCHED_OTHER);
     EXPECT_EQ(yazim->deger->nice, surecNice);
     EXPECT_NE(arka->deger->is, yigin->deger->is);
 
-    auto hatali = baslat(
-        yigindaCalistir([]() -> int { throw DurumHatasi(QStringLiteral("yığında hata")); }));
+    auto hatali =
+        baslat(yigindaCalistir([]() -> int { throw DurumHatasi(QStringLiteral("yığında hata")); }));
     ASSERT_TRUE(hatali->bekle());
     EXPECT_EQ(hatali->hataTuru<DurumHatasi>()->mesaj(), QStringLiteral("yığında hata"));
 }
