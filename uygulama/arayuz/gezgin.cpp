@@ -16,6 +16,7 @@
 #include "arayuz/erisim.h"
 #include "arayuz/odak.h"
 #include "arayuz/simgeler.h"
+#include "arayuz/tekerlek_kurali.h"
 #include "arayuz/tema.h"
 
 namespace lorbek {
@@ -246,8 +247,10 @@ void Rota::kapat(const QVariant& sonuc) {
 // --- Gezgin ---------------------------------------------------------------------------
 
 Gezgin::Gezgin(QWidget* ust) : QWidget(ust) {
-    // Bütün ekranların, diyalogların ve sayfaların ortak kuralı: odaktaki denetim görünür kalır.
+    // Bütün ekranların, diyalogların ve sayfaların ortak kuralları: odaktaki denetim görünür
+    // kalır; odakta olmayan değer denetimi tekerlekle değişmez, sayfa kayar.
     odakGorunurKalsin();
+    tekerlekKuraliniKur();
 }
 
 Gezgin::~Gezgin() {

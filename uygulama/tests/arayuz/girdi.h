@@ -1,6 +1,7 @@
 #pragma once
 // Widget testleri için kullanıcı girdisi: tuşlar, tıklamalar, yapıştırma, olay döngüsü.
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -70,6 +71,17 @@ inline void tekerlek(QWidget* w, QPoint aci) {
     QWheelEvent e(p, w->mapToGlobal(p), QPoint(), aci, Qt::NoButton, Qt::NoModifier,
                   Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(w, &e);
+}
+
+// Kullanıcının tekerleği: farenin tekerleği gibi kendiliğinden olay, Qt'nin yolundan (tekerlekle
+// odak alan denetime önce odak verilir; kabul edilmeyen olay atalara yayılır). `adim` 120'nin
+// katı: eksi aşağı.
+inline void elTekerlegi(QWidget* w, int adim = -120) {
+    const QPointF p(w->rect().center());
+    QWheelEvent e(p, w->mapToGlobal(p), QPoint(), QPoint(0, adim), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(w, &e);
 }
 
 // Pencereyi gösterir ve etkin yapar (odak olayları için).

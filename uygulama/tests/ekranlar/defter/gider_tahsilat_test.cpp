@@ -15,6 +15,7 @@
 #include "../../ag/ag_destek.h"
 #include "../../arayuz/girdi.h"
 #include "../cari/cari_destegi.h"
+#include "../tekerlek_destegi.h"
 #include "arayuz/gezgin.h"
 #include "ekranlar/defter/gider_ekrani.h"
 #include "ekranlar/defter/tahsilat_ekrani.h"
@@ -664,5 +665,27 @@ TEST(DikkatsizEl, DefterFormlarindaDevTutarKuyrugaGirmez) {
         kaydeTikla(f.ekran, "gider-kaydet");
         EXPECT_EQ(satir(f.ekran, "gider-basari"), QStringLiteral("Gider kaydedildi. On iki lira."));
         EXPECT_EQ(f.o.yazilanZarflar(QStringLiteral("expense.create")).size(), 1);
+    }
+}
+
+// Formu kaydıran tekerlek, odağı tutar alanındayken imleci açılır kutunun üstünden geçirse de
+// seçimi (kategori, hesap) değiştirmez: sayfa kayar.
+TEST(DikkatsizEl, DefterFormlarindaTekerlekSecimiDegistirmez) {
+    {
+        GiderOrtami f;
+        f.o.gezgin()->resize(700, 320);
+        kutuSec(f.ekran->kategoriKutusu(), QStringLiteral("Kira"));
+        f.tutar(QStringLiteral("2.100"));
+        for (auto kutu : {&GiderEkrani::kategoriKutusu, &GiderEkrani::hesapKutusu}) {
+            tekerlekSecimiDegistirmez([&] { return (f.ekran->*kutu)(); },
+                                      f.ekran->tutarAlani()->alan());
+        }
+    }
+    {
+        GiderTahsilatOrtami f;
+        f.o.gezgin()->resize(700, 320);
+        f.tutar(QStringLiteral("2.100"));
+        tekerlekSecimiDegistirmez([&] { return f.ekran->hesapKutusu(); },
+                                  f.ekran->tutarAlani()->alan());
     }
 }
