@@ -233,8 +233,8 @@ HizliCariFormu::HizliCariFormu(std::shared_ptr<const HizliCariTaslagi> taslak, Q
         hata_->setObjectName(QStringLiteral("cari-red"));
         govde_->insertWidget(0, hata_);
     }
-    connect(durum_->akis(), &FormAkisi::alanaGit, this,
-            korumali("hızlı cari alanı", [this](const QString& a) { alanaGit(a); }));
+    durum_->akis()->alanBagla(HizliCariFormuDurumu::kAlanAd, ad_, adAlani_);
+    durum_->akis()->alanBagla(HizliCariFormuDurumu::kAlanVkn, vkn_, vknAlani_);
 
     // Enter sonraki alana geçer; VKN alanında kaydeder.
     connect(ad_, &QLineEdit::returnPressed, this,
@@ -314,11 +314,6 @@ void HizliCariFormu::guncelle() {
         kaydetEtkin_ = !durum_->kaydediliyor();
         kaydet_->setBasinca(kaydetEtkin_ ? kaydetIsi() : std::function<void()>());
     }
-}
-
-void HizliCariFormu::alanaGit(const QString& alan) {
-    if (alan == HizliCariFormuDurumu::kAlanAd) lorbek::alanaGit(ad_, adAlani_);
-    if (alan == HizliCariFormuDurumu::kAlanVkn) lorbek::alanaGit(vkn_, vknAlani_);
 }
 
 std::function<void()> HizliCariFormu::kaydetIsi() {

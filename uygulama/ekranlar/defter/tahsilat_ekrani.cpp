@@ -445,8 +445,12 @@ TahsilatEkrani::TahsilatEkrani(QWidget* ust, TahsilatEkraniAyari ayar)
     tutarRakami_ = cubuk_->rakamEkle(QStringLiteral("tahsilat-tutar-rakami"));
     kok->addWidget(cubuk_);
 
-    connect(durum_->akis(), &FormAkisi::alanaGit, this,
-            korumali("tahsilat alanı", [this](const QString& a) { alanaGit(a); }));
+    FormAkisi* akis = durum_->akis();
+    akis->alanBagla(TahsilatEkraniDurumu::kAlanTutar, tutar_->alan(), tutar_);
+    akis->alanBagla(
+        TahsilatEkraniDurumu::kAlanCari, [this] { return static_cast<QWidget*>(cari_); },
+        [this] { return cariKutusu_; });
+    akis->alanBagla(TahsilatEkraniDurumu::kAlanHesap, hesap_, hesapAlani_);
     connect(tutar_->alan(), &QLineEdit::textChanged, this,
             korumali("tahsilat tutarı", [this](const QString& m) { durum_->setTutarMetni(m); }));
     connect(aciklama_, &QLineEdit::textChanged, this,
@@ -540,16 +544,6 @@ void TahsilatEkrani::guncelle() {
     kaydet_->setBasinca(d.kaydediliyor() ? std::function<void()>() : [this] { kaydetBaslat(); });
     seridiKur(hesaplar);
     sekmeSirasiniKur();
-}
-
-void TahsilatEkrani::alanaGit(const QString& alan) {
-    if (alan == TahsilatEkraniDurumu::kAlanTutar) {
-        lorbek::alanaGit(tutar_->alan(), tutar_);
-    } else if (alan == TahsilatEkraniDurumu::kAlanCari) {
-        lorbek::alanaGit(cari_, cariKutusu_);
-    } else if (alan == TahsilatEkraniDurumu::kAlanHesap) {
-        lorbek::alanaGit(hesap_, hesapAlani_);
-    }
 }
 
 void TahsilatEkrani::sekmeSirasiniKur() {
