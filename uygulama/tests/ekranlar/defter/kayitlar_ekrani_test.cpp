@@ -185,7 +185,17 @@ TEST(IptalDiyalogu, BosGerekceKalirVazgecSonucsuzDoluGerekceDoner) {
     auto ilk = baslat(IptalDiyalogu::ac(sayfa, k));
     auto* alan = g.findChild<QLineEdit*>(QStringLiteral("iptal-gerekce"));
     ASSERT_TRUE(alan);
-    EXPECT_EQ(alan->maxLength(), 500);
+    // Gerekçe kesilmez: sınırı sayaç söyler, uzun gerekçe iletiyle kalır.
+    auto* sayac = g.findChild<QLabel*>(QStringLiteral("iptal-gerekce-sayaci"));
+    ASSERT_TRUE(sayac);
+    alan->setText(QString(501, u'a'));
+    EXPECT_EQ(alan->text().size(), 501);
+    EXPECT_EQ(sayac->text(), QStringLiteral("501/500"));
+    g.findChild<EtiketliDugme*>(QStringLiteral("iptal-onay"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ilk->bitti);
+    EXPECT_EQ(g.findChild<CanliEtiket*>(QStringLiteral("iptal-gerekce-hata"))->text(),
+              QStringLiteral("İptal gerekçesi en çok 500 karakter olabilir."));
     bool satir = false;
     for (QLabel* l : g.findChildren<QLabel*>())
         satir |= l->text() == QStringLiteral("Satış, 1.250,50\u00a0₺");
