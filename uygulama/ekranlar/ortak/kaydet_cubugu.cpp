@@ -53,28 +53,35 @@ KaydetCubugu::KaydetCubugu(const QString& onEk, KaydetDugmesi* dugme, QWidget* u
     basari_ = new CanliEtiket;
     basari_->setObjectName(onEk + QStringLiteral("-basari"));
     l->addWidget(basari_);
-    dugmeKutusu_ = dugme;
+    // Düğme satırı: kaydet düğmesi ve varsa ikincil düğme.
+    dugmeKutusu_ = new QWidget;
+    dugmeKutusu_->setObjectName(onEk + QStringLiteral("-dugmeler"));
+    auto* dl = new QHBoxLayout(dugmeKutusu_);
+    dl->setContentsMargins(0, 0, 0, 0);
+    dugmeSatiri_ = dl;
     // Asıl eylem: galerinin denetimi kaydırmadan görünmesini ister.
     dugme->dugme()->setProperty("birincilEylem", true);
-    l->addWidget(dugme);
+    dl->addWidget(dugme, 1);
+    l->addWidget(dugmeKutusu_);
     auto* ic = new QWidget;
     auto* il = new QHBoxLayout(ic);
     il->addStretch(1);
     il->addWidget(sutun, 1000);
     il->addStretch(1);
     dis->addWidget(ic);
-    temayiIzle(this, [this, l, il, rl](const Tema& t) {
+    temayiIzle(this, [this, l, il, rl, dl](const Tema& t) {
         const int m = t.olcu(16);
         il->setContentsMargins(m, t.olcu(8), m, t.olcu(8));
         l->setSpacing(t.olcu(6));
+        dl->setSpacing(t.olcu(8));
         rl->setSpacing(t.olcu(4));
         for (QLabel* r : rakamlar_->findChildren<QLabel*>())
             r->setContentsMargins(0, 0, t.olcu(20), 0);
     });
 }
 
-QLabel* KaydetCubugu::rakamEkle(const QString& anahtar) {
-    auto* r = new QLabel;
+QLabel* KaydetCubugu::rakamEkle(const QString& anahtar, bool canli) {
+    QLabel* r = canli ? new CanliEtiket : new QLabel;
     r->setObjectName(anahtar);
     r->setTextFormat(Qt::PlainText);
     r->setWordWrap(true);
@@ -87,7 +94,11 @@ QLabel* KaydetCubugu::rakamEkle(const QString& anahtar) {
 }
 
 void KaydetCubugu::rakamGoster(QLabel* rakam, const QString& metin, const QString& okunus) {
-    rakam->setText(metin);
+    if (auto* canli = qobject_cast<CanliEtiket*>(rakam)) {
+        canli->goster(metin);
+    } else {
+        rakam->setText(metin);
+    }
     rakam->setAccessibleName(okunus.isEmpty() ? metin : okunus);
     rakam->setVisible(!metin.isEmpty());
     QWidget* kutu = rakam->parentWidget();
@@ -120,6 +131,11 @@ void KaydetCubugu::satirlar(const std::optional<QString>& red,
                             const std::optional<QString>& basari) {
     red_->goster(red.value_or(QString()), true);
     basari_->goster(red ? QString() : basari.value_or(QString()));
+}
+
+void KaydetCubugu::ikincilEkle(QWidget* dugme) {
+    // Kaydet düğmesinin altındaki engel metni düğmeyi uzatır: ikincil düğme üstte hizalı.
+    static_cast<QHBoxLayout*>(dugmeSatiri_)->addWidget(dugme, 0, Qt::AlignTop);
 }
 
 void KaydetCubugu::setDugmeGorunur(bool gorunur) {

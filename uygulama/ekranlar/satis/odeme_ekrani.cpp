@@ -25,6 +25,8 @@
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
+#include "ekranlar/ortak/karakter_sayaci.h"
+#include "ekranlar/ortak/kaydet_cubugu.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "ekranlar/ortak/kaydirma_alani.h"
 #include "ekranlar/ortak/korumali_yazma.h"
@@ -58,6 +60,9 @@ const QString OdemeEkraniDurumu::kGecersizTutar =
 const QString OdemeEkraniDurumu::kOdemelerCokBuyuk = QStringLiteral("Ödemeler toplamı çok büyük.");
 
 namespace {
+
+// Kâğıt irsaliye numarasının yazma hizmetindeki sınırı.
+constexpr int kEnCokIrsaliye = 40;
 
 constexpr OdemeYontemi kYontemler[] = {OdemeYontemi::cash, OdemeYontemi::card,
                                        OdemeYontemi::transfer, OdemeYontemi::credit};
@@ -644,20 +649,6 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
     formDuzeni_->setContentsMargins(0, 16, 0, 16);
     formDuzeni_->setSpacing(12);
 
-    // Kasiyerin yüksek sesle okuduğu rakamlar (toplam, kalan, para üstü) büyük yazıyla
-    // "Satışı tamamla"nın yanında, kaydırılmayan çubukta: form ne kadar uzun olursa olsun F9'a
-    // basılırken görünürler. Başlık değil, tutar (ekran okuyucu tutar olarak okur).
-    auto rakam = [](QLabel* l, const QString& anahtar) {
-        l->setObjectName(anahtar);
-        l->setProperty("baslik", 1);
-        l->setProperty("tutarGorunur", true);
-        return l;
-    };
-    toplam_ = rakam(odemeEtiketi(), QStringLiteral("odeme-toplam"));
-    kalan_ = rakam(odemeEtiketi(), QStringLiteral("odeme-kalan"));
-    paraUstu_ = new CanliEtiket;
-    rakam(paraUstu_, QStringLiteral("para-ustu"));
-
     auto* turBasligi = odemeEtiketi(QStringLiteral("Satış türü"));
     baslikYap(turBasligi, 3);
     formDuzeni_->addWidget(turBasligi);
@@ -707,19 +698,16 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
     irsaliye_ = new QLineEdit;
     irsaliye_->setObjectName(QStringLiteral("irsaliye"));
     irsaliye_->setAccessibleName(irsaliyeEtiketi);
-    irsaliye_->setMaxLength(100);
     irsaliyeBasligi->setBuddy(irsaliye_);
     temayiIzle(irsaliye_, [this](const Tema& t) { irsaliye_->setMinimumHeight(t.olcu(48)); });
     connect(irsaliye_, &QLineEdit::textEdited, this, korumali("irsaliye", [self](const QString& m) {
                 if (self) self->durum_->setIrsaliye(m);
             }));
     formDuzeni_->addWidget(irsaliye_);
-
-    // Tamamlamanın reddi düğmenin yanında, kaydırılmayan çubukta: F9'a basan kasiyer nedenini
-    // formun sonuna inmeden okur.
-    red_ = new CanliEtiket;
-    red_->setObjectName(QStringLiteral("odeme-red"));
-    red_->setAlignment(Qt::AlignHCenter);
+    // Numara kesilmez: sınırı (yazma hizmetininki) sayaç söyler.
+    auto* irsaliyeSayaci = new KarakterSayaci(irsaliye_, kEnCokIrsaliye);
+    irsaliyeSayaci->setObjectName(QStringLiteral("irsaliye-sayaci"));
+    formDuzeni_->addWidget(irsaliyeSayaci);
 
     kaydet_ = new KaydetDugmesi({QStringLiteral("Satışı tamamla"), [self] {
                                      if (self)
@@ -738,45 +726,14 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
     govdeKabi->setAutoFillBackground(false);
     kok->addWidget(kaydirma_, 1);
 
-    // Kaydırılmayan çubuk: rakamlar ve "Satışı tamamla" formun boyu ne olursa olsun görünür.
-    // Rakamlar yan yana, sığmayınca alt alta; düğme altlarında (taslakla yalnız rakamlar).
-    ozetCubugu_ = new QWidget;
-    ozetCubugu_->setObjectName(QStringLiteral("odeme-ozet-cubugu"));
-    auto* ol = new QVBoxLayout(ozetCubugu_);
-    ol->setContentsMargins(0, 0, 0, 0);
-    ol->setSpacing(0);
-    auto* cizgi = new QFrame;
-    cizgi->setFrameShape(QFrame::HLine);
-    cizgi->setFrameShadow(QFrame::Plain);
-    ol->addWidget(cizgi);
-    auto* ozetKutusu = new QWidget;
-    auto* ok = new QVBoxLayout(ozetKutusu);
-    auto* rakamlar = new QWidget;
-    rakamlar->setObjectName(QStringLiteral("odeme-rakamlari"));
-    auto* rl = new SaranDuzen(0, SaranDuzen::Hiza::orta, rakamlar);
-    rl->setContentsMargins(0, 0, 0, 0);
-    for (QLabel* l : {toplam_, kalan_, static_cast<QLabel*>(paraUstu_)}) rl->addWidget(l);
-    // Yan yana rakamların arası geniş, alt alta satırlarınki dar (çubuk alçak kalsın).
-    temayiIzle(rakamlar, [this, rl](const Tema& t) {
-        rl->setSpacing(t.olcu(4));
-        for (QLabel* l : {toplam_, kalan_, static_cast<QLabel*>(paraUstu_)})
-            l->setContentsMargins(t.olcu(10), 0, t.olcu(10), 0);
-    });
-    ok->addWidget(rakamlar);
-    ok->addWidget(red_);
-    kaydetCubugu_ = new QWidget;
-    kaydetCubugu_->setObjectName(QStringLiteral("odeme-kaydet-cubugu"));
-    auto* kk = new QVBoxLayout(kaydetCubugu_);
-    kk->setContentsMargins(0, 0, 0, 0);
-    kk->addWidget(new FormGovdesi(kaydet_));
-    ok->addWidget(kaydetCubugu_);
-    temayiIzle(ozetKutusu, [ok](const Tema& t) {
-        const int m = t.olcu(16);
-        ok->setContentsMargins(m, t.olcu(8), m, t.olcu(8));
-        ok->setSpacing(t.olcu(8));
-    });
-    ol->addWidget(ozetKutusu);
-    kok->addWidget(ozetCubugu_);
+    // Formların kaydırılmayan çubuğu: kasiyerin yüksek sesle okuduğu rakamlar (toplam, kalan,
+    // para üstü), tamamlamanın reddi ve "Satışı tamamla" formun boyu ne olursa olsun görünür;
+    // taslakla düğme gizlenir, rakamlar kalır.
+    cubuk_ = new KaydetCubugu(QStringLiteral("odeme"), kaydet_);
+    toplam_ = cubuk_->rakamEkle(QStringLiteral("odeme-toplam"));
+    kalan_ = cubuk_->rakamEkle(QStringLiteral("odeme-kalan"));
+    paraUstu_ = cubuk_->rakamEkle(QStringLiteral("para-ustu"), true);
+    kok->addWidget(cubuk_);
 
     auto* yenileyici = new Yenileyici(this, [this] { yenile(); });
     // Durumun kendi degisti()'si (düzenlemeyi işaretler) sinyali gizler: taban üzerinden izlenir.
@@ -857,7 +814,7 @@ void OdemeEkrani::yenile() {
                 ileti = h.mesaj();
             } catch (...) {
             }
-            red_->goster(ileti, true);
+            cubuk_->satirlar(ileti, std::nullopt);
             duyur(this, ileti);
         });
     }
@@ -871,8 +828,8 @@ void OdemeEkrani::kur() {
     if (!durum_->hazirlandi()) return;
     const auto ozet = durum_->ozet();
     const Dec toplam = ozet ? Dec(ozet->sepet.total) : Dec();
-    toplam_->setText(QStringLiteral("Toplam: ") + tlGoster(toplam));
-    toplam_->setAccessibleName(QStringLiteral("Toplam ") + tutarOkunusVeyaGosterim(toplam));
+    KaydetCubugu::rakamGoster(toplam_, QStringLiteral("Toplam: ") + tlGoster(toplam),
+                              QStringLiteral("Toplam ") + tutarOkunusVeyaGosterim(toplam));
 
     // Satış türleri: sunulanlar değişince yeniden kurulur.
     const auto turler = durum_->turler();
@@ -908,16 +865,19 @@ void OdemeEkrani::kur() {
 
     const bool cok = durum_->parcalar().size() > 1;
     const auto kalan = durum_->kalan();
-    kalan_->setVisible(ozet && cok && kalan);
-    if (kalan) {
-        kalan_->setText(QStringLiteral("Kalan: ") + tlGoster(*kalan));
-        kalan_->setAccessibleName(QStringLiteral("Kalan ") + tutarOkunusVeyaGosterim(*kalan));
+    if (ozet && cok && kalan) {
+        KaydetCubugu::rakamGoster(kalan_, QStringLiteral("Kalan: ") + tlGoster(*kalan),
+                                  QStringLiteral("Kalan ") + tutarOkunusVeyaGosterim(*kalan));
+    } else {
+        KaydetCubugu::rakamGoster(kalan_, {});
     }
     const auto ustu = durum_->paraUstu();
-    paraUstu_->goster(ustu ? QStringLiteral("Para üstü: ") + tlGoster(Dec(*ustu)) : QString());
     if (ustu) {
-        paraUstu_->setAccessibleName(QStringLiteral("Para üstü ") +
-                                     tutarOkunusVeyaGosterim(Dec(*ustu)));
+        KaydetCubugu::rakamGoster(
+            paraUstu_, QStringLiteral("Para üstü: ") + tlGoster(Dec(*ustu)),
+            QStringLiteral("Para üstü ") + tutarOkunusVeyaGosterim(Dec(*ustu)));
+    } else {
+        KaydetCubugu::rakamGoster(paraUstu_, {});
     }
 
     // Cari seçici ilk gösterimden sonra kurulur: taslağın carisi sepete o sırada girer.
@@ -955,7 +915,8 @@ void OdemeEkrani::kur() {
             }
         }
     }
-    red_->goster(iletili ? QString() : red, true);
+    cubuk_->satirlar(iletili || red.isEmpty() ? std::nullopt : std::optional<QString>(red),
+                     std::nullopt);
     if (iletili && durum_->retNesli() != gosterilenRetNesli_) {
         kaydirma_->ensureWidgetVisible(iletili);
         iletili->alan()->setFocus(Qt::OtherFocusReason);
@@ -974,8 +935,7 @@ void OdemeEkrani::kur() {
     };
     OnaySeridi* serit = durum_->taslakYardimcisi()->seridiGuncelle(
         std::move(a), [this](OnaySeridi* s) { formDuzeni_->insertWidget(0, s); });
-    kaydet_->setVisible(!serit);
-    kaydetCubugu_->setVisible(!serit);
+    cubuk_->setDugmeGorunur(!serit);
     kaydet_->setBasinca(durum_->kaydediliyor() ? std::function<void()>{} : [d] {
         if (d) korumaliBaslat("satışı tamamla", d->tamamla());
     });
@@ -1161,7 +1121,7 @@ void OdemeEkrani::sonucuGoster() {
     }
     ustCubuk_->hide();
     kaydirma_->hide();
-    ozetCubugu_->hide();
+    cubuk_->hide();
     layout()->addWidget(gorunum);
     gorunum->show();
     if (odak) sonraOdakla(odak);

@@ -36,6 +36,7 @@ namespace lorbek {
 class AsistanKanali;
 class CanliEtiket;
 class CariSecici;
+class KaydetCubugu;
 class KaydetDugmesi;
 class KesintiKurulumu;
 class OnayBaglantisi;
@@ -219,16 +220,14 @@ class OdemeEkrani : public QWidget {
     QWidget* parcaKutusu_;
     QVBoxLayout* parcaDuzeni_;
     QLabel* kalan_;
-    CanliEtiket* paraUstu_;
+    QLabel* paraUstu_;  // canlı bölge
     QWidget* cariYeri_;
     CariSecici* cariSecici_ = nullptr;
     CanliEtiket* fiyatBilgisi_;
     QLineEdit* irsaliye_;
-    CanliEtiket* red_;
     std::uint64_t gosterilenRetNesli_ = 0;
     KaydetDugmesi* kaydet_;
-    QWidget* ozetCubugu_;  // kaymayan: rakamlar ve kaydet çubuğu
-    QWidget* kaydetCubugu_;
+    KaydetCubugu* cubuk_;  // kaymayan: rakamlar, ret ve kaydet düğmesi
     QPointer<SatisSonucu> sonucGorunumu_;
     QPointer<QWidget> sonucYedegi_;
     // Parça kartlarının kurulduğu yapı: parça sayısı, yöntemleri ve varsayılan hesapları.
