@@ -236,11 +236,11 @@ HizliCariFormu::HizliCariFormu(std::shared_ptr<const HizliCariTaslagi> taslak, Q
     durum_->akis()->alanBagla(HizliCariFormuDurumu::kAlanAd, ad_, adAlani_);
     durum_->akis()->alanBagla(HizliCariFormuDurumu::kAlanVkn, vkn_, vknAlani_);
 
-    // Enter sonraki alana geçer; VKN alanında kaydeder.
+    // Enter sonraki alana yazısını seçmeden geçer; VKN alanında kaydeder.
     connect(ad_, &QLineEdit::returnPressed, this,
-            korumali("hızlı cari", [this] { telefon_->setFocus(Qt::TabFocusReason); }));
+            korumali("hızlı cari", [this] { enterIleGec(telefon_); }));
     connect(telefon_, &QLineEdit::returnPressed, this,
-            korumali("hızlı cari", [this] { vkn_->setFocus(Qt::TabFocusReason); }));
+            korumali("hızlı cari", [this] { enterIleGec(vkn_); }));
     connect(vkn_, &QLineEdit::returnPressed, this,
             korumali("hızlı cari", [this] { korumaliBaslat("hızlı cari", durum_->kaydet()); }));
     connect(ad_, &QLineEdit::textChanged, this, korumali("hızlı cari", [this](const QString& m) {

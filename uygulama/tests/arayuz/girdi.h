@@ -43,6 +43,16 @@ inline void yaz(QWidget* w, const QString& metin) {
         tus(w, c.unicode() < 128 ? c.toUpper().unicode() : 0, Qt::NoModifier, QString(c));
 }
 
+// Her tuş o an odaktaki widget'a (yoksa verilene), arada olay işlenmeden: barkod okuyucu ya da
+// hızlı yazan kullanıcı gibi.
+inline void odagaYaz(QWidget* yedek, const QString& metin) {
+    for (QChar c : metin) {
+        QWidget* w = yedek->window()->focusWidget();
+        tus(w ? w : yedek, c.unicode() < 128 ? c.toUpper().unicode() : 0, Qt::NoModifier,
+            QString(c));
+    }
+}
+
 inline void yapistir(QLineEdit* e, const QString& metin) {
     QGuiApplication::clipboard()->setText(metin);
     tus(e, Qt::Key_V, Qt::ControlModifier);
