@@ -179,6 +179,9 @@ class Katman : public OdakKutusu {
         if (!kart_->geometry().contains(e->position().toPoint()) && ayar_.kapatilabilir && rota_)
             rota_->kapat();
     }
+    // Katmanı açan düğmeye çift tıklanınca ikinci basış perdeye düşer: katmanı kapatmaz (Qt'nin
+    // varsayılanı onu basış sayardı; diyalog açılır açılmaz kapanıyordu).
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
     void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
             e->accept();

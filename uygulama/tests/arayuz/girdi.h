@@ -69,6 +69,20 @@ inline void tikla(QWidget* w, std::optional<QPointF> yer = std::nullopt) {
     fare(w, QEvent::MouseButtonRelease, p, Qt::NoButton);
 }
 
+// Çift tık, fare gibi: ilk tık widget'a; ikinci basış (çift tık olayı) o an aynı yerde en üstte
+// duran widget'a (ilk tıkın açtığı katman, perdesi).
+inline void ciftTikla(QWidget* w) {
+    QWidget* pencere = w->window();
+    const QPoint yer = w->mapTo(pencere, w->rect().center());
+    tikla(w);
+    QCoreApplication::processEvents();
+    QWidget* ust = pencere->childAt(yer);
+    if (!ust) ust = pencere;
+    const QPointF p = ust->mapFrom(pencere, yer);
+    fare(ust, QEvent::MouseButtonDblClick, p, Qt::LeftButton);
+    fare(ust, QEvent::MouseButtonRelease, p, Qt::NoButton);
+}
+
 inline void surukle(QWidget* w, QPointF bas, QPointF son, int adim = 4) {
     fare(w, QEvent::MouseButtonPress, bas, Qt::LeftButton);
     for (int i = 1; i <= adim; ++i)
