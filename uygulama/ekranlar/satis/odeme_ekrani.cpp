@@ -619,6 +619,9 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
     setProperty("sayfa", true);
     setFocusPolicy(Qt::ClickFocus);
     durum_ = new OdemeEkraniDurumu(this, sepet, std::move(taslak), std::move(seritAyari));
+    // Satış tamamlanırken ve sonucu gösterilirken okutulan tuşlar bu sayfanın penceresinde nerede
+    // odak olursa olsun toplanır (okuyucunun rakamları bir forma ya da düğmeye düşüp kaybolmaz).
+    QCoreApplication::instance()->installEventFilter(this);
 
     auto* kok = new QVBoxLayout(this);
     kok->setContentsMargins(0, 0, 0, 0);
@@ -714,6 +717,8 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
                                          korumaliBaslat("satışı tamamla", self->durum_->tamamla());
                                  }});
     kaydet_->setObjectName(QStringLiteral("satisi-tamamla"));
+    // Odaktaki "Satışı tamamla"da Enter de boşluk gibi basar (düğme diyalogda değil).
+    kaydet_->dugme()->setAutoDefault(true);
     formDuzeni_->addStretch(1);
 
     auto* govde = new FormGovdesi(form_);
@@ -769,6 +774,13 @@ void OdemeEkrani::keyPressEvent(QKeyEvent* e) {
         koru("Esc", [this] { kapat(); });
         return;
     }
+    // Saklanan satışın sonucunda odak "Yeni satış"tan kaymış olsa da (çift tıkın ikincisi
+    // sonucun boş yerine düşer) Enter yeni satışa geçer.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && durum_->sonuc()) {
+        e->accept();
+        koru("Enter", [this] { yeniSatis(); });
+        return;
+    }
     QWidget::keyPressEvent(e);
 }
 
@@ -780,6 +792,38 @@ void OdemeEkrani::resizeEvent(QResizeEvent* e) {
 void OdemeEkrani::kapat() {
     if (!durum_->kapatilabilir()) return;
     Gezgin::kapat(this, false);
+}
+
+bool OdemeEkrani::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress || (!durum_->kaydediliyor() && !durum_->sonuc()) ||
+        !isVisible())
+        return false;
+    // Sayfanın içindeki ya da (odak yoksa) pencerenin kendisine gelen tuş.
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || (w != this && !isAncestorOf(w) && w != window())) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    const bool metin =
+        !k->text().isEmpty() && k->text().at(0).isPrint() &&
+        !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    // Enter yalnız okutmanın sonuysa toplanır; tek başına "Yeni satış"ındır (düğme ya da sayfa).
+    if (!metin && !(enter && !okutma_.isEmpty())) return false;
+    okutma_.append({k->key(), k->text()});
+    koru("okutma", [this] { okutmayiAktar(); });
+    return true;
+}
+
+void OdemeEkrani::okutmayiAktar() {
+    // Satış saklanana dek tuşlar birikir; ret gelirse bırakılır (satış sürüyor).
+    if (okutma_.isEmpty() || !durum_->sonuc() || !isVisible()) return;
+    const QList<OkutmaTusu> tuslar = std::exchange(okutma_, {});
+    const OkutmaAktarici aktarici = okutmaAktarici_;
+    yeniSatis();
+    if (aktarici) aktarici(tuslar);
+}
+
+void OdemeEkrani::yeniSatis() {
+    Gezgin::kapat(this, true);
 }
 
 void OdemeEkrani::kaydetEtiketi() {
@@ -1124,7 +1168,11 @@ void OdemeEkrani::sonucuGoster() {
     cubuk_->hide();
     layout()->addWidget(gorunum);
     gorunum->show();
+    // Sonucun boş yerine tıklamak (tamamlayan çift tıkın ikincisi) odağı "Yeni satış"tan almaz.
+    setFocusPolicy(Qt::NoFocus);
     if (odak) sonraOdakla(odak);
+    // Sonuç beklenirken okutulan: otomatik yazdırma başladıktan sonra sonraki satışa gider.
+    okutmayiAktar();
 }
 
 QWidget* OdemeEkrani::sonucYedegi() {

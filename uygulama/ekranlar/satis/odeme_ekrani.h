@@ -188,9 +188,12 @@ class OdemeEkrani : public QWidget {
     OdemeEkraniDurumu* durum() const { return durum_; }
     SatisSonucu* sonucGorunumu() const { return sonucGorunumu_.data(); }
     KaydetDugmesi* kaydetDugmesi() const { return kaydet_; }
+    // Sonraki satışın okutmasını alan (satış ekranı verir); yoksa tuşlar sayfada kalır.
+    void setOkutmaAktarici(OkutmaAktarici aktarici) { okutmaAktarici_ = std::move(aktarici); }
 
   protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
@@ -203,6 +206,10 @@ class OdemeEkrani : public QWidget {
     void metinleriYaz();
     void kaydetEtiketi();
     void sonucuGoster();
+    // Satış saklandıysa ve okutma tuşları biriktiyse sayfa kapanır, tuşlar aktarılır.
+    void okutmayiAktar();
+    // "Yeni satış": sayfa true ile kapanır.
+    void yeniSatis();
     // Sonuç görünümü kurulamazsa: "Satış kaydedildi", geçici numara ve "Yeni satış".
     QWidget* sonucYedegi();
     void kapat();
@@ -234,6 +241,8 @@ class OdemeEkrani : public QWidget {
     QString parcaYapisi_;
     QString turYapisi_;
     bool ilkGosterim_ = false;
+    OkutmaAktarici okutmaAktarici_;
+    QList<OkutmaTusu> okutma_;
 };
 
 }  // namespace lorbek

@@ -63,6 +63,14 @@ inline void fare(QWidget* w, QEvent::Type tur, QPointF yer, Qt::MouseButtons tus
     QCoreApplication::sendEvent(w, &e);
 }
 
+// Kullanıcının faresi: kendiliğinden olay, Qt'nin yolundan (basış odağı denetimin odak
+// politikasına göre verir; kabul edilmeyen olay atalara yayılır).
+inline void elFaresi(QWidget* w, QEvent::Type tur, QPointF yer, Qt::MouseButtons tuslar) {
+    QMouseEvent e(tur, yer, w->mapToGlobal(yer), Qt::LeftButton, tuslar, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(w, &e);
+}
+
 inline void tikla(QWidget* w, std::optional<QPointF> yer = std::nullopt) {
     const QPointF p = yer.value_or(QPointF(w->rect().center()));
     fare(w, QEvent::MouseButtonPress, p, Qt::LeftButton);
