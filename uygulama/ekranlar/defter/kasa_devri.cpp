@@ -396,6 +396,12 @@ KasaDevriEkrani::KasaDevriEkrani(std::shared_ptr<OturumYoneticisi> oturum, Oturu
         false);
     vazgec_->setObjectName(QStringLiteral("devir-vazgec"));
     cubuk_->ikincilEkle(vazgec_);
+    // Devrederken denetlenen rakam: her hesabın sayılan nakdi düğmenin yanında.
+    for (const DevirHesabi& h : durum_->kasa().hesaplar) {
+        sayilanRakamlari_.insert(h.hesapId,
+                                 cubuk_->rakamEkle(QStringLiteral("devir-sayilan-rakami-") +
+                                                   QString::number(h.hesapId)));
+    }
     kok->addWidget(cubuk_);
 
     connect(durum_, &Gozlenebilir::degisti, this, korumali("kasa devri", [this] { guncelle(); }));
@@ -436,6 +442,12 @@ void KasaDevriEkrani::guncelle() {
     for (auto it = alanlar_.cbegin(); it != alanlar_.cend(); ++it)
         it.value()->setIleti(akis.iletisi(KasaDevriEkraniDurumu::sayilanAlani(it.key())));
     notIletisi_->iletiGoster(akis.iletisi(KasaDevriEkraniDurumu::kAlanNot));
+    const bool tekHesap = durum_->kasa().hesaplar.size() == 1;
+    for (const DevirHesabi& h : durum_->kasa().hesaplar) {
+        if (QLabel* r = sayilanRakamlari_.value(h.hesapId))
+            KaydetCubugu::tutarRakami(r, durum_->sayilan.value(h.hesapId),
+                                      tekHesap ? QStringLiteral("Sayılan nakit") : h.ad);
+    }
     cubuk_->satirlar(durum_->hata(), std::nullopt);
     tamam_->setBasinca(calisiyor ? std::function<void()>() : [this] { devretBaslat(); });
     vazgec_->setEnabled(!calisiyor);

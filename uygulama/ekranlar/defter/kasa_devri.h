@@ -119,6 +119,8 @@ class KasaDevriEkrani : public QWidget {
     KasaDevriEkraniDurumu* durum_;
     QMap<std::int64_t, TutarAlani*> alanlar_;
     QMap<std::int64_t, CanliEtiket*> farklar_;
+    // Sayılan nakit, "Devret ve çık"ın yanında (hesap başına).
+    QMap<std::int64_t, QLabel*> sayilanRakamlari_;
     QLineEdit* not_;
     AlanIletisi* notIletisi_;
     QCheckBox* yazdir_;

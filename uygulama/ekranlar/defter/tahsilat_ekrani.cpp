@@ -563,8 +563,10 @@ void TahsilatEkrani::seridiKur(const std::vector<HesapOzeti>& hesaplar) {
     a.secimGerekli = durum_->secimGerekli();
     a.onayla = [this]() { return durum_->taslakOnayla(); };
     a.vazgec = [this] { durum_->vazgec(); };
-    auto* serit =
-        yardimci_->seridiGuncelle(a, [this](OnaySeridi* s) { govde_->insertWidget(1, s); });
+    auto* serit = yardimci_->seridiGuncelle(a, [this](OnaySeridi* s) {
+        govde_->insertWidget(1, s);
+        cubuk_->seritKoy(s);
+    });
     if (serit) serit->setObjectName(QStringLiteral("onay-%1").arg(durum_->taslakSurumu()));
 }
 

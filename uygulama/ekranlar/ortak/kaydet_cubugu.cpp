@@ -6,11 +6,14 @@
 #include <QVBoxLayout>
 
 #include "arayuz/canli_etiket.h"
+#include "arayuz/erisim.h"
 #include "arayuz/saran_duzen.h"
 #include "arayuz/tema.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
+#include "ekranlar/ortak/onay_seridi.h"
+#include "ekranlar/ortak/rakam_etiketi.h"
 #include "hesap/dec.h"
 #include "kesinti/giris_tutari.h"
 #include "metin/tutar_metni.h"
@@ -20,6 +23,11 @@ namespace lorbek {
 KaydetCubugu::KaydetCubugu(const QString& onEk, KaydetDugmesi* dugme, QWidget* ust)
     : QWidget(ust), dugme_(dugme) {
     setObjectName(onEk + QStringLiteral("-kaydet-cubugu"));
+    // Galerinin denetimi: çubuk her yerleşimde asıl eylemini bütün taşır.
+    setProperty("sabitCubuk", true);
+    // Çubuk içeriğinin boyunu alır, sıkışmaz: yer daralınca kaydırılan form kısalır (çubuk
+    // sıkışınca taslağın özeti ve "Onayla" alttan kesiliyordu).
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setProperty("sayfa", true);
     setAttribute(Qt::WA_StyledBackground);
     auto* dis = new QVBoxLayout(this);
@@ -37,6 +45,7 @@ KaydetCubugu::KaydetCubugu(const QString& onEk, KaydetDugmesi* dugme, QWidget* u
     sutun->setMaximumWidth(FormGovdesi::kEnGenis);
     sutun->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* l = new QVBoxLayout(sutun);
+    sutun_ = l;
     l->setContentsMargins(0, 0, 0, 0);
     rakamlar_ = new QWidget;
     rakamlar_->setObjectName(onEk + QStringLiteral("-rakamlar"));
@@ -81,10 +90,10 @@ KaydetCubugu::KaydetCubugu(const QString& onEk, KaydetDugmesi* dugme, QWidget* u
 }
 
 QLabel* KaydetCubugu::rakamEkle(const QString& anahtar, bool canli) {
-    QLabel* r = canli ? new CanliEtiket : new QLabel;
+    auto* r = new RakamEtiketi;
+    r->setCanli(canli);
+    if (canli) erisimAyarla(r, {QAccessible::StaticText, false, {}, {}});
     r->setObjectName(anahtar);
-    r->setTextFormat(Qt::PlainText);
-    r->setWordWrap(true);
     r->setProperty("kalinBuyuk", 2);
     r->setProperty("tutarGorunur", true);
     r->setContentsMargins(0, 0, Tema::of(this).olcu(20), 0);
@@ -94,12 +103,12 @@ QLabel* KaydetCubugu::rakamEkle(const QString& anahtar, bool canli) {
 }
 
 void KaydetCubugu::rakamGoster(QLabel* rakam, const QString& metin, const QString& okunus) {
-    if (auto* canli = qobject_cast<CanliEtiket*>(rakam)) {
-        canli->goster(metin);
+    if (auto* r = qobject_cast<RakamEtiketi*>(rakam)) {
+        r->setRakam(metin, okunus);
     } else {
         rakam->setText(metin);
+        rakam->setAccessibleName(okunus.isEmpty() ? metin : okunus);
     }
-    rakam->setAccessibleName(okunus.isEmpty() ? metin : okunus);
     rakam->setVisible(!metin.isEmpty());
     QWidget* kutu = rakam->parentWidget();
     bool biri = false;
@@ -131,6 +140,13 @@ void KaydetCubugu::satirlar(const std::optional<QString>& red,
                             const std::optional<QString>& basari) {
     red_->goster(red.value_or(QString()), true);
     basari_->goster(red ? QString() : basari.value_or(QString()));
+}
+
+void KaydetCubugu::seritKoy(OnaySeridi* serit) {
+    QWidget* dugmeler = serit->dugmeler();
+    if (!dugmeler) return;
+    sutun_->insertWidget(sutun_->indexOf(dugmeKutusu_), dugmeler);
+    dugmeler->show();
 }
 
 void KaydetCubugu::ikincilEkle(QWidget* dugme) {

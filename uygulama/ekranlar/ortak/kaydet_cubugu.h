@@ -21,6 +21,7 @@ class QVBoxLayout;
 namespace lorbek {
 
 class CanliEtiket;
+class OnaySeridi;
 class KaydetDugmesi;
 
 class KaydetCubugu : public QWidget {
@@ -34,7 +35,8 @@ class KaydetCubugu : public QWidget {
     // Yeni bir rakam etiketi (boşken gizli): büyük yazı, kaydırmadan görünür. Canlı rakam
     // (para üstü) değişince ekran okuyucuya bildirilir.
     QLabel* rakamEkle(const QString& anahtar, bool canli = false);
-    // Rakamın metni ve okunuşu; boş metin rakamı gizler.
+    // Rakamın metni ve okunuşu; boş metin rakamı gizler. Rakam satır sonunda bölünmez, sığmazsa
+    // küçülür (RakamEtiketi).
     static void rakamGoster(QLabel* rakam, const QString& metin, const QString& okunus = {});
     // Yazılan tutarın rakamı: etiket, ": " ve tlGoster ("Tutar: 1.250,50 ₺", ₺ bölünmez
     // boşlukla tutarına bağlı), okunuşu etiket ve tutarın okunuşu; boş ya da tutar olarak
@@ -48,6 +50,10 @@ class KaydetCubugu : public QWidget {
     CanliEtiket* basari() const { return basari_; }
     // Ret ya da başarı; ikisi birden değil (ret öndedir).
     void satirlar(const std::optional<QString>& red, const std::optional<QString>& basari);
+    // Asistan taslağının onay şeridinin düğmeleri ("Onayla", "Vazgeç") kaydet düğmesinin yerinde
+    // durur (ekran düğmeyi gizler): çubuğun rakamları onayla birlikte, kaydırmadan görünür; şeridin
+    // özeti formun üstünde kalır.
+    void seritKoy(OnaySeridi* serit);
     // Kaydet düğmesinin sağına ikincil düğme (çerçeveli "Vazgeç" gibi); kaydet düğmesi kalan
     // genişliği alır.
     void ikincilEkle(QWidget* dugme);
@@ -61,6 +67,7 @@ class KaydetCubugu : public QWidget {
     CanliEtiket* basari_;
     QWidget* dugmeKutusu_;
     QLayout* dugmeSatiri_;
+    QVBoxLayout* sutun_;
 };
 
 }  // namespace lorbek

@@ -977,8 +977,11 @@ void OdemeEkrani::kur() {
     a.vazgec = [d] {
         if (d) d->vazgec();
     };
-    OnaySeridi* serit = durum_->taslakYardimcisi()->seridiGuncelle(
-        std::move(a), [this](OnaySeridi* s) { formDuzeni_->insertWidget(0, s); });
+    OnaySeridi* serit =
+        durum_->taslakYardimcisi()->seridiGuncelle(std::move(a), [this](OnaySeridi* s) {
+            formDuzeni_->insertWidget(0, s);
+            cubuk_->seritKoy(s);
+        });
     cubuk_->setDugmeGorunur(!serit);
     kaydet_->setBasinca(durum_->kaydediliyor() ? std::function<void()>{} : [d] {
         if (d) korumaliBaslat("satışı tamamla", d->tamamla());

@@ -21,6 +21,7 @@
 #include "ekranlar/defter/tahsilat_ekrani.h"
 #include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/kaydet_cubugu.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "ekranlar/ortak/onay_seridi.h"
 #include "ekranlar/ortak/secenek.h"
@@ -559,6 +560,9 @@ TEST(TahsilatEkrani, SesliTaslakTurAciklamaVeCariDegisiklikleri) {
         ++no;
         ASSERT_NE(f.serit(), nullptr);
         EXPECT_EQ(f.serit()->objectName(), QStringLiteral("onay-%1").arg(no));
+        // Şeridin düğmeleri kaydet düğmesinin yerinde, kaydırılmayan çubukta: tutar onayın yanında.
+        EXPECT_TRUE(f.ekran->kaydetCubugu()->isAncestorOf(f.serit()->onayDugmesi()));
+        EXPECT_TRUE(f.serit()->onayDugmesi()->dugme()->isVisible());
         EXPECT_TRUE(f.ekran->odemeSecenegi()->secili());
         EXPECT_EQ(f.ekran->aciklamaAlani()->text(), QStringLiteral("avans"));
         EXPECT_FALSE(f.ekran->durum()->taslakDegisti());

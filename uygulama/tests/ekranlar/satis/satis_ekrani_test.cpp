@@ -39,7 +39,8 @@ namespace {
 
 // Ekrandaki metinlerde ₺'den önceki bölünmez boşluk düz boşluk olarak.
 QString satisDuz(QString s) {
-    return s.replace(QChar(0x00A0), QLatin1Char(' '));
+    // Görünen metin: rakamı bölünmez tutan görünmez birleştirici sayılmaz.
+    return s.replace(QChar(0x00A0), QLatin1Char(' ')).remove(QChar(0x2060));
 }
 
 QLineEdit* aramaAlani(SatisOrtami& o) {
