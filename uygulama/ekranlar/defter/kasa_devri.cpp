@@ -341,7 +341,8 @@ KasaDevriEkrani::KasaDevriEkrani(std::shared_ptr<OturumYoneticisi> oturum, Oturu
     auto* icerik = new QWidget;
     icerik->setProperty("sayfa", true);
     auto* l = new QVBoxLayout(icerik);
-    l->setContentsMargins(24, 24, 24, 24);
+    // Yanlar formların çubuğuyla aynı hizada.
+    l->setContentsMargins(16, 24, 16, 24);
     l->setSpacing(16);
     auto* baslik = new QLabel(QStringLiteral("Kasa devri"));
     baslik->setTextFormat(Qt::PlainText);

@@ -68,7 +68,7 @@ T* diyalogda(SatisOrtami& o, const char* anahtar) {
 }
 
 // Diyalogdaki alanın yanında görünen doğrulama iletisi ("iletiAlani" alanın adı); yoksa boş.
-QString alanIletisi(SatisOrtami& o, const char* alan) {
+QString kartsizIletisi(SatisOrtami& o, const char* alan) {
     Rota* r = o.gezgin()->ust();
     if (!r || !r->icerik()) return QStringLiteral("<diyalog yok>");
     for (QLabel* l : r->icerik()->findChildren<QLabel*>()) {
@@ -734,14 +734,14 @@ TEST(SatisSatirlari, KartsizDiyalogIletileriAlanlarinYaninda) {
         olaylar();
         ASSERT_EQ(o.gezgin()->ust()->tur(), RotaTuru::diyalog);
         EXPECT_TRUE(o.sepet()->kalemler().empty());
-        EXPECT_EQ(alanIletisi(o, d.alan), d.ileti);
+        EXPECT_EQ(kartsizIletisi(o, d.alan), d.ileti);
         EXPECT_EQ(satisMetni(o.gezgin()->ust()->icerik(), QStringLiteral("kartsiz-hata")),
                   QString());
         // Alan odakta; öbür alanın iletisi yok.
         EXPECT_TRUE(diyalogda<QLineEdit>(o, d.alan)->hasFocus());
         const char* obur =
             QByteArray(d.alan) == "kartsiz-fiyat" ? "kartsiz-aciklama" : "kartsiz-fiyat";
-        EXPECT_EQ(alanIletisi(o, obur), QString());
+        EXPECT_EQ(kartsizIletisi(o, obur), QString());
         auto* sayac = diyalogda<QLabel>(o, "kartsiz-aciklama-sayaci");
         ASSERT_TRUE(sayac);
         EXPECT_EQ(sayac->text(), QStringLiteral("%1/255").arg(d.aciklama.trimmed().size()));
@@ -755,7 +755,7 @@ TEST(SatisSatirlari, KartsizDiyalogIletileriAlanlarinYaninda) {
             yaz(fiyat, QStringLiteral("2,50"));
         }
         olaylar();
-        EXPECT_EQ(alanIletisi(o, d.alan), QString());
+        EXPECT_EQ(kartsizIletisi(o, d.alan), QString());
         tikla(diyalogda<QPushButton>(o, "kartsiz-ekle"));
         olaylar();
         EXPECT_EQ(o.sepet()->kalemler().size(), 1u);
@@ -773,7 +773,7 @@ TEST(SatisSatirlari, KartsizSatirVeGenelIskonto) {
     // Boş açıklama: ileti açıklamanın yanında, diyalog açık kalır.
     tikla(diyalogda<QPushButton>(o, "kartsiz-ekle"));
     olaylar();
-    EXPECT_EQ(alanIletisi(o, "kartsiz-aciklama"), QStringLiteral("Açıklama girin."));
+    EXPECT_EQ(kartsizIletisi(o, "kartsiz-aciklama"), QStringLiteral("Açıklama girin."));
     EXPECT_EQ(satisMetni(o.gezgin()->ust()->icerik(), QStringLiteral("kartsiz-hata")), QString());
     yaz(aciklama, QStringLiteral("Poşet"));
     yaz(diyalogda<QLineEdit>(o, "kartsiz-fiyat"), QStringLiteral("2,50"));
