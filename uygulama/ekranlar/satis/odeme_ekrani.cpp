@@ -869,6 +869,9 @@ void OdemeEkrani::kur() {
         sonucuGoster();
         return;
     }
+    // Kaydetme bitti ama satış saklanmadı (ret): o arada okutulan sonraki satışa gitmez; sonraki
+    // bir tamamlamada da gitmesin.
+    if (!durum_->kaydediliyor()) okutma_.clear();
     if (!durum_->hazirlandi()) return;
     const auto ozet = durum_->ozet();
     const Dec toplam = ozet ? Dec(ozet->sepet.total) : Dec();
