@@ -16,6 +16,7 @@
 #include "arayuz/erisim.h"
 #include "arayuz/odak.h"
 #include "arayuz/simgeler.h"
+#include "arayuz/tekerlek_kurali.h"
 #include "arayuz/tema.h"
 
 namespace lorbek {
@@ -178,6 +179,9 @@ class Katman : public OdakKutusu {
         if (!kart_->geometry().contains(e->position().toPoint()) && ayar_.kapatilabilir && rota_)
             rota_->kapat();
     }
+    // Katmanı açan düğmeye çift tıklanınca ikinci basış perdeye düşer: katmanı kapatmaz (Qt'nin
+    // varsayılanı onu basış sayardı; diyalog açılır açılmaz kapanıyordu).
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
     void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
             e->accept();
@@ -246,8 +250,10 @@ void Rota::kapat(const QVariant& sonuc) {
 // --- Gezgin ---------------------------------------------------------------------------
 
 Gezgin::Gezgin(QWidget* ust) : QWidget(ust) {
-    // Bütün ekranların, diyalogların ve sayfaların ortak kuralı: odaktaki denetim görünür kalır.
+    // Bütün ekranların, diyalogların ve sayfaların ortak kuralları: odaktaki denetim görünür
+    // kalır; odakta olmayan değer denetimi tekerlekle değişmez, sayfa kayar.
     odakGorunurKalsin();
+    tekerlekKuraliniKur();
 }
 
 Gezgin::~Gezgin() {

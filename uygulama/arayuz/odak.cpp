@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QList>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -12,6 +13,14 @@
 #include "arayuz/olay_dinleyicileri.h"
 
 namespace lorbek {
+
+void enterIleGec(QLineEdit* alan) {
+    if (!alan || !alan->isVisible() || !alan->isEnabled()) return;
+    // Tab, arka sekme ve kısayol nedenleri QLineEdit'te bütün yazıyı seçer; öteki nedenler seçmez.
+    alan->setFocus(Qt::OtherFocusReason);
+    alan->deselect();
+    alan->end(false);
+}
 
 namespace {
 

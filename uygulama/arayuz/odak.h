@@ -3,7 +3,14 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLineEdit;
+
 namespace lorbek {
+
+// Enter'la sonraki alana geçiş: alan odak alır, yazısı seçilmez, imleç sonuna gelir. Tab'ın
+// geçişi yazıyı seçer; Enter'dan sonra yazılan (PIN, kod) kullanıcının seçmediği bir değerin
+// ("Cihaz adı") yerine geçmesin.
+void enterIleGec(QLineEdit* alan);
 
 // Ertelenmiş odak: widget bir sonraki olay turunda (kurulup gösterildikten sonra) odağı alır;
 // o ana dek gittiyse, gizlendiyse ya da etkisizleştiyse hiçbir şey olmaz.

@@ -19,6 +19,7 @@
 #include "arayuz/kapsam.h"
 #include "arayuz/simgeler.h"
 #include "arayuz/tek_satir_etiket.h"
+#include "arayuz/tekerlek_kurali.h"
 
 namespace lorbek {
 
@@ -567,6 +568,7 @@ void yerTutucuSuzgeciniKur() {
 
 void temaUygula(QWidget* kok, const Tema& tema) {
     yerTutucuSuzgeciniKur();
+    tekerlekKuraliniKur();
     etiketHarfPayiniKur();
     // Kapsam önce: stil sayfasının gönderdiği stil değişikliğinde denetimler yeni temayı okur.
     auto* kapsam = kok->findChild<TemaKapsami*>(QString(), Qt::FindDirectChildrenOnly);

@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
+#include <QTextLayout>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,7 @@
 #include "ekranlar/ortak/durum_etiketi.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
+#include "ekranlar/ortak/rakam_etiketi.h"
 #include "ekranlar/ortak/tutar_alani.h"
 #include "ekranlar/ortak/veri_tablosu.h"
 
@@ -339,6 +341,56 @@ QWidget* etkinKok(QWidget* pencere) {
     return kok;
 }
 
+namespace {
+
+// Satır kıran yazının satırları: bir satır rakamın ortasında (rakamlar arasında, binlik noktasında
+// ya da ondalık virgülünde) bitip sonraki rakamla başlıyorsa o yerin iki yanı ("3." | "151,90 ₺");
+// bölünemeyen bir parça (uzun tutar) satırdan genişse taşan genişlik (yazı sağda kesilir).
+struct SatirDenetimi {
+    std::optional<QString> bolunenRakam;
+    int tasma = 0;
+};
+
+SatirDenetimi satirlariDenetle(const QLabel* l) {
+    SatirDenetimi d;
+    const QString metin = l->text();
+    const int genislik = l->contentsRect().width() - 2 * l->margin();
+    if (genislik <= 0 || metin.trimmed().isEmpty()) return d;
+    // Yazıyı kendisi ölçekleyen etiket (RakamEtiketi) sığdırdığı yazıyla çizer.
+    QFont yazi = l->font();
+    if (auto* r = qobject_cast<const RakamEtiketi*>(l)) {
+        const double k = r->olcek(genislik);
+        if (yazi.pixelSize() > 0)
+            yazi.setPixelSize(std::max(1, int(std::floor(yazi.pixelSize() * k))));
+    }
+    QTextLayout yerlesim(metin, yazi);
+    QTextOption secenek;
+    secenek.setWrapMode(QTextOption::WordWrap);
+    yerlesim.setTextOption(secenek);
+    yerlesim.beginLayout();
+    QList<int> baslar;
+    for (QTextLine s = yerlesim.createLine(); s.isValid(); s = yerlesim.createLine()) {
+        s.setLineWidth(genislik);
+        baslar << s.textStart();
+        d.tasma = std::max(d.tasma, int(std::ceil(s.naturalTextWidth())) - genislik);
+    }
+    yerlesim.endLayout();
+    for (int bas : baslar) {
+        if (bas <= 0 || bas >= metin.size() || !metin[bas].isDigit()) continue;
+        const QChar once = metin[bas - 1];
+        const bool icinde = once.isDigit() || ((once == u'.' || once == u',') && bas >= 2 &&
+                                               metin[bas - 2].isDigit());
+        if (icinde) {
+            d.bolunenRakam =
+                metin.left(bas).section(u' ', -1) + u'|' + metin.mid(bas).section(u' ', 0, 0);
+            break;
+        }
+    }
+    return d;
+}
+
+}  // namespace
+
 QList<Bulgu> yerlesimiDenetle(QWidget* pencere) {
     QList<Bulgu> bulgular;
     QWidget* kok = etkinKok(pencere);
@@ -413,6 +465,28 @@ QList<Bulgu> yerlesimiDenetle(QWidget* pencere) {
                                      .arg(sag)
                                      .arg(pencere->width())});
             }
+        }
+        // Formun kaydırılmayan çubuğu ("sabitCubuk") her yerleşimde asıl eylemini (kaydet düğmesi
+        // ya da onun yerindeki taslak şeridinin onayı) taşır ve pencerenin içinde bütündür:
+        // rakamları gösterip düğmesi görünmeyen çubuk düğmesi pencerenin altında kalmış gibidir.
+        if (w->property("sabitCubuk").toBool()) {
+            bool eylem = false;
+            for (QWidget* c : w->findChildren<QWidget*>())
+                eylem = eylem || (c->property("birincilEylem").toBool() && c->isVisibleTo(pencere));
+            if (!eylem)
+                bulgular.append(
+                    {QStringLiteral("ulaşılamayan eylem"),
+                     QStringLiteral("%1 sabit çubuğunda görünen düğme yok").arg(tanit(w))});
+            const QRect g = gorunenAlan(w, pencere) & etkinAlan;
+            if (g.height() < w->height() || g.width() < w->width())
+                bulgular.append({QStringLiteral("ulaşılamayan eylem"),
+                                 QStringLiteral("%1 sabit çubuğu pencereden taşıyor: görünen "
+                                                "%2x%3 / %4x%5")
+                                     .arg(tanit(w))
+                                     .arg(g.width())
+                                     .arg(g.height())
+                                     .arg(w->width())
+                                     .arg(w->height())});
         }
         // Ekranın asıl eylemi (ve komut alanı gibi olmazsa olmazı) kaydırmadan görünür.
         if (w->property("birincilEylem").toBool()) {
@@ -512,6 +586,18 @@ QList<Bulgu> yerlesimiDenetle(QWidget* pencere) {
         if (metin.trimmed().isEmpty() || etiket->textFormat() == Qt::RichText) continue;
         const QRect ic = etiket->contentsRect();
         if (etiket->wordWrap()) {
+            // Tutar ve sayı satır sonunda bölünmez (sözcükler arasında kırılır ya da küçülür);
+            // bölünemeyen parça satırdan geniş olup sağda kesilmez.
+            const SatirDenetimi sd = satirlariDenetle(etiket);
+            if (sd.bolunenRakam)
+                bulgular.append({QStringLiteral("bölünen rakam"),
+                                 QStringLiteral("%1 rakamın ortasından satır kırıyor: %2")
+                                     .arg(tanit(etiket, metin), *sd.bolunenRakam)});
+            if (sd.tasma > 1)
+                bulgular.append({QStringLiteral("kesik metin"),
+                                 QStringLiteral("%1 satırı sığmıyor: %2 piksel taşıyor")
+                                     .arg(tanit(etiket, metin))
+                                     .arg(sd.tasma)});
             // Satır kıran metin: bu genişlikte gereken yükseklik verilmiş olmalı.
             const int gereken = etiket->heightForWidth(etiket->width());
             if (gereken > etiket->height() + 1) {

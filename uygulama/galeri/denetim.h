@@ -63,8 +63,10 @@ QWidget* etkinKok(QWidget* pencere);
 // harf ortasından kesilen ya da satırı sığmayan metin, üstten ya da alttan kesilen harf (Ö'nün
 // noktaları), pencerede yer varken kesilen diyalog ve alt sayfa içeriği, kaydırmadan görünmeyen
 // asıl eylem ("birincilEylem" özelliği taşıyan denetim) ve tutar ("tutarGorunur" özelliği:
-// toplam, kalan, para üstü; "tutarSutunu": tablonun tutar sütunu yana kaymış), görünmeyen
-// odaktaki denetim, üst üste binen kardeş denetimler ve yazılar.
+// toplam, kalan, para üstü; "tutarSutunu": tablonun tutar sütunu yana kaymış), asıl eylemi
+// görünmeyen ya da pencereden taşan kaydırılmayan form çubuğu ("sabitCubuk"), satır sonunda
+// ortasından bölünen rakam ("3." | "151,90 ₺"), görünmeyen odaktaki denetim, üst üste binen
+// kardeş denetimler ve yazılar.
 QList<Bulgu> yerlesimiDenetle(QWidget* pencere);
 
 // Formun doğrulama iletileri ("iletiAlani" özelliği alanının nesne adıdır): ileti ve alanı

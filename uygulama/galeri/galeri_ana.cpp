@@ -30,6 +30,9 @@
 #include "arayuz/tek_satir_etiket.h"
 #include "arayuz/tema.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/kaydet_cubugu.h"
+#include "ekranlar/ortak/kaydet_dugmesi.h"
+#include "ekranlar/ortak/rakam_etiketi.h"
 #include "ekranlar/ortak/secenek.h"
 #include "ekranlar/ortak/veri_tablosu.h"
 #include "ekranlar/tercihler.h"
@@ -322,6 +325,33 @@ int ozSinama() {
         sonraOdakla(e);
         return alanKutusu;
     };
+    // Satır kıran dar etiket: tutarından dar, büyük yazı (Qt "3."ten sonra kırardı).
+    auto darEtiket = [](QLabel* l) {
+        l->setWordWrap(true);
+        l->setProperty("kalinBuyuk", 2);
+        auto* kutu = new QWidget;
+        auto* kl = new QVBoxLayout(kutu);
+        kl->addWidget(l);
+        kl->addStretch(1);
+        l->ensurePolished();
+        const QFontMetrics fm(l->font());
+        kutu->setFixedWidth(fm.horizontalAdvance(QStringLiteral("3.151,9")) + 22);
+        return kutu;
+    };
+    // Kaydırılmayan form çubuğu: rakamı görünür; düğmesi görünür ya da gizli (taslağın şeridi
+    // yerine konmamış).
+    auto sabitCubuk = [](bool dugmeli) {
+        auto* sayfa = new QWidget;
+        auto* sl = new QVBoxLayout(sayfa);
+        sl->addStretch(1);
+        auto* cubuk = new KaydetCubugu(QStringLiteral("oz"),
+                                       new KaydetDugmesi({QStringLiteral("Kaydet"), [] {}}));
+        KaydetCubugu::tutarRakami(cubuk->rakamEkle(QStringLiteral("oz-tutar")),
+                                  QStringLiteral("100"));
+        cubuk->setDugmeGorunur(dugmeli);
+        sl->addWidget(cubuk);
+        return sayfa;
+    };
     // İki etiket: elle üst üste konmuş ya da düzende alt alta.
     auto ikiEtiket = [](bool ustUste) {
         auto* kutu = new QWidget;
@@ -418,6 +448,15 @@ int ozSinama() {
          nullptr,
          true,
          true},
+        {"rakamın ortasından kırılan satır",
+         [&] { return darEtiket(new QLabel(QStringLiteral("3.151,90\u00a0₺"))); },
+         QStringLiteral("bölünen rakam")},
+        {"rakamı bölünmeyen etiket",
+         [&] { return darEtiket(new RakamEtiketi(QStringLiteral("3.151,90\u00a0₺"))); },
+         QString()},
+        {"düğmesi görünmeyen sabit çubuk", [&] { return sabitCubuk(false); },
+         QStringLiteral("ulaşılamayan eylem")},
+        {"düğmesi görünen sabit çubuk", [&] { return sabitCubuk(true); }, QString()},
         {"yer varken kesilen diyalog",
          [&] { return diyalogluGezgin(true); },
          QStringLiteral("kesik içerik"),

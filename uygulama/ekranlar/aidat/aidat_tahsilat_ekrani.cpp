@@ -360,9 +360,14 @@ AidatTahsilatEkrani::AidatTahsilatEkrani(std::optional<std::int64_t> bolumId, QW
     setObjectName(QStringLiteral("aidat-tahsilat"));
     connect(durum_, &AidatTahsilatEkraniDurumu::degisti, yenileyici_, &Yenileyici::iste);
     connect(durum_->akis(), &FormAkisi::degisti, yenileyici_, &Yenileyici::iste);
-    connect(durum_->akis(), &FormAkisi::alanaGit, this,
-            korumali("aidat alanı", [this](const QString& a) { alanaGit(a); }));
     kur();
+    // Ödeyen çipleri bölüm seçildikçe yeniden kurulur: harita o ankini sorar.
+    FormAkisi* akis = durum_->akis();
+    akis->alanBagla(
+        AidatTahsilatEkraniDurumu::kAlanOdeyen, [this] { return odeyenler_; },
+        [this] { return ust_; });
+    akis->alanBagla(AidatTahsilatEkraniDurumu::kAlanTutar, tutar_->alan(), tutar_);
+    akis->alanBagla(AidatTahsilatEkraniDurumu::kAlanHesap, hesap_, hesapAlani_);
 }
 
 std::shared_ptr<KesintiKurulumu> AidatTahsilatEkrani::kurulum() const {
@@ -665,16 +670,6 @@ void AidatTahsilatEkrani::formuKur(const BolumDurumu& d, const std::optional<QSt
     hesapAlani_->ileti()->iletiGoster(
         durum_->akis()->iletisi(AidatTahsilatEkraniDurumu::kAlanHesap));
     if (aciklama_->text() != durum_->aciklama()) aciklama_->setText(durum_->aciklama());
-}
-
-void AidatTahsilatEkrani::alanaGit(const QString& alan) {
-    if (alan == AidatTahsilatEkraniDurumu::kAlanOdeyen) {
-        lorbek::alanaGit(odeyenler_, ust_);
-    } else if (alan == AidatTahsilatEkraniDurumu::kAlanTutar) {
-        lorbek::alanaGit(tutar_->alan(), tutar_);
-    } else if (alan == AidatTahsilatEkraniDurumu::kAlanHesap) {
-        lorbek::alanaGit(hesap_, hesapAlani_);
-    }
 }
 
 void AidatTahsilatEkrani::makbuzuGoster() {

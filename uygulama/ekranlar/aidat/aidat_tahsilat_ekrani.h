@@ -161,7 +161,6 @@ class AidatTahsilatEkrani : public QWidget {
     void aramayiKur();
     void formuKur(const BolumDurumu& d, const std::optional<QString>& saat);
     void makbuzuGoster();
-    void alanaGit(const QString& alan);
 
     Saat saat_;
     AidatTahsilatEkraniDurumu* durum_;

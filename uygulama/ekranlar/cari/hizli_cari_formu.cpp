@@ -233,14 +233,14 @@ HizliCariFormu::HizliCariFormu(std::shared_ptr<const HizliCariTaslagi> taslak, Q
         hata_->setObjectName(QStringLiteral("cari-red"));
         govde_->insertWidget(0, hata_);
     }
-    connect(durum_->akis(), &FormAkisi::alanaGit, this,
-            korumali("hızlı cari alanı", [this](const QString& a) { alanaGit(a); }));
+    durum_->akis()->alanBagla(HizliCariFormuDurumu::kAlanAd, ad_, adAlani_);
+    durum_->akis()->alanBagla(HizliCariFormuDurumu::kAlanVkn, vkn_, vknAlani_);
 
-    // Enter sonraki alana geçer; VKN alanında kaydeder.
+    // Enter sonraki alana yazısını seçmeden geçer; VKN alanında kaydeder.
     connect(ad_, &QLineEdit::returnPressed, this,
-            korumali("hızlı cari", [this] { telefon_->setFocus(Qt::TabFocusReason); }));
+            korumali("hızlı cari", [this] { enterIleGec(telefon_); }));
     connect(telefon_, &QLineEdit::returnPressed, this,
-            korumali("hızlı cari", [this] { vkn_->setFocus(Qt::TabFocusReason); }));
+            korumali("hızlı cari", [this] { enterIleGec(vkn_); }));
     connect(vkn_, &QLineEdit::returnPressed, this,
             korumali("hızlı cari", [this] { korumaliBaslat("hızlı cari", durum_->kaydet()); }));
     connect(ad_, &QLineEdit::textChanged, this, korumali("hızlı cari", [this](const QString& m) {
@@ -314,11 +314,6 @@ void HizliCariFormu::guncelle() {
         kaydetEtkin_ = !durum_->kaydediliyor();
         kaydet_->setBasinca(kaydetEtkin_ ? kaydetIsi() : std::function<void()>());
     }
-}
-
-void HizliCariFormu::alanaGit(const QString& alan) {
-    if (alan == HizliCariFormuDurumu::kAlanAd) lorbek::alanaGit(ad_, adAlani_);
-    if (alan == HizliCariFormuDurumu::kAlanVkn) lorbek::alanaGit(vkn_, vknAlani_);
 }
 
 std::function<void()> HizliCariFormu::kaydetIsi() {

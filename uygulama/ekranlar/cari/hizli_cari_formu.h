@@ -93,7 +93,6 @@ class HizliCariFormu : public QWidget {
     void guncelle();
     void seridiKur();
     std::function<void()> kaydetIsi();
-    void alanaGit(const QString& alan);
 
     TaslakYardimcisi* yardimci_;
     HizliCariFormuDurumu* durum_;

@@ -565,8 +565,14 @@ GiderEkrani::GiderEkrani(QWidget* ust, GiderEkraniAyari ayar)
     tutarRakami_ = cubuk_->rakamEkle(QStringLiteral("gider-tutar-rakami"));
     kok->addWidget(cubuk_);
 
-    connect(durum_->akis(), &FormAkisi::alanaGit, this,
-            korumali("gider alanı", [this](const QString& a) { alanaGit(a); }));
+    FormAkisi* akis = durum_->akis();
+    akis->alanBagla(GiderEkraniDurumu::kAlanTutar, tutar_->alan(), tutar_);
+    akis->alanBagla(GiderEkraniDurumu::kAlanKategori, kategori_, kategoriAlani_);
+    akis->alanBagla(GiderEkraniDurumu::kAlanHesap, hesap_, hesapAlani_);
+    akis->alanBagla(
+        GiderEkraniDurumu::kAlanCari, [this] { return static_cast<QWidget*>(cari_); },
+        [this] { return cariKutusu_; });
+    akis->alanBagla(GiderEkraniDurumu::kAlanEk, dosyaSec_, ekKutusu_);
     connect(tutar_->alan(), &QLineEdit::textChanged, this,
             korumali("gider tutarı", [this](const QString& m) { durum_->setTutarMetni(m); }));
     connect(aciklama_, &QLineEdit::textChanged, this,
@@ -680,20 +686,6 @@ void GiderEkrani::guncelle() {
     sekmeSirasiniKur();
 }
 
-void GiderEkrani::alanaGit(const QString& alan) {
-    if (alan == GiderEkraniDurumu::kAlanTutar) {
-        lorbek::alanaGit(tutar_->alan(), tutar_);
-    } else if (alan == GiderEkraniDurumu::kAlanKategori) {
-        lorbek::alanaGit(kategori_, kategoriAlani_);
-    } else if (alan == GiderEkraniDurumu::kAlanHesap) {
-        lorbek::alanaGit(hesap_, hesapAlani_);
-    } else if (alan == GiderEkraniDurumu::kAlanCari) {
-        lorbek::alanaGit(cari_, cariKutusu_);
-    } else if (alan == GiderEkraniDurumu::kAlanEk) {
-        lorbek::alanaGit(dosyaSec_, ekKutusu_);
-    }
-}
-
 void GiderEkrani::sekmeSirasiniKur() {
     QList<QWidget*> sira;
     giderSekmeSirasi(govde_, sira);
@@ -712,8 +704,10 @@ void GiderEkrani::seridiKur(const std::vector<HesapOzeti>& hesaplar,
     a.secimGerekli = durum_->secimGerekli();
     a.onayla = [this]() { return durum_->taslakOnayla(); };
     a.vazgec = [this] { durum_->vazgec(); };
-    auto* serit =
-        yardimci_->seridiGuncelle(a, [this](OnaySeridi* s) { govde_->insertWidget(1, s); });
+    auto* serit = yardimci_->seridiGuncelle(a, [this](OnaySeridi* s) {
+        govde_->insertWidget(1, s);
+        cubuk_->seritKoy(s);
+    });
     if (serit) serit->setObjectName(QStringLiteral("onay-%1").arg(durum_->taslakSurumu()));
 }
 

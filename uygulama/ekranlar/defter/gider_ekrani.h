@@ -192,7 +192,6 @@ class GiderEkrani : public QWidget {
                    const std::vector<KategoriOzeti>& kategoriler);
     void kaydetBaslat();
     void sekmeSirasiniKur();
-    void alanaGit(const QString& alan);
 
     GiderEkraniAyari ayar_;
     TaslakYardimcisi* yardimci_;

@@ -15,6 +15,7 @@
 #include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/karakter_sayaci.h"
 #include "hatalar.h"
 #include "hesap/dec.h"
 #include "metin/tutar_metni.h"
@@ -27,12 +28,14 @@ IptalDiyaloguDurumu::IptalDiyaloguDurumu(IptalDiyalogu* diyalog)
 void IptalDiyaloguDurumu::onayla() {
     if (kapandi_) return;
     const QString metin = gerekce->text().trimmed();
-    if (!metin.isEmpty()) {
+    if (!metin.isEmpty() && !uzunlukAsildi(metin, kEnUzun)) {
         kapandi_ = true;
         Gezgin::kapat(diyalog_, metin);
         return;
     }
-    hata = QStringLiteral("İptal gerekçesi zorunludur.");
+    // Uzun gerekçe kesilmez: sınırı alanın altındaki ileti söyler.
+    hata = metin.isEmpty() ? QStringLiteral("İptal gerekçesi zorunludur.")
+                           : uzunlukIletisi(QStringLiteral("İptal gerekçesi"), kEnUzun);
     emit degisti();
     duyur(diyalog_, *hata);
 }
@@ -61,20 +64,23 @@ IptalDiyalogu::IptalDiyalogu(KayitOzeti ozet, QWidget* ust)
     QLineEdit* alan = durum_->gerekce;
     alan->setObjectName(QStringLiteral("iptal-gerekce"));
     alan->setAccessibleName(QStringLiteral("İptal gerekçesi"));
-    alan->setMaxLength(IptalDiyaloguDurumu::kEnUzun);
     alan->setMinimumHeight(48);
     etiket->setBuddy(alan);
     l->addWidget(alan);
     hataEtiketi_ = new AlanIletisi(alan, this);
     hataEtiketi_->setObjectName(QStringLiteral("iptal-gerekce-hata"));
     l->addWidget(hataEtiketi_);
+    auto* sayac = new KarakterSayaci(alan, IptalDiyaloguDurumu::kEnUzun, this);
+    sayac->setObjectName(QStringLiteral("iptal-gerekce-sayaci"));
+    l->addWidget(sayac);
     ilkOdakYap(alan);
     connect(alan, &QLineEdit::returnPressed, this,
             korumali("iptal gerekçesi", [this] { durum_->onayla(); }));
-    // Gerekçe yazılınca "zorunludur" iletisi kalkar.
+    // Gerekçe yazılınca (sınırın içinde) ileti kalkar.
     connect(alan, &QLineEdit::textChanged, this,
             korumali("iptal gerekçesi", [this](const QString& m) {
-                if (durum_->hata && !m.trimmed().isEmpty()) {
+                if (durum_->hata && !m.trimmed().isEmpty() &&
+                    !uzunlukAsildi(m, IptalDiyaloguDurumu::kEnUzun)) {
                     durum_->hata.reset();
                     emit durum_->degisti();
                 }

@@ -21,6 +21,9 @@
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
+#include "ekranlar/ortak/karakter_sayaci.h"
+#include "ekranlar/ortak/kaydet_cubugu.h"
+#include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "ekranlar/ortak/kaydirma_alani.h"
 #include "ekranlar/ortak/tutar_alani.h"
 #include "hesap/dec.h"
@@ -118,9 +121,30 @@ KasaDevriEkraniDurumu::KasaDevriEkraniDurumu(QWidget* ekran,
       oturum_(std::move(oturum)),
       kasa_(std::move(kasa)),
       kurulum_(std::move(kurulum)),
-      saat_(std::move(saat)) {
+      saat_(std::move(saat)),
+      akis_(new FormAkisi(ekran, this, [this] {
+          FormAkisi::Degerler d;
+          for (auto it = sayilan.cbegin(); it != sayilan.cend(); ++it)
+              d.insert(sayilanAlani(it.key()), it.value());
+          d.insert(kAlanNot, notMetni);
+          return d;
+      })) {
     for (const DevirHesabi& h : kasa_.hesaplar) sayilan.insert(h.hesapId, QString());
     yazdir = yaziciVar();
+}
+
+QString KasaDevriEkraniDurumu::sayilanAlani(std::int64_t hesapId) {
+    return QStringLiteral("sayilan-") + QString::number(hesapId);
+}
+
+void KasaDevriEkraniDurumu::setSayilan(std::int64_t hesapId, const QString& metin) {
+    sayilan[hesapId] = metin;
+    bildir();
+}
+
+void KasaDevriEkraniDurumu::setNot(const QString& metin) {
+    notMetni = metin;
+    bildir();
 }
 
 bool KasaDevriEkraniDurumu::yaziciVar() const {
@@ -137,14 +161,22 @@ std::optional<QString> KasaDevriEkraniDurumu::fark(const DevirHesabi& hesap) con
 }
 
 QCoro::Task<> KasaDevriEkraniDurumu::devret() {
-    if (calisiyor_) co_return;
-    bool gecerli = true;
+    // Sürerken ve devir yazıldıktan sonra gelen basış (çift tıkın ikincisi, ikinci Enter) hiçbir
+    // şey yapmaz.
+    if (calisiyor_ || !akis_->kaydetmeyeHazir()) co_return;
+    // İlk geçersiz alanın iletisi yanında; alan odakta ve görünür.
+    std::optional<std::pair<QString, QString>> eksik;
     for (const DevirHesabi& h : kasa_.hesaplar) {
         if (yazilanlar_.contains(h.hesapId)) continue;
-        if (tutarHatasi(sayilan.value(h.hesapId), true)) gecerli = false;
+        if (const auto ileti = tutarHatasi(sayilan.value(h.hesapId), true)) {
+            eksik = {sayilanAlani(h.hesapId), *ileti};
+            break;
+        }
     }
-    if (!gecerli) {
-        emit alanlariDogrula();
+    if (!eksik && uzunlukAsildi(notMetni, kEnCokNot))
+        eksik = {kAlanNot, uzunlukIletisi(QStringLiteral("Not"), kEnCokNot)};
+    if (eksik) {
+        akis_->ileti(eksik->first, eksik->second);
         co_return;
     }
     const auto hizmet = kurulum_ ? kurulum_->kesintiServisi() : nullptr;
@@ -219,6 +251,7 @@ QCoro::Task<> KasaDevriEkraniDurumu::devret() {
         }
     }
     if (bekci.gitti()) co_return;
+    akis_->kaydedildi(QStringLiteral("Kasa devri kaydedildi."));
     emit devredildi();
 }
 
@@ -278,18 +311,14 @@ QWidget* KasaDevriEkrani::hesap(const DevirHesabi& h) {
     TutarAlani::Ayar a;
     a.etiket = QStringLiteral("Sayılan nakit");
     a.sifirOlabilir = true;
-    a.gonderince = [this](QString) {
-        if (!durum_->calisiyor()) korumaliBaslat("kasa devri", durum_->devret());
-    };
+    a.gonderince = [this](QString) { devretBaslat(); };
     auto* alan = new TutarAlani(a);
     alan->setObjectName(QStringLiteral("devir-sayilan-") + QString::number(id));
     // Her değişiklik (yazılan ya da konan metin) farkı yeniden hesaplatır.
     connect(alan->alan(), &QLineEdit::textChanged, this,
-            korumali("sayılan nakit", [this, id](const QString& m) {
-                durum_->sayilan[id] = m;
-                guncelle();
-            }));
+            korumali("sayılan nakit", [this, id](const QString& m) { durum_->setSayilan(id, m); }));
     alanlar_.insert(id, alan);
+    durum_->akis()->alanBagla(KasaDevriEkraniDurumu::sayilanAlani(id), alan->alan(), alan);
     l->addWidget(alan);
     auto* fark = new CanliEtiket;
     fark->setObjectName(QStringLiteral("devir-fark-") + QString::number(id));
@@ -316,7 +345,8 @@ KasaDevriEkrani::KasaDevriEkrani(std::shared_ptr<OturumYoneticisi> oturum, Oturu
     auto* icerik = new QWidget;
     icerik->setProperty("sayfa", true);
     auto* l = new QVBoxLayout(icerik);
-    l->setContentsMargins(24, 24, 24, 24);
+    // Yanlar formların çubuğuyla aynı hizada.
+    l->setContentsMargins(16, 24, 16, 24);
     l->setSpacing(16);
     auto* baslik = new QLabel(QStringLiteral("Kasa devri"));
     baslik->setTextFormat(Qt::PlainText);
@@ -330,17 +360,18 @@ KasaDevriEkrani::KasaDevriEkrani(std::shared_ptr<OturumYoneticisi> oturum, Oturu
     l->addWidget(aciklama);
     for (const DevirHesabi& h : durum_->kasa().hesaplar) l->addWidget(hesap(h));
 
-    auto* notEtiketi = new QLabel(QStringLiteral("Not (isteğe bağlı)"));
-    notEtiketi->setProperty("ikincil", true);
     not_ = new QLineEdit;
     not_->setObjectName(QStringLiteral("devir-not"));
-    not_->setMaxLength(500);
-    not_->setAccessibleName(QStringLiteral("Not (isteğe bağlı)"));
-    notEtiketi->setBuddy(not_);
-    l->addWidget(notEtiketi);
-    l->addWidget(not_);
+    auto* notAlani = new EtiketliAlan(QStringLiteral("Not (isteğe bağlı)"), not_);
+    notIletisi_ = notAlani->ileti();
+    // Uzun not kesilmez: sınırı sayaç ve devrederken alanın iletisi söyler.
+    auto* sayac = new KarakterSayaci(not_, KasaDevriEkraniDurumu::kEnCokNot);
+    sayac->setObjectName(QStringLiteral("devir-not-sayaci"));
+    notAlani->layout()->addWidget(sayac);
+    l->addWidget(notAlani);
     connect(not_, &QLineEdit::textChanged, this,
-            korumali("devir notu", [this](const QString& m) { durum_->notMetni = m; }));
+            korumali("devir notu", [this](const QString& m) { durum_->setNot(m); }));
+    durum_->akis()->alanBagla(KasaDevriEkraniDurumu::kAlanNot, not_, notAlani);
 
     yazdir_ = new QCheckBox(QStringLiteral("Devir fişi yazdır"));
     yazdir_->setObjectName(QStringLiteral("devir-yazdir"));
@@ -354,43 +385,14 @@ KasaDevriEkrani::KasaDevriEkrani(std::shared_ptr<OturumYoneticisi> oturum, Oturu
     govde->setProperty("sayfa", true);
     kaydirma->setWidget(govde);
 
-    // Ret ve düğmeler kaydırılmayan çubukta: kaç hesap olursa olsun "Devret ve çık" kesilmez,
-    // reddin nedeni yanında okunur.
-    auto* cubuk = new QWidget;
-    cubuk->setObjectName(QStringLiteral("devir-cubugu"));
-    cubuk->setProperty("sayfa", true);
-    cubuk->setAttribute(Qt::WA_StyledBackground);
-    auto* cl = new QVBoxLayout(cubuk);
-    cl->setContentsMargins(0, 0, 0, 0);
-    cl->setSpacing(0);
-    auto* cizgi = new QFrame;
-    cizgi->setFrameShape(QFrame::HLine);
-    cizgi->setFrameShadow(QFrame::Plain);
-    cl->addWidget(cizgi);
-    auto* cubukIci = new QWidget;
-    auto* ci = new QVBoxLayout(cubukIci);
-    ci->setContentsMargins(0, 0, 0, 0);
-    ci->setSpacing(8);
-    auto* cubukKutusu = new QWidget;
-    auto* ck = new QVBoxLayout(cubukKutusu);
-    ck->addWidget(new FormGovdesi(cubukIci));
-    cl->addWidget(cubukKutusu);
-    temayiIzle(cubukKutusu, [ck](const Tema& t) {
-        ck->setContentsMargins(t.olcu(24), t.olcu(8), t.olcu(24), t.olcu(8));
-    });
-    kok->addWidget(cubuk);
-
-    hata_ = new CanliEtiket;
-    hata_->setObjectName(QStringLiteral("devir-hata"));
-    ci->addWidget(hata_);
-
-    auto* dugmeler = new QHBoxLayout;
-    dugmeler->setSpacing(8);
-    tamam_ = new EtiketliDugme(QStringLiteral("Devret ve çık"), [this] {
-        if (!durum_->calisiyor()) korumaliBaslat("kasa devri", durum_->devret());
-    });
-    tamam_->setObjectName(QStringLiteral("devir-tamam"));
-    tamam_->setProperty("birincilEylem", true);
+    // Ret ve düğmeler formların kaydırılmayan çubuğunda: kaç hesap olursa olsun "Devret ve çık"
+    // kesilmez, reddin nedeni yanında okunur.
+    tamam_ = new KaydetDugmesi({QStringLiteral("Devret ve çık"), [this] { devretBaslat(); }});
+    tamam_->setObjectName(QStringLiteral("devir-kaydet"));
+    tamam_->dugme()->setObjectName(QStringLiteral("devir-tamam"));
+    cubuk_ = new KaydetCubugu(QStringLiteral("devir"), tamam_);
+    cubuk_->setObjectName(QStringLiteral("devir-cubugu"));
+    cubuk_->red()->setObjectName(QStringLiteral("devir-hata"));
     vazgec_ = new EtiketliDugme(
         QStringLiteral("Vazgeç"),
         [this] {
@@ -398,24 +400,25 @@ KasaDevriEkrani::KasaDevriEkrani(std::shared_ptr<OturumYoneticisi> oturum, Oturu
         },
         false);
     vazgec_->setObjectName(QStringLiteral("devir-vazgec"));
-    dugmeler->addWidget(tamam_);
-    dugmeler->addWidget(vazgec_);
-    dugmeler->addStretch(1);
-    ci->addLayout(dugmeler);
+    cubuk_->ikincilEkle(vazgec_);
+    // Devrederken denetlenen rakam: her hesabın sayılan nakdi düğmenin yanında.
+    for (const DevirHesabi& h : durum_->kasa().hesaplar) {
+        sayilanRakamlari_.insert(h.hesapId,
+                                 cubuk_->rakamEkle(QStringLiteral("devir-sayilan-rakami-") +
+                                                   QString::number(h.hesapId)));
+    }
+    kok->addWidget(cubuk_);
 
     connect(durum_, &Gozlenebilir::degisti, this, korumali("kasa devri", [this] { guncelle(); }));
-    connect(durum_, &KasaDevriEkraniDurumu::alanlariDogrula, this,
-            korumali("kasa devri alanları", [this] {
-                TutarAlani* ilk = nullptr;
-                for (TutarAlani* a : alanlar_) {
-                    if (a->isEnabled() && a->dogrula() && !ilk) ilk = a;
-                }
-                // İlk hatalı alan iletisiyle birlikte görünür ve odakta.
-                if (ilk) alanaGit(ilk->alan(), ilk);
-            }));
+    connect(durum_->akis(), &Gozlenebilir::degisti, this,
+            korumali("kasa devri", [this] { guncelle(); }));
     connect(durum_, &KasaDevriEkraniDurumu::devredildi, this,
             korumali("kasa devri bitti", [this] { Gezgin::kapat(this, true); }));
     guncelle();
+}
+
+void KasaDevriEkrani::devretBaslat() {
+    korumaliBaslat("kasa devri", durum_->devret());
 }
 
 void KasaDevriEkrani::guncelle() {
@@ -439,8 +442,19 @@ void KasaDevriEkrani::guncelle() {
     not_->setEnabled(!calisiyor);
     yazdir_->setVisible(durum_->yaziciVar());
     yazdir_->setEnabled(!calisiyor);
-    hata_->goster(durum_->hata().value_or(QString()), true);
-    tamam_->setEnabled(!calisiyor);
+    // Doğrulama iletileri alanlarının yanında; yazma hizmetinin reddi düğmenin yanında.
+    const FormAkisi& akis = *durum_->akis();
+    for (auto it = alanlar_.cbegin(); it != alanlar_.cend(); ++it)
+        it.value()->setIleti(akis.iletisi(KasaDevriEkraniDurumu::sayilanAlani(it.key())));
+    notIletisi_->iletiGoster(akis.iletisi(KasaDevriEkraniDurumu::kAlanNot));
+    const bool tekHesap = durum_->kasa().hesaplar.size() == 1;
+    for (const DevirHesabi& h : durum_->kasa().hesaplar) {
+        if (QLabel* r = sayilanRakamlari_.value(h.hesapId))
+            KaydetCubugu::tutarRakami(r, durum_->sayilan.value(h.hesapId),
+                                      tekHesap ? QStringLiteral("Sayılan nakit") : h.ad);
+    }
+    cubuk_->satirlar(durum_->hata(), std::nullopt);
+    tamam_->setBasinca(calisiyor ? std::function<void()>() : [this] { devretBaslat(); });
     vazgec_->setEnabled(!calisiyor);
 }
 

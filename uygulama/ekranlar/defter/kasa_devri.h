@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "altyapi/gozlenebilir.h"
+#include "ekranlar/ortak/form_akisi.h"
 #include "kesinti/gunluk_kasa.h"
 #include "saat.h"
 
@@ -24,8 +25,11 @@ class QLineEdit;
 
 namespace lorbek {
 
+class AlanIletisi;
 class CanliEtiket;
 class EtiketliDugme;
+class KaydetCubugu;
+class KaydetDugmesi;
 class KesintiKurulumu;
 class OturumYoneticisi;
 class TutarAlani;
@@ -46,6 +50,10 @@ class KasaDevriEkraniDurumu : public Gozlenebilir {
     Q_OBJECT
   public:
     static inline const QString kYazilamadi = QStringLiteral("Kayıt yazılamadı; yeniden deneyin.");
+    static constexpr int kEnCokNot = 500;
+    // Doğrulama iletilerinin alanları (FormAkisi): hesabın sayılan nakdi ve not.
+    static QString sayilanAlani(std::int64_t hesapId);
+    static inline const QString kAlanNot = QStringLiteral("not");
 
     KasaDevriEkraniDurumu(QWidget* ekran, std::shared_ptr<OturumYoneticisi> oturum,
                           OturumKasasi kasa, std::shared_ptr<KesintiKurulumu> kurulum,
@@ -56,6 +64,11 @@ class KasaDevriEkraniDurumu : public Gozlenebilir {
     QMap<std::int64_t, QString> sayilan;
     QString notMetni;
     bool yazdir = false;
+    // Alanların değişikliği: akış değerleri yeniden okur (dolan alanın iletisi kalkar).
+    void setSayilan(std::int64_t hesapId, const QString& metin);
+    void setNot(const QString& metin);
+    // Doğrulama iletileri alanlarının yanında; kayıttan sonra gelen ikinci basış yok sayılır.
+    FormAkisi* akis() const { return akis_; }
 
     bool calisiyor() const { return calisiyor_; }
     const std::optional<QString>& hata() const { return hata_; }
@@ -68,8 +81,6 @@ class KasaDevriEkraniDurumu : public Gozlenebilir {
     QCoro::Task<> devret();
 
   signals:
-    // Alanlar hatalarını göstersin (geçersiz sayılan tutar).
-    void alanlariDogrula();
     void devredildi();
 
   private:
@@ -83,6 +94,7 @@ class KasaDevriEkraniDurumu : public Gozlenebilir {
     QMap<std::int64_t, QString> yazilanlar_;
     QStringList sira_;  // yazılan olayların kimlikleri, hesap sırasıyla
     std::optional<An> bitis_;
+    FormAkisi* akis_;
 };
 
 // Sonucu: tamamlanan devirde true, "Vazgeç"te false (QVariant).
@@ -97,18 +109,24 @@ class KasaDevriEkrani : public QWidget {
     // Bir rakam satırı: etiket solda, tutar sağa yaslı; okunuşu etiket ve tutarın okunuşu.
     static QWidget* satir(const QString& etiket, const QString& tutar, bool guclu = false);
 
+    KaydetCubugu* kaydetCubugu() const { return cubuk_; }
+
   private:
     QWidget* hesap(const DevirHesabi& h);
     void guncelle();
+    void devretBaslat();
 
     KasaDevriEkraniDurumu* durum_;
     QMap<std::int64_t, TutarAlani*> alanlar_;
     QMap<std::int64_t, CanliEtiket*> farklar_;
+    // Sayılan nakit, "Devret ve çık"ın yanında (hesap başına).
+    QMap<std::int64_t, QLabel*> sayilanRakamlari_;
     QLineEdit* not_;
+    AlanIletisi* notIletisi_;
     QCheckBox* yazdir_;
-    CanliEtiket* hata_;
-    EtiketliDugme* tamam_;
+    KaydetDugmesi* tamam_;
     EtiketliDugme* vazgec_;
+    KaydetCubugu* cubuk_;
 };
 
 }  // namespace lorbek

@@ -19,6 +19,7 @@
 #include "ekranlar/metinler.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/okuma_hatasi.h"
+#include "ekranlar/ortak/rakam_etiketi.h"
 #include "hatalar.h"
 #include "hesap/dec.h"
 #include "kesinti/kesinti_okuma.h"
@@ -102,7 +103,8 @@ KartGorunumu::KartGorunumu(Kart kart, std::function<void()> dokununca, QWidget* 
     sol->addWidget(ozetIkonEtiketi(kart_.simge, this, renk, 24));
     auto* baslik = defterEtiketi(kart_.baslik, this);
     sol->addWidget(baslik);
-    auto* deger = defterEtiketi(kart_.deger, this);
+    // Büyük tutar binlik noktasından bölünmez; sığmazsa küçülür.
+    QLabel* deger = new RakamEtiketi(kart_.deger, this);
     deger->setObjectName(QStringLiteral("ozet-deger-") + kart_.kimlik);
     // Temanın büyük kalın rakamı (setFont'un boyunu stil sayfası ezerdi).
     deger->setProperty("kalinBuyuk", 2);

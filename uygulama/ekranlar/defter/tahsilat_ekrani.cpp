@@ -445,8 +445,12 @@ TahsilatEkrani::TahsilatEkrani(QWidget* ust, TahsilatEkraniAyari ayar)
     tutarRakami_ = cubuk_->rakamEkle(QStringLiteral("tahsilat-tutar-rakami"));
     kok->addWidget(cubuk_);
 
-    connect(durum_->akis(), &FormAkisi::alanaGit, this,
-            korumali("tahsilat alanı", [this](const QString& a) { alanaGit(a); }));
+    FormAkisi* akis = durum_->akis();
+    akis->alanBagla(TahsilatEkraniDurumu::kAlanTutar, tutar_->alan(), tutar_);
+    akis->alanBagla(
+        TahsilatEkraniDurumu::kAlanCari, [this] { return static_cast<QWidget*>(cari_); },
+        [this] { return cariKutusu_; });
+    akis->alanBagla(TahsilatEkraniDurumu::kAlanHesap, hesap_, hesapAlani_);
     connect(tutar_->alan(), &QLineEdit::textChanged, this,
             korumali("tahsilat tutarı", [this](const QString& m) { durum_->setTutarMetni(m); }));
     connect(aciklama_, &QLineEdit::textChanged, this,
@@ -542,16 +546,6 @@ void TahsilatEkrani::guncelle() {
     sekmeSirasiniKur();
 }
 
-void TahsilatEkrani::alanaGit(const QString& alan) {
-    if (alan == TahsilatEkraniDurumu::kAlanTutar) {
-        lorbek::alanaGit(tutar_->alan(), tutar_);
-    } else if (alan == TahsilatEkraniDurumu::kAlanCari) {
-        lorbek::alanaGit(cari_, cariKutusu_);
-    } else if (alan == TahsilatEkraniDurumu::kAlanHesap) {
-        lorbek::alanaGit(hesap_, hesapAlani_);
-    }
-}
-
 void TahsilatEkrani::sekmeSirasiniKur() {
     QList<QWidget*> sira;
     tahsilatSekmeSirasi(govde_, sira);
@@ -569,8 +563,10 @@ void TahsilatEkrani::seridiKur(const std::vector<HesapOzeti>& hesaplar) {
     a.secimGerekli = durum_->secimGerekli();
     a.onayla = [this]() { return durum_->taslakOnayla(); };
     a.vazgec = [this] { durum_->vazgec(); };
-    auto* serit =
-        yardimci_->seridiGuncelle(a, [this](OnaySeridi* s) { govde_->insertWidget(1, s); });
+    auto* serit = yardimci_->seridiGuncelle(a, [this](OnaySeridi* s) {
+        govde_->insertWidget(1, s);
+        cubuk_->seritKoy(s);
+    });
     if (serit) serit->setObjectName(QStringLiteral("onay-%1").arg(durum_->taslakSurumu()));
 }
 

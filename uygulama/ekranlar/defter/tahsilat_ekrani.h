@@ -155,7 +155,6 @@ class TahsilatEkrani : public QWidget {
     void seridiKur(const std::vector<HesapOzeti>& hesaplar);
     void kaydetBaslat();
     void sekmeSirasiniKur();
-    void alanaGit(const QString& alan);
 
     TahsilatEkraniAyari ayar_;
     TaslakYardimcisi* yardimci_;

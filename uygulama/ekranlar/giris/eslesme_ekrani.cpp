@@ -221,10 +221,20 @@ void EslesmeEkraniDurumu::hataGoster(QString metin) {
     duyur(ekran_, *hata_);
 }
 
+bool EslesmeEkraniDurumu::epostaTamam() const {
+    const QString e = eposta.trimmed();
+    return !e.isEmpty() && e.contains(u'@');
+}
+
+bool EslesmeEkraniDurumu::kodTamam() const {
+    static const QRegularExpression sekizRakam(QStringLiteral("^\\d{8}$"));
+    return sekizRakam.match(kod.trimmed()).hasMatch();
+}
+
 QCoro::Task<> EslesmeEkraniDurumu::girisYap(std::optional<QString> abone) {
     if (mesgul_) co_return;
     const QString e = eposta.trimmed();
-    if (e.isEmpty() || !e.contains(u'@')) {
+    if (!epostaTamam()) {
         hataGoster(QStringLiteral("E-posta adresinizi girin."));
         co_return;
     }
@@ -250,9 +260,8 @@ QCoro::Task<> EslesmeEkraniDurumu::kodlaEsle() {
                              QStringLiteral(")."));
         co_return;
     }
-    static const QRegularExpression sekizRakam(QStringLiteral("^\\d{8}$"));
     const QString k = kod.trimmed();
-    if (!sekizRakam.match(k).hasMatch()) {
+    if (!kodTamam()) {
         hataGoster(QStringLiteral("Eşleme kodu 8 rakamdan oluşur."));
         co_return;
     }
@@ -521,12 +530,34 @@ EslesmeEkrani::EslesmeEkrani(Ayar ayar, QWidget* ust)
     }
     l->addStretch(1);
 
-    enter(epostaAlani_, [this] { parolaAlani_->setFocus(Qt::TabFocusReason); });
-    enter(parolaAlani_, girisIsi);
-    enter(adresAlani_, [this] { kodAlani_->setFocus(Qt::TabFocusReason); });
-    enter(kodAlani_, [this] {
-        if (!cihazAlanlari_.isEmpty()) cihazAlanlari_.last()->setFocus(Qt::TabFocusReason);
-    });
+    // Enter: form tamamsa gönderir; değilse bu alandan sonraki ilk eksik alana, yazısını
+    // seçmeden geçer (sonra yazılan, kullanıcının seçmediği "Cihaz adı"nın yerine geçmez). Sonrası
+    // eksiksiz ama form değilse gönderir: doğrulama iletisi eksiği söyler.
+    using Alan = std::pair<QLineEdit*, std::function<bool()>>;
+    auto enterSirasi = [this, enter](const QList<Alan>& alanlar, std::function<void()> is) {
+        for (qsizetype i = 0; i < alanlar.size(); ++i) {
+            enter(alanlar[i].first, [alanlar, i, is] {
+                bool tamam = true;
+                for (const Alan& a : alanlar) tamam = tamam && a.second();
+                if (!tamam) {
+                    for (qsizetype j = i + 1; j < alanlar.size(); ++j) {
+                        if (!alanlar[j].second()) {
+                            enterIleGec(alanlar[j].first);
+                            return;
+                        }
+                    }
+                }
+                is();
+            });
+        }
+    };
+    const EslesmeEkraniDurumu* d = durum_;
+    enterSirasi({{epostaAlani_, [d] { return d->epostaTamam(); }},
+                 {parolaAlani_, [d] { return d->parolaTamam(); }}},
+                girisIsi);
+    enterSirasi({{adresAlani_, [d] { return d->adresTamam(); }},
+                 {kodAlani_, [d] { return d->kodTamam(); }}},
+                esleIsi);
     connect(epostaAlani_, &QLineEdit::textChanged, this,
             korumali("e-posta alanı", [this](const QString& m) { durum_->eposta = m; }));
     connect(parolaAlani_, &QLineEdit::textChanged, this,

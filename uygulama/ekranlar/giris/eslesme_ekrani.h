@@ -81,6 +81,12 @@ class EslesmeEkraniDurumu : public Gozlenebilir {
     QCoro::Task<> girisYap(std::optional<QString> abone = std::nullopt);
     QCoro::Task<> kodlaEsle();
 
+    // Alanın girişi tamam mı (Enter: form tamamsa gönderir, değilse sonraki eksik alana geçer).
+    bool epostaTamam() const;
+    bool parolaTamam() const { return !parola.isEmpty(); }
+    bool adresTamam() const { return aboneAdresiNormallestir(adres).has_value(); }
+    bool kodTamam() const;
+
   signals:
     void ilkAlanOdaklansin();
 

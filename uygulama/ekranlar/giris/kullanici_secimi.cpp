@@ -552,8 +552,14 @@ KullaniciEkleEkrani::KullaniciEkleEkrani(std::shared_ptr<OturumYoneticisi> oturu
             korumali("yeni PIN", [this](const QString& m) { durum_->pin = m; }));
     connect(tekrarAlani_, &QLineEdit::textChanged, this,
             korumali("yeni PIN tekrar", [this](const QString& m) { durum_->tekrar = m; }));
-    connect(pinAlani_, &QLineEdit::returnPressed, this,
-            korumali("yeni PIN", [this] { tekrarAlani_->setFocus(Qt::TabFocusReason); }));
+    // Enter: tekrar yazılmışsa ekler, değilse tekrara yazısını seçmeden geçer.
+    connect(pinAlani_, &QLineEdit::returnPressed, this, korumali("yeni PIN", [this, ekle] {
+                if (tekrarAlani_->text().isEmpty()) {
+                    enterIleGec(tekrarAlani_);
+                } else {
+                    ekle();
+                }
+            }));
     connect(tekrarAlani_, &QLineEdit::returnPressed, this, korumali("yeni PIN tekrar", ekle));
     connect(durum_, &Gozlenebilir::degisti, this,
             korumali("kullanıcı ekleme", [this] { guncelle(); }));

@@ -277,8 +277,14 @@ PinEkrani::PinEkrani(PinEkraniAyari ayar, QWidget* ust)
         l->addWidget(etiketliAlan(QStringLiteral("PIN tekrar"), tekrarAlani_));
         connect(tekrarAlani_, &QLineEdit::textChanged, this,
                 korumali("PIN tekrar alanı", [this](const QString& m) { durum_->tekrar = m; }));
-        connect(pinAlani_, &QLineEdit::returnPressed, this,
-                korumali("PIN alanı", [this] { tekrarAlani_->setFocus(Qt::TabFocusReason); }));
+        // Enter: tekrar yazılmışsa gönderir, değilse tekrara yazısını seçmeden geçer.
+        connect(pinAlani_, &QLineEdit::returnPressed, this, korumali("PIN alanı", [this, gonder] {
+                    if (tekrarAlani_->text().isEmpty()) {
+                        enterIleGec(tekrarAlani_);
+                    } else {
+                        gonder();
+                    }
+                }));
         connect(tekrarAlani_, &QLineEdit::returnPressed, this, korumali("PIN tekrar", gonder));
         biyometriSecimi_ =
             sarilanSecim(QStringLiteral("Parmak izi veya yüz tanıma ile de aç"), biyometriSatiri_);

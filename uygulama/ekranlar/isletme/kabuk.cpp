@@ -444,7 +444,24 @@ Kabuk::Kabuk(KabukAyari ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(ayar
     temayiIzle(this, [this](const Tema&) { yenileyici_->iste(); });
     KisayolKapani::kur();
     kisayollariKur();
+    // Hedef ekranındaki son odak: açık ekranın menü öğesine tıklanınca geri verilir.
+    connect(qApp, &QApplication::focusChanged, this,
+            korumali("kabuk odağı", [this](QWidget*, QWidget* yeni) {
+                if (yeni && hedefKutusu_ && hedefKutusu_->isAncestorOf(yeni)) hedefOdagi_ = yeni;
+            }));
     kur();
+}
+
+void Kabuk::hedefSecildi(int sira) {
+    const bool ayni = sira == durum_->secili();
+    durum_->sec(sira);
+    if (!ayni) return;
+    // Açık ekranın kendi öğesine tıklamak odağı ekrandan almaz: satışta arama odakta kalır,
+    // sıradaki okutma oraya düşer.
+    QWidget* w = hedefOdagi_;
+    const QWidget* ekran = hedefEkrani(durum_->hedefler().value(sira).id);
+    if (w && ekran && ekran->isAncestorOf(w) && w->isVisible() && w->isEnabled())
+        w->setFocus(Qt::OtherFocusReason);
 }
 
 Kabuk::~Kabuk() {
@@ -818,10 +835,11 @@ void Kabuk::gezinmeKur() {
     gezinmeImzasi_ = imza;
     const bool odakta = gezinmeDenetimi_ && odakIcinde(gezinmeDenetimi_);
 
-    QPointer<KabukDurumu> dp(durum_);
-    auto sec = [dp](int i) {
-        if (dp) dp->sec(i);
+    QPointer<Kabuk> self(this);
+    auto sec = [self](int i) {
+        if (self) self->hedefSecildi(i);
     };
+    QPointer<KabukDurumu> dp(durum_);
     std::weak_ptr<KesintiKurulumu> zayif = k;
     auto cevrimici = [zayif] {
         const auto kk = zayif.lock();

@@ -234,6 +234,8 @@ class Kabuk : public QWidget {
     void yasamDegisti();
     void seciciOdaginiVer();
     void seciciyeOdakla();
+    // Gezinmeden hedef seçildi; açık ekranın kendi öğesiyse odak ekrandaki yerine döner.
+    void hedefSecildi(int sira);
 
     KabukAyari ayar_;
     HedefEkranlari ekranlar_;
@@ -266,6 +268,8 @@ class Kabuk : public QWidget {
     QPointer<QWidget> asistanDugmesi_;
     QPointer<QWidget> panel_;
     QPointer<QWidget> gezinmeDenetimi_;
+    // Hedef ekranlarında son odak alan denetim (menüye tıklanınca odak oradan ayrılır).
+    QPointer<QWidget> hedefOdagi_;
     QString gezinmeImzasi_;
     QString seciciImzasi_;
     QString oturumImzasi_;

@@ -354,9 +354,12 @@ GelirGiderEkrani::GelirGiderEkrani(QWidget* ust, Saat saat)
     setObjectName(QStringLiteral("gelir-gider"));
     connect(durum_, &GelirGiderEkraniDurumu::degisti, yenileyici_, &Yenileyici::iste);
     connect(durum_->akis(), &FormAkisi::degisti, yenileyici_, &Yenileyici::iste);
-    connect(durum_->akis(), &FormAkisi::alanaGit, this,
-            korumali("gelir gider alanı", [this](const QString& a) { alanaGit(a); }));
     kur();
+    FormAkisi* akis = durum_->akis();
+    akis->alanBagla(GelirGiderEkraniDurumu::kAlanTutar, tutarAlani_->alan(), tutarAlani_);
+    akis->alanBagla(GelirGiderEkraniDurumu::kAlanKategori, kategori_, kategoriAlani_);
+    akis->alanBagla(GelirGiderEkraniDurumu::kAlanHesap, hesap_, hesapAlani_);
+    akis->alanBagla(GelirGiderEkraniDurumu::kAlanEk, dosyaSec_, ekKutusu_);
 }
 
 std::shared_ptr<KesintiKurulumu> GelirGiderEkrani::kurulum() const {
@@ -573,18 +576,6 @@ void GelirGiderEkrani::yenile() {
     KaydetCubugu::tutarRakami(tutarRakami_, durum_->tutar());
     kaydet_->dugme()->setEtiket(gelir ? QStringLiteral("Geliri kaydet")
                                       : QStringLiteral("Gideri kaydet"));
-}
-
-void GelirGiderEkrani::alanaGit(const QString& alan) {
-    if (alan == GelirGiderEkraniDurumu::kAlanTutar) {
-        lorbek::alanaGit(tutarAlani_->alan(), tutarAlani_);
-    } else if (alan == GelirGiderEkraniDurumu::kAlanKategori) {
-        lorbek::alanaGit(kategori_, kategoriAlani_);
-    } else if (alan == GelirGiderEkraniDurumu::kAlanHesap) {
-        lorbek::alanaGit(hesap_, hesapAlani_);
-    } else if (alan == GelirGiderEkraniDurumu::kAlanEk) {
-        lorbek::alanaGit(dosyaSec_, ekKutusu_);
-    }
 }
 
 }  // namespace lorbek

@@ -134,7 +134,6 @@ class GelirGiderEkrani : public QWidget {
   private:
     std::shared_ptr<KesintiKurulumu> kurulum() const;
     void kur();
-    void alanaGit(const QString& alan);
 
     Saat saat_;
     GelirGiderEkraniDurumu* durum_;

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/duyur.h"
 
 namespace lorbek {
@@ -33,7 +34,27 @@ void FormAkisi::ileti(const QString& alan, const QString& metin) {
     onay_.reset();
     bildir();
     duyur(ekran_.data(), metin);
-    emit alanaGit(alan);
+    alanaGit(alan);
+}
+
+void FormAkisi::alanBagla(const QString& alan, QWidget* denetim, QWidget* kutu) {
+    QPointer<QWidget> d(denetim);
+    QPointer<QWidget> k(kutu);
+    alanBagla(
+        alan, [d] { return d.data(); }, [k] { return k.data(); });
+}
+
+void FormAkisi::alanBagla(const QString& alan, std::function<QWidget*()> denetim,
+                          std::function<QWidget*()> kutu) {
+    denetimler_.insert(alan, {std::move(denetim), std::move(kutu)});
+}
+
+void FormAkisi::alanaGit(const QString& alan) const {
+    const auto it = denetimler_.find(alan);
+    if (it == denetimler_.end() || !it->denetim) return;
+    QWidget* d = it->denetim();
+    if (!d) return;
+    lorbek::alanaGit(d, it->kutu ? it->kutu() : nullptr);
 }
 
 std::optional<QString> FormAkisi::iletisi(const QString& alan) const {

@@ -6,12 +6,16 @@
 //    O arada gelen kaydetme isteği (çift tıkın ikincisi, ikinci Enter) boşaltılmış formu
 //    doğrulamaz, yok sayılır: kaybolmuş bir kayıt gibi görünen "Tutar girin." çıkmaz.
 //
+//  - alan haritası: alan anahtarı → denetimi; ileti konunca denetim odak alır ve iletisiyle
+//    birlikte görünür yere kaydırılır (her form aynı yoldan, kendi if zinciri olmadan).
+//
 // Formun durumu her değişiklikte bildirir; akış o an alanların değerlerini okur (değer metni boşsa
-// alan doldurulmamıştır). Ekran iletileri alanların altında gösterir ve alanaGit'te alanı odaklar.
+// alan doldurulmamıştır). Ekran iletileri alanların altında gösterir ve alanları haritaya koyar.
 //
 //   akis_ = new FormAkisi(ekran, this, [this] { return FormAkisi::Degerler{
 //       {kAlanTutar, tutarMetni_}, {kAlanKategori, kategoriId_ ? QString::number(*kategoriId_)
 //                                                              : QString()}}; });
+//   akis->alanBagla(kAlanTutar, tutar_->alan(), tutar_);     // ekran, alanları kurunca
 //   if (!akis_->kaydetmeyeHazir()) co_return false;          // kaydetmenin başında
 //   akis_->ileti(kAlanKategori, kKategoriSecin);             // doğrulama
 //   ... alanları temizle; akis_->kaydedildi(onayMetni); bildir();   // başarı
@@ -46,8 +50,17 @@ class FormAkisi : public Gozlenebilir {
     // Onay erken kalkar (yeni bir ret ya da hata satırı).
     void onayiKaldir();
 
+    // Alanın denetimi: iletisi konunca odak alan denetim (ya da içindeki ilk odaklanabilir) ve
+    // görünür yere kaydırılan kutu (denetim ve iletisi; yoksa denetim). Yeniden kurulan denetim
+    // (cari seçicinin yeni kuşağı) için işlevli biçim: her gidişte o anki denetim sorulur.
+    void alanBagla(const QString& alan, QWidget* denetim, QWidget* kutu = nullptr);
+    void alanBagla(const QString& alan, std::function<QWidget*()> denetim,
+                   std::function<QWidget*()> kutu = {});
+    // Alanın denetimine gider: bir sonraki turda odak ve kaydırma. Haritada yoksa bir şey yapmaz.
+    void alanaGit(const QString& alan) const;
+
     // Alanın doğrulama iletisi: önceki iletinin (her alanın) yerine geçer, onay kalkar, ileti
-    // duyurulur ve alan istenir (alanaGit). Alan, değeri değişip dolu olunca iletisini bırakır.
+    // duyurulur ve alanın denetimine gidilir. Alan, değeri değişip dolu olunca iletisini bırakır.
     void ileti(const QString& alan, const QString& metin);
     std::optional<QString> iletisi(const QString& alan) const;
     bool iletiVar() const { return !iletiler_.isEmpty(); }
@@ -56,17 +69,19 @@ class FormAkisi : public Gozlenebilir {
     // Değerleri yeniden okur (durum bildirince kendiliğinden).
     void yenile();
 
-  signals:
-    // Ekran alanı odaklamalı ve iletisiyle birlikte görünür yere kaydırmalı.
-    void alanaGit(const QString& alan);
-
   private:
     struct Ileti {
         QString metin;
         QString deger;  // iletinin konduğu andaki değer
     };
 
+    struct Denetim {
+        std::function<QWidget*()> denetim;
+        std::function<QWidget*()> kutu;
+    };
+
     QPointer<QWidget> ekran_;
+    QMap<QString, Denetim> denetimler_;
     std::function<Degerler()> degerler_;
     QMap<QString, Ileti> iletiler_;
     std::optional<QString> onay_;

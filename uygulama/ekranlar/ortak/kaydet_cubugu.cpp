@@ -6,11 +6,14 @@
 #include <QVBoxLayout>
 
 #include "arayuz/canli_etiket.h"
+#include "arayuz/erisim.h"
 #include "arayuz/saran_duzen.h"
 #include "arayuz/tema.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
+#include "ekranlar/ortak/onay_seridi.h"
+#include "ekranlar/ortak/rakam_etiketi.h"
 #include "hesap/dec.h"
 #include "kesinti/giris_tutari.h"
 #include "metin/tutar_metni.h"
@@ -20,6 +23,11 @@ namespace lorbek {
 KaydetCubugu::KaydetCubugu(const QString& onEk, KaydetDugmesi* dugme, QWidget* ust)
     : QWidget(ust), dugme_(dugme) {
     setObjectName(onEk + QStringLiteral("-kaydet-cubugu"));
+    // Galerinin denetimi: çubuk her yerleşimde asıl eylemini bütün taşır.
+    setProperty("sabitCubuk", true);
+    // Çubuk içeriğinin boyunu alır, sıkışmaz: yer daralınca kaydırılan form kısalır (çubuk
+    // sıkışınca taslağın özeti ve "Onayla" alttan kesiliyordu).
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setProperty("sayfa", true);
     setAttribute(Qt::WA_StyledBackground);
     auto* dis = new QVBoxLayout(this);
@@ -37,6 +45,7 @@ KaydetCubugu::KaydetCubugu(const QString& onEk, KaydetDugmesi* dugme, QWidget* u
     sutun->setMaximumWidth(FormGovdesi::kEnGenis);
     sutun->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* l = new QVBoxLayout(sutun);
+    sutun_ = l;
     l->setContentsMargins(0, 0, 0, 0);
     rakamlar_ = new QWidget;
     rakamlar_->setObjectName(onEk + QStringLiteral("-rakamlar"));
@@ -53,31 +62,38 @@ KaydetCubugu::KaydetCubugu(const QString& onEk, KaydetDugmesi* dugme, QWidget* u
     basari_ = new CanliEtiket;
     basari_->setObjectName(onEk + QStringLiteral("-basari"));
     l->addWidget(basari_);
-    dugmeKutusu_ = dugme;
+    // Düğme satırı: kaydet düğmesi ve varsa ikincil düğme.
+    dugmeKutusu_ = new QWidget;
+    dugmeKutusu_->setObjectName(onEk + QStringLiteral("-dugmeler"));
+    auto* dl = new QHBoxLayout(dugmeKutusu_);
+    dl->setContentsMargins(0, 0, 0, 0);
+    dugmeSatiri_ = dl;
     // Asıl eylem: galerinin denetimi kaydırmadan görünmesini ister.
     dugme->dugme()->setProperty("birincilEylem", true);
-    l->addWidget(dugme);
+    dl->addWidget(dugme, 1);
+    l->addWidget(dugmeKutusu_);
     auto* ic = new QWidget;
     auto* il = new QHBoxLayout(ic);
     il->addStretch(1);
     il->addWidget(sutun, 1000);
     il->addStretch(1);
     dis->addWidget(ic);
-    temayiIzle(this, [this, l, il, rl](const Tema& t) {
+    temayiIzle(this, [this, l, il, rl, dl](const Tema& t) {
         const int m = t.olcu(16);
         il->setContentsMargins(m, t.olcu(8), m, t.olcu(8));
         l->setSpacing(t.olcu(6));
+        dl->setSpacing(t.olcu(8));
         rl->setSpacing(t.olcu(4));
         for (QLabel* r : rakamlar_->findChildren<QLabel*>())
             r->setContentsMargins(0, 0, t.olcu(20), 0);
     });
 }
 
-QLabel* KaydetCubugu::rakamEkle(const QString& anahtar) {
-    auto* r = new QLabel;
+QLabel* KaydetCubugu::rakamEkle(const QString& anahtar, bool canli) {
+    auto* r = new RakamEtiketi;
+    r->setCanli(canli);
+    if (canli) erisimAyarla(r, {QAccessible::StaticText, false, {}, {}});
     r->setObjectName(anahtar);
-    r->setTextFormat(Qt::PlainText);
-    r->setWordWrap(true);
     r->setProperty("kalinBuyuk", 2);
     r->setProperty("tutarGorunur", true);
     r->setContentsMargins(0, 0, Tema::of(this).olcu(20), 0);
@@ -87,8 +103,12 @@ QLabel* KaydetCubugu::rakamEkle(const QString& anahtar) {
 }
 
 void KaydetCubugu::rakamGoster(QLabel* rakam, const QString& metin, const QString& okunus) {
-    rakam->setText(metin);
-    rakam->setAccessibleName(okunus.isEmpty() ? metin : okunus);
+    if (auto* r = qobject_cast<RakamEtiketi*>(rakam)) {
+        r->setRakam(metin, okunus);
+    } else {
+        rakam->setText(metin);
+        rakam->setAccessibleName(okunus.isEmpty() ? metin : okunus);
+    }
     rakam->setVisible(!metin.isEmpty());
     QWidget* kutu = rakam->parentWidget();
     bool biri = false;
@@ -120,6 +140,18 @@ void KaydetCubugu::satirlar(const std::optional<QString>& red,
                             const std::optional<QString>& basari) {
     red_->goster(red.value_or(QString()), true);
     basari_->goster(red ? QString() : basari.value_or(QString()));
+}
+
+void KaydetCubugu::seritKoy(OnaySeridi* serit) {
+    QWidget* dugmeler = serit->dugmeler();
+    if (!dugmeler) return;
+    sutun_->insertWidget(sutun_->indexOf(dugmeKutusu_), dugmeler);
+    dugmeler->show();
+}
+
+void KaydetCubugu::ikincilEkle(QWidget* dugme) {
+    // Kaydet düğmesinin altındaki engel metni düğmeyi uzatır: ikincil düğme üstte hizalı.
+    static_cast<QHBoxLayout*>(dugmeSatiri_)->addWidget(dugme, 0, Qt::AlignTop);
 }
 
 void KaydetCubugu::setDugmeGorunur(bool gorunur) {

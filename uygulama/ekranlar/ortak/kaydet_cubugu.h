@@ -5,8 +5,10 @@
 //  - rakamlar: tutar, kalan, fazla (büyük yazı, yan yana; sığmayınca alt alta; "tutarGorunur"),
 //  - notlar: rakama bağlı uyarı (fazla tutarın açıklaması),
 //  - formun ret ve başarı satırları (canlı bölge; biri konunca öbürü kalkar),
-//  - kaydet düğmesi (asıl eylem: "birincilEylem"); taslak varken düğme gizlenir, rakamlar kalır.
+//  - kaydet düğmesi (asıl eylem: "birincilEylem") ve varsa yanında ikincil düğme ("Vazgeç");
+//    taslak varken düğmeler gizlenir, rakamlar kalır.
 // Çubuk hiç göstereceği bir şey yokken de çizgiyle durur (düğme gizli olsa da rakam gelebilir).
+// Bütün formlar (gider, tahsilat, gelir ve gider, aidat, ödeme sayfası, kasa devri) bunu kullanır.
 
 #include <QList>
 #include <QString>
@@ -19,6 +21,7 @@ class QVBoxLayout;
 namespace lorbek {
 
 class CanliEtiket;
+class OnaySeridi;
 class KaydetDugmesi;
 
 class KaydetCubugu : public QWidget {
@@ -29,9 +32,11 @@ class KaydetCubugu : public QWidget {
     KaydetCubugu(const QString& onEk, KaydetDugmesi* dugme, QWidget* ust = nullptr);
 
     KaydetDugmesi* dugme() const { return dugme_; }
-    // Yeni bir rakam etiketi (boşken gizli): büyük yazı, kaydırmadan görünür.
-    QLabel* rakamEkle(const QString& anahtar);
-    // Rakamın metni ve okunuşu; boş metin rakamı gizler.
+    // Yeni bir rakam etiketi (boşken gizli): büyük yazı, kaydırmadan görünür. Canlı rakam
+    // (para üstü) değişince ekran okuyucuya bildirilir.
+    QLabel* rakamEkle(const QString& anahtar, bool canli = false);
+    // Rakamın metni ve okunuşu; boş metin rakamı gizler. Rakam satır sonunda bölünmez, sığmazsa
+    // küçülür (RakamEtiketi).
     static void rakamGoster(QLabel* rakam, const QString& metin, const QString& okunus = {});
     // Yazılan tutarın rakamı: etiket, ": " ve tlGoster ("Tutar: 1.250,50 ₺", ₺ bölünmez
     // boşlukla tutarına bağlı), okunuşu etiket ve tutarın okunuşu; boş ya da tutar olarak
@@ -45,6 +50,13 @@ class KaydetCubugu : public QWidget {
     CanliEtiket* basari() const { return basari_; }
     // Ret ya da başarı; ikisi birden değil (ret öndedir).
     void satirlar(const std::optional<QString>& red, const std::optional<QString>& basari);
+    // Asistan taslağının onay şeridinin düğmeleri ("Onayla", "Vazgeç") kaydet düğmesinin yerinde
+    // durur (ekran düğmeyi gizler): çubuğun rakamları onayla birlikte, kaydırmadan görünür; şeridin
+    // özeti formun üstünde kalır.
+    void seritKoy(OnaySeridi* serit);
+    // Kaydet düğmesinin sağına ikincil düğme (çerçeveli "Vazgeç" gibi); kaydet düğmesi kalan
+    // genişliği alır.
+    void ikincilEkle(QWidget* dugme);
     void setDugmeGorunur(bool gorunur);
 
   private:
@@ -54,6 +66,8 @@ class KaydetCubugu : public QWidget {
     CanliEtiket* red_;
     CanliEtiket* basari_;
     QWidget* dugmeKutusu_;
+    QLayout* dugmeSatiri_;
+    QVBoxLayout* sutun_;
 };
 
 }  // namespace lorbek

@@ -52,17 +52,22 @@ OnaySeridi::OnaySeridi(OnaySeridiAyari ayar, QWidget* ust,
     uyari_->setObjectName(QStringLiteral("onay-uyari"));
     l->addWidget(uyari_);
 
-    onay_ = new KaydetDugmesi({QStringLiteral("Onayla"), {}, nullptr, nullptr}, this);
+    // "Onayla" ve yanında "Vazgeç": şerit formun kaydırılmayan çubuğunda kaydet düğmesinin
+    // yerinde durur, alçak kalır. Onay, kaydet düğmesi gibi asıl eylemdir.
+    // "Onayla" ve yanında "Vazgeç": formun kaydırılmayan çubuğu satırı kaydet düğmesinin yerine
+    // alabilir (alçak kalır). Onay, kaydet düğmesi gibi asıl eylemdir.
+    dugmeler_ = new QWidget(this);
+    dugmeler_->setObjectName(QStringLiteral("onay-dugmeleri"));
+    onay_ = new KaydetDugmesi({QStringLiteral("Onayla"), {}, nullptr, nullptr}, dugmeler_);
     onay_->setObjectName(QStringLiteral("onay-dugmesi"));
-    l->addWidget(onay_);
-
-    vazgec_ = new EtiketliDugme(QStringLiteral("Vazgeç"), {}, false, this);
+    onay_->dugme()->setProperty("birincilEylem", true);
+    vazgec_ = new EtiketliDugme(QStringLiteral("Vazgeç"), {}, false, dugmeler_);
     vazgec_->setObjectName(QStringLiteral("vazgec-dugmesi"));
-    auto* satir = new QHBoxLayout;
+    auto* satir = new QHBoxLayout(dugmeler_);
     satir->setContentsMargins(0, 0, 0, 0);
-    satir->addWidget(vazgec_);
-    satir->addStretch(1);
-    l->addLayout(satir);
+    satir->addWidget(onay_, 1);
+    satir->addWidget(vazgec_, 0, Qt::AlignTop);
+    l->addWidget(dugmeler_);
 
     temayiIzle(this, [l](const Tema& t) {
         l->setContentsMargins(t.olcu(16), t.olcu(12), t.olcu(16), t.olcu(12));
@@ -77,6 +82,11 @@ OnaySeridi::OnaySeridi(OnaySeridiAyari ayar, QWidget* ust,
     yenileyici_ = new Yenileyici(this, [this] { guncelle(); });
     yenileyici_->izle(static_cast<Gozlenebilir*>(durum_));
     guncelle();
+}
+
+OnaySeridi::~OnaySeridi() {
+    // Çubuğa taşınan düğme satırı şeritle gider.
+    if (dugmeler_ && !isAncestorOf(dugmeler_)) delete dugmeler_.data();
 }
 
 void OnaySeridi::setAyar(OnaySeridiAyari ayar) {

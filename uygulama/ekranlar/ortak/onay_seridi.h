@@ -1,10 +1,13 @@
 #pragma once
 // Onay şeridi: asistan taslağı tutan giriş ekranının formunun üstündeki kart. Özeti gösterir ve
-// okur; "Onayla" (kaydet düğmesi: yazma engeli varken etkisiz) ve "Vazgeç" düğmeleri. Davranış
+// okur; "Onayla" (kaydet düğmesi: yazma engeli varken etkisiz) ve "Vazgeç" düğmeleri. Formun
+// kaydırılmayan çubuğu olan ekran düğme satırını çubuğa, kaydet düğmesinin yerine alır
+// (dugmeler()); satır şeritle birlikte gider. Davranış
 // durum sınıfındadır (ses/onay_seridi_durumu.h); widget yalnız gösterir ve görünürlüğünü bildirir.
 // Ekran her yeni taslak için yeni bir şerit kurar, böylece her taslak yeniden okunur.
 
 #include <QFrame>
+#include <QPointer>
 #include <optional>
 
 #include "ses/onay_seridi_durumu.h"
@@ -33,6 +36,9 @@ class OnaySeridi : public QFrame {
     // genel "düğmeye basın" yönergesini yineleyen son cümlesi atılır.
     static QString gorunenOzet(const QString& okunus, const std::optional<QString>& dugmeSatiri);
     EtiketliDugme* vazgecDugmesi() const { return vazgec_; }
+    // "Onayla" ve "Vazgeç"in satırı: ekran onu formun kaydırılmayan çubuğuna taşıyabilir.
+    QWidget* dugmeler() const { return dugmeler_; }
+    ~OnaySeridi() override;
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -48,6 +54,7 @@ class OnaySeridi : public QFrame {
     CanliEtiket* uyari_;
     KaydetDugmesi* onay_;
     EtiketliDugme* vazgec_;
+    QPointer<QWidget> dugmeler_;
     Yenileyici* yenileyici_;
     bool onayEtkin_ = false;
 };

@@ -143,14 +143,16 @@ OnaySeridi* TaslakYardimcisi::seridiGuncelle(OnaySeridiAyari ayar,
     gorunurYereKaydir(serit_.data());
     QPointer<OnaySeridi> serit(serit_);
     QPointer<QWidget> ekran(ekran_);
-    QTimer::singleShot(0, serit_.data(), korumali("taslak şeridi odağı", [ekran, serit] {
-                           QWidget* odak = QApplication::focusWidget();
-                           if (!serit || !ekran || !odak || !ekran->isAncestorOf(odak) ||
-                               serit->isAncestorOf(odak))
-                               return;
-                           if (QWidget* ilk = ilkOdaklanabilir(serit.data()))
-                               ilk->setFocus(Qt::OtherFocusReason);
-                       }));
+    // Düğmeler formun kaydırılmayan çubuğuna taşınmış olabilir: odak onların ilkine.
+    QTimer::singleShot(
+        0, serit_.data(), korumali("taslak şeridi odağı", [ekran, serit] {
+            QWidget* odak = QApplication::focusWidget();
+            if (!serit || !ekran || !odak || !ekran->isAncestorOf(odak)) return;
+            QWidget* dugmeler = serit->dugmeler();
+            if (serit->isAncestorOf(odak) || (dugmeler && dugmeler->isAncestorOf(odak))) return;
+            if (QWidget* ilk = ilkOdaklanabilir(dugmeler ? dugmeler : serit.data()))
+                ilk->setFocus(Qt::OtherFocusReason);
+        }));
     if (kanal_) kanal_->setBaglanti(baglanti_);
     return serit_.data();
 }

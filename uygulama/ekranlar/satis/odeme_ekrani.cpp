@@ -25,6 +25,8 @@
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
+#include "ekranlar/ortak/karakter_sayaci.h"
+#include "ekranlar/ortak/kaydet_cubugu.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "ekranlar/ortak/kaydirma_alani.h"
 #include "ekranlar/ortak/korumali_yazma.h"
@@ -58,6 +60,9 @@ const QString OdemeEkraniDurumu::kGecersizTutar =
 const QString OdemeEkraniDurumu::kOdemelerCokBuyuk = QStringLiteral("Ödemeler toplamı çok büyük.");
 
 namespace {
+
+// Kâğıt irsaliye numarasının yazma hizmetindeki sınırı.
+constexpr int kEnCokIrsaliye = 40;
 
 constexpr OdemeYontemi kYontemler[] = {OdemeYontemi::cash, OdemeYontemi::card,
                                        OdemeYontemi::transfer, OdemeYontemi::credit};
@@ -614,6 +619,9 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
     setProperty("sayfa", true);
     setFocusPolicy(Qt::ClickFocus);
     durum_ = new OdemeEkraniDurumu(this, sepet, std::move(taslak), std::move(seritAyari));
+    // Satış tamamlanırken ve sonucu gösterilirken okutulan tuşlar bu sayfanın penceresinde nerede
+    // odak olursa olsun toplanır (okuyucunun rakamları bir forma ya da düğmeye düşüp kaybolmaz).
+    QCoreApplication::instance()->installEventFilter(this);
 
     auto* kok = new QVBoxLayout(this);
     kok->setContentsMargins(0, 0, 0, 0);
@@ -643,20 +651,6 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
     formDuzeni_ = new QVBoxLayout(form_);
     formDuzeni_->setContentsMargins(0, 16, 0, 16);
     formDuzeni_->setSpacing(12);
-
-    // Kasiyerin yüksek sesle okuduğu rakamlar (toplam, kalan, para üstü) büyük yazıyla
-    // "Satışı tamamla"nın yanında, kaydırılmayan çubukta: form ne kadar uzun olursa olsun F9'a
-    // basılırken görünürler. Başlık değil, tutar (ekran okuyucu tutar olarak okur).
-    auto rakam = [](QLabel* l, const QString& anahtar) {
-        l->setObjectName(anahtar);
-        l->setProperty("baslik", 1);
-        l->setProperty("tutarGorunur", true);
-        return l;
-    };
-    toplam_ = rakam(odemeEtiketi(), QStringLiteral("odeme-toplam"));
-    kalan_ = rakam(odemeEtiketi(), QStringLiteral("odeme-kalan"));
-    paraUstu_ = new CanliEtiket;
-    rakam(paraUstu_, QStringLiteral("para-ustu"));
 
     auto* turBasligi = odemeEtiketi(QStringLiteral("Satış türü"));
     baslikYap(turBasligi, 3);
@@ -707,25 +701,24 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
     irsaliye_ = new QLineEdit;
     irsaliye_->setObjectName(QStringLiteral("irsaliye"));
     irsaliye_->setAccessibleName(irsaliyeEtiketi);
-    irsaliye_->setMaxLength(100);
     irsaliyeBasligi->setBuddy(irsaliye_);
     temayiIzle(irsaliye_, [this](const Tema& t) { irsaliye_->setMinimumHeight(t.olcu(48)); });
     connect(irsaliye_, &QLineEdit::textEdited, this, korumali("irsaliye", [self](const QString& m) {
                 if (self) self->durum_->setIrsaliye(m);
             }));
     formDuzeni_->addWidget(irsaliye_);
-
-    // Tamamlamanın reddi düğmenin yanında, kaydırılmayan çubukta: F9'a basan kasiyer nedenini
-    // formun sonuna inmeden okur.
-    red_ = new CanliEtiket;
-    red_->setObjectName(QStringLiteral("odeme-red"));
-    red_->setAlignment(Qt::AlignHCenter);
+    // Numara kesilmez: sınırı (yazma hizmetininki) sayaç söyler.
+    auto* irsaliyeSayaci = new KarakterSayaci(irsaliye_, kEnCokIrsaliye);
+    irsaliyeSayaci->setObjectName(QStringLiteral("irsaliye-sayaci"));
+    formDuzeni_->addWidget(irsaliyeSayaci);
 
     kaydet_ = new KaydetDugmesi({QStringLiteral("Satışı tamamla"), [self] {
                                      if (self)
                                          korumaliBaslat("satışı tamamla", self->durum_->tamamla());
                                  }});
     kaydet_->setObjectName(QStringLiteral("satisi-tamamla"));
+    // Odaktaki "Satışı tamamla"da Enter de boşluk gibi basar (düğme diyalogda değil).
+    kaydet_->dugme()->setAutoDefault(true);
     formDuzeni_->addStretch(1);
 
     auto* govde = new FormGovdesi(form_);
@@ -738,45 +731,14 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
     govdeKabi->setAutoFillBackground(false);
     kok->addWidget(kaydirma_, 1);
 
-    // Kaydırılmayan çubuk: rakamlar ve "Satışı tamamla" formun boyu ne olursa olsun görünür.
-    // Rakamlar yan yana, sığmayınca alt alta; düğme altlarında (taslakla yalnız rakamlar).
-    ozetCubugu_ = new QWidget;
-    ozetCubugu_->setObjectName(QStringLiteral("odeme-ozet-cubugu"));
-    auto* ol = new QVBoxLayout(ozetCubugu_);
-    ol->setContentsMargins(0, 0, 0, 0);
-    ol->setSpacing(0);
-    auto* cizgi = new QFrame;
-    cizgi->setFrameShape(QFrame::HLine);
-    cizgi->setFrameShadow(QFrame::Plain);
-    ol->addWidget(cizgi);
-    auto* ozetKutusu = new QWidget;
-    auto* ok = new QVBoxLayout(ozetKutusu);
-    auto* rakamlar = new QWidget;
-    rakamlar->setObjectName(QStringLiteral("odeme-rakamlari"));
-    auto* rl = new SaranDuzen(0, SaranDuzen::Hiza::orta, rakamlar);
-    rl->setContentsMargins(0, 0, 0, 0);
-    for (QLabel* l : {toplam_, kalan_, static_cast<QLabel*>(paraUstu_)}) rl->addWidget(l);
-    // Yan yana rakamların arası geniş, alt alta satırlarınki dar (çubuk alçak kalsın).
-    temayiIzle(rakamlar, [this, rl](const Tema& t) {
-        rl->setSpacing(t.olcu(4));
-        for (QLabel* l : {toplam_, kalan_, static_cast<QLabel*>(paraUstu_)})
-            l->setContentsMargins(t.olcu(10), 0, t.olcu(10), 0);
-    });
-    ok->addWidget(rakamlar);
-    ok->addWidget(red_);
-    kaydetCubugu_ = new QWidget;
-    kaydetCubugu_->setObjectName(QStringLiteral("odeme-kaydet-cubugu"));
-    auto* kk = new QVBoxLayout(kaydetCubugu_);
-    kk->setContentsMargins(0, 0, 0, 0);
-    kk->addWidget(new FormGovdesi(kaydet_));
-    ok->addWidget(kaydetCubugu_);
-    temayiIzle(ozetKutusu, [ok](const Tema& t) {
-        const int m = t.olcu(16);
-        ok->setContentsMargins(m, t.olcu(8), m, t.olcu(8));
-        ok->setSpacing(t.olcu(8));
-    });
-    ol->addWidget(ozetKutusu);
-    kok->addWidget(ozetCubugu_);
+    // Formların kaydırılmayan çubuğu: kasiyerin yüksek sesle okuduğu rakamlar (toplam, kalan,
+    // para üstü), tamamlamanın reddi ve "Satışı tamamla" formun boyu ne olursa olsun görünür;
+    // taslakla düğme gizlenir, rakamlar kalır.
+    cubuk_ = new KaydetCubugu(QStringLiteral("odeme"), kaydet_);
+    toplam_ = cubuk_->rakamEkle(QStringLiteral("odeme-toplam"));
+    kalan_ = cubuk_->rakamEkle(QStringLiteral("odeme-kalan"));
+    paraUstu_ = cubuk_->rakamEkle(QStringLiteral("para-ustu"), true);
+    kok->addWidget(cubuk_);
 
     auto* yenileyici = new Yenileyici(this, [this] { yenile(); });
     // Durumun kendi degisti()'si (düzenlemeyi işaretler) sinyali gizler: taban üzerinden izlenir.
@@ -812,6 +774,13 @@ void OdemeEkrani::keyPressEvent(QKeyEvent* e) {
         koru("Esc", [this] { kapat(); });
         return;
     }
+    // Saklanan satışın sonucunda odak "Yeni satış"tan kaymış olsa da (çift tıkın ikincisi
+    // sonucun boş yerine düşer) Enter yeni satışa geçer.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && durum_->sonuc()) {
+        e->accept();
+        koru("Enter", [this] { yeniSatis(); });
+        return;
+    }
     QWidget::keyPressEvent(e);
 }
 
@@ -823,6 +792,38 @@ void OdemeEkrani::resizeEvent(QResizeEvent* e) {
 void OdemeEkrani::kapat() {
     if (!durum_->kapatilabilir()) return;
     Gezgin::kapat(this, false);
+}
+
+bool OdemeEkrani::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress || (!durum_->kaydediliyor() && !durum_->sonuc()) ||
+        !isVisible())
+        return false;
+    // Sayfanın içindeki ya da (odak yoksa) pencerenin kendisine gelen tuş.
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || (w != this && !isAncestorOf(w) && w != window())) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    const bool metin =
+        !k->text().isEmpty() && k->text().at(0).isPrint() &&
+        !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    // Enter yalnız okutmanın sonuysa toplanır; tek başına "Yeni satış"ındır (düğme ya da sayfa).
+    if (!metin && !(enter && !okutma_.isEmpty())) return false;
+    okutma_.append({k->key(), k->text()});
+    koru("okutma", [this] { okutmayiAktar(); });
+    return true;
+}
+
+void OdemeEkrani::okutmayiAktar() {
+    // Satış saklanana dek tuşlar birikir; ret gelirse bırakılır (satış sürüyor).
+    if (okutma_.isEmpty() || !durum_->sonuc() || !isVisible()) return;
+    const QList<OkutmaTusu> tuslar = std::exchange(okutma_, {});
+    const OkutmaAktarici aktarici = okutmaAktarici_;
+    yeniSatis();
+    if (aktarici) aktarici(tuslar);
+}
+
+void OdemeEkrani::yeniSatis() {
+    Gezgin::kapat(this, true);
 }
 
 void OdemeEkrani::kaydetEtiketi() {
@@ -857,7 +858,7 @@ void OdemeEkrani::yenile() {
                 ileti = h.mesaj();
             } catch (...) {
             }
-            red_->goster(ileti, true);
+            cubuk_->satirlar(ileti, std::nullopt);
             duyur(this, ileti);
         });
     }
@@ -868,11 +869,14 @@ void OdemeEkrani::kur() {
         sonucuGoster();
         return;
     }
+    // Kaydetme bitti ama satış saklanmadı (ret): o arada okutulan sonraki satışa gitmez; sonraki
+    // bir tamamlamada da gitmesin.
+    if (!durum_->kaydediliyor()) okutma_.clear();
     if (!durum_->hazirlandi()) return;
     const auto ozet = durum_->ozet();
     const Dec toplam = ozet ? Dec(ozet->sepet.total) : Dec();
-    toplam_->setText(QStringLiteral("Toplam: ") + tlGoster(toplam));
-    toplam_->setAccessibleName(QStringLiteral("Toplam ") + tutarOkunusVeyaGosterim(toplam));
+    KaydetCubugu::rakamGoster(toplam_, QStringLiteral("Toplam: ") + tlGoster(toplam),
+                              QStringLiteral("Toplam ") + tutarOkunusVeyaGosterim(toplam));
 
     // Satış türleri: sunulanlar değişince yeniden kurulur.
     const auto turler = durum_->turler();
@@ -908,16 +912,19 @@ void OdemeEkrani::kur() {
 
     const bool cok = durum_->parcalar().size() > 1;
     const auto kalan = durum_->kalan();
-    kalan_->setVisible(ozet && cok && kalan);
-    if (kalan) {
-        kalan_->setText(QStringLiteral("Kalan: ") + tlGoster(*kalan));
-        kalan_->setAccessibleName(QStringLiteral("Kalan ") + tutarOkunusVeyaGosterim(*kalan));
+    if (ozet && cok && kalan) {
+        KaydetCubugu::rakamGoster(kalan_, QStringLiteral("Kalan: ") + tlGoster(*kalan),
+                                  QStringLiteral("Kalan ") + tutarOkunusVeyaGosterim(*kalan));
+    } else {
+        KaydetCubugu::rakamGoster(kalan_, {});
     }
     const auto ustu = durum_->paraUstu();
-    paraUstu_->goster(ustu ? QStringLiteral("Para üstü: ") + tlGoster(Dec(*ustu)) : QString());
     if (ustu) {
-        paraUstu_->setAccessibleName(QStringLiteral("Para üstü ") +
-                                     tutarOkunusVeyaGosterim(Dec(*ustu)));
+        KaydetCubugu::rakamGoster(
+            paraUstu_, QStringLiteral("Para üstü: ") + tlGoster(Dec(*ustu)),
+            QStringLiteral("Para üstü ") + tutarOkunusVeyaGosterim(Dec(*ustu)));
+    } else {
+        KaydetCubugu::rakamGoster(paraUstu_, {});
     }
 
     // Cari seçici ilk gösterimden sonra kurulur: taslağın carisi sepete o sırada girer.
@@ -955,7 +962,8 @@ void OdemeEkrani::kur() {
             }
         }
     }
-    red_->goster(iletili ? QString() : red, true);
+    cubuk_->satirlar(iletili || red.isEmpty() ? std::nullopt : std::optional<QString>(red),
+                     std::nullopt);
     if (iletili && durum_->retNesli() != gosterilenRetNesli_) {
         kaydirma_->ensureWidgetVisible(iletili);
         iletili->alan()->setFocus(Qt::OtherFocusReason);
@@ -972,10 +980,12 @@ void OdemeEkrani::kur() {
     a.vazgec = [d] {
         if (d) d->vazgec();
     };
-    OnaySeridi* serit = durum_->taslakYardimcisi()->seridiGuncelle(
-        std::move(a), [this](OnaySeridi* s) { formDuzeni_->insertWidget(0, s); });
-    kaydet_->setVisible(!serit);
-    kaydetCubugu_->setVisible(!serit);
+    OnaySeridi* serit =
+        durum_->taslakYardimcisi()->seridiGuncelle(std::move(a), [this](OnaySeridi* s) {
+            formDuzeni_->insertWidget(0, s);
+            cubuk_->seritKoy(s);
+        });
+    cubuk_->setDugmeGorunur(!serit);
     kaydet_->setBasinca(durum_->kaydediliyor() ? std::function<void()>{} : [d] {
         if (d) korumaliBaslat("satışı tamamla", d->tamamla());
     });
@@ -1161,10 +1171,14 @@ void OdemeEkrani::sonucuGoster() {
     }
     ustCubuk_->hide();
     kaydirma_->hide();
-    ozetCubugu_->hide();
+    cubuk_->hide();
     layout()->addWidget(gorunum);
     gorunum->show();
+    // Sonucun boş yerine tıklamak (tamamlayan çift tıkın ikincisi) odağı "Yeni satış"tan almaz.
+    setFocusPolicy(Qt::NoFocus);
     if (odak) sonraOdakla(odak);
+    // Sonuç beklenirken okutulan: otomatik yazdırma başladıktan sonra sonraki satışa gider.
+    okutmayiAktar();
 }
 
 QWidget* OdemeEkrani::sonucYedegi() {

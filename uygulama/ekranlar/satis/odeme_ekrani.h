@@ -36,6 +36,7 @@ namespace lorbek {
 class AsistanKanali;
 class CanliEtiket;
 class CariSecici;
+class KaydetCubugu;
 class KaydetDugmesi;
 class KesintiKurulumu;
 class OnayBaglantisi;
@@ -187,9 +188,12 @@ class OdemeEkrani : public QWidget {
     OdemeEkraniDurumu* durum() const { return durum_; }
     SatisSonucu* sonucGorunumu() const { return sonucGorunumu_.data(); }
     KaydetDugmesi* kaydetDugmesi() const { return kaydet_; }
+    // Sonraki satışın okutmasını alan (satış ekranı verir); yoksa tuşlar sayfada kalır.
+    void setOkutmaAktarici(OkutmaAktarici aktarici) { okutmaAktarici_ = std::move(aktarici); }
 
   protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
@@ -202,6 +206,10 @@ class OdemeEkrani : public QWidget {
     void metinleriYaz();
     void kaydetEtiketi();
     void sonucuGoster();
+    // Satış saklandıysa ve okutma tuşları biriktiyse sayfa kapanır, tuşlar aktarılır.
+    void okutmayiAktar();
+    // "Yeni satış": sayfa true ile kapanır.
+    void yeniSatis();
     // Sonuç görünümü kurulamazsa: "Satış kaydedildi", geçici numara ve "Yeni satış".
     QWidget* sonucYedegi();
     void kapat();
@@ -219,22 +227,22 @@ class OdemeEkrani : public QWidget {
     QWidget* parcaKutusu_;
     QVBoxLayout* parcaDuzeni_;
     QLabel* kalan_;
-    CanliEtiket* paraUstu_;
+    QLabel* paraUstu_;  // canlı bölge
     QWidget* cariYeri_;
     CariSecici* cariSecici_ = nullptr;
     CanliEtiket* fiyatBilgisi_;
     QLineEdit* irsaliye_;
-    CanliEtiket* red_;
     std::uint64_t gosterilenRetNesli_ = 0;
     KaydetDugmesi* kaydet_;
-    QWidget* ozetCubugu_;  // kaymayan: rakamlar ve kaydet çubuğu
-    QWidget* kaydetCubugu_;
+    KaydetCubugu* cubuk_;  // kaymayan: rakamlar, ret ve kaydet düğmesi
     QPointer<SatisSonucu> sonucGorunumu_;
     QPointer<QWidget> sonucYedegi_;
     // Parça kartlarının kurulduğu yapı: parça sayısı, yöntemleri ve varsayılan hesapları.
     QString parcaYapisi_;
     QString turYapisi_;
     bool ilkGosterim_ = false;
+    OkutmaAktarici okutmaAktarici_;
+    QList<OkutmaTusu> okutma_;
 };
 
 }  // namespace lorbek

@@ -14,7 +14,9 @@
 #include "arayuz/rakam_alani.h"
 #include "arayuz/saran_duzen.h"
 #include "arayuz/tema.h"
+#include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/karakter_sayaci.h"
 #include "ekranlar/ortak/mesaj_satiri.h"
 #include "ekranlar/ortak/secenek.h"
 #include "ekranlar/ortak/tutar_alani.h"
@@ -430,9 +432,22 @@ QCoro::Task<std::optional<IskontoSonucu>> IskontoDialogu::ac(QWidget* baglam, QS
 
 const QString KartsizDialoguDurumu::kVarsayilanKdv = QStringLiteral("0.20");
 
+const QString KartsizDialoguDurumu::kAciklamaGirin = QStringLiteral("Açıklama girin.");
+
 KartsizDialoguDurumu::KartsizDialoguDurumu(QLineEdit* aciklama, QLineEdit* fiyat,
-                                           std::shared_ptr<SepetDurumu> sepet)
-    : Gozlenebilir(aciklama), aciklama_(aciklama), fiyat_(fiyat), sepet_(std::move(sepet)) {}
+                                           std::shared_ptr<SepetDurumu> sepet, QWidget* ekran)
+    : Gozlenebilir(aciklama),
+      aciklama_(aciklama),
+      fiyat_(fiyat),
+      sepet_(std::move(sepet)),
+      akis_(new FormAkisi(ekran ? ekran : aciklama, this, [this] {
+          return FormAkisi::Degerler{{kAlanAciklama, aciklama_->text().trimmed()},
+                                     {kAlanFiyat, fiyat_->text()}};
+      })) {
+    // Her düzenleme akışa değerleri yeniden okutur: dolan alanın iletisi kalkar.
+    for (QLineEdit* alan : {aciklama_, fiyat_})
+        connect(alan, &QLineEdit::textChanged, this, [this] { bildir(); });
+}
 
 void KartsizDialoguDurumu::setKdv(const QString& kdv) {
     if (kdv == kdv_) return;
@@ -441,6 +456,20 @@ void KartsizDialoguDurumu::setKdv(const QString& kdv) {
 }
 
 bool KartsizDialoguDurumu::ekle() {
+    std::optional<std::pair<QString, QString>> eksik;
+    if (aciklama_->text().trimmed().isEmpty()) {
+        eksik = {kAlanAciklama, kAciklamaGirin};
+    } else if (uzunlukAsildi(aciklama_->text(), kEnCokAciklama)) {
+        eksik = {kAlanAciklama, uzunlukIletisi(QStringLiteral("Açıklama"), kEnCokAciklama)};
+    } else if (const auto h = tutarHatasi(fiyat_->text())) {
+        eksik = {kAlanFiyat, *h};
+    }
+    if (eksik) {
+        hata_.reset();
+        akis_->ileti(eksik->first, eksik->second);
+        bildir();
+        return false;
+    }
     if (sepet_ && sepet_->elleSatir(aciklama_->text(), fiyat_->text(), kdv_)) {
         hata_.reset();
         bildir();
@@ -459,9 +488,12 @@ KartsizDialogu::KartsizDialogu(std::shared_ptr<SepetDurumu> sepet, Sonuc sonuc, 
     QWidget* govde = govdeKutusu(g);
     auto* aciklama = new QLineEdit;
     aciklama->setObjectName(QStringLiteral("kartsiz-aciklama"));
-    aciklama->setMaxLength(255);
-    temayiIzle(aciklama, [aciklama](const Tema& t) { aciklama->setMinimumHeight(t.olcu(48)); });
-    g->addWidget(etiketliSatir(new QLabel(QStringLiteral("Açıklama")), aciklama));
+    auto* aciklamaAlani = new EtiketliAlan(QStringLiteral("Açıklama"), aciklama);
+    // Sınır sayaçta: uzun açıklama kesilmez, eklerken iletiyle durur.
+    auto* sayac = new KarakterSayaci(aciklama, KartsizDialoguDurumu::kEnCokAciklama);
+    sayac->setObjectName(QStringLiteral("kartsiz-aciklama-sayaci"));
+    aciklamaAlani->layout()->addWidget(sayac);
+    g->addWidget(aciklamaAlani);
     gosterilinceOdakla(aciklama);
     auto* fiyat = new TutarAlani({kBirimFiyatEtiketi, false, 2, {}, false, {}});
     fiyat->alan()->setObjectName(QStringLiteral("kartsiz-fiyat"));
@@ -470,7 +502,9 @@ KartsizDialogu::KartsizDialogu(std::shared_ptr<SepetDurumu> sepet, Sonuc sonuc, 
     kdvBasligi->setTextFormat(Qt::PlainText);
     baslikYap(kdvBasligi, 3);
     g->addWidget(kdvBasligi);
-    durum_ = new KartsizDialoguDurumu(aciklama, fiyat->alan(), std::move(sepet));
+    durum_ = new KartsizDialoguDurumu(aciklama, fiyat->alan(), std::move(sepet), this);
+    durum_->akis()->alanBagla(KartsizDialoguDurumu::kAlanAciklama, aciklama, aciklamaAlani);
+    durum_->akis()->alanBagla(KartsizDialoguDurumu::kAlanFiyat, fiyat->alan(), fiyat);
     auto* cipKutusu = new QWidget;
     auto* cipler = new SaranDuzen(8, SaranDuzen::Hiza::bas, cipKutusu);
     cipler->setContentsMargins(0, 0, 0, 0);
@@ -506,11 +540,16 @@ KartsizDialogu::KartsizDialogu(std::shared_ptr<SepetDurumu> sepet, Sonuc sonuc, 
     auto* ekleDugmesi = new EtiketliDugme(QStringLiteral("Ekle"), ekle);
     ekleDugmesi->setObjectName(QStringLiteral("kartsiz-ekle"));
     diyalogKur(this, QStringLiteral("Kartsız satır"), govde, {vazgec, ekleDugmesi}, true);
-    durum_->dinle(this, [this, hata, oranlar] {
+    auto guncelle = [this, hata, oranlar, aciklamaAlani, fiyat] {
         for (const auto& [c, deger] : oranlar) c->setSecili(deger == durum_->kdv());
+        const FormAkisi& akis = *durum_->akis();
+        aciklamaAlani->ileti()->iletiGoster(akis.iletisi(KartsizDialoguDurumu::kAlanAciklama));
+        fiyat->setIleti(akis.iletisi(KartsizDialoguDurumu::kAlanFiyat));
         const QString metin = durum_->hata().value_or(QString());
         if (metin != hata->text()) hata->bildir(metin, true);
-    });
+    };
+    durum_->dinle(this, guncelle);
+    durum_->akis()->dinle(this, guncelle);
 }
 
 QCoro::Task<bool> KartsizDialogu::ac(QWidget* baglam, std::shared_ptr<SepetDurumu> sepet) {

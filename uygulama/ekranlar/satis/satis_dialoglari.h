@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "altyapi/gozlenebilir.h"
+#include "ekranlar/ortak/form_akisi.h"
 #include "hesap/pos_cart_math.h"  // IskontoHaritasi
 
 class QLabel;
@@ -174,18 +175,28 @@ class IskontoDialogu : public QWidget {
 
 // --- Kartsız satır diyaloğu -------------------------------------------------------------------
 
+// Formların kuralıyla: boş ya da uzun açıklamanın ve okunamayan fiyatın iletisi kendi alanının
+// yanında (FormAkisi), alan dolunca kalkar; KDV oranı her zaman seçilidir. Alanları geçen satırı
+// sepet yine reddederse (hesap hatası) iletisi genel satırdadır (hata).
 class KartsizDialoguDurumu : public Gozlenebilir {
     Q_OBJECT
   public:
     static const QString kVarsayilanKdv;  // "0.20"
+    static constexpr int kEnCokAciklama = 255;
+    static inline const QString kAlanAciklama = QStringLiteral("aciklama");
+    static inline const QString kAlanFiyat = QStringLiteral("fiyat");
+    static const QString kAciklamaGirin;
 
-    KartsizDialoguDurumu(QLineEdit* aciklama, QLineEdit* fiyat, std::shared_ptr<SepetDurumu> sepet);
+    KartsizDialoguDurumu(QLineEdit* aciklama, QLineEdit* fiyat, std::shared_ptr<SepetDurumu> sepet,
+                         QWidget* ekran = nullptr);
     QLineEdit* aciklama() const { return aciklama_; }
     QLineEdit* fiyat() const { return fiyat_; }
     const QString& kdv() const { return kdv_; }
     void setKdv(const QString& kdv);
     const std::optional<QString>& hata() const { return hata_; }
-    // Ekle: sepete kartsız satır; eklendiyse true, değilse sepetin iletisi hata olur.
+    FormAkisi* akis() const { return akis_; }
+    // Ekle: alanlar denetlenir (ilk eksiğin iletisi alanının yanında), sonra sepete kartsız satır;
+    // eklendiyse true, sepet reddederse iletisi genel hata olur.
     bool ekle();
 
   private:
@@ -194,6 +205,7 @@ class KartsizDialoguDurumu : public Gozlenebilir {
     std::shared_ptr<SepetDurumu> sepet_;
     QString kdv_ = kVarsayilanKdv;
     std::optional<QString> hata_;
+    FormAkisi* akis_;
 };
 
 class KartsizDialogu : public QWidget {

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -597,7 +598,13 @@ QCoro::Task<> SatisEkraniDurumu::odemeyeGec(std::shared_ptr<const SatisTaslagi> 
     Gezgin* gezgin = Gezgin::kok(ekran_.data());
     if (!gezgin) co_return;
     QPointer<SatisEkraniDurumu> self(this);
+    // Odak sayfa açılmadan aramaya döner: sayfa kapanınca gezgin onu geri verir (yoksa tıklanan
+    // "Ödemeye geç"e dönüyordu ve ilk okutma oraya düşüyordu).
+    emit aramayaDon();
     auto* sayfa = new OdemeEkrani(sepet_, yeniCariAc_, std::move(taslak), nullptr, seritAyari_);
+    sayfa->setOkutmaAktarici([self](const QList<OkutmaTusu>& tuslar) {
+        if (self) emit self->okutmaGeldi(tuslar);
+    });
     sesKapsamlariniTasi(ekran_.data(), sayfa);
     kurulumKapsaminiTasi(sayfa, ekran_.data());
     auto kapanis = gezgin->it(sayfa, QStringLiteral("odeme"));
@@ -670,10 +677,10 @@ SatirKarti::SatirKarti(const SepetKalemi& kalem, const QString& satirTutari, Isl
     auto* dugmeler = new QWidget;
     dugmeler->setObjectName(QStringLiteral("satir-dugmeleri"));
     auto* dl = new SaranDuzen(4, SaranDuzen::Hiza::bas, dugmeler);
-    azalt_ =
-        new SatisSimgeDugmesi(SatisSimgesi::eksi, {}, QStringLiteral("satir-azalt"), satirla(isler.azaltma));
-    artir_ =
-        new SatisSimgeDugmesi(SatisSimgesi::arti, {}, QStringLiteral("satir-artir"), satirla(isler.artirma));
+    azalt_ = new SatisSimgeDugmesi(SatisSimgesi::eksi, {}, QStringLiteral("satir-azalt"),
+                                   satirla(isler.azaltma));
+    artir_ = new SatisSimgeDugmesi(SatisSimgesi::arti, {}, QStringLiteral("satir-artir"),
+                                   satirla(isler.artirma));
     miktar_ = new EtiketliDugme(
         {QStringLiteral("Miktar gir"), satirla(isler.miktarGirme), nullptr, false, false, true});
     miktar_->setObjectName(QStringLiteral("satir-miktar"));
@@ -963,6 +970,20 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
 
     connect(durum_, &SatisEkraniDurumu::aramayaDon, this, korumali("satış araması odağı", [this] {
                 if (isVisible()) arama_->alan()->setFocus(Qt::OtherFocusReason);
+            }));
+    // Satıştan sonra okutulan barkod sonraki satışın aramasına: odak hemen aramada (sıradaki
+    // tuşlar doğrudan oraya gelir), biriken tuşlar yazılmış gibi verilir.
+    connect(durum_, &SatisEkraniDurumu::okutmaGeldi, this,
+            korumali("okutma", [this](const QList<OkutmaTusu>& tuslar) {
+                QLineEdit* alan = arama_->alan();
+                if (!isVisible()) return;
+                alan->setFocus(Qt::OtherFocusReason);
+                for (const OkutmaTusu& t : tuslar) {
+                    QKeyEvent bas(QEvent::KeyPress, t.tus, Qt::NoModifier, t.metin);
+                    QCoreApplication::sendEvent(alan, &bas);
+                    QKeyEvent birak(QEvent::KeyRelease, t.tus, Qt::NoModifier, t.metin);
+                    QCoreApplication::sendEvent(alan, &birak);
+                }
             }));
     yenileyici_ = new Yenileyici(this, [this] { yenile(); });
     yenileyici_->izle(durum_);

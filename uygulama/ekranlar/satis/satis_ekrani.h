@@ -13,6 +13,7 @@
 
 #include <qcoro/qcorotask.h>
 #include <QFrame>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -47,6 +48,14 @@ struct Tema;
 
 // Hızlı cari formunu açan iş: eklenen cari ya da kaydetmeden kapanırsa boş.
 using YeniCariAcici = std::function<QCoro::Task<std::optional<CariSecimi>>(QWidget* baglam)>;
+
+// Satış tamamlanırken ve sonucu gösterilirken okutulan tuş (barkod okuyucunun rakamları ve
+// Enter'ı): ödeme sayfası kapanır, tuşlar sonraki satışın aramasına gider.
+struct OkutmaTusu {
+    int tus;
+    QString metin;
+};
+using OkutmaAktarici = std::function<void(const QList<OkutmaTusu>&)>;
 
 // "Sepet boş. Ürün arayın ya da barkod okutun."
 extern const QString kSepetBos;
@@ -114,6 +123,8 @@ class SatisEkraniDurumu : public Gozlenebilir {
     void aramayaDon();
     // bildir ya da toplamla yeni bir ileti koydu.
     void iletiVerildi();
+    // Ödeme sayfası saklanan satıştan sonra okutulanla kapandı: tuşlar aramaya, odak aramada.
+    void okutmaGeldi(const QList<OkutmaTusu>& tuslar);
 
   private:
     bool gitti() const;

@@ -225,6 +225,22 @@ GALERI_SAHNESI(defter_ozet) {
             sahne.cek(QStringLiteral("okuma-hatasi"), o.gezgin(), nullptr);
         }
     }
+    // Büyük rakamlar: tek haneli binlikle başlayan satış ("3.151,90 ₺"; Qt noktadan sonra
+    // kırardı) ve kartına sığmayan nakit: rakam bölünmez, sığmayan küçülür.
+    DefterOrtami o(defterAyari(sahne, "ticari"));
+    defterTemasi(sahne, o);
+    defterKabugu(o, {QStringLiteral("ozet"), QStringLiteral("satis"), QStringLiteral("kayitlar"),
+                     QStringLiteral("kasa"), QStringLiteral("listeler")});
+    o.hesapEkle(1, QStringLiteral("Merkez kasa"), "cash", QStringLiteral("-123456789012.34"),
+                kDefterSaat);
+    o.satisYaz(QStringLiteral("3151.90"));
+    o.giderYaz(QStringLiteral("9876543.21"));
+    o.islerBitsin();
+    auto* ekran = new OzetEkrani(o.saat());
+    o.goster(ekran);
+    defterKur(o, ekran);
+    sahne.cek(QStringLiteral("buyuk-rakamlar"), o.gezgin(),
+              defterIcerigi(ekran, QStringLiteral("ekran-ozet")));
 }
 
 GALERI_SAHNESI(defter_listeler) {

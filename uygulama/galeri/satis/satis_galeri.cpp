@@ -138,6 +138,29 @@ GALERI_SAHNESI(satis_diyaloglari) {
             olaylar();
         }
     }
+    // Kartsız satırın iletileri alanlarının yanında: boş açıklama; sınırı aşan (kesilmeyen)
+    // açıklama, sayacı ve iletisi.
+    if (auto* dugme = o->ekran()->findChild<QAbstractButton*>(QStringLiteral("kartsiz-satir"))) {
+        dugme->click();
+        olaylar();
+        if (sahne.bekle([&] { return g->ust()->tur() == RotaTuru::diyalog; },
+                        QStringLiteral("kartsiz-iletileri"))) {
+            QWidget* d = g->ust()->icerik();
+            auto* ekle = d->findChild<QAbstractButton*>(QStringLiteral("kartsiz-ekle"));
+            ekle->click();
+            olaylar();
+            sahne.cek(QStringLiteral("kartsiz-aciklama-bos"), g, nullptr);
+            d->findChild<QLineEdit*>(QStringLiteral("kartsiz-aciklama"))
+                ->setText(QStringLiteral("Çağlayan Gıda özel sipariş ").repeated(12).left(300));
+            d->findChild<QLineEdit*>(QStringLiteral("kartsiz-fiyat"))
+                ->setText(QStringLiteral("12,50"));
+            ekle->click();
+            olaylar();
+            sahne.cek(QStringLiteral("kartsiz-aciklama-uzun"), g, nullptr);
+            g->cik();
+            olaylar();
+        }
+    }
     o->islerBitsin();
 }
 

@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "../arayuz/girdi.h"
 #include "ekranlar/ortak/taslak_yardimcisi.h"
 #include "hesap/dec.h"
 #include "kesinti/giris_tutari.h"
@@ -66,6 +73,52 @@ TEST(FormAkisi, IletiAlanDoluncaOnayDegisinceKalkar) {
     d.akis->kaydedildi(QStringLiteral("Kaydedildi."));
     d.akis->ileti(QStringLiteral("tutar"), QStringLiteral("Tutar girin."));
     EXPECT_TRUE(d.akis->kaydetmeyeHazir());
+}
+
+// Alan haritası: ileti, alanının denetimine gider (odak ve kaydırma), yeniden kurulan denetimde
+// o ankine; haritada olmayan alanın iletisi odağı yerinden oynatmaz.
+TEST(FormAkisi, IletiAlaninDenetiminiOdaklarVeGorunurKaydirir) {
+    QScrollArea pencere;
+    auto* icerik = new QWidget;
+    auto* l = new QVBoxLayout(icerik);
+    auto* tutar = new QLineEdit;
+    l->addWidget(tutar);
+    l->addSpacing(1500);
+    auto* yer = new QVBoxLayout;
+    l->addLayout(yer);
+    QPointer<QLineEdit> kategori = new QLineEdit;
+    yer->addWidget(kategori);
+    pencere.setWidgetResizable(true);
+    pencere.setWidget(icerik);
+    pencere.resize(300, 300);
+    test::etkinlestir(&pencere);
+
+    AkisDurumu d;
+    d.akis->alanBagla(QStringLiteral("tutar"), tutar);
+    d.akis->alanBagla(QStringLiteral("kategori"), [&] { return kategori.data(); });
+    // Kategori alanı yeniden kurulur: ileti yenisine gider.
+    delete kategori;
+    kategori = new QLineEdit;
+    yer->addWidget(kategori);
+    test::olaylar();
+
+    // Denetim görünen yerde bütünüyle.
+    auto gorunur = [](QWidget* w) { return w->visibleRegion().boundingRect() == w->rect(); };
+    EXPECT_FALSE(gorunur(kategori));
+    d.akis->ileti(QStringLiteral("kategori"), QStringLiteral("Kategori seçin."));
+    test::olaylar();
+    EXPECT_TRUE(kategori->hasFocus());
+    EXPECT_TRUE(gorunur(kategori));
+    EXPECT_FALSE(gorunur(tutar));
+
+    d.akis->ileti(QStringLiteral("tutar"), QStringLiteral("Tutar girin."));
+    test::olaylar();
+    EXPECT_TRUE(tutar->hasFocus());
+    EXPECT_TRUE(gorunur(tutar));
+
+    d.akis->ileti(QStringLiteral("bilinmeyen"), QStringLiteral("?"));
+    test::olaylar();
+    EXPECT_TRUE(tutar->hasFocus());
 }
 
 TEST(FormAkisi, TaslakTutariElleYazilanGibiGruplanir) {

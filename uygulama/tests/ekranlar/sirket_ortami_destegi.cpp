@@ -131,7 +131,8 @@ bool gorunur(const QWidget* kok, const QString& ad) {
 QString metni(const QWidget* kok, const QString& ad) {
     if (!gorunur(kok, ad)) return {};
     QWidget* w = bul(kok, ad);
-    if (auto* e = qobject_cast<QLabel*>(w)) return e->text();
+    // Görünen metin: rakamı bölünmez tutan görünmez birleştirici (U+2060) sayılmaz.
+    if (auto* e = qobject_cast<QLabel*>(w)) return e->text().remove(QChar(0x2060));
     if (auto* d = qobject_cast<QAbstractButton*>(w)) return d->text();
     return {};
 }

@@ -84,7 +84,8 @@ T* bul(const QWidget* kok, const QString& ad) {
 }
 // Takılı ve köke göre görünür mü.
 bool gorunur(const QWidget* kok, const QString& ad);
-// Görünen etiketin metni (QLabel ya da düğme); yoksa ya da görünmüyorsa boş.
+// Görünen etiketin metni (QLabel ya da düğme; görünmez birleştiriciler olmadan); yoksa ya da
+// görünmüyorsa boş.
 QString metni(const QWidget* kok, const QString& ad);
 // Kökün altındaki her görünen denetimin (düğme, metin alanı, açılır kutu, odak alan kart ya da
 // satır) konuşulan adı var ve klavyeyle ulaşılır; uymayan her denetim test hatasıdır. `yer`

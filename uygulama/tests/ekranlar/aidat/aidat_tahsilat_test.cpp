@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "../tekerlek_destegi.h"
 #include "aidat_ekran_destegi.h"
 #include "ekranlar/aidat/aidat_karti.h"
 #include "ekranlar/ortak/secenek.h"
@@ -136,4 +137,21 @@ TEST(AidatTahsilat, YazmaHatasiFormuKorur) {
     EXPECT_EQ(o.tutarAlani()->text(), QStringLiteral("120"));
     EXPECT_EQ(o.durum().odeyenId(), 15);
     EXPECT_EQ(o.giden(), 0);
+}
+
+// Formu kaydıran tekerlek, imleç "Hesap"ın üstünden geçerken tutar alanı odaktayken hesabı
+// değiştirmez: 2.100,00 ₺'lik tahsilat kasada kalır, sayfa kayar.
+TEST(AidatTahsilat, TekerlekHesabiDegistirmezSayfaKayar) {
+    TahsilatOrtami o;
+    o.bas(QStringLiteral("tahsilat-bolum-3"));
+    o.bas(QStringLiteral("odeyen-15"));
+    o.tutarYaz(QStringLiteral("2.100"));
+    o.kok()->resize(700, 360);
+    olaylar();
+    auto hesap = [&]() -> QComboBox* {
+        for (auto* k : o.kok()->findChildren<QComboBox*>())
+            if (k->objectName().startsWith(QStringLiteral("aidat-hesap-"))) return k;
+        return nullptr;
+    };
+    tekerlekSecimiDegistirmez(hesap, o.tutarAlani());
 }

@@ -68,7 +68,8 @@ T* defterBul(QWidget* kok, const QString& ad) {
 
 QString defterMetni(QWidget* kok, const QString& ad) {
     auto* l = defterBul<QLabel>(kok, ad);
-    return l ? l->text() : QStringLiteral("<yok>");
+    // Görünen metin: rakamı bölünmez tutan görünmez birleştiriciler sayılmaz.
+    return l ? l->text().remove(QChar(0x2060)) : QStringLiteral("<yok>");
 }
 
 // Okuyup yeniden kurar; arkadaki okuma bitip sayfası kurulana dek bekler.

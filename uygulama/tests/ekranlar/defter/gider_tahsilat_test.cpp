@@ -15,11 +15,13 @@
 #include "../../ag/ag_destek.h"
 #include "../../arayuz/girdi.h"
 #include "../cari/cari_destegi.h"
+#include "../tekerlek_destegi.h"
 #include "arayuz/gezgin.h"
 #include "ekranlar/defter/gider_ekrani.h"
 #include "ekranlar/defter/tahsilat_ekrani.h"
 #include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/kaydet_cubugu.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "ekranlar/ortak/onay_seridi.h"
 #include "ekranlar/ortak/secenek.h"
@@ -558,6 +560,9 @@ TEST(TahsilatEkrani, SesliTaslakTurAciklamaVeCariDegisiklikleri) {
         ++no;
         ASSERT_NE(f.serit(), nullptr);
         EXPECT_EQ(f.serit()->objectName(), QStringLiteral("onay-%1").arg(no));
+        // Şeridin düğmeleri kaydet düğmesinin yerinde, kaydırılmayan çubukta: tutar onayın yanında.
+        EXPECT_TRUE(f.ekran->kaydetCubugu()->isAncestorOf(f.serit()->onayDugmesi()));
+        EXPECT_TRUE(f.serit()->onayDugmesi()->dugme()->isVisible());
         EXPECT_TRUE(f.ekran->odemeSecenegi()->secili());
         EXPECT_EQ(f.ekran->aciklamaAlani()->text(), QStringLiteral("avans"));
         EXPECT_FALSE(f.ekran->durum()->taslakDegisti());
@@ -664,5 +669,27 @@ TEST(DikkatsizEl, DefterFormlarindaDevTutarKuyrugaGirmez) {
         kaydeTikla(f.ekran, "gider-kaydet");
         EXPECT_EQ(satir(f.ekran, "gider-basari"), QStringLiteral("Gider kaydedildi. On iki lira."));
         EXPECT_EQ(f.o.yazilanZarflar(QStringLiteral("expense.create")).size(), 1);
+    }
+}
+
+// Formu kaydıran tekerlek, odağı tutar alanındayken imleci açılır kutunun üstünden geçirse de
+// seçimi (kategori, hesap) değiştirmez: sayfa kayar.
+TEST(DikkatsizEl, DefterFormlarindaTekerlekSecimiDegistirmez) {
+    {
+        GiderOrtami f;
+        f.o.gezgin()->resize(700, 320);
+        kutuSec(f.ekran->kategoriKutusu(), QStringLiteral("Kira"));
+        f.tutar(QStringLiteral("2.100"));
+        for (auto kutu : {&GiderEkrani::kategoriKutusu, &GiderEkrani::hesapKutusu}) {
+            tekerlekSecimiDegistirmez([&] { return (f.ekran->*kutu)(); },
+                                      f.ekran->tutarAlani()->alan());
+        }
+    }
+    {
+        GiderTahsilatOrtami f;
+        f.o.gezgin()->resize(700, 320);
+        f.tutar(QStringLiteral("2.100"));
+        tekerlekSecimiDegistirmez([&] { return f.ekran->hesapKutusu(); },
+                                  f.ekran->tutarAlani()->alan());
     }
 }

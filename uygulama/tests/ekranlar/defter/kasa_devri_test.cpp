@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 
 #include "../../yazdirma/yazici_sunucusu.h"
 #include "../giris/giris_destegi.h"
 #include "ekranlar/defter/kasa_devri.h"
 #include "ekranlar/giris/kullanici_secimi.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
+#include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/kaydet_cubugu.h"
 #include "ekranlar/ortak/tutar_alani.h"
 #include "havuz_engeli.h"
 #include "kesinti/girdiler.h"
@@ -376,4 +380,52 @@ TEST(KasaDevri, HareketsizVardiyaVeKullaniciDegisimi) {
     EXPECT_EQ(o.sayfa(), nullptr);
     EXPECT_EQ(o.oturum->devirBasi(5), std::nullopt);
     EXPECT_FALSE(o.oturum->acikKasa());
+}
+
+// Devir formların çubuğunu ve akışını kullanır: "Devret ve çık", "Vazgeç" ve ret kaydırılmayan
+// kaydet çubuğunda; uzun not kesilmez, sayaç ve notun yanındaki ileti sınırı söyler, devir
+// yazılmaz; sayılan alanın iletisi yanında, düzeltilince kalkar.
+TEST(KasaDevri, FormlarinCubuguVeAkisiylaNotSinirlanir) {
+    DevirOrtami o(false);
+    auto kapi = o.kapi();
+    ASSERT_TRUE(o.sayfa());
+    KaydetCubugu* cubuk = o.sayfa()->kaydetCubugu();
+    ASSERT_TRUE(cubuk);
+    for (const char* ad : {"devir-tamam", "devir-vazgec", "devir-hata"})
+        EXPECT_TRUE(cubuk->findChild<QWidget*>(QString::fromLatin1(ad))) << ad;
+
+    auto* not_ = o.bul<QLineEdit>(QStringLiteral("devir-not"));
+    ASSERT_TRUE(not_);
+    not_->setText(QString(501, u'n'));
+    EXPECT_EQ(not_->text().size(), 501);
+    EXPECT_EQ(o.bul<QLabel>(QStringLiteral("devir-not-sayaci"))->text(), QStringLiteral("501/500"));
+    yaz(o.sayilan(1)->alan(), QStringLiteral("140"));
+    yaz(o.sayilan(2)->alan(), QStringLiteral("0"));
+    o.devret();
+    EXPECT_TRUE(o.devirler().isEmpty());
+    EXPECT_EQ(o.pencere.mesaj(QStringLiteral("devir-hata")), QString());
+    auto iletisi = [&](QWidget* alan) {
+        for (auto* e : o.sayfa()->findChildren<AlanIletisi*>())
+            if (e->alan() == alan && !e->isHidden()) return e->text();
+        return QString();
+    };
+    EXPECT_EQ(iletisi(not_), QStringLiteral("Not en çok 500 karakter olabilir."));
+    EXPECT_TRUE(not_->hasFocus());
+    not_->setText(QStringLiteral("Akşam devri"));
+    olaylar();
+    EXPECT_EQ(iletisi(not_), QString());
+
+    // Sayılan alanın iletisi alanın yanında; alan dolunca kalkar.
+    o.sayilan(2)->alan()->clear();
+    o.devret();
+    EXPECT_EQ(o.sayilan(2)->ileti(), QStringLiteral("Tutar girin."));
+    EXPECT_TRUE(o.sayilan(2)->alan()->hasFocus());
+    yaz(o.sayilan(2)->alan(), QStringLiteral("0"));
+    olaylar();
+    EXPECT_EQ(o.sayilan(2)->ileti(), std::nullopt);
+    o.devret();
+    ASSERT_TRUE(o.olunca([&] { return kapi->bitti; }));
+    EXPECT_TRUE(*kapi->deger);
+    ASSERT_EQ(o.devirler().size(), 2);
+    EXPECT_EQ(o.devirler()[0].second["note"], "Akşam devri");
 }

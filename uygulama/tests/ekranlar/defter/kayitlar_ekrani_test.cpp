@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 
 #include "../../ag/ag_destek.h"
 #include "../../arayuz/girdi.h"
@@ -185,7 +186,17 @@ TEST(IptalDiyalogu, BosGerekceKalirVazgecSonucsuzDoluGerekceDoner) {
     auto ilk = baslat(IptalDiyalogu::ac(sayfa, k));
     auto* alan = g.findChild<QLineEdit*>(QStringLiteral("iptal-gerekce"));
     ASSERT_TRUE(alan);
-    EXPECT_EQ(alan->maxLength(), 500);
+    // Gerekçe kesilmez: sınırı sayaç söyler, uzun gerekçe iletiyle kalır.
+    auto* sayac = g.findChild<QLabel*>(QStringLiteral("iptal-gerekce-sayaci"));
+    ASSERT_TRUE(sayac);
+    alan->setText(QString(501, u'a'));
+    EXPECT_EQ(alan->text().size(), 501);
+    EXPECT_EQ(sayac->text(), QStringLiteral("501/500"));
+    g.findChild<EtiketliDugme*>(QStringLiteral("iptal-onay"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ilk->bitti);
+    EXPECT_EQ(g.findChild<CanliEtiket*>(QStringLiteral("iptal-gerekce-hata"))->text(),
+              QStringLiteral("İptal gerekçesi en çok 500 karakter olabilir."));
     bool satir = false;
     for (QLabel* l : g.findChildren<QLabel*>())
         satir |= l->text() == QStringLiteral("Satış, 1.250,50\u00a0₺");
@@ -479,6 +490,32 @@ TEST(KayitlarEkrani, IptalYazilirGeceYarisiniGecenIptalReddedilir) {
     EXPECT_TRUE(iptalVar);
     d.ekran->simdiKur();
     EXPECT_FALSE(iptalDugmesi());  // iptal edilen kayıt artık iptal edilemez
+}
+
+// "İptal et"e çift tık: ilk tık diyaloğu açar, perdeye düşen ikinci basış onu kapatmaz.
+TEST(KayitlarEkrani, IptalEteCiftTikDiyaloguAcikBirakir) {
+    KayitlarDuzenegi d;
+    d.goster();
+    d.kartGorunumu();
+    d.sekme(KayitDurumu::kabul);
+    ASSERT_TRUE(d.kart(d.satis));
+    auto* dugme =
+        d.kart(d.satis)->findChild<EtiketliDugme*>(QStringLiteral("kayit-iptal-") + d.satis);
+    ASSERT_TRUE(dugme);
+    d.ekran->findChild<QScrollArea*>()->ensureWidgetVisible(dugme);
+    d.o.olaylar();
+    ciftTikla(dugme);
+    d.o.olaylar();
+    ASSERT_TRUE(d.o.gezgin()->ust());
+    EXPECT_EQ(d.o.gezgin()->ust()->tur(), RotaTuru::diyalog);
+    auto* alan = kayitBul<QLineEdit>(d.o.gezgin(), QStringLiteral("iptal-gerekce"));
+    ASSERT_TRUE(alan);
+    EXPECT_TRUE(alan->isVisible());
+    EXPECT_TRUE(alan->hasFocus());
+    // Perdeye tek basış yine kapatır.
+    tikla(d.o.gezgin()->ust()->icerik()->parentWidget()->parentWidget(), QPointF(3, 3));
+    d.o.olaylar();
+    EXPECT_EQ(d.o.gezgin()->ust()->tur(), RotaTuru::sayfa);
 }
 
 TEST(KayitlarEkrani, WebdeCozUcSonuc) {

@@ -134,17 +134,15 @@ TEST(EslesmeEkrani, KodlaEslerVeIlkVeriyiIndirir) {
     // Boş cihaz adı varsayılanla gider.
     o.alan(QStringLiteral("esleme-cihaz-adi"))->clear();
 
-    // Adres şemasız ve sondaki eğik çizgilerle; Enter'lar alandan alana geçer, sonuncusu eşler.
+    // Adres şemasız ve sondaki eğik çizgilerle; Enter eksik koda geçer, form tamamken eşler.
     const QString adres = o.servis.adres();
+    o.alan(QStringLiteral("esleme-kod"))->clear();
     o.alan(QStringLiteral("esleme-adres"))->setText(QStringLiteral(" ") + adres + "//");
-    o.alan(QStringLiteral("esleme-kod"))->setText(QStringLiteral(" ") + kSekizRakamliKod);
     tus(o.alan(QStringLiteral("esleme-adres")), Qt::Key_Return);
     olaylar();
     EXPECT_EQ(QApplication::focusWidget(), o.alan(QStringLiteral("esleme-kod")));
+    o.alan(QStringLiteral("esleme-kod"))->setText(QStringLiteral(" ") + kSekizRakamliKod);
     tus(o.alan(QStringLiteral("esleme-kod")), Qt::Key_Return);
-    olaylar();
-    EXPECT_EQ(QApplication::focusWidget(), o.alan(QStringLiteral("esleme-cihaz-adi")));
-    tus(o.alan(QStringLiteral("esleme-cihaz-adi")), Qt::Key_Return);
     ASSERT_TRUE(o.olunca([&] { return o.tamamSayisi == 1; }));
     o.bitince();
 
@@ -159,6 +157,67 @@ TEST(EslesmeEkrani, KodlaEslerVeIlkVeriyiIndirir) {
     EXPECT_FALSE(o.durum()->mesgul());
     EXPECT_EQ(o.mesaj(), QString());
     EXPECT_EQ(o.duyurular.metinler, QStringList{"Eşleniyor."});
+}
+
+// Enter yazısını seçmeden sonraki eksik alana geçer, form tamamken gönderir: kodu yazıp Enter'a
+// basan ve ardından PIN'ini yazan kullanıcı cihaz adını ezmez (cihaz "135790" adıyla
+// eşleniyordu). Yarım kalan alan baştan yazılmaz, sonuna eklenir.
+TEST(EslesmeEkrani, EnterYazisiSecilmisAlanaGecmezTamamFormuGonderir) {
+    {
+        SCOPED_TRACE("kod görünümü");
+        EslesmeEkraniOrtami o;
+        o.kodGorunumu();
+        QLineEdit* adres = o.alan(QStringLiteral("esleme-adres"));
+        QLineEdit* kod = o.alan(QStringLiteral("esleme-kod"));
+        QLineEdit* cihaz = o.alan(QStringLiteral("esleme-cihaz-adi"));
+        yaz(adres, o.servis.adres());
+        yaz(kod, QStringLiteral("1234"));
+        tus(adres, Qt::Key_Return);
+        olaylar();
+        ASSERT_EQ(QApplication::focusWidget(), kod);
+        EXPECT_EQ(kod->selectedText(), QString());
+        odagaYaz(o.ekran, QStringLiteral("5678"));
+        EXPECT_EQ(kod->text(), QStringLiteral("12345678"));
+        kod->setText(kSekizRakamliKod);
+        tus(kod, Qt::Key_Return);
+        // Hemen ardından yazılan PIN cihaz adına gitmez.
+        odagaYaz(o.ekran, QStringLiteral("135790"));
+        ASSERT_TRUE(o.olunca([&] { return o.tamamSayisi == 1; }));
+        o.bitince();
+        EXPECT_EQ(cihaz->text(), QStringLiteral("Lorbek cihazı"));
+        const auto istekler = o.servis.istekler(kPairing);
+        ASSERT_EQ(istekler.size(), 1);
+        EXPECT_EQ(istekler[0].json->at("name"), "Lorbek cihazı");
+    }
+    {
+        SCOPED_TRACE("yarım kod");
+        EslesmeEkraniOrtami o;
+        o.kodGorunumu();
+        QLineEdit* kod = o.alan(QStringLiteral("esleme-kod"));
+        yaz(o.alan(QStringLiteral("esleme-adres")), QStringLiteral("acme.lorbek.com.tr"));
+        yaz(kod, QStringLiteral("1234567"));
+        // Sonrası eksik değil ama form tamam değil: gönderir, ileti eksiği söyler; cihaz adına
+        // geçilmez.
+        tus(kod, Qt::Key_Return);
+        o.bitince();
+        EXPECT_EQ(o.mesaj(), QStringLiteral("Eşleme kodu 8 rakamdan oluşur."));
+        EXPECT_NE(QApplication::focusWidget(), o.alan(QStringLiteral("esleme-cihaz-adi")));
+        EXPECT_EQ(o.servis.istekSayisi(kPairing), 0);
+    }
+    {
+        SCOPED_TRACE("e-posta görünümü");
+        EslesmeEkraniOrtami o;
+        QLineEdit* eposta = o.alan(QStringLiteral("esleme-eposta"));
+        QLineEdit* parola = o.alan(QStringLiteral("esleme-parola"));
+        parola->setText(QStringLiteral("gizli"));
+        eposta->setText(QStringLiteral("ali@ornek.com"));
+        // Parola yazılmışken e-postada Enter girer (parola seçilip ezilmez).
+        eposta->setFocus();
+        tus(eposta, Qt::Key_Return);
+        o.bitince();
+        EXPECT_EQ(o.servis.istekSayisi(kGiris), 1);
+        EXPECT_EQ(parola->text(), QStringLiteral("gizli"));
+    }
 }
 
 TEST(EslesmeEkrani, OrnekAboneMakinesiAlanAdiAltinda) {

@@ -117,16 +117,23 @@ TEST(PinEkrani, KurulumUyusmazlikVeKayit) {
     };
     for (const auto& [pin, mesaj] : hatalar) {
         o.alan()->setText(QString::fromLatin1(pin));
-        o.alan(QStringLiteral("pin-tekrar"))->setText(QStringLiteral("4321"));
-        // İlk alanın Enter'ı tekrar alanına geçer, tekrar alanınınki gönderir.
+        o.alan(QStringLiteral("pin-tekrar"))->clear();
+        // İlk alanın Enter'ı boş tekrar alanına geçer, tekrar alanınınki gönderir.
         tus(o.alan(), Qt::Key_Return);
         olaylar();
         EXPECT_EQ(QApplication::focusWidget(), o.alan(QStringLiteral("pin-tekrar")));
+        yaz(o.alan(QStringLiteral("pin-tekrar")), QStringLiteral("4321"));
         tus(o.alan(QStringLiteral("pin-tekrar")), Qt::Key_Return);
         o.bitince();
         EXPECT_EQ(o.mesaj(), QString::fromUtf8(mesaj));
         EXPECT_EQ(o.duyurular.metinler.last(), QString::fromUtf8(mesaj));
     }
+    // Tekrar yazılmışken ilk alanın Enter'ı gönderir (tekrar seçilip ezilmez).
+    o.alan()->setText(QStringLiteral("1234"));
+    tus(o.alan(), Qt::Key_Return);
+    o.bitince();
+    EXPECT_EQ(o.alan(QStringLiteral("pin-tekrar"))->text(), QStringLiteral("4321"));
+    EXPECT_EQ(o.mesaj(), QStringLiteral("PIN'ler aynı değil."));
     EXPECT_FALSE(gorevBekle(o.depo->kurulu()));
 
     o.alan()->setText(QStringLiteral("2580"));

@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 
+#include "../tekerlek_destegi.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "kesinti/kesinti_okuma.h"
@@ -197,4 +198,23 @@ TEST(GelirGiderEki, FisDosyasiBasaridanBaskaHicbirSonuctaKalmaz) {
     EXPECT_EQ(o.sirket.satirSayisi(QStringLiteral("ek")), 1);
     EXPECT_EQ(o.sirket.ekDosyalari().size(), 1);
     EXPECT_EQ(bul<QLineEdit>(o.kok(), QStringLiteral("gg-tutar"))->text(), QStringLiteral("25"));
+}
+
+// Tekerlek odakta olmayan kategori ve hesap kutusunu değiştirmez; sayfa kayar.
+TEST(GelirGider, TekerlekSecimiDegistirmez) {
+    HaneOrtami o;
+    o.durum().kategoriSec(21);
+    o.tutar(QStringLiteral("2.100"));
+    o.kok()->resize(700, 320);
+    olaylar();
+    auto onEkli = [&](const QString& onEk) {
+        return [&o, onEk]() -> QComboBox* {
+            for (auto* k : o.kok()->findChildren<QComboBox*>())
+                if (k->objectName().startsWith(onEk)) return k;
+            return nullptr;
+        };
+    };
+    auto* tutar = bul<QLineEdit>(o.kok(), QStringLiteral("gg-tutar"));
+    tekerlekSecimiDegistirmez(onEkli(QStringLiteral("gg-kategori-")), tutar);
+    tekerlekSecimiDegistirmez(onEkli(QStringLiteral("gg-hesap-")), tutar);
 }

@@ -12,6 +12,7 @@
 
 #include "../../arayuz/girdi.h"
 #include "../../ses/kayitli_seslendirici.h"
+#include "../tekerlek_destegi.h"
 #include "arayuz/gezgin.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
@@ -510,4 +511,21 @@ TEST(DikkatsizEl, OdemeAlanlariDevTutariReddeder) {
     ASSERT_NE(s->sonucGorunumu(), nullptr) << gorunen(s, "odeme-red").toStdString();
     EXPECT_TRUE(s->sonucGorunumu()->isVisible());
     EXPECT_EQ(o.gidenler().size(), 1);
+}
+
+// Ödeme parçasının "Hesap" kutusu, odak tutar alanındayken üstünden geçen tekerlekle değişmez;
+// sayfa kayar.
+TEST(DikkatsizEl, OdemeParcasininHesabiTekerlekleDegismez) {
+    SatisOrtami::Ayar ayar;
+    ayar.pencere = QSize(700, 420);
+    SatisOrtami o(ayar);
+    OdemeEkrani* s = termosla(o);
+    ASSERT_NE(s, nullptr);
+    auto hesap = [s]() -> QComboBox* {
+        for (auto* k : s->findChildren<QComboBox*>())
+            if (k->objectName().startsWith(QStringLiteral("hesap-0-"))) return k;
+        return nullptr;
+    };
+    tekerlekSecimiDegistirmez(hesap, alan(s, "parca-0-tutar"));
+    o.islerBitsin();
 }

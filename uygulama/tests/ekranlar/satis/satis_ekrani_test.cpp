@@ -39,7 +39,8 @@ namespace {
 
 // Ekrandaki metinlerde ₺'den önceki bölünmez boşluk düz boşluk olarak.
 QString satisDuz(QString s) {
-    return s.replace(QChar(0x00A0), QLatin1Char(' '));
+    // Görünen metin: rakamı bölünmez tutan görünmez birleştirici sayılmaz.
+    return s.replace(QChar(0x00A0), QLatin1Char(' ')).remove(QChar(0x2060));
 }
 
 QLineEdit* aramaAlani(SatisOrtami& o) {
@@ -64,6 +65,17 @@ T* diyalogda(SatisOrtami& o, const char* anahtar) {
     Rota* r = o.gezgin()->ust();
     if (!r || r->tur() != RotaTuru::diyalog) return nullptr;
     return r->icerik()->findChild<T*>(QString::fromLatin1(anahtar));
+}
+
+// Diyalogdaki alanın yanında görünen doğrulama iletisi ("iletiAlani" alanın adı); yoksa boş.
+QString kartsizIletisi(SatisOrtami& o, const char* alan) {
+    Rota* r = o.gezgin()->ust();
+    if (!r || !r->icerik()) return QStringLiteral("<diyalog yok>");
+    for (QLabel* l : r->icerik()->findChildren<QLabel*>()) {
+        if (l->property("iletiAlani").toString() == QLatin1String(alan) && l->isVisible())
+            return l->text();
+    }
+    return {};
 }
 
 std::shared_ptr<SatisTaslagi> satisTaslagi(std::initializer_list<SatisTaslagi::Satir> satirlar) {
@@ -682,6 +694,75 @@ TEST(SatisSatirlari, HerIstenSonraOkutulanBarkodSepeteDuser) {
     }
 }
 
+// Kartsız satır diyaloğu formların kuralıyla: ileti eksik alanın yanında (seçili KDV oranını
+// sayan genel cümle değil), alan dolunca kalkar; sınırı aşan açıklama kesilmez, sayaç ve iletisi
+// sınırı söyler.
+TEST(SatisSatirlari, KartsizDiyalogIletileriAlanlarinYaninda) {
+    const QString uzun = QString(300, u'ş');
+    struct Durum {
+        const char* ad;
+        QString aciklama, fiyat;
+        const char* alan;  // iletinin alanı
+        QString ileti;
+    } durumlar[] = {
+        {"boş açıklama",
+         {},
+         QStringLiteral("2,50"),
+         "kartsiz-aciklama",
+         QStringLiteral("Açıklama girin.")},
+        {"boşluk açıklama", QStringLiteral("   "), QStringLiteral("2,50"), "kartsiz-aciklama",
+         QStringLiteral("Açıklama girin.")},
+        {"boş fiyat", QStringLiteral("Poşet"), {}, "kartsiz-fiyat", QStringLiteral("Tutar girin.")},
+        {"sıfır fiyat", QStringLiteral("Poşet"), QStringLiteral("0"), "kartsiz-fiyat",
+         QStringLiteral("Tutar sıfırdan büyük olmalı.")},
+        {"300 karakter", uzun, QStringLiteral("2,50"), "kartsiz-aciklama",
+         QStringLiteral("Açıklama en çok 255 karakter olabilir.")},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        SatisOrtami o;
+        tikla(o.ekran()->findChild<QPushButton*>(QStringLiteral("kartsiz-satir")));
+        olaylar();
+        QLineEdit* aciklama = diyalogda<QLineEdit>(o, "kartsiz-aciklama");
+        QLineEdit* fiyat = diyalogda<QLineEdit>(o, "kartsiz-fiyat");
+        ASSERT_TRUE(aciklama && fiyat);
+        // Yapıştırılan uzun metin kesilmez.
+        aciklama->setText(d.aciklama);
+        EXPECT_EQ(aciklama->text(), d.aciklama);
+        yaz(fiyat, d.fiyat);
+        tikla(diyalogda<QPushButton>(o, "kartsiz-ekle"));
+        olaylar();
+        ASSERT_EQ(o.gezgin()->ust()->tur(), RotaTuru::diyalog);
+        EXPECT_TRUE(o.sepet()->kalemler().empty());
+        EXPECT_EQ(kartsizIletisi(o, d.alan), d.ileti);
+        EXPECT_EQ(satisMetni(o.gezgin()->ust()->icerik(), QStringLiteral("kartsiz-hata")),
+                  QString());
+        // Alan odakta; öbür alanın iletisi yok.
+        EXPECT_TRUE(diyalogda<QLineEdit>(o, d.alan)->hasFocus());
+        const char* obur =
+            QByteArray(d.alan) == "kartsiz-fiyat" ? "kartsiz-aciklama" : "kartsiz-fiyat";
+        EXPECT_EQ(kartsizIletisi(o, obur), QString());
+        auto* sayac = diyalogda<QLabel>(o, "kartsiz-aciklama-sayaci");
+        ASSERT_TRUE(sayac);
+        EXPECT_EQ(sayac->text(), QStringLiteral("%1/255").arg(d.aciklama.trimmed().size()));
+        EXPECT_EQ(sayac->property("hata").toBool(), d.aciklama.size() > 255);
+
+        // Alan düzeltilince ileti kalkar; ekle satırı ekler.
+        if (QByteArray(d.alan) == "kartsiz-aciklama") {
+            aciklama->setText(QStringLiteral("Poşet"));
+        } else {
+            fiyat->clear();
+            yaz(fiyat, QStringLiteral("2,50"));
+        }
+        olaylar();
+        EXPECT_EQ(kartsizIletisi(o, d.alan), QString());
+        tikla(diyalogda<QPushButton>(o, "kartsiz-ekle"));
+        olaylar();
+        EXPECT_EQ(o.sepet()->kalemler().size(), 1u);
+        EXPECT_EQ(o.gezgin()->ust()->tur(), RotaTuru::sayfa);
+    }
+}
+
 TEST(SatisSatirlari, KartsizSatirVeGenelIskonto) {
     SatisOrtami o;
     tikla(o.ekran()->findChild<QPushButton*>(QStringLiteral("kartsiz-satir")));
@@ -689,11 +770,11 @@ TEST(SatisSatirlari, KartsizSatirVeGenelIskonto) {
     QLineEdit* aciklama = diyalogda<QLineEdit>(o, "kartsiz-aciklama");
     ASSERT_NE(aciklama, nullptr);
     EXPECT_TRUE(aciklama->hasFocus());
-    // Boş açıklama: sepetin iletisiyle açık kalır.
+    // Boş açıklama: ileti açıklamanın yanında, diyalog açık kalır.
     tikla(diyalogda<QPushButton>(o, "kartsiz-ekle"));
     olaylar();
-    EXPECT_EQ(satisMetni(o.gezgin()->ust()->icerik(), QStringLiteral("kartsiz-hata")),
-              QStringLiteral("Kartsız satırda açıklama, KDV oranı ve fiyat zorunludur."));
+    EXPECT_EQ(kartsizIletisi(o, "kartsiz-aciklama"), QStringLiteral("Açıklama girin."));
+    EXPECT_EQ(satisMetni(o.gezgin()->ust()->icerik(), QStringLiteral("kartsiz-hata")), QString());
     yaz(aciklama, QStringLiteral("Poşet"));
     yaz(diyalogda<QLineEdit>(o, "kartsiz-fiyat"), QStringLiteral("2,50"));
     tikla(diyalogda<QPushButton>(o, "kartsiz-kdv-10"));

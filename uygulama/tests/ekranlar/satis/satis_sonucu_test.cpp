@@ -15,8 +15,11 @@
 #include "arayuz/gezgin.h"
 #include "arayuz/tema.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "ekranlar/satis/odeme_ekrani.h"
+#include "ekranlar/satis/satis_ekrani.h"
 #include "ekranlar/satis/satis_sonucu.h"
+#include "kesinti/sepet_durumu.h"
 #include "kosul_bekle.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "satis_destegi.h"
@@ -226,5 +229,74 @@ TEST(SatisSonucu, YeniSatisEnterleVeNumaraBolunmez) {
     tus(yeni, Qt::Key_Return);
     olaylar();
     EXPECT_EQ(o.odeme(), nullptr);
+    o.islerBitsin();
+}
+
+// Satış nasıl tamamlanırsa tamamlansın (tıklama, çift tık, F9, odaktaki düğmede Enter), hemen
+// ardından okutulan barkod (rakamlar ve Enter) kaybolmaz: sonraki satışın sepetine girer. Okutma
+// sonuç gelmeden (yazma sürerken) de, sonuç gösterilirken de gelebilir.
+TEST(SatisSonucu, TamamlananSatistanSonraOkutmaSonrakiSatisaGider) {
+    struct Yol {
+        const char* ad;
+        std::function<void(OdemeEkrani*)> tamamla;
+    };
+    const Yol yollar[] = {
+        {"tıklama", [](OdemeEkrani* s) { tikla(s->kaydetDugmesi()->dugme()); }},
+        {"çift tık", [](OdemeEkrani* s) { ciftTikla(s->kaydetDugmesi()->dugme()); }},
+        {"F9", [](OdemeEkrani* s) { odagaTus(s, Qt::Key_F9); }},
+        {"Enter",
+         [](OdemeEkrani* s) {
+             s->kaydetDugmesi()->dugme()->setFocus();
+             odagaTus(s, Qt::Key_Return);
+         }},
+    };
+    for (const bool sonuctan : {false, true}) {
+        for (const Yol& y : yollar) {
+            SCOPED_TRACE(std::string(y.ad) + (sonuctan ? ", sonuç görünürken" : ", hemen"));
+            SatisOrtami o;
+            o.tara(QStringLiteral("termos"));
+            OdemeEkrani* s = o.odemeyeGec();
+            ASSERT_NE(s, nullptr);
+            y.tamamla(s);
+            if (sonuctan) {
+                ASSERT_TRUE(kosulBekle([&] { return s->sonucGorunumu() != nullptr; }));
+                olaylar();
+            }
+            odagaYaz(o.gezgin(), QStringLiteral("8690002"));
+            odagaTus(o.gezgin(), Qt::Key_Return);
+            ASSERT_TRUE(kosulBekle([&] { return !o.sepet()->kalemler().empty(); }));
+            olaylar();
+            o.islerBitsin();
+            EXPECT_EQ(o.odeme(), nullptr);
+            ASSERT_EQ(o.sepet()->kalemler().size(), 1u);
+            EXPECT_EQ(o.sepet()->kalemler()[0].ad, QStringLiteral("Çay"));
+            EXPECT_EQ(o.gidenler().size(), 1);  // tek satış
+            auto* arama = o.ekran()->findChild<QLineEdit*>(QStringLiteral("urun-arama"));
+            EXPECT_TRUE(arama->hasFocus());
+            // Sonraki okutma da aramaya.
+            o.tara(QStringLiteral("8690002"));
+            EXPECT_EQ(o.sepet()->kalemler()[0].miktar, QStringLiteral("2"));
+        }
+    }
+}
+
+// Çift tıkın ikincisi sonucun boş yerine düşse de odak sayfadan kaymaz; Enter yeni satışa geçer.
+TEST(SatisSonucu, CiftTiktanSonraEnterYeniSatisa) {
+    SatisOrtami o;
+    o.tara(QStringLiteral("termos"));
+    OdemeEkrani* s = o.odemeyeGec();
+    ASSERT_NE(s, nullptr);
+    tikla(s->kaydetDugmesi()->dugme());
+    ASSERT_TRUE(kosulBekle([&] { return s->sonucGorunumu() != nullptr; }));
+    olaylar();
+    // İkinci basış sonucun boş yerine.
+    elFaresi(s->sonucGorunumu(), QEvent::MouseButtonPress, QPointF(3, 3), Qt::LeftButton);
+    elFaresi(s->sonucGorunumu(), QEvent::MouseButtonRelease, QPointF(3, 3), Qt::NoButton);
+    EXPECT_EQ(QApplication::focusWidget(), s->sonucGorunumu()->yeniSatisDugmesi());
+    olaylar();
+    odagaTus(o.gezgin(), Qt::Key_Return);
+    olaylar();
+    EXPECT_EQ(o.odeme(), nullptr);
+    EXPECT_TRUE(o.ekran()->findChild<QLineEdit*>(QStringLiteral("urun-arama"))->hasFocus());
     o.islerBitsin();
 }

@@ -257,3 +257,26 @@ INSTANTIATE_TEST_SUITE_P(
                     Yerlesim{{600, 600}, 1.5, true, false},
                     Yerlesim{{600, 600}, 2.0, false, false}),
     yerlesimAdi);
+
+// Satış ekranındayken menüde (yan menü ya da alt çubuk) "Satış"a tıklamak odağı aramadan almaz:
+// ardından okutulan barkod sepete girer.
+TEST(SepetGorunurlugu, AcikEkraninMenuOgesiOdagiAlmaz) {
+    for (const QSize pencere : {QSize(1366, 768), QSize(700, 768)}) {
+        SCOPED_TRACE(pencere.width());
+        KabuktaSatisOrtami k(pencere, Tema{});
+        QLineEdit* arama = k.arama();
+        arama->setFocus();
+        olaylar();
+        auto* oge = k.o.kabuk->findChild<QAbstractButton*>(
+            pencere.width() >= 840 ? QStringLiteral("menu-satis") : QStringLiteral("cubuk-satis"));
+        ASSERT_TRUE(oge);
+        ASSERT_TRUE(oge->isVisible());
+        const QPointF orta(oge->rect().center());
+        elFaresi(oge, QEvent::MouseButtonPress, orta, Qt::LeftButton);
+        elFaresi(oge, QEvent::MouseButtonRelease, orta, Qt::NoButton);
+        olaylar();
+        EXPECT_TRUE(arama->hasFocus());
+        k.tara(KabuktaSatisOrtami::barkod(0));
+        EXPECT_EQ(k.sepet().kalemler().size(), 1u);
+    }
+}
