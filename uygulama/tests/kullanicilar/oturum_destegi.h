@@ -109,6 +109,11 @@ struct OturumOrtami {
         uclar.setHesapKullanicisi(
             {5, QStringLiteral("Ayşe"), QStringLiteral("yonetici"), {{7, QStringLiteral("ab")}}});
     }
+    // Klasör silinmeden önce veritabanı kapanmış olmalı: son sahibi kuyruktaki bir iş olursa
+    // kapanışı (WAL dosyalarının silinişi) klasörün silinişiyle yarışır.
+    ~OturumOrtami() {
+        if (sahip.vt) bekle(sahip.vt->kapatArkada());
+    }
 
     // Paylaşımlı cihaz; 5 numaralı yönetici giriş yapmış.
     void paylasimliKur() { bekle(oturum->paylasimliYap(kKullaniciPini)); }
