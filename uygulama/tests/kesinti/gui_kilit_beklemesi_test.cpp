@@ -63,24 +63,6 @@ void urunlerYaz(Baglanti& db, const QString& sema, int sayi) {
     });
 }
 
-SatisGirdisi tekSatirliSatis() {
-    SepetSatiri s;
-    s.quantity = QStringLiteral("1");
-    s.unitGross = QStringLiteral("10.00");
-    s.vatRate = QStringLiteral("0.20");
-    SatisSatirBilgisi b;
-    b.urunId = 11;
-    b.birim = QStringLiteral("adet");
-    girdiler::Odeme o;
-    o.yontem = OdemeYontemi::cash;
-    o.tutar = QStringLiteral("10.00");
-    SatisGirdisi g;
-    g.satirlar = {s};
-    g.satirBilgileri = {b};
-    g.odemeler = {o};
-    return g;
-}
-
 // Bir kasiyerin GUI'de yaptıkları: okutma (barkod ve fiyat), ad araması, meta okuması. Her biri
 // çağıranın beklediği değeri verir.
 void okut(KesintiOkuma& okuma, Veritabani& vt, const QString& sirket) {
@@ -186,7 +168,7 @@ TEST(GuiKilitBeklemesi, ArkadakiIsKilidiTutarkenGuiBeklemez) {
         std::optional<QCoro::Task<YazmaSonucu>> satisYazimi;
         if (sirkette) {
             okut(*okuma, *o.vt, sirket);
-            satisYazimi.emplace(o.hizmet->satisKaydet(tekSatirliSatis()));
+            satisYazimi.emplace(o.hizmet->satisKaydet(tekSatirliNakitSatis()));
         } else {
             okut(*profilOkuma, *pv, QStringLiteral("b"));
             EXPECT_GT(sayi(pv->okuyucu(), QStringLiteral("SELECT count(*) FROM g.urun")), 0);

@@ -15,24 +15,6 @@ using namespace lorbek::test;
 
 namespace {
 
-// 1 × 10.00, KDV %20, nakit; ürünsüz (kartsız) satır.
-SatisGirdisi kartsizSatis() {
-    SepetSatiri s;
-    s.quantity = QStringLiteral("1");
-    s.unitGross = QStringLiteral("10.00");
-    s.vatRate = QStringLiteral("0.20");
-    SatisSatirBilgisi b;
-    b.aciklama = QStringLiteral("Poşet");
-    girdiler::Odeme o;
-    o.yontem = OdemeYontemi::cash;
-    o.tutar = QStringLiteral("10.00");
-    SatisGirdisi g;
-    g.satirlar = {s};
-    g.satirBilgileri = {b};
-    g.odemeler = {o};
-    return g;
-}
-
 ApiHatasi iptalHatasi() {
     return ApiHatasi(QStringLiteral("device_revoked"), QStringLiteral("Cihaz iptal edildi."), 401);
 }
@@ -50,7 +32,7 @@ TEST(TekYazar, IptalinSayimiylaSilmesiArasindaYazilanSatisSilinmez) {
     o.gonderici->setDigerBekleyen([&]() -> QCoro::Task<qint64> {
         // Son karardan hemen önce: satış kuyrukta, engelin arkasında.
         engel.emplace(yazmaKuyrugu());
-        satis = baslat(o.hizmet->satisKaydet(kartsizSatis()));
+        satis = baslat(o.hizmet->satisKaydet(tekSatirliNakitSatis(std::nullopt)));
         co_return 0;
     });
     auto iptal = baslat(o.gonderici->kimlikHatasiniIsle(iptalHatasi()));
@@ -79,7 +61,7 @@ TEST(TekYazar, KapanistanOnceKuyrugaGirenSatisYazildiDiyeDoner) {
     std::shared_ptr<Akis<bool>> kapanis;
     {
         HavuzEngeli engel(yazmaKuyrugu());
-        satis = baslat(o.hizmet->satisKaydet(kartsizSatis()));
+        satis = baslat(o.hizmet->satisKaydet(tekSatirliNakitSatis(std::nullopt)));
         kapanis = baslat(o.vt->kapatArkada());
         EXPECT_FALSE(o.vt->acik());
         engel.birak();

@@ -42,6 +42,29 @@ inline void PrintTo(const YazmaSonucu& s, std::ostream* os) {
 
 namespace lorbek::test {
 
+// 1 × 10.00, KDV %20, nakit; ürün verilmezse kartsız satır ("Poşet").
+inline SatisGirdisi tekSatirliNakitSatis(std::optional<qint64> urunId = 11) {
+    SepetSatiri s;
+    s.quantity = QStringLiteral("1");
+    s.unitGross = QStringLiteral("10.00");
+    s.vatRate = QStringLiteral("0.20");
+    SatisSatirBilgisi b;
+    if (urunId) {
+        b.urunId = *urunId;
+        b.birim = QStringLiteral("adet");
+    } else {
+        b.aciklama = QStringLiteral("Poşet");
+    }
+    girdiler::Odeme o;
+    o.yontem = OdemeYontemi::cash;
+    o.tutar = QStringLiteral("10.00");
+    SatisGirdisi g;
+    g.satirlar = {s};
+    g.satirBilgileri = {b};
+    g.odemeler = {o};
+    return g;
+}
+
 // Hesap 1'den kategori 2'ye gider.
 inline GiderGirdisi gider(const QString& tutar = QStringLiteral("12.50")) {
     GiderGirdisi g;
