@@ -897,10 +897,11 @@ QList<Bulgu> sabitDugmeRakamlariniDenetle(QWidget* pencere) {
         while (form && form != kok && form->findChildren<QScrollArea*>().isEmpty())
             form = form->parentWidget();
         if (!form) continue;
-        // Yalnız bir tutar tutan form: kullanıcı basmadan önce o tutarı denetler.
+        // Yalnız kabul edilen bir tutar tutan form: kullanıcı basmadan önce o tutarı denetler
+        // (reddedilen tutar kaydedilecek rakam değildir, çubukta gösterilmez).
         const TutarAlani* dolu = nullptr;
         for (TutarAlani* t : form->findChildren<TutarAlani*>()) {
-            if (t->isVisibleTo(pencere) && !kaldirildiMi(t) && t->tutar()) {
+            if (t->isVisibleTo(pencere) && !kaldirildiMi(t) && t->tutar() && !t->ileti()) {
                 dolu = t;
                 break;
             }
