@@ -712,6 +712,9 @@ void SatirKarti::guncelle(const SepetKalemi& kalem, const QString& satirTutari) 
         Gorunum{kalem.ad,      kalem.miktar, kalem.birim,  kalem.birimFiyat,       satirTutari,
                 kalem.iskonto, kalem.uyari,  kalem.carpan, kalem.urun.has_value(), stok};
     if (adDegisti) {
+        // Galerinin denetimi: iletinin adlandırdığı satır.
+        setProperty("satirAdi", kalem.ad);
+        setProperty("kartsiz", !kalem.urun.has_value());
         ad_->setText(sarilabilirAd(kalem.ad));
         ad_->setAccessibleName(kalem.ad);
         sil_->setEtiket(kalem.ad + QStringLiteral(" satırını sil"));
@@ -868,6 +871,8 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
 
     mesaj_ = new CanliEtiket;
     mesaj_->setObjectName(QStringLiteral("satis-durum"));
+    // Galerinin denetimi iletiyi sepetin son değişikliğiyle karşılaştırır.
+    mesaj_->setProperty("sepetIletisi", true);
     // En sıkışık düzende ileti tek satıra kısaltılır: genişlik değişince yeniden.
     mesaj_->installEventFilter(this);
     ul->addWidget(mesaj_);

@@ -303,6 +303,7 @@ UrunSatiri::UrunSatiri(const UrunOzeti& urun, const std::optional<QString>& fiya
     // yükseklik kırılan adı keserdi).
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setObjectName(QStringLiteral("urun-satiri-") + QString::number(urun.id));
+    setProperty("sonucSatiri", true);
     auto* l = new QHBoxLayout(this);
     l->setSpacing(12);
     ad_ = new QLabel(urun.ad);
@@ -415,6 +416,8 @@ UrunArama::UrunArama(OkumaIslevi okuma, std::function<void(const UrunSecimi&)> o
 
     auto* liste = new AramaListesi;
     liste->setObjectName(QStringLiteral("urun-arama-sonuclari"));
+    // Galerinin denetimi: açık sonuçların en az ikisi kaydırmadan görünür.
+    liste->setProperty("sonucListesi", true);
     liste_ = liste;
     listeIci_ = new QWidget;
     listeDuzeni_ = new QVBoxLayout(listeIci_);
