@@ -25,6 +25,7 @@
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
+#include "ekranlar/ortak/hata_metni.h"
 #include "ekranlar/ortak/karakter_sayaci.h"
 #include "ekranlar/ortak/kaydet_cubugu.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
@@ -851,12 +852,16 @@ void OdemeEkrani::yenile() {
                 if (!sonucGorunumu_ && !sonucYedegi_) sonucuGoster();
                 return;
             }
-            QString ileti = QStringLiteral("Beklenmeyen bir hata oldu.");
-            try {
-                std::rethrow_exception(hata);
-            } catch (const Hata& h) {
-                ileti = h.mesaj();
-            } catch (...) {
+            // Teknik ayrıntı (SQLite'ın iletisi) ekranda değil, yukarıdaki raporda.
+            QString ileti = QStringLiteral(
+                "Ödeme sayfası güncellenemedi; sayfayı kapatıp ödemeye yeniden geçin.");
+            if (!teknikHata(hata)) {
+                try {
+                    std::rethrow_exception(hata);
+                } catch (const Hata& h) {
+                    ileti = h.mesaj();
+                } catch (...) {
+                }
             }
             cubuk_->satirlar(ileti, std::nullopt);
             duyur(this, ileti);

@@ -162,7 +162,7 @@ void UrunAramaDurumu::sonucKoy(const QString& metin, UrunAramaSonucu sonuc) {
 void UrunAramaDurumu::hataKoy(const QString& metin, const QString& ileti) {
     // Okunamayan arama "Ürün bulunamadı" değildir: hatası gösterilir ve (her tuşta değil, ileti
     // değişince) duyurulur.
-    const QString satir = QStringLiteral("Ürünler okunamadı. ") + ileti;
+    const QString satir = QStringLiteral("Ürünler okunamadı; ") + ileti;
     altSatir_ = AltSatir{metin, satir, true};
     sonuclariKoy({});
     emit sonucGosterildi(false);

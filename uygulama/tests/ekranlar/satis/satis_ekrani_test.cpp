@@ -210,8 +210,9 @@ TEST(SatisArama, OkunamayanSaklıDegerHataSoylerEkranCalisir) {
     // Bir simidin birimi metin değil (ikili veri): o ürünü okuyan arama hata verir.
     o.kurulum()->firmaVeritabani()->db().calistir(
         QStringLiteral("UPDATE urun SET birim = x'07' WHERE id = 6"));
+    // Sütunun adı ekranda değil, raporda.
     const QString hata =
-        QStringLiteral("Ürünler okunamadı. Yerel veride beklenmeyen değer: birim metin olmalı.");
+        QStringLiteral("Ürünler okunamadı; yeniden deneyin, sürerse programı yeniden başlatın.");
     o.duyurulariTemizle();
     ::testing::internal::CaptureStderr();
     o.aramaYaz(QStringLiteral("simit"));
@@ -219,7 +220,8 @@ TEST(SatisArama, OkunamayanSaklıDegerHataSoylerEkranCalisir) {
     EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("urun-arama-yok")), hata);
     tus(aramaAlani(o), Qt::Key_Return);
     olaylar();
-    ::testing::internal::GetCapturedStderr();
+    const std::string rapor = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(rapor.find("birim metin olmalı"), std::string::npos) << rapor;
     EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")), QString());
     EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("urun-arama-yok")), hata);
     EXPECT_EQ(o.duyurular(), QStringList{hata});  // her tuşta değil, bir kez
