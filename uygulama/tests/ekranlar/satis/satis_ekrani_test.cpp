@@ -619,6 +619,65 @@ TEST(SatisSatirlari, TutarIskontoAzaltmaVeSonSatirinSilinmesi) {
     EXPECT_TRUE(aramaAlani(o)->hasFocus());
 }
 
+// Aramanın altındaki ileti sepetin şimdiki hâlini söyler: sepet ekranın iletisi olmadan değişince
+// (asistanın sepet komutları sepete doğrudan yazar) ileti o değişikliği adlandırır; duyurmaz,
+// değişikliği yapan duyurur. Ekranın kendi işinin iletisi yerinde kalır; fiyatın değişmesi iletiyi
+// eskitmez; sepet bütünüyle boşalınca ileti kalkar.
+TEST(SatisIletisi, SepetDegisinceIletiSepetiSoyler) {
+    SatisOrtami o;
+    o.tara(QStringLiteral("8690001"));
+    EXPECT_EQ(o.ekran()->durum()->mesaj(), QStringLiteral("Çay sepete eklendi."));
+    SepetDurumu& s = *o.sepet();
+    const struct {
+        const char* ne;
+        std::function<void()> degistir;
+        std::optional<QString> ileti;
+        bool ekranDuyurur = false;  // ekranın kendi işi (ya da kurulumu) duyurur
+    } adimlar[] = {
+        {"asistan miktarı değiştirir", [&] { s.miktarDegistir(0, QStringLiteral("3")); },
+         QStringLiteral("Çay miktarı güncellendi.")},
+        {"asistan ürün ekler", [&] { s.urunEkle(o.urun(4)); },
+         QStringLiteral("Termos sepete eklendi.")},
+        {"yalnız fiyat değişir", [&] { s.cariSec(CariSecimi{1, std::nullopt, "Ahmet", 9}); },
+         QStringLiteral("Termos sepete eklendi.")},
+        {"asistan birimi değiştirir",
+         [&] { s.urunEkle(o.urun(1), QStringLiteral("Koli")); },
+         QStringLiteral("Çay sepete eklendi.")},
+        {"kasiyerin düğmesi",
+         [&] { tikla(kartDugmesi(o, 1, "satir-artir")); },
+         QStringLiteral("Termos miktarı artırıldı."), true},
+        {"asistan satırı siler", [&] { s.satirSil(0); },
+         QStringLiteral("Çay sepetten silindi.")},
+        {"iki satır birlikte", [&] {
+             s.satirSil(0);
+             s.miktarDegistir(0, QStringLiteral("5"));
+         },
+         QStringLiteral("Sepet güncellendi.")},
+        {"asistan son satırı siler", [&] { s.satirSil(0); },
+         QStringLiteral("Çay sepetten silindi.")},
+        {"sepet boşaltılır", [&] {
+             s.urunEkle(o.urun(1));
+             s.urunEkle(o.urun(4));
+             olaylar();
+             o.ekran()->durum()->toplamla(QStringLiteral("Termos sepete eklendi."));
+             s.temizle();
+         },
+         std::nullopt, true},
+    };
+    for (const auto& a : adimlar) {
+        SCOPED_TRACE(a.ne);
+        o.duyurulariTemizle();
+        a.degistir();
+        olaylar();
+        EXPECT_EQ(o.ekran()->durum()->mesaj(), a.ileti);
+        const QString gorunen = satisMetni(o.ekran(), QStringLiteral("satis-durum"));
+        EXPECT_EQ(gorunen, a.ileti.value_or(QString()));
+        if (!a.ekranDuyurur) {
+            EXPECT_TRUE(o.duyurular().isEmpty()) << o.duyurular().join(u'|').toStdString();
+        }
+    }
+}
+
 // Kasiyer bir satır düğmesine bastıktan ya da bir diyaloğu kapattıktan sonra okuyucunun okuttuğu
 // barkod (rakamlar + Enter) yine aramaya düşer ve ürünü ekler.
 TEST(SatisSatirlari, HerIstenSonraOkutulanBarkodSepeteDuser) {
