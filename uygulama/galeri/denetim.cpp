@@ -10,8 +10,10 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QRegion>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
@@ -32,6 +34,8 @@
 #include "ekranlar/ortak/rakam_etiketi.h"
 #include "ekranlar/ortak/tutar_alani.h"
 #include "ekranlar/ortak/veri_tablosu.h"
+#include "hesap/dec.h"
+#include "metin/tutar_metni.h"
 
 namespace lorbek::galeri {
 
@@ -637,6 +641,10 @@ QList<Bulgu> yerlesimiDenetle(QWidget* pencere) {
                      .arg(odak->height())});
     }
     bulgular += ilgiliSatiriDenetle(pencere);
+    bulgular += teknikMetniDenetle(pencere);
+    bulgular += satisIletisiniDenetle(pencere);
+    bulgular += cubukRakamlariniDenetle(pencere);
+    bulgular += aramaSonuclariniDenetle(pencere);
     return bulgular;
 }
 
@@ -897,10 +905,11 @@ QList<Bulgu> sabitDugmeRakamlariniDenetle(QWidget* pencere) {
         while (form && form != kok && form->findChildren<QScrollArea*>().isEmpty())
             form = form->parentWidget();
         if (!form) continue;
-        // Yalnız bir tutar tutan form: kullanıcı basmadan önce o tutarı denetler.
+        // Yalnız kabul edilen bir tutar tutan form: kullanıcı basmadan önce o tutarı denetler
+        // (reddedilen tutar kaydedilecek rakam değildir, çubukta gösterilmez).
         const TutarAlani* dolu = nullptr;
         for (TutarAlani* t : form->findChildren<TutarAlani*>()) {
-            if (t->isVisibleTo(pencere) && !kaldirildiMi(t) && t->tutar()) {
+            if (t->isVisibleTo(pencere) && !kaldirildiMi(t) && t->tutar() && !t->ileti()) {
                 dolu = t;
                 break;
             }
@@ -954,6 +963,200 @@ QList<Bulgu> ilgiliSatiriDenetle(QWidget* pencere) {
                              .arg(g.height())
                              .arg(w->width())
                              .arg(w->height())});
+    }
+    return bulgular;
+}
+
+// --- Kullanıcının okuduğu metin, satış iletisi, çubuğun rakamları, arama sonuçları ------------
+
+namespace {
+
+// Kullanıcı metninde yeri olmayan İngilizce sözcükler: SQLite'ın, platform eklentilerinin ve
+// işletim sisteminin iletilerinden, bileşen ve hizmet adlarından. Türkçe sözcüklerle çakışanlar
+// ("not", "no", "disk", "file") listede yok.
+const QSet<QString>& teknikSozcukler() {
+    static const QSet<QString> s = {
+        QStringLiteral("error"),      QStringLiteral("errors"),     QStringLiteral("failed"),
+        QStringLiteral("failure"),    QStringLiteral("cannot"),     QStringLiteral("unable"),
+        QStringLiteral("denied"),     QStringLiteral("invalid"),    QStringLiteral("unknown"),
+        QStringLiteral("locked"),     QStringLiteral("database"),   QStringLiteral("timeout"),
+        QStringLiteral("refused"),    QStringLiteral("exception"),  QStringLiteral("permission"),
+        QStringLiteral("connection"), QStringLiteral("service"),    QStringLiteral("secret"),
+        QStringLiteral("root"),       QStringLiteral("null"),       QStringLiteral("undefined"),
+        QStringLiteral("such"),       QStringLiteral("directory"),  QStringLiteral("sqlite"),
+        QStringLiteral("library"),    QStringLiteral("plugin"),     QStringLiteral("abort"),
+        QStringLiteral("aborted"),    QStringLiteral("warning"),    QStringLiteral("could"),
+        QStringLiteral("found"),      QStringLiteral("missing"),    QStringLiteral("corrupt"),
+        QStringLiteral("malformed"),  QStringLiteral("readonly"),   QStringLiteral("the"),
+        QStringLiteral("i/o"),        QStringLiteral("webengine"),  QStringLiteral("qtwebengine"),
+        QStringLiteral("chromium"),   QStringLiteral("sandbox"),    QStringLiteral("libsecret"),
+        QStringLiteral("keyring"),    QStringLiteral("dbus"),       QStringLiteral("errno"),
+    };
+    return s;
+}
+
+// Metindeki İngilizce teknik sözcükler (tırnak içindekiler dışında).
+QStringList teknikSozcukleri(const QString& metin) {
+    static const QRegularExpression tirnak(QStringLiteral("\"[^\"]*\"|\u201C[^\u201D]*\u201D"));
+    // Yalnız ASCII harflerden (ve "/") oluşan sözcük: Türkçe harfli sözcüğün parçası değil.
+    static const QRegularExpression sozcuk(
+        QStringLiteral("(?<![\\p{L}\\p{N}_])[A-Za-z][A-Za-z0-9_]*(?:/[A-Za-z0-9_]+)*(?![\\p{L}\\p{N}_])"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    QString duz = metin;
+    duz.remove(tirnak);
+    QStringList bulunan;
+    for (auto it = sozcuk.globalMatch(duz); it.hasNext();) {
+        const QString s = it.next().captured().toLower();
+        if (teknikSozcukler().contains(s) && !bulunan.contains(s)) bulunan << s;
+    }
+    return bulunan;
+}
+
+// Sepet satırı iletisinin adlandırdığı kısım: "... sepete eklendi." ya da "... miktarı ...ldı.";
+// satır adlandırmayan iletide boş.
+std::optional<QString> iletininSatiri(const QString& ileti) {
+    static const QRegularExpression bicim(QStringLiteral(
+        "^(.+) (?:sepete eklendi|miktarı azaltıldı|miktarı artırıldı|miktarı güncellendi)\\.$"));
+    const auto m = bicim.match(ileti.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    return m.captured(1);
+}
+
+// Rakam etiketinin düz metni (bölünmezlik için konan görünmez birleştiriciler olmadan).
+QString duzRakam(const QString& metin) {
+    QString s = metin;
+    s.remove(QChar(0x2060));
+    return s;
+}
+
+}  // namespace
+
+QList<Bulgu> teknikMetniDenetle(QWidget* pencere) {
+    QList<Bulgu> bulgular;
+    QWidget* kok = etkinKok(pencere);
+    for (QWidget* w : gorunenler(kok, pencere)) {
+        const QString metin = cizilenMetin(w);
+        if (metin.isEmpty()) continue;
+        // Kullanıcının kendi yazdığı metin (arama, ad alanı) ekranın metni değildir.
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->text().isEmpty()) continue;
+        const QStringList s = teknikSozcukleri(metin);
+        if (s.isEmpty()) continue;
+        bulgular.append({QStringLiteral("teknik metin"),
+                         QStringLiteral("%1 kullanıcıya teknik ayrıntı gösteriyor: %2")
+                             .arg(tanit(w, metin), s.join(QStringLiteral(", ")))});
+    }
+    return bulgular;
+}
+
+QList<Bulgu> satisIletisiniDenetle(QWidget* pencere) {
+    QList<Bulgu> bulgular;
+    QWidget* kok = etkinKok(pencere);
+    const QList<QWidget*> liste = gorunenler(kok, pencere);
+    for (QWidget* w : liste) {
+        // Canlı bölgenin iletisi kısaltılmaz: gösterilen yazı okunan metnin kendisidir.
+        if (auto* c = qobject_cast<CanliEtiket*>(w)) {
+            const QString yazi = c->text();
+            if (yazi.endsWith(QChar(0x2026)) && c->accessibleName().size() > yazi.size() &&
+                c->accessibleName().startsWith(yazi.chopped(1).trimmed()))
+                bulgular.append({QStringLiteral("kısaltılan ileti"),
+                                 QStringLiteral("%1 \"…\" ile kısaltılmış; tamamı \"%2\"")
+                                     .arg(tanit(c, yazi), c->accessibleName().left(60))});
+        }
+        if (!w->property("sepetIletisi").toBool()) continue;
+        auto* l = qobject_cast<QLabel*>(w);
+        if (!l) continue;
+        const QString ileti = l->accessibleName().isEmpty() ? l->text() : l->accessibleName();
+        const auto satir = iletininSatiri(ileti);
+        if (!satir) continue;
+        QWidget* ilgili = nullptr;
+        for (QWidget* k : liste)
+            if (k->property("ilgiliSatir").toBool()) ilgili = k;
+        const QString ad = ilgili ? ilgili->property("satirAdi").toString() : QString();
+        const bool kartsiz = ilgili && ilgili->property("kartsiz").toBool() &&
+                             *satir == QStringLiteral("Kartsız satır");
+        if (ilgili && (kartsiz || (!ad.isEmpty() && satir->contains(ad)))) continue;
+        bulgular.append({QStringLiteral("eski ileti"),
+                         QStringLiteral("%1 sepetin son değişikliğini söylemiyor: son değişen "
+                                        "satır %2")
+                             .arg(tanit(l, ileti),
+                                  ilgili ? u'"' + ad.left(40) + u'"' : QStringLiteral("yok"))});
+    }
+    return bulgular;
+}
+
+QList<Bulgu> cubukRakamlariniDenetle(QWidget* pencere) {
+    QList<Bulgu> bulgular;
+    QWidget* kok = etkinKok(pencere);
+    for (QWidget* cubuk : gorunenler(kok, pencere)) {
+        if (!cubuk->property("sabitCubuk").toBool()) continue;
+        QList<QLabel*> rakamlar;
+        for (QLabel* r : cubuk->findChildren<QLabel*>()) {
+            if (r->property("tutarGorunur").toBool() && r->isVisibleTo(pencere) &&
+                !kaldirildiMi(r) && !r->text().trimmed().isEmpty())
+                rakamlar << r;
+        }
+        // Rakam bütün: çubuğun ve pencerenin içinde, satırlarından taşmadan.
+        const QRect c = penceredeYeri(cubuk, pencere) & pencere->rect();
+        for (QLabel* r : std::as_const(rakamlar)) {
+            const QRect y = penceredeYeri(r, pencere);
+            int tasma = std::max(y.right() - c.right(), 0);
+            if (r->wordWrap()) {
+                tasma = std::max(tasma, satirlariDenetle(r).tasma);
+            } else {
+                tasma = std::max(tasma, r->fontMetrics().horizontalAdvance(r->text()) -
+                                            r->contentsRect().width());
+            }
+            if (tasma > 1)
+                bulgular.append({QStringLiteral("kesik rakam"),
+                                 QStringLiteral("%1 bütün görünmüyor: %2 piksel taşıyor")
+                                     .arg(tanit(r, duzRakam(r->text())))
+                                     .arg(tasma)});
+        }
+        // Reddedilen tutar kaydedilecek rakam değildir: formun (çubuğun kabının) tutar alanı
+        // iletisini gösterirken yazılan tutar çubukta yok.
+        QWidget* form = cubuk->parentWidget();
+        while (form && form != kok && form->findChildren<QScrollArea*>().isEmpty())
+            form = form->parentWidget();
+        if (!form) continue;
+        for (TutarAlani* t : form->findChildren<TutarAlani*>()) {
+            if (!t->isVisibleTo(pencere) || kaldirildiMi(t) || !t->ileti()) continue;
+            const auto tutar = t->tutar();
+            if (!tutar) continue;
+            const QString reddedilen = tlGoster(Dec(*tutar));
+            for (QLabel* r : std::as_const(rakamlar)) {
+                if (!duzRakam(r->text()).contains(reddedilen)) continue;
+                bulgular.append({QStringLiteral("reddedilen tutar"),
+                                 QStringLiteral("%1 reddedilen tutarı gösteriyor (alanın iletisi "
+                                                "\"%2\")")
+                                     .arg(tanit(r, duzRakam(r->text())), *t->ileti())});
+            }
+        }
+    }
+    return bulgular;
+}
+
+QList<Bulgu> aramaSonuclariniDenetle(QWidget* pencere) {
+    QList<Bulgu> bulgular;
+    QWidget* kok = etkinKok(pencere);
+    const QRect etkinAlan = kok == pencere ? pencere->rect() : gorunenAlan(kok, pencere);
+    for (QWidget* w : gorunenler(kok, pencere)) {
+        if (!w->property("sonucListesi").toBool()) continue;
+        int sonuc = 0, tam = 0;
+        for (QWidget* s : w->findChildren<QWidget*>()) {
+            if (!s->property("sonucSatiri").toBool() || !s->isVisibleTo(pencere) || kaldirildiMi(s))
+                continue;
+            ++sonuc;
+            if (tamGorunur(s, pencere, etkinAlan)) ++tam;
+        }
+        const int gereken = std::min(sonuc, 2);
+        if (tam < gereken)
+            bulgular.append({QStringLiteral("görünmeyen sonuç"),
+                             QStringLiteral("%1: %2 sonucun %3 tanesi kaydırmadan bütün görünüyor "
+                                            "(en az %4)")
+                                 .arg(tanit(w))
+                                 .arg(sonuc)
+                                 .arg(tam)
+                                 .arg(gereken)});
     }
     return bulgular;
 }

@@ -86,6 +86,27 @@ QList<Bulgu> sabitDugmeRakamlariniDenetle(QWidget* pencere);
 // uzun satır o yeri başından başlayarak doldurur (yerlesimiDenetle çağırır).
 QList<Bulgu> ilgiliSatiriDenetle(QWidget* pencere);
 
+// Ekranın yazılarında teknik ayrıntı yok: İngilizce hata sözcükleri ("disk I/O error", "database
+// is locked"), bileşen ve hizmet adları ("Secret Service", "root") kullanıcıya gösterilmez; tırnak
+// içindeki ad (kullanıcının arayacağı bir ürün adı) sayılmaz. yerlesimiDenetle çağırır.
+QList<Bulgu> teknikMetniDenetle(QWidget* pencere);
+
+// Satış ekranının iletisi ("sepetIletisi" özelliği taşıyan etiket) sepetin şimdiki hâlini söyler:
+// bir satırın eklendiğini ya da miktarının değiştiğini söyleyen ileti son eklenen ya da değişen
+// satırı ("ilgiliSatir" özelliği taşıyan kart, adı "satirAdi"nda) adlandırır. Canlı bölgenin
+// iletisi "…" ile kısaltılmaz, satır kırar. yerlesimiDenetle çağırır.
+QList<Bulgu> satisIletisiniDenetle(QWidget* pencere);
+
+// Kaydırılmayan form çubuğunun rakamları ("sabitCubuk" içinde "tutarGorunur"): rakam bütündür
+// (sağdan ya da satırından taşmaz) ve formun reddettiği tutarı (tutar alanı iletisini gösterirken
+// yazılan tutar) kaydedilecek rakam olarak göstermez. yerlesimiDenetle çağırır.
+QList<Bulgu> cubukRakamlariniDenetle(QWidget* pencere);
+
+// Açık arama sonuçları ("sonucListesi" özelliği taşıyan kaydırma alanı; satırları "sonucSatiri"):
+// iki ya da daha çok sonuç varsa en az ikisi kaydırmadan, bütünüyle görünür. yerlesimiDenetle
+// çağırır.
+QList<Bulgu> aramaSonuclariniDenetle(QWidget* pencere);
+
 // Karşıtlık denetimleri: çizilmiş `resim` (pencerenin görüntüsü) üzerinde her görünen, etkin
 // metinli denetimin yazısı (boş alanın yer tutucusu yalnız kendi yazısında, simgesi dışında;
 // yazılmış metnin renginden de ayrılmalı); her işaretlenebilir düğmenin iki hâli (pencere

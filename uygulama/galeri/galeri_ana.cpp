@@ -25,6 +25,7 @@
 #include <cstdio>
 
 #include "altyapi/koruma.h"
+#include "arayuz/canli_etiket.h"
 #include "arayuz/gezgin.h"
 #include "arayuz/odak.h"
 #include "arayuz/tek_satir_etiket.h"
@@ -34,6 +35,7 @@
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "ekranlar/ortak/rakam_etiketi.h"
 #include "ekranlar/ortak/secenek.h"
+#include "ekranlar/ortak/tutar_alani.h"
 #include "ekranlar/ortak/veri_tablosu.h"
 #include "ekranlar/tercihler.h"
 #include "galeri/galeri_ortami.h"
@@ -370,7 +372,148 @@ int ozSinama() {
         }
         return kutu;
     };
+    // Hata renginde canlı bölge: ekranların iletisi gibi.
+    auto ileti = [](const char* metin) {
+        auto* c = new CanliEtiket;
+        c->setMinimumWidth(360);
+        c->goster(QString::fromUtf8(metin), true);
+        return c;
+    };
+    // Satış ekranının iletisi ve son değişen satırın kartı; `kisalt`: ileti tek satıra "…" ile
+    // kısaltılmış (tamamı okunan adda).
+    auto satisIletisi = [](const char* metin, const char* satir, bool kisalt) {
+        auto* kutu = new QWidget;
+        auto* l = new QVBoxLayout(kutu);
+        auto* c = new CanliEtiket;
+        c->setProperty("sepetIletisi", true);
+        c->goster(QString::fromUtf8(metin));
+        c->setMinimumWidth(360);
+        if (kisalt) {
+            c->setMinimumWidth(0);
+            c->setWordWrap(false);
+            c->setText(c->fontMetrics().elidedText(c->text(), Qt::ElideRight, 160));
+            c->setFixedWidth(170);
+        }
+        l->addWidget(c);
+        auto* kart = new QFrame;
+        kart->setProperty("ilgiliSatir", true);
+        kart->setProperty("satirAdi", QString::fromUtf8(satir));
+        auto* kl = new QVBoxLayout(kart);
+        kl->addWidget(new QLabel(QString::fromUtf8(satir)));
+        l->addWidget(kart);
+        return kutu;
+    };
+    // Kaydırılan formda tutar alanı, altında kaydırılmayan çubuk. Alanın tutarı reddedilir
+    // ("Tutar çok büyük."); `eski`: çubuk yine de onu kaydedilecek rakam olarak gösterir.
+    auto reddedilenTutar = [](bool eski) {
+        auto* sayfa = new QWidget;
+        auto* sl = new QVBoxLayout(sayfa);
+        sl->setContentsMargins(0, 0, 0, 0);
+        auto* alan = new QScrollArea;
+        alan->setWidgetResizable(true);
+        alan->setFocusPolicy(Qt::NoFocus);
+        auto* govde = new QWidget;
+        auto* gl = new QVBoxLayout(govde);
+        TutarAlani::Ayar ta;
+        ta.etiket = QStringLiteral("Tutar");
+        auto* tutar = new TutarAlani(ta);
+        gl->addWidget(tutar);
+        gl->addStretch(1);
+        alan->setWidget(govde);
+        sl->addWidget(alan, 1);
+        auto* cubuk = new KaydetCubugu(QStringLiteral("oz"),
+                                       new KaydetDugmesi({QStringLiteral("Kaydet"), [] {}}));
+        QLabel* rakam = cubuk->rakamEkle(QStringLiteral("oz-tutar"));
+        sl->addWidget(cubuk);
+        const QString metin = QStringLiteral("1.000.000.000.000.000.000.000");
+        tutar->setMetin(metin);
+        if (eski)
+            KaydetCubugu::rakamGoster(rakam, QStringLiteral("Tutar: ") + metin +
+                                                 QStringLiteral(",00\u00a0₺"));
+        else
+            KaydetCubugu::tutarRakami(rakam, metin);
+        return sayfa;
+    };
+    // Kaydırılmayan çubukta satır kırmayan, sığmayan rakam.
+    auto kesikRakam = [] {
+        auto* sayfa = new QWidget;
+        auto* sl = new QVBoxLayout(sayfa);
+        sl->addStretch(1);
+        auto* cubuk = new KaydetCubugu(QStringLiteral("oz"),
+                                       new KaydetDugmesi({QStringLiteral("Kaydet"), [] {}}));
+        auto* rakam = new QLabel(QStringLiteral("Tutar: 1.000.000.000.000.000.000.000,00 ₺"));
+        rakam->setProperty("tutarGorunur", true);
+        rakam->setProperty("kalinBuyuk", 2);
+        rakam->setFixedWidth(200);
+        cubuk->layout()->addWidget(rakam);
+        sl->addWidget(cubuk);
+        return sayfa;
+    };
+    // Arama sonuçlarının kayan listesi: üç satır, liste `yukseklik` boyunda.
+    auto sonucListesi = [](int yukseklik) {
+        auto* alan = new QScrollArea;
+        alan->setProperty("sonucListesi", true);
+        alan->setWidgetResizable(true);
+        alan->setFocusPolicy(Qt::NoFocus);
+        alan->setFixedSize(300, yukseklik);
+        auto* govde = new QWidget;
+        auto* gl = new QVBoxLayout(govde);
+        gl->setContentsMargins(0, 0, 0, 0);
+        for (const char* ad : {"Simit Peynirli", "Simit Sade", "Simit Susamlı"}) {
+            auto* satir = new QLabel(QString::fromUtf8(ad));
+            satir->setProperty("sonucSatiri", true);
+            satir->setFixedHeight(60);
+            gl->addWidget(satir);
+        }
+        alan->setWidget(govde);
+        return alan;
+    };
     const std::vector<Durum> durumlar = {
+        {"SQLite'ın İngilizce iletisi",
+         [&] { return ileti("Veriler okunamadı. Veritabanı hatası: disk I/O error"); },
+         QStringLiteral("teknik metin")},
+        {"anahtarlığın hizmet adı",
+         [&] {
+             return ileti("Masaüstünün anahtarlığı (Secret Service) bir parola bekliyor olabilir.");
+         },
+         QStringLiteral("teknik metin")},
+        {"Türkçe okuma hatası",
+         [&] { return ileti("Veriler okunamadı; yeniden deneyin, sürerse programı yeniden başlatın."); },
+         QString()},
+        {"tırnak içinde aranacak ad",
+         [&] { return ileti("Anahtarlık uygulamasında \"Secret Service\" kaydını açın."); },
+         QString()},
+        {"kullanıcının yazdığı İngilizce",
+         [] {
+             auto* e = new QLineEdit(QStringLiteral("root error"));
+             e->setMinimumWidth(200);
+             return e;
+         },
+         QString()},
+        {"eski satırı adlandıran satış iletisi",
+         [&] { return satisIletisi("Pirinç (baldo, 2,5 kg) sepete eklendi.", "Çay", false); },
+         QStringLiteral("eski ileti"),
+         {400, 300}},
+        {"son değişen satırı adlandıran satış iletisi",
+         [&] { return satisIletisi("Çay miktarı güncellendi.", "Çay", false); },
+         QString(),
+         {400, 300}},
+        {"kısaltılan satış iletisi",
+         [&] {
+             return satisIletisi("Pirinç (baldo, 2,5 kg) sepete eklendi.", "Pirinç (baldo, 2,5 kg)",
+                                 true);
+         },
+         QStringLiteral("kısaltılan ileti"),
+         {400, 300}},
+        {"reddedilen tutar çubukta", [&] { return reddedilenTutar(true); },
+         QStringLiteral("reddedilen tutar"), {500, 400}, true},
+        {"reddedilen tutar çubukta yok", [&] { return reddedilenTutar(false); }, QString(),
+         {500, 400}, true},
+        {"çubukta kesik rakam", [&] { return kesikRakam(); }, QStringLiteral("kesik rakam"),
+         {500, 300}},
+        {"tek sonucu görünen arama", [&] { return sonucListesi(80); },
+         QStringLiteral("görünmeyen sonuç")},
+        {"iki sonucu görünen arama", [&] { return sonucListesi(130); }, QString(), {400, 240}},
         {"soluk yazı", [&] { return etiket("Son ödeme", "color: #9A9A9A;"); },
          QStringLiteral("metin karşıtlığı")},
         {"okunur yazı", [&] { return etiket("Son ödeme", "color: #44474F;"); }, QString()},

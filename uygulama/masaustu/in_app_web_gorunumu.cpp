@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "altyapi/koruma.h"
-#include "altyapi/yakalanan_hata.h"
 #include "arayuz/ekran.h"
 #include "eklenti_kaydedici.h"
 #include "kanallar/web_gorunumu_kanali.h"
@@ -156,7 +155,8 @@ QCoro::Task<> InAppWebGorunumu::baslat() {
         auto gorev = windowsWebOrtami();
         ortam = co_await gorev;
     } catch (...) {
-        beklenmedikseRaporla("web görünümü ortamı");
+        // Ayrıntı (eklentinin iletisi) bir kez günlüğe; ekranda Türkçe cümlesi.
+        korumaRaporu("web görünümü ortamı", std::current_exception());
         if (self)
             self->kurulamadi(MasaustuMetinleri::webView2Baslatilamadi(
                 kurulamamaAyrintisi(std::current_exception())));
@@ -215,7 +215,7 @@ QCoro::Task<> InAppWebGorunumu::kur(std::shared_ptr<WebOrtami> ortam) {
         auto gorev = kanal->gorunumKur(ortam, ayar, std::move(d));
         platform = co_await gorev;
     } catch (...) {
-        beklenmedikseRaporla("web görünümü kurulumu");
+        korumaRaporu("web görünümü kurulumu", std::current_exception());
         if (self)
             self->kurulamadi(MasaustuMetinleri::webView2Baslatilamadi(
                 kurulamamaAyrintisi(std::current_exception())));

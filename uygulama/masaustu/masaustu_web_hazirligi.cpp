@@ -155,22 +155,31 @@ std::optional<QString> webView2VeriKlasoru(const QMap<QString, QString>& ortam) 
 }
 
 QString kurulamamaAyrintisi(std::exception_ptr hata) {
+    // Ekranda ne olduğu ve ne yapılacağı; eklentinin teknik iletisi (motorun kitaplık yolu ve
+    // hatası, klasörün yolu, "root") ekrana gelmez, görünüm onu günlüğe yazar.
+    const QString klasor = QStringLiteral(
+        "Web görünümünün klasörü oluşturulamadı; diskteki boş yeri denetleyip yeniden deneyin.");
     try {
         if (hata) std::rethrow_exception(hata);
     } catch (const PlatformHatasi& h) {
-        return h.mesaj().isEmpty() ? h.kod() : h.mesaj();
+        if (h.kod() == QLatin1String("korumali_alan"))
+            return QStringLiteral(
+                "Program yönetici hesabıyla çalışıyor; web paneli için programı kendi kullanıcı "
+                "hesabınızla başlatın.");
+        if (h.kod() == QLatin1String("web_motoru"))
+            return QStringLiteral(
+                "Web görünümünün bileşenleri yüklenemedi; programı yeniden kurun ya da paneli "
+                "tarayıcıda açın.");
+        if (h.kod() == QLatin1String("web_ortami") &&
+            h.mesaj().startsWith(QStringLiteral("Klasör")))
+            return klasor;
     } catch (const ZamanAsimiHatasi&) {
-        return QStringLiteral("zaman aşımı");
-    } catch (const DosyaHatasi& h) {
-        return (h.mesaj() + QLatin1Char(' ') + h.yol()).trimmed();
-    } catch (const Hata& h) {
-        return h.mesaj();
-    } catch (const std::exception& h) {
-        return QString::fromUtf8(h.what());
+        return QStringLiteral("Web görünümü zamanında başlamadı; yeniden deneyin.");
+    } catch (const DosyaHatasi&) {
+        return klasor;
     } catch (...) {
-        return QStringLiteral("bilinmeyen hata");  // türü bilinmeyen hatanın ayrıntısı
     }
-    return QStringLiteral("bilinmeyen hata");
+    return QStringLiteral("Yeniden deneyin ya da paneli tarayıcıda açın.");
 }
 
 void masaustuWebSifirla() {

@@ -44,7 +44,8 @@ QCoro::Task<std::shared_ptr<WebOrtami>> windowsWebOrtami(Bekle bekle = gercekBek
 // altında "\Lorbek\WebView2"; ikisi de yoksa boş.
 std::optional<QString> webView2VeriKlasoru(const QMap<QString, QString>& ortam);
 
-// Görünüm kurulamadığında kullanıcıya gösterilecek ayrıntı.
+// Görünüm kurulamadığında kullanıcıya gösterilecek ayrıntı: ne olduğu ve ne yapılacağı, Türkçe
+// bir cümle. Hatanın teknik iletisi ekrana gelmez (görünüm onu günlüğe yazar).
 QString kurulamamaAyrintisi(std::exception_ptr hata);
 
 // Süreç genelindeki durumu (çalışma zamanı bayrağı, paylaşılan ortam) sıfırlar; testler için.

@@ -138,6 +138,12 @@ std::optional<QString> AidatTahsilatEkraniDurumu::fazla() const {
 }
 
 void AidatTahsilatEkraniDurumu::hataGoster(const QString& metin) {
+    // Bir alana ait ret (yazma hizmetinin alan denetimi) o alanın yanında, görünür yerde.
+    if (akis_->reddiAlanaKoy(metin)) {
+        hata_.reset();
+        bildir();
+        return;
+    }
     hata_ = metin;
     // Bir seferde tek ileti: ret düğmenin yanında, alanların iletileri kalkar.
     akis_->iletileriTemizle();

@@ -32,6 +32,7 @@
 #include "ekranlar/ortak/simge_dugmesi.h"
 #include "kesinti/kesinti_servisi.h"
 #include "kesinti/vergi_no.h"
+#include "metin/kod_noktasi.h"
 #include "kurulum/kesinti_kurulumu.h"
 
 namespace lorbek {
@@ -55,6 +56,10 @@ class KaydirincaKlavyeKapanir : public QObject {
 }  // namespace
 
 const QString HizliCariFormuDurumu::kAdKisa = QStringLiteral("Cari adı en az 2 karakter olmalı.");
+const QString HizliCariFormuDurumu::kAdUzun =
+    QStringLiteral("Cari adı en çok 255 karakter olabilir.");
+const QString HizliCariFormuDurumu::kTelefonUzun =
+    QStringLiteral("Telefon en çok 30 karakter olabilir.");
 const QString HizliCariFormuDurumu::kKimlikGecersiz = QStringLiteral(
     "Geçersiz VKN/TCKN. 10 haneli vergi numarası ya da 11 haneli T.C. kimlik numarası girin.");
 
@@ -69,7 +74,7 @@ HizliCariFormuDurumu::HizliCariFormuDurumu(QWidget* form,
       yardimci_(yardimci),
       akis_(new FormAkisi(form, this, [this] {
           return FormAkisi::Degerler{
-              {kAlanAd, ad}, {QStringLiteral("telefon"), telefon}, {kAlanVkn, vkn}};
+              {kAlanAd, ad}, {kAlanTelefon, telefon}, {kAlanVkn, vkn}};
       })) {
     if (taslak_) ad = taslak_->ad.value_or(QString());
 }
@@ -82,6 +87,12 @@ bool HizliCariFormuDurumu::sesliOnayKapali() const {
 }
 
 void HizliCariFormuDurumu::hata(const QString& metin) {
+    // Bir alana ait ret (yazma hizmetinin alan denetimi) o alanın yanında, görünür yerde.
+    if (akis_->reddiAlanaKoy(metin)) {
+        hataMetni_.reset();
+        bildir();
+        return;
+    }
     hataMetni_ = metin;
     // Bir seferde tek ileti: ret düğmenin yanında, alanların iletileri kalkar.
     akis_->iletileriTemizle();
@@ -97,10 +108,15 @@ QCoro::Task<bool> HizliCariFormuDurumu::kaydet() {
     if (taslak_ && !onaylaniyor_) co_return false;
     const QString adMetni = ad.trimmed();
     const QString kimlik = vkn.trimmed();
-    // İleti adlandırdığı alanın altında.
+    // İleti adlandırdığı alanın altında; yazma hizmetinin sınırları da önce burada (ret çubukta,
+    // alan ekranın dışında kalmasın).
     std::optional<std::pair<QString, QString>> eksik;
-    if (adMetni.size() < 2) {
+    if (kodNoktasiSayisi(adMetni) < 2) {
         eksik = {kAlanAd, kAdKisa};
+    } else if (!enCokKarakter(adMetni, 255)) {
+        eksik = {kAlanAd, kAdUzun};
+    } else if (!enCokKarakter(telefon.trimmed(), 30)) {
+        eksik = {kAlanTelefon, kTelefonUzun};
     } else if (!kimlik.isEmpty() && !VergiNo::gecerliKimlik(kimlik)) {
         eksik = {kAlanVkn, kKimlikGecersiz};
     }
@@ -204,7 +220,8 @@ HizliCariFormu::HizliCariFormu(std::shared_ptr<const HizliCariTaslagi> taslak, Q
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,11}")), vkn_));
     adAlani_ = new EtiketliAlan(QStringLiteral("Ad"), ad_);
     govde_->addWidget(adAlani_);
-    govde_->addWidget(new EtiketliAlan(QStringLiteral("Telefon"), telefon_));
+    telefonAlani_ = new EtiketliAlan(QStringLiteral("Telefon"), telefon_);
+    govde_->addWidget(telefonAlani_);
     vknAlani_ = new EtiketliAlan(QStringLiteral("VKN / TCKN (isteğe bağlı)"), vkn_);
     govde_->addWidget(vknAlani_);
     auto* bilgi =
@@ -234,6 +251,7 @@ HizliCariFormu::HizliCariFormu(std::shared_ptr<const HizliCariTaslagi> taslak, Q
         govde_->insertWidget(0, hata_);
     }
     durum_->akis()->alanBagla(HizliCariFormuDurumu::kAlanAd, ad_, adAlani_);
+    durum_->akis()->alanBagla(HizliCariFormuDurumu::kAlanTelefon, telefon_, telefonAlani_);
     durum_->akis()->alanBagla(HizliCariFormuDurumu::kAlanVkn, vkn_, vknAlani_);
 
     // Enter sonraki alana yazısını seçmeden geçer; VKN alanında kaydeder.
@@ -308,6 +326,8 @@ void HizliCariFormu::seridiKur() {
 void HizliCariFormu::guncelle() {
     hata_->goster(durum_->hataMetni().value_or(QString()), true);
     adAlani_->ileti()->iletiGoster(durum_->akis()->iletisi(HizliCariFormuDurumu::kAlanAd));
+    telefonAlani_->ileti()->iletiGoster(
+        durum_->akis()->iletisi(HizliCariFormuDurumu::kAlanTelefon));
     vknAlani_->ileti()->iletiGoster(durum_->akis()->iletisi(HizliCariFormuDurumu::kAlanVkn));
     // Kayıt sürerken düğme etkisiz (ikinci basış zaten hiçbir şey yapmaz).
     if (kaydet_ && kaydetEtkin_ == durum_->kaydediliyor()) {

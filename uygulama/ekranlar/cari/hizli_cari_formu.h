@@ -33,10 +33,13 @@ class HizliCariFormuDurumu : public Gozlenebilir {
     Q_OBJECT
   public:
     static const QString kAdKisa;
+    static const QString kAdUzun;
+    static const QString kTelefonUzun;
     static const QString kKimlikGecersiz;
     // Doğrulama iletilerinin alanları (FormAkisi).
     static inline const QString kAlanAd = QStringLiteral("ad");
     static inline const QString kAlanVkn = QStringLiteral("vkn");
+    static inline const QString kAlanTelefon = QStringLiteral("telefon");
 
     HizliCariFormuDurumu(QWidget* form, std::shared_ptr<const HizliCariTaslagi> taslak,
                          TaslakYardimcisi* yardimci);
@@ -101,6 +104,7 @@ class HizliCariFormu : public QWidget {
     QLineEdit* telefon_;
     QLineEdit* vkn_;
     EtiketliAlan* adAlani_;
+    EtiketliAlan* telefonAlani_;
     EtiketliAlan* vknAlani_;
     CanliEtiket* hata_;
     KaydetDugmesi* kaydet_ = nullptr;

@@ -303,6 +303,12 @@ void GiderEkraniDurumu::vazgec() {
 }
 
 void GiderEkraniDurumu::hata(const QString& metin) {
+    // Bir alana ait ret (yazma hizmetinin alan denetimi) o alanın yanında, görünür yerde.
+    if (akis_->reddiAlanaKoy(metin)) {
+        hataMetni_.reset();
+        bildir();
+        return;
+    }
     hataMetni_ = metin;
     // Bir seferde tek ileti: ret düğmenin yanında, alanların iletileri kalkar.
     akis_->iletileriTemizle();

@@ -451,7 +451,7 @@ void KasaDevriEkrani::guncelle() {
     for (const DevirHesabi& h : durum_->kasa().hesaplar) {
         if (QLabel* r = sayilanRakamlari_.value(h.hesapId))
             KaydetCubugu::tutarRakami(r, durum_->sayilan.value(h.hesapId),
-                                      tekHesap ? QStringLiteral("Sayılan nakit") : h.ad);
+                                      tekHesap ? QStringLiteral("Sayılan nakit") : h.ad, true);
     }
     cubuk_->satirlar(durum_->hata(), std::nullopt);
     tamam_->setBasinca(calisiyor ? std::function<void()>() : [this] { devretBaslat(); });

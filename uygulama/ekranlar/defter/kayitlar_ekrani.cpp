@@ -22,6 +22,7 @@
 #include "ekranlar/metinler.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/hata_metni.h"
 #include "ekranlar/ortak/liste_gorunumu.h"
 #include "ekranlar/ortak/secenek.h"
 #include "ekranlar/ortak/veri_tablosu.h"
@@ -211,8 +212,9 @@ QCoro::Task<> KayitlarEkraniDurumu::iptal(KayitOzeti ozet) {
     try {
         auto yazma = hizmet->kaydiIptalEt(ozet.clientUuid, *gerekce);
         sonuc = co_await yazma;
-    } catch (const Hata& h) {
-        sonuc = YazmaSonucu::red(h.mesaj());
+    } catch (...) {
+        sonuc = YazmaSonucu::red(ekranHatasi("iptal yazma", std::current_exception(),
+                                             QStringLiteral("İptal yazılamadı; yeniden deneyin.")));
     }
     if (bekci.gitti()) co_return;
     if (sonuc.ok) {
@@ -275,8 +277,9 @@ QCoro::Task<> KayitlarEkraniDurumu::yazdir(KayitOzeti ozet) {
         auto servis = kok->yazdirma();
         auto is = servis.yazdir(ozet.clientUuid);
         sonuc = co_await is;
-    } catch (const Hata& h) {
-        sonuc = YazdirmaSonucu::hata(h.mesaj());
+    } catch (...) {
+        sonuc = YazdirmaSonucu::hata(ekranHatasi("fiş yazdırma", std::current_exception(),
+                                                 QStringLiteral("Fiş yazdırılamadı.")));
     }
     if (bekci.gitti()) co_return;
     if (sonuc.basarili) {

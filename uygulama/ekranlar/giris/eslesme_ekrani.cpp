@@ -27,6 +27,7 @@
 #include "ekranlar/giris/giris_parcalari.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/hata_metni.h"
 #include "guvenli_adres.h"
 #include "kurulum/kesinti_kurulumu.h"
 #include "veri/veritabani.h"
@@ -176,15 +177,14 @@ QString eslemeHatasi(std::exception_ptr hata) {
     } catch (const ApiHatasi& h) {
         const auto it = kodlar.find(h.kod());
         return it != kodlar.end() ? it->second : h.mesaj();
-    } catch (const Hata& h) {
-        return QStringLiteral("Eşleme tamamlanamadı: ") + h.mesaj();
-    } catch (const std::exception& h) {
-        beklenmedikseRaporla("eşleme", std::current_exception());
-        return QStringLiteral("Eşleme tamamlanamadı: ") + QString::fromUtf8(h.what());
     } catch (...) {
-        beklenmedikseRaporla("eşleme", std::current_exception());
+        // Teknik ayrıntı (SQLite, güvenli depo, türü bilinmeyen hata) günlüğe; ekranda ne
+        // yapılacağı.
+        return QStringLiteral("Eşleme tamamlanamadı: ") +
+               ekranHatasi("eşleme", std::current_exception(),
+                           QStringLiteral("yeniden deneyin, sürerse programı yeniden başlatın."));
     }
-    return QStringLiteral("Eşleme tamamlanamadı: bilinmeyen hata");
+    return {};
 }
 
 // --- EslesmeEkraniDurumu --------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "ekranlar/kabuk/kabuk_satiri.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/hata_metni.h"
 #include "hatalar.h"
 #include "kurulum/kesinti_kurulumu.h"
 
@@ -43,9 +44,12 @@ QCoro::Task<> VeriBekleniyorDurumu::indir() {
         sonuc = co_await indirme;
     } catch (const Hata& h) {
         // Ağ ve hizmet hatalarını kök metne çevirir; kalanlar (kapanmış veritabanı gibi) da
-        // düğmeyi geri getirmeli, yoksa bekleme sonsuza dek "indiriliyor" der.
-        sonuc = h.mesaj();
+        // düğmeyi geri getirmeli, yoksa bekleme sonsuza dek "indiriliyor" der. Teknik ayrıntı
+        // (SQLite'ın iletisi) ekranda değil, yeniden fırlatılan hatanın raporunda.
         beklenmedik = std::current_exception();
+        sonuc = teknikHata(beklenmedik)
+                    ? QStringLiteral("Firma verileri indirilemedi. Yeniden deneyin.")
+                    : h.mesaj();
     } catch (...) {
         sonuc = QStringLiteral("Firma verileri indirilemedi. Yeniden deneyin.");
         beklenmedik = std::current_exception();

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 #include "altyapi/koruma.h"
@@ -177,6 +178,12 @@ std::optional<std::int64_t> GelirGiderEkraniDurumu::kullanilanHesap(
 }
 
 void GelirGiderEkraniDurumu::hata(const QString& metin) {
+    // Bir alana ait ret (yazma hizmetinin alan denetimi) o alanın yanında, görünür yerde.
+    if (akis_->reddiAlanaKoy(metin)) {
+        hataMetni_.reset();
+        bildir();
+        return;
+    }
     hataMetni_ = metin;
     // Bir seferde tek ileti: ret düğmenin yanında, alanların iletileri kalkar.
     akis_->iletileriTemizle();
@@ -228,11 +235,20 @@ QCoro::Task<> GelirGiderEkraniDurumu::kaydet() {
     const auto hesaplar =
         okuVeya("hesaplar", std::vector<HesapOzeti>(), [&] { return k->okuma()->hesaplar(); });
     const auto hesap = kullanilanHesap(hesaplar);
+    // Seçilen kategori bu türün yerel kategorilerinden biri (taslağın ya da silinmiş kategorinin
+    // numarası değil): yazma hizmetinin reddini beklemeden, iletisi formun sözüyle alanın yanında.
+    const auto kategoriler = okuVeya("kategoriler", std::vector<KategoriOzeti>(), [&] {
+        return gelirMi_ ? k->okuma()->gelirKategorileri() : k->okuma()->kategoriler();
+    });
+    const bool kategoriVar =
+        kategoriId_ && std::any_of(kategoriler.begin(), kategoriler.end(),
+                                   [&](const KategoriOzeti& c) { return c.id == *kategoriId_; });
     // İlk eksik alan, iletisi yanında.
     std::optional<std::pair<QString, QString>> eksik;
     if (const auto t = tutarHatasi(tutar_, false, 2)) {
         eksik = {kAlanTutar, *t};
-    } else if (!kategoriId_) {
+    } else if (!kategoriVar) {
+        kategoriId_.reset();
         eksik = {kAlanKategori, QStringLiteral("Kategori seçin.")};
     } else if (!hesap) {
         eksik = {kAlanHesap, QStringLiteral("Hesap seçin.")};

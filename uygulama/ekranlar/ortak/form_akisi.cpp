@@ -4,8 +4,43 @@
 
 #include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/duyur.h"
+#include "metin/tutar_metni.h"
 
 namespace lorbek {
+
+std::optional<AlanReddi> alanReddi(const QString& ret) {
+    // Yazma hizmetinin alan denetimlerinin iletileri. Formlar aynı kuralı kaydetmeden önce kendisi
+    // denetler; buraya ancak arada değişen veri (silinen kategori) düşer.
+    static const QMap<QString, AlanReddi> retler = {
+        {kTutarCokBuyuk, {QStringLiteral("tutar"), kTutarCokBuyuk}},
+        {QStringLiteral("Tutar sıfırdan büyük olmalı ve en çok 2 ondalık içermeli."),
+         {QStringLiteral("tutar"), QStringLiteral("Geçerli bir tutar girin (örn. 1.250,50).")}},
+        {QStringLiteral("Gelir kategorisi seçilmeli."),
+         {QStringLiteral("kategori"), QStringLiteral("Kategori seçin.")}},
+        {QStringLiteral("Cari seçilmeli."), {QStringLiteral("cari"), QStringLiteral("Cari seçin.")}},
+        {QStringLiteral("Tahsilat için TL cinsinden bir kasa ya da banka hesabı seçin."),
+         {QStringLiteral("hesap"),
+          QStringLiteral("Tahsilat için TL cinsinden bir kasa ya da banka hesabı seçin.")}},
+        {QStringLiteral("Cari adı en az 2 karakter olmalı."),
+         {QStringLiteral("ad"), QStringLiteral("Cari adı en az 2 karakter olmalı.")}},
+        {QStringLiteral("Cari adı en çok 255 karakter olabilir."),
+         {QStringLiteral("ad"), QStringLiteral("Cari adı en çok 255 karakter olabilir.")}},
+        {QStringLiteral("VKN/TCKN en çok 11 karakter olabilir."),
+         {QStringLiteral("vkn"), QStringLiteral("VKN/TCKN en çok 11 karakter olabilir.")}},
+        {QStringLiteral("Telefon en çok 30 karakter olabilir."),
+         {QStringLiteral("telefon"), QStringLiteral("Telefon en çok 30 karakter olabilir.")}},
+    };
+    const auto it = retler.find(ret.trimmed());
+    if (it == retler.end()) return std::nullopt;
+    return *it;
+}
+
+bool FormAkisi::reddiAlanaKoy(const QString& ret) {
+    const auto r = alanReddi(ret);
+    if (!r || !denetimler_.contains(r->alan)) return false;
+    ileti(r->alan, r->metin);
+    return true;
+}
 
 FormAkisi::FormAkisi(QWidget* ekran, Gozlenebilir* durum, std::function<Degerler()> degerler)
     : Gozlenebilir(durum), ekran_(ekran), degerler_(std::move(degerler)) {

@@ -32,6 +32,15 @@ class QWidget;
 
 namespace lorbek {
 
+// Yazma hizmetinin bir alana ait reddi: alanın formlardaki anahtarı ("tutar", "kategori", "hesap",
+// "cari", "ad", "vkn", "telefon") ve alanın yanında gösterilecek metin. Aynı kuralın formdaki
+// iletisiyle (gelir kategorisi: "Kategori seçin.") tek sözle söylenir.
+struct AlanReddi {
+    QString alan;
+    QString metin;
+};
+std::optional<AlanReddi> alanReddi(const QString& ret);
+
 class FormAkisi : public Gozlenebilir {
     Q_OBJECT
   public:
@@ -65,6 +74,10 @@ class FormAkisi : public Gozlenebilir {
     std::optional<QString> iletisi(const QString& alan) const;
     bool iletiVar() const { return !iletiler_.isEmpty(); }
     void iletileriTemizle();
+    // Yazma hizmetinin reddi bu formun bir alanına aitse (alanReddi, alan haritada) ileti o alanın
+    // yanına konur, alan görünür yere kaydırılır ve true döner; değilse hiçbir şey, false (ret
+    // kaydet düğmesinin yanında gösterilir).
+    bool reddiAlanaKoy(const QString& ret);
 
     // Değerleri yeniden okur (durum bildirince kendiliğinden).
     void yenile();

@@ -14,6 +14,7 @@
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "ekranlar/ortak/onay_seridi.h"
 #include "ekranlar/ortak/rakam_etiketi.h"
+#include "ekranlar/ortak/tutar_alani.h"
 #include "hesap/dec.h"
 #include "kesinti/giris_tutari.h"
 #include "metin/tutar_metni.h"
@@ -117,9 +118,10 @@ void KaydetCubugu::rakamGoster(QLabel* rakam, const QString& metin, const QStrin
     kutu->setVisible(biri);
 }
 
-void KaydetCubugu::tutarRakami(QLabel* rakam, const QString& yazilan, const QString& etiket) {
+void KaydetCubugu::tutarRakami(QLabel* rakam, const QString& yazilan, const QString& etiket,
+                               bool sifirOlabilir) {
     const auto kanonik = girisTutari(yazilan);
-    if (!kanonik) {
+    if (!kanonik || tutarHatasi(yazilan, sifirOlabilir)) {
         rakamGoster(rakam, {});
         return;
     }

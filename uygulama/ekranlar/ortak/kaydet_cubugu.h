@@ -39,10 +39,12 @@ class KaydetCubugu : public QWidget {
     // küçülür (RakamEtiketi).
     static void rakamGoster(QLabel* rakam, const QString& metin, const QString& okunus = {});
     // Yazılan tutarın rakamı: etiket, ": " ve tlGoster ("Tutar: 1.250,50 ₺", ₺ bölünmez
-    // boşlukla tutarına bağlı), okunuşu etiket ve tutarın okunuşu; boş ya da tutar olarak
-    // okunamayan metinde gizli.
+    // boşlukla tutarına bağlı), okunuşu etiket ve tutarın okunuşu. Formun reddettiği tutar
+    // (tutarHatasi: boş, okunamayan, sıfır, çok büyük) kaydedilecek rakam değildir: rakam gizli,
+    // ret alanın yanında okunur.
     static void tutarRakami(QLabel* rakam, const QString& yazilan,
-                            const QString& etiket = QStringLiteral("Tutar"));
+                            const QString& etiket = QStringLiteral("Tutar"),
+                            bool sifirOlabilir = false);
     // Rakama bağlı canlı not (satır kırar, kaydırmadan görünür).
     CanliEtiket* notEkle(const QString& anahtar);
 

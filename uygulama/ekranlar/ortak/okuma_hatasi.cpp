@@ -1,10 +1,13 @@
 #include "ekranlar/ortak/okuma_hatasi.h"
 
+#include <sqlite3.h>
+
 #include <QVBoxLayout>
 
 #include "arayuz/canli_etiket.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "hatalar.h"
+#include "veri/baglanti.h"
 
 namespace lorbek {
 
@@ -23,11 +26,13 @@ bool kapaliVeritabani(const std::exception_ptr& hata) {
 QString okumaHatasiMetni(const std::exception_ptr& hata) {
     try {
         if (hata) std::rethrow_exception(hata);
-    } catch (const Hata& h) {
-        if (!h.mesaj().trimmed().isEmpty()) return h.mesaj();
+    } catch (const SqliteHatasi& h) {
+        // Başka bir bağlantı yazarken: beklemek yeter.
+        if (h.birincilKod() == SQLITE_BUSY || h.birincilKod() == SQLITE_LOCKED)
+            return QStringLiteral("kayıtlar şu an kullanımda, biraz sonra yeniden deneyin.");
     } catch (...) {
     }
-    return QStringLiteral("Beklenmeyen bir hata oluştu.");
+    return QStringLiteral("yeniden deneyin, sürerse programı yeniden başlatın.");
 }
 
 OkumaHatasiKutusu::OkumaHatasiKutusu(const QString& ileti, std::function<void()> yenidenDene,
@@ -47,7 +52,7 @@ OkumaHatasiKutusu::OkumaHatasiKutusu(const QString& ileti, std::function<void()>
 }
 
 QString OkumaHatasiKutusu::metin(const QString& ileti) {
-    return QStringLiteral("Veriler okunamadı. ") + ileti;
+    return QStringLiteral("Veriler okunamadı; ") + ileti;
 }
 
 QString OkumaHatasiKutusu::metin() const {

@@ -34,19 +34,20 @@ T okuVeya(const char* yer, T yedek, F&& okuma) {
 // okumanın hatası. Ekran sessiz kalır (yeni okuma modeli kendi okumasını getirir).
 bool kapaliVeritabani(const std::exception_ptr& hata);
 
-// Okunamayan verinin ekranda gösterilen iletisi: Hata'nın kendi Türkçe iletisi, değilse genel
-// bir cümle (ayrıntı raporda).
+// Okunamayan verinin ekranda ne yapılacağını söyleyen yarım cümlesi (küçük harfle; "Veriler
+// okunamadı; " ardına gelir). Hatanın ayrıntısı (SQLite'ın İngilizce iletisi, sütun adı) ekrana
+// gelmez: okumayı yürüten onu bir kez raporlar.
 QString okumaHatasiMetni(const std::exception_ptr& hata);
 
 // Okuması başarısız olan ekranın hata hâli: hata renginde canlı bölge (kimlik "okuma-hatasi";
-// "Veriler okunamadı." ve hatanın iletisi) ve "Yeniden dene" düğmesi (kimlik
+// "Veriler okunamadı; " ve ne yapılacağı) ve "Yeniden dene" düğmesi (kimlik
 // "okuma-yeniden-dene"). Gösteren ekran iletiyi ayrıca duyurur.
 class OkumaHatasiKutusu : public QWidget {
     Q_OBJECT
   public:
     OkumaHatasiKutusu(const QString& ileti, std::function<void()> yenidenDene,
                       QWidget* ust = nullptr);
-    // "Veriler okunamadı. " ve ileti.
+    // "Veriler okunamadı; " ve ileti.
     static QString metin(const QString& ileti);
     QString metin() const;
 

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "arayuz/canli_etiket.h"
@@ -25,6 +27,7 @@
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
+#include "ekranlar/ortak/hata_metni.h"
 #include "ekranlar/ortak/karakter_sayaci.h"
 #include "ekranlar/ortak/kaydet_cubugu.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
@@ -740,6 +743,17 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
     paraUstu_ = cubuk_->rakamEkle(QStringLiteral("para-ustu"), true);
     kok->addWidget(cubuk_);
 
+    QScrollBar* dikey = kaydirma_->verticalScrollBar();
+    connect(dikey, &QScrollBar::rangeChanged, this,
+            korumali("ödeme sayfası açılışı", [this] { verilenGorunsun(); }));
+    // Kasiyer kaydırdı ya da bir denetime geçti: sayfa artık kendiliğinden kaymaz.
+    connect(dikey, &QAbstractSlider::actionTriggered, this,
+            korumali("ödeme sayfası kaydırması", [this] { acilisKaydirmasi_ = false; }));
+    connect(qApp, &QApplication::focusChanged, this,
+            korumali("ödeme sayfası odağı", [this](QWidget*, QWidget* yeni) {
+                if (yeni && kaydirma_->isAncestorOf(yeni)) acilisKaydirmasi_ = false;
+            }));
+
     auto* yenileyici = new Yenileyici(this, [this] { yenile(); });
     // Durumun kendi degisti()'si (düzenlemeyi işaretler) sinyali gizler: taban üzerinden izlenir.
     yenileyici->izle(static_cast<Gozlenebilir*>(durum_));
@@ -756,9 +770,26 @@ bool OdemeEkrani::event(QEvent* e) {
             durum_->ilkGosterim();
             yenile();
             sonraOdakla(this);
+            // Kasiyerin ilk yazacağı "Verilen tutar" görünür (büyük yazıda sayfa "Satış türü" ile
+            // açılıyor, alan ekranın altında kalıyordu). Yeni kartların yerleşimi birkaç turda
+            // oturur: içerik boy değiştirdikçe yeniden, kasiyer sayfada bir şeye dokunana dek.
+            acilisKaydirmasi_ = true;
+            QPointer<OdemeEkrani> self(this);
+            QTimer::singleShot(0, this, korumali("ödeme sayfası açılışı", [self] {
+                                   if (self) self->verilenGorunsun();
+                               }));
         });
     }
     return sonuc;
+}
+
+void OdemeEkrani::verilenGorunsun() {
+    if (!acilisKaydirmasi_) return;
+    QWidget* form = kaydirma_->widget();
+    auto* alan = form ? form->findChild<QLineEdit*>(QStringLiteral("parca-0-verilen")) : nullptr;
+    if (!alan || !alan->isVisibleTo(this)) return;
+    // Etiketi, alanı ve iletisiyle; sayfa en az kayar (üstündeki "Ödeme tutarı" de görünür kalır).
+    kaydirarakGoster(alan->parentWidget());
 }
 
 void OdemeEkrani::keyPressEvent(QKeyEvent* e) {
@@ -851,12 +882,16 @@ void OdemeEkrani::yenile() {
                 if (!sonucGorunumu_ && !sonucYedegi_) sonucuGoster();
                 return;
             }
-            QString ileti = QStringLiteral("Beklenmeyen bir hata oldu.");
-            try {
-                std::rethrow_exception(hata);
-            } catch (const Hata& h) {
-                ileti = h.mesaj();
-            } catch (...) {
+            // Teknik ayrıntı (SQLite'ın iletisi) ekranda değil, yukarıdaki raporda.
+            QString ileti = QStringLiteral(
+                "Ödeme sayfası güncellenemedi; sayfayı kapatıp ödemeye yeniden geçin.");
+            if (!teknikHata(hata)) {
+                try {
+                    std::rethrow_exception(hata);
+                } catch (const Hata& h) {
+                    ileti = h.mesaj();
+                } catch (...) {
+                }
             }
             cubuk_->satirlar(ileti, std::nullopt);
             duyur(this, ileti);

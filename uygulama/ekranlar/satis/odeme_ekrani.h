@@ -205,6 +205,9 @@ class OdemeEkrani : public QWidget {
     void parcalariKur();
     void metinleriYaz();
     void kaydetEtiketi();
+    // İlk parçanın "Verilen tutar"ı (nakitse) sayfa açılınca görünür yere kaydırılır.
+    void verilenGorunsun();
+    bool acilisKaydirmasi_ = false;
     void sonucuGoster();
     // Satış saklandıysa ve okutma tuşları biriktiyse sayfa kapanır, tuşlar aktarılır.
     void okutmayiAktar();

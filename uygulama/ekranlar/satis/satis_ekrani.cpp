@@ -316,6 +316,64 @@ void SatisEkraniDurumu::sepetiKur() {
         const auto kasa = okuma->etkinKasa();
         return kasa ? kasa->fiyatListesiId : std::nullopt;
     });
+    sepetIzi_ = sepetIzi();
+    connect(sepet_.get(), &Gozlenebilir::degisti, this,
+            korumali("satış iletisi", [this] { sepetDegisti(); }));
+    bildir();
+}
+
+std::vector<SatisEkraniDurumu::SatirIzi> SatisEkraniDurumu::sepetIzi() const {
+    std::vector<SatirIzi> iz;
+    if (!sepet_) return iz;
+    iz.reserve(sepet_->kalemler().size());
+    for (const SepetKalemi& k : sepet_->kalemler())
+        iz.push_back({k.no, k.ad, k.miktar, k.birim.value_or(QString())});
+    return iz;
+}
+
+void SatisEkraniDurumu::sepetDegisti() {
+    // Ekranın kendi işleri sepeti değiştirip hemen iletisini verir; yalnız iletisiz kalan
+    // değişiklik (asistanın sepet komutu) bir sonraki turda adlandırılır.
+    if (izBekliyor_) return;
+    izBekliyor_ = true;
+    degisiklikSirasi_ = mesajSirasi_;
+    QTimer::singleShot(0, this, korumali("satış iletisi", [this] { iletiyiSepeteUydur(); }));
+}
+
+void SatisEkraniDurumu::iletiyiSepeteUydur() {
+    izBekliyor_ = false;
+    std::vector<SatirIzi> yeni = sepetIzi();
+    const std::vector<SatirIzi> eski = std::exchange(sepetIzi_, yeni);
+    if (mesajSirasi_ != degisiklikSirasi_ || !mesaj_ || gitti()) return;
+    QHash<std::uint64_t, const SatirIzi*> eskiler;
+    for (const SatirIzi& s : eski) eskiler.insert(s.no, &s);
+    QStringList eklenen, degisen;
+    for (const SatirIzi& s : yeni) {
+        const SatirIzi* o = eskiler.take(s.no);
+        if (!o)
+            eklenen << s.ad;
+        else if (o->miktar != s.miktar || o->birim != s.birim)
+            degisen << s.ad;
+    }
+    const qsizetype silinen = eskiler.size();
+    const qsizetype sayi = eklenen.size() + degisen.size() + silinen;
+    if (sayi == 0) return;
+    // Bütün sepet boşaldı (satış saklandı, sepet temizlendi): boş sepetin yazısı yeter.
+    if (sayi > 1 && yeni.empty()) {
+        iletiyiKaldir();
+        return;
+    }
+    QString metin = QStringLiteral("Sepet güncellendi.");
+    if (sayi == 1 && !eklenen.isEmpty()) {
+        metin = eklenen.front() + QStringLiteral(" sepete eklendi.");
+    } else if (sayi == 1 && !degisen.isEmpty()) {
+        metin = degisen.front() + QStringLiteral(" miktarı güncellendi.");
+    } else if (sayi == 1) {
+        metin = eskiler.begin().value()->ad + QStringLiteral(" sepetten silindi.");
+    }
+    mesaj_ = metin;
+    mesajHata_ = false;
+    ++mesajSirasi_;
     bildir();
 }
 
@@ -461,6 +519,7 @@ QCoro::Task<> SatisEkraniDurumu::urunSecildi(UrunSecimi secim) {
 void SatisEkraniDurumu::bildir(const QString& metin, bool hata) {
     mesaj_ = metin;
     mesajHata_ = hata;
+    ++mesajSirasi_;
     bildir();
     emit iletiVerildi();
     duyur(ekran_.data(), metin);
@@ -469,6 +528,7 @@ void SatisEkraniDurumu::bildir(const QString& metin, bool hata) {
 void SatisEkraniDurumu::toplamla(const QString& metin) {
     mesaj_ = metin;
     mesajHata_ = false;
+    ++mesajSirasi_;
     bildir();
     emit iletiVerildi();
     duyur(ekran_.data(), metin + QStringLiteral(" Toplam ") + toplamOkunus() + QStringLiteral("."));
@@ -482,6 +542,7 @@ void SatisEkraniDurumu::iletiyiKaldir() {
     if (!mesaj_) return;
     mesaj_.reset();
     mesajHata_ = false;
+    ++mesajSirasi_;
     bildir();
 }
 
@@ -612,6 +673,7 @@ QCoro::Task<> SatisEkraniDurumu::odemeyeGec(std::shared_ptr<const SatisTaslagi> 
     if (!self || gitti()) co_return;
     mesaj_.reset();
     mesajHata_ = false;
+    ++mesajSirasi_;
     bildir();
     emit aramayaDon();
 }
@@ -712,6 +774,9 @@ void SatirKarti::guncelle(const SepetKalemi& kalem, const QString& satirTutari) 
         Gorunum{kalem.ad,      kalem.miktar, kalem.birim,  kalem.birimFiyat,       satirTutari,
                 kalem.iskonto, kalem.uyari,  kalem.carpan, kalem.urun.has_value(), stok};
     if (adDegisti) {
+        // Galerinin denetimi: iletinin adlandırdığı satır.
+        setProperty("satirAdi", kalem.ad);
+        setProperty("kartsiz", !kalem.urun.has_value());
         ad_->setText(sarilabilirAd(kalem.ad));
         ad_->setAccessibleName(kalem.ad);
         sil_->setEtiket(kalem.ad + QStringLiteral(" satırını sil"));
@@ -771,6 +836,13 @@ SatisPaylari satisPaylari(const Tema& t, bool dar) {
 // Üst kısmın (başlık, arama, ileti) aralığı ve tek sütunda sepet listesinin üst payı (en
 // sıkışıkta ince).
 constexpr int kUstAra = 12;
+// Kısa üst kısımda (alçak sol sütun) arama, ileti ve "Ödemeye geç" arası: satır kıran ileti de
+// sığsın.
+constexpr int kKisaUstAra = 4;
+
+int ustAraligi(bool kisa) {
+    return kisa ? kKisaUstAra : kUstAra;
+}
 constexpr int kListeUstPayi = 12;
 constexpr int kIncePay = 4;
 // Boş sepette bir satır kartının boyu (tek satırlık ad, tutar ve düğmeler): ilk satır eklenince
@@ -868,8 +940,8 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
 
     mesaj_ = new CanliEtiket;
     mesaj_->setObjectName(QStringLiteral("satis-durum"));
-    // En sıkışık düzende ileti tek satıra kısaltılır: genişlik değişince yeniden.
-    mesaj_->installEventFilter(this);
+    // Galerinin denetimi iletiyi sepetin son değişikliğiyle karşılaştırır.
+    mesaj_->setProperty("sepetIletisi", true);
     ul->addWidget(mesaj_);
     icerikDuzeni_->addWidget(ustKisim_);
     icerikDuzeni_->addStretch(1);
@@ -1054,7 +1126,8 @@ void SatisEkrani::ustuKur() {
         aramaIzgara_->setColumnStretch(1, 0);
     }
     baslik_->setVisible(!kisaUst_ || baslikYanindaSigar());
-    iletiyiKisalt();
+    ustDuzeni_->setSpacing(ustAraligi(kisaUst_));
+    iletiyiGuncelle();
 }
 
 int SatisEkrani::solGenislik() const {
@@ -1097,24 +1170,23 @@ int SatisEkrani::ustYuksekligi(int genislik, Duzen d, bool kisa, bool ileti) con
         arama -= sonuclar + arama_->layout()->spacing();
     }
     const int dugme = std::max(odemeyeGec_->sizeHint().height(), odemeyeGec_->minimumHeight());
+    // İleti kısaltılmaz, satır kırar: bütün satırları sayılır.
     const QMargins m = mesaj_->contentsMargins();
     const int tekSatir = mesaj_->fontMetrics().lineSpacing() + m.top() + m.bottom();
+    const int satirlar =
+        mesaj_->fontMetrics()
+            .boundingRect(QRect(0, 0, std::max(1, ic - m.left() - m.right()), QWIDGETSIZE_MAX),
+                          Qt::TextWordWrap, mesajMetni_)
+            .height();
+    const int iletiBoyu = std::max(tekSatir, satirlar + m.top() + m.bottom());
     int h = p.dik;
     if (kisa) {
         h += d == Duzen::enDar ? std::max(arama, dugme) : arama;
-        if (ileti) h += kUstAra + tekSatir;
     } else {
-        // İletinin tam metni (etiket o an kısaltılmış olabilir).
-        const int satirlar =
-            mesaj_->fontMetrics()
-                .boundingRect(QRect(0, 0, std::max(1, ic - m.left() - m.right()), QWIDGETSIZE_MAX),
-                              Qt::TextWordWrap, mesajMetni_)
-                .height();
-        const int iletiBoyu = std::max(tekSatir, satirlar + m.top() + m.bottom());
         h += yukseklikIcin(baslik_, ic) + kUstAra + arama;
-        if (ileti) h += kUstAra + iletiBoyu;
     }
-    if (d == Duzen::iki) h += kUstAra + dugme + p.dik;
+    if (ileti) h += ustAraligi(kisa) + iletiBoyu;
+    if (d == Duzen::iki) h += ustAraligi(kisa) + dugme + p.dik;
     return h;
 }
 
@@ -1223,13 +1295,11 @@ int SatisEkrani::sepetSutunuGenisligi() const {
 bool SatisEkrani::eventFilter(QObject* o, QEvent* e) {
     if (o == aramaSonuclari_ && (e->type() == QEvent::Show || e->type() == QEvent::Hide)) {
         // Sonuç satırları bu turda kuruluyor: boyları sonra bellidir.
-        koru("satış iletisi", [this] { iletiyiKisalt(); });
+        koru("satış iletisi", [this] { iletiyiGuncelle(); });
         duzeniPlanla();
     } else if (e->type() == QEvent::Resize && sepetKaydirma_ &&
                (o == sepetKaydirma_->viewport() || o == sepetKaydirma_->widget())) {
         ilgiliSatiriPlanla();
-    } else if (o == mesaj_ && e->type() == QEvent::Resize && kisaUst_) {
-        koru("satış iletisi", [this] { iletiyiKisalt(); });
     }
     return QWidget::eventFilter(o, e);
 }
@@ -1242,22 +1312,12 @@ bool SatisEkrani::iletiGorunur() const {
     return !mesajMetni_.isEmpty() && !sonuclarAcik() && !(sigmiyor_ && !mesaj_->hata());
 }
 
-void SatisEkrani::iletiyiKisalt() {
-    // Kısa üst kısımda ileti tek satırdır: sığmayan sonu "…" ile kısaltılır (tamamı ipucunda;
-    // duyurulan ve erişilebilir ad her zaman tam metin). Arama sonuçları açıkken (kasiyer yeni
-    // ürün arıyor) iletinin yeri sonuçlarındır: sepet ve toplam görünür kalsın; hiçbir düzene
-    // sığmayan pencerede yalnız hata iletisi görünür.
+void SatisEkrani::iletiyiGuncelle() {
+    // İleti kısaltılmaz, satır kırar (kısaltılan ileti "Pirinç (baldo, 2,5 kg) s…" okunmuyordu).
+    // Arama sonuçları açıkken (kasiyer yeni ürün arıyor) iletinin yeri sonuçlarındır: sepet ve
+    // toplam görünür kalsın; iletiye yer kalmayan pencerede yalnız hata iletisi görünür (başarı
+    // iletisinin satırı zaten görünür ve işaretli).
     mesaj_->setVisible(iletiGorunur());
-    if (mesaj_->wordWrap() == kisaUst_) {
-        mesaj_->setWordWrap(!kisaUst_);
-        // Kısaltılan ileti düzeni genişletmesin.
-        mesaj_->setMinimumWidth(kisaUst_ ? 1 : 0);
-    }
-    const QString metin =
-        kisaUst_ ? kisalt(mesaj_->fontMetrics(), mesajMetni_, mesaj_->contentsRect().width())
-                 : mesajMetni_;
-    if (mesaj_->text() != metin) mesaj_->setText(metin);
-    mesaj_->setToolTip(metin != mesajMetni_ ? mesajMetni_ : QString());
 }
 
 void SatisEkrani::paylariKur(const Tema& t) {
@@ -1317,12 +1377,14 @@ void SatisEkrani::duzeniSec() {
                           listeUstPayi(Duzen::dar) - altYuksekligi(width(), Duzen::dar);
         if (enDarOlur() || sepet < Tema::of(this).olcu(kKartYuksekligi) / 2) d = Duzen::enDar;
     }
-    // Hiçbir düzene sığmayan pencere: başarı iletisi gizlenir (okutulan satır zaten görünür),
-    // yer sepetin olur; hata iletisi görünür kalır.
-    const bool sigmiyor = kisa && d != Duzen::iki && !tekSutunSigar(d, true);
+    // Hiçbir düzene sığmayan pencere (iki sütunda iletiye yer kalmayan sol sütun): başarı iletisi
+    // gizlenir (okutulan satır zaten görünür), yer sepetin olur; hata iletisi görünür kalır.
+    const bool sigmiyor =
+        kisa && (d == Duzen::iki ? height() < ustYuksekligi(solGenislik(), d, true, true)
+                                 : !tekSutunSigar(d, true));
     if (sigmiyor != sigmiyor_) {
         sigmiyor_ = sigmiyor;
-        iletiyiKisalt();
+        iletiyiGuncelle();
     }
     const Tema t = Tema::of(this);
     if (d == Duzen::iki) {
@@ -1366,7 +1428,8 @@ void SatisEkrani::aramaSonuclariniSinirla() {
                  kartYuksekligi(tekSutunKartGenisligi(duzen_));
         dugmeGizli = duzen_ == Duzen::enDar && sonuclarAcik() && !enDarOlur();
     } else if (sonuclarAcik() && kalan < satir) {
-        kalan += kUstAra + std::max(odemeyeGec_->sizeHint().height(), odemeyeGec_->minimumHeight());
+        kalan += ustAraligi(kisaUst_) +
+                 std::max(odemeyeGec_->sizeHint().height(), odemeyeGec_->minimumHeight());
         dugmeGizli = true;
     }
     if (odemeyeGec_->isHidden() != dugmeGizli) odemeyeGec_->setVisible(!dugmeGizli);
@@ -1503,7 +1566,7 @@ void SatisEkrani::yenile() {
     if (mesaj != mesajMetni_ || durum_->mesajHata() != mesaj_->hata()) {
         mesajMetni_ = mesaj;
         mesaj_->goster(mesaj, durum_->mesajHata());
-        iletiyiKisalt();
+        iletiyiGuncelle();
     }
 }
 

@@ -94,7 +94,11 @@ class SatisEkraniDurumu : public Gozlenebilir {
                                             const std::optional<QString>& birim);
     QCoro::Task<> urunSecildi(UrunSecimi secim);
 
-    // İleti olur ve duyurulur.
+    // İleti olur ve duyurulur. İleti sepetin o anki hâlini söyler: sepet ekranın iletisi olmadan
+    // değişirse (asistanın sepet komutu satırın miktarını değiştirdi, satırı sildi) ileti bir
+    // sonraki turda o değişikliği adlandırır ("… miktarı güncellendi.", "… sepetten silindi.";
+    // duyurmaz: değişikliği yapan kendisi duyurur); birden çok satır birlikte değiştiyse "Sepet
+    // güncellendi.", sepet bütünüyle boşaldıysa kalkar.
     void bildir(const QString& metin, bool hata = false);
     // İleti olur; arkasından toplamla birlikte duyurulur.
     void toplamla(const QString& metin);
@@ -127,8 +131,19 @@ class SatisEkraniDurumu : public Gozlenebilir {
     void okutmaGeldi(const QList<OkutmaTusu>& tuslar);
 
   private:
+    // Sepetin iletiyle karşılaştırılan izi: satırın numarası, adı, miktarı ve birimi (fiyatın
+    // değişmesi, cari değişince yeniden fiyatlanma, iletiyi eskitmez).
+    struct SatirIzi {
+        std::uint64_t no;
+        QString ad;
+        QString miktar;
+        QString birim;
+    };
     bool gitti() const;
     void sepetiKur();
+    std::vector<SatirIzi> sepetIzi() const;
+    void sepetDegisti();
+    void iletiyiSepeteUydur();
 
     QPointer<QWidget> ekran_;
     YeniCariAcici yeniCariAc_;
@@ -136,6 +151,11 @@ class SatisEkraniDurumu : public Gozlenebilir {
     std::shared_ptr<SepetDurumu> sepet_;
     std::optional<QString> mesaj_;
     bool mesajHata_ = false;
+    // Her yeni iletide (ya da kalkışında) artar: sepetin değişikliğinden sonra ileti verildi mi.
+    quint64 mesajSirasi_ = 0;
+    std::vector<SatirIzi> sepetIzi_;
+    bool izBekliyor_ = false;
+    quint64 degisiklikSirasi_ = 0;
     QPointer<AsistanKanali> kanal_;
     QMetaObject::Connection kanalBaglantisi_;
     bool taslakIsleniyor_ = false;
@@ -220,8 +240,8 @@ class SatisEkrani : public QWidget {
     // Yerleşim: olağan tek sütun; iki sütun (sepet ve toplam sağda); dar paylı tek sütun; en
     // sıkışık tek sütun ("Ödemeye geç" aramanın yanında, altta yalnız toplam).
     enum class Duzen { tek, iki, dar, enDar };
-    // Bir yerleşimin gerektirdiği yükseklikler (kısa: başlık aramanın önünde ya da gizli, ileti
-    // tek satır; ileti: iletinin satırı sayılır, düzen seçilirken her zaman).
+    // Bir yerleşimin gerektirdiği yükseklikler (kısa: başlık aramanın önünde ya da gizli; ileti:
+    // iletinin bütün satırları sayılır, düzen seçilirken her zaman).
     int ustYuksekligi(int genislik, Duzen d, bool kisa, bool ileti) const;
     int altYuksekligi(int genislik, Duzen d) const;
     int kartYuksekligi(int kartGenisligi) const;
@@ -247,7 +267,7 @@ class SatisEkrani : public QWidget {
     void paylariKur(const Tema& t);
     bool sonuclarAcik() const;
     bool iletiGorunur() const;
-    void iletiyiKisalt();
+    void iletiyiGuncelle();
     void aramaSonuclariniSinirla();
     void ilgiliSatiriGoster();
     void ilgiliSatiriPlanla();
@@ -271,7 +291,7 @@ class SatisEkrani : public QWidget {
     bool sigmiyor_ = false;  // hiçbir düzene sığmıyor
     QVBoxLayout* ustDuzeni_;
     QGridLayout* aramaIzgara_;
-    // Gösterilen iletinin tam metni (kısa üst kısımda etiket kısaltılmışını gösterir).
+    // Gösterilen iletinin metni.
     QString mesajMetni_;
     QBoxLayout* toplamDuzeni_ = nullptr;
     bool duzenBekliyor_ = false;

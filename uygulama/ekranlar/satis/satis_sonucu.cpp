@@ -13,6 +13,7 @@
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
 #include "ekranlar/ortak/kaydirma_alani.h"
+#include "ekranlar/ortak/rakam_etiketi.h"
 #include "ekranlar/satis/satis_simgeleri.h"
 #include "hatalar.h"
 #include "metin/tutar_metni.h"
@@ -44,6 +45,22 @@ QLabel* sonucSatiri(const QString& metin, const QString& okunus, const QString& 
 QString kirilmazNumara(QString no) {
     no.replace(QLatin1Char('-'), QStringLiteral("-\u2060"));
     return no;
+}
+
+// Kasiyerin yüksek sesle okuduğu rakam (toplam, para üstü): ödeme sayfasının çubuğundaki
+// rakamlar kadar büyük, kalın; rakamı satır sonunda bölünmez, kaydırmadan görünür.
+QLabel* sonucRakami(const QString& metin, const QString& okunus, const QString& anahtar) {
+    auto* l = new RakamEtiketi;
+    l->setRakam(metin, okunus);
+    l->setAlignment(Qt::AlignHCenter);
+    l->setObjectName(anahtar);
+    l->setProperty("kalinBuyuk", 2);
+    l->setProperty("tutarGorunur", true);
+    ErisimAyari a;
+    a.rol = QAccessible::StaticText;
+    erisimAyarla(l, std::move(a));
+    l->setAccessibleName(okunus);
+    return l;
 }
 
 bool sifirdanBuyuk(const QString& tutar) {
@@ -86,12 +103,12 @@ SatisSonucu::SatisSonucu(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::mov
         toplam = Dec(ayar_.toplam);
     } catch (const BicimHatasi&) {
     }
-    l->addWidget(sonucSatiri(QStringLiteral("Toplam: ") + tlGoster(toplam),
+    l->addWidget(sonucRakami(QStringLiteral("Toplam: ") + tlGoster(toplam),
                              QStringLiteral("Toplam ") + tutarOkunusVeyaGosterim(toplam),
                              QStringLiteral("sonuc-toplam")));
     if (sifirdanBuyuk(ayar_.paraUstu)) {
         const Dec ustu(ayar_.paraUstu);
-        l->addWidget(sonucSatiri(QStringLiteral("Para üstü: ") + tlGoster(ustu),
+        l->addWidget(sonucRakami(QStringLiteral("Para üstü: ") + tlGoster(ustu),
                                  QStringLiteral("Para üstü ") + tutarOkunusVeyaGosterim(ustu),
                                  QStringLiteral("sonuc-para-ustu")));
     }

@@ -162,7 +162,7 @@ void UrunAramaDurumu::sonucKoy(const QString& metin, UrunAramaSonucu sonuc) {
 void UrunAramaDurumu::hataKoy(const QString& metin, const QString& ileti) {
     // Okunamayan arama "Ürün bulunamadı" değildir: hatası gösterilir ve (her tuşta değil, ileti
     // değişince) duyurulur.
-    const QString satir = QStringLiteral("Ürünler okunamadı. ") + ileti;
+    const QString satir = QStringLiteral("Ürünler okunamadı; ") + ileti;
     altSatir_ = AltSatir{metin, satir, true};
     sonuclariKoy({});
     emit sonucGosterildi(false);
@@ -303,6 +303,7 @@ UrunSatiri::UrunSatiri(const UrunOzeti& urun, const std::optional<QString>& fiya
     // yükseklik kırılan adı keserdi).
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setObjectName(QStringLiteral("urun-satiri-") + QString::number(urun.id));
+    setProperty("sonucSatiri", true);
     auto* l = new QHBoxLayout(this);
     l->setSpacing(12);
     ad_ = new QLabel(urun.ad);
@@ -415,6 +416,8 @@ UrunArama::UrunArama(OkumaIslevi okuma, std::function<void(const UrunSecimi&)> o
 
     auto* liste = new AramaListesi;
     liste->setObjectName(QStringLiteral("urun-arama-sonuclari"));
+    // Galerinin denetimi: açık sonuçların en az ikisi kaydırmadan görünür.
+    liste->setProperty("sonucListesi", true);
     liste_ = liste;
     listeIci_ = new QWidget;
     listeDuzeni_ = new QVBoxLayout(listeIci_);

@@ -89,7 +89,17 @@ GALERI_SAHNESI(hizli_cari) {
     sahne.olaylar();
     sahne.cek(QStringLiteral("vkn-iletisi"), o.gezgin(), nullptr);
     f->findChild<QLineEdit*>(QStringLiteral("cari-vkn"))->clear();
-    f->durum()->hata(QStringLiteral("Cari adı en çok 255 karakter olabilir."));
+    // Sınırı aşan ad: iletisi adın yanında, ad alanı görünür yere kaydırılır (ret çubukta, alan
+    // ekranın dışında kalıyordu).
+    f->findChild<QLineEdit*>(QStringLiteral("cari-ad"))
+        ->setText(QStringLiteral("İğdır Gıda Pazarlama ").repeated(13).left(256));
+    f->findChild<QLineEdit*>(QStringLiteral("cari-vkn"))->setFocus();
+    korumaliBaslat("galeri", f->durum()->kaydet());
+    sahne.olaylar();
+    sahne.cek(QStringLiteral("ad-uzun"), o.gezgin(), nullptr);
+    // Yazma hizmetinin bir alana ait olmayan reddi düğmenin yanında.
+    f->findChild<QLineEdit*>(QStringLiteral("cari-ad"))->setText(QStringLiteral("İğdır Gıda"));
+    f->durum()->hata(QStringLiteral("Cihaz henüz eşlenmemiş."));
     sahne.olaylar();
     sahne.cek(QStringLiteral("reddedildi"), o.gezgin(), nullptr);
     Gezgin::kapat(f);

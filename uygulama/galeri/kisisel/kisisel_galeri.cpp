@@ -67,8 +67,14 @@ GALERI_SAHNESI(hane_gelir_gider) {
     gorevBekle(ekran->kaydet());
     sahne.olaylar();
     sahne.cek(QStringLiteral("kategori-iletisi"), o.sayfa(sayfa));
-    // Yazma hizmetinin reddi "Geliri kaydet"in yanında.
-    ekran->durum()->hata(QStringLiteral("Gelir kategorisi seçilmeli."));
+    // Gelir kategorisi olmayan numara (taslaktan, silinmiş): formun kendi denetimi, aynı sözle
+    // alanın yanında.
+    ekran->durum()->kategoriSec(23);
+    gorevBekle(ekran->kaydet());
+    sahne.olaylar();
+    sahne.cek(QStringLiteral("gecersiz-kategori"), o.sayfa(sayfa));
+    // Yazma hizmetinin bir alana ait olmayan reddi "Geliri kaydet"in yanında.
+    ekran->durum()->hata(QStringLiteral("Bu işlem bu pakette kesintide yapılamaz."));
     sahne.olaylar();
     sahne.cek(QStringLiteral("gelir"), o.sayfa(sayfa));
 }

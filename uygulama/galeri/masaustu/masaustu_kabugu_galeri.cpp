@@ -8,9 +8,11 @@
 #include "altyapi/tamamlayici.h"
 #include "arayuz/tek_satir_etiket.h"
 #include "galeri/galeri.h"
+#include "kanallar/kanal_hatalari.h"
 #include "masaustu/masaustu_kabugu.h"
 #include "masaustu/masaustu_metinleri.h"
 #include "masaustu/masaustu_web_denetcisi.h"
+#include "masaustu/masaustu_web_hazirligi.h"
 
 using namespace lorbek;
 
@@ -137,14 +139,17 @@ void baslatilamadiBildirGaleri(galeri::Sahne& sahne, MasaustuKabugu* k, const QS
 GALERI_SAHNESI(masaustu_kabugu_baslatilamadi) {
     auto kaynak = std::make_shared<GaleriWebKaynagi>();
     {
-        // Root hesabıyla korumalı alanlı motor başlamaz: motorun kendi nedeni.
+        // Root hesabıyla korumalı alanlı motor başlamaz: eklentinin nedeni görünümün Türkçe
+        // cümlesiyle (eklentinin teknik iletisi günlükte).
         auto* k = galeriKabugu(kaynak);
         sahne.goster(k);
         baslatilamadiBildirGaleri(
             sahne, k,
-            MasaustuMetinleri::webView2Baslatilamadi(QStringLiteral(
-                "Program root (yönetici) hesabıyla çalışıyor; web görünümü bu hesapla "
-                "başlatılamaz. Web paneli için programı kendi kullanıcı hesabınızla başlatın.")));
+            MasaustuMetinleri::webView2Baslatilamadi(
+                kurulamamaAyrintisi(std::make_exception_ptr(PlatformHatasi(
+                    QStringLiteral("korumali_alan"),
+                    QStringLiteral("Program root (yönetici) hesabıyla çalışıyor; web görünümü bu "
+                                   "hesapla başlatılamaz."))))));
         sahne.bekle([&] { return k->durum()->mod() == MasaustuGorunumu::uygulama; },
                     "uygulama ekranlarına geçiş");
         k->simdiCiz();

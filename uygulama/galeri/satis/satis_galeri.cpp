@@ -58,7 +58,8 @@ GALERI_SAHNESI(satis_ekrani) {
     Gezgin* g = o->gezgin();
     sahne.cek(QStringLiteral("bos"), g, nullptr);
     satisGaleriSatirlari(*o);
-    o->ekran()->durum()->toplamla(QStringLiteral("Domates sepete eklendi."));
+    // İleti son eklenen satırı (kartsız poşet) söyler.
+    o->ekran()->durum()->toplamla(QStringLiteral("Kartsız satır sepete eklendi."));
     olaylar();
     sahne.cek(QStringLiteral("satirli"), g,
               satisGaleriIcerigi(o->ekran(), QStringLiteral("satis-listesi")));

@@ -142,3 +142,31 @@ TEST(FormAkisi, TaslakTutariElleYazilanGibiGruplanir) {
         }
     }
 }
+
+// Yazma hizmetinin alan denetimlerinin reddi alanın anahtarına eşlenir; formun aynı kuralı için
+// kullandığı sözle. Alana ait olmayan ret eşlenmez.
+TEST(FormAkisi, YazmaReddininAlani) {
+    const struct {
+        const char* ret;
+        const char* alan;  // boş: alana ait değil
+        const char* metin;
+    } durumlar[] = {
+        {"Gelir kategorisi seçilmeli.", "kategori", "Kategori seçin."},
+        {"Tutar çok büyük.", "tutar", "Tutar çok büyük."},
+        {"Tutar sıfırdan büyük olmalı ve en çok 2 ondalık içermeli.", "tutar",
+         "Geçerli bir tutar girin (örn. 1.250,50)."},
+        {"Cari seçilmeli.", "cari", "Cari seçin."},
+        {"Cari adı en çok 255 karakter olabilir.", "ad", "Cari adı en çok 255 karakter olabilir."},
+        {"Telefon en çok 30 karakter olabilir.", "telefon", "Telefon en çok 30 karakter olabilir."},
+        {"Bu işlem bu pakette kesintide yapılamaz.", nullptr, nullptr},
+        {"Kayıt yazılamadı; yeniden deneyin.", nullptr, nullptr},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ret);
+        const auto r = alanReddi(QString::fromUtf8(d.ret));
+        ASSERT_EQ(r.has_value(), d.alan != nullptr);
+        if (!r) continue;
+        EXPECT_EQ(r->alan, QString::fromUtf8(d.alan));
+        EXPECT_EQ(r->metin, QString::fromUtf8(d.metin));
+    }
+}

@@ -16,6 +16,7 @@
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_govdesi.h"
+#include "ekranlar/ortak/kaydet_cubugu.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 #include "ekranlar/ortak/liste_gorunumu.h"
 #include "ekranlar/ortak/mesaj_satiri.h"
@@ -213,6 +214,42 @@ TEST(KaydetDugmesi, KaynakYoksaEtkinVeEngelsiz) {
     olaylar();
     EXPECT_TRUE(kaydet.dugme()->isEnabled());
     EXPECT_EQ(kaydet.engel(), std::nullopt);
+}
+
+// Çubuğun tutar rakamı kaydedilecek tutardır: formun reddettiği tutar (boş, okunamayan, sıfır,
+// programın okuyamayacağı kadar büyük) rakam olarak görünmez; ret alanın yanında okunur.
+TEST(KaydetCubugu, ReddedilenTutarRakamOlmaz) {
+    const struct {
+        const char* yazilan;
+        bool sifirOlabilir;
+        const char* rakam;  // boş: gizli
+    } durumlar[] = {
+        {"1.250,5", false, "Tutar: 1.250,50\u00a0₺"},
+        {"", false, ""},
+        {"12,345", false, ""},
+        {"0", false, ""},
+        {"0", true, "Tutar: 0,00\u00a0₺"},
+        {"1.000.000.000.000.000.000.000", false, ""},
+        {"999.999.999.999.999.999.999,99", false,
+         "Tutar: 999.999.999.999.999.999.999,99\u00a0₺"},
+    };
+    QWidget ekran;
+    auto* l = new QVBoxLayout(&ekran);
+    auto* cubuk = new KaydetCubugu(QStringLiteral("sinama"),
+                                   new KaydetDugmesi({QStringLiteral("Kaydet"), [] {}}));
+    l->addWidget(cubuk);
+    QLabel* rakam = cubuk->rakamEkle(QStringLiteral("sinama-tutar"));
+    ekran.show();
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.yazilan);
+        KaydetCubugu::tutarRakami(rakam, QString::fromUtf8(d.yazilan), QStringLiteral("Tutar"),
+                                  d.sifirOlabilir);
+        const QString beklenen = QString::fromUtf8(d.rakam);
+        EXPECT_EQ(rakam->isVisibleTo(&ekran), !beklenen.isEmpty());
+        if (!beklenen.isEmpty()) {
+            EXPECT_EQ(rakam->text().remove(QChar(0x2060)), beklenen);
+        }
+    }
 }
 
 namespace {

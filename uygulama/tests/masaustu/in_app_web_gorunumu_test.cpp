@@ -247,14 +247,21 @@ TEST_F(GorunumTest, BaslatilamamaDurumlari) {
                           "Microsoft'un sitesinden \"WebView2 Runtime\" kurun ya da tarayıcıda "
                           "açın."});
 
-    // Ortam kurulamazsa ayrıntılı metin; durumun işleri bir şey yapmaz.
+    // Ortam kurulamazsa ayrıntılı metin (eklentinin iletisi ekranda değil, günlükte bir kez);
+    // durumun işleri bir şey yapmaz.
+    const QString yenidenDene = QStringLiteral(
+        "kurulamadi Web görünümü (WebView2) başlatılamadı. Ayrıntı: Yeniden deneyin ya da paneli "
+        "tarayıcıda açın.");
     masaustuWebSifirla();
     kayit.satirlar.clear();
     kanal->ortamHatasi = std::make_exception_ptr(PlatformHatasi("k", "motor yok"));
+    ::testing::internal::CaptureStderr();
     g.reset(new InAppWebGorunumu(kayit.olaylar(), {}, true));
     olaylar();
-    EXPECT_EQ(kayit.satirlar,
-              QStringList{"kurulamadi Web görünümü (WebView2) başlatılamadı. Ayrıntı: motor yok"});
+    const std::string gunluk = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(kayit.satirlar, QStringList{yenidenDene});
+    EXPECT_NE(gunluk.find("motor yok"), std::string::npos) << gunluk;
+    EXPECT_EQ(gunluk.find("motor yok"), gunluk.rfind("motor yok")) << gunluk;
     g->durum()->yukle(QUrl(kPanel));
     g->durum()->yenile();
     g->durum()->geri();
@@ -267,9 +274,7 @@ TEST_F(GorunumTest, BaslatilamamaDurumlari) {
     kanal->gorunumHatasi = std::make_exception_ptr(PlatformHatasi("k", "görünüm yok"));
     g.reset(new InAppWebGorunumu(kayit.olaylar(), {}, true));
     olaylar();
-    EXPECT_EQ(
-        kayit.satirlar,
-        QStringList{"kurulamadi Web görünümü (WebView2) başlatılamadı. Ayrıntı: görünüm yok"});
+    EXPECT_EQ(kayit.satirlar, QStringList{yenidenDene});
     kanal->gorunumHatasi = nullptr;
 
     // Ortam hazır olmadan kaldırılan görünüm hiçbir şey kurmaz, hata bildirmez.

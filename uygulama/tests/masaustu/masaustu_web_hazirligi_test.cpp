@@ -98,7 +98,7 @@ TEST_F(HazirlikTest, OrtamPaylasilirBasarisizlikSonrasiYenidenKurulur) {
     ASSERT_TRUE(kosulBekle([&] { return a->bitti && b->bitti; }));
     EXPECT_TRUE(a->hata);
     EXPECT_TRUE(b->hata);
-    EXPECT_EQ(kurulamamaAyrintisi(a->hata), "motor yok");
+    EXPECT_EQ(kurulamamaAyrintisi(a->hata), "Yeniden deneyin ya da paneli tarayıcıda açın.");
 
     // Başarısız kurulum unutuldu: sonraki görünüm yeniden dener ve ortam paylaşılır.
     kanal->ortamKapisi.reset();
@@ -114,7 +114,8 @@ TEST_F(HazirlikTest, OrtamPaylasilirBasarisizlikSonrasiYenidenKurulur) {
     auto gec = sonucuBaslat(windowsWebOrtami(zaman->bekle()));
     zaman->ilerlet(20s);
     ASSERT_TRUE(gec->bitti);
-    EXPECT_EQ(kurulamamaAyrintisi(gec->hata), "zaman aşımı");
+    EXPECT_EQ(kurulamamaAyrintisi(gec->hata),
+              "Web görünümü zamanında başlamadı; yeniden deneyin.");
     kanal->ortamKapisi->tamamla();
     kanal->ortamKapisi.reset();
     gorevBekle(windowsWebOrtami(zaman->bekle()));
@@ -143,17 +144,31 @@ TEST(WebView2VeriKlasoru, OrtamDegiskenleri) {
     }
 }
 
+// Ayrıntı ekranda okunan Türkçe bir cümledir: eklentinin teknik iletisi (kitaplık yolu ve hatası,
+// klasör yolu, "root", İngilizce metin) ekrana gelmez.
 TEST(KurulamamaAyrintisi, HataTurleri) {
-    EXPECT_EQ(kurulamamaAyrintisi(std::make_exception_ptr(PlatformHatasi("k", "Motor çöktü"))),
-              "Motor çöktü");
-    EXPECT_EQ(kurulamamaAyrintisi(std::make_exception_ptr(PlatformHatasi("kod", ""))), "kod");
-    EXPECT_EQ(kurulamamaAyrintisi(std::make_exception_ptr(ZamanAsimiHatasi())), "zaman aşımı");
-    EXPECT_EQ(
-        kurulamamaAyrintisi(std::make_exception_ptr(DosyaHatasi("Klasör oluşturulamadı", "/x/y"))),
-        "Klasör oluşturulamadı /x/y");
-    EXPECT_EQ(kurulamamaAyrintisi(std::make_exception_ptr(DosyaHatasi("Yazılamadı", ""))),
-              "Yazılamadı");
-    EXPECT_EQ(kurulamamaAyrintisi(std::make_exception_ptr(DurumHatasi("başka"))), "başka");
-    EXPECT_EQ(kurulamamaAyrintisi(std::make_exception_ptr(std::runtime_error("std"))), "std");
-    EXPECT_EQ(kurulamamaAyrintisi(std::make_exception_ptr(42)), "bilinmeyen hata");
+    const QString klasor = QStringLiteral(
+        "Web görünümünün klasörü oluşturulamadı; diskteki boş yeri denetleyip yeniden deneyin.");
+    const QString genel = QStringLiteral("Yeniden deneyin ya da paneli tarayıcıda açın.");
+    const std::pair<std::exception_ptr, QString> durumlar[] = {
+        {std::make_exception_ptr(PlatformHatasi(
+             "korumali_alan", "Program root (yönetici) hesabıyla çalışıyor; web görünümü bu "
+                              "hesapla başlatılamaz.")),
+         QStringLiteral("Program yönetici hesabıyla çalışıyor; web paneli için programı kendi "
+                        "kullanıcı hesabınızla başlatın.")},
+        {std::make_exception_ptr(PlatformHatasi(
+             "web_motoru", "Web motoru yüklenemedi: Cannot load library /opt/x.so")),
+         QStringLiteral("Web görünümünün bileşenleri yüklenemedi; programı yeniden kurun ya da "
+                        "paneli tarayıcıda açın.")},
+        {std::make_exception_ptr(PlatformHatasi("web_ortami", "Klasör kurulamadı: /x/WebView2")),
+         klasor},
+        {std::make_exception_ptr(DosyaHatasi("Klasör oluşturulamadı", "/x/y")), klasor},
+        {std::make_exception_ptr(ZamanAsimiHatasi()),
+         QStringLiteral("Web görünümü zamanında başlamadı; yeniden deneyin.")},
+        {std::make_exception_ptr(PlatformHatasi("k", "Motor çöktü")), genel},
+        {std::make_exception_ptr(DurumHatasi("başka")), genel},
+        {std::make_exception_ptr(std::runtime_error("std")), genel},
+        {std::make_exception_ptr(42), genel},
+    };
+    for (const auto& [hata, metin] : durumlar) EXPECT_EQ(kurulamamaAyrintisi(hata), metin);
 }

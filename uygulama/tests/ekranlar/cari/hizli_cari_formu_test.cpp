@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -49,10 +50,12 @@ struct HizliCariOrtami {
             if (e->alan() == alan(anahtar) && !e->isHidden()) return e->text();
         return {};
     }
-    void doldur(const QString& ad, const QString& vkn = {}) {
+    void doldur(const QString& ad, const QString& vkn = {},
+                const QString& telefon = QStringLiteral("0555 111 22 33")) {
         alan("cari-ad")->clear();
         yaz(alan("cari-ad"), ad);
-        yaz(alan("cari-telefon"), QStringLiteral("0555 111 22 33"));
+        alan("cari-telefon")->clear();
+        yaz(alan("cari-telefon"), telefon);
         alan("cari-vkn")->clear();
         yaz(alan("cari-vkn"), vkn);
     }
@@ -88,30 +91,44 @@ TEST(HizliCariFormu, GecersizAdVeKimlikYazmadanReddedilir) {
         QString ad;
         QString vkn;
         QString ileti;
-        const char* alan;  // iletinin yanında durduğu alan; boşsa kaydet düğmesinin yanında
+        const char* alan;  // iletinin yanında durduğu alan
+        QString telefon = QStringLiteral("0555 111 22 33");
     };
+    // Yazma hizmetinin sınırları da formun kendi denetimi: ileti alanın yanında (ret çubukta,
+    // alan ekranın dışında kalıyordu).
     const std::vector<Durum> durumlar = {
         {"A", "", HizliCariFormuDurumu::kAdKisa, "cari-ad"},
         {"  A  ", "", HizliCariFormuDurumu::kAdKisa, "cari-ad"},
         {"Ahmet", "123456789", HizliCariFormuDurumu::kKimlikGecersiz, "cari-vkn"},
         {"Ahmet", "11111111111", HizliCariFormuDurumu::kKimlikGecersiz, "cari-vkn"},
-        // Yazma hizmetinin reddi de formda kalır.
-        {QString(256, u'a'), "", "Cari adı en çok 255 karakter olabilir.", nullptr},
+        {QString(256, u'a'), "", HizliCariFormuDurumu::kAdUzun, "cari-ad"},
+        {"Ahmet", "", HizliCariFormuDurumu::kTelefonUzun, "cari-telefon", QString(31, u'5')},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad.toStdString() + " " + d.vkn.toStdString());
-        f.doldur(d.ad, d.vkn);
+        f.doldur(d.ad, d.vkn, d.telefon);
         tus(f.alan("cari-vkn"), Qt::Key_Return);  // Enter VKN alanında kaydeder
         olaylar();
-        // İleti bir kez: alanının altında ya da düğmenin yanında.
-        EXPECT_EQ(f.red(), d.alan ? QString() : d.ileti);
-        for (const char* a : {"cari-ad", "cari-vkn"})
-            EXPECT_EQ(f.iletisi(a), d.alan && qstrcmp(a, d.alan) == 0 ? d.ileti : QString());
+        // İleti bir kez, alanının altında; alan odakta.
+        EXPECT_EQ(f.red(), QString());
+        for (const char* a : {"cari-ad", "cari-telefon", "cari-vkn"})
+            EXPECT_EQ(f.iletisi(a), qstrcmp(a, d.alan) == 0 ? d.ileti : QString());
+        EXPECT_EQ(QApplication::focusWidget(), f.alan(d.alan));
         EXPECT_TRUE(f.o.duyurular().contains(d.ileti));
         EXPECT_EQ(f.alan("cari-ad")->text(), d.ad);  // girilenler kalır
         EXPECT_FALSE(f.sonuc->bitti);
     }
     EXPECT_TRUE(f.o.yazilanCariler().isEmpty());
+    // Yazma hizmetinin alana ait reddi de alanın yanında; alana ait olmayan ret düğmenin yanında.
+    f.doldur(QStringLiteral("Ahmet"));
+    f.form->durum()->hata(QStringLiteral("VKN/TCKN en çok 11 karakter olabilir."));
+    olaylar();
+    EXPECT_EQ(f.iletisi("cari-vkn"), QStringLiteral("VKN/TCKN en çok 11 karakter olabilir."));
+    EXPECT_EQ(f.red(), QString());
+    f.form->durum()->hata(QStringLiteral("Cihaz henüz eşlenmemiş."));
+    olaylar();
+    EXPECT_EQ(f.red(), QStringLiteral("Cihaz henüz eşlenmemiş."));
+    EXPECT_EQ(f.iletisi("cari-vkn"), QString());
     // Rakam dışı ve 11'i aşan giriş alana girmez.
     f.alan("cari-vkn")->clear();
     yaz(f.alan("cari-vkn"), QStringLiteral("12a345678901234"));

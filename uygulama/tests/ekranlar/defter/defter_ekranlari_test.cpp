@@ -975,20 +975,26 @@ TEST(DefterEkranlari, OkunamayanVeriHataHaliniGosterir) {
         const char* ad;
         std::function<void()> at;
         std::optional<QString> ileti;  // hata hâlinin iletisi; yoksa sessiz
+        const char* ayrinti;           // ekranda değil, raporda
     };
+    // Ekranda teknik ayrıntı yok (SQLite'ın İngilizce iletisi, sütun adı): ne olduğu ve ne
+    // yapılacağı; ayrıntı raporda.
+    const QString yenidenDene =
+        QStringLiteral("Veriler okunamadı; yeniden deneyin, sürerse programı yeniden başlatın.");
     const Ariza arizalar[] = {
         {"disk", [] { throw SqliteHatasi(SQLITE_IOERR, QStringLiteral("disk I/O error")); },
-         QStringLiteral("Veriler okunamadı. Veritabanı hatası: disk I/O error")},
+         yenidenDene, "disk I/O error"},
         {"meşgul", [] { throw SqliteHatasi(SQLITE_BUSY, QStringLiteral("database is locked")); },
-         QStringLiteral("Veriler okunamadı. Veritabanı hatası: database is locked")},
+         QStringLiteral(
+             "Veriler okunamadı; kayıtlar şu an kullanımda, biraz sonra yeniden deneyin."),
+         "database is locked"},
         {"bozuk değer",
          [] { throw DegerTuruHatasi(QStringLiteral("cari.ad"), QStringLiteral("metin")); },
-         QStringLiteral(
-             "Veriler okunamadı. Yerel veride beklenmeyen değer: cari.ad metin olmalı.")},
-        {"beklenmeyen", [] { throw std::runtime_error("bozuk okuma"); },
-         QStringLiteral("Veriler okunamadı. Beklenmeyen bir hata oluştu.")},
+         yenidenDene, "cari.ad metin olmalı"},
+        {"beklenmeyen", [] { throw std::runtime_error("bozuk okuma"); }, yenidenDene,
+         "bozuk okuma"},
         {"kapalı veritabanı", [] { throw DurumHatasi(QStringLiteral("Veritabanı kapalı.")); },
-         std::nullopt},
+         std::nullopt, ""},
     };
     for (const HataliEkran& d : ekranlar) {
         SCOPED_TRACE(d.ad);
@@ -1013,6 +1019,7 @@ TEST(DefterEkranlari, OkunamayanVeriHataHaliniGosterir) {
             const auto bos = defterBul(ekran, QString::fromLatin1(d.bosAnahtari));
             if (ileti) {
                 EXPECT_EQ(raporSayisi(rapor), 1) << rapor;
+                EXPECT_NE(rapor.find(a.ayrinti), std::string::npos) << rapor;
                 ASSERT_TRUE(etiket && etiket->isVisibleTo(ekran));
                 EXPECT_EQ(etiket->text(), *ileti);
                 EXPECT_FALSE(gorunenMetinler(ekran).contains(d.veri));

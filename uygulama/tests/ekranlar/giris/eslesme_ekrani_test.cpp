@@ -3,18 +3,21 @@
 // ve meşgulken kapalı düğmeler.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <atomic>
 #include <memory>
+#include <stdexcept>
 
 #include "../../arayuz/girdi.h"
 #include "arayuz/ekran.h"
 #include "ekranlar/giris/eslesme_ekrani.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "giris_destegi.h"
+#include "veri/baglanti.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -403,9 +406,20 @@ TEST(EslesmeEkrani, HataKodlariIletiyeDoner) {
         << o.mesaj().toStdString();
     EXPECT_EQ(o.tamamSayisi, 0);
 
-    // ApiHatasi olmayan hata metniyle.
+    // ApiHatasi olmayan hata Türkçe iletisiyle; teknik ayrıntı (SQLite'ın İngilizce iletisi,
+    // türü bilinmeyen hata) ekranda değil, raporda.
     EXPECT_EQ(eslemeHatasi(std::make_exception_ptr(DurumHatasi(QStringLiteral("Disk dolu.")))),
               "Eşleme tamamlanamadı: Disk dolu.");
+    const QString teknik =
+        QStringLiteral("Eşleme tamamlanamadı: yeniden deneyin, sürerse programı yeniden başlatın.");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(eslemeHatasi(std::make_exception_ptr(
+                  SqliteHatasi(SQLITE_FULL, QStringLiteral("database or disk is full")))),
+              teknik);
+    EXPECT_EQ(eslemeHatasi(std::make_exception_ptr(std::runtime_error("bad_alloc"))), teknik);
+    const std::string rapor = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(rapor.find("database or disk is full"), std::string::npos) << rapor;
+    EXPECT_NE(rapor.find("bad_alloc"), std::string::npos) << rapor;
 }
 
 TEST(EslesmeEkrani, MesgulkenDugmelerKapaliVeEkranGitseDeTamamCalisir) {

@@ -169,6 +169,35 @@ TEST(GelirGider, DogrulamaSirasiVeTurDegisimi) {
     EXPECT_FALSE(o.durum().ekDosyasi());
 }
 
+// Aynı kural tek sözle, alanın yanında: gelir kategorisi olmayan numara (taslaktan, silinmiş)
+// yazma hizmetine gitmeden "Kategori seçin." olur; yazma hizmetinin kategori reddi de ("Gelir
+// kategorisi seçilmeli.") çubukta değil, alanın yanında aynı sözle.
+TEST(GelirGider, KategoriReddiFormunSozuyleAlaninYaninda) {
+    HaneOrtami o;
+    o.durum().turSec(true);
+    o.tutar(QStringLiteral("2.400"));
+    o.durum().kategoriSec(23);  // gider kategorisi
+    o.kaydet();
+    EXPECT_EQ(alanIletisi(o.kok(), QStringLiteral("gg-kategori-")), u8("Kategori seçin."));
+    EXPECT_EQ(o.durum().kategoriId(), std::nullopt);
+    EXPECT_EQ(metni(o.kok(), QStringLiteral("gg-red")), QString());
+    EXPECT_EQ(o.sirket.satirSayisi(QStringLiteral("giden")), 0);
+
+    o.durum().kategoriSec(31);
+    olaylar();
+    EXPECT_EQ(alanIletisi(o.kok(), QStringLiteral("gg-kategori-")), QString());
+    o.durum().hata(QStringLiteral("Gelir kategorisi seçilmeli."));
+    olaylar();
+    EXPECT_EQ(alanIletisi(o.kok(), QStringLiteral("gg-kategori-")), u8("Kategori seçin."));
+    EXPECT_EQ(metni(o.kok(), QStringLiteral("gg-red")), QString());
+    // Alana ait olmayan ret düğmenin yanında.
+    o.durum().hata(QStringLiteral("Bu işlem bu pakette kesintide yapılamaz."));
+    olaylar();
+    EXPECT_EQ(metni(o.kok(), QStringLiteral("gg-red")),
+              u8("Bu işlem bu pakette kesintide yapılamaz."));
+    EXPECT_EQ(alanIletisi(o.kok(), QStringLiteral("gg-kategori-")), QString());
+}
+
 TEST(GelirGiderEki, FisDosyasiBasaridanBaskaHicbirSonuctaKalmaz) {
     HaneOrtami o;
     const QByteArray png("\x89PNG\r\n\x1a\nfis");

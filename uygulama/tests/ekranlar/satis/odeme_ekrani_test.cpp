@@ -180,6 +180,23 @@ TEST(OdemeEkrani, TamamlaDugmesiSabitRakamlarToplamKadarBuyuk) {
     }
 }
 
+// Büyük yazıda alçak pencerede sayfa kasiyerin ilk yazacağı "Verilen tutar"ı (etiketi ve alanıyla)
+// görünür açar ("Satış türü" ile açılıyor, alan ekranın altında kalıyordu); odak sayfada kalır.
+TEST(OdemeEkrani, BuyukYazidaVerilenTutarGorunurAcilir) {
+    SatisOrtami::Ayar ayar;
+    ayar.tema.yaziOlcegi = 2.0;
+    ayar.pencere = QSize(1024, 600);
+    SatisOrtami o(ayar);
+    OdemeEkrani* s = termosla(o);
+    ASSERT_NE(s, nullptr);
+    olaylar();
+    QLineEdit* verilen = alan(s, "parca-0-verilen");
+    ASSERT_NE(verilen, nullptr);
+    QWidget* kutu = verilen->parentWidget();
+    EXPECT_EQ(kutu->visibleRegion().boundingRect().size(), kutu->size());
+    EXPECT_TRUE(s->hasFocus());
+}
+
 TEST(OdemeEkrani, ParcalarKalanVeHesapsizKart) {
     SatisOrtami o;
     OdemeEkrani* s = termosla(o);

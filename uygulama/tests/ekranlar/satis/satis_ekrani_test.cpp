@@ -210,8 +210,9 @@ TEST(SatisArama, OkunamayanSaklıDegerHataSoylerEkranCalisir) {
     // Bir simidin birimi metin değil (ikili veri): o ürünü okuyan arama hata verir.
     o.kurulum()->firmaVeritabani()->db().calistir(
         QStringLiteral("UPDATE urun SET birim = x'07' WHERE id = 6"));
+    // Sütunun adı ekranda değil, raporda.
     const QString hata =
-        QStringLiteral("Ürünler okunamadı. Yerel veride beklenmeyen değer: birim metin olmalı.");
+        QStringLiteral("Ürünler okunamadı; yeniden deneyin, sürerse programı yeniden başlatın.");
     o.duyurulariTemizle();
     ::testing::internal::CaptureStderr();
     o.aramaYaz(QStringLiteral("simit"));
@@ -219,7 +220,8 @@ TEST(SatisArama, OkunamayanSaklıDegerHataSoylerEkranCalisir) {
     EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("urun-arama-yok")), hata);
     tus(aramaAlani(o), Qt::Key_Return);
     olaylar();
-    ::testing::internal::GetCapturedStderr();
+    const std::string rapor = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(rapor.find("birim metin olmalı"), std::string::npos) << rapor;
     EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("satis-durum")), QString());
     EXPECT_EQ(satisMetni(o.ekran(), QStringLiteral("urun-arama-yok")), hata);
     EXPECT_EQ(o.duyurular(), QStringList{hata});  // her tuşta değil, bir kez
@@ -615,6 +617,65 @@ TEST(SatisSatirlari, TutarIskontoAzaltmaVeSonSatirinSilinmesi) {
     EXPECT_FALSE(o.ekran()->findChild<QPushButton*>(QStringLiteral("odemeye-gec"))->isEnabled());
     EXPECT_FALSE(o.ekran()->findChild<QPushButton*>(QStringLiteral("genel-iskonto"))->isVisible());
     EXPECT_TRUE(aramaAlani(o)->hasFocus());
+}
+
+// Aramanın altındaki ileti sepetin şimdiki hâlini söyler: sepet ekranın iletisi olmadan değişince
+// (asistanın sepet komutları sepete doğrudan yazar) ileti o değişikliği adlandırır; duyurmaz,
+// değişikliği yapan duyurur. Ekranın kendi işinin iletisi yerinde kalır; fiyatın değişmesi iletiyi
+// eskitmez; sepet bütünüyle boşalınca ileti kalkar.
+TEST(SatisIletisi, SepetDegisinceIletiSepetiSoyler) {
+    SatisOrtami o;
+    o.tara(QStringLiteral("8690001"));
+    EXPECT_EQ(o.ekran()->durum()->mesaj(), QStringLiteral("Çay sepete eklendi."));
+    SepetDurumu& s = *o.sepet();
+    const struct {
+        const char* ne;
+        std::function<void()> degistir;
+        std::optional<QString> ileti;
+        bool ekranDuyurur = false;  // ekranın kendi işi (ya da kurulumu) duyurur
+    } adimlar[] = {
+        {"asistan miktarı değiştirir", [&] { s.miktarDegistir(0, QStringLiteral("3")); },
+         QStringLiteral("Çay miktarı güncellendi.")},
+        {"asistan ürün ekler", [&] { s.urunEkle(o.urun(4)); },
+         QStringLiteral("Termos sepete eklendi.")},
+        {"yalnız fiyat değişir", [&] { s.cariSec(CariSecimi{1, std::nullopt, "Ahmet", 9}); },
+         QStringLiteral("Termos sepete eklendi.")},
+        {"asistan birimi değiştirir",
+         [&] { s.urunEkle(o.urun(1), QStringLiteral("Koli")); },
+         QStringLiteral("Çay sepete eklendi.")},
+        {"kasiyerin düğmesi",
+         [&] { tikla(kartDugmesi(o, 1, "satir-artir")); },
+         QStringLiteral("Termos miktarı artırıldı."), true},
+        {"asistan satırı siler", [&] { s.satirSil(0); },
+         QStringLiteral("Çay sepetten silindi.")},
+        {"iki satır birlikte", [&] {
+             s.satirSil(0);
+             s.miktarDegistir(0, QStringLiteral("5"));
+         },
+         QStringLiteral("Sepet güncellendi.")},
+        {"asistan son satırı siler", [&] { s.satirSil(0); },
+         QStringLiteral("Çay sepetten silindi.")},
+        {"sepet boşaltılır", [&] {
+             s.urunEkle(o.urun(1));
+             s.urunEkle(o.urun(4));
+             olaylar();
+             o.ekran()->durum()->toplamla(QStringLiteral("Termos sepete eklendi."));
+             s.temizle();
+         },
+         std::nullopt, true},
+    };
+    for (const auto& a : adimlar) {
+        SCOPED_TRACE(a.ne);
+        o.duyurulariTemizle();
+        a.degistir();
+        olaylar();
+        EXPECT_EQ(o.ekran()->durum()->mesaj(), a.ileti);
+        const QString gorunen = satisMetni(o.ekran(), QStringLiteral("satis-durum"));
+        EXPECT_EQ(gorunen, a.ileti.value_or(QString()));
+        if (!a.ekranDuyurur) {
+            EXPECT_TRUE(o.duyurular().isEmpty()) << o.duyurular().join(u'|').toStdString();
+        }
+    }
 }
 
 // Kasiyer bir satır düğmesine bastıktan ya da bir diyaloğu kapattıktan sonra okuyucunun okuttuğu

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -166,6 +167,37 @@ TEST(SatisSonucu, IstemciKimligiYoksaYazdirmaYokTutarlarBicimli) {
         olaylar();
     }
     EXPECT_EQ(yazici.baglantiSayisi, 0);
+}
+
+// Kasiyerin müşteriye okuduğu para üstü toplam kadar büyük ve ödeme sayfasının çubuğundaki
+// rakamlar kadar; büyük yazıda alçak pencerede de kaydırmadan görünür.
+TEST(SatisSonucu, ParaUstuToplamKadarBuyukVeGorunur) {
+    SatisOrtami::Ayar ayar;
+    ayar.tema.yaziOlcegi = 2.0;
+    ayar.pencere = QSize(1024, 600);
+    SatisOrtami o(ayar);
+    o.tara(QStringLiteral("termos"));
+    OdemeEkrani* sayfa = o.odemeyeGec();
+    ASSERT_NE(sayfa, nullptr);
+    sayfa->durum()->verilenYazildi(0, QStringLiteral("150"));
+    olaylar();
+    auto boy = [](QWidget* kok, const char* anahtar) {
+        auto* l = kok->findChild<QLabel*>(QString::fromLatin1(anahtar));
+        return l ? QFontInfo(l->font()).pixelSize() : -1;
+    };
+    const int cubuk = boy(sayfa, "para-ustu");
+    odagaTus(sayfa, Qt::Key_F9);
+    olaylar();
+    SatisSonucu* s = sayfa->sonucGorunumu();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(gorunurMetin(s, "sonuc-para-ustu"), QStringLiteral("Para üstü: 50,00 ₺"));
+    EXPECT_EQ(boy(s, "sonuc-para-ustu"), boy(s, "sonuc-toplam"));
+    EXPECT_EQ(boy(s, "sonuc-para-ustu"), cubuk);
+    EXPECT_GT(boy(s, "sonuc-para-ustu"), QFontInfo(s->font()).pixelSize());
+    for (const char* anahtar : {"sonuc-toplam", "sonuc-para-ustu"}) {
+        auto* l = s->findChild<QLabel*>(QString::fromLatin1(anahtar));
+        EXPECT_EQ(l->visibleRegion().boundingRect().size(), l->size()) << anahtar;
+    }
 }
 
 TEST(SatisSonucu, YeniSatisEtkinPenceredeOdaktaVeHalkali) {

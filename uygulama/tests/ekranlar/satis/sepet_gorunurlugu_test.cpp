@@ -138,6 +138,14 @@ class SepetGorunurlugu : public testing::TestWithParam<Yerlesim> {
             EXPECT_EQ(basiGorunmuyorsa(kart), QString());
         EXPECT_TRUE(s_->arama()->hasFocus());
         EXPECT_EQ(gorunmuyorsa(s_->arama(), toplam()), QString()) << "arama";
+        // İleti kısaltılmaz: görünüyorsa bütün metniyle ve bütünüyle (yer yoksa başarı iletisi
+        // gizlenir, okutulan satır zaten görünür).
+        auto* ileti = ekran()->findChild<QLabel*>(QStringLiteral("satis-durum"));
+        if (ileti->isVisible()) {
+            EXPECT_EQ(ileti->text(), ekran()->durum()->mesaj().value_or(QString()));
+            EXPECT_TRUE(ileti->wordWrap());
+            EXPECT_EQ(gorunmuyorsa(ileti, toplam()), QString()) << "ileti";
+        }
         EXPECT_TRUE(toplam()->isVisible());
         EXPECT_TRUE(toplam()->window()->rect().contains(penceredeki(toplam())));
     }
@@ -181,6 +189,8 @@ TEST_P(SepetGorunurlugu, IlgiliSatirGorunurKalir) {
     olaylar();
     olaylar();
     gorunur(0, "asistanın miktarı");
+    // İleti eski okutmayı değil, değişikliği söyler.
+    EXPECT_EQ(ekran()->durum()->mesaj(), QStringLiteral("Çay miktarı güncellendi."));
 
     tikla(ekran()->kartlar()[0]->findChild<QAbstractButton*>(QStringLiteral("satir-azalt")));
     olaylar();
@@ -207,6 +217,7 @@ TEST_P(SepetGorunurlugu, IlgiliSatirGorunurKalir) {
     olaylar();
     ASSERT_EQ(ekran()->kartlar()[4]->no(), yerineGecen);
     gorunur(4, "asistanın silmesi");
+    EXPECT_EQ(ekran()->durum()->mesaj(), QStringLiteral("Ekmek sepetten silindi."));
 
     // Son satırın silinmesi: yeni son satır.
     auto* sil = ekran()->kartlar().last()->findChild<QAbstractButton*>(QStringLiteral("satir-sil"));

@@ -255,7 +255,8 @@ TEST(UrunArama, OkumaHatasiBulunamadiDegildir) {
         int rapor;
     } durumlar[] = {
         {"disk", [] { throw SqliteHatasi(SQLITE_IOERR, QStringLiteral("disk I/O error")); },
-         QStringLiteral("Ürünler okunamadı. Veritabanı hatası: disk I/O error"), 1},
+         QStringLiteral("Ürünler okunamadı; yeniden deneyin, sürerse programı yeniden başlatın."),
+         1},
         {"kapalı veritabanı",
          [] { throw DurumHatasi(QStringLiteral("Veritabanı kapalı.")); },
          {},
