@@ -75,11 +75,13 @@ QStringList virgulluListe(const QString& deger) {
     return deger.split(u',', Qt::SkipEmptyParts);
 }
 
-// Bilinen, henüz giderilmemiş bulgular (bilinen_bulgular.txt): sahne-durum, tür, ayrıntının başı.
+// Bilinen, henüz giderilmemiş bulgular (bilinen_bulgular.txt): sahne-durum, tür, ayrıntının başı
+// ve isteğe bağlı ölçek-pencere ("200-1024x600"; yoksa her ölçek ve pencerede).
 struct BilinenBulgu {
     QString sahneDurum;
     QString tur;
     QString ayrintiBasi;
+    QString olcekPencere;
 };
 
 std::vector<BilinenBulgu> bilinenBulgular() {
@@ -90,7 +92,8 @@ std::vector<BilinenBulgu> bilinenBulgular() {
     for (const QString& satir : QString::fromUtf8(f.readAll()).split(u'\n')) {
         if (satir.isEmpty() || satir.startsWith(u'#')) continue;
         const QStringList p = satir.split(u'\t');
-        if (p.size() == 3) l.push_back({p[0], p[1], p[2]});
+        if (p.size() == 3 || p.size() == 4)
+            l.push_back({p[0], p[1], p[2], p.size() == 4 ? p[3] : QString()});
     }
 #endif
     return l;
@@ -101,6 +104,7 @@ bool bilinenMi(const std::vector<BilinenBulgu>& liste, const QString& yer, const
     for (const auto& k : liste) {
         if (k.tur != b.tur || !b.ayrinti.startsWith(k.ayrintiBasi)) continue;
         if (!yer.startsWith(k.sahneDurum + u'-')) continue;
+        if (!k.olcekPencere.isEmpty() && !yer.endsWith(u'-' + k.olcekPencere)) continue;
         for (const TemaSecimi& t : temalar()) {
             if (yer.mid(k.sahneDurum.size() + 1).startsWith(t.ad + u'-')) return true;
         }
