@@ -432,8 +432,8 @@ int ozSinama() {
         const QString metin = QStringLiteral("1.000.000.000.000.000.000.000");
         tutar->setMetin(metin);
         if (eski)
-            KaydetCubugu::rakamGoster(rakam, QStringLiteral("Tutar: ") + metin +
-                                                 QStringLiteral(",00\u00a0₺"));
+            KaydetCubugu::rakamGoster(
+                rakam, QStringLiteral("Tutar: ") + metin + QStringLiteral(",00\u00a0₺"));
         else
             KaydetCubugu::tutarRakami(rakam, metin);
         return sayfa;
@@ -482,7 +482,9 @@ int ozSinama() {
          },
          QStringLiteral("teknik metin")},
         {"Türkçe okuma hatası",
-         [&] { return ileti("Veriler okunamadı; yeniden deneyin, sürerse programı yeniden başlatın."); },
+         [&] {
+             return ileti("Veriler okunamadı; yeniden deneyin, sürerse programı yeniden başlatın.");
+         },
          QString()},
         {"tırnak içinde aranacak ad",
          [&] { return ileti("Anahtarlık uygulamasında \"Secret Service\" kaydını açın."); },
@@ -509,11 +511,19 @@ int ozSinama() {
          },
          QStringLiteral("kısaltılan ileti"),
          {400, 300}},
-        {"reddedilen tutar çubukta", [&] { return reddedilenTutar(true); },
-         QStringLiteral("reddedilen tutar"), {500, 400}, true},
-        {"reddedilen tutar çubukta yok", [&] { return reddedilenTutar(false); }, QString(),
-         {500, 400}, true},
-        {"çubukta kesik rakam", [&] { return kesikRakam(); }, QStringLiteral("kesik rakam"),
+        {"reddedilen tutar çubukta",
+         [&] { return reddedilenTutar(true); },
+         QStringLiteral("reddedilen tutar"),
+         {500, 400},
+         true},
+        {"reddedilen tutar çubukta yok",
+         [&] { return reddedilenTutar(false); },
+         QString(),
+         {500, 400},
+         true},
+        {"çubukta kesik rakam",
+         [&] { return kesikRakam(); },
+         QStringLiteral("kesik rakam"),
          {500, 300}},
         {"tek sonucu görünen arama", [&] { return sonucListesi(80); },
          QStringLiteral("görünmeyen sonuç")},
@@ -599,8 +609,7 @@ int ozSinama() {
          [&] { return darEtiket(new QLabel(QStringLiteral("3.151,90\u00a0₺"))); },
          QStringLiteral("bölünen rakam")},
         {"rakamı bölünmeyen etiket",
-         [&] { return darEtiket(new RakamEtiketi(QStringLiteral("3.151,90\u00a0₺"))); },
-         QString()},
+         [&] { return darEtiket(new RakamEtiketi(QStringLiteral("3.151,90\u00a0₺"))); }, QString()},
         {"düğmesi görünmeyen sabit çubuk", [&] { return sabitCubuk(false); },
          QStringLiteral("ulaşılamayan eylem")},
         {"düğmesi görünen sabit çubuk", [&] { return sabitCubuk(true); }, QString()},

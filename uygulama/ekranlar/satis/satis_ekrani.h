@@ -290,7 +290,7 @@ class SatisEkrani : public QWidget {
     QVBoxLayout* sepetIcerikDuzeni_;
     Duzen duzen_ = Duzen::tek;
     bool kisaUst_ = false;
-    bool sigmiyor_ = false;  // hiçbir düzene sığmıyor
+    bool sigmiyor_ = false;    // hiçbir düzene sığmıyor
     bool aramaGenis_ = false;  // iki sütunda sonuçlar açık, sol sütun geniş
     QVBoxLayout* ustDuzeni_;
     QGridLayout* aramaIzgara_;

@@ -471,7 +471,8 @@ int UrunArama::satirSinirinda(int sinir) const {
     for (const auto* s : satirlar()) {
         const int h = s->hasHeightForWidth() ? s->heightForWidth(std::max(1, genislik))
                                              : s->sizeHint().height();
-        const int yeni = toplam + (toplam > 0 ? ara : 0) + std::max(h, s->minimumSizeHint().height());
+        const int yeni =
+            toplam + (toplam > 0 ? ara : 0) + std::max(h, s->minimumSizeHint().height());
         if (yeni > sinir && toplam > 0) break;
         toplam = yeni;
         if (toplam >= sinir) break;

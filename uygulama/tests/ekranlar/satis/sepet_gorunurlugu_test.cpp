@@ -244,8 +244,7 @@ TEST_P(SepetGorunurlugu, IlgiliSatirGorunurKalir) {
     int butun = 0;
     for (auto* r : satirlar) {
         const QRect g = r->visibleRegion().boundingRect();
-        if (r->isVisible() && g.size() == r->size() &&
-            r->window()->rect().contains(penceredeki(r)))
+        if (r->isVisible() && g.size() == r->size() && r->window()->rect().contains(penceredeki(r)))
             ++butun;
     }
     if (GetParam().ikiSonuc) {
@@ -271,18 +270,16 @@ TEST_P(SepetGorunurlugu, IlgiliSatirGorunurKalir) {
 
 INSTANTIATE_TEST_SUITE_P(
     Yerlesimler, SepetGorunurlugu,
-    testing::Values(Yerlesim{{1366, 768}, 1.0}, Yerlesim{{1366, 768}, 1.5},
-                    Yerlesim{{1366, 768}, 2.0}, Yerlesim{{1024, 600}, 1.0},
-                    Yerlesim{{1024, 600}, 1.5}, Yerlesim{{1024, 600}, 2.0, true, false},
-                    Yerlesim{{900, 768}, 1.0}, Yerlesim{{900, 768}, 1.5, true, false},
-                    Yerlesim{{900, 768}, 2.0, true, false, false}, Yerlesim{{900, 600}, 1.0},
-                    Yerlesim{{900, 600}, 1.5, true, true, false},
-                    Yerlesim{{900, 600}, 2.0, false, false, false}, Yerlesim{{600, 768}, 1.0},
-                    Yerlesim{{600, 768}, 1.5, true, false},
-                    Yerlesim{{600, 768}, 2.0, false, false, false},
-                    Yerlesim{{600, 600}, 1.0, true, true, false},
-                    Yerlesim{{600, 600}, 1.5, true, false, false},
-                    Yerlesim{{600, 600}, 2.0, false, false, false}),
+    testing::Values(
+        Yerlesim{{1366, 768}, 1.0}, Yerlesim{{1366, 768}, 1.5}, Yerlesim{{1366, 768}, 2.0},
+        Yerlesim{{1024, 600}, 1.0}, Yerlesim{{1024, 600}, 1.5},
+        Yerlesim{{1024, 600}, 2.0, true, false}, Yerlesim{{900, 768}, 1.0},
+        Yerlesim{{900, 768}, 1.5, true, false}, Yerlesim{{900, 768}, 2.0, true, false, false},
+        Yerlesim{{900, 600}, 1.0}, Yerlesim{{900, 600}, 1.5, true, true, false},
+        Yerlesim{{900, 600}, 2.0, false, false, false}, Yerlesim{{600, 768}, 1.0},
+        Yerlesim{{600, 768}, 1.5, true, false}, Yerlesim{{600, 768}, 2.0, false, false, false},
+        Yerlesim{{600, 600}, 1.0, true, true, false}, Yerlesim{{600, 600}, 1.5, true, false, false},
+        Yerlesim{{600, 600}, 2.0, false, false, false}),
     yerlesimAdi);
 
 // Satış ekranındayken menüde (yan menü ya da alt çubuk) "Satış"a tıklamak odağı aramadan almaz:
