@@ -976,21 +976,21 @@ namespace {
 // ("not", "no", "disk", "file") listede yok.
 const QSet<QString>& teknikSozcukler() {
     static const QSet<QString> s = {
-        QStringLiteral("error"),      QStringLiteral("errors"),     QStringLiteral("failed"),
-        QStringLiteral("failure"),    QStringLiteral("cannot"),     QStringLiteral("unable"),
-        QStringLiteral("denied"),     QStringLiteral("invalid"),    QStringLiteral("unknown"),
-        QStringLiteral("locked"),     QStringLiteral("database"),   QStringLiteral("timeout"),
-        QStringLiteral("refused"),    QStringLiteral("exception"),  QStringLiteral("permission"),
-        QStringLiteral("connection"), QStringLiteral("service"),    QStringLiteral("secret"),
-        QStringLiteral("root"),       QStringLiteral("null"),       QStringLiteral("undefined"),
-        QStringLiteral("such"),       QStringLiteral("directory"),  QStringLiteral("sqlite"),
-        QStringLiteral("library"),    QStringLiteral("plugin"),     QStringLiteral("abort"),
-        QStringLiteral("aborted"),    QStringLiteral("warning"),    QStringLiteral("could"),
-        QStringLiteral("found"),      QStringLiteral("missing"),    QStringLiteral("corrupt"),
-        QStringLiteral("malformed"),  QStringLiteral("readonly"),   QStringLiteral("the"),
-        QStringLiteral("i/o"),        QStringLiteral("webengine"),  QStringLiteral("qtwebengine"),
-        QStringLiteral("chromium"),   QStringLiteral("sandbox"),    QStringLiteral("libsecret"),
-        QStringLiteral("keyring"),    QStringLiteral("dbus"),       QStringLiteral("errno"),
+        QStringLiteral("error"),      QStringLiteral("errors"),    QStringLiteral("failed"),
+        QStringLiteral("failure"),    QStringLiteral("cannot"),    QStringLiteral("unable"),
+        QStringLiteral("denied"),     QStringLiteral("invalid"),   QStringLiteral("unknown"),
+        QStringLiteral("locked"),     QStringLiteral("database"),  QStringLiteral("timeout"),
+        QStringLiteral("refused"),    QStringLiteral("exception"), QStringLiteral("permission"),
+        QStringLiteral("connection"), QStringLiteral("service"),   QStringLiteral("secret"),
+        QStringLiteral("root"),       QStringLiteral("null"),      QStringLiteral("undefined"),
+        QStringLiteral("such"),       QStringLiteral("directory"), QStringLiteral("sqlite"),
+        QStringLiteral("library"),    QStringLiteral("plugin"),    QStringLiteral("abort"),
+        QStringLiteral("aborted"),    QStringLiteral("warning"),   QStringLiteral("could"),
+        QStringLiteral("found"),      QStringLiteral("missing"),   QStringLiteral("corrupt"),
+        QStringLiteral("malformed"),  QStringLiteral("readonly"),  QStringLiteral("the"),
+        QStringLiteral("i/o"),        QStringLiteral("webengine"), QStringLiteral("qtwebengine"),
+        QStringLiteral("chromium"),   QStringLiteral("sandbox"),   QStringLiteral("libsecret"),
+        QStringLiteral("keyring"),    QStringLiteral("dbus"),      QStringLiteral("errno"),
     };
     return s;
 }
@@ -1000,7 +1000,8 @@ QStringList teknikSozcukleri(const QString& metin) {
     static const QRegularExpression tirnak(QStringLiteral("\"[^\"]*\"|\u201C[^\u201D]*\u201D"));
     // Yalnız ASCII harflerden (ve "/") oluşan sözcük: Türkçe harfli sözcüğün parçası değil.
     static const QRegularExpression sozcuk(
-        QStringLiteral("(?<![\\p{L}\\p{N}_])[A-Za-z][A-Za-z0-9_]*(?:/[A-Za-z0-9_]+)*(?![\\p{L}\\p{N}_])"),
+        QStringLiteral(
+            "(?<![\\p{L}\\p{N}_])[A-Za-z][A-Za-z0-9_]*(?:/[A-Za-z0-9_]+)*(?![\\p{L}\\p{N}_])"),
         QRegularExpression::UseUnicodePropertiesOption);
     QString duz = metin;
     duz.remove(tirnak);

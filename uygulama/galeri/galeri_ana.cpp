@@ -75,11 +75,13 @@ QStringList virgulluListe(const QString& deger) {
     return deger.split(u',', Qt::SkipEmptyParts);
 }
 
-// Bilinen, henüz giderilmemiş bulgular (bilinen_bulgular.txt): sahne-durum, tür, ayrıntının başı.
+// Bilinen, henüz giderilmemiş bulgular (bilinen_bulgular.txt): sahne-durum, tür, ayrıntının başı
+// ve isteğe bağlı ölçek-pencere ("200-1024x600"; yoksa her ölçek ve pencerede).
 struct BilinenBulgu {
     QString sahneDurum;
     QString tur;
     QString ayrintiBasi;
+    QString olcekPencere;
 };
 
 std::vector<BilinenBulgu> bilinenBulgular() {
@@ -90,7 +92,8 @@ std::vector<BilinenBulgu> bilinenBulgular() {
     for (const QString& satir : QString::fromUtf8(f.readAll()).split(u'\n')) {
         if (satir.isEmpty() || satir.startsWith(u'#')) continue;
         const QStringList p = satir.split(u'\t');
-        if (p.size() == 3) l.push_back({p[0], p[1], p[2]});
+        if (p.size() == 3 || p.size() == 4)
+            l.push_back({p[0], p[1], p[2], p.size() == 4 ? p[3] : QString()});
     }
 #endif
     return l;
@@ -101,6 +104,7 @@ bool bilinenMi(const std::vector<BilinenBulgu>& liste, const QString& yer, const
     for (const auto& k : liste) {
         if (k.tur != b.tur || !b.ayrinti.startsWith(k.ayrintiBasi)) continue;
         if (!yer.startsWith(k.sahneDurum + u'-')) continue;
+        if (!k.olcekPencere.isEmpty() && !yer.endsWith(u'-' + k.olcekPencere)) continue;
         for (const TemaSecimi& t : temalar()) {
             if (yer.mid(k.sahneDurum.size() + 1).startsWith(t.ad + u'-')) return true;
         }
@@ -428,8 +432,8 @@ int ozSinama() {
         const QString metin = QStringLiteral("1.000.000.000.000.000.000.000");
         tutar->setMetin(metin);
         if (eski)
-            KaydetCubugu::rakamGoster(rakam, QStringLiteral("Tutar: ") + metin +
-                                                 QStringLiteral(",00\u00a0₺"));
+            KaydetCubugu::rakamGoster(
+                rakam, QStringLiteral("Tutar: ") + metin + QStringLiteral(",00\u00a0₺"));
         else
             KaydetCubugu::tutarRakami(rakam, metin);
         return sayfa;
@@ -478,7 +482,9 @@ int ozSinama() {
          },
          QStringLiteral("teknik metin")},
         {"Türkçe okuma hatası",
-         [&] { return ileti("Veriler okunamadı; yeniden deneyin, sürerse programı yeniden başlatın."); },
+         [&] {
+             return ileti("Veriler okunamadı; yeniden deneyin, sürerse programı yeniden başlatın.");
+         },
          QString()},
         {"tırnak içinde aranacak ad",
          [&] { return ileti("Anahtarlık uygulamasında \"Secret Service\" kaydını açın."); },
@@ -505,11 +511,19 @@ int ozSinama() {
          },
          QStringLiteral("kısaltılan ileti"),
          {400, 300}},
-        {"reddedilen tutar çubukta", [&] { return reddedilenTutar(true); },
-         QStringLiteral("reddedilen tutar"), {500, 400}, true},
-        {"reddedilen tutar çubukta yok", [&] { return reddedilenTutar(false); }, QString(),
-         {500, 400}, true},
-        {"çubukta kesik rakam", [&] { return kesikRakam(); }, QStringLiteral("kesik rakam"),
+        {"reddedilen tutar çubukta",
+         [&] { return reddedilenTutar(true); },
+         QStringLiteral("reddedilen tutar"),
+         {500, 400},
+         true},
+        {"reddedilen tutar çubukta yok",
+         [&] { return reddedilenTutar(false); },
+         QString(),
+         {500, 400},
+         true},
+        {"çubukta kesik rakam",
+         [&] { return kesikRakam(); },
+         QStringLiteral("kesik rakam"),
          {500, 300}},
         {"tek sonucu görünen arama", [&] { return sonucListesi(80); },
          QStringLiteral("görünmeyen sonuç")},
@@ -595,8 +609,7 @@ int ozSinama() {
          [&] { return darEtiket(new QLabel(QStringLiteral("3.151,90\u00a0₺"))); },
          QStringLiteral("bölünen rakam")},
         {"rakamı bölünmeyen etiket",
-         [&] { return darEtiket(new RakamEtiketi(QStringLiteral("3.151,90\u00a0₺"))); },
-         QString()},
+         [&] { return darEtiket(new RakamEtiketi(QStringLiteral("3.151,90\u00a0₺"))); }, QString()},
         {"düğmesi görünmeyen sabit çubuk", [&] { return sabitCubuk(false); },
          QStringLiteral("ulaşılamayan eylem")},
         {"düğmesi görünen sabit çubuk", [&] { return sabitCubuk(true); }, QString()},

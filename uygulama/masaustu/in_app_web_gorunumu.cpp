@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "altyapi/koruma.h"
 #include "arayuz/ekran.h"
@@ -20,6 +21,10 @@ namespace {
 const QString kEtkinlikIsleyicisi = QStringLiteral("lorbek_etkinlik");
 const QString kIndirIsleyicisi = QStringLiteral("lorbek_indir");
 const QString kIndirHataIsleyicisi = QStringLiteral("lorbek_indir_hata");
+
+const QString kSayfaYuklenemedi = QStringLiteral(
+    "Web paneli yüklenemedi; bağlantıyı denetleyip yeniden deneyin ya da uygulama ekranlarıyla "
+    "devam edin.");
 
 QString calismaZamaniYokMetni() {
     return QStringLiteral(
@@ -202,7 +207,12 @@ QCoro::Task<> InAppWebGorunumu::kur(std::shared_ptr<WebOrtami> ortam) {
             // Durdurulan ya da yerine yenisi gelen yükleme hata değildir.
             if (h.iptal) return;
             koru("web yükleme hatası", [&] {
-                if (self && self->olaylar_.yuklenemedi) self->olaylar_.yuklenemedi(h.aciklama);
+                if (!self || !self->olaylar_.yuklenemedi) return;
+                // Motorun açıklaması ("net::ERR_NAME_NOT_RESOLVED") ekrana değil günlüğe.
+                const std::string ayrinti = (h.url.toString() + u' ' + h.aciklama).toStdString();
+                korumaRaporu("web sayfası yüklenemedi",
+                             std::make_exception_ptr(std::runtime_error(ayrinti)));
+                self->olaylar_.yuklenemedi(kSayfaYuklenemedi);
             });
         };
         d.yeniPencere = [self](const QUrl& adres) {

@@ -32,8 +32,8 @@
 #include "ekranlar/ortak/simge_dugmesi.h"
 #include "kesinti/kesinti_servisi.h"
 #include "kesinti/vergi_no.h"
-#include "metin/kod_noktasi.h"
 #include "kurulum/kesinti_kurulumu.h"
+#include "metin/kod_noktasi.h"
 
 namespace lorbek {
 
@@ -73,8 +73,7 @@ HizliCariFormuDurumu::HizliCariFormuDurumu(QWidget* form,
       taslak_(std::move(taslak)),
       yardimci_(yardimci),
       akis_(new FormAkisi(form, this, [this] {
-          return FormAkisi::Degerler{
-              {kAlanAd, ad}, {kAlanTelefon, telefon}, {kAlanVkn, vkn}};
+          return FormAkisi::Degerler{{kAlanAd, ad}, {kAlanTelefon, telefon}, {kAlanVkn, vkn}};
       })) {
     if (taslak_) ad = taslak_->ad.value_or(QString());
 }

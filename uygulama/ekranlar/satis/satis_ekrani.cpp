@@ -1113,7 +1113,7 @@ void SatisEkrani::izgaraKur() {
 
 void SatisEkrani::ustuKur() {
     // Kısa üst kısımda başlık aramanın önünde (sığmazsa gizli; kabuğun gezinmesi satışı gösterir)
-    // ve ileti tek satır; yoksa başlık aramanın üstünde.
+    // ve aralar dar; yoksa başlık aramanın üstünde.
     aramaIzgara_->removeWidget(baslik_);
     aramaIzgara_->removeWidget(arama_);
     if (kisaUst_) {
@@ -1131,9 +1131,21 @@ void SatisEkrani::ustuKur() {
 }
 
 int SatisEkrani::solGenislik() const {
-    // İki sütunda sepet genişliğin beşte üçünü (en az kendi genişliğini) alır.
-    const int sepet = std::max(sepetSutunuGenisligi(), int(std::lround((width() - 1) * 0.6)));
+    // İki sütunda sepet genişliğin beşte üçünü (en az kendi genişliğini) alır. Alçak sol sütunda
+    // arama sonuçları açıkken sonuçlar genişler, sepet beşte ikiye iner (kartın düğmeleri alt alta
+    // geçer; satırın adı ve tutarı görünür kalır): dar sütunda uzun ürün adı dört satıra bölünüyor,
+    // ancak bir sonuç görünüyordu.
+    const int sepet = aramaGenis_
+                          ? aramadaSepetGenisligi()
+                          : std::max(sepetSutunuGenisligi(), int(std::lround((width() - 1) * 0.6)));
     return width() - sepet - 1;
+}
+
+int SatisEkrani::aramadaSepetGenisligi() const {
+    const Tema t = Tema::of(this);
+    const int cubuk = sepetKaydirma_->verticalScrollBar()->sizeHint().width();
+    const int enAz = sepetKisim_->minimumSizeHint().width() + 2 * t.olcu(8) + cubuk;
+    return std::max(enAz, int(std::lround((width() - 1) * 0.4)));
 }
 
 int SatisEkrani::sutunGenisligi(Duzen d) const {
@@ -1359,11 +1371,12 @@ void SatisEkrani::duzeniPlanla() {
 void SatisEkrani::duzeniSec() {
     // Sırayla: olağan tek sütun; iki sütun (sepet ekranın bütün boyunda); dar paylı tek sütun
     // (toplam ve düğme yer varsa yan yana); en sıkışık tek sütun ("Ödemeye geç" aramanın yanında,
-    // altta yalnız toplam, ileti tek satır; arama alanı dar kalacaksa düğme altta kalır). Ona da
+    // altta yalnız toplam; arama alanı dar kalacaksa düğme altta kalır). Ona da
     // sığmayan pencerede arama ve toplam yerinde kalır, ilgili satırın başı görünür. İki sütunda
-    // sol sütun alçaksa üst kısım kısalır (başlık aramanın önünde ya da gizli, ileti tek satır).
+    // sol sütun alçaksa üst kısım kısalır (başlık aramanın önünde ya da gizli, aralar dar).
     Duzen d = Duzen::dar;
     bool kisa = false;
+    aramaGenis_ = false;
     if (tekSutunSigar(Duzen::tek, false)) {
         d = Duzen::tek;
     } else if (ikiSutunSigar()) {
@@ -1387,9 +1400,11 @@ void SatisEkrani::duzeniSec() {
         iletiyiGuncelle();
     }
     const Tema t = Tema::of(this);
+    aramaGenis_ = d == Duzen::iki && kisa && sonuclarAcik();
     if (d == Duzen::iki) {
         izgara_->setColumnMinimumWidth(0, solGenislik());
-        sepetKaydirma_->setMinimumWidth(sepetSutunuGenisligi());
+        sepetKaydirma_->setMinimumWidth(aramaGenis_ ? aramadaSepetGenisligi()
+                                                    : sepetSutunuGenisligi());
     } else {
         izgara_->setColumnMinimumWidth(0, 0);
         sepetKaydirma_->setMinimumWidth(0);
@@ -1424,8 +1439,14 @@ void SatisEkrani::aramaSonuclariniSinirla() {
                 arama_->layout()->spacing();
     bool dugmeGizli = false;
     if (duzen_ != Duzen::iki) {
-        kalan -= altYuksekligi(sutun, duzen_) + listeUstPayi(duzen_) +
-                 kartYuksekligi(tekSutunKartGenisligi(duzen_));
+        // Sonuçlar açıkken görünür kalması gereken satır ilgili satırdır (seçilen ürün yeni
+        // ilgili satır olur, sonuçlar kapanır): en uzun kartın yeri sonuçları bir satıra
+        // indiriyordu.
+        const int genislik = tekSutunKartGenisligi(duzen_);
+        SatirKarti* ilgili = ilgiliKart();
+        const int kart = ilgili ? std::max(t.olcu(kKartYuksekligi), yukseklikIcin(ilgili, genislik))
+                                : kartYuksekligi(genislik);
+        kalan -= altYuksekligi(sutun, duzen_) + listeUstPayi(duzen_) + kart;
         dugmeGizli = duzen_ == Duzen::enDar && sonuclarAcik() && !enDarOlur();
     } else if (sonuclarAcik() && kalan < satir) {
         kalan += ustAraligi(kisaUst_) +
@@ -1433,7 +1454,8 @@ void SatisEkrani::aramaSonuclariniSinirla() {
         dugmeGizli = true;
     }
     if (odemeyeGec_->isHidden() != dugmeGizli) odemeyeGec_->setVisible(!dugmeGizli);
-    aramaSonuclari_->setMaximumHeight(std::max(kalan, satir));
+    // Yarısı kesik satır yerine bütün satırlar: kalan yer sepetin olur.
+    aramaSonuclari_->setMaximumHeight(arama_->satirSinirinda(std::max(kalan, satir)));
 }
 
 void SatisEkrani::ilgiliSatiriPlanla() {

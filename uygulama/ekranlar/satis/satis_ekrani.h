@@ -252,6 +252,8 @@ class SatisEkrani : public QWidget {
     bool enDarOlur() const;
     bool ikiSutunSigar() const;
     int sepetSutunuGenisligi() const;
+    // Alçak sol sütunda arama sonuçları açıkken sepetin sütunu (sonuçlar genişler).
+    int aramadaSepetGenisligi() const;
     bool toplamYanYanaSigar(int genislik) const;
     bool baslikYanindaSigar() const;
     int solGenislik() const;
@@ -288,7 +290,8 @@ class SatisEkrani : public QWidget {
     QVBoxLayout* sepetIcerikDuzeni_;
     Duzen duzen_ = Duzen::tek;
     bool kisaUst_ = false;
-    bool sigmiyor_ = false;  // hiçbir düzene sığmıyor
+    bool sigmiyor_ = false;    // hiçbir düzene sığmıyor
+    bool aramaGenis_ = false;  // iki sütunda sonuçlar açık, sol sütun geniş
     QVBoxLayout* ustDuzeni_;
     QGridLayout* aramaIzgara_;
     // Gösterilen iletinin metni.

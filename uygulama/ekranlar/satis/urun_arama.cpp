@@ -33,6 +33,10 @@ const QString kUrunBulunamadi = QStringLiteral("Ürün bulunamadı");
 namespace {
 
 constexpr int kAramaListesiEnCok = 280;
+// Sonuç satırının en az boyu dokunma hedefidir (48); büyük yazıda satırı yazısı büyütür. Yazı
+// ölçeğiyle büyüyen en az boy tek satırlık adı da iki katı yükseklikte tutuyordu: alçak pencerede
+// ikinci sonuç görünmüyordu.
+constexpr int kSatirEnAz = 48;
 
 // Sonuçların kayan listesi: içeriği kadar, en çok 280 yüksekliğinde.
 class AramaListesi : public QScrollArea {
@@ -321,7 +325,7 @@ UrunSatiri::UrunSatiri(const UrunOzeti& urun, const std::optional<QString>& fiya
     l->addWidget(fiyat_, 0, Qt::AlignVCenter);
     temayiIzle(this, [this, l](const Tema& t) {
         l->setContentsMargins(t.olcu(12), t.olcu(4), t.olcu(12), t.olcu(4));
-        setMinimumHeight(t.olcu(48));
+        setMinimumHeight(kSatirEnAz);
         updateGeometry();
         update();
     });
@@ -338,13 +342,13 @@ UrunSatiri::UrunSatiri(const UrunOzeti& urun, const std::optional<QString>& fiya
 
 QSize UrunSatiri::sizeHint() const {
     QSize s = QAbstractButton::sizeHint();
-    s.setHeight(std::max(s.height(), Tema::of(this).olcu(48)));
+    s.setHeight(std::max(s.height(), kSatirEnAz));
     return s;
 }
 
 QSize UrunSatiri::minimumSizeHint() const {
     QSize s = QAbstractButton::minimumSizeHint();
-    s.setHeight(std::max(s.height(), Tema::of(this).olcu(48)));
+    s.setHeight(std::max(s.height(), kSatirEnAz));
     return s;
 }
 
@@ -458,6 +462,22 @@ QList<urun_arama::UrunSatiri*> UrunArama::satirlar() const {
         if (takiliMi(s)) l << s;
     }
     return l;
+}
+
+int UrunArama::satirSinirinda(int sinir) const {
+    const int genislik = listeIci_->width() > 0 ? listeIci_->width() : liste_->viewport()->width();
+    const int ara = std::max(0, listeDuzeni_->spacing());
+    int toplam = 0;
+    for (const auto* s : satirlar()) {
+        const int h = s->hasHeightForWidth() ? s->heightForWidth(std::max(1, genislik))
+                                             : s->sizeHint().height();
+        const int yeni =
+            toplam + (toplam > 0 ? ara : 0) + std::max(h, s->minimumSizeHint().height());
+        if (yeni > sinir && toplam > 0) break;
+        toplam = yeni;
+        if (toplam >= sinir) break;
+    }
+    return toplam > 0 ? toplam : sinir;
 }
 
 void UrunArama::listeyiKur() {

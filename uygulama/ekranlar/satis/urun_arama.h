@@ -178,6 +178,10 @@ class UrunArama : public QWidget {
     UrunAramaDurumu* durum() const { return durum_; }
     QLineEdit* alan() const { return alan_; }
     QList<urun_arama::UrunSatiri*> satirlar() const;
+    // Sonuç listesine verilebilecek `sinir` yüksekliğinin satır sınırına inmiş hâli: yalnız bütün
+    // satırlar görünür (yarısı kesik satır kalmaz); ilk satır sığmıyorsa onun boyu (en az bir
+    // sonuç bütün görünür).
+    int satirSinirinda(int sinir) const;
 
   private:
     void listeyiKur();

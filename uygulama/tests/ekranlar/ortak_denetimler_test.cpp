@@ -230,8 +230,7 @@ TEST(KaydetCubugu, ReddedilenTutarRakamOlmaz) {
         {"0", false, ""},
         {"0", true, "Tutar: 0,00\u00a0₺"},
         {"1.000.000.000.000.000.000.000", false, ""},
-        {"999.999.999.999.999.999.999,99", false,
-         "Tutar: 999.999.999.999.999.999.999,99\u00a0₺"},
+        {"999.999.999.999.999.999.999,99", false, "Tutar: 999.999.999.999.999.999.999,99\u00a0₺"},
     };
     QWidget ekran;
     auto* l = new QVBoxLayout(&ekran);

@@ -151,13 +151,19 @@ TEST_F(GorunumTest, OlaylarIletilirIptalVeBosAdresAtlanir) {
     d.gecmisDegisti(QUrl(kPanel + "/app/b"));
     d.gecmisDegisti(QUrl());
     d.yuklemeHatasi({QUrl(kPanel + "/app/c"), true, "iptal"});
-    d.yuklemeHatasi({QUrl(kPanel + "/app/c"), false, "Bağlantı reddedildi"});
+    // Motorun İngilizce açıklaması ekranda değil, günlükte bir kez.
+    ::testing::internal::CaptureStderr();
+    d.yuklemeHatasi({QUrl(kPanel + "/app/c"), false, "net::ERR_CONNECTION_REFUSED"});
+    const std::string gunluk = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(gunluk.find("net::ERR_CONNECTION_REFUSED"), std::string::npos) << gunluk;
     d.yeniPencere(QUrl(kPanel + "/app/d"));
     // İndirme başlangıcı ve sonu için kaydedilecek bir şey yok.
     if (d.indirmeBasladi) d.indirmeBasladi(QUrl(kPanel + "/x.pdf"), "x.pdf");
     EXPECT_EQ(kayit.satirlar,
               (QStringList{"yuklendi " + kPanel + "/app/a", "yuklendi " + kPanel + "/app/b",
-                           "yuklenemedi Bağlantı reddedildi", "yeniPencere " + kPanel + "/app/d"}));
+                           "yuklenemedi Web paneli yüklenemedi; bağlantıyı denetleyip yeniden "
+                           "deneyin ya da uygulama ekranlarıyla devam edin.",
+                           "yeniPencere " + kPanel + "/app/d"}));
 }
 
 TEST_F(GorunumTest, KopruIsleyicileriVeKokenDenetimi) {

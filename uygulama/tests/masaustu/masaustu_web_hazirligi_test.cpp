@@ -114,8 +114,7 @@ TEST_F(HazirlikTest, OrtamPaylasilirBasarisizlikSonrasiYenidenKurulur) {
     auto gec = sonucuBaslat(windowsWebOrtami(zaman->bekle()));
     zaman->ilerlet(20s);
     ASSERT_TRUE(gec->bitti);
-    EXPECT_EQ(kurulamamaAyrintisi(gec->hata),
-              "Web görünümü zamanında başlamadı; yeniden deneyin.");
+    EXPECT_EQ(kurulamamaAyrintisi(gec->hata), "Web görünümü zamanında başlamadı; yeniden deneyin.");
     kanal->ortamKapisi->tamamla();
     kanal->ortamKapisi.reset();
     gorevBekle(windowsWebOrtami(zaman->bekle()));
@@ -151,13 +150,14 @@ TEST(KurulamamaAyrintisi, HataTurleri) {
         "Web görünümünün klasörü oluşturulamadı; diskteki boş yeri denetleyip yeniden deneyin.");
     const QString genel = QStringLiteral("Yeniden deneyin ya da paneli tarayıcıda açın.");
     const std::pair<std::exception_ptr, QString> durumlar[] = {
-        {std::make_exception_ptr(PlatformHatasi(
-             "korumali_alan", "Program root (yönetici) hesabıyla çalışıyor; web görünümü bu "
-                              "hesapla başlatılamaz.")),
+        {std::make_exception_ptr(
+             PlatformHatasi("korumali_alan",
+                            "Program root (yönetici) hesabıyla çalışıyor; web görünümü bu "
+                            "hesapla başlatılamaz.")),
          QStringLiteral("Program yönetici hesabıyla çalışıyor; web paneli için programı kendi "
                         "kullanıcı hesabınızla başlatın.")},
-        {std::make_exception_ptr(PlatformHatasi(
-             "web_motoru", "Web motoru yüklenemedi: Cannot load library /opt/x.so")),
+        {std::make_exception_ptr(
+             PlatformHatasi("web_motoru", "Web motoru yüklenemedi: Cannot load library /opt/x.so")),
          QStringLiteral("Web görünümünün bileşenleri yüklenemedi; programı yeniden kurun ya da "
                         "paneli tarayıcıda açın.")},
         {std::make_exception_ptr(PlatformHatasi("web_ortami", "Klasör kurulamadı: /x/WebView2")),

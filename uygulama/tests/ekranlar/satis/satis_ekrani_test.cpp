@@ -638,24 +638,26 @@ TEST(SatisIletisi, SepetDegisinceIletiSepetiSoyler) {
          QStringLiteral("Çay miktarı güncellendi.")},
         {"asistan ürün ekler", [&] { s.urunEkle(o.urun(4)); },
          QStringLiteral("Termos sepete eklendi.")},
-        {"yalnız fiyat değişir", [&] { s.cariSec(CariSecimi{1, std::nullopt, "Ahmet", 9}); },
+        {"yalnız fiyat değişir",
+         [&] {
+             s.cariSec(CariSecimi{1, std::nullopt, "Ahmet", 9});
+         },
          QStringLiteral("Termos sepete eklendi.")},
-        {"asistan birimi değiştirir",
-         [&] { s.urunEkle(o.urun(1), QStringLiteral("Koli")); },
+        {"asistan birimi değiştirir", [&] { s.urunEkle(o.urun(1), QStringLiteral("Koli")); },
          QStringLiteral("Çay sepete eklendi.")},
-        {"kasiyerin düğmesi",
-         [&] { tikla(kartDugmesi(o, 1, "satir-artir")); },
+        {"kasiyerin düğmesi", [&] { tikla(kartDugmesi(o, 1, "satir-artir")); },
          QStringLiteral("Termos miktarı artırıldı."), true},
-        {"asistan satırı siler", [&] { s.satirSil(0); },
-         QStringLiteral("Çay sepetten silindi.")},
-        {"iki satır birlikte", [&] {
+        {"asistan satırı siler", [&] { s.satirSil(0); }, QStringLiteral("Çay sepetten silindi.")},
+        {"iki satır birlikte",
+         [&] {
              s.satirSil(0);
              s.miktarDegistir(0, QStringLiteral("5"));
          },
          QStringLiteral("Sepet güncellendi.")},
         {"asistan son satırı siler", [&] { s.satirSil(0); },
          QStringLiteral("Çay sepetten silindi.")},
-        {"sepet boşaltılır", [&] {
+        {"sepet boşaltılır",
+         [&] {
              s.urunEkle(o.urun(1));
              s.urunEkle(o.urun(4));
              olaylar();

@@ -101,8 +101,12 @@ struct Yerlesim {
     bool kartSigar = true;
     // Açık arama sonuçları en az bir satırlık yer alır (ileti o sırada gizli): alçak ekranda
     // (büyük yazı, iki sütunun sığmadığı genişlik) ilgili kartın altı o sırada kesilebilir, sepet
-    // görünür kalır.
+    // görünür kalır. İki sütunun alçak sol sütununda sonuçlar genişler, sepet daralır: ilgili
+    // kartın başı görünür.
     bool aramaylaSigar = true;
+    // Açık aramada en az iki sonuç kaydırmadan, bütünüyle görünür. Tek sütunlu alçak ekranda
+    // (kabuk içinde 900 ve 600 genişlik) arama, kart ve toplam arasında ancak bir sonuca yer var.
+    bool ikiSonuc = true;
 };
 
 void PrintTo(const Yerlesim& y, std::ostream* os) {
@@ -237,6 +241,15 @@ TEST_P(SepetGorunurlugu, IlgiliSatirGorunurKalir) {
     EXPECT_TRUE(ekran()->findChild<QScrollArea*>(QStringLiteral("satis-listesi"))->isVisible());
     gorunur(7, "arama sonuçları açıkken", GetParam().aramaylaSigar);
     EXPECT_EQ(yanYanaCubuklar(ekran()), QString());
+    int butun = 0;
+    for (auto* r : satirlar) {
+        const QRect g = r->visibleRegion().boundingRect();
+        if (r->isVisible() && g.size() == r->size() && r->window()->rect().contains(penceredeki(r)))
+            ++butun;
+    }
+    if (GetParam().ikiSonuc) {
+        EXPECT_GE(butun, 2) << "kaydırmadan görünen bütün sonuçlar";
+    }
     QAbstractButton* kasar = nullptr;
     for (auto* r : satirlar)
         if (r->accessibleName().startsWith(QStringLiteral("Kaşar peyniri"))) kasar = r;
@@ -257,16 +270,16 @@ TEST_P(SepetGorunurlugu, IlgiliSatirGorunurKalir) {
 
 INSTANTIATE_TEST_SUITE_P(
     Yerlesimler, SepetGorunurlugu,
-    testing::Values(Yerlesim{{1366, 768}, 1.0}, Yerlesim{{1366, 768}, 1.5},
-                    Yerlesim{{1366, 768}, 2.0}, Yerlesim{{1024, 600}, 1.0},
-                    Yerlesim{{1024, 600}, 1.5}, Yerlesim{{1024, 600}, 2.0},
-                    Yerlesim{{900, 768}, 1.0}, Yerlesim{{900, 768}, 1.5, true, false},
-                    Yerlesim{{900, 768}, 2.0, true, false}, Yerlesim{{900, 600}, 1.0},
-                    Yerlesim{{900, 600}, 1.5}, Yerlesim{{900, 600}, 2.0, false, false},
-                    Yerlesim{{600, 768}, 1.0}, Yerlesim{{600, 768}, 1.5, true, false},
-                    Yerlesim{{600, 768}, 2.0, false, false}, Yerlesim{{600, 600}, 1.0},
-                    Yerlesim{{600, 600}, 1.5, true, false},
-                    Yerlesim{{600, 600}, 2.0, false, false}),
+    testing::Values(
+        Yerlesim{{1366, 768}, 1.0}, Yerlesim{{1366, 768}, 1.5}, Yerlesim{{1366, 768}, 2.0},
+        Yerlesim{{1024, 600}, 1.0}, Yerlesim{{1024, 600}, 1.5},
+        Yerlesim{{1024, 600}, 2.0, true, false}, Yerlesim{{900, 768}, 1.0},
+        Yerlesim{{900, 768}, 1.5, true, false}, Yerlesim{{900, 768}, 2.0, true, false, false},
+        Yerlesim{{900, 600}, 1.0}, Yerlesim{{900, 600}, 1.5, true, true, false},
+        Yerlesim{{900, 600}, 2.0, false, false, false}, Yerlesim{{600, 768}, 1.0},
+        Yerlesim{{600, 768}, 1.5, true, false}, Yerlesim{{600, 768}, 2.0, false, false, false},
+        Yerlesim{{600, 600}, 1.0, true, true, false}, Yerlesim{{600, 600}, 1.5, true, false, false},
+        Yerlesim{{600, 600}, 2.0, false, false, false}),
     yerlesimAdi);
 
 // Satış ekranındayken menüde (yan menü ya da alt çubuk) "Satış"a tıklamak odağı aramadan almaz:
