@@ -22,6 +22,7 @@
 #include "ekranlar/giris/pin_ekrani.h"
 #include "ekranlar/kabuk/biyometri_dogrulayici.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/hata_metni.h"
 #include "ekranlar/ortak/simge_dugmesi.h"
 #include "ekranlar/tercihler.h"
 #include "hatalar.h"
@@ -38,7 +39,10 @@ namespace lorbek {
 
 namespace {
 
+// Teknik ayrıntı (SQLite'ın iletisi, eklentinin ayrıntısı) ekrana gitmez; hatanın konduğu yer
+// onu bir kez günlüğe yazar.
 QString kokHataAciklamasi(std::exception_ptr h) {
+    if (teknikHata(h)) return QStringLiteral("yeniden deneyin; sürerse programı yeniden başlatın.");
     try {
         std::rethrow_exception(h);
     } catch (const Hata& e) {
@@ -224,6 +228,7 @@ void LorbekUygulamasiDurumu::kurulumKoy(std::shared_ptr<KesintiKurulumu> k) {
 }
 
 void LorbekUygulamasiDurumu::hataKoy(std::exception_ptr h) {
+    if (h && teknikHata(h)) korumaRaporu("uygulama açılışı", h);
     acmaHatasi = h;
     bildir();
 }

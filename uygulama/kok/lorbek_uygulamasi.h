@@ -133,7 +133,7 @@ class LorbekUygulamasiDurumu : public Gozlenebilir {
     // pencere boş kalmasın diye bu süreden sonra neyin beklendiği söylenir.
     static constexpr std::chrono::milliseconds kDepoSiniri{15000};
     static inline const QString kDepoBekliyor = QStringLiteral(
-        "Güvenli anahtar deposu yanıt vermiyor. Masaüstünün anahtarlığı (Secret Service) bir "
+        "Güvenli anahtar deposu yanıt vermiyor. Masaüstünün anahtarlığı bir "
         "parola ya da onay bekliyor olabilir: açık bir anahtarlık penceresi varsa yanıtlayın, "
         "sonra yeniden deneyin.");
 

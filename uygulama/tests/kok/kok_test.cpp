@@ -210,6 +210,22 @@ TEST(LorbekUygulamasi, AcilisHatasiSayfadaKalir) {
     EXPECT_EQ(o.d().kurulum, nullptr);
 }
 
+// Teknik ayrıntı (SQLite'ın İngilizce iletisi) ekrana gitmez; ne yapılacağı yazar.
+TEST(LorbekUygulamasi, AcilisHatasininTeknikAyrintisiEkranaGitmez) {
+    KokOrtami o;
+    o.platform->kapi = [](const QString&, const QString& anahtar) -> QCoro::Task<> {
+        if (anahtar == QLatin1String(HesapYoneticisi::kListeAnahtari))
+            throw std::runtime_error("disk I/O error");
+        co_return;
+    };
+    o.uygulamayiAc();
+    auto* metin = o.uyg->findChild<QLabel*>(QStringLiteral("acma-hatasi"));
+    ASSERT_NE(metin, nullptr);
+    EXPECT_EQ(metin->text(),
+              QStringLiteral("Uygulama açılamadı: yeniden deneyin; sürerse programı yeniden "
+                             "başlatın."));
+}
+
 TEST(LorbekUygulamasi, IkiGecistenBiriCalisirAcilamayanHesaptanGeriDonulur) {
     KokOrtami o;
     o.hesaplarYaz(QStringLiteral(R"([{"id":0,"ad":"Dükkan"},{"id":1},{"id":2}])"));
