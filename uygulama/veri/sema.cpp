@@ -167,6 +167,17 @@ void otomatikBirlesme(Baglanti& db, const QString& on, int esik) {
                 {esik});
 }
 
+// Bir düzeyde bu kadar parça birikince FTS5 onları yazımın içinde birleştirir (FTS5'in varsayılanı
+// 16; üst sınırı 1999).
+constexpr int kOlaganYigilma = 16;
+constexpr int kEnCokYigilma = 1999;
+
+void yigilmaSiniri(Baglanti& db, const QString& on, int sinir) {
+    db.calistir(QStringLiteral("INSERT INTO ") + on +
+                    QStringLiteral("urun_trigram(urun_trigram, rank) VALUES ('crisismerge', ?)"),
+                {sinir});
+}
+
 void ucluTablosunuKur(Baglanti& db, const QString& on) {
     db.calistir(QStringLiteral("DROP TABLE IF EXISTS ") + on + QStringLiteral("urun_trigram"));
     db.calistir(QStringLiteral("CREATE VIRTUAL TABLE ") + on +
@@ -584,9 +595,29 @@ bool urunDiziniGuncel(Baglanti& db, const QString& sema) {
                           QStringLiteral(".urun_trigram_bekleyen LIMIT 1"));
 }
 
-UrunDiziniKurulumu::UrunDiziniKurulumu(QString sema, std::int64_t dilim)
-    : sema_(std::move(sema)), dilim_(std::max<std::int64_t>(1, dilim)) {
+UrunDiziniKurulumu::UrunDiziniKurulumu(QString sema)
+    : UrunDiziniKurulumu(std::move(sema), Sinirlar{}) {}
+
+UrunDiziniKurulumu::UrunDiziniKurulumu(QString sema, Sinirlar sinirlar)
+    : sema_(std::move(sema)), s_(sinirlar) {
+    s_.dilim = std::max<std::int64_t>(1, s_.dilim);
+    s_.araBirlesme = std::max(1, s_.araBirlesme);
+    s_.birlesmeSayfasi = std::max(1, s_.birlesmeSayfasi);
     semaAdiDenetle(sema_);
+}
+
+bool UrunDiziniKurulumu::birlestir(Baglanti& db) {
+    // Komutun kendisi bir değişiklik sayılır; birleştirme iş yaptıysa sayaç en az iki ilerler.
+    const auto degisiklik = [&db] {
+        return db.ilkSatir(QStringLiteral("SELECT total_changes() AS n"))
+            ->tamsayi(u"n")
+            .value_or(0);
+    };
+    const std::int64_t once = degisiklik();
+    db.calistir(QStringLiteral("INSERT INTO ") + sema_ +
+                    QStringLiteral(".urun_trigram(urun_trigram, rank) VALUES ('merge', ?)"),
+                {-s_.birlesmeSayfasi});
+    return degisiklik() - once >= 2;
 }
 
 bool UrunDiziniKurulumu::adim(Baglanti& db) {
@@ -636,6 +667,10 @@ bool UrunDiziniKurulumu::adim(Baglanti& db) {
         // Dilimler birikir, sonda birleştirilir: her dilimin ardından küçük parçaları yeniden
         // yazmak dolumu üçte bir uzatıyordu. Kurulum bitince olağan ayara döner.
         otomatikBirlesme(db, on, 0);
+        // Parça sayısı bir düzeyde eşiğe varınca FTS5 o düzeyi yazımın içinde, tek seferde
+        // birleştirir: 256.000 adda bir, bütün adları yeniden yazan saniyelik bir adım. Dolumda
+        // bu kapalıdır; birleştirmeyi sınırlı adımlarla kurulum yapar.
+        yigilmaSiniri(db, on, kEnCokYigilma);
         kalan_ = db.ilkSatir(QStringLiteral("SELECT count(*) AS n FROM ") + on +
                              QStringLiteral("urun WHERE ad_arama IS NOT NULL"))
                      ->tamsayi(u"n")
@@ -646,10 +681,18 @@ bool UrunDiziniKurulumu::adim(Baglanti& db) {
     }
     // Araya giren bir tazeleme kurulumu tek seferde bitirdiyse yapacak iş kalmamıştır.
     if (yarimKurulumJetonu(db, sema_) != jeton_) return true;
+    if (asama_ == Asama::AraBirlestir) {
+        // Birikmiş dilimler sınırlı adımlarla tek parçaya iner, sonra dolum sürer: parça sayısı
+        // indeksin sınırına varmaz, hiçbir adım büyük bir birleştirmeyi tek başına yapmaz.
+        if (birlestir(db) && ++birlesme_ < kEnCokBirlesme) return false;
+        biriken_ = 0;
+        asama_ = Asama::Doldur;
+        return false;
+    }
     if (asama_ == Asama::Doldur) {
         // Sıradaki ürünler (ad_arama, id) sırasıyla, sayılan ürün sayısını aşmadan: sıralar eşit
         // aralıklı ve artan kalır. Bu arada eklenen bir ürün yürüyüşe girmezse sonda süpürülür.
-        const std::int64_t adet = std::min(dilim_, kalan_);
+        const std::int64_t adet = std::min(s_.dilim, kalan_);
         if (adet > 0) {
             const QString imlecKosulu =
                 imlec_ ? QStringLiteral(" AND (ad_arama, id) > (?4, ?5)") : QString();
@@ -685,6 +728,7 @@ bool UrunDiziniKurulumu::adim(Baglanti& db) {
                                     QStringLiteral("urun u ON u.id = s.id WHERE s.sira = ?"),
                                 {sonSira_});
                 imlec_.emplace(son->metin(u"ad").value_or(QString()), *son->tamsayi(u"id"));
+                if (++biriken_ >= s_.araBirlesme) asama_ = Asama::AraBirlestir;
                 return false;
             }
         }
@@ -715,20 +759,10 @@ bool UrunDiziniKurulumu::adim(Baglanti& db) {
         return false;
     }
     if (asama_ == Asama::Birlestir) {
-        // Dilimlerin parçaları birkaç adımda tek parçaya birleşir. Komutun kendisi bir değişiklik
-        // sayılır; birleştirme iş yaptıysa sayaç en az iki ilerler.
-        const auto degisiklik = [&db] {
-            return db.ilkSatir(QStringLiteral("SELECT total_changes() AS n"))
-                ->tamsayi(u"n")
-                .value_or(0);
-        };
-        const std::int64_t once = degisiklik();
-        db.calistir(QStringLiteral("INSERT INTO ") + on +
-                        QStringLiteral("urun_trigram(urun_trigram, rank) VALUES ('merge', ?)"),
-                    {-kBirlesmeSayfasi});
-        if (degisiklik() - once >= 2 && ++birlesme_ < kEnCokBirlesme) return false;
+        if (birlestir(db) && ++birlesme_ < kEnCokBirlesme) return false;
         asama_ = Asama::Bitir;
     }
+    yigilmaSiniri(db, on, kOlaganYigilma);
     otomatikBirlesme(db, on, kOlaganBirlesme);
     yarimKurulumuKaldir(db, on);
     // Bekler bırakılan ürün o zamandan beri değişmediyse yürüyüş onu zaten indekse koymuştur.

@@ -64,21 +64,32 @@ void urunDiziniIzlemesiniBirak(Baglanti& db, const QString& sema);
 // sonraki `urunDiziniTazele` tek seferde baştan kurar; ondan sonra kalan adımlar bir şey yapmaz.
 class UrunDiziniKurulumu {
   public:
-    static constexpr std::int64_t kDilim = 1000;
-    // `dilim`: bir adımda indekse giren en çok ad sayısı.
-    explicit UrunDiziniKurulumu(QString sema, std::int64_t dilim = kDilim);
+    // Bir adımın sınırları: her adım yazma kuyruğunda kısa bir iştir (arkasındaki satış uzun
+    // beklemez).
+    struct Sinirlar {
+        // Bir dolum adımında indekse giren en çok ad.
+        std::int64_t dilim = 1000;
+        // Dolumda bu kadar dilim birikince parçalar adım adım birleştirilir.
+        int araBirlesme = 250;
+        // Bir birleştirme adımının yazdığı en çok sayfa.
+        int birlesmeSayfasi = 100;
+    };
+    explicit UrunDiziniKurulumu(QString sema);
+    UrunDiziniKurulumu(QString sema, Sinirlar sinirlar);
     // Sıradaki adımı çalıştırır; kurulum bittiyse true.
     bool adim(Baglanti& db);
 
   private:
-    // Birleştirmenin bir adımda yazdığı sayfa sayısı ve süpürmenin bir adımda baktığı ürün
-    // sayısı: her adım yazma kuyruğunda kısa bir iştir (arkasındaki satış uzun beklemez).
-    static constexpr std::int64_t kBirlesmeSayfasi = 100;
+    // Süpürmenin bir adımda baktığı ürün sayısı.
     static constexpr std::int64_t kSupurmeDilimi = 50000;
     static constexpr int kEnCokBirlesme = 4000;
-    enum class Asama { Basla, Doldur, Supur, Birlestir, Bitir };
+    enum class Asama { Basla, Doldur, AraBirlestir, Supur, Birlestir, Bitir };
+    // Parçaları sınırlı bir adımda birleştirir; birleştirilecek bir şey kaldıysa true.
+    bool birlestir(Baglanti& db);
     QString sema_;
-    std::int64_t dilim_;
+    Sinirlar s_;
+    // Son birleştirmeden beri yazılan dilimler.
+    int biriken_ = 0;
     Asama asama_ = Asama::Basla;
     QString jeton_;
     // Dolduruluyorken: sayılan ama sırası verilmemiş ürünler, sıraların aralığı, son verilen sıra

@@ -961,7 +961,8 @@ void Veritabani::profilAyir() {
 
 QCoro::Task<> Veritabani::profilDiziniKur(std::shared_ptr<Veritabani> vt, int nesil,
                                           std::function<bool()> dur) {
-    auto kurulum = std::make_shared<UrunDiziniKurulumu>(QStringLiteral("g"), kProfilDizinDilimi);
+    auto kurulum = std::make_shared<UrunDiziniKurulumu>(
+        QStringLiteral("g"), UrunDiziniKurulumu::Sinirlar{.dilim = kProfilDizinDilimi});
     for (bool bitti = false; !bitti;) {
         if (dur && dur()) co_return;
         // Her adım yazma kuyruğunda kısa bir iş; denetimi aynı işte: adım sürerken profil

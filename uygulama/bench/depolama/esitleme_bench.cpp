@@ -229,6 +229,7 @@ void BM_HamSayfaliUrunYazimi(benchmark::State& durum) {
                  birimBarkodlari(e)});
         }
     });
+    double enUzunAdim = 0;
     for (auto _ : durum) {
         durum.PauseTiming();
         auto o = std::make_unique<EsitlemeOrtami>();
@@ -263,8 +264,14 @@ void BM_HamSayfaliUrunYazimi(benchmark::State& durum) {
         if (dizinKurulumu) {
             // İlk indirmenin sonundaki gibi: ad indeksi her adımı kendi işleminde, baştan.
             durum.ResumeTiming();
+            // Her adım yazma kuyruğunda bir iştir: en uzunu, arkasındaki satışın beklediğidir.
             UrunDiziniKurulumu kurulum(QStringLiteral("main"));
-            while (!db.islem([&] { return kurulum.adim(db); })) {
+            for (bool bitti = false; !bitti;) {
+                const auto bas = std::chrono::steady_clock::now();
+                bitti = db.islem([&] { return kurulum.adim(db); });
+                enUzunAdim = std::max(enUzunAdim, std::chrono::duration<double, std::milli>(
+                                                      std::chrono::steady_clock::now() - bas)
+                                                      .count());
             }
         }
         durum.PauseTiming();
@@ -276,6 +283,7 @@ void BM_HamSayfaliUrunYazimi(benchmark::State& durum) {
         durum.ResumeTiming();
     }
     durum.SetItemsProcessed(durum.iterations() * adet);
+    if (dizinKurulumu) durum.counters["en_uzun_adim_ms"] = enUzunAdim;
 }
 BENCHMARK(BM_HamSayfaliUrunYazimi)
     ->Args({50000, 0})

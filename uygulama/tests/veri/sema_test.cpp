@@ -679,7 +679,7 @@ TEST_F(SemaTesti, UrunDiziniDilimlerleBastanKurulur) {
             }
         });
         ASSERT_TRUE(urunDiziniBastanKurulacak(db, QStringLiteral("main")));
-        UrunDiziniKurulumu kurulum(QStringLiteral("main"), 3);
+        UrunDiziniKurulumu kurulum(QStringLiteral("main"), {.dilim = 3});
         int adim = 0;
         bool bitti = false;
         while (!bitti) {
@@ -710,10 +710,69 @@ TEST_F(SemaTesti, UrunDiziniDilimlerleBastanKurulur) {
         EXPECT_EQ(sayi(db, QStringLiteral("SELECT count(*) FROM urun_trigram_config WHERE k = "
                                           "'automerge' AND v = 0")),
                   0);
+        // Dolumda açılan birikme sınırı da olağana döner: sonraki yazımlar parça yığmaz.
+        EXPECT_EQ(sayi(db, QStringLiteral("SELECT count(*) FROM urun_trigram_config WHERE k = "
+                                          "'crisismerge' AND v > 16")),
+                  0);
         // Dilimler tek parçaya birleşmiştir (sorgu her terimi bir kez okur).
         if (d.araAdim < 0) {
-            EXPECT_EQ(sayi(db, QStringLiteral("SELECT count(DISTINCT segid) FROM urun_trigram_idx")),
-                      1);
+            EXPECT_EQ(
+                sayi(db, QStringLiteral("SELECT count(DISTINCT segid) FROM urun_trigram_idx")), 1);
         }
     }
+}
+
+// Kurulumun her adımı yazma kuyruğunda kısa bir iştir: hiçbir adım o ana dek indekslenen adların
+// hepsini yeniden yazmaz. FTS5 bir düzeyde biriken parçaları yazımın içinde tek seferde
+// birleştirseydi (256 dilimde bir), o adımın yazdığı sayfa sayısı ürün sayısıyla büyürdü.
+TEST_F(SemaTesti, UrunDiziniKurulumununHicbirAdimiBuyumez) {
+    QTemporaryDir k;
+    auto vt = vtAc(k.filePath(QStringLiteral("d.db")));
+    Baglanti& db = vt->db();
+    db.calistir(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    db.calistir(QStringLiteral("PRAGMA synchronous = OFF"));
+    constexpr int kUrun = 6000;
+    const QStringList heceler = {QStringLiteral("ka"), QStringLiteral("le"), QStringLiteral("mi"),
+                                 QStringLiteral("no"), QStringLiteral("pu"), QStringLiteral("rö"),
+                                 QStringLiteral("sa"), QStringLiteral("tü"), QStringLiteral("va"),
+                                 QStringLiteral("zi"), QStringLiteral("çe"), QStringLiteral("şo")};
+    db.islem([&] {
+        std::uint32_t r = 12345;
+        for (int i = 1; i <= kUrun; ++i) {
+            QString ad;
+            for (int h = 0; h < 6; ++h) {
+                r = r * 1103515245u + 12345u;
+                ad += heceler[int((r >> 16) % heceler.size())];
+                if (h == 2) ad += u' ';
+            }
+            ad += QStringLiteral(" %1").arg(i);
+            db.calistir(QStringLiteral("INSERT INTO urun(id, ad, ad_arama) VALUES (?, ?, ?)"),
+                        {i, ad, aramaMetni(ad)});
+        }
+    });
+    ASSERT_TRUE(urunDiziniBastanKurulacak(db, QStringLiteral("main")));
+    // Her adımdan sonra WAL bütünüyle veritabanına aktarılır; sonraki yazım WAL'e baştan başlar:
+    // WAL'deki sayfalar yalnız son adımın yazdıklarıdır.
+    const auto walSayfasi = [&db] {
+        const auto r = db.ilkSatir(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        EXPECT_EQ(r->tamsayi(u"log"), r->tamsayi(u"checkpointed"));
+        return r->tamsayi(u"log").value_or(-1);
+    };
+    walSayfasi();
+    UrunDiziniKurulumu kurulum(QStringLiteral("main"),
+                               {.dilim = 20, .araBirlesme = 16, .birlesmeSayfasi = 2});
+    std::int64_t enCok = 0;
+    int adim = 0;
+    for (bool bitti = false; !bitti; ++adim) {
+        bitti = db.islem([&] { return kurulum.adim(db); });
+        const std::int64_t n = walSayfasi();
+        enCok = std::max(enCok, n);
+        ASSERT_LT(adim, 5000);
+    }
+    EXPECT_TRUE(urunDiziniGuncel(db, QStringLiteral("main")));
+    EXPECT_TRUE(urunDiziniTutarli(db));
+    EXPECT_EQ(sayi(db, QStringLiteral("SELECT count(DISTINCT segid) FROM urun_trigram_idx")), 1);
+    // Bir adım dilimini ya da birleştirme payını yazar (bu boyutta en çok otuz küsur sayfa);
+    // parçaları tek seferde birleştiren adım bütün indeksi, dört yüz sayfayı yazıyordu.
+    EXPECT_LE(enCok, 100) << adim << " adım";
 }

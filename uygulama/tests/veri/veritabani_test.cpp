@@ -521,7 +521,7 @@ TEST_F(VeritabaniTesti, ErtelenenAdIndeksiAdimAdimKurulur) {
         {"dilimli kurulum yarıda kaldı",
          [](Baglanti& db) {
              urunDiziniIzlemesiniBirak(db, QStringLiteral("main"));
-             UrunDiziniKurulumu k(QStringLiteral("main"), 100);
+             UrunDiziniKurulumu k(QStringLiteral("main"), {.dilim = 100});
              for (int i = 0; i < 2; ++i) db.islem([&] { k.adim(db); });
          }},
         {"indeksi olmayan eski profil",
