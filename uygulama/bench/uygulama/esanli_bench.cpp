@@ -20,6 +20,11 @@
 //                                 giden kuyruğunda 50.000 kabul edilmiş olayla biterken 50 ms'de
 //                                 bir okutma; gönderilen 1.000 (kuyrukta önceden 49.000 kabul
 //                                 edilmiş) ya da 50.000
+//   BM_EsanliBosDongu             hiçbir iş yokken yalnız ölçümün 1 ms'lik zamanlayıcısı, 150 sn:
+//                                 makinenin ve yükün kendi payı. Sanal makinede boşta kalan
+//                                 çekirdeğin uyanması gecikir; bu satırın en uzun turu, öbür
+//                                 satırlarda işlemci süresi ve kuyruk payı küçük olan turların
+//                                 tabanıdır
 //   BM_EsanliCevrimdisiTeslim     100.000 ürünlü şirkette hizmet kesikken saklanan üç satışın,
 //                                 hizmet açılınca teslimi (teslim_*, cevrimici_ms); izleyicinin
 //                                 yoklaması hizmet açılır açılmaz ölçümden sürülür, süre ürünün
@@ -1438,5 +1443,19 @@ void BM_EsanliCevrimdisiTeslim(benchmark::State& durum) {
     durum.counters["teslim_zaman_asimi"] = zamanAsimi;
 }
 BENCHMARK(BM_EsanliCevrimdisiTeslim)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_EsanliBosDongu(benchmark::State& durum) {
+    TurDagilimi turlar;
+    for (auto _ : durum) {
+        TakilmaYoklayicisi yoklayici;
+        QEventLoop dongu;
+        QTimer::singleShot(std::chrono::seconds(durum.range(0)), &dongu, &QEventLoop::quit);
+        yoklayici.basla();
+        dongu.exec();
+        turlar.ekle(yoklayici, yoklayici.bitir());
+    }
+    turlar.yaz(durum);
+}
+BENCHMARK(BM_EsanliBosDongu)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
