@@ -138,6 +138,9 @@ class GiderEkraniDurumu : public Gozlenebilir {
     QCoro::Task<bool> kaydet();
     // Hata satırı (başarı satırını temizler) ve duyuru.
     void hata(const QString& metin);
+    // Yazma hizmetinin reddi: bir alana aitse (anahtarıyla) o alanın yanında, değilse hata
+    // satırında.
+    void retGoster(const YazmaSonucu& sonuc);
 
   private:
     FormAkisi::Degerler degerler() const;

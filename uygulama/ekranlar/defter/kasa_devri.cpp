@@ -381,6 +381,8 @@ KasaDevriEkrani::KasaDevriEkrani(std::shared_ptr<OturumYoneticisi> oturum, Oturu
     l->addWidget(yazdir_);
 
     l->addStretch(1);
+    // Her alanda (not, onay kutusu dahil) Enter devreder; boş sayılan alanı varsa oraya gidilir.
+    enterleKaydet(icerik, [this] { devretBaslat(); });
     auto* govde = new FormGovdesi(icerik);
     govde->setProperty("sayfa", true);
     kaydirma->setWidget(govde);

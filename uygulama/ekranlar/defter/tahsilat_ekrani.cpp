@@ -36,28 +36,6 @@
 
 namespace lorbek {
 
-namespace {
-
-// Formun sekme sırası yerleşim sırasıdır: sonradan kurulan şerit ve cari seçici sıranın sonuna
-// değil yerlerine girer.
-void tahsilatSekmeSirasi(QLayout* duzen, QList<QWidget*>& sira) {
-    for (int i = 0; i < duzen->count(); ++i) {
-        QLayoutItem* o = duzen->itemAt(i);
-        if (QWidget* w = o->widget()) {
-            if (w->focusPolicy() & Qt::TabFocus) sira << w;
-            for (QWidget* c : w->findChildren<QWidget*>()) {
-                // Açılır liste kutusunun listesi gibi ayrı pencereler Tab sırasına girmez
-                // (başka penceredeki denetimle sıra kurulamaz, bütün sıra düşer).
-                if ((c->focusPolicy() & Qt::TabFocus) && c->window() == w->window()) sira << c;
-            }
-        } else if (QLayout* l = o->layout()) {
-            tahsilatSekmeSirasi(l, sira);
-        }
-    }
-}
-
-}  // namespace
-
 const QString TahsilatEkraniDurumu::kCariSecin = QStringLiteral("Cari seçin.");
 const QString TahsilatEkraniDurumu::kHesapSecin = QStringLiteral("Hesap seçin.");
 const QString TahsilatEkraniDurumu::kKartUyarisi =
@@ -264,18 +242,22 @@ void TahsilatEkraniDurumu::vazgec() {
 }
 
 void TahsilatEkraniDurumu::hata(const QString& metin) {
-    // Bir alana ait ret (yazma hizmetinin alan denetimi) o alanın yanında, görünür yerde.
-    if (akis_->reddiAlanaKoy(metin)) {
-        hataMetni_.reset();
-        bildir();
-        return;
-    }
     hataMetni_ = metin;
     // Bir seferde tek ileti: ret düğmenin yanında, alanların iletileri kalkar.
     akis_->iletileriTemizle();
     akis_->onayiKaldir();
     bildir();
     duyur(ekran_, metin);
+}
+
+void TahsilatEkraniDurumu::retGoster(const YazmaSonucu& sonuc) {
+    // Bir alana ait ret (anahtarıyla) o alanın yanında, görünür yerde; öteki çubukta.
+    if (akis_->reddiAlanaKoy(sonuc)) {
+        hataMetni_.reset();
+        bildir();
+        return;
+    }
+    hata(sonuc.mesaj.value_or(kKayitYazilamadi));
 }
 
 QCoro::Task<bool> TahsilatEkraniDurumu::kaydet() {
@@ -330,7 +312,7 @@ QCoro::Task<bool> TahsilatEkraniDurumu::kaydet() {
     kaydediliyor_ = false;
     if (bekci.gitti()) co_return sonuc.ok;
     if (!sonuc.ok) {
-        hata(sonuc.mesaj.value_or(kKayitYazilamadi));
+        retGoster(sonuc);
         co_return false;
     }
     const QString metin = (tahsilat ? QStringLiteral("Tahsilat") : QStringLiteral("Ödeme")) +
@@ -433,6 +415,8 @@ TahsilatEkrani::TahsilatEkrani(QWidget* ust, TahsilatEkraniAyari ayar)
     aciklama_->setObjectName(QStringLiteral("tahsilat-aciklama"));
     govde_->addWidget(new EtiketliAlan(QStringLiteral("Açıklama"), aciklama_));
     govde_->addStretch(1);
+    // Formun her alanında Enter kaydeder (boş açıklama ve kapalı açılır kutu dahil).
+    enterleKaydet(form, [this] { kaydetBaslat(); });
 
     auto* sutun = new QWidget;
     sutun->setProperty("sayfa", true);
@@ -553,9 +537,7 @@ void TahsilatEkrani::guncelle() {
 }
 
 void TahsilatEkrani::sekmeSirasiniKur() {
-    QList<QWidget*> sira;
-    tahsilatSekmeSirasi(govde_, sira);
-    for (qsizetype i = 1; i < sira.size(); ++i) QWidget::setTabOrder(sira[i - 1], sira[i]);
+    sekmeSirasiYerlesimle(govde_);
 }
 
 void TahsilatEkrani::seridiKur(const std::vector<HesapOzeti>& hesaplar) {

@@ -107,6 +107,9 @@ class TahsilatEkraniDurumu : public Gozlenebilir {
 
     QCoro::Task<bool> kaydet();
     void hata(const QString& metin);
+    // Yazma hizmetinin reddi: bir alana aitse (anahtarıyla) o alanın yanında, değilse hata
+    // satırında.
+    void retGoster(const YazmaSonucu& sonuc);
 
   private:
     std::shared_ptr<KesintiKurulumu> kurulum() const;
