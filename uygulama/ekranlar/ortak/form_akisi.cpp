@@ -1,6 +1,5 @@
 #include "ekranlar/ortak/form_akisi.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
