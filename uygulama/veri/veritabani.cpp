@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <atomic>
+#include <limits>
 
 #include "altyapi/is_parcacigi.h"
+#include "altyapi/koruma.h"
 #include "kripto.h"
 #include "metin/turkce.h"
 #include "veri/dosya.h"
@@ -61,7 +63,20 @@ constexpr int kSayfaOnbellegi = -65536;
 // adım bağlantıyı kısa tutsun (indirmenin sonundaki kurulumun beşte biri).
 constexpr std::int64_t kProfilDizinDilimi = 1000;
 
+// Hata kapanmış veritabanından mı.
+bool kapaliHatasi(const std::exception_ptr& hata) {
+    try {
+        std::rethrow_exception(hata);
+    } catch (const VeritabaniKapaliHatasi&) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
 const QString kAnaMeta = QStringLiteral("main.meta");
+// Profile kopyalayan dönüşüm sürüyor (g.goruntu_meta'da): yarıda kalırsa işaret durur.
+const QString kDonusumIsareti = QStringLiteral("paylasim_donusumu");
 const QString kGoruntuMeta = QStringLiteral("g.goruntu_meta");
 
 void tabloDenetle(const QString& tablo) {
@@ -505,25 +520,68 @@ void Veritabani::sil() {
 }
 
 QCoro::Task<qint64> Veritabani::bekleyenYoksaSil() {
-    return bekleyenYoksaKapatIc(true);
+    return bekleyenYoksaKapat(shared_from_this(), {}, true);
 }
 
 QCoro::Task<qint64> Veritabani::bekleyenYoksaKapat() {
-    return bekleyenYoksaKapatIc(false);
+    return bekleyenYoksaKapat(shared_from_this(), {}, false);
 }
 
-QCoro::Task<qint64> Veritabani::bekleyenYoksaKapatIc(bool sil) {
-    auto self = shared_from_this();
-    if (!acik()) throw VeritabaniKapaliHatasi();
-    auto karar = yazmaKuyrugundaCalistir([self, sil]() -> qint64 {
-        const auto kilit = self->db_->kilitle();
-        const qint64 kalan = bekleyenSay(*self->db_);
+QCoro::Task<qint64> Veritabani::bekleyenYoksaKapat(std::shared_ptr<Veritabani> vt,
+                                                   QList<std::shared_ptr<Veritabani>> birlikte,
+                                                   bool sil) {
+    if (!vt->acik()) throw VeritabaniKapaliHatasi();
+    birlikte.removeAll(nullptr);
+    birlikte.removeAll(vt);
+    auto karar = yazmaKuyrugundaCalistir([vt, birlikte, sil]() -> qint64 {
+        const auto kilit = vt->db_->kilitle();
+        qint64 kalan = bekleyenSay(*vt->db_);
+        std::vector<std::unique_lock<BaglantiKilidi>> kilitler;
+        for (const auto& b : birlikte) {
+            if (!b->acik()) return kalan + 1;
+            try {
+                kilitler.push_back(b->db_->kilitle());
+            } catch (const VeritabaniKapaliHatasi&) {
+                return kalan + 1;
+            }
+            kalan += bekleyenSay(*b->db_);
+        }
         if (kalan > 0) return kalan;
-        self->kuyruktaKapat();
-        if (sil) dosyalariSil(self->yol_);
+        for (const auto& b : birlikte) {
+            b->kuyruktaKapat();
+            if (sil) dosyalariSil(b->yol_);
+        }
+        vt->kuyruktaKapat();
+        if (sil) dosyalariSil(vt->yol_);
         return 0;
     });
     co_return co_await karar;
+}
+
+QCoro::Task<std::optional<qint64>> Veritabani::kapatVeSay() {
+    if (!kapanisiBaslat()) co_return std::nullopt;
+    auto self = shared_from_this();
+    if (guiOkuyucu_.db && guiIsParcaciginda()) guiOkuyucu_.db->kapat();
+    struct Sonuc {
+        std::optional<qint64> kalan;
+        std::exception_ptr hata;
+    };
+    auto kapama = yazmaKuyrugundaCalistir([self]() {
+        Sonuc s;
+        try {
+            const auto kilit = self->db_->kapanisaRagmenKilitle();
+            s.kalan = bekleyenSay(*self->db_);
+        } catch (...) {
+            s.hata = std::current_exception();
+        }
+        self->kuyruktaKapat();
+        return s;
+    });
+    const Sonuc s = co_await kapama;
+    // Sayılamayan (başka bir yoldan kapanmış) veritabanının sayısı bilinmez: çağıran dosyayı
+    // yeniden sayar. Beklenmeyen hata raporlanır; kapanış yine de olmuştur.
+    if (s.hata && !kapaliHatasi(s.hata)) korumaRaporu("kapanan veritabanının sayımı", s.hata);
+    co_return s.kalan;
 }
 
 QCoro::Task<> Veritabani::silArkada() {

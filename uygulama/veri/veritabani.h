@@ -155,6 +155,20 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     QCoro::Task<qint64> bekleyenYoksaSil();
     // bekleyenYoksaSil gibi, ama dosyalar yerinde kalır (yalnız kapanır).
     QCoro::Task<qint64> bekleyenYoksaKapat();
+    // Birden çok veritabanının ortak kararı: `vt` ve `birlikte`dekiler aynı yazma kuyruğu işinde,
+    // her biri kendi yazarında sayılır; hiçbirinde gönderilmemiş bir şey kalmadıysa hepsi kapanır
+    // (`sil` ise dosyaları da silinir), kaldıysa hiçbirine dokunulmaz. Kuyruk bütün
+    // veritabanlarının tek yazarıdır: sayımla eylem arasına hiçbirine yazım giremez. `vt`
+    // kapalıysa VeritabaniKapaliHatasi; `birlikte`den kapanmış (ya da kapanmakta olan) biri
+    // sayılamaz: karar verilmez, kalan en az 1'dir. Kalan toplamı verir (0: hepsi kapandı).
+    static QCoro::Task<qint64> bekleyenYoksaKapat(std::shared_ptr<Veritabani> vt,
+                                                  QList<std::shared_ptr<Veritabani>> birlikte,
+                                                  bool sil);
+    // kapatArkada gibi; yazarın kapanışıyla aynı işte, hemen önce gönderilmemiş olay ve ekleri
+    // sayar: kuyrukta kapanıştan önce gelen yazımlar sayılır, sonrası bu dosyaya yazılamaz.
+    // Kapanış zaten başlamışsa ya da sayılamadıysa (sayım hatası raporlanır) boş; kapanış her
+    // durumda olur.
+    QCoro::Task<std::optional<qint64>> kapatVeSay();
 
     // --- hizmetin saati ----------------------------------------------------
     // Hizmetin bildirdiği zamanı saat farkı kestirimine verir (kural: veri/saat_farki.h); fark
@@ -301,7 +315,6 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     bool kapanisiBaslat();
     // Yazma kuyruğunda, yazarın kilidi tutulurken: okuyucular ve yazar kapanır, anahtarlar silinir.
     void kuyruktaKapat();
-    QCoro::Task<qint64> bekleyenYoksaKapatIc(bool sil);
     void okuyuculariKapat();
     void anahtarlariSil();
     static void dosyalariSil(const QString& yol);

@@ -1,6 +1,6 @@
 // Yazma kuyruğu tek yazardır: iş parçacıklarının sırası engel işleriyle zorlanır (uyku yok).
-// Sayımla silme arasına yazılan satış silinmez; kapanıştan önce kuyruğa giren satış yazıldı diye
-// döner; kullanıcı değişimi süren okumayı iki profili karıştırmadan keser.
+// Sayımla silme arasına yazılan satış silinmez (iptalde, öbür şirketin kararında, başka yerde
+// silinmede); kapanıştan önce kuyruğa giren satış yazıldı diye döner.
 #include <QFile>
 #include <future>
 
@@ -77,4 +77,76 @@ TEST(TekYazar, KapanistanOnceKuyrugaGirenSatisYazildiDiyeDoner) {
              {*satis->deger->clientUuid}),
         1);
     yeniden->kapat();
+}
+
+// Öbür şirketin geçici göndericisi iptal edilen cihazda hesabı silmeye karar verir. Kökün açık
+// şirketi önce okuyucuda sayılır (boş); tam o anda kasiyer "Satışı tamamla"ya basar, satış kuyruğa
+// girer. Son karar hem öbür şirketi hem açık şirketi aynı işte sayar: satışı görür, hiçbir şey
+// silinmez, anahtarlar kalır, iptal işareti konur (eskiden öbür şirket ve anahtarlar silinir,
+// açık şirket birkaç adım sonra yeniden sayılmadan silinir, satış dosyayla gidiyordu).
+TEST(TekYazar, OburSirketinSilmeKarariAcikSirketeYazilanSatisiSayar) {
+    YazmaOrtami o({QStringLiteral("ticari"), false, false});
+    const QString oburYolu = o.klasor.filePath(QStringLiteral("lorbek-8.db"));
+    auto obur = vtAc(oburYolu, bekle(o.depo.veritabaniAnahtari()), o.zaman->saat());
+    auto gecici = Gonderici::yeni(o.api(), o.depo, obur, o.zaman->saat());
+    std::optional<HavuzEngeli> engel;
+    std::shared_ptr<Akis<YazmaSonucu>> satis;
+    gecici->setDigerBekleyen([&]() -> QCoro::Task<qint64> {
+        engel.emplace(yazmaKuyrugu());
+        satis = baslat(o.hizmet->satisKaydet(tekSatirliNakitSatis(std::nullopt)));
+        co_return 0;
+    });
+    gecici->setBirlikteKarar([&] { return QList<std::shared_ptr<Veritabani>>{o.vt}; });
+    auto iptal = baslat(gecici->kimlikHatasiniIsle(iptalHatasi()));
+    ASSERT_TRUE(kosulBekle([&] { return satis != nullptr; }));
+    engel->birak();
+    ASSERT_TRUE(iptal->bekle());
+    EXPECT_FALSE(iptal->hata);
+    // Firma boşaltmasındaki gibi: geçici gönderici sildiyse kökün göndericisi öğrenir.
+    if (gecici->silindi()) {
+        ASSERT_TRUE(baslat(o.gonderici->baskaYerdeSilindi())->bekle());
+    }
+    ASSERT_TRUE(satis->bekle());
+    ASSERT_TRUE(satis->deger) << "satış hata verdi";
+    EXPECT_TRUE(satis->deger->ok);
+    EXPECT_FALSE(gecici->silindi());
+    EXPECT_TRUE(gecici->iptalEdildi());
+    EXPECT_FALSE(o.gonderici->silindi());
+    EXPECT_TRUE(QFile::exists(o.vtYolu));
+    EXPECT_TRUE(QFile::exists(oburYolu));
+    EXPECT_TRUE(o.vt->acik());
+    EXPECT_EQ(o.durumSayisi(QStringLiteral("bekliyor")), 1);
+    EXPECT_TRUE(o.platform->veri.contains(QStringLiteral("h1:belirtec")));
+    obur->kapat();
+}
+
+// Kökün göndericisi hesabın başka yerde silindiğini öğrenirken (öbür şirketin kararı onun
+// veritabanını kapsamadı) bir satış kuyruktadır: sayım ve silme burada da tek iştir, satış yazılır
+// ve silinmez, iptal işareti konur. Arada satış yoksa veritabanı silinir.
+TEST(TekYazar, BaskaYerdeSilinmeSayimiylaSilmesiArasindaYazilanSatisSilinmez) {
+    for (const bool satisVar : {true, false}) {
+        SCOPED_TRACE(satisVar ? "satış kuyrukta" : "satış yok");
+        YazmaOrtami o({QStringLiteral("ticari"), false, false});
+        std::shared_ptr<Akis<YazmaSonucu>> satis;
+        std::shared_ptr<Akis<bool>> bildirim;
+        {
+            HavuzEngeli engel(yazmaKuyrugu());
+            if (satisVar) satis = baslat(o.hizmet->satisKaydet(tekSatirliNakitSatis(std::nullopt)));
+            bildirim = baslat(o.gonderici->baskaYerdeSilindi());
+            engel.birak();
+        }
+        ASSERT_TRUE(bildirim->bekle());
+        EXPECT_FALSE(bildirim->hata);
+        if (satisVar) {
+            ASSERT_TRUE(satis->bekle());
+            ASSERT_TRUE(satis->deger) << "satış hata verdi";
+            EXPECT_TRUE(satis->deger->ok);
+        }
+        EXPECT_EQ(QFile::exists(o.vtYolu), satisVar);
+        EXPECT_EQ(o.gonderici->silindi(), !satisVar);
+        EXPECT_EQ(o.gonderici->iptalEdildi(), satisVar);
+        if (satisVar) {
+            EXPECT_EQ(o.durumSayisi(QStringLiteral("bekliyor")), 1);
+        }
+    }
 }
