@@ -800,6 +800,10 @@ Veritabani::OkumaKapsami::~OkumaKapsami() {
     if (okuyucu_) --okuyucu_->kapsam;
 }
 
+std::optional<QString> Veritabani::OkumaKapsami::uymaHatasi() const {
+    return okuyucu_ ? okuyucu_->uymaHatasi : std::nullopt;
+}
+
 void Veritabani::uydur(Okuyucu& o) {
     // Okuma kapsamı sürerken okuyucu aynı profilde kalır.
     if (o.kapsam > 0) return;
@@ -816,9 +820,10 @@ void Veritabani::uydur(Okuyucu& o) {
         if (db.ilkSatir(QStringLiteral("SELECT 1 FROM pragma_database_list WHERE name = 'g'"))) {
             db.calistir(QStringLiteral("DETACH DATABASE g"));
         }
-    } catch (const SqliteHatasi&) {
+    } catch (const SqliteHatasi& h) {
         // Okuyucunun kendi süren bir okuması `g`yi tutuyor: okuyucu eski profilde kalır, bir
         // sonraki kullanımda yeniden dener (kapsamlı okuma sonunda nesli sınar ve kesilir).
+        o.uymaHatasi = QStringLiteral("eski profil ayrılamadı: ") + h.mesaj();
         sifirla(d.profilAnahtari);
         return;
     }
@@ -831,9 +836,11 @@ void Veritabani::uydur(Okuyucu& o) {
             okuyucuyaBosProfil(db);
         }
         o.nesil = d.nesil;
-    } catch (const SqliteHatasi&) {
+        o.uymaHatasi.reset();
+    } catch (const SqliteHatasi& h) {
         // Yazarın bağladığı profil okuyucuda açılamadı (bu arada silinmiş olabilir): okuyucu hiçbir
         // kullanıcının verisini göstermez, boş profil bağlanır; yeniden denenir.
+        o.uymaHatasi = QStringLiteral("profil bağlanamadı: ") + h.mesaj();
         try {
             if (d.paylasimli) okuyucuyaBosProfil(db);
         } catch (const SqliteHatasi&) {

@@ -83,8 +83,12 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
         OkumaKapsami(const OkumaKapsami&) = delete;
         OkumaKapsami& operator=(const OkumaKapsami&) = delete;
         Baglanti& baglanti() const { return *db_; }
-        // Okuma başladığından beri yazar başka bir profil yayımladı mı.
+        // Okuma başladığından beri yazar başka bir profil yayımladı mı (ya da okuyucu yazarın
+        // yayımladığı profile uyamadı: okuma baştan eski profilde).
         bool profilDegisti() const { return vt_.okumaNesli() != nesil_; }
+        // Okuyucu son uyma denemesinde yayımlanan profile uyamadıysa nedeni (SQLite'ın iletisi);
+        // uyduysa boş. Teknik ayrıntıdır: günlüğe gider, ekrana gelmez.
+        std::optional<QString> uymaHatasi() const;
 
       private:
         Veritabani& vt_;
@@ -283,6 +287,8 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
         int nesil = -1;  // uyduğu okuma durumu
         bool paylasimli = false;
         int kapsam = 0;  // süren okuma kapsamları (yalnız kilidi tutan dokunur)
+        // Son uyma denemesi başarısızsa nedeni (yalnız kilidi tutan dokunur).
+        std::optional<QString> uymaHatasi;
     };
 
     Veritabani(std::unique_ptr<Baglanti> db, QString yol, Saat saat);
