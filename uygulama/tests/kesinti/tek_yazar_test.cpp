@@ -1,10 +1,13 @@
 // Yazma kuyruğu tek yazardır: iş parçacıklarının sırası engel işleriyle zorlanır (uyku yok).
 // Sayımla silme arasına yazılan satış silinmez (iptalde, öbür şirketin kararında, başka yerde
-// silinmede); kapanıştan önce kuyruğa giren satış yazıldı diye döner.
+// silinmede); kapanıştan önce kuyruğa giren satış yazıldı diye döner; ekin şifrelenmesi
+// arkasındaki satışı bekletmez.
+#include <QDir>
 #include <QFile>
 #include <future>
 
 #include "../veri/veri_destegi.h"
+#include "altyapi/is_parcacigi.h"
 #include "havuz_engeli.h"
 #include "kesinti/kesinti_okuma.h"
 #include "veri/yazma_kuyrugu.h"
@@ -149,4 +152,36 @@ TEST(TekYazar, BaskaYerdeSilinmeSayimiylaSilmesiArasindaYazilanSatisSilinmez) {
             EXPECT_EQ(o.durumSayisi(QStringLiteral("bekliyor")), 1);
         }
     }
+}
+
+// Ek kaydı şifrelemeyi ve dosyanın yazılıp eşitlenmesini iş havuzunda yapar. İş havuzunun bütün
+// iş parçacıkları tutulurken (şifreleme sırasını bekler) kasiyerin satışı yazılır ve "kaydedildi"
+// döner; ekin ne dosyası ne satırı vardır. Havuz bırakılınca ek kaydedilir ve okunur (eskiden
+// şifreleme ve eşitleme yazma kuyruğundaki işin içindeydi: arkasındaki satış onu bekliyordu).
+TEST(TekYazar, EkSifrelenirkenSatisBeklemez) {
+    YazmaOrtami o({QStringLiteral("ticari"), false, false});
+    // Dosya anahtarı türetilmiş olsun.
+    bekle(o.ekDeposu->kaydet(QByteArray("ilk"), QStringLiteral("jpg")));
+    const auto ekSayisi = [&] { return o.say(QStringLiteral("SELECT count(*) FROM ek")); };
+    const auto dosyaSayisi = [&] {
+        return QDir(o.ekDeposu->klasor()).entryList(QDir::Files).size();
+    };
+    const QByteArray icerik(1 << 20, 'e');
+    std::vector<std::unique_ptr<HavuzEngeli>> engeller;
+    for (int i = 0; i < isHavuzu().maxThreadCount(); ++i)
+        engeller.push_back(std::make_unique<HavuzEngeli>(isHavuzu()));
+    auto ek = baslat(o.ekDeposu->kaydet(icerik, QStringLiteral("pdf")));
+    auto satis = baslat(o.hizmet->satisKaydet(tekSatirliNakitSatis(std::nullopt)));
+    ASSERT_TRUE(satis->bekle());
+    ASSERT_TRUE(satis->deger) << "satış hata verdi";
+    EXPECT_TRUE(satis->deger->ok);
+    EXPECT_FALSE(ek->bitti);
+    EXPECT_EQ(ekSayisi(), 1);
+    EXPECT_EQ(dosyaSayisi(), 1);
+    engeller.clear();
+    ASSERT_TRUE(ek->bekle());
+    ASSERT_TRUE(ek->deger) << "ek kaydedilemedi";
+    EXPECT_EQ(ekSayisi(), 2);
+    EXPECT_EQ(dosyaSayisi(), 2);
+    EXPECT_EQ(bekle(o.ekDeposu->oku(*ek->deger)), icerik);
 }
