@@ -75,10 +75,10 @@ QStringList copeTasi(const QString& klasor) {
 }
 
 // Paylaşımlı biçime dönüşüm (görüntü tablolarının profile kopyası; büyük ürün listesiyle
-// saniyeler) profil bağlaması gibi bir bütün olarak iş parçacığında, bağlantının kilidi altında
-// ve tek işlemde; GUI yalnız bekler. Başarısızsa veritabanı tek kullanıcılı biçimde kalır.
+// saniyeler) yazma kuyruğunda dilim dilim: her adımı kısa, arkasındaki bir satış bir dilim
+// bekler; GUI yalnız bekler. Başarısızsa veritabanı tek kullanıcılı ve eksiksiz kalır.
 QCoro::Task<> bicimiDonustur(std::shared_ptr<Veritabani> vt) {
-    auto donusum = vt->arkaPlanYaz([](Veritabani& v) { v.paylasimliyaDonustur(); });
+    auto donusum = Veritabani::paylasimliyaDonusturArkada(vt);
     co_await donusum;
 }
 

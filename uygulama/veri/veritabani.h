@@ -226,11 +226,27 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     };
 
     // --- paylaşımlı cihaz biçimi -------------------------------------------
-    // Görüntü tablolarını ve yönlenen meta anahtarlarını bağlı profile taşır: bağlantının kilidi
-    // altında tek işlem. Başarısızsa işlem geri alınır, biçim tek kullanıcılı kalır ve profil
-    // ayrılır (veritabanı dönüşümden önceki gibi okunur). Büyük ürün listesiyle uzun sürer: açık
-    // bir şirketin bağlantısında GUI iş parçacığında çağrılmaz.
+    // Görüntü tablolarını ve yönlenen meta anahtarlarını bağlı profile taşır. Önce satırlar ana
+    // şemadan profile kopyalanır (ana şema dokunulmadan, tek kullanıcılı biçim kullanılır kalır),
+    // sonra tek bir kısa işlemde meta anahtarları taşınır, biçim paylaşımlı olur ve ana şemanın
+    // tabloları kenara adlandırılır (kTasinanOneki), en son eski satırlar silinir. Kopya bitmeden
+    // biçim değişmez: yarıda kalan dönüşüm (hata, kapanan program) veritabanını tek kullanıcılı
+    // ve eksiksiz bırakır; profildeki yarım kopya işaretlidir, sonraki dönüşüm onu silip baştan
+    // kopyalar. Başarısızsa profil ayrılır (veritabanı dönüşümden önceki gibi okunur).
+    //
+    // Bu biçim hepsini bağlantının kilidi altında, bir seferde yapar (büyük ürün listesiyle uzun
+    // sürer); yazma kuyruğunda dilim dilim yapan paylasimliyaDonusturArkada'dır.
     void paylasimliyaDonustur();
+    // Dönüşümün her adımı yazma kuyruğunda kısa bir iştir (en çok `dilim` satır kopyalar ya da
+    // siler): arkasındaki satış bir dilim bekler, bütün kopyayı değil. Adımlar arasında profil
+    // değişirse (bağlama nesli) dönüşüm DurumHatasi ile durur; veritabanı kapanırsa
+    // VeritabaniKapaliHatasi. Eski satırların silinmesi başarısız olursa raporlanır (artıkları
+    // açılış siler), dönüşüm yine tamamdır. `dilimArasi` her adımdan önce GUI iş parçacığında
+    // çağrılır (sınamalar araya iş koyar).
+    static constexpr std::int64_t kDonusumDilimi = 1000;
+    static QCoro::Task<> paylasimliyaDonusturArkada(std::shared_ptr<Veritabani> vt,
+                                                    std::int64_t dilim = kDonusumDilimi,
+                                                    std::function<void()> dilimArasi = {});
     void tekKullaniciliyaDon();
     // Profili `g` olarak bağlar: ayırma, ATTACH ... KEY (anahtar türetmesi), anahtar denetimi, WAL
     // ve görüntü şeması bağlantının kilidi altında bir bütündür; başarısızsa profil ayrılmış (ve
@@ -300,8 +316,29 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     bool hamAnahtarlaProfilBagla(const QString& profilYolu, QByteArray hamAnahtar,
                                  std::exception_ptr turetmeHatasi, const QString& profilId,
                                  bool dizinErtele);
-    // Dönüşümün işlemi: görüntü tabloları ve yönlenen meta anahtarları `g`ye.
-    void goruntuyuTasi();
+    // Paylaşımlı biçime dönüşümün adımları; her biri yazarın kilidi altında.
+    struct DonusumPlani {
+        bool bitti = false;        // zaten paylaşımlı: yapılacak bir şey yok
+        int nesil = 0;             // kopyanın gittiği profilin bağlama nesli
+        QStringList bosaltilacak;  // yarım kalmış önceki dönüşümün profildeki tabloları
+        QList<std::pair<QString, QString>> tablolar;  // ana şemadaki tablo ve sütun listesi
+    };
+    // Boş profili gerekirse bağlar, profili "dönüşüyor" diye işaretler ve planı verir.
+    DonusumPlani donusumuHazirla();
+    // Profil ya da biçim bu arada değiştiyse DurumHatasi.
+    void donusumuDenetle(const DonusumPlani& plan);
+    // Profildeki tablonun en çok `dilim` satırını siler; tablo boşaldıysa true.
+    bool donusumBosaltmaDilimi(const DonusumPlani& plan, const QString& tablo, std::int64_t dilim);
+    // Ana şemadaki tablonun `alt`tan başlayan (rowid) en çok `dilim` satırını profile kopyalar;
+    // sonraki dilimin alt sınırını, tablo bittiyse boş verir.
+    std::optional<std::int64_t> donusumKopyaDilimi(const DonusumPlani& plan,
+                                                   const std::pair<QString, QString>& tablo,
+                                                   std::int64_t alt, std::int64_t dilim);
+    // Meta anahtarları profile, biçim paylaşımlıya, ana tablolar kenara; işaret kalkar.
+    void donusumuBitir(const DonusumPlani& plan);
+    // Kenara adlandırılmış tablonun en çok `dilim` satırını siler, boşalınca tabloyu kaldırır;
+    // kalktıysa true.
+    bool tasinanDilimiSil(const QString& tablo, std::int64_t dilim);
     void gAyir();
     bool gBagli();
     // Yazarın `g`sini okuyuculara yayımlar (yazarın kilidi altında).

@@ -1,7 +1,7 @@
 // Yazma kuyruğu tek yazardır: iş parçacıklarının sırası engel işleriyle zorlanır (uyku yok).
 // Sayımla silme arasına yazılan satış silinmez (iptalde, öbür şirketin kararında, başka yerde
-// silinmede); kapanıştan önce kuyruğa giren satış yazıldı diye döner; ekin şifrelenmesi
-// arkasındaki satışı bekletmez.
+// silinmede); kapanıştan önce kuyruğa giren satış yazıldı diye döner; ekin şifrelenmesi ve
+// paylaşımlı biçime dönüşüm arkalarındaki satışı bütünüyle bekletmez.
 #include <QDir>
 #include <QFile>
 #include <future>
@@ -10,6 +10,7 @@
 #include "altyapi/is_parcacigi.h"
 #include "havuz_engeli.h"
 #include "kesinti/kesinti_okuma.h"
+#include "veri/sema.h"
 #include "veri/yazma_kuyrugu.h"
 #include "yazma_destegi.h"
 
@@ -184,4 +185,42 @@ TEST(TekYazar, EkSifrelenirkenSatisBeklemez) {
     EXPECT_EQ(ekSayisi(), 2);
     EXPECT_EQ(dosyaSayisi(), 2);
     EXPECT_EQ(bekle(o.ekDeposu->oku(*ek->deger)), icerik);
+}
+
+// Paylaşımlı biçime dönüşüm görüntüyü dilim dilim kopyalar. Dönüşümün ilk adımının arkasına giren
+// satış o adımdan hemen sonra yazılır: kuyruk boşaldığında satış yazılmış, dönüşüm sürüyor,
+// veritabanı hâlâ tek kullanıcılı ve eksiksizdir. Dönüşüm sonra biter (eskiden bütün tablolar tek
+// işte kopyalanıyordu: arkasındaki satış bütün kopyayı bekliyordu).
+TEST(TekYazar, DonusumSurerkenSatisBirDilimBekler) {
+    YazmaOrtami o({QStringLiteral("ticari"), false, false});
+    constexpr int kUrun = 2000;
+    o.vt->db().islem([&] {
+        for (int i = 1; i <= kUrun; ++i) {
+            o.vt->urunYaz(i, QStringLiteral("Ürün %1").arg(i), std::nullopt, QStringLiteral("adet"),
+                          QStringLiteral("0.20"), std::nullopt, QStringLiteral("{}"));
+        }
+    });
+    std::shared_ptr<Akis<bool>> donusum;
+    std::shared_ptr<Akis<YazmaSonucu>> satis;
+    {
+        HavuzEngeli engel(yazmaKuyrugu());
+        donusum = baslat(Veritabani::paylasimliyaDonusturArkada(o.vt, 100));
+        satis = baslat(o.hizmet->satisKaydet(tekSatirliNakitSatis(std::nullopt)));
+        engel.birak();
+    }
+    // Olay işlenmeden kuyruk boşalır: sonraki dilim ancak GUI bir öncekinin sonucunu alınca
+    // kuyruğa girer.
+    yazmaKuyrugu().waitForDone();
+    EXPECT_EQ(o.durumSayisi(QStringLiteral("bekliyor")), 1);
+    EXPECT_FALSE(donusum->bitti);
+    EXPECT_FALSE(o.vt->paylasimli());
+    EXPECT_EQ(o.say(QStringLiteral("SELECT count(*) FROM main.urun")), kUrun);
+    ASSERT_TRUE(satis->bekle());
+    ASSERT_TRUE(satis->deger) << "satış hata verdi";
+    EXPECT_TRUE(satis->deger->ok);
+    ASSERT_TRUE(donusum->bekle());
+    EXPECT_FALSE(donusum->hata);
+    EXPECT_TRUE(o.vt->paylasimli());
+    EXPECT_EQ(o.say(QStringLiteral("SELECT count(*) FROM g.urun")), kUrun);
+    EXPECT_EQ(tasinanTablolar(o.vt->db()), QStringList());
 }
