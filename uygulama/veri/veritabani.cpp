@@ -970,6 +970,7 @@ Veritabani::DonusumPlani Veritabani::donusumuHazirla() {
     }
     try {
         db_->islem([&] { metaYazTablo(kGoruntuMeta, kDonusumIsareti, QStringLiteral("1")); });
+        donusumNesli_ = plan.nesil;
     } catch (...) {
         // Hiçbir şey kopyalanmadı; bağlı profil gider: veritabanı dönüşümden önceki gibidir.
         const auto hata = std::current_exception();
@@ -1061,6 +1062,7 @@ void Veritabani::donusumuBitir(const DonusumPlani& plan) {
         }
     });
     paylasimli_ = true;
+    donusumNesli_.reset();
     try {
         db_->islem([&] {
             db_->calistir(QStringLiteral("DELETE FROM g.goruntu_meta WHERE anahtar = ?"),

@@ -120,6 +120,12 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     std::optional<QString> profilYolu() const;
     std::optional<QString> profilId() const;
     int baglamaNesli() const { return baglamaNesli_; }
+    // Paylaşımlı biçime dönüşümün dilimleri arasında (kopya başladı, biçim değişmedi): ana şemaya
+    // o arada yazılan görüntü satırı kopyaya girmeyip kenara adlandırılan tabloyla gidebilir.
+    // Yalnız yazma kuyruğundaki işler sorar.
+    bool donusumSuruyor() const {
+        return donusumNesli_ && *donusumNesli_ == baglamaNesli_ && !paylasimli_;
+    }
 
     // --- meta -------------------------------------------------------------
     std::optional<QString> meta(const QString& anahtar);
@@ -386,6 +392,8 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     quint64 bekleyenSirasi_ = 0;
     // Arka plandaki sayfa yazımı da okur.
     std::atomic<int> baglamaNesli_ = 0;
+    // Süren dönüşümün profilinin bağlama nesli (yalnız yazma kuyruğunda değişir).
+    std::optional<int> donusumNesli_;
     Okuyucu guiOkuyucu_;
     Okuyucu isciOkuyucu_;
     // Açılışta saklanmış farkla başlar; okumalar buradan çevirir.
