@@ -1,7 +1,7 @@
-// Giriş ekranlarının ve kasa devrinin galerisi: eşleme ve işletme girişinin üç görünümü, PIN
-// ekranının kurulumu ve kilit beklemesi, paylaşımlı cihazın kullanıcı seçimi ve kullanıcı ekleme,
-// kasa devri sayfası. Türkçe verilerle; kullanıcılar sahte hizmete gerçek HTTP ile konuşan gerçek
-// oturum yöneticisinden gelir.
+// Giriş ekranlarının ve kasa devrinin galerisi: eşleme ve işletme girişinin üç görünümü (kodun ve
+// parolanın iletisi alanın altında), PIN ekranının kurulumu ve kilit beklemesi, paylaşımlı cihazın
+// kullanıcı seçimi ve kullanıcı ekleme, kasa devri sayfası. Türkçe verilerle; kullanıcılar sahte
+// hizmete gerçek HTTP ile konuşan gerçek oturum yöneticisinden gelir.
 
 #include <QLineEdit>
 
@@ -80,6 +80,15 @@ GALERI_SAHNESI(esleme) {
         e->findChild<QLineEdit*>(QStringLiteral("esleme-kod"))->setText(QStringLiteral("2024051"));
         gorevBekle(e->durum()->kodlaEsle());
         sahne.cek(QStringLiteral("kod-hata"));
+    }
+    {
+        // Parolanın iletisi parola alanının altında; göz düğmesi alanın yanında kalır.
+        auto* e = girisGalerisiEslemesi(false);
+        sahne.goster(e);
+        e->findChild<QLineEdit*>(QStringLiteral("esleme-eposta"))
+            ->setText(QStringLiteral("sukru.caglayan@ornek.com.tr"));
+        gorevBekle(e->durum()->girisYap());
+        sahne.cek(QStringLiteral("parola-hata"));
     }
     {
         auto* e = girisGalerisiEslemesi(false);
