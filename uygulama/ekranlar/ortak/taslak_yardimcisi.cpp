@@ -20,8 +20,6 @@
 
 namespace lorbek {
 
-namespace {
-
 // Seçilecek alanı (iletisiyle) yerleşim oturana dek görünür tutar: yeni şerit, düğmeleri çubuğa
 // geçen kaydet çubuğu ve sarılan satırlar içeriğin boyunu birkaç turda değiştirir. Kullanıcı
 // kaydırınca ya da formda başka bir denetime geçince bırakır; şeritle ya da seçim yapılınca gider.
@@ -38,12 +36,21 @@ class SecimKaydirmasi : public QObject {
         QScrollBar* dikey = alan->verticalScrollBar();
         connect(dikey, &QScrollBar::rangeChanged, this,
                 korumali("taslak seçimi kaydırması", [this] { goster(); }));
-        connect(dikey, &QAbstractSlider::actionTriggered, this, [this] { deleteLater(); });
+        connect(dikey, &QAbstractSlider::actionTriggered, this,
+                korumali("taslak seçimi kaydırması", [this] { birak(); }));
         QPointer<QWidget> icerik = alan->widget();
-        connect(qApp, &QApplication::focusChanged, this, [this, icerik](QWidget*, QWidget* yeni) {
-            if (yeni && icerik && icerik->isAncestorOf(yeni) && kutu_ && !kutu_->isAncestorOf(yeni))
-                deleteLater();
-        });
+        connect(qApp, &QApplication::focusChanged, this,
+                korumali("taslak seçimi kaydırması", [this, icerik](QWidget*, QWidget* yeni) {
+                    if (yeni && icerik && icerik->isAncestorOf(yeni) && kutu_ &&
+                        !kutu_->isAncestorOf(yeni))
+                        birak();
+                }));
+    }
+
+    // Bundan sonra kaydırmaz; bir sonraki turda gider (kendi sinyalinin içinden de çağrılabilir).
+    void birak() {
+        kutu_.clear();
+        deleteLater();
     }
 
   private:
@@ -53,8 +60,6 @@ class SecimKaydirmasi : public QObject {
 
     QPointer<QWidget> kutu_;
 };
-
-}  // namespace
 
 QString taslakTutarMetni(const std::optional<QString>& kanonik) {
     if (!kanonik) return {};
@@ -218,7 +223,7 @@ OnaySeridi* TaslakYardimcisi::seridiGuncelle(OnaySeridiAyari ayar,
 void TaslakYardimcisi::isaretle(const std::vector<TaslakSecimi>& secimler) {
     // İlk seçim yapıldı: alanı artık kendiliğinden görünür tutulmaz.
     if (secimKaydirmasi_ && (secimler.empty() || secimler.front().ileti != kaydirilanIleti_))
-        delete secimKaydirmasi_.data();
+        secimKaydirmasi_->birak();
     QList<QPointer<AlanIletisi>> yeni;
     for (const TaslakSecimi& s : secimler) {
         if (!s.ileti) continue;

@@ -29,6 +29,7 @@
 namespace lorbek {
 
 class AlanIletisi;
+class SecimKaydirmasi;
 
 // Taslağın kanonik tutarının (ör. "12000.00") tutar alanındaki biçimi: elle yazılanla aynı
 // gruplama ("12.000,00", "1.250,50"); taslakta tutar yoksa boş metin, okunamayan tutar olduğu
@@ -148,7 +149,7 @@ class TaslakYardimcisi : public Gozlenebilir {
     std::shared_ptr<OnayBaglantisi> baglanti_ = std::make_shared<OnayBaglantisi>();
     QPointer<OnaySeridi> serit_;
     QList<QPointer<AlanIletisi>> isaretliler_;
-    QPointer<QObject> secimKaydirmasi_;  // yeni şeridin seçilecek ilk alanını görünür tutar
+    QPointer<SecimKaydirmasi> secimKaydirmasi_;  // yeni şeridin seçilecek ilk alanını görünür tutar
     QPointer<AlanIletisi> kaydirilanIleti_;
     quint64 seritNo_ = 0;
     bool kullaniciDegistirdi_ = false;
