@@ -138,7 +138,14 @@ std::optional<std::int64_t> GiderEkraniDurumu::varsayilanHesap(
 
 std::optional<std::int64_t> GiderEkraniDurumu::gecerliHesap(
     const std::vector<HesapOzeti>& hesaplar) const {
-    return hesapSecildi_ ? hesapId_ : varsayilanHesap(hesaplar);
+    if (hesapSecildi_) return hesapId_;
+    if (hesapAdayiBekleniyor()) return std::nullopt;
+    return varsayilanHesap(hesaplar);
+}
+
+bool GiderEkraniDurumu::hesapAdayiBekleniyor() const {
+    const auto t = taslak();
+    return !hesapSecildi_ && t && t->hesapAdaylari.size() >= 2;
 }
 
 QString GiderEkraniDurumu::taslakTutari(const GiderTaslagi& taslak) {
@@ -169,8 +176,7 @@ bool GiderEkraniDurumu::sesliOnayKapali() const {
 }
 
 bool GiderEkraniDurumu::secimGerekli() const {
-    const auto t = taslak();
-    return !kategoriId_ || (!hesapSecildi_ && t && t->hesapAdaylari.size() >= 2);
+    return !kategoriId_ || hesapAdayiBekleniyor();
 }
 
 void GiderEkraniDurumu::setTutarMetni(const QString& metin) {
@@ -696,10 +702,18 @@ void GiderEkrani::seridiKur(const std::vector<HesapOzeti>& hesaplar,
     a.secimGerekli = durum_->secimGerekli();
     a.onayla = [this]() { return durum_->taslakOnayla(); };
     a.vazgec = [this] { durum_->vazgec(); };
-    auto* serit = yardimci_->seridiGuncelle(a, [this](OnaySeridi* s) {
-        govde_->insertWidget(1, s);
-        cubuk_->seritKoy(s);
-    });
+    std::vector<TaslakSecimi> secimler;
+    if (!durum_->kategoriId())
+        secimler.push_back({QStringLiteral("Kategori"), kategoriAlani_->ileti()});
+    if (durum_->hesapAdayiBekleniyor())
+        secimler.push_back({QStringLiteral("Hesap"), hesapAlani_->ileti()});
+    auto* serit = yardimci_->seridiGuncelle(
+        a,
+        [this](OnaySeridi* s) {
+            govde_->insertWidget(1, s);
+            cubuk_->seritKoy(s);
+        },
+        secimler);
     if (serit) serit->setObjectName(QStringLiteral("onay-%1").arg(durum_->taslakSurumu()));
 }
 

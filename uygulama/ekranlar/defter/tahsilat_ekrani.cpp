@@ -97,7 +97,14 @@ std::optional<std::int64_t> TahsilatEkraniDurumu::varsayilanHesap(
 
 std::optional<std::int64_t> TahsilatEkraniDurumu::gecerliHesap(
     const std::vector<HesapOzeti>& hesaplar) const {
-    return hesapSecildi_ ? hesapId_ : varsayilanHesap(hesaplar);
+    if (hesapSecildi_) return hesapId_;
+    if (hesapAdayiBekleniyor()) return std::nullopt;
+    return varsayilanHesap(hesaplar);
+}
+
+bool TahsilatEkraniDurumu::hesapAdayiBekleniyor() const {
+    const auto t = taslak();
+    return !hesapSecildi_ && t && t->hesapAdaylari.size() >= 2;
 }
 
 bool TahsilatEkraniDurumu::kartUyarisi(const std::vector<HesapOzeti>& hesaplar) const {
@@ -133,8 +140,7 @@ bool TahsilatEkraniDurumu::sesliOnayKapali() const {
 }
 
 bool TahsilatEkraniDurumu::secimGerekli() const {
-    const auto t = taslak();
-    return !secilenCari_ || (!hesapSecildi_ && t && t->hesapAdaylari.size() >= 2);
+    return !secilenCari_ || hesapAdayiBekleniyor();
 }
 
 void TahsilatEkraniDurumu::turSec(bool tahsilat) {
@@ -551,10 +557,20 @@ void TahsilatEkrani::seridiKur(const std::vector<HesapOzeti>& hesaplar) {
     a.secimGerekli = durum_->secimGerekli();
     a.onayla = [this]() { return durum_->taslakOnayla(); };
     a.vazgec = [this] { durum_->vazgec(); };
-    auto* serit = yardimci_->seridiGuncelle(a, [this](OnaySeridi* s) {
-        govde_->insertWidget(1, s);
-        cubuk_->seritKoy(s);
-    });
+    std::vector<TaslakSecimi> secimler;
+    // Aday listesi kendi yönergesini gösterir ("birini seçin"): işaret yalnız biçim ve açıklama.
+    if (!durum_->secilenCari())
+        secimler.push_back(
+            {QStringLiteral("Cari"), cariIletisi_, durum_->taslak()->cariAdaylari.empty()});
+    if (durum_->hesapAdayiBekleniyor())
+        secimler.push_back({QStringLiteral("Hesap"), hesapAlani_->ileti()});
+    auto* serit = yardimci_->seridiGuncelle(
+        a,
+        [this](OnaySeridi* s) {
+            govde_->insertWidget(1, s);
+            cubuk_->seritKoy(s);
+        },
+        secimler);
     if (serit) serit->setObjectName(QStringLiteral("onay-%1").arg(durum_->taslakSurumu()));
 }
 

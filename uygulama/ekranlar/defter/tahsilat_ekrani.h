@@ -96,6 +96,9 @@ class TahsilatEkraniDurumu : public Gozlenebilir {
     bool sesliOnayKapali() const;
     // Cari seçilmedi ya da hesap adaylarından seçilmedi.
     bool secimGerekli() const;
+    // Taslak iki ya da daha çok aday hesap bıraktı ve kullanıcı henüz seçmedi: varsayılan hesap
+    // seçilmiş gibi gösterilmez, hesap kutusu seçim bekler.
+    bool hesapAdayiBekleniyor() const;
 
     // --- taslak akışı -------------------------------------------------------------------
     void kanaldan();

@@ -24,6 +24,7 @@
 #include "ekranlar/cari/cari_secici.h"
 #include "ekranlar/cari/hizli_cari_formu.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
+#include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_akisi.h"
@@ -1001,6 +1002,8 @@ void OdemeEkrani::kur() {
         if (const auto t = durum_->taslak()) ca.adaylar = t->cariAdaylari;
         cariSecici_ = new CariSecici(std::move(ca));
         cariYeri_->layout()->addWidget(cariSecici_);
+        cariIletisi_ = new AlanIletisi(cariSecici_);
+        cariYeri_->layout()->addWidget(cariIletisi_);
     } else {
         cariSecici_->setBaslik(cariBasligi);
     }
@@ -1040,11 +1043,19 @@ void OdemeEkrani::kur() {
     a.vazgec = [d] {
         if (d) d->vazgec();
     };
-    OnaySeridi* serit =
-        durum_->taslakYardimcisi()->seridiGuncelle(std::move(a), [this](OnaySeridi* s) {
+    std::vector<TaslakSecimi> secimler;
+    // Aday listesi kendi yönergesini gösterir ("birini seçin"): işaret yalnız biçim ve açıklama.
+    if (durum_->secimGerekli()) {
+        const auto t = durum_->taslak();
+        secimler.push_back({QStringLiteral("Cari"), cariIletisi_, !t || t->cariAdaylari.empty()});
+    }
+    OnaySeridi* serit = durum_->taslakYardimcisi()->seridiGuncelle(
+        std::move(a),
+        [this](OnaySeridi* s) {
             formDuzeni_->insertWidget(0, s);
             cubuk_->seritKoy(s);
-        });
+        },
+        secimler);
     cubuk_->setDugmeGorunur(!serit);
     // Sonradan kurulan cari seçici ve parçalar Tab sırasında yerlerinde (cari seçilince sonraki
     // alan kâğıt irsaliyedir, parçaların alanları değil).

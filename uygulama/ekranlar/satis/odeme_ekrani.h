@@ -33,6 +33,7 @@ class QVBoxLayout;
 
 namespace lorbek {
 
+class AlanIletisi;
 class AsistanKanali;
 class CanliEtiket;
 class CariSecici;
@@ -247,6 +248,7 @@ class OdemeEkrani : public QWidget {
     QLabel* paraUstu_;  // canlı bölge
     QWidget* cariYeri_;
     CariSecici* cariSecici_ = nullptr;
+    AlanIletisi* cariIletisi_ = nullptr;  // taslağın seçilmesini beklediği cari
     CanliEtiket* fiyatBilgisi_;
     QLineEdit* irsaliye_;
     std::uint64_t gosterilenRetNesli_ = 0;

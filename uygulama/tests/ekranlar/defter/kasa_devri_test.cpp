@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "../../yazdirma/yazici_sunucusu.h"
+#include "../giris/giris_destegi.h"
+#include "arayuz/bildirim_cubugu.h"
 #include "ekranlar/defter/kasa_devri.h"
 #include "ekranlar/giris/kullanici_secimi.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
@@ -195,26 +198,73 @@ TEST(KasaDevri, YaHepsiYaHicbiriYazilir) {
 }
 
 // Sayfa, devrin yazımı kuyrukta beklerken gider: devir yine biter, bütün hesaplar yazılır ve
-// vardiya kapanır (yarım devir kalmaz).
+// vardiya kapanır (yarım devir kalmaz). Sonuç sessiz kalmaz: fişler yine yazdırılır ve kabuğun
+// bildirim çubuğu söyler (duyurulur): kaydedildi, fiş basılamadı ya da devir kaydedilmedi.
 TEST(KasaDevri, SayfaGidinceDevirYineBiter) {
-    DevirOrtami o;
-    auto kapi = o.kapi();
-    ASSERT_TRUE(o.sayfa());
-    yaz(o.sayilan(1)->alan(), QStringLiteral("140"));
-    yaz(o.sayilan(2)->alan(), QStringLiteral("0"));
-    {
-        HavuzEngeli engel(yazmaKuyrugu());
-        tikla(o.bul<EtiketliDugme>(QStringLiteral("devir-tamam")));
-        // Yazım engelin arkasında kuyruğa girene dek.
-        ASSERT_TRUE(o.olunca([&] { return o.sayfa()->durum()->calisiyor(); }));
-        QCoreApplication::processEvents();
-        delete o.sayfa();
-        engel.birak();
+    enum class Yazici { var, kapali, yok };
+    const QString kaydedildi = QStringLiteral("Kasa devri kaydedildi.");
+    const struct {
+        const char* ad;
+        Yazici yazici;
+        bool reddedilir;  // yazım bir istisnayla biter
+        int fis;
+        QString bildirim;
+    } durumlar[] = {
+        {"yazıcı var", Yazici::var, false, 2, kaydedildi},
+        {"yazıcı yanıt vermiyor", Yazici::kapali, false, 0,
+         QStringLiteral("Yazıcıya bağlanılamadı (127.0.0.1). Devir kaydedildi; fişi Kayıtlar "
+                        "ekranından yazdırabilirsiniz.")},
+        {"yazıcı yok", Yazici::yok, false, 0, kaydedildi},
+        {"yazım reddedilir", Yazici::var, true, 0,
+         QStringLiteral("Kasa devri kaydedilmedi: Kayıt yazılamadı; yeniden deneyin.")},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        DevirOrtami o(d.yazici == Yazici::var);
+        if (d.yazici == Yazici::kapali) {
+            QTcpServer kapali;
+            ASSERT_TRUE(kapali.listen(QHostAddress::LocalHost, 0));
+            const quint16 kapaliKapi = kapali.serverPort();
+            kapali.close();
+            o.yaziciKur(QStringLiteral("127.0.0.1:%1").arg(kapaliKapi));
+        }
+        auto* cubuk = new BildirimCubugu(o.pencere.gezgin(), o.zaman->bekle());
+        if (d.reddedilir) {
+            o.sql(
+                QStringLiteral("CREATE TEMP TRIGGER devir_engeli BEFORE INSERT ON giden "
+                               "BEGIN SELECT RAISE(ABORT, 'engel'); END"));
+        }
+        auto kapi = o.kapi();
+        ASSERT_TRUE(o.sayfa());
+        yaz(o.sayilan(1)->alan(), QStringLiteral("140"));
+        yaz(o.sayilan(2)->alan(), QStringLiteral("0"));
+        {
+            HavuzEngeli engel(yazmaKuyrugu());
+            tikla(o.bul<EtiketliDugme>(QStringLiteral("devir-tamam")));
+            // Yazım engelin arkasında kuyruğa girene dek.
+            ASSERT_TRUE(o.olunca([&] { return o.sayfa()->durum()->calisiyor(); }));
+            QCoreApplication::processEvents();
+            delete o.sayfa();
+            engel.birak();
+        }
+        ASSERT_TRUE(o.olunca([&] { return !cubuk->ileti().isEmpty(); }));
+        olaylar();
+        gorevBekle(o.kurulum->sessizlik());
+        EXPECT_EQ(cubuk->ileti(), d.bildirim);
+        // Sonuç bir kez söylenir; sayfanın kendi duyurusu (sayfa yokken) yapılmaz.
+        EXPECT_EQ(o.duyurular.metinler.count(d.bildirim), 1);
+        if (d.bildirim != kaydedildi) {
+            EXPECT_FALSE(o.duyurular.metinler.contains(kaydedildi));
+        }
+        EXPECT_EQ(o.devirler().size(), d.reddedilir ? 0 : 2);
+        EXPECT_EQ(o.oturum->devirBasi(5).has_value(), d.reddedilir);
+        if (d.fis > 0) {
+            ASSERT_TRUE(o.olunca([&] { return o.yazici.kapananSayisi == d.fis; }));
+            EXPECT_EQ(o.yazici.alinan.count("Devreden"), d.fis);
+        } else {
+            EXPECT_EQ(o.yazici.baglantiSayisi, 0);
+        }
     }
-    olaylar();
-    gorevBekle(o.kurulum->sessizlik());
-    EXPECT_EQ(o.devirler().size(), 2);
-    EXPECT_EQ(o.oturum->devirBasi(5), std::nullopt);
 }
 
 TEST(KasaDevri, YaziciYoksaSecimYok) {
