@@ -10,13 +10,19 @@
 // sonrakine dek olan her şey bir turdur (yoklayıcının ölçtüğü aralık). Yalnız en uzun ve en çok
 // işlemci harcayan birkaç tur saklanır; bellek ve maliyet turun olay sayısıyla sınırlıdır.
 //
+// İz her olayda saatleri okur (tur başına birkaç yüz mikrosaniye): yalnız ortamda OLCUM_TUR_IZI=1
+// iken açılır, ölçülen sayılar izsiz koşudandır.
+//
 //   TakilmaYoklayicisi y; TurIzi iz;
 //   iz.basla(y.zamanlayici()); y.basla(); ...; y.bitir(); iz.bitir();
 //   std::fputs(iz.rapor().toLocal8Bit(), stderr);
 #include <sys/resource.h>
+#include <QByteArray>
 #include <QEvent>
 #include <QMetaEnum>
 #include <QObject>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QString>
 #include <QThread>
 #include <algorithm>
@@ -41,6 +47,9 @@ class TurIzi {
         // alındığı (çekirdek başkasına verildi) kez: süre işlemciden uzunsa hangisi.
         long birakma = 0;
         long alinma = 0;
+        // İçindeki Paint olaylarının bölgelerinin toplam alanı (piksel; iç içe widget'lar üst
+        // üste sayılır): çizimin ne kadar yeri yeniden boyadığı.
+        qint64 piksel = 0;
     };
     struct Tur {
         qint64 basNs = 0;   // izin başından
@@ -58,8 +67,20 @@ class TurIzi {
     TurIzi(const TurIzi&) = delete;
     TurIzi& operator=(const TurIzi&) = delete;
 
-    // İz başlar; `tetik` yoklayıcının zamanlayıcısı (turların sınırı). Aynı anda tek iz etkindir.
+    // Ortam izi istiyor mu (OLCUM_TUR_IZI boş değil ve "0" değil).
+    static bool istendi() {
+        static const bool istek = [] {
+            const QByteArray d = qgetenv("OLCUM_TUR_IZI");
+            return !d.isEmpty() && d != "0";
+        }();
+        return istek;
+    }
+
+    // İz başlar (istendiyse); `tetik` yoklayıcının zamanlayıcısı (turların sınırı). Aynı anda tek
+    // iz etkindir.
     void basla(const QObject* tetik) {
+        if (!istendi()) return;
+        basladi_ = true;
         tetik_ = tetik;
         gui_ = QThread::currentThread();
         enUzun_.clear();
@@ -80,6 +101,8 @@ class TurIzi {
 
     // Okunur rapor: en uzun turlar ve en çok işlemci harcayanlar, her birinde en uzun olaylar.
     QString rapor(const QString& baslik = {}) const {
+        if (!basladi_)
+            return QStringLiteral("%1 tur izi kapalı (OLCUM_TUR_IZI=1 ile açılır)\n").arg(baslik);
         QString r;
         const auto ms = [](qint64 ns) { return QString::number(double(ns) / 1e6, 'f', 2); };
         const auto yaz = [&](const char* ad, const std::vector<Tur>& turlar) {
@@ -98,7 +121,7 @@ class TurIzi {
                          .arg(double(bas_ + t.basNs) / 1e9, 0, 'f', 6)
                          .arg(double(bas_ + t.basNs + t.sureNs) / 1e9, 0, 'f', 6);
                 for (const Olay& o : t.olaylar) {
-                    r += QStringLiteral("    +%1 %2 ms (işlemci %3) %4%5 %6%7%8\n")
+                    r += QStringLiteral("    +%1 %2 ms (işlemci %3) %4%5 %6%7%8%9\n")
                              .arg(ms(o.basNs), ms(o.sureNs), ms(o.cpuNs), QLatin1String(o.sinif),
                                   o.ad.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(o.ad),
                                   olayAdi(o.tur),
@@ -108,7 +131,9 @@ class TurIzi {
                                       ? QStringLiteral(" [bıraktı %1, elinden alındı %2]")
                                             .arg(o.birakma)
                                             .arg(o.alinma)
-                                      : QString());
+                                      : QString(),
+                                  o.piksel ? QStringLiteral(" %1 piksel boyandı").arg(o.piksel)
+                                           : QString());
                 }
             }
         };
@@ -154,6 +179,10 @@ class TurIzi {
     void basladi(QObject* alici, QEvent* olay) {
         if (derinlik_++ > 0) {
             ++icOlay_;
+            if (olay->type() == QEvent::Paint && !suren_.empty()) {
+                for (const QRect& r : static_cast<QPaintEvent*>(olay)->region())
+                    suren_.back().piksel += qint64(r.width()) * r.height();
+            }
             return;
         }
         const qint64 simdi = duvarNs();
@@ -221,6 +250,7 @@ class TurIzi {
 
     int saklanan_;
     int turBasinaOlay_;
+    bool basladi_ = false;
     const QObject* tetik_ = nullptr;
     QThread* gui_ = nullptr;
     qint64 bas_ = 0;

@@ -20,6 +20,9 @@
 //                                 giden kuyruğunda 50.000 kabul edilmiş olayla biterken 50 ms'de
 //                                 bir okutma; gönderilen 1.000 (kuyrukta önceden 49.000 kabul
 //                                 edilmiş) ya da 50.000
+//   BM_EsanliOkutmaTabani         ilk indirmenin okutması indirme yokken (ilk sayfa önceden
+//                                 indirilmiş), 30 sn: okutmanın ve sepetin boşaltılmasının kendi
+//                                 turu; ilk indirmenin satırıyla farkı indirmenin payıdır
 //   BM_EsanliBosDongu             hiçbir iş yokken yalnız ölçümün 1 ms'lik zamanlayıcısı, 150 sn:
 //                                 makinenin ve yükün kendi payı. Sanal makinede boşta kalan
 //                                 çekirdeğin uyanması gecikir; bu satırın en uzun turu, öbür
@@ -32,7 +35,11 @@
 //
 // Sayaçlar (bütün yinelemelerden):
 //   tur_p50_ms, tur_p90_ms, en_uzun_tur_ms, en_uzun_turdaki_is_ms, en_cok_isli_tur_ms,
-//   en_uzun_turdaki_kuyruk_ms   olay döngüsünün turları (TurDagilimi)
+//   en_uzun_turdaki_kuyruk_ms   olay döngüsünün turları (TurDagilimi; p50, p90 yinelemelerin en
+//                               uzun turlarından)
+//   tum_tur_p99_ms, tum_tur_p999_ms, tum_tur_islemci_p99_ms, tum_tur_islemci_p999_ms
+//                               bütün turların (her 1 ms'lik tetik arası, boştakiler de) uzunluğu
+//                               ve GUI'nin o turdaki işlemci süresi
 //   en_uzun_turdaki_kilit_bekleme_ms  en uzun turda GUI'nin bağlantı kilidini beklediği süre
 //   gui_kilit_bekleme_ms, gui_kilit_bekleme_sayisi, gui_kilit_en_uzun_bekleme_ms
 //                               ölçülen pencerelerde GUI'nin kilit beklemelerinin toplamı, sayısı
@@ -61,6 +68,11 @@
 // beklediği, okutmanın en uzunu, GUI kilit beklemeleri, 30. sn'den beri en uzun tur): bitmeden
 // kesilen bir koşuda da görünsün diye.
 // Hedef: GUI hiç kilit beklemez, hiçbir tur bir kareden (16,7 ms) uzun sürmez.
+//
+// Bir milyon ürünlü ilk indirmenin satırı, okutmanın kendi turu (BM_EsanliOkutmaTabani) ve boş
+// döngü aynı koşuda, aynı yükte, tek komutla: uygulama/bench/gui_turu.sh (yükü ve sayaçları tablo
+// olarak yazar; -i ile tur izi, OLCUM_TUR_IZI=1: en uzun turlarda hangi olaylar, ne kadar
+// işlemci, kaç piksel boyandı).
 //
 // Başka programlar çekirdekleri doldururken: uygulama/bench/mesgul_olcum.sh satırları iki yükte
 // (programın iki çekirdeğinin yanında iki çekirdek meşgul; programın kendi iki çekirdeği meşgul)
