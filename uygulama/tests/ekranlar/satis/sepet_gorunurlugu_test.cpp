@@ -179,10 +179,10 @@ TEST_P(SepetGorunurlugu, IlgiliSatirGorunurKalir) {
     // Asistanın satış taslağı kabuğun kanalından gelir: sepetteki üçüncü ürüne iki tane eklenir.
     auto taslak = std::make_shared<SatisTaslagi>();
     taslak->duyulanMetin = QStringLiteral("iki beyaz peynir");
-    const auto peynir = s_->o.kurulum->okuma()->urun(3);
+    const auto peynir = s_->kurulum()->okuma()->urun(3);
     ASSERT_TRUE(peynir.has_value());
     taslak->satirlar = {{std::nullopt, QStringLiteral("2"), *peynir}};
-    s_->o.kabuk->durum()->kanal()->gonder(taslak);
+    s_->kabuk()->durum()->kanal()->gonder(taslak);
     olaylar();
     olaylar();
     EXPECT_EQ(s_->sepet().kalemler()[2].miktar, QStringLiteral("3"));
@@ -203,8 +203,8 @@ TEST_P(SepetGorunurlugu, IlgiliSatirGorunurKalir) {
 
     tikla(ekran()->kartlar()[9]->findChild<QAbstractButton*>(QStringLiteral("satir-miktar")));
     olaylar();
-    auto* alan = s_->o.pencere.gezgin()->ust()->icerik()->findChild<QLineEdit*>(
-        QStringLiteral("metin-alani"));
+    auto* alan =
+        s_->gezgin()->ust()->icerik()->findChild<QLineEdit*>(QStringLiteral("metin-alani"));
     ASSERT_NE(alan, nullptr);
     alan->selectAll();
     yaz(alan, QStringLiteral("4"));
@@ -291,7 +291,7 @@ TEST(SepetGorunurlugu, AcikEkraninMenuOgesiOdagiAlmaz) {
         QLineEdit* arama = k.arama();
         arama->setFocus();
         olaylar();
-        auto* oge = k.o.kabuk->findChild<QAbstractButton*>(
+        auto* oge = k.kabuk()->findChild<QAbstractButton*>(
             pencere.width() >= 840 ? QStringLiteral("menu-satis") : QStringLiteral("cubuk-satis"));
         ASSERT_TRUE(oge);
         ASSERT_TRUE(oge->isVisible());
