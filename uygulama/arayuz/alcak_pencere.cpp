@@ -62,6 +62,9 @@ void CubukTemasi::bak() {
         if (gerekli) {
             son_ = t;
             temaUygula(cubuk_, t);
+            // Kendi stil sayfası olan çocukta palet stil sayfasından kurulur: zemin Qt'nin açık
+            // gri penceresi olurdu (koyu temada açık zeminde açık yazı). Zemini üstündeki çizer.
+            cubuk_->setAutoFillBackground(false);
         }
     }
     bakiyor_ = false;

@@ -142,23 +142,8 @@ GALERI_SAHNESI(pencere_hane) {
 // kurucularıyla; özet sekmesi uygulama ekranlarında ve çevrimdışı bant.
 GALERI_SAHNESI(pencere_sakin) {
     SakinGaleriOrtami o(sahne);
-    // Oturum ortamındır; kabuklar ondan önce gider.
-    const std::shared_ptr<SakinOturumu> oturum(o.oturum.get(), [](SakinOturumu*) {});
-    KokKurucular::Masaustu m;
-    m.anahtar = QStringLiteral("masaustu-sakin-0");
-    m.kaynak = std::make_shared<SakinWebKaynagi>(oturum);
-    m.gorunum = [](const QString&, WebGorunumOlaylari, InAppWebGorunumu::Hazir, bool) -> QWidget* {
-        return new QWidget;
-    };
-    m.oturum = oturum;
     SakinKabugu* kabuk = nullptr;
-    auto kok = o.kok;
-    m.yerli = [&kabuk, oturum, kok](UrlAcici acici) -> QWidget* {
-        kabuk = new SakinKabugu(oturum.get(), std::move(acici), kok, 0);
-        return kabuk;
-    };
-    m.urlAc = o.acici();
-    auto* pencere = qobject_cast<MasaustuKabugu*>(gercekKurucular().masaustu(std::move(m)));
+    auto* pencere = sakinPenceresi(o.oturum.get(), o.kok, o.acici(), &kabuk);
     if (!pencere) {
         sahne.hata(QStringLiteral("masaüstü kabuğu kurulmadı"));
         return;

@@ -4,7 +4,10 @@
 
 #include "ekranlar/giris/kilit_kapisi.h"
 #include "ekranlar/isletme/kabuk.h"
+#include "kok/gercek_kurucular.h"
 #include "masaustu/masaustu_kabugu.h"
+#include "masaustu/sakin_web_kaynagi.h"
+#include "sakin/sakin_kabugu.h"
 #include "veri/veritabani.h"
 
 namespace lorbek::test {
@@ -120,6 +123,26 @@ void PencereOrtami::olaylar() {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+MasaustuKabugu* sakinPenceresi(SakinOturumu* oturum, std::shared_ptr<SakinKokBaglantisi> kok,
+                               UrlAcici acici, SakinKabugu** kabuk) {
+    // Oturumun sahibi çağırandır: paylaşım onu silmez.
+    const std::shared_ptr<SakinOturumu> paylasim(oturum, [](SakinOturumu*) {});
+    KokKurucular::Masaustu m;
+    m.anahtar = QStringLiteral("masaustu-sakin-0");
+    m.kaynak = std::make_shared<SakinWebKaynagi>(paylasim);
+    m.gorunum = [](const QString&, WebGorunumOlaylari, InAppWebGorunumu::Hazir, bool) -> QWidget* {
+        return new QWidget;
+    };
+    m.oturum = paylasim;
+    m.yerli = [oturum, kok, kabuk](UrlAcici a) -> QWidget* {
+        auto* k = new SakinKabugu(oturum, std::move(a), kok, 0);
+        if (kabuk) *kabuk = k;
+        return k;
+    };
+    m.urlAc = std::move(acici);
+    return qobject_cast<MasaustuKabugu*>(gercekKurucular().masaustu(std::move(m)));
 }
 
 }  // namespace lorbek::test

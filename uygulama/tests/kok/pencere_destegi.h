@@ -17,6 +17,9 @@
 namespace lorbek {
 class Kabuk;
 class MasaustuKabugu;
+class SakinKabugu;
+class SakinKokBaglantisi;
+class SakinOturumu;
 }  // namespace lorbek
 
 namespace lorbek::test {
@@ -66,5 +69,11 @@ struct PencereOrtami : KokOrtami {
 
     Ayar ayar;
 };
+
+// Sakin hesabının penceresi, programın kurucularıyla: masaüstü kabuğu (sakin seçicisiyle, web
+// görünümü düz bir yüzey) ve yerli tarafında sakin kabuğu. Oturum ve kök çağıranındır, pencereden
+// uzun yaşar. Kurulan sakin kabuğu `kabuk`a yazılır (uygulama ekranları ilk gösterilince).
+MasaustuKabugu* sakinPenceresi(SakinOturumu* oturum, std::shared_ptr<SakinKokBaglantisi> kok,
+                               UrlAcici acici, SakinKabugu** kabuk);
 
 }  // namespace lorbek::test

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 
 #include "../ekranlar/satis/kabukta_satis_destegi.h"
+#include "../sakin/sakin_ekran_destegi.h"
 #include "arayuz/alcak_pencere.h"
 #include "arayuz/tek_satir_etiket.h"
 #include "ekranlar/aidat/aidat_tahsilat_ekrani.h"
@@ -30,6 +31,7 @@
 #include "masaustu/ust_cubuk.h"
 #include "ornek_goruntuler.h"
 #include "pencere_destegi.h"
+#include "sakin/sakin_kabugu.h"
 
 using namespace lorbek;
 using namespace lorbek::test;
@@ -295,5 +297,60 @@ TEST(Pencere, CubuklarPencereninBoyunaGoreYerVerir) {
             ASSERT_NE(serit, nullptr);
             EXPECT_EQ(serit->width(), serit->parentWidget()->width()) << "tam genişlikte şerit";
         }
+    }
+}
+
+// Sakin hesabının penceresi: alçak pencerede görünüm seçimi sakinin üst çubuğunda (masaüstü
+// kabuğunun çubuğu gizli), sekmeler solda; çevrimdışı bantla da çubuklar en çok üçte bir.
+// Yüksek pencerede masaüstü kabuğunun çubuğu ve alttaki sekmeler yerinde.
+TEST(Pencere, SakinKabuguAlcakPenceredeYerVerir) {
+    struct Durum {
+        QSize pencere;
+        double yazi;
+        bool alcak;
+    };
+    for (const Durum& d : {Durum{{1024, 600}, 2.0, true}, Durum{{1366, 768}, 1.0, false}}) {
+        SCOPED_TRACE(testing::Message() << d.pencere.width() << "x" << d.pencere.height());
+        Tema tema;
+        tema.yaziOlcegi = d.yazi;
+        SakinEkranOrtami o(tema);
+        o.gezgin->resize(d.pencere);
+        SakinKabugu* kabuk = nullptr;
+        MasaustuKabugu* m = sakinPenceresi(
+            o.oturum.get(), std::make_shared<SahteKok>(),
+            [](QUrl) -> QCoro::Task<bool> { co_return true; }, &kabuk);
+        ASSERT_NE(m, nullptr);
+        o.goster(m);
+        o.oturumuAc();
+        m->durum()->gec(MasaustuGorunumu::uygulama);
+        m->simdiCiz();
+        olaylar();
+        ASSERT_NE(kabuk, nullptr);
+        m->simdiCiz();
+        olaylar();
+        auto* secim = kabuk->findChild<GorunumSecimi*>();
+        auto* gezinme = kabuk->findChild<QWidget*>(QStringLiteral("sakin-gezinme"));
+        ASSERT_NE(gezinme, nullptr);
+        QWidget* icerik = nullptr;
+        for (QWidget* w : kabuk->findChildren<QWidget*>())
+            if (w->property("ekranAlani").toBool()) icerik = w;
+        ASSERT_NE(icerik, nullptr);
+        const int boy = d.pencere.height();
+        EXPECT_EQ(m->ustlenildi(), d.alcak);
+        EXPECT_EQ(m->findChild<UstCubuk*>()->isVisible(), !d.alcak);
+        EXPECT_EQ(secim != nullptr && secim->isVisible(), d.alcak);
+        // Alçakta sekmeler içeriğin solunda, değilse altında.
+        EXPECT_EQ(gezinme->geometry().right() < icerik->mapTo(kabuk, QPoint(0, 0)).x(), d.alcak);
+        if (!d.alcak) continue;
+        EXPECT_GE(3 * icerik->height(), 2 * boy);
+        o.agiKes();
+        korumaliBaslat("sınama yenilemesi", kabuk->durum()->yenile());
+        ASSERT_TRUE(o.bekle([&] {
+            auto* b = kabuk->findChild<QWidget*>(QStringLiteral("sakin-cevrimdisi"));
+            return b && b->isVisible();
+        }));
+        olaylar();
+        EXPECT_GE(3 * icerik->height(), 2 * boy) << "çevrimdışı bantla";
+        o.agiAc();
     }
 }
