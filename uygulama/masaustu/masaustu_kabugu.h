@@ -4,7 +4,8 @@
 // paneli düğmeleri ve firma ya da site seçicisi. Bağlantı gidince kendiliğinden uygulama
 // ekranlarına geçer ve bantla söyler; gelince web paneline dönüş önerir ama kendisi dönmez.
 // Panelin verdiği dosyaları kaydeder ve açmayı önerir; web görünümündeki etkinliği kilit kapısına
-// bildirir.
+// bildirir. Alçak pencerede üst çubuk ve bantlar çubuk temasıyla çizilir; uygulama ekranları
+// görünüm seçimini kendi başlıklarına alırsa (DisKabukYuvasi) üst çubuk onların üstünde gizlidir.
 
 #include <qcoro/qcorotask.h>
 #include <QFrame>

@@ -2,7 +2,9 @@
 // İşletme kabuğu: eşlenmiş bir işletme hesabının yerel kabuğu. Firmanın hedeflerini genişte yan
 // menüde, darda alt çubukta gösterir; her ziyaret edilen hedefin ekranını yaşatır; durum şeridi
 // ve bantları, firma seçicisi, cihaz kullanıcısının oturum çubuğu ve asistan paneli onun
-// içindedir; kısayolları bağlar. Durumu (KabukDurumu) çizmeden sınanır.
+// içindedir; kısayolları bağlar. Durumu (KabukDurumu) çizmeden sınanır. Alçak pencerede
+// (arayuz/alcak_pencere.h) şerit, seçici ve oturum çubuğu tek satırlık başlıkta toplanır, gezinme
+// yana geçer; masaüstü kabuğunun içindeyse onun görünüm seçimi de başlığa gelir (DisKabukYuvasi).
 
 #include <qcoro/qcorotask.h>
 #include <QList>
