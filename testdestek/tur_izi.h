@@ -21,8 +21,10 @@
 #include <QEvent>
 #include <QMetaEnum>
 #include <QObject>
+#ifdef QT_GUI_LIB  // çekirdeğin programları yalnız Qt Core'a bağlanır
 #include <QPaintEvent>
 #include <QRegion>
+#endif
 #include <QString>
 #include <QThread>
 #include <algorithm>
@@ -179,10 +181,12 @@ class TurIzi {
     void basladi(QObject* alici, QEvent* olay) {
         if (derinlik_++ > 0) {
             ++icOlay_;
+#ifdef QT_GUI_LIB
             if (olay->type() == QEvent::Paint && !suren_.empty()) {
                 for (const QRect& r : static_cast<QPaintEvent*>(olay)->region())
                     suren_.back().piksel += qint64(r.width()) * r.height();
             }
+#endif
             return;
         }
         const qint64 simdi = duvarNs();
