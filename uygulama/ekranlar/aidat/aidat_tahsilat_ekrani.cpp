@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "altyapi/koruma.h"
 #include "arayuz/canli_etiket.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
+#include "arayuz/odak.h"
 #include "arayuz/tema.h"
 #include "arayuz/yenileyici.h"
 #include "ekranlar/aidat/aidat_karti.h"
@@ -538,7 +540,41 @@ void AidatTahsilatEkrani::yenile() {
     }
     kaydetCubugu_->satirlar(durum_->hata(), std::nullopt);
     kaydetCubugu_->setVisible(aidatVar && d && durum_->odeyenId());
-    odak.geriVer();
+    const auto sonraki = sonrakiAlan(d ? std::optional(d->ozet.id) : std::nullopt);
+    if (sonraki && (odakIcinde(this) || !window()->focusWidget())) {
+        // Yeni kurulan çipler bir sonraki turda gösterilir.
+        QTimer::singleShot(0, this, korumali("aidat odağı", [this, sonraki] {
+                               QWidget* w = sonraki();
+                               if (!w || !w->isVisible() || !w->isEnabled()) return;
+                               if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                                   enterIleGec(e);
+                               } else {
+                                   w->setFocus(Qt::OtherFocusReason);
+                               }
+                           }));
+    } else {
+        odak.geriVer();
+    }
+}
+
+std::function<QWidget*()> AidatTahsilatEkrani::sonrakiAlan(std::optional<std::int64_t> bolum) {
+    const auto odeyen = bolum ? durum_->odeyenId() : std::nullopt;
+    std::function<QWidget*()> hedef;
+    if (bolum != gosterilenBolum_) {
+        if (bolum) {
+            hedef = [this]() -> QWidget* {
+                QWidget* cip = odeyenler_ ? ilkOdaklanabilir(odeyenler_) : nullptr;
+                return cip ? cip : ilkOdaklanabilir(formKutusu_);
+            };
+        } else if (aramaKutusu_->isVisibleTo(this)) {
+            hedef = [this]() -> QWidget* { return arama_; };
+        }
+    } else if (odeyen && odeyen != gosterilenOdeyen_) {
+        hedef = [this]() -> QWidget* { return tutar_->alan(); };
+    }
+    gosterilenBolum_ = bolum;
+    gosterilenOdeyen_ = odeyen;
+    return hedef;
 }
 
 void AidatTahsilatEkrani::aramayiKur() {

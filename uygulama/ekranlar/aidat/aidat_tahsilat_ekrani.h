@@ -165,6 +165,11 @@ class AidatTahsilatEkrani : public QWidget {
     void aramayiKur();
     void formuKur(const BolumDurumu& d, const std::optional<QString>& saat);
     void makbuzuGoster();
+    // Seçim değişince odak formun sonraki alanına: bölüm seçilince ödeyen çiplerine, ödeyen
+    // seçilince tutara, bölüm bırakılınca (yeni tahsilat, "Bölümü değiştir") aramaya. Odak bu
+    // ekranda değilse (kullanıcı başka yere geçti) yerinde kalır.
+    // Bulucu odak verilecek turda çağrılır (yeni çipler o zaman görünür); yoksa boş.
+    std::function<QWidget*()> sonrakiAlan(std::optional<std::int64_t> bolum);
 
     Saat saat_;
     AidatTahsilatEkraniDurumu* durum_;
@@ -196,6 +201,9 @@ class AidatTahsilatEkrani : public QWidget {
     QString borcAnahtari_;
     QList<std::int64_t> hesapKimlikleri_;
     QStringList hesapAdlari_;
+    // Son kurulumda gösterilen form: bölüm ve ödeyen (makbuz gösterilirken değişmez).
+    std::optional<std::int64_t> gosterilenBolum_;
+    std::optional<std::int64_t> gosterilenOdeyen_;
 };
 
 }  // namespace lorbek

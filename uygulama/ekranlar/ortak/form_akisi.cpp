@@ -1,10 +1,12 @@
 #include "ekranlar/ortak/form_akisi.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
 
 #include "altyapi/koruma.h"
@@ -71,6 +73,29 @@ QList<QWidget*> odakSirasi(QWidget* kap) {
             sira.append(w);
     }
     return sira;
+}
+
+// Görünen ve etkin. Gizlenmekte olan (gizleme sürerken odağı zincirde ileri taşıyan) denetim
+// görünmez sayılır: gizleme bayrağı Qt odağı taşımadan önce konur.
+bool kullanilabilir(const QWidget* w) {
+    return w && w->isEnabled() && w->window()->isVisible() && w->isVisibleTo(w->window());
+}
+
+void alanaOdak(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        enterIleGec(e);
+    } else {
+        w->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// Bildirimin istediği yeniden kurulum bir sonraki turdadır; o turda eklenen denetimler de bir
+// sonrakinde gösterilir: iş ikisinden sonra.
+void kurulduktanSonra(QObject* baglam, const char* yer, std::function<void()> is) {
+    QPointer<QObject> b(baglam);
+    QTimer::singleShot(0, baglam, korumali(yer, [b, yer, is = std::move(is)]() mutable {
+                           if (b) QTimer::singleShot(0, b.data(), korumali(yer, std::move(is)));
+                       }));
 }
 
 // Kabın alanlarından gelen (alanın kullanmadığı) Enter'ı kaydetmeye çevirir. Alanın kendisi
@@ -155,11 +180,33 @@ bool sonrakiBosAlanaGec(QWidget* alan) {
     }
     if (!hedef) hedef = ilk;
     if (!hedef) return false;
-    if (auto* e = qobject_cast<QLineEdit*>(hedef)) {
-        enterIleGec(e);
-    } else {
-        hedef->setFocus(Qt::OtherFocusReason);
+    alanaOdak(hedef);
+    return true;
+}
+
+bool ilkBosAlanaGec(QWidget* kap) {
+    if (!kap) return false;
+    QWidget* form = kap->property(kFormKabi).toBool() ? kap : nullptr;
+    if (!form) {
+        for (QWidget* w : kap->findChildren<QWidget*>()) {
+            if (w->property(kFormKabi).toBool() && w->isVisible()) {
+                form = w;
+                break;
+            }
+        }
     }
+    if (!form) return false;
+    QWidget* ilk = nullptr;
+    for (QWidget* w : odakSirasi(form)) {
+        if (!degerAlani(w)) continue;
+        if (bosAlan(w)) {
+            alanaOdak(w);
+            return true;
+        }
+        if (!ilk) ilk = w;
+    }
+    if (!ilk) return false;
+    alanaOdak(ilk);
     return true;
 }
 
@@ -199,13 +246,85 @@ FormAkisi::FormAkisi(QWidget* ekran, Gozlenebilir* durum, std::function<Degerler
     : Gozlenebilir(durum), ekran_(ekran), degerler_(std::move(degerler)) {
     // Doğrudan bağlantı: durumun bildirdiği turda, ekran yeniden kurulmadan önce.
     connect(durum, &Gozlenebilir::degisti, this, korumali("form akışı", [this] { yenile(); }));
+    if (auto* uygulama = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        connect(uygulama, &QApplication::focusChanged, this,
+                korumali("formun odağı",
+                         [this](QWidget* eski, QWidget* yeni) { odakDegisti(eski, yeni); }));
+    }
+    if (ekran) odakEkranda_ = odakIcinde(ekran);
+}
+
+void FormAkisi::odakDegisti(QWidget* eski, QWidget* yeni) {
+    QWidget* ekran = ekran_.data();
+    if (!ekran) return;
+    const bool oncedenEkranda = odakEkranda_;
+    odakEkranda_ = yeni && (yeni == ekran || ekran->isAncestorOf(yeni));
+    if (odakEkranda_ || !oncedenEkranda || !kullanilabilir(ekran)) return;
+    if (!yeni) {
+        // Odaktaki denetim silindi (ya da pencere etkinliğini yitirdi): pencerenin odağı boş
+        // kaldıysa ekran alır. Silinmekte olan denetime dokunulmaz.
+        QPointer<QWidget> e(ekran);
+        QTimer::singleShot(0, ekran, korumali("formun odağı", [this, e] {
+                               if (e && kullanilabilir(e) && !e->window()->focusWidget()) {
+                                   odagiTut(nullptr);
+                               }
+                           }));
+        return;
+    }
+    // Kullanıcının kendi geçişi (Tab, tıklama, kısayol) kullanılabilir bir denetimden olur; odak
+    // yalnız elinden alınan denetimden (etkisizleşen, gizlenen) kaydıysa geri çekilir. Başka
+    // pencere ya da ekranın üstünde açılan bir katman kendi odağını alır.
+    if (!eski || kullanilabilir(eski) || yeni->window() != ekran->window()) return;
+    if (!ekran->isAncestorOf(eski)) return;
+    odagiTut(eski);
+}
+
+void FormAkisi::odagiTut(QWidget* birakilan) {
+    QWidget* ekran = ekran_.data();
+    if (birakilan_) birakilan_->removeEventFilter(this);
+    birakilan_ = birakilan;
+    if (birakilan) birakilan->installEventFilter(this);
+    // Ekranın kabı odak alır (odak politikası gerekmez): tuşlar bir yere gitmez, Tab ekranın
+    // denetimlerinden sürer.
+    ekran->setFocus(Qt::OtherFocusReason);
+}
+
+bool FormAkisi::eventFilter(QObject* nesne, QEvent* olay) {
+    if (nesne == birakilan_.data() &&
+        (olay->type() == QEvent::EnabledChange || olay->type() == QEvent::Show)) {
+        QTimer::singleShot(0, this, korumali("formun odağı", [this] { odagiGeriVer(); }));
+    }
+    return false;
+}
+
+void FormAkisi::odagiGeriVer() {
+    QWidget* w = birakilan_.data();
+    QWidget* ekran = ekran_.data();
+    if (!w || !ekran || !kullanilabilir(w)) return;
+    w->removeEventFilter(this);
+    birakilan_.clear();
+    // Odak bu arada başka yere (iletinin alanına, kullanıcının seçtiği yere) gittiyse kalır.
+    if (ekran->window()->focusWidget() != ekran) return;
+    w->setFocus(Qt::OtherFocusReason);
 }
 
 void FormAkisi::kaydedildi(const QString& onay) {
     onay_ = onay;
     kayitSonrasi_ = degerler_();
     iletiler_.clear();
+    // Kayıt sürerken ekrana bırakılan odak düğmeye dönmez: sonraki kayıt formun başından.
+    if (birakilan_) birakilan_->removeEventFilter(this);
+    birakilan_.clear();
     bildir();
+    QWidget* ekran = ekran_.data();
+    if (!ekran) return;
+    kurulduktanSonra(ekran, "kayıttan sonra odak", [e = QPointer<QWidget>(ekran)] {
+        if (!e || !kullanilabilir(e)) return;
+        // Kullanıcı kayıt sürerken başka yere (kabuğa, başka ekrana) geçtiyse odak orada kalır.
+        QWidget* odak = e->window()->focusWidget();
+        if (odak && odak != e.data() && !e->isAncestorOf(odak)) return;
+        ilkBosAlanaGec(e.data());
+    });
 }
 
 void FormAkisi::onayiKaldir() {
@@ -215,6 +334,9 @@ void FormAkisi::onayiKaldir() {
 }
 
 void FormAkisi::ileti(const QString& alan, const QString& metin) {
+    // Odak iletinin alanına gider (bırakılan denetime dönmez).
+    if (birakilan_) birakilan_->removeEventFilter(this);
+    birakilan_.clear();
     // Bir seferde tek ileti: kullanıcının gittiği alanınki (öbürü ekranın başka yerinde kalmaz;
     // sonraki kaydetme onu yeniden söyler).
     iletiler_.clear();

@@ -16,6 +16,12 @@
 //    Seçilmemiş çipte Enter çipi seçer. Enter'ı kendi işi olan alan (sonraki alana geçen,
 //    aramadan seçen) onu kendisi işler; düğmeler formu kaydetmez.
 //  - cari seçildikten sonra odak formun sonraki boş alanına geçer.
+//  - odak formda kalır: odaktaki denetim yazım sürerken etkisizleşince ya da gizlenince Qt odağı
+//    zincirde ileri, kabuğun başlığına (firma seçicisi) taşıyordu; ardından yazılan tutar ya da
+//    barkod kayboluyor, ikinci Enter seçiciye gidiyordu. Akış odağı ekranın kendisinde tutar
+//    (görünür halka yok, tuşlar bir şey yapmaz) ve denetim yeniden kullanılabilir olunca ona
+//    geri verir. Başarılı kayıttan sonra odak formun ilk boş alanına geçer: sonraki kayıt oradan
+//    yazılır. Doğrulama ve ret iletisinde odak iletinin alanına gider (alanaGit).
 //
 // Formun durumu her değişiklikte bildirir; akış o an alanların değerlerini okur (değer metni boşsa
 // alan doldurulmamıştır). Ekran iletileri alanların altında gösterir ve alanları haritaya koyar.
@@ -53,6 +59,9 @@ void enteriKendiIsler(QWidget* alan);
 // Odak, `alan`ın formunda (enterleKaydet'in kabı) ondan sonraki ilk boş alana (boş metin alanı,
 // seçimsiz açılır kutu) geçer; boş alan yoksa sonraki ilk alana. Form ya da alan yoksa false.
 bool sonrakiBosAlanaGec(QWidget* alan);
+// Odak, `kap`ın içinde enterleKaydet'le işaretli (görünen) formun ilk boş alanına geçer; boş alan
+// yoksa ilk alanına. Form ya da alan yoksa false.
+bool ilkBosAlanaGec(QWidget* kap);
 // Formun sekme (Tab) sırası yerleşim sırasıdır: sonradan kurulan denetimler (şerit, cari seçici,
 // yeniden kurulan parçalar) sıranın sonuna değil yerlerine girer. Her yeniden kurulumdan sonra.
 void sekmeSirasiYerlesimle(QLayout* duzen);
@@ -69,7 +78,8 @@ class FormAkisi : public Gozlenebilir {
     // Kaydetme isteği işlenir mi: az önce kaydedilip form değişmediyse hayır.
     bool kaydetmeyeHazir() const { return !onay_.has_value(); }
     // Başarılı kayıt: onay gösterilir, alan iletileri kalkar; formun şimdiki (temizlenmiş)
-    // değerleri saklanır. Bir değer değişince onay da kalkar ve form yeniden kaydeder.
+    // değerleri saklanır. Bir değer değişince onay da kalkar ve form yeniden kaydeder. Odak
+    // ekrandaysa, ekran yeniden kurulduktan sonra formun ilk boş alanına geçer.
     void kaydedildi(const QString& onay);
     const std::optional<QString>& onay() const { return onay_; }
     // Onay erken kalkar (yeni bir ret ya da hata satırı).
@@ -100,7 +110,16 @@ class FormAkisi : public Gozlenebilir {
     // Değerleri yeniden okur (durum bildirince kendiliğinden).
     void yenile();
 
+  protected:
+    bool eventFilter(QObject* nesne, QEvent* olay) override;
+
   private:
+    // Odak ekranın içinden, etkisizleşen ya da gizlenen denetimden ekranın dışına kaydıysa ekranda
+    // tutulur.
+    void odakDegisti(QWidget* eski, QWidget* yeni);
+    void odagiTut(QWidget* birakilan);
+    void odagiGeriVer();
+
     struct Ileti {
         QString metin;
         QString deger;  // iletinin konduğu andaki değer
@@ -117,6 +136,10 @@ class FormAkisi : public Gozlenebilir {
     QMap<QString, Ileti> iletiler_;
     std::optional<QString> onay_;
     Degerler kayitSonrasi_;
+    // Odak ekranın içinde mi (son odak değişiminden); silinen denetimin odağı da izlenir.
+    bool odakEkranda_ = false;
+    // Odağı ekrana bırakan denetim: yeniden kullanılabilir olunca odak ona döner.
+    QPointer<QWidget> birakilan_;
 };
 
 }  // namespace lorbek
