@@ -20,6 +20,7 @@
 #include "ekranlar/kabuk/kurulum_kapsami.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/form_akisi.h"
+#include "ekranlar/ortak/kaydirma_alani.h"
 #include "ekranlar/ortak/simge_dugmesi.h"
 #include "hatalar.h"
 #include "kesinti/kesinti_okuma.h"
@@ -353,6 +354,16 @@ void CariSecici::kur() {
     // Seçim değişince odak: seçilen carinin ardından formun sonraki boş alanına (form yoksa
     // "Cariyi değiştir"e); seçim kalkınca aramaya.
     // Yeni cari formundan dönen seçimde odak sayfa kapanınca nerede olursa olsun.
+    // Yazarken gelen sonuçlar arama alanıyla birlikte görünür: alan formun altındaysa (büyük
+    // yazıda) satırlar görünen yerin dışında kalıyordu; sığmazsa arama başta, altından ilk
+    // satırlar. Satırlar bir sonraki turda gösterilir.
+    if (!secili && liste_->isVisibleTo(this) && arama_->hasFocus()) {
+        QPointer<CariSecici> self(this);
+        QTimer::singleShot(0, this, korumali("cari sonuçları", [self] {
+                               if (self && self->arama_->hasFocus())
+                                   birlikteGoster(self->aramaKutusu_, self->liste_);
+                           }));
+    }
     const bool yeniEklendi = durum_->yeniEklendiAl();
     if (secili != secimVardi_ && (odakIcerde || (secili && yeniEklendi))) {
         if (secili) {
