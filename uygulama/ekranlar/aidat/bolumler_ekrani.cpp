@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "arayuz/anahtarli_kutu.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
+#include "arayuz/odak.h"
 #include "arayuz/simgeler.h"
 #include "arayuz/tema.h"
 #include "arayuz/yenileyici.h"
@@ -444,6 +446,7 @@ void BolumlerEkrani::yenile() {
     if (!ku || !ku->okuma()) return;
     bag_.bagla(this);
     AidatOdagi odak(this);
+    const bool odakBurada = odakIcinde(this) || !window()->focusWidget();
     model_ = durum_->oku(*ku->okuma(), ku->metaOku(), saat_());
     if (model_.tur == BolumlerGorunumu::Tur::tahsilat) {
         if (liste_) liste_->hide();
@@ -453,6 +456,7 @@ void BolumlerEkrani::yenile() {
         }
         tahsilat_->show();
         odak.geriVer();
+        gorunumOdagi(odakBurada);
         return;
     }
     if (tahsilat_) {
@@ -486,6 +490,62 @@ void BolumlerEkrani::yenile() {
         govdeyiGuncelle();
     }
     odak.geriVer();
+    gorunumOdagi(odakBurada);
+}
+
+void BolumlerEkrani::gorunumOdagi(bool odakBurada) {
+    using Tur = BolumlerGorunumu::Tur;
+    const QString bolum = model_.durum ? QString::number(model_.durum->ozet.id) : QString();
+    const QString simdi = model_.tur == Tur::tahsilat ? QStringLiteral("tahsilat:") + bolum
+                          : model_.tur == Tur::detay  ? QStringLiteral("detay:") + bolum
+                                                      : QStringLiteral("liste");
+    const bool ilk = gosterilen_.isEmpty();
+    const bool degisti = simdi != gosterilen_;
+    gosterilen_ = simdi;
+    if (ilk || !degisti || !odakBurada) return;
+    // Yeni parçalar sonraki turlarda kurulup gösterilir (liste görünümü sayfasını, tahsilat ekranı
+    // kendi içini ertelenmiş kurar): hedef görünene dek birkaç tur denenir.
+    gorunumOdaginiVer(6);
+}
+
+void BolumlerEkrani::gorunumOdaginiVer(int kalan) {
+    QPointer<BolumlerEkrani> self(this);
+    QTimer::singleShot(0, this, korumali("bölümler odağı", [self, kalan] {
+                           if (!self) return;
+                           // Odak yerindeyse dokunulmaz; kurulum sürerken silinen denetimle
+                           // boşalırsa yeniden konur.
+                           QWidget* odak = self->window()->focusWidget();
+                           const bool yerinde = odak && odak != self.data() &&
+                                                self->isAncestorOf(odak) && odak->isVisible();
+                           if (!yerinde) self->gorunumOdaginiKoy();
+                           if (kalan > 1) self->gorunumOdaginiVer(kalan - 1);
+                       }));
+}
+
+bool BolumlerEkrani::gorunumOdaginiKoy() {
+    // Görünüm değişirken odak bu ekrandaydı (seçilen kart, basılan düğme); gizlenen denetimden
+    // kabuğa kaymış olabilir.
+    if (!isVisible()) return true;
+    const auto ilkGorunen = [this](std::initializer_list<const char*> adlar) -> QWidget* {
+        for (const char* ad : adlar) {
+            for (auto* w : findChildren<QWidget*>(QString::fromLatin1(ad))) {
+                QWidget* d = (w->focusPolicy() & Qt::TabFocus) ? w : ilkOdaklanabilir(w);
+                if (d && d->isVisible() && d->isEnabled()) return d;
+            }
+        }
+        return nullptr;
+    };
+    QWidget* hedef = nullptr;
+    if (gosterilen_.startsWith(u"tahsilat:")) {
+        hedef = ilkGorunen({"aidat-odeyenler", "bolumlere-don"});
+    } else if (gosterilen_.startsWith(u"detay:")) {
+        hedef = ilkGorunen({"tahsilat-al", "bolum-degistir"});
+    } else if (arama_ && arama_->isVisible()) {
+        hedef = arama_;
+    }
+    if (!hedef) return false;
+    hedef->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 QWidget* BolumlerEkrani::sayfaKur(bool tablo, GorunumDugmesi* dugme) {

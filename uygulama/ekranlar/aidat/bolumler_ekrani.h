@@ -138,6 +138,11 @@ class BolumlerEkrani : public QWidget {
     void showEvent(QShowEvent* e) override;
 
   private:
+    // Görünüm değiştiyse ve odak ekrandaysa (ya da boşsa), yeniden kurulumdan sonra odak:
+    // ayrıntıda "Tahsilat al" (yoksa "Bölümü değiştir"), tahsilatta ödeyen çipleri, listede arama.
+    void gorunumOdagi(bool odakBurada);
+    void gorunumOdaginiVer(int kalan);
+    bool gorunumOdaginiKoy();
     std::shared_ptr<KesintiKurulumu> kurulum() const;
     QWidget* sayfaKur(bool tablo, GorunumDugmesi* dugme);
     void govdeyiKur();
@@ -158,6 +163,9 @@ class BolumlerEkrani : public QWidget {
     QPointer<AnahtarliKutu> tahsilatKutusu_;
     KurulumBagi bag_{yenileyici_};
     bool ilkKurulum_ = false;
+    // Gösterilen görünüm ("detay:3", "tahsilat:3", "liste"): değişince odak yeni görünümün
+    // asıl denetimine geçer (seçilen kart, düğme gizlenince odak başlığa kayıyordu).
+    QString gosterilen_;
 
     BolumlerGorunumu model_;
     bool tablo_ = false;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <functional>
+#include <vector>
 
 #include "../arayuz/girdi.h"
 #include "../ekranlar/satis/kabukta_satis_destegi.h"
@@ -45,14 +46,15 @@ PencereOrtami::Ayar odakPenceresi(const char* paket, SiraliJson veri, int yazi =
     return a;
 }
 
-QWidget* odaktakiDenetim() {
-    return QApplication::focusWidget();
+// Pencerenin odağı (pencere etkin değilken de, etkinleşince odak alacak denetim).
+QWidget* odaktakiDenetim(const PencereOrtami& o) {
+    return o.pencere()->focusWidget();
 }
 
 // Odaktaki denetimin adı ve iki atası: iletilerde nereye gittiği okunur.
-QString odakYolu() {
+QString odakYolu(const PencereOrtami& o) {
     QStringList l;
-    QWidget* w = odaktakiDenetim();
+    QWidget* w = odaktakiDenetim(o);
     for (int i = 0; w && i < 3; w = w->parentWidget(), ++i)
         l << QString::fromLatin1(w->metaObject()->className()) + u'(' + w->objectName() + u')';
     return w || !l.isEmpty() ? l.join(QStringLiteral(" < ")) : QStringLiteral("yok");
@@ -70,10 +72,13 @@ QWidget* odakAlani(QWidget* kok, const char* ad) {
     return e ? e : w;
 }
 
-// Hizmet her eşitlemede şirketin bütün görüntüsünü verir (gerçek hizmet gibi): kayıttan sonraki
-// yenileme de izinleri ve yazı ölçeğini taşır. Sahte hizmetin son sayfadan sonraki boş sayfası
-// onları siler, kabuk hedeflerini baştan kurar (özete döner) ve yazı yüzde 100'e iner.
-void tamGoruntu(PencereOrtami& o) {
+// Pencere etkin (aynı sınamada ikinci pencere kendiliğinden etkinleşmez). Hizmet her eşitlemede
+// şirketin bütün görüntüsünü verir (gerçek hizmet gibi): kayıttan sonraki yenileme de izinleri ve
+// yazı ölçeğini taşır. Sahte hizmetin son sayfadan sonraki boş sayfası onları siler, kabuk
+// hedeflerini baştan kurar (özete döner) ve yazı yüzde 100'e iner.
+void pencereyiHazirla(PencereOrtami& o) {
+    o.pencere()->activateWindow();
+    QApplication::setActiveWindow(o.pencere());
     SiraliJson veri = o.ayar.veri;
     veri["company"] = {{"id", PencereOrtami::kSirket},
                        {"name", o.ayar.ad.toStdString()},
@@ -146,7 +151,7 @@ TEST(PencereOdagi, KayittanSonraOdakFormunIlkBosAlaninda) {
         PencereOrtami o(odakPenceresi(
             f.paket, kisisel ? kisiselGoruntusu()["data"] : PencereOrtami::dukkanVerisi()));
         ASSERT_NE(o.kabuk(), nullptr);
-        tamGoruntu(o);
+        pencereyiHazirla(o);
         o.git(QString::fromLatin1(f.hedef));
         QWidget* ekran = o.kabuk()->hedefEkrani(QString::fromLatin1(f.hedef));
         ASSERT_NE(ekran, nullptr);
@@ -165,7 +170,7 @@ TEST(PencereOdagi, KayittanSonraOdakFormunIlkBosAlaninda) {
                 // Yazım engelin arkasında; ekran yenilendi (düğme etkisiz).
                 o.olaylar();
                 EXPECT_TRUE(basari->text().isEmpty());
-                EXPECT_TRUE(odakKapta(ekran, odaktakiDenetim())) << odakYolu().toStdString();
+                EXPECT_TRUE(odakKapta(ekran, odaktakiDenetim(o))) << odakYolu(o).toStdString();
                 engel.birak();
             } else {
                 odakAlani(ekran, f.enterAlani)->setFocus(Qt::TabFocusReason);
@@ -173,7 +178,7 @@ TEST(PencereOdagi, KayittanSonraOdakFormunIlkBosAlaninda) {
             }
             odakBekle(o);
             EXPECT_FALSE(basari->text().isEmpty()) << "kaydedilmedi";
-            EXPECT_EQ(odaktakiDenetim(), odakAlani(ekran, f.ilkAlan)) << odakYolu().toStdString();
+            EXPECT_EQ(odaktakiDenetim(o), odakAlani(ekran, f.ilkAlan)) << odakYolu(o).toStdString();
         }
     }
 }
@@ -183,7 +188,7 @@ TEST(PencereOdagi, KayittanSonraOdakFormunIlkBosAlaninda) {
 TEST(PencereOdagi, HizliCariKaydedilinceOdakTahsilatta) {
     PencereOrtami o(odakPenceresi("ticari", PencereOrtami::dukkanVerisi()));
     ASSERT_NE(o.kabuk(), nullptr);
-    tamGoruntu(o);
+    pencereyiHazirla(o);
     o.git(QStringLiteral("tahsilat"));
     QWidget* ekran = o.kabuk()->hedefEkrani(QStringLiteral("tahsilat"));
     ekran->findChild<QWidget*>(QStringLiteral("cari-yeni"))->setFocus(Qt::TabFocusReason);
@@ -191,7 +196,7 @@ TEST(PencereOdagi, HizliCariKaydedilinceOdakTahsilatta) {
     odakBekle(o);
     QWidget* sayfa = o.pencere()->findChild<QWidget*>(QStringLiteral("hizli-cari"));
     ASSERT_NE(sayfa, nullptr);
-    ASSERT_TRUE(odakKapta(sayfa, odaktakiDenetim())) << odakYolu().toStdString();
+    ASSERT_TRUE(odakKapta(sayfa, odaktakiDenetim(o))) << odakYolu(o).toStdString();
     odagaYaz(ekran, QStringLiteral("Yeni Cari"));
     auto* d = sayfa->findChild<KaydetDugmesi*>(QStringLiteral("cari-kaydet"));
     ASSERT_NE(d, nullptr);
@@ -200,43 +205,61 @@ TEST(PencereOdagi, HizliCariKaydedilinceOdakTahsilatta) {
         HavuzEngeli engel(yazmaKuyrugu());
         odagaTus(ekran, Qt::Key_Space);
         o.olaylar();
-        EXPECT_TRUE(odakKapta(sayfa, odaktakiDenetim())) << odakYolu().toStdString();
+        EXPECT_TRUE(odakKapta(sayfa, odaktakiDenetim(o))) << odakYolu(o).toStdString();
         engel.birak();
     }
     odakBekle(o);
     EXPECT_EQ(o.pencere()->findChild<QWidget*>(QStringLiteral("hizli-cari")), nullptr);
-    EXPECT_EQ(odaktakiDenetim(), odakAlani(ekran, "tahsilat-tutar")) << odakYolu().toStdString();
+    EXPECT_EQ(odaktakiDenetim(o), odakAlani(ekran, "tahsilat-tutar")) << odakYolu(o).toStdString();
 }
 
-// Aidat tahsilatı klavyeyle: bölüm satırında Boşluk → odak ödeyen çipinde; çipte Boşluk → odak
-// (ödeyenin açığıyla dolan) tutarda; Enter → makbuz, odak "Yeni tahsilat"ta; orada Boşluk →
-// odak bölüm aramasında. Hiçbir adımda ekranın dışına çıkmaz.
-TEST(PencereOdagi, AidatTahsilatiSecimlerleIlerler) {
-    PencereOrtami o(odakPenceresi("apartman", odakSitesi()));
-    ASSERT_NE(o.kabuk(), nullptr);
-    tamGoruntu(o);
-    o.git(QStringLiteral("tahsilat"));
-    QWidget* ekran = o.kabuk()->hedefEkrani(QStringLiteral("tahsilat"));
-    ASSERT_NE(ekran, nullptr);
-    auto* satir = ekran->findChild<QWidget*>(QStringLiteral("tahsilat-bolum-1"));
-    ASSERT_NE(satir, nullptr);
-    satir->setFocus(Qt::TabFocusReason);
-    const struct {
-        const char* adim;
+// Sitede klavyeyle seçimler odağı formun sonraki denetimine taşır; hiçbir adımda ekranın dışına
+// (kabuğun başlığına) çıkmaz. Aidat tahsilatı: bölüm satırında Boşluk → ödeyen çipi; çipte
+// Boşluk → (ödeyenin açığıyla dolan) tutar; Enter → makbuz, "Yeni tahsilat"; orada Boşluk → bölüm
+// araması. Bölümler: kartta Boşluk → ayrıntıda "Tahsilat al"; orada Boşluk → tahsilatın ödeyen
+// çipi.
+TEST(PencereOdagi, SiteSecimleriOdagiIlerletir) {
+    struct Adim {
+        const char* ad;
         int tus;
         const char* odak;
-    } adimlar[] = {
-        {"bölüm seçildi", Qt::Key_Space, "odeyen-11"},
-        {"ödeyen seçildi", Qt::Key_Space, "aidat-tutar"},
-        {"kaydedildi", Qt::Key_Return, "yeni-tahsilat"},
-        {"yeni tahsilat", Qt::Key_Space, "bolum-arama"},
     };
-    for (const auto& a : adimlar) {
-        SCOPED_TRACE(a.adim);
-        odagaTus(ekran, a.tus);
-        odakBekle(o);
-        ASSERT_EQ(o.kabuk()->hedefEkrani(QStringLiteral("tahsilat")), ekran);
-        EXPECT_EQ(odaktakiDenetim(), odakAlani(ekran, a.odak)) << odakYolu().toStdString();
+    const struct {
+        const char* hedef;
+        const char* ilk;
+        std::vector<Adim> adimlar;
+    } akislar[] = {
+        {"tahsilat",
+         "tahsilat-bolum-1",
+         {{"bölüm seçildi", Qt::Key_Space, "odeyen-11"},
+          {"ödeyen seçildi", Qt::Key_Space, "aidat-tutar"},
+          {"kaydedildi", Qt::Key_Return, "yeni-tahsilat"},
+          {"yeni tahsilat", Qt::Key_Space, "bolum-arama"}}},
+        {"bolumler",
+         "bolum-karti-1",
+         {{"bölüm seçildi", Qt::Key_Space, "tahsilat-al"},
+          {"tahsilat al", Qt::Key_Space, "odeyen-11"}}},
+    };
+    for (const auto& a : akislar) {
+        SCOPED_TRACE(a.hedef);
+        PencereOrtami o(odakPenceresi("apartman", odakSitesi()));
+        ASSERT_NE(o.kabuk(), nullptr);
+        pencereyiHazirla(o);
+        const QString hedef = QString::fromLatin1(a.hedef);
+        o.git(hedef);
+        QWidget* ekran = o.kabuk()->hedefEkrani(hedef);
+        ASSERT_NE(ekran, nullptr);
+        auto* ilk = ekran->findChild<QWidget*>(QString::fromLatin1(a.ilk));
+        ASSERT_NE(ilk, nullptr);
+        QApplication::setActiveWindow(o.pencere());
+        ilk->setFocus(Qt::TabFocusReason);
+        for (const Adim& adim : a.adimlar) {
+            SCOPED_TRACE(adim.ad);
+            odagaTus(ekran, adim.tus);
+            odakBekle(o);
+            ASSERT_EQ(o.kabuk()->hedefEkrani(hedef), ekran);
+            EXPECT_EQ(odaktakiDenetim(o), odakAlani(ekran, adim.odak)) << odakYolu(o).toStdString();
+        }
     }
 }
 
@@ -247,6 +270,7 @@ TEST(PencereOdagi, CariAramasininSonuclariGorunur) {
         SCOPED_TRACE(yazi);
         PencereOrtami o(odakPenceresi("ticari", PencereOrtami::dukkanVerisi(), yazi));
         ASSERT_NE(o.kabuk(), nullptr);
+        pencereyiHazirla(o);
         o.git(QStringLiteral("tahsilat"));
         QWidget* ekran = o.kabuk()->hedefEkrani(QStringLiteral("tahsilat"));
         ASSERT_NE(ekran, nullptr);
@@ -269,7 +293,7 @@ TEST(PencereOdagi, CariAramasininSonuclariGorunur) {
                 << ad << " görünen " << gorunen.height() << ", yer " << r.top() << ".."
                 << r.bottom();
         }
-        EXPECT_EQ(odaktakiDenetim(), arama);
+        EXPECT_EQ(odaktakiDenetim(o), arama);
     }
 }
 
@@ -287,8 +311,8 @@ TEST(PencereOdagi, YeniSatistaOdakAramada) {
     odakBekle(s.o);
     auto* yeni = s.o.pencere()->findChild<QAbstractButton*>(QStringLiteral("yeni-satis"));
     ASSERT_NE(yeni, nullptr);
-    EXPECT_EQ(odaktakiDenetim(), yeni) << odakYolu().toStdString();
+    EXPECT_EQ(odaktakiDenetim(s.o), yeni) << odakYolu(s.o).toStdString();
     odagaTus(s.ekran, Qt::Key_Return);
     odakBekle(s.o);
-    EXPECT_EQ(odaktakiDenetim(), s.arama()) << odakYolu().toStdString();
+    EXPECT_EQ(odaktakiDenetim(s.o), s.arama()) << odakYolu(s.o).toStdString();
 }
