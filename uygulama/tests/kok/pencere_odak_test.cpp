@@ -27,8 +27,10 @@
 #include "ekranlar/ortak/tutar_alani.h"
 #include "ekranlar/satis/satis_ekrani.h"
 #include "havuz_engeli.h"
+#include "kurulum/kesinti_kurulumu.h"
 #include "ornek_goruntuler.h"
 #include "pencere_destegi.h"
+#include "veri/veritabani.h"
 #include "veri/yazma_kuyrugu.h"
 
 using namespace lorbek;
@@ -181,6 +183,34 @@ TEST(PencereOdagi, KayittanSonraOdakFormunIlkBosAlaninda) {
             EXPECT_EQ(odaktakiDenetim(o), odakAlani(ekran, f.ilkAlan)) << odakYolu(o).toStdString();
         }
     }
+}
+
+// Alana ait olmayan ret (yazım başarısız): odak, yazım sürerken etkisizleşen kaydet düğmesine
+// döner; ret çubukta, form girileni tutar.
+TEST(PencereOdagi, ReddedilenKayittaOdakDugmede) {
+    PencereOrtami o(odakPenceresi("ticari", PencereOrtami::dukkanVerisi()));
+    ASSERT_NE(o.kabuk(), nullptr);
+    pencereyiHazirla(o);
+    o.git(QStringLiteral("tahsilat"));
+    QWidget* ekran = o.kabuk()->hedefEkrani(QStringLiteral("tahsilat"));
+    auto* t = ekran->findChild<TahsilatEkrani*>();
+    if (!t) t = qobject_cast<TahsilatEkrani*>(ekran);
+    ASSERT_NE(t, nullptr);
+    o.d().kurulum->firmaVeritabani()->db().calistir(
+        QStringLiteral("CREATE TEMP TRIGGER odak_engeli BEFORE INSERT ON giden "
+                       "BEGIN SELECT RAISE(ABORT, 'engel'); END"));
+    t->durum()->cariSec(CariSecimi{1, std::nullopt, QStringLiteral("Ahmet Usta"), {}});
+    t->tutarAlani()->setMetin(QStringLiteral("150"));
+    odakBekle(o);
+    QWidget* dugme = t->kaydetDugmesi()->dugme();
+    dugme->setFocus(Qt::TabFocusReason);
+    odagaTus(ekran, Qt::Key_Space);
+    odakBekle(o);
+    auto* red = ekran->findChild<QLabel*>(QStringLiteral("tahsilat-red"));
+    ASSERT_NE(red, nullptr);
+    EXPECT_FALSE(red->text().isEmpty());
+    EXPECT_EQ(t->tutarAlani()->metin(), QStringLiteral("150"));
+    EXPECT_EQ(odaktakiDenetim(o), dugme) << odakYolu(o).toStdString();
 }
 
 // Hızlı cari formunda "Cariyi kaydet" yazım sürerken etkisiz: odak sayfada kalır; kaydedilince
