@@ -264,7 +264,7 @@ void FormAkisi::odakDegisti(QWidget* eski, QWidget* yeni) {
         // Odaktaki denetim silindi (ya da pencere etkinliğini yitirdi): pencerenin odağı boş
         // kaldıysa ekran alır. Silinmekte olan denetime dokunulmaz.
         QPointer<QWidget> e(ekran);
-        QTimer::singleShot(0, ekran, korumali("formun odağı", [this, e] {
+        QTimer::singleShot(0, this, korumali("formun odağı", [this, e] {
                                if (e && kullanilabilir(e) && !e->window()->focusWidget()) {
                                    odagiTut(nullptr);
                                }
