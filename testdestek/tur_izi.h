@@ -21,8 +21,12 @@
 #include <QEvent>
 #include <QMetaEnum>
 #include <QObject>
+// Çekirdeğin programları yalnız Qt Core ile derlenir: çizim olayı yoksa piksel sayılmaz.
+#if __has_include(<QPaintEvent>)
 #include <QPaintEvent>
 #include <QRegion>
+#define LORBEK_TUR_IZI_CIZIM 1
+#endif
 #include <QString>
 #include <QThread>
 #include <algorithm>
@@ -179,10 +183,12 @@ class TurIzi {
     void basladi(QObject* alici, QEvent* olay) {
         if (derinlik_++ > 0) {
             ++icOlay_;
+#ifdef LORBEK_TUR_IZI_CIZIM
             if (olay->type() == QEvent::Paint && !suren_.empty()) {
                 for (const QRect& r : static_cast<QPaintEvent*>(olay)->region())
                     suren_.back().piksel += qint64(r.width()) * r.height();
             }
+#endif
             return;
         }
         const qint64 simdi = duvarNs();
