@@ -23,6 +23,8 @@
 //   BM_EsanliOkutmaTabani         ilk indirmenin okutması indirme yokken (ilk sayfa önceden
 //                                 indirilmiş), 30 sn: okutmanın ve sepetin boşaltılmasının kendi
 //                                 turu; ilk indirmenin satırıyla farkı indirmenin payıdır
+//   BM_EsanliOkutmaIslemci        aynı okutma ve sepetin boşaltılması zamanlayıcısız, art arda:
+//                                 GUI'nin işlemci süresi (bir değişikliğin öncesi ve sonrası için)
 //   BM_EsanliBosDongu             hiçbir iş yokken yalnız ölçümün 1 ms'lik zamanlayıcısı, 150 sn:
 //                                 makinenin ve yükün kendi payı. Sanal makinede boşta kalan
 //                                 çekirdeğin uyanması gecikir; bu satırın en uzun turu, öbür
@@ -85,6 +87,7 @@
 // üçer kez çalıştırır.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -1566,5 +1569,68 @@ void BM_EsanliBosDongu(benchmark::State& durum) {
     esanliIlerleme(QStringLiteral("BM_EsanliBosDongu tur izi\n") + rapor);
 }
 BENCHMARK(BM_EsanliBosDongu)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Olay döngüsünde bekleyen her şey işlenene dek (en çok 100 geçiş): gönderilmiş olaylar, 0 ms'lik
+// zamanlayıcılar ve çizim; beklemeden.
+void esanliBosalt() {
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    for (int i = 0; i < 100 && d->processEvents(QEventLoop::AllEvents); ++i) {
+    }
+}
+
+// Okutmanın ve okutulan satırın silinmesinin GUI'deki işlemci süresi, zamanlayıcı beklemeden:
+// tuşlar kuyruğa girer, ardından bekleyen her şey (sepete giriş, yerleşim, çizim) işlenir; sonra
+// sepet boşaltılır, yine her şey işlenir. Tabanın (BM_EsanliOkutmaTabani) 100 ms'lik turlarından
+// bağımsız ve kısa: bir değişikliğin öncesi ve sonrası art arda birkaç kez koşturulup
+// karşılaştırılır. Her yinelemede yeni bir satış ekranı: ilk okutması ekranın ilk kartını kurar
+// (ilk_kart_*).
+//   okutma_islemci_p50_ms, okutma_islemci_p10_ms  okutma (ilk kart hariç)
+//   temizleme_islemci_p50_ms                        okutulan satırın silinmesi
+//   ilk_kart_islemci_p50_ms                         yeni ekranın ilk okutması (yinelemelerin
+//   ortancası)
+void BM_EsanliOkutmaIslemci(benchmark::State& durum) {
+    constexpr int kOkutma = 60;
+    EsanliHesap hesap;
+    hesap.esitleme.setYazilmisSayfalar(esanliSayfalar(AnlikGoruntu::kSayfaBoyutu));
+    if (const auto hata =
+            gorevBekleSinirli(hesap.kurulum->firmaVerisiniIndir(), std::chrono::minutes(10))) {
+        durum.SkipWithError(hata->toStdString().c_str());
+        return;
+    }
+    gorevBekle(hesap.kurulum->sessizlik());
+    const QStringList barkodlar = esanliIlkSayfaBarkodlari();
+    std::vector<double> okutma, temizleme, ilk;
+    int sira = 0;
+    for (auto _ : durum) {
+        EsanliPencere pencere(hesap.kurulum);
+        esanliBosalt();
+        SepetDurumu* sepet = pencere.ekran->durum()->sepet();
+        if (!sepet || !pencere.alan) {
+            durum.SkipWithError("satış ekranı kurulmadı");
+            return;
+        }
+        for (int i = 0; i < kOkutma; ++i) {
+            qint64 bas = esanliIslemci();
+            esanliMetin(pencere.alan, barkodlar[sira++ % barkodlar.size()]);
+            esanliTus(pencere.alan, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            esanliBosalt();
+            const double ms = esanliMs(esanliIslemci() - bas);
+            if (sepet->kalemler().empty()) {
+                durum.SkipWithError("okutulan satır sepete girmedi");
+                return;
+            }
+            (i == 0 ? ilk : okutma).push_back(ms);
+            bas = esanliIslemci();
+            sepet->temizle();
+            esanliBosalt();
+            temizleme.push_back(esanliMs(esanliIslemci() - bas));
+        }
+    }
+    durum.counters["okutma_islemci_p50_ms"] = esanliYuzdelik(okutma, 0.5);
+    durum.counters["okutma_islemci_p10_ms"] = esanliYuzdelik(okutma, 0.1);
+    durum.counters["temizleme_islemci_p50_ms"] = esanliYuzdelik(temizleme, 0.5);
+    durum.counters["ilk_kart_islemci_p50_ms"] = esanliYuzdelik(ilk, 0.5);
+}
+BENCHMARK(BM_EsanliOkutmaIslemci)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

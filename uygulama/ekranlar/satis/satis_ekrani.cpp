@@ -22,6 +22,7 @@
 #include "arayuz/gezgin.h"
 #include "arayuz/odak.h"
 #include "arayuz/saran_duzen.h"
+#include "arayuz/sayfa_zemini.h"
 #include "arayuz/tek_satir_etiket.h"
 #include "arayuz/tema.h"
 #include "arayuz/yenileyici.h"
@@ -165,16 +166,11 @@ QString iskontoMetni(const IskontoHaritasi& iskonto) {
 
 // Kaydırılan içerik ve onun kapları: boyu değişince (yeni kart, silinen kart) yalnız açılan ya da
 // değişen yer yeniden çizilir; kaplar kendileri bir şey çizmez, kartlar yerlerini kendileri
-// bildirir. Kaydırılan içerik ayrıca sayfanın zeminiyle kendini doldurur (opak): kaydırma mevcut
-// görüntüyü kaydırır, yalnız açılan şerit çizilir (yüz satırlık sepette her okutma listeyi
-// kaydırır).
-void sabitIcerik(QWidget* w, bool zeminli = false) {
+// bildirir. Kaydırılan içerik ayrıca sayfanın zeminini kendisi boyar (SayfaZemini, opak): altındaki
+// kaydırma alanı, ekran ve kabuk o yeri boyamaz; kaydırma mevcut görüntüyü kaydırır, yalnız açılan
+// şerit çizilir (yüz satırlık sepette her okutma listeyi kaydırır).
+void sabitIcerik(QWidget* w) {
     w->setAttribute(Qt::WA_StaticContents);
-    if (zeminli) {
-        w->setProperty("sayfa", true);
-        w->setAttribute(Qt::WA_StyledBackground);
-        w->setAutoFillBackground(true);
-    }
 }
 
 // Sepet listesinin kaplarının düzeni: içindekileri her zaman gereken boylarıyla dizer. Qt alttaki
@@ -254,6 +250,22 @@ class UstKaydirma : public SatisKaydirmasi {
     }
     bool icerikBoyu_ = false;
 };
+
+// Gösterilen denetim kendi alanını Qt'de bir sonraki turda bir kez daha boyatır (gösterilirken
+// kuyruğa giren UpdateLater): yerleşimin değişen yeri o alanı bu turun çiziminde zaten boyar,
+// okutmada yeni kart bir sonraki çizimde ikinci kez baştan boyanıyordu. Olaylar hemen işlenir:
+// alan bu turun tek çizimine girer.
+void gosterimiIsaretle(QWidget* w) {
+    QCoreApplication::sendPostedEvents(w, QEvent::UpdateLater);
+    for (QWidget* c : w->findChildren<QWidget*>())
+        QCoreApplication::sendPostedEvents(c, QEvent::UpdateLater);
+}
+
+void gorunurluk(QWidget* w, bool gorunur) {
+    if (w->isHidden() != gorunur) return;
+    w->setVisible(gorunur);
+    if (gorunur) gosterimiIsaretle(w);
+}
 
 // Satırın ekranda görünen değerleri (tutar dışında: genel iskonto bütün tutarları değiştirir,
 // hiçbir satırı "değişen" yapmaz).
@@ -872,6 +884,9 @@ int yukseklikIcin(const QWidget* w, int genislik) {
 SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidget* ust)
     : QWidget(ust) {
     setObjectName(QStringLiteral("ekran-satis"));
+    // Ekran sayfanın zeminini kendisi boyar: kısımlarının arasında kalanı (kaydırma çubuğu, iki
+    // sütunun ayırıcısı) kabuğun ve gezginin zeminleri üst üste boyamasın.
+    SayfaZemini::opakYap(this);
     durum_ = new SatisEkraniDurumu(this, std::move(yeniCariAc), std::move(seritAyari));
 
     // Üç kısım: üst (başlık, arama, ileti), sepet listesi ("Sepet", kartlar, düğmeler) ve alt
@@ -886,7 +901,7 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     auto* ustAlan = new UstKaydirma;
     ustAlan->setObjectName(QStringLiteral("satis-ust"));
     ustKaydirma_ = ustAlan;
-    auto* icerik = new QWidget;
+    auto* icerik = new SayfaZemini;
     icerikDuzeni_ = new SepetKabiDuzeni(icerik, true);
     icerikDuzeni_->setSpacing(0);
 
@@ -946,7 +961,7 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     icerikDuzeni_->addWidget(ustKisim_);
     icerikDuzeni_->addStretch(1);
     ustAlan->setWidget(icerik);
-    sabitIcerik(icerik, true);
+    sabitIcerik(icerik);
 
     sepetKisim_ = new QWidget;
     sabitIcerik(sepetKisim_);
@@ -992,12 +1007,12 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
 
     sepetKaydirma_ = new SatisKaydirmasi;
     sepetKaydirma_->setObjectName(QStringLiteral("satis-listesi"));
-    auto* sepetIcerik = new QWidget;
+    auto* sepetIcerik = new SayfaZemini;
     sepetIcerikDuzeni_ = new SepetKabiDuzeni(sepetIcerik, true);
     sepetIcerikDuzeni_->addWidget(sepetKisim_);
     sepetIcerikDuzeni_->addStretch(1);
     sepetKaydirma_->setWidget(sepetIcerik);
-    sabitIcerik(sepetIcerik, true);
+    sabitIcerik(sepetIcerik);
     // Alçak sütunda alan kalanı alır (kendi en az boyu toplamı ve düğmeyi aşağı itmesin).
     sepetKaydirma_->setMinimumHeight(1);
     // Görünen yer ya da liste boy değiştirince (yeni kart, uzayan ileti) ilgili satır yeniden
@@ -1005,7 +1020,8 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     sepetKaydirma_->viewport()->installEventFilter(this);
     sepetIcerik->installEventFilter(this);
 
-    auto* alt = new QWidget;
+    // Toplam ve düğme: zeminini kendisi boyar (toplam ve düğme her okutmada değişir).
+    auto* alt = new SayfaZemini;
     alt_ = alt;
     alt->setObjectName(QStringLiteral("satis-alt"));
     auto* al = new QVBoxLayout(alt);
@@ -1504,6 +1520,10 @@ void SatisEkrani::ilgiliSatiriGoster() {
     cubuk->setValue(std::clamp(deger, cubuk->minimum(), cubuk->maximum()));
 }
 
+void SatisEkrani::paintEvent(QPaintEvent* e) {
+    SayfaZemini::boya(this, e);
+}
+
 bool SatisEkrani::event(QEvent* e) {
     const bool sonuc = QWidget::event(e);
     if (e->type() == QEvent::Show || e->type() == QEvent::ParentChange) {
@@ -1576,8 +1596,8 @@ void SatisEkrani::yenile() {
     }
     duzeniPlanla();
     const bool dolu = sepet && !sepet->bos();
-    bos_->setVisible(!dolu);
-    genelIskonto_->setVisible(dolu);
+    gorunurluk(bos_, !dolu);
+    gorunurluk(genelIskonto_, dolu);
     odemeyeGec_->setEnabled(dolu);
     const QString toplam =
         sepet && sepet->ozet() ? sepet->ozet()->sepet.total : QStringLiteral("0.00");
@@ -1686,7 +1706,10 @@ void SatisEkrani::kartlariKur() {
         for (SatirKarti* k : yeniler) kartDuzeni_->addWidget(k);
     }
     // Saklanan kart düzene girince kendiliğinden görünmez (açıkça gizlenmişti).
-    for (SatirKarti* k : std::as_const(yeniden)) k->show();
+    for (SatirKarti* k : std::as_const(yeniden)) {
+        k->show();
+        gosterimiIsaretle(k);
+    }
     kartlar_ = std::move(yeniler);
     if (odakGitti) arama_->alan()->setFocus(Qt::OtherFocusReason);
 }

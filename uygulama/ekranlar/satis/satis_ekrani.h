@@ -233,6 +233,7 @@ class SatisEkrani : public QWidget {
 
   protected:
     bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
