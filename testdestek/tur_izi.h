@@ -21,11 +21,9 @@
 #include <QEvent>
 #include <QMetaEnum>
 #include <QObject>
-// Çekirdeğin programları yalnız Qt Core ile derlenir: çizim olayı yoksa piksel sayılmaz.
-#if __has_include(<QPaintEvent>)
+#ifdef QT_GUI_LIB  // çekirdeğin programları yalnız Qt Core'a bağlanır
 #include <QPaintEvent>
 #include <QRegion>
-#define LORBEK_TUR_IZI_CIZIM 1
 #endif
 #include <QString>
 #include <QThread>
@@ -183,7 +181,7 @@ class TurIzi {
     void basladi(QObject* alici, QEvent* olay) {
         if (derinlik_++ > 0) {
             ++icOlay_;
-#ifdef LORBEK_TUR_IZI_CIZIM
+#ifdef QT_GUI_LIB
             if (olay->type() == QEvent::Paint && !suren_.empty()) {
                 for (const QRect& r : static_cast<QPaintEvent*>(olay)->region())
                     suren_.back().piksel += qint64(r.width()) * r.height();
