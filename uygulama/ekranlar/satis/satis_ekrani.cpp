@@ -30,6 +30,7 @@
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/okuma_hatasi.h"
+#include "ekranlar/ortak/saran_etiket.h"
 #include "ekranlar/satis/odeme_ekrani.h"
 #include "ekranlar/satis/satis_dialoglari.h"
 #include "ekranlar/satis/satis_simgeleri.h"
@@ -111,10 +112,7 @@ QStringList birimGrubu(const QString& birim) {
 }
 
 QLabel* satisEtiketi(const QString& metin = {}) {
-    auto* l = new QLabel(metin);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    return l;
+    return new SaranEtiket(metin);
 }
 
 // Satır adının gösterimi: boşluksuz uzun bir parça (yapıştırılmış uzun ad, emoji dizisi) kartı
