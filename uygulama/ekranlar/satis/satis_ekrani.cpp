@@ -1551,6 +1551,7 @@ bool SatisEkrani::event(QEvent* e) {
             durum_->bagimliliklarDegisti();
             yenileyici_->simdi();
             duzeniPlanla();
+            yedekKartPlanla();
         });
     }
     return sonuc;
@@ -1732,6 +1733,25 @@ void SatisEkrani::kartlariKur() {
     }
     kartlar_ = std::move(yeniler);
     if (odakGitti) arama_->alan()->setFocus(Qt::OtherFocusReason);
+    yedekKartPlanla();
+}
+
+void SatisEkrani::yedekKartPlanla() {
+    // Saklanan kart yoksa bir sonraki turda bir tane kurulur ve cilalanır: kartın kurulumu (ekranın
+    // ilk okutmasında, sepet büyürken her yeni satırda) okutmanın turunda değil, kendi turunda.
+    if (yedekBekliyor_ || !bosKartlar_.isEmpty() || !isVisible()) return;
+    yedekBekliyor_ = true;
+    QTimer::singleShot(0, this, korumali("yedek kart", [this] {
+                           yedekBekliyor_ = false;
+                           if (!bosKartlar_.isEmpty() || !isVisible()) return;
+                           auto* k =
+                               new SatirKarti(SepetKalemi{}, QString(), satirIsleri(), kartKutusu_);
+                           kaldirilmisIsaretle(k, true);
+                           k->hide();
+                           k->setObjectName(QStringLiteral("satir-bos"));
+                           k->ensurePolished();
+                           bosKartlar_.append(k);
+                       }));
 }
 
 }  // namespace lorbek
