@@ -13,8 +13,9 @@
 # Başta ve sonda makinenin yükü (/proc/loadavg) yazılır. Sonda her satır için: en uzun tur, bütün
 # turların p99'u ve p99,9'u, en uzun turda GUI'nin kendi işlemci süresi, en çok işlemci harcayan
 # tur, turların işlemci süresinin p99'u, en uzun turun çekirdek beklenerek geçen payı, GUI kilit
-# beklemeleri ve okutmanın en uzunu. Programın bütün çıktısı (-i ile tur izleri de)
-# OLCUM_KLASORU'nda (varsayılan geçici bir klasör).
+# beklemeleri, okutmanın en uzunu, okutmanın turunda ve sepetin boşalmasında GUI'nin işlemci
+# süresi (ortanca; ilk okutma ekranın ilk kartını da kurar). Programın bütün çıktısı (-i ile tur
+# izleri de) OLCUM_KLASORU'nda (varsayılan geçici bir klasör).
 # Program: build/uygulama/uygulama_olcumleri (OLCUM_PROGRAMI ile değiştirilebilir).
 set -euo pipefail
 
@@ -63,6 +64,10 @@ sutunlar = [
     ("en_uzun_turdaki_kuyruk_ms", "en uzunda çekirdek bekleme"),
     ("gui_kilit_bekleme_sayisi", "kilit bekleme"),
     ("okutma_en_uzun_ms", "okutma en uzun"),
+    ("okutma_islemci_p50_ms", "okutma turu işlemci p50"),
+    ("okutma_islemci_p90_ms", "okutma turu işlemci p90"),
+    ("ilk_okutma_islemci_ms", "ilk okutma (ilk kart) işlemci"),
+    ("temizleme_islemci_p50_ms", "temizleme işlemci p50"),
 ]
 try:
     with open(os.path.join(klasor, "sonuc.json")) as f:

@@ -23,6 +23,8 @@
 //   BM_EsanliOkutmaTabani         ilk indirmenin okutması indirme yokken (ilk sayfa önceden
 //                                 indirilmiş), 30 sn: okutmanın ve sepetin boşaltılmasının kendi
 //                                 turu; ilk indirmenin satırıyla farkı indirmenin payıdır
+//   BM_EsanliOkutmaIslemci        aynı okutma ve sepetin boşaltılması zamanlayıcısız, art arda:
+//                                 GUI'nin işlemci süresi (bir değişikliğin öncesi ve sonrası için)
 //   BM_EsanliBosDongu             hiçbir iş yokken yalnız ölçümün 1 ms'lik zamanlayıcısı, 150 sn:
 //                                 makinenin ve yükün kendi payı. Sanal makinede boşta kalan
 //                                 çekirdeğin uyanması gecikir; bu satırın en uzun turu, öbür
@@ -49,6 +51,12 @@
 //                               geldiğinde GUI meşgulse tuşlar kuyrukta bekler, o süre dahil)
 //   okutma_bulunamayan          "Ürün bulunamadı" ile biten okutmalar (süreye girmez; ilk
 //                               indirmede ilk sayfa yazılmadan öncekiler)
+//   okutma_islemci_p50_ms, okutma_islemci_p90_ms, okutma_islemci_en_cok_ms, ilk_okutma_islemci_ms
+//                               okutmanın tuşlarının gönderilişinden turunun (çizimi dahil)
+//                               sonuna GUI'nin işlemci süresi; ilki ekranın ilk kartını da kurar
+//   temizleme_islemci_p50_ms, temizleme_islemci_en_cok_ms
+//                               okutulan satırın silinmesinden boşalan sepetin yenilenip
+//                               çizilmesine GUI'nin işlemci süresi
 //   yoklama_en_uzun_ms, yoklama_p50_ms, yoklama_sayisi
 //                               yoklamanın zamanından sonucuna (sunucu saatinin yazımı dahil)
 //   satis_yazimi_en_uzun_ms, satis_yazimi_p50_ms, satis_yazimi_sayisi
@@ -79,6 +87,7 @@
 // üçer kez çalıştırır.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -94,6 +103,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -266,6 +276,13 @@ double esanliMs(qint64 ns) {
     return double(ns) / 1e6;
 }
 
+// GUI iş parçacığının şimdiye dek harcadığı işlemci süresi (ns).
+qint64 esanliIslemci() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 // Yakın sıra yöntemiyle yüzdelik; boşsa 0.
 double esanliYuzdelik(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -327,6 +344,10 @@ class EsanliOlcum {
         okutmalar_.push_back(sure);
         sonOkutma_ = sure;
     }
+    // Okutmanın turunda (tuşlar, sepete giriş, çizim) ve okutulan satırın silinip ekranın
+    // boşalmasında GUI'nin işlemci süresi.
+    void okutmaIslemci(double ms) { okutmaIslemci_.push_back(ms); }
+    void temizlemeIslemci(double ms) { temizlemeIslemci_.push_back(ms); }
     // En son sonuçlanan okutmanın süresi.
     double sonOkutma() const { return sonOkutma_; }
     void bulunamayan() { ++bulunamayan_; }
@@ -357,6 +378,15 @@ class EsanliOlcum {
             durum.counters[on + "okutma_p50_ms"] = esanliYuzdelik(okutmalar_, 0.5);
             durum.counters[on + "okutma_sayisi"] = double(okutmalar_.size());
             durum.counters[on + "okutma_bulunamayan"] = bulunamayan_;
+            durum.counters[on + "okutma_islemci_p50_ms"] = esanliYuzdelik(okutmaIslemci_, 0.5);
+            durum.counters[on + "okutma_islemci_p90_ms"] = esanliYuzdelik(okutmaIslemci_, 0.9);
+            durum.counters[on + "okutma_islemci_en_cok_ms"] = esanliYuzdelik(okutmaIslemci_, 1);
+            durum.counters[on + "ilk_okutma_islemci_ms"] =
+                okutmaIslemci_.empty() ? 0 : okutmaIslemci_.front();
+            durum.counters[on + "temizleme_islemci_p50_ms"] =
+                esanliYuzdelik(temizlemeIslemci_, 0.5);
+            durum.counters[on + "temizleme_islemci_en_cok_ms"] =
+                esanliYuzdelik(temizlemeIslemci_, 1);
         }
         if (yoklamali) {
             durum.counters[on + "yoklama_en_uzun_ms"] = esanliYuzdelik(yoklamalar_, 1);
@@ -381,6 +411,8 @@ class EsanliOlcum {
     std::int64_t kilitNs_ = 0;
     std::int64_t kilitEnUzunNs_ = 0;
     std::vector<double> okutmalar_;
+    std::vector<double> okutmaIslemci_;
+    std::vector<double> temizlemeIslemci_;
     std::vector<double> yoklamalar_;
     std::vector<double> satislar_;
     double sonOkutma_ = 0;
@@ -481,6 +513,7 @@ class EsanliOkutucu {
         if (!sepet->kalemler().empty()) sepet->temizle();
         suren_ = true;
         bas_ = zaman;
+        islemciBas_ = esanliIslemci();
         const QString& barkod = barkodlar_[sayi_++ % barkodlar_.size()];
         if (tumunuSec_) esanliTus(alan_, Qt::Key_A, Qt::ControlModifier, QString());
         esanliMetin(alan_, barkod);
@@ -503,9 +536,18 @@ class EsanliOkutucu {
         temizlenecek_ = true;
         QTimer::singleShot(1, Qt::PreciseTimer, &baglam_, [this] {
             koru("ölçüm: sepet", [&] {
-                temizlenecek_ = false;
+                // Okutmanın turu (çizimi dahil) bitti: işlemci süresi tuşların gönderilişinden.
+                const qint64 simdi = esanliIslemci();
+                olcum_.okutmaIslemci(esanliMs(simdi - islemciBas_));
                 if (SepetDurumu* s = ekran_->durum()->sepet()) s->temizle();
-                if (surekli_) planla();
+                // Boşalan sepetin yenilemesi ve çizimi bir sonraki turda: ardından ölçülür.
+                QTimer::singleShot(1, Qt::PreciseTimer, &baglam_, [this, simdi] {
+                    koru("ölçüm: sepet", [&] {
+                        olcum_.temizlemeIslemci(esanliMs(esanliIslemci() - simdi));
+                        temizlenecek_ = false;
+                        if (surekli_) planla();
+                    });
+                });
             });
         });
     }
@@ -522,6 +564,7 @@ class EsanliOkutucu {
     bool suren_ = false;
     bool temizlenecek_ = false;
     qint64 bas_ = 0;
+    qint64 islemciBas_ = 0;
     qint64 zaman_ = 0;
     int sayi_ = 0;
 };
@@ -1526,5 +1569,68 @@ void BM_EsanliBosDongu(benchmark::State& durum) {
     esanliIlerleme(QStringLiteral("BM_EsanliBosDongu tur izi\n") + rapor);
 }
 BENCHMARK(BM_EsanliBosDongu)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Olay döngüsünde bekleyen her şey işlenene dek (en çok 100 geçiş): gönderilmiş olaylar, 0 ms'lik
+// zamanlayıcılar ve çizim; beklemeden.
+void esanliBosalt() {
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    for (int i = 0; i < 100 && d->processEvents(QEventLoop::AllEvents); ++i) {
+    }
+}
+
+// Okutmanın ve okutulan satırın silinmesinin GUI'deki işlemci süresi, zamanlayıcı beklemeden:
+// tuşlar kuyruğa girer, ardından bekleyen her şey (sepete giriş, yerleşim, çizim) işlenir; sonra
+// sepet boşaltılır, yine her şey işlenir. Tabanın (BM_EsanliOkutmaTabani) 100 ms'lik turlarından
+// bağımsız ve kısa: bir değişikliğin öncesi ve sonrası art arda birkaç kez koşturulup
+// karşılaştırılır. Her yinelemede yeni bir satış ekranı: ilk okutması ekranın ilk kartını kurar
+// (ilk_kart_*).
+//   okutma_islemci_p50_ms, okutma_islemci_p10_ms  okutma (ilk kart hariç)
+//   temizleme_islemci_p50_ms                        okutulan satırın silinmesi
+//   ilk_kart_islemci_p50_ms                         yeni ekranın ilk okutması (yinelemelerin
+//   ortancası)
+void BM_EsanliOkutmaIslemci(benchmark::State& durum) {
+    constexpr int kOkutma = 60;
+    EsanliHesap hesap;
+    hesap.esitleme.setYazilmisSayfalar(esanliSayfalar(AnlikGoruntu::kSayfaBoyutu));
+    if (const auto hata =
+            gorevBekleSinirli(hesap.kurulum->firmaVerisiniIndir(), std::chrono::minutes(10))) {
+        durum.SkipWithError(hata->toStdString().c_str());
+        return;
+    }
+    gorevBekle(hesap.kurulum->sessizlik());
+    const QStringList barkodlar = esanliIlkSayfaBarkodlari();
+    std::vector<double> okutma, temizleme, ilk;
+    int sira = 0;
+    for (auto _ : durum) {
+        EsanliPencere pencere(hesap.kurulum);
+        esanliBosalt();
+        SepetDurumu* sepet = pencere.ekran->durum()->sepet();
+        if (!sepet || !pencere.alan) {
+            durum.SkipWithError("satış ekranı kurulmadı");
+            return;
+        }
+        for (int i = 0; i < kOkutma; ++i) {
+            qint64 bas = esanliIslemci();
+            esanliMetin(pencere.alan, barkodlar[sira++ % barkodlar.size()]);
+            esanliTus(pencere.alan, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            esanliBosalt();
+            const double ms = esanliMs(esanliIslemci() - bas);
+            if (sepet->kalemler().empty()) {
+                durum.SkipWithError("okutulan satır sepete girmedi");
+                return;
+            }
+            (i == 0 ? ilk : okutma).push_back(ms);
+            bas = esanliIslemci();
+            sepet->temizle();
+            esanliBosalt();
+            temizleme.push_back(esanliMs(esanliIslemci() - bas));
+        }
+    }
+    durum.counters["okutma_islemci_p50_ms"] = esanliYuzdelik(okutma, 0.5);
+    durum.counters["okutma_islemci_p10_ms"] = esanliYuzdelik(okutma, 0.1);
+    durum.counters["temizleme_islemci_p50_ms"] = esanliYuzdelik(temizleme, 0.5);
+    durum.counters["ilk_kart_islemci_p50_ms"] = esanliYuzdelik(ilk, 0.5);
+}
+BENCHMARK(BM_EsanliOkutmaIslemci)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

@@ -91,6 +91,10 @@ double RakamEtiketi::olcek(int icerikGenisligi) const {
 }
 
 int RakamEtiketi::heightForWidth(int w) const {
+    return onbellek_.bul(*this, w, [this](int g) { return yukseklik(g); });
+}
+
+int RakamEtiketi::yukseklik(int w) const {
     const int icerik = std::max(1, w - yatayPay());
     const QFontMetrics fm(yazi(olcek(icerik)));
     const QMargins m = contentsMargins();
@@ -113,6 +117,11 @@ QSize RakamEtiketi::minimumSizeHint() const {
     const QMargins m = contentsMargins();
     return {std::min(sizeHint().width(), fm.averageCharWidth() * 3 + yatayPay()),
             fm.height() / 2 + m.top() + m.bottom()};
+}
+
+bool RakamEtiketi::event(QEvent* e) {
+    onbellek_.olay(e);
+    return QLabel::event(e);
 }
 
 void RakamEtiketi::paintEvent(QPaintEvent*) {

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QString>
 
+#include "ekranlar/ortak/saran_etiket.h"
+
 namespace lorbek {
 
 // Metnin rakamları satır sonunda bölünmez: rakamlar arasındaki "." ve ","nin ve rakamdan önceki
@@ -31,13 +33,16 @@ class RakamEtiketi : public QLabel {
     QSize minimumSizeHint() const override;
 
   protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
   private:
     QFont yazi(double olcek) const;
+    int yukseklik(int w) const;
     int yatayPay() const;
 
     bool canli_ = false;
+    mutable YukseklikOnbellegi onbellek_;
 };
 
 }  // namespace lorbek

@@ -22,6 +22,7 @@
 #include "arayuz/gezgin.h"
 #include "arayuz/odak.h"
 #include "arayuz/saran_duzen.h"
+#include "arayuz/sayfa_zemini.h"
 #include "arayuz/tek_satir_etiket.h"
 #include "arayuz/tema.h"
 #include "arayuz/yenileyici.h"
@@ -29,6 +30,7 @@
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/okuma_hatasi.h"
+#include "ekranlar/ortak/saran_etiket.h"
 #include "ekranlar/satis/odeme_ekrani.h"
 #include "ekranlar/satis/satis_dialoglari.h"
 #include "ekranlar/satis/satis_simgeleri.h"
@@ -110,10 +112,7 @@ QStringList birimGrubu(const QString& birim) {
 }
 
 QLabel* satisEtiketi(const QString& metin = {}) {
-    auto* l = new QLabel(metin);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    return l;
+    return new SaranEtiket(metin);
 }
 
 // Satır adının gösterimi: boşluksuz uzun bir parça (yapıştırılmış uzun ad, emoji dizisi) kartı
@@ -165,16 +164,11 @@ QString iskontoMetni(const IskontoHaritasi& iskonto) {
 
 // Kaydırılan içerik ve onun kapları: boyu değişince (yeni kart, silinen kart) yalnız açılan ya da
 // değişen yer yeniden çizilir; kaplar kendileri bir şey çizmez, kartlar yerlerini kendileri
-// bildirir. Kaydırılan içerik ayrıca sayfanın zeminiyle kendini doldurur (opak): kaydırma mevcut
-// görüntüyü kaydırır, yalnız açılan şerit çizilir (yüz satırlık sepette her okutma listeyi
-// kaydırır).
-void sabitIcerik(QWidget* w, bool zeminli = false) {
+// bildirir. Kaydırılan içerik ayrıca sayfanın zeminini kendisi boyar (SayfaZemini, opak): altındaki
+// kaydırma alanı, ekran ve kabuk o yeri boyamaz; kaydırma mevcut görüntüyü kaydırır, yalnız açılan
+// şerit çizilir (yüz satırlık sepette her okutma listeyi kaydırır).
+void sabitIcerik(QWidget* w) {
     w->setAttribute(Qt::WA_StaticContents);
-    if (zeminli) {
-        w->setProperty("sayfa", true);
-        w->setAttribute(Qt::WA_StyledBackground);
-        w->setAutoFillBackground(true);
-    }
 }
 
 // Sepet listesinin kaplarının düzeni: içindekileri her zaman gereken boylarıyla dizer. Qt alttaki
@@ -254,6 +248,22 @@ class UstKaydirma : public SatisKaydirmasi {
     }
     bool icerikBoyu_ = false;
 };
+
+// Gösterilen denetim kendi alanını Qt'de bir sonraki turda bir kez daha boyatır (gösterilirken
+// kuyruğa giren UpdateLater): yerleşimin değişen yeri o alanı bu turun çiziminde zaten boyar,
+// okutmada yeni kart bir sonraki çizimde ikinci kez baştan boyanıyordu. Olaylar hemen işlenir:
+// alan bu turun tek çizimine girer.
+void gosterimiIsaretle(QWidget* w) {
+    QCoreApplication::sendPostedEvents(w, QEvent::UpdateLater);
+    for (QWidget* c : w->findChildren<QWidget*>())
+        QCoreApplication::sendPostedEvents(c, QEvent::UpdateLater);
+}
+
+void gorunurluk(QWidget* w, bool gorunur) {
+    if (w->isHidden() != gorunur) return;
+    w->setVisible(gorunur);
+    if (gorunur) gosterimiIsaretle(w);
+}
 
 // Satırın ekranda görünen değerleri (tutar dışında: genel iskonto bütün tutarları değiştirir,
 // hiçbir satırı "değişen" yapmaz).
@@ -882,6 +892,9 @@ int yukseklikIcin(const QWidget* w, int genislik) {
 SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidget* ust)
     : QWidget(ust) {
     setObjectName(QStringLiteral("ekran-satis"));
+    // Ekran sayfanın zeminini kendisi boyar: kısımlarının arasında kalanı (kaydırma çubuğu, iki
+    // sütunun ayırıcısı) kabuğun ve gezginin zeminleri üst üste boyamasın.
+    SayfaZemini::opakYap(this);
     durum_ = new SatisEkraniDurumu(this, std::move(yeniCariAc), std::move(seritAyari));
 
     // Üç kısım: üst (başlık, arama, ileti), sepet listesi ("Sepet", kartlar, düğmeler) ve alt
@@ -896,7 +909,7 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     auto* ustAlan = new UstKaydirma;
     ustAlan->setObjectName(QStringLiteral("satis-ust"));
     ustKaydirma_ = ustAlan;
-    auto* icerik = new QWidget;
+    auto* icerik = new SayfaZemini;
     icerikDuzeni_ = new SepetKabiDuzeni(icerik, true);
     icerikDuzeni_->setSpacing(0);
 
@@ -956,7 +969,7 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     icerikDuzeni_->addWidget(ustKisim_);
     icerikDuzeni_->addStretch(1);
     ustAlan->setWidget(icerik);
-    sabitIcerik(icerik, true);
+    sabitIcerik(icerik);
 
     sepetKisim_ = new QWidget;
     sabitIcerik(sepetKisim_);
@@ -1002,12 +1015,12 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
 
     sepetKaydirma_ = new SatisKaydirmasi;
     sepetKaydirma_->setObjectName(QStringLiteral("satis-listesi"));
-    auto* sepetIcerik = new QWidget;
+    auto* sepetIcerik = new SayfaZemini;
     sepetIcerikDuzeni_ = new SepetKabiDuzeni(sepetIcerik, true);
     sepetIcerikDuzeni_->addWidget(sepetKisim_);
     sepetIcerikDuzeni_->addStretch(1);
     sepetKaydirma_->setWidget(sepetIcerik);
-    sabitIcerik(sepetIcerik, true);
+    sabitIcerik(sepetIcerik);
     // Alçak sütunda alan kalanı alır (kendi en az boyu toplamı ve düğmeyi aşağı itmesin).
     sepetKaydirma_->setMinimumHeight(1);
     // Görünen yer ya da liste boy değiştirince (yeni kart, uzayan ileti) ilgili satır yeniden
@@ -1015,7 +1028,8 @@ SatisEkrani::SatisEkrani(YeniCariAcici yeniCariAc, TaslakAyari seritAyari, QWidg
     sepetKaydirma_->viewport()->installEventFilter(this);
     sepetIcerik->installEventFilter(this);
 
-    auto* alt = new QWidget;
+    // Toplam ve düğme: zeminini kendisi boyar (toplam ve düğme her okutmada değişir).
+    auto* alt = new SayfaZemini;
     alt_ = alt;
     alt->setObjectName(QStringLiteral("satis-alt"));
     auto* al = new QVBoxLayout(alt);
@@ -1526,6 +1540,10 @@ void SatisEkrani::ilgiliSatiriGoster() {
     cubuk->setValue(std::clamp(deger, cubuk->minimum(), cubuk->maximum()));
 }
 
+void SatisEkrani::paintEvent(QPaintEvent* e) {
+    SayfaZemini::boya(this, e);
+}
+
 bool SatisEkrani::event(QEvent* e) {
     const bool sonuc = QWidget::event(e);
     if (e->type() == QEvent::Show || e->type() == QEvent::ParentChange) {
@@ -1533,6 +1551,7 @@ bool SatisEkrani::event(QEvent* e) {
             durum_->bagimliliklarDegisti();
             yenileyici_->simdi();
             duzeniPlanla();
+            yedekKartPlanla();
         });
     }
     return sonuc;
@@ -1598,8 +1617,8 @@ void SatisEkrani::yenile() {
     }
     duzeniPlanla();
     const bool dolu = sepet && !sepet->bos();
-    bos_->setVisible(!dolu);
-    genelIskonto_->setVisible(dolu);
+    gorunurluk(bos_, !dolu);
+    gorunurluk(genelIskonto_, dolu);
     odemeyeGec_->setEnabled(dolu);
     const QString toplam =
         sepet && sepet->ozet() ? sepet->ozet()->sepet.total : QStringLiteral("0.00");
@@ -1618,6 +1637,8 @@ namespace {
 
 // Saklanan boş kart sayısının sınırı: büyük bir sepet boşalınca yüzlerce kart bellekte kalmasın.
 constexpr qsizetype kBosKartSiniri = 24;
+// Önceden hazırlanıp hiç gösterilmemiş kartın düğme satırının adı.
+const QString kYedekDugmeleri = QStringLiteral("satir-dugmeleri-yedek");
 
 }  // namespace
 
@@ -1667,6 +1688,8 @@ void SatisEkrani::kartlariKur() {
             kart->guncelle(kalem, tutar);
         } else if (!bosKartlar_.isEmpty()) {
             kart = bosKartlar_.takeLast();
+            if (auto* d = kart->findChild<QWidget*>(kYedekDugmeleri, Qt::FindDirectChildrenOnly))
+                d->setObjectName(QStringLiteral("satir-dugmeleri"));
             kart->guncelle(kalem, tutar);
             kaldirilmisIsaretle(kart, false);
             yeniden.append(kart);
@@ -1708,9 +1731,43 @@ void SatisEkrani::kartlariKur() {
         for (SatirKarti* k : yeniler) kartDuzeni_->addWidget(k);
     }
     // Saklanan kart düzene girince kendiliğinden görünmez (açıkça gizlenmişti).
-    for (SatirKarti* k : std::as_const(yeniden)) k->show();
+    for (SatirKarti* k : std::as_const(yeniden)) {
+        k->show();
+        gosterimiIsaretle(k);
+    }
     kartlar_ = std::move(yeniler);
     if (odakGitti) arama_->alan()->setFocus(Qt::OtherFocusReason);
+    yedekKartPlanla();
+}
+
+void SatisEkrani::yedekKartPlanla() {
+    // Ekranda hiç kart yokken (ilk gösterimde) bir sonraki turda bir kart kurulup cilalanır ve
+    // gizli bekler: ilk okutmanın turu kartın kurulumunu ve cilasını taşımaz (ilk kart bir
+    // okutmanın kendisinden pahalıydı). Sepet büyürken yeni kartlar okutmanın turunda kurulur.
+    if (yedekBekliyor_ || !bosKartlar_.isEmpty() || !kartlar_.isEmpty() || !isVisible()) return;
+    yedekBekliyor_ = true;
+    QTimer::singleShot(0, this, korumali("yedek kart", [this] {
+                           yedekBekliyor_ = false;
+                           if (!bosKartlar_.isEmpty() || !kartlar_.isEmpty() || !isVisible())
+                               return;
+                           auto* k =
+                               new SatirKarti(SepetKalemi{}, QString(), satirIsleri(), kartKutusu_);
+                           kaldirilmisIsaretle(k, true);
+                           k->hide();
+                           k->setObjectName(QStringLiteral("satir-bos"));
+                           // Hiç gösterilmemiş kart sepet sütununun genişliğinde sayılmaz: boş
+                           // ekranın düzeni kartsızken olduğu gibi kalır.
+                           if (auto* d = k->findChild<QWidget*>(QStringLiteral("satir-dugmeleri"),
+                                                                Qt::FindDirectChildrenOnly))
+                               d->setObjectName(kYedekDugmeleri);
+                           // Parçaları bir kez gösterilmiş kartınki gibi (kart gizliyken
+                           // görünür): metinleri değişince kartın düzeni de geçersizleşir.
+                           for (QWidget* c : k->findChildren<QWidget*>()) {
+                               if (!c->testAttribute(Qt::WA_WState_ExplicitShowHide)) c->show();
+                           }
+                           k->ensurePolished();
+                           bosKartlar_.append(k);
+                       }));
 }
 
 }  // namespace lorbek

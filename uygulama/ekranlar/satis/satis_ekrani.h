@@ -235,6 +235,7 @@ class SatisEkrani : public QWidget {
 
   protected:
     bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -262,6 +263,7 @@ class SatisEkrani : public QWidget {
     int sutunGenisligi(Duzen d) const;
     void yenile();
     void kartlariKur();
+    void yedekKartPlanla();
     SatirKarti::Isler satirIsleri() const;
     void ilgiliSatiriBul(const std::vector<SepetKalemi>& kalemler);
     void izgaraKur();
@@ -301,6 +303,7 @@ class SatisEkrani : public QWidget {
     QBoxLayout* toplamDuzeni_ = nullptr;
     bool duzenBekliyor_ = false;
     bool gosterBekliyor_ = false;
+    bool yedekBekliyor_ = false;
     // Satırların son hâli (numara, görünen değerler): eklenen, değişen ya da silineni bulmak için.
     QList<QPair<std::uint64_t, QString>> satirIzi_;
     // Görünür tutulan satırın numarası; 0: yok.
