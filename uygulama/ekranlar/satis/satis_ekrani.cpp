@@ -1551,7 +1551,6 @@ bool SatisEkrani::event(QEvent* e) {
             durum_->bagimliliklarDegisti();
             yenileyici_->simdi();
             duzeniPlanla();
-            yedekKartPlanla();
         });
     }
     return sonuc;
@@ -1637,8 +1636,6 @@ namespace {
 
 // Saklanan boş kart sayısının sınırı: büyük bir sepet boşalınca yüzlerce kart bellekte kalmasın.
 constexpr qsizetype kBosKartSiniri = 24;
-// Önceden hazırlanıp hiç gösterilmemiş kartın düğme satırının adı.
-const QString kYedekDugmeleri = QStringLiteral("satir-dugmeleri-yedek");
 
 }  // namespace
 
@@ -1688,8 +1685,6 @@ void SatisEkrani::kartlariKur() {
             kart->guncelle(kalem, tutar);
         } else if (!bosKartlar_.isEmpty()) {
             kart = bosKartlar_.takeLast();
-            if (auto* d = kart->findChild<QWidget*>(kYedekDugmeleri, Qt::FindDirectChildrenOnly))
-                d->setObjectName(QStringLiteral("satir-dugmeleri"));
             kart->guncelle(kalem, tutar);
             kaldirilmisIsaretle(kart, false);
             yeniden.append(kart);
@@ -1737,37 +1732,6 @@ void SatisEkrani::kartlariKur() {
     }
     kartlar_ = std::move(yeniler);
     if (odakGitti) arama_->alan()->setFocus(Qt::OtherFocusReason);
-    yedekKartPlanla();
-}
-
-void SatisEkrani::yedekKartPlanla() {
-    // Ekranda hiç kart yokken (ilk gösterimde) bir sonraki turda bir kart kurulup cilalanır ve
-    // gizli bekler: ilk okutmanın turu kartın kurulumunu ve cilasını taşımaz (ilk kart bir
-    // okutmanın kendisinden pahalıydı). Sepet büyürken yeni kartlar okutmanın turunda kurulur.
-    if (yedekBekliyor_ || !bosKartlar_.isEmpty() || !kartlar_.isEmpty() || !isVisible()) return;
-    yedekBekliyor_ = true;
-    QTimer::singleShot(0, this, korumali("yedek kart", [this] {
-                           yedekBekliyor_ = false;
-                           if (!bosKartlar_.isEmpty() || !kartlar_.isEmpty() || !isVisible())
-                               return;
-                           auto* k =
-                               new SatirKarti(SepetKalemi{}, QString(), satirIsleri(), kartKutusu_);
-                           kaldirilmisIsaretle(k, true);
-                           k->hide();
-                           k->setObjectName(QStringLiteral("satir-bos"));
-                           // Hiç gösterilmemiş kart sepet sütununun genişliğinde sayılmaz: boş
-                           // ekranın düzeni kartsızken olduğu gibi kalır.
-                           if (auto* d = k->findChild<QWidget*>(QStringLiteral("satir-dugmeleri"),
-                                                                Qt::FindDirectChildrenOnly))
-                               d->setObjectName(kYedekDugmeleri);
-                           // Parçaları bir kez gösterilmiş kartınki gibi (kart gizliyken
-                           // görünür): metinleri değişince kartın düzeni de geçersizleşir.
-                           for (QWidget* c : k->findChildren<QWidget*>()) {
-                               if (!c->testAttribute(Qt::WA_WState_ExplicitShowHide)) c->show();
-                           }
-                           k->ensurePolished();
-                           bosKartlar_.append(k);
-                       }));
 }
 
 }  // namespace lorbek

@@ -263,7 +263,6 @@ class SatisEkrani : public QWidget {
     int sutunGenisligi(Duzen d) const;
     void yenile();
     void kartlariKur();
-    void yedekKartPlanla();
     SatirKarti::Isler satirIsleri() const;
     void ilgiliSatiriBul(const std::vector<SepetKalemi>& kalemler);
     void izgaraKur();
@@ -303,7 +302,6 @@ class SatisEkrani : public QWidget {
     QBoxLayout* toplamDuzeni_ = nullptr;
     bool duzenBekliyor_ = false;
     bool gosterBekliyor_ = false;
-    bool yedekBekliyor_ = false;
     // Satırların son hâli (numara, görünen değerler): eklenen, değişen ya da silineni bulmak için.
     QList<QPair<std::uint64_t, QString>> satirIzi_;
     // Görünür tutulan satırın numarası; 0: yok.
