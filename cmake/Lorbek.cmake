@@ -206,16 +206,19 @@ function(lorbek_katman_kitapligi)
     target_link_libraries(${_hedef} PUBLIC ${K_ONEK}${_k})
   endforeach()
 
-  # Başlık başına bir birim, kitaplığın başlık ağacı, tanımları ve dil sürümüyle kendi başına
-  # önişlenir (yapının parçası, ONEK+KLASOR_basliklari): hiçbir kaynağın eklemediği bir
-  # başlıktaki üst katman #include'u da yapıyı bozar. Derlenmez, önişlenir: katman yalnız
-  # #include'ların çözülmesine bağlıdır; 225 başlığı derlemek bütün yapıya yarısı kadar işlemci
-  # zamanı ekliyordu, önişlemek onda biri kadar. Üretilen birimler yalnız içerik değişince
-  # yeniden yazılır; damga, başlığın ya da eklediği bir dosyanın değişmesiyle yeniden üretilir.
+  # Kitaplığın bütün başlıkları, kitaplığın başlık ağacı, tanımları ve dil sürümüyle tek bir birimde
+  # önişlenir (yapının parçası, ONEK+KLASOR_basliklari): hiçbir kaynağın eklemediği bir başlıktaki
+  # üst katman #include'u da yapıyı bozar. Derlenmez, önişlenir: katman yalnız #include'ların
+  # çözülmesine bağlıdır. Bir #include'un çözülmesi onu ekleyen başlığa ve ağaca bağlıdır, birimdeki
+  # öteki başlıklara değil: başlık başına ayrı birimler (Qt başlıkları her birinde yeniden) aynı
+  # şeyi yapının işlemci zamanının yirmide biriyle denetliyordu, kitaplık başına tek birim bütün
+  # kitaplıklar için birkaç saniyeyle. Birim yalnız içerik değişince yeniden yazılır; damga, bir
+  # başlığın ya da eklediği bir dosyanın değişmesiyle yeniden üretilir.
   file(GLOB_RECURSE _basliklar CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${K_KLASOR}/*.h)
   list(APPEND _basliklar ${K_EK_KAYNAKLAR})
   list(FILTER _basliklar INCLUDE REGEX "\\.h$")
+  list(SORT _basliklar)
   set(_icerme "$<TARGET_PROPERTY:${_hedef},INCLUDE_DIRECTORIES>")
   set(_tanim "$<TARGET_PROPERTY:${_hedef},COMPILE_DEFINITIONS>")
   set(_bayraklar "$<$<BOOL:${_icerme}>:-I$<JOIN:${_icerme},$<SEMICOLON>-I>>"
@@ -223,24 +226,26 @@ function(lorbek_katman_kitapligi)
   if(CMAKE_CXX_STANDARD)
     list(APPEND _bayraklar -std=c++${CMAKE_CXX_STANDARD})
   endif()
-  set(_damgalar)
-  foreach(_b ${_basliklar})
-    set(_birim ${CMAKE_CURRENT_BINARY_DIR}/baslik_birimleri/${_b}.cpp)
-    set(_damga ${CMAKE_CURRENT_BINARY_DIR}/baslik_birimleri/${_b}.damga)
-    file(CONFIGURE OUTPUT ${_birim} CONTENT "#include \"${_b}\"\n" @ONLY)
+  if(_basliklar)
+    set(_birim ${CMAKE_CURRENT_BINARY_DIR}/baslik_birimleri/${_hedef}.cpp)
+    set(_damga ${CMAKE_CURRENT_BINARY_DIR}/baslik_birimleri/${_hedef}.damga)
+    set(_icerik "")
+    set(_kaynak_basliklari)
+    foreach(_b ${_basliklar})
+      string(APPEND _icerik "#include \"${_b}\"\n")
+      list(APPEND _kaynak_basliklari ${CMAKE_CURRENT_SOURCE_DIR}/${_b})
+    endforeach()
+    file(CONFIGURE OUTPUT ${_birim} CONTENT "${_icerik}" @ONLY)
     add_custom_command(
       OUTPUT ${_damga}
       COMMAND ${CMAKE_CXX_COMPILER} ${_bayraklar} -E -o /dev/null -MD -MF ${_damga}.d -MT ${_damga}
               ${_birim}
       COMMAND ${CMAKE_COMMAND} -E touch ${_damga}
-      DEPENDS ${_birim} ${CMAKE_CURRENT_SOURCE_DIR}/${_b}
+      DEPENDS ${_birim} ${_kaynak_basliklari}
       DEPFILE ${_damga}.d
-      COMMENT "Başlık katmanı: ${_b}"
+      COMMENT "Başlık katmanı: ${_hedef}"
       COMMAND_EXPAND_LISTS VERBATIM)
-    list(APPEND _damgalar ${_damga})
-  endforeach()
-  if(_damgalar)
-    add_custom_target(${_hedef}_basliklari ALL DEPENDS ${_damgalar})
+    add_custom_target(${_hedef}_basliklari ALL DEPENDS ${_damga})
   endif()
 
   list(TRANSFORM K_ALTLAR PREPEND ${K_ONEK})
