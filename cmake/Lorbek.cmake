@@ -21,15 +21,42 @@ endif()
 # kaynakta yeniden yüklenirken kazandırdığından uzun sürüyor (bir test hedefinde başlıksız 257 sn,
 # Qt+gtest başlığıyla 338 sn, eski JSON+Boost'lu başlıkla 432 sn işlemci zamanı).
 option(LORBEK_PCH "Önceden derlenmiş başlıklar" OFF)
-# Toplu derleme: bir hedefin kaynakları sekizer sekizer tek derleme biriminde derlenir. Qt, std,
-# JSON ve gtest başlıkları her kaynakta yeniden ayrıştırılmaz; test kaynaklarında işlemci zamanı
-# üçte birine iner. Bir kaynağın adsız ad alanındaki adlar aynı topluluktaki diğerleriyle
-# çakışmamalıdır.
+# Toplu derleme: bir hedefin kaynakları en çok sekizer (iyileştirmesiz derlenen testlerde ve
+# galeride on altışar) tek derleme biriminde derlenir. Qt, std, JSON ve gtest başlıkları her
+# kaynakta yeniden ayrıştırılmaz: bir test kaynağı tek başına 19 sn, on altılı birimin içinde 2 sn
+# işlemci zamanı tutar (başlıkların payı birim başına 17 sn). Birim sayısı aynı kalarak birimler
+# eşite yakın boyludur (CMake'in bölüşünde 17 kaynak 8+8+1 olur, burada 6+6+5): yapının sonunda
+# tek çekirdeğin beklediği en uzun birim kısalır. Bir kaynağın adsız ad alanındaki adlar hedefin
+# diğer kaynaklarındakilerle çakışmamalıdır (scripts/yerel_adlar.py).
 option(LORBEK_TOPLU "Toplu (unity) derleme" ON)
+set(LORBEK_TOPLU_BOYU 8)
+set(LORBEK_TEST_TOPLU_BOYU 16)
+
+# Hedefin toplu birimlerini en çok `en_cok` kaynaklık, eşit boylu birimlere böler (kaynakları
+# eklendikten sonra çağrılır).
+function(lorbek_toplu_boyu hedef en_cok)
+  get_target_property(_kaynaklar ${hedef} SOURCES)
+  list(FILTER _kaynaklar INCLUDE REGEX "\\.(cpp|cxx|cc|c)$")
+  set(_sayi 0)
+  foreach(_k ${_kaynaklar})
+    get_source_file_property(_disarida ${_k} SKIP_UNITY_BUILD_INCLUSION)
+    if(NOT _disarida)
+      math(EXPR _sayi "${_sayi} + 1")
+    endif()
+  endforeach()
+  if(_sayi EQUAL 0)
+    return()
+  endif()
+  math(EXPR _birim "(${_sayi} + ${en_cok} - 1) / ${en_cok}")
+  math(EXPR _boy "(${_sayi} + ${_birim} - 1) / ${_birim}")
+  set_target_properties(${hedef} PROPERTIES UNITY_BUILD_BATCH_SIZE ${_boy})
+endfunction()
+
 function(lorbek_uyarilar hedef)
   target_compile_options(${hedef} PRIVATE -Wall -Wextra -Wpedantic -Werror)
   if(LORBEK_TOPLU)
-    set_target_properties(${hedef} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${hedef} PROPERTIES UNITY_BUILD ON)
+    lorbek_toplu_boyu(${hedef} ${LORBEK_TOPLU_BOYU})
     # Adsız ad alanındaki bir türden türeyen gtest sınıfları, kaynak toplu birimin asıl dosyası
     # olmadığında bu uyarıyı verir; tek birimde zararsızdır.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -80,6 +107,9 @@ function(lorbek_testler)
   if(T_HIZLI_KDF)
     target_sources(${T_AD} PRIVATE ${PROJECT_SOURCE_DIR}/testdestek/hizli_kdf.cpp)
     target_compile_definitions(${T_AD} PRIVATE LORBEK_HIZLI_KDF)
+  endif()
+  if(LORBEK_TOPLU)
+    lorbek_toplu_boyu(${T_AD} ${LORBEK_TEST_TOPLU_BOYU})
   endif()
   # Özellikler ad-değer çiftleri olarak yazılır: değerde ';' olursa çiftler kayar (ENVIRONMENT'ın
   # ikinci değişkeni ve ondan sonrakiler yitiyordu). Etiket test programının adıdır: sanitizer

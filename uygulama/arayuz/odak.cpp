@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QList>
 #include <QScrollArea>
