@@ -73,11 +73,16 @@ if [ ! -f node_modules/.package-lock.json ] ||
   if [ -f /usr/include/node/common.gypi ]; then
     export npm_config_nodedir=/usr
   fi
-  npm ci --no-audit --no-fund </dev/null
+  # Eklentinin içindeki SQLite (13 MB) paketin seçtiği -O3 yerine -O1 ile derlenir: tek çekirdekte
+  # 8 dakika yerine bir buçuk dakika; eklenti yalnız bir uyum sınamasının aracıdır.
+  CFLAGS="${CFLAGS:-} -O1" CXXFLAGS="${CXXFLAGS:-} -O1" npm ci --no-audit --no-fund </dev/null
   echo "$kilit_ozeti" >node_modules/.lorbek-kilit-ozeti
 fi
 
 jobs=$(nproc)
+# Testlerin çoğu zamanının bir kısmını bekleyerek (dosya eşitleme, zamanlayıcı, alt süreç) geçirir:
+# çekirdek başına iki test, iki çekirdekte test süresini dörtte bir kısaltıyor.
+ctest_isleri=$((jobs * 2))
 hedefler=""
 
 yapilandir() { # klasör, cmake seçenekleri...
@@ -378,7 +383,7 @@ KOPRU
   test)
     yapilandir build -DCMAKE_BUILD_TYPE=Release
     test_ortami
-    ctest --test-dir build --output-on-failure -j "$jobs"
+    ctest --test-dir build --output-on-failure -j "$ctest_isleri"
     ;;
   galeri)
     hedefler="galeri"
