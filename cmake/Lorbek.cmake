@@ -1,17 +1,24 @@
 # Ortak derleme ayarları ve test yardımcıları.
 
-if(LORBEK_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+# Sanitizer yapısı: ASan + UBSan. clang'la (CI'nın ve fuzz komutlarının yapısı) kitaplıklar libFuzzer
+# kapsam bilgisiyle de derlenir ve aynı yapı fuzz hedeflerini de bağlar (LORBEK_FUZZ): testler ve
+# fuzz programları tek derlemenin kitaplıklarını paylaşır. Kapsam kancalarının boş karşılıklarını
+# ASan'ın çalışma kitaplığı verir; libFuzzer'sız test programları da bağlanır.
+if(LORBEK_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "LORBEK_FUZZ clang ister (CC=clang CXX=clang++).")
 endif()
-
-if(LORBEK_FUZZ)
-  # Kitaplıklar kapsam bilgisiyle derlenir; fuzz programları libFuzzer'ı kendileri bağlar. UBSan'ın
-  # "function" denetimi kapalı: clang 14 onu kapsam bilgisiyle birlikte coroutine'lerde derleyemiyor
-  # ("Cannot represent a difference across sections").
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
-                      -fno-omit-frame-pointer)
+if(LORBEK_SANITIZE OR LORBEK_FUZZ)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # UBSan'ın "function" denetimi kapalı: clang 14 onu coroutine'lerde derleyemiyor ("Cannot
+  # represent a difference across sections").
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-fno-sanitize=function)
+  endif()
+endif()
+if(LORBEK_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # Kendi kodumuz: uyarılar hata sayılır.
@@ -77,9 +84,6 @@ endfunction()
 #   lorbek_testler(AD ad KLASOR klasor KITAPLIKLAR lib...)
 function(lorbek_testler)
   cmake_parse_arguments(T "HIZLI_KDF" "AD;KLASOR" "KITAPLIKLAR;KAYNAKLAR;EK_KAYNAKLAR" ${ARGN})
-  if(LORBEK_FUZZ)
-    return()  # fuzz yapısında GoogleTest yok
-  endif()
   if(T_KAYNAKLAR)
     set(_kaynaklar ${T_KAYNAKLAR})
   else()
@@ -140,7 +144,8 @@ function(lorbek_olcumler)
   target_link_libraries(${B_AD} PRIVATE ${B_KITAPLIKLAR} benchmark::benchmark)
 endfunction()
 
-# Her *_fuzz.cpp dosyası kendi libFuzzer programı olur (yalnız LORBEK_FUZZ ile, clang).
+# Her *_fuzz.cpp dosyası kendi libFuzzer programı olur (yalnız LORBEK_FUZZ ile, clang; sanitizer
+# yapısının testleriyle aynı kitaplıklara bağlanır).
 #   lorbek_fuzz_hedefleri(KLASOR klasor KITAPLIKLAR lib... [BASLIK_KLASORLERI klasor...]
 #                         [YENIDEN ad])
 # YENIDEN verilirse sıradaki (fuzz olmayan) yapıda `ad` adlı tek bir program bütün hedefleri
