@@ -134,6 +134,30 @@ case "$kip" in
     exit 1
     ;;
   demo)
+    # Seçenek: --yazi YÜZDE, gösterimin şirketlerinin erişilebilirlik tercihindeki yazı ölçeği
+    # (hizmet onu görüntüyle gönderir; program o yazıyla çizer). Derlemeden önce denetlenir.
+    servis_secenekleri=()
+    set -- "${@:2}"
+    while [ $# -gt 0 ]; do
+      case "$1" in
+        --yazi)
+          case "${2:-}" in
+            90 | 100 | 115 | 130 | 150 | 175 | 200)
+              servis_secenekleri+=(--yazi "$2")
+              shift 2
+              ;;
+            *)
+              echo "--yazi şunlardan biri olmalı: 90 100 115 130 150 175 200" >&2
+              exit 2
+              ;;
+          esac
+          ;;
+        *)
+          echo "Bilinmeyen seçenek: $1 (kullanım: scripts/build.sh demo [--yazi YÜZDE])" >&2
+          exit 2
+          ;;
+      esac
+    done
     # Uçtan uca testler derlenmiş yapıyla çağırır (LORBEK_DERLENMIS_YAPI): derleme adımı atlanır.
     yapi=${LORBEK_DERLENMIS_YAPI:-}
     if [ -z "$yapi" ]; then
@@ -202,7 +226,7 @@ case "$kip" in
     # Hizmet ve program kendi oturumlarında (setsid): grupları alt süreçleriyle durdurulabilir.
     : >"$kayit"  # hizmet başlamadan bekleyen grep dosyayı bulamayıp terminale yazmasın
     LORBEK_GOSTERIM="$gecici" setsid "$yapi/tests/sahte_servis/sahte_servis_calistir" --demo \
-      >"$kayit" 2>&1 </dev/null &
+      "${servis_secenekleri[@]}" >"$kayit" 2>&1 </dev/null &
     servis=$!
     for _ in $(seq 100); do  # en çok 10 sn
       grep -q '^Sakin girişi: ' "$kayit" && break

@@ -1,12 +1,15 @@
 #pragma once
 // Test ve ölçüm programlarının Qt uygulama nesnesi: arayüz kitaplığına bağlanan programlar
 // QApplication, ötekiler QCoreApplication alır. Olaylar veritabanı kitaplığının GUI kilit
-// denetiminin olay kapsamında işlenir (kitaplık bağlı değilse bir şey yapmaz).
+// denetiminin olay kapsamında işlenir (kitaplık bağlı değilse bir şey yapmaz); etkin bir tur izi
+// (tur_izi.h) her olayın başını ve sonunu görür.
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>
 #else
 #include <QCoreApplication>
 #endif
+
+#include "tur_izi.h"
 
 // Zayıf başvurular: yalnız veritabanı kitaplığına bağlanan programlarda doludur.
 namespace lorbek {
@@ -25,13 +28,15 @@ class LorbekQtUygulamasi : public LorbekQtTabani {
     using LorbekQtTabani::LorbekQtTabani;
     bool notify(QObject* alici, QEvent* olay) override {
         struct Kapsam {
-            Kapsam() {
+            bool izli;
+            Kapsam(QObject* a, QEvent* o) : izli(lorbek::test::TurIzi::olayBasladi(a, o)) {
                 if (lorbek::guiOlayIslemeBasladi) lorbek::guiOlayIslemeBasladi();
             }
             ~Kapsam() {
                 if (lorbek::guiOlayIslemeBitti) lorbek::guiOlayIslemeBitti();
+                if (izli) lorbek::test::TurIzi::olayBitti();
             }
-        } kapsam;
+        } kapsam(alici, olay);
         return LorbekQtTabani::notify(alici, olay);
     }
 };

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -23,6 +24,42 @@
 // Yüklü bir makinede iş parçacığı başka işler yüzünden de bekleyebilir: en uzun aralıkta GUI iş
 // parçacığının kendi harcadığı işlemci süresi ayrıca tutulur (iş mi, bekleme mi).
 namespace lorbek::test {
+
+// Bütün turların dağılımı (yalnız en uzunu değil): 0,05 ms'lik kovalar, 200 ms ve uzunu son
+// kovada. Yüzdelik kovanın üst sınırıdır.
+class TurHistogrami {
+  public:
+    static constexpr qint64 kKovaNs = 50000;
+    static constexpr int kKova = 4000;
+    void ekle(qint64 ns) {
+        ++kovalar_[std::size_t(std::clamp<qint64>(ns / kKovaNs, 0, kKova))];
+        ++sayi_;
+    }
+    void ekle(const TurHistogrami& o) {
+        for (std::size_t i = 0; i < kovalar_.size(); ++i) kovalar_[i] += o.kovalar_[i];
+        sayi_ += o.sayi_;
+    }
+    void sifirla() {
+        kovalar_.fill(0);
+        sayi_ = 0;
+    }
+    qint64 sayi() const { return sayi_; }
+    // p: 0-1; ms. Hiç tur yoksa 0.
+    double yuzdelik(double p) const {
+        if (sayi_ == 0) return 0;
+        const auto hedef = qint64(std::max(1.0, std::ceil(p * double(sayi_))));
+        qint64 toplam = 0;
+        for (std::size_t i = 0; i < kovalar_.size(); ++i) {
+            toplam += kovalar_[i];
+            if (toplam >= hedef) return double(qint64(i + 1) * kKovaNs) / 1e6;
+        }
+        return double(qint64(kKova + 1) * kKovaNs) / 1e6;
+    }
+
+  private:
+    std::array<qint64, kKova + 1> kovalar_{};
+    qint64 sayi_ = 0;
+};
 
 class TakilmaYoklayicisi {
   public:
@@ -45,7 +82,11 @@ class TakilmaYoklayicisi {
         kilitKaynagi_ = std::move(toplamNs);
     }
     bool kilitBeklemesiVar() const { return bool(kilitKaynagi_); }
+    // Tetiklerin alıcısı: tur izi (tur_izi.h) turları bununla ayırır.
+    const QObject* zamanlayici() const { return &zamanlayici_; }
     void basla() {
+        tumTurlar_.sifirla();
+        tumIslemci_.sifirla();
         enUzun_ = 0;
         enUzunCpu_ = 0;
         enUzunGecis_ = 0;
@@ -78,6 +119,9 @@ class TakilmaYoklayicisi {
     double enUzundakiKuyruk() const { return double(enUzunKuyruk_) / 1e6; }
     // En uzun aralıkta kilit beklemesi sayacının artışı, ms (bitir'den sonra; kaynak yoksa 0).
     double enUzundakiKilitBeklemesi() const { return double(enUzunKilit_) / 1e6; }
+    // Her iki tetik arası: aralığı aşan süre ve iş parçacığının işlemci süresi (bitir'den sonra).
+    const TurHistogrami& tumTurlar() const { return tumTurlar_; }
+    const TurHistogrami& tumIslemci() const { return tumIslemci_; }
 
   private:
     static qint64 cpuNs() {
@@ -109,6 +153,8 @@ class TakilmaYoklayicisi {
         const qint64 kuyruk = kuyrukNs();
         const qint64 kilit = kilitNs();
         enCokCpu_ = std::max(enCokCpu_, cpu - sonCpu_);
+        tumTurlar_.ekle(simdi - son_ - 1000000);
+        tumIslemci_.ekle(cpu - sonCpu_);
         if (simdi - son_ > enUzun_) {
             enUzun_ = simdi - son_;
             enUzunCpu_ = cpu - sonCpu_;
@@ -124,6 +170,8 @@ class TakilmaYoklayicisi {
     }
     QTimer zamanlayici_;
     QElapsedTimer saat_;
+    TurHistogrami tumTurlar_;
+    TurHistogrami tumIslemci_;
     qint64 son_ = 0;
     qint64 sonCpu_ = 0;
     qint64 enUzun_ = 0;
@@ -154,6 +202,8 @@ class TurDagilimi {
         kilitVar_ = kilitVar_ || y.kilitBeklemesiVar();
         turlar_.push_back(tur);
         enCokIs_ = std::max(enCokIs_, y.enCokIs());
+        tumTurlar_.ekle(y.tumTurlar());
+        tumIslemci_.ekle(y.tumIslemci());
     }
     // Yakın sıra yöntemiyle yüzdelik (p: 0-1); hiç tur yoksa 0.
     double yuzdelik(double p) const {
@@ -183,6 +233,12 @@ class TurDagilimi {
         durum.counters[onEk + "en_uzun_turdaki_kuyruk_ms"] = enUzundakiKuyruk_;
         // Yoklayıcıya kilit beklemesi verildiyse: en uzun turun kilit beklenerek geçen payı.
         if (kilitVar_) durum.counters[onEk + "en_uzun_turdaki_kilit_bekleme_ms"] = enUzundakiKilit_;
+        // Yinelemelerin bütün turları (her 1 ms'lik tetik bir tur; boşta olanlar da): kuyruğu
+        // (p99, p99,9) ve turların işlemci süresinin kuyruğu.
+        durum.counters[onEk + "tum_tur_p99_ms"] = tumTurlar_.yuzdelik(0.99);
+        durum.counters[onEk + "tum_tur_p999_ms"] = tumTurlar_.yuzdelik(0.999);
+        durum.counters[onEk + "tum_tur_islemci_p99_ms"] = tumIslemci_.yuzdelik(0.99);
+        durum.counters[onEk + "tum_tur_islemci_p999_ms"] = tumIslemci_.yuzdelik(0.999);
     }
 
   private:
@@ -192,6 +248,8 @@ class TurDagilimi {
     double enUzundakiKilit_ = 0;
     bool kilitVar_ = false;
     double enCokIs_ = 0;
+    TurHistogrami tumTurlar_;
+    TurHistogrami tumIslemci_;
 };
 
 }  // namespace lorbek::test

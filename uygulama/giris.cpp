@@ -8,16 +8,11 @@
 
 #include "altyapi/koruma.h"
 #include "eklenti_kaydedici.h"
-#include "ekranlar/kabuk/alan_secici.h"
 #include "kanallar/guvenli_depo_kanali.h"
-#include "kok/isletme_kabugu_kurucusu.h"
+#include "kok/gercek_kurucular.h"
 #include "kok/lorbek_uygulamasi.h"
 #include "kurulum/guncelleme_servisi.h"
-#include "masaustu/indirilenlere_kaydet.h"
-#include "masaustu/masaustu_kabugu.h"
-#include "masaustu/masaustu_secicileri.h"
 #include "masaustu/masaustu_web_hazirligi.h"
-#include "sakin/giris_secimi.h"
 #include "uygulama_girisi.h"
 
 namespace lorbek {
@@ -42,29 +37,7 @@ KokAyari gercekKokAyari(AnahtarDeposu kok) {
         if (webCalismaZamaniEksik()) return std::nullopt;
         return varsayilanWebGorunumu();
     };
-    a.kurucular.kabuk = &isletmeKabuguKur;
-    a.kurucular.girisSecimi = [](KokKurucular::GirisSecimi g) -> QWidget* {
-        return new GirisSecimi(std::move(g.isletme), std::move(g.sakin), std::move(g.vazgec));
-    };
-    a.kurucular.masaustu = [](KokKurucular::Masaustu m) -> QWidget* {
-        MasaustuKabugu::Ayar k;
-        k.kaynak = std::move(m.kaynak);
-        k.webGorunumu = std::move(m.gorunum);
-        k.yerli = std::move(m.yerli);
-        if (m.kurulum) {
-            k.secici = new MasaustuAlanSecici(m.kurulum, std::move(m.hesapEkle), m.digerHesaplar,
-                                              std::move(m.hesapSec), m.hesapAdi);
-        } else {
-            k.secici = new MasaustuSakinSecici(m.oturum, m.digerHesaplar, std::move(m.hesapSec),
-                                               std::move(m.hesapEkle));
-        }
-        k.urlAcici = std::move(m.urlAc);
-        k.indirmeKaydedici = [](WebIndirmesi indirme, KlasorSaglayici klasor) {
-            return indirilenlereKaydet(std::move(indirme), std::move(klasor));
-        };
-        k.gizli = true;
-        return new MasaustuKabugu(std::move(k));
-    };
+    a.kurucular = gercekKurucular();
     return a;
 }
 

@@ -1,13 +1,17 @@
 // Sahte hizmeti elle denemek için tek başına çalıştırır:
-//   sahte_servis_calistir [--ipv6] [--demo]
+//   sahte_servis_calistir [--ipv6] [--demo [--yazi YÜZDE]]
 // Adresi, bir eşleme kodunu ve bir giriş hesabını yazar; Ctrl-C (SIGINT) ya da SIGTERM ile durur.
 // --demo: gösterim verisiyle (demo_verisi.h) kurar. SIGUSR1 hizmeti keser (kapı açık kalır, her
 // bağlantı yanıtsız kapanır), SIGUSR2 yeniden açar.
 // Eşitleme paketindeki her olayın sonucu bir satırdır: "Olay kararı: " + {"status", "client_uuid",
 // "kind", "final_number", "payload"} (JSON); dışarıdan süren testler gönderilenleri buradan okur.
 // --demo'da verilen her anlık görüntü de bir satırdır ("Anlık görüntü: ", goruntuYazici).
+// --yazi: gösterimin şirketlerinin erişilebilirlik tercihindeki yazı ölçeği (90, 100, 115, 130,
+// 150, 175 ya da 200); hizmet onu görüntüyle gönderir, program o yazı ölçeğiyle çizer.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -76,16 +80,28 @@ int main(int argc, char** argv) {
     using namespace lorbek::test;
     SahteServis::Ayarlar ayarlar;
     bool demo = false;
+    int yazi = 0;
+    const auto kullanim = [] {
+        std::fprintf(stderr,
+                     "Kullanım: sahte_servis_calistir [--ipv6] [--demo [--yazi YÜZDE]]\n"
+                     "  YÜZDE: 90, 100, 115, 130, 150, 175 ya da 200\n");
+        return 2;
+    };
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--ipv6") == 0) {
             ayarlar.ipv6 = true;
         } else if (std::strcmp(argv[i], "--demo") == 0) {
             demo = true;
+        } else if (std::strcmp(argv[i], "--yazi") == 0 && i + 1 < argc) {
+            yazi = std::atoi(argv[++i]);
+            const int gecerli[] = {90, 100, 115, 130, 150, 175, 200};
+            if (std::find(std::begin(gecerli), std::end(gecerli), yazi) == std::end(gecerli))
+                return kullanim();
         } else {
-            std::fprintf(stderr, "Kullanım: sahte_servis_calistir [--ipv6] [--demo]\n");
-            return 2;
+            return kullanim();
         }
     }
+    if (yazi > 0 && !demo) return kullanim();
 
     sigset_t sinyaller;
     sigemptyset(&sinyaller);
@@ -100,6 +116,7 @@ int main(int argc, char** argv) {
         servis.adres() + (servis.ipv6Dinliyor() ? QStringLiteral(" (ve [::1])") : QString());
     if (demo) {
         demoVerisi = std::make_unique<DemoVerisi>(servis);
+        demoVerisi->setYaziOlcegi(yazi);
         demoVerisi->setSonucBildirimi(kararYazici());
         demoVerisi->setGoruntuBildirimi(goruntuYazici);
         satir(QStringLiteral("Adres: ") + adres);
@@ -108,6 +125,7 @@ int main(int argc, char** argv) {
               QStringLiteral(" / ") + DemoVerisi::kPanelParolasi);
         satir(QStringLiteral("Sakin girişi: ") + DemoVerisi::kSakinEpostasi +
               QStringLiteral(", kod ") + DemoVerisi::kSakinKodu);
+        if (yazi > 0) satir(QStringLiteral("Yazı ölçeği: yüzde %1").arg(yazi));
     } else {
         uclar = std::make_unique<TemelUclar>(servis);
         esitleme = std::make_unique<EsitlemeUclari>(servis);

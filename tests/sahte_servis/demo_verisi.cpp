@@ -462,7 +462,8 @@ DemoVerisi::DemoVerisi(SahteServis& servis, QDate gun)
     // Her şirketin görüntüsü tek, tam sayfadır; imleçli istek de onu alır (aynı kayıtlar
     // yeniden yazılır). Paylaşımlı cihaz kullanıcının belirteciyle ister.
     servis.yol(QStringLiteral("GET"), QStringLiteral("/api/v1/snapshot"),
-               [&servis, defter, bildirim = goruntuBildirimi_, bugunu](const Istek& i) {
+               [&servis, defter, bildirim = goruntuBildirimi_, bugunu,
+                yazi = yaziOlcegi_](const Istek& i) {
                    if (auto y = servis.kullaniciYoluKimligi(i)) return *y;
                    const QString sirket = i.sorguDegeri(QStringLiteral("company_id")).value_or("");
                    const auto veri = defter->veri(sirket.toLongLong(), bugunu(), servis.saat());
@@ -472,6 +473,8 @@ DemoVerisi::DemoVerisi(SahteServis& servis, QDate gun)
                    }
                    if (*bildirim) (*bildirim)(sirket.toLongLong(), *veri);
                    SiraliJson sayfa = {{"data", *veri}};
+                   if (const int y = yazi->load(); y > 0)
+                       sayfa["data"]["accessibility"] = {{"font_scale", y}};
                    sayfa["next_cursor"] = utf8(QStringLiteral("demo-") + sirket);
                    sayfa["complete"] = true;
                    sayfa["server_time"] = utf8(isoMetni(servis.saat()));

@@ -41,6 +41,12 @@ class DemoVerisi {
     // `gun` verilerin tarihlendiği ve özetlerin sayıldığı gün; verilmezse her an bugün.
     explicit DemoVerisi(SahteServis& servis, QDate gun = {});
 
+    // Şirketlerin erişilebilirlik tercihindeki yazı ölçeği (hizmetin görüntüyle gönderdiği
+    // "accessibility" nesnesinin "font_scale"i: 90, 100, 115, 130, 150, 175, 200); 0: tercih yok.
+    // Sonraki her görüntüde gider.
+    void setYaziOlcegi(int yuzde) { yaziOlcegi_->store(yuzde); }
+    int yaziOlcegi() const { return yaziOlcegi_->load(); }
+
     // Kesinti: açıkken hizmet hiçbir isteğe yanıt vermez (bağlantı kapanır), kapı aynı kalır.
     void setKesik(bool kesik) { kesik_->store(kesik); }
     bool kesik() const { return kesik_->load(); }
@@ -61,6 +67,7 @@ class DemoVerisi {
         std::make_shared<EsitlemeUclari::SonucBildirimi>();
     std::shared_ptr<DemoDefteri> defter_;
     std::shared_ptr<std::atomic<bool>> kesik_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<int>> yaziOlcegi_ = std::make_shared<std::atomic<int>>(0);
     TemelUclar temel_;
     EsitlemeUclari esitleme_;
     KullaniciUclari kullanicilar_;

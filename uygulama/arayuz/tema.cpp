@@ -385,6 +385,7 @@ QString Tema::stilSayfasi() const {
     q += QStringLiteral("QComboBox:focus { border: %1px solid %2; margin: 0px; }\n")
              .arg(w)
              .arg(r(odakRengi));
+    q += QStringLiteral("QComboBox[hata=\"true\"] { border-color: %1; }\n").arg(r(s.hata));
     q += QStringLiteral("QComboBox:disabled { color: %1; border-color: %2; }\n")
              .arg(r(soluk), r(silik));
     q += QStringLiteral("QComboBox::drop-down { border: none; width: %1; }\n").arg(o(28));

@@ -506,6 +506,14 @@ QCoro::Task<AnlikGoruntuSonucu> indirIc(ApiIstemcisi api, std::shared_ptr<Verita
                     Baglanti& db = v.db();
                     db.islem([&] {
                         nesliSina(v, nesil);
+                        // Dönüşümün kopyası bu sayfayı almaz: yazılmaz, imleç ilerlemez, sonraki
+                        // indirme sayfayı profile yazar.
+                        if (v.donusumSuruyor()) {
+                            throw ApiHatasi(QStringLiteral("format_changing"),
+                                            QStringLiteral("Cihaz paylaşımlı kullanıma geçiyor; "
+                                                           "veri indirme sonra sürecek."),
+                                            0);
+                        }
                         sayfaYaz(v, *sayfaVerisi, *urunler, son, sunucuSaati, sonrakiImlec, uyari);
                         // Sayfanın ürün değişiklikleri (tetikleyicilerin bekleyenlere
                         // yazdıkları) ad indeksine işlenir. Ürünlerin çoğu değişiyorsa (ilk

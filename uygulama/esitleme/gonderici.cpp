@@ -323,13 +323,27 @@ void Gonderici::sayilariUygula(qint64 bekleyen, qint64 reddedilen) {
 QCoro::Task<> Gonderici::baskaYerdeSilindi() {
     auto self = shared_from_this();
     if (self->silindi_) co_return;
+    qint64 kalan = 0;
+    if (self->vt_->acik()) {
+        // Sayım ve silme kuyrukta tek iş: öbür şirketin kararından sonra yazılmış bir kayıt
+        // silinmez. GUI hiçbir bağlantıyı beklemez.
+        try {
+            auto karar = self->vt_->bekleyenYoksaSil();
+            kalan = co_await karar;
+        } catch (const VeritabaniKapaliHatasi&) {
+            // Bu arada kapandı: dosyaları kökün temizliği siler.
+        }
+    }
+    if (self->silindi_) co_return;
+    if (kalan > 0) {
+        self->iptal_ = true;
+        self->bildir();
+        co_return;
+    }
     self->silindi_ = true;
     self->bekleyen_ = 0;
     self->reddedilen_ = 0;
     self->bildir();
-    // Kapanış ve dosyaların silinmesi yazma kuyruğunda: GUI hiçbir bağlantıyı beklemez.
-    auto silme = self->vt_->silArkada();
-    co_await silme;
 }
 
 Gonderici::Sayilar Gonderici::say(Baglanti& db) {
@@ -593,9 +607,11 @@ QCoro::Task<> Gonderici::cihazIptal(std::shared_ptr<GonderimOzeti> ozet, bool tu
         self->bildir();
         co_return;
     }
-    // Sayım ve silme kuyrukta tek iş: sayıldıktan sonra yazılan bir satış silinmez, o varken
-    // hiçbir şey silinmez.
-    auto karar = self->vt_->bekleyenYoksaSil();
+    // Sayım ve silme kuyrukta tek iş (kararın öbür açık veritabanları da): sayıldıktan sonra
+    // yazılan bir satış silinmez, o varken hiçbir şey silinmez.
+    QList<std::shared_ptr<Veritabani>> birlikte;
+    if (self->birlikteKarar_) birlikte = self->birlikteKarar_();
+    auto karar = Veritabani::bekleyenYoksaKapat(self->vt_, std::move(birlikte), true);
     const qint64 kalan = co_await karar;
     if (self->silindi_) {  // sayılırken başka yerden silindi
         ozet->silindi = true;

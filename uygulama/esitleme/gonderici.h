@@ -48,6 +48,11 @@ class Gonderici : public Gozlenebilir, public std::enable_shared_from_this<Gonde
     ~Gonderici() override;
 
     void setDigerBekleyen(DigerBekleyen f) { digerBekleyen_ = std::move(f); }
+    // İptal kararına bu göndericininkiyle birlikte giren, yazım alabilen öbür açık veritabanları
+    // (öbür şirketin geçici göndericisinde kökün açık şirketi): karar onları da aynı yazma
+    // kuyruğu işinde sayar; hiçbirinde bir şey kalmadıysa onları da siler, kaldıysa hiçbirini.
+    using BirlikteKarar = std::function<QList<std::shared_ptr<Veritabani>>()>;
+    void setBirlikteKarar(BirlikteKarar f) { birlikteKarar_ = std::move(f); }
 
     // Bir gönderim başlatır ve özetini verir. Biri sürüyorsa yeniden-çalıştır bayrağını koyar ve
     // sürenin özetini verir (aynı nesne). Veritabanı hatası gönderimi o hatayla bitirir.
@@ -59,8 +64,10 @@ class Gonderici : public Gozlenebilir, public std::enable_shared_from_this<Gonde
     // Bir yazımın kendi işinde (yazarda, işlemden sonra) saydığı sayılar: yazılanı içerir,
     // sonradan kapanan veritabanına gitmez. Değiştiyse bildirir.
     void yazimSayilari(Sayilar s);
-    // Hesabın verisi başka bir şirketin göndericisi üzerinden silindi: bayrak ve sayılar hemen,
-    // veritabanının kapanışı ve dosyaları yazma kuyruğunda.
+    // Hesabın verisi başka bir şirketin göndericisi üzerinden silindi. O kararın işi bu
+    // veritabanını da sayıp kapattıysa (silindiyse) yalnız bayrak ve sayılar; açık kaldıysa
+    // sayım ve silme burada da yazma kuyruğunda tek iştir: arada yazılmış bir kayıt varsa hiçbir
+    // şey silinmez, iptal işareti konur.
     QCoro::Task<> baskaYerdeSilindi();
     // Yeni eşlemeden sonra: yeniden eşleşme ve iptal işaretleri ile bekleme zamanı temizlenir.
     void eslesmeYenilendi();
@@ -98,6 +105,7 @@ class Gonderici : public Gozlenebilir, public std::enable_shared_from_this<Gonde
     AnahtarDeposu depo_;
     Saat saat_;
     DigerBekleyen digerBekleyen_;
+    BirlikteKarar birlikteKarar_;
     TekUcus<Ozet> suren_;
     bool gonderiyor_ = false;
     bool yenidenCalistir_ = false;

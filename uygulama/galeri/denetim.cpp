@@ -645,6 +645,7 @@ QList<Bulgu> yerlesimiDenetle(QWidget* pencere) {
     bulgular += satisIletisiniDenetle(pencere);
     bulgular += cubukRakamlariniDenetle(pencere);
     bulgular += aramaSonuclariniDenetle(pencere);
+    bulgular += cubuklariDenetle(pencere);
     return bulgular;
 }
 
@@ -1159,6 +1160,42 @@ QList<Bulgu> aramaSonuclariniDenetle(QWidget* pencere) {
                                  .arg(tam)
                                  .arg(gereken)});
     }
+    return bulgular;
+}
+
+QList<Bulgu> cubuklariDenetle(QWidget* pencere) {
+    QList<Bulgu> bulgular;
+    const int boy = pencere->height();
+    if (boy > kAlcakPencereSiniri) return bulgular;
+    // Ekranın (ve kullanıcının açtığı çalışma alanlarının: asistan paneli) dikeyde kapladığı
+    // satırlar; çubuklar kalanıdır.
+    QList<QPair<int, int>> araliklar;
+    for (QWidget* w : pencere->findChildren<QWidget*>()) {
+        if (!w->property("ekranAlani").toBool() || !w->isVisibleTo(pencere) || kaldirildiMi(w))
+            continue;
+        // Çocukları örten alanın görünen bölgesi boştur: atalarının kırptığı dikdörtgeni.
+        const QRect r = ataKirpmasi(w, pencere);
+        const QRect p = QRect(w->mapTo(pencere, r.topLeft()), r.size()) & pencere->rect();
+        if (!p.isEmpty()) araliklar.append({p.top(), p.bottom() + 1});
+    }
+    if (araliklar.isEmpty()) return bulgular;
+    std::sort(araliklar.begin(), araliklar.end());
+    int ekranBoyu = 0, son = 0;
+    for (const auto& [bas, bit] : araliklar) {
+        const int b = std::max(bas, son);
+        if (bit > b) ekranBoyu += bit - b;
+        son = std::max(son, bit);
+    }
+    const int cubuklar = boy - ekranBoyu;
+    // Üçte bir, yuvarlaması kadar payla.
+    if (3 * cubuklar > boy + 2)
+        bulgular.append({QStringLiteral("alçak pencerede çubuklar"),
+                         QStringLiteral("%1 piksellik pencerede ekrana %2 piksel kalıyor: çubuklar "
+                                        "%3 piksel (en çok %4)")
+                             .arg(boy)
+                             .arg(ekranBoyu)
+                             .arg(cubuklar)
+                             .arg(boy / 3)});
     return bulgular;
 }
 

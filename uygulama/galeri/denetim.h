@@ -107,6 +107,14 @@ QList<Bulgu> cubukRakamlariniDenetle(QWidget* pencere);
 // çağırır.
 QList<Bulgu> aramaSonuclariniDenetle(QWidget* pencere);
 
+// Alçak pencerede çubukların payı: yüksekliği kAlcakPencereSiniri ya da daha az olan pencerede
+// ekrana kalan yer ("ekranAlani" özelliği taşıyan görünen denetimlerin dikeyde kapladığı satırlar:
+// kabuğun hedef ekranları ve açık asistan paneli, sakin kabuğunun sekmesi, masaüstü kabuğunun web
+// paneli) pencerenin en az üçte ikisi; ekran dışındaki her şey (üst çubuklar, şerit, firma
+// seçicisi, bantlar, alttaki gezinme) en çok üçte bir. yerlesimiDenetle çağırır.
+constexpr int kAlcakPencereSiniri = 600;
+QList<Bulgu> cubuklariDenetle(QWidget* pencere);
+
 // Karşıtlık denetimleri: çizilmiş `resim` (pencerenin görüntüsü) üzerinde her görünen, etkin
 // metinli denetimin yazısı (boş alanın yer tutucusu yalnız kendi yazısında, simgesi dışında;
 // yazılmış metnin renginden de ayrılmalı); her işaretlenebilir düğmenin iki hâli (pencere

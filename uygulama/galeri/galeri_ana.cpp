@@ -472,7 +472,31 @@ int ozSinama() {
         alan->setWidget(govde);
         return alan;
     };
+    // Alçak pencere: üstte `cubuk` piksellik çubuk, altında pencerenin kalanında ekran.
+    auto cubukluPencere = [](int cubuk) {
+        auto* kutu = new QWidget;
+        auto* l = new QVBoxLayout(kutu);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(0);
+        auto* c = new QLabel(QStringLiteral("Çağlayan Gıda"));
+        c->setFixedHeight(cubuk);
+        l->addWidget(c);
+        auto* ekran = new QWidget;
+        ekran->setProperty("ekranAlani", true);
+        l->addWidget(ekran, 1);
+        return kutu;
+    };
     const std::vector<Durum> durumlar = {
+        {"alçak pencerenin yarısını alan çubuklar",
+         [&] { return cubukluPencere(300); },
+         QStringLiteral("alçak pencerede çubuklar"),
+         {600, 600},
+         true},
+        {"alçak pencerede üçte birlik çubuklar",
+         [&] { return cubukluPencere(200); },
+         QString(),
+         {600, 600},
+         true},
         {"SQLite'ın İngilizce iletisi",
          [&] { return ileti("Veriler okunamadı. Veritabanı hatası: disk I/O error"); },
          QStringLiteral("teknik metin")},

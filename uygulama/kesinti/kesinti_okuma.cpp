@@ -272,12 +272,12 @@ KesintiOkuma::KesmeKapsami::~KesmeKapsami() {
 
 void KesintiOkuma::KesmeKapsami::kesildiyseIptal(const SqliteHatasi& h) const {
     if (h.birincilKod() != SQLITE_INTERRUPT) return;
-    if (okuma_.profilDegisti()) throw ProfilDegistiHatasi();
+    if (okuma_.profilDegisti()) throw ProfilDegistiHatasi(okuma_.uymaHatasi());
     throw IptalHatasi();
 }
 
 void KesintiOkuma::KesmeKapsami::profilDegistiyseKes() const {
-    if (okuma_.profilDegisti()) throw ProfilDegistiHatasi();
+    if (okuma_.profilDegisti()) throw ProfilDegistiHatasi(okuma_.uymaHatasi());
 }
 
 // --- cariler ----------------------------------------------------------------------------

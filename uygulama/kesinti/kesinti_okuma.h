@@ -42,7 +42,18 @@
 namespace lorbek {
 
 // Kesilebilir okuma sürerken okunan kullanıcı değişti: sonuç atılır, okuyan yeniden okur.
-class ProfilDegistiHatasi : public IptalHatasi {};
+// Okuyucu yeni profile uyamadıysa (eski profil ayrılamadı, profil bağlanamadı) nedeni de taşır:
+// yeniden okuma da kesilecektir, okuyan sınırlı denemeden sonra okuma hatası gösterir.
+class ProfilDegistiHatasi : public IptalHatasi {
+  public:
+    ProfilDegistiHatasi() = default;
+    explicit ProfilDegistiHatasi(std::optional<QString> uymaHatasi)
+        : uymaHatasi_(std::move(uymaHatasi)) {}
+    const std::optional<QString>& uymaHatasi() const noexcept { return uymaHatasi_; }
+
+  private:
+    std::optional<QString> uymaHatasi_;
+};
 
 class KesintiOkuma {
   public:

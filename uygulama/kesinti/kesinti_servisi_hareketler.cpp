@@ -56,9 +56,9 @@ QCoro::Task<YazmaSonucu> KesintiServisi::kasaDevriKaydet(KasaDevriGirdisi girdi)
 QCoro::Task<YazmaSonucu> KesintiServisi::tahsilatIslemi(OdemeGirdisi g) {
     auto self = shared_from_this();
     if (!g.cariId && !g.cariClientUuid)
-        co_return YazmaSonucu::red(QStringLiteral("Cari seçilmeli."));
-    if (auto h = tutarDenetle(g.tutar)) co_return YazmaSonucu::red(*h);
-    if (auto h = aciklamaDenetle(g.aciklama)) co_return YazmaSonucu::red(*h);
+        co_return YazmaSonucu::red(QStringLiteral("Cari seçilmeli."), RetAlani::cari);
+    if (auto h = tutarDenetle(g.tutar)) co_return YazmaSonucu::red(*h, RetAlani::tutar);
+    if (auto h = aciklamaDenetle(g.aciklama)) co_return YazmaSonucu::red(*h, RetAlani::aciklama);
     SiraliJson yuk = SiraliJson::object();
     yuk["type"] = g.tahsilat ? "collection" : "payment";
     yuk["amount"] = utf8(g.tutar);
@@ -75,8 +75,8 @@ QCoro::Task<YazmaSonucu> KesintiServisi::tahsilatIslemi(OdemeGirdisi g) {
 
 QCoro::Task<YazmaSonucu> KesintiServisi::giderIslemi(GiderGirdisi g) {
     auto self = shared_from_this();
-    if (auto h = tutarDenetle(g.tutar)) co_return YazmaSonucu::red(*h);
-    if (auto h = aciklamaDenetle(g.aciklama)) co_return YazmaSonucu::red(*h);
+    if (auto h = tutarDenetle(g.tutar)) co_return YazmaSonucu::red(*h, RetAlani::tutar);
+    if (auto h = aciklamaDenetle(g.aciklama)) co_return YazmaSonucu::red(*h, RetAlani::aciklama);
     SiraliJson yuk = SiraliJson::object();
     yuk["amount"] = utf8(g.tutar);
     yuk["account_id"] = g.hesapId;
@@ -94,13 +94,15 @@ QCoro::Task<YazmaSonucu> KesintiServisi::giderIslemi(GiderGirdisi g) {
 
 QCoro::Task<YazmaSonucu> KesintiServisi::gelirIslemi(GelirGirdisi g) {
     auto self = shared_from_this();
-    if (auto h = tutarDenetle(g.tutar)) co_return YazmaSonucu::red(*h);
-    if (auto h = aciklamaDenetle(g.aciklama)) co_return YazmaSonucu::red(*h);
+    if (auto h = tutarDenetle(g.tutar)) co_return YazmaSonucu::red(*h, RetAlani::tutar);
+    if (auto h = aciklamaDenetle(g.aciklama)) co_return YazmaSonucu::red(*h, RetAlani::aciklama);
     const bool kategoriVar =
         vt_->okuyucu()
             .ilkSatir(QStringLiteral("SELECT 1 FROM gelir_kategori WHERE id = ?"), {g.kategoriId})
             .has_value();
-    if (!kategoriVar) co_return YazmaSonucu::red(QStringLiteral("Gelir kategorisi seçilmeli."));
+    if (!kategoriVar)
+        co_return YazmaSonucu::red(QStringLiteral("Gelir kategorisi seçilmeli."),
+                                   RetAlani::kategori);
     SiraliJson yuk = SiraliJson::object();
     yuk["amount"] = utf8(g.tutar);
     yuk["account_id"] = g.hesapId;
@@ -112,9 +114,9 @@ QCoro::Task<YazmaSonucu> KesintiServisi::gelirIslemi(GelirGirdisi g) {
 
 QCoro::Task<YazmaSonucu> KesintiServisi::aidatIslemi(AidatTahsilatGirdisi g) {
     auto self = shared_from_this();
-    if (auto h = tutarDenetle(g.tutar)) co_return YazmaSonucu::red(*h);
-    if (auto h = aciklamaDenetle(g.aciklama)) co_return YazmaSonucu::red(*h);
-    if (auto h = aidatHesapDenetle(g.hesapId)) co_return YazmaSonucu::red(*h);
+    if (auto h = tutarDenetle(g.tutar)) co_return YazmaSonucu::red(*h, RetAlani::tutar);
+    if (auto h = aciklamaDenetle(g.aciklama)) co_return YazmaSonucu::red(*h, RetAlani::aciklama);
+    if (auto h = aidatHesapDenetle(g.hesapId)) co_return YazmaSonucu::red(*h, RetAlani::hesap);
     SiraliJson yuk = SiraliJson::object();
     yuk["amount"] = utf8(g.tutar);
     yuk["account_id"] = g.hesapId;
@@ -132,15 +134,19 @@ QCoro::Task<YazmaSonucu> KesintiServisi::hizliCariIslemi(HizliCariGirdisi g) {
     auto self = shared_from_this();
     const QString ad = g.ad.trimmed();
     if (kodNoktasiSayisi(ad) < 2)
-        co_return YazmaSonucu::red(QStringLiteral("Cari adı en az 2 karakter olmalı."));
+        co_return YazmaSonucu::red(QStringLiteral("Cari adı en az 2 karakter olmalı."),
+                                   RetAlani::ad);
     if (!enCokKarakter(ad, 255))
-        co_return YazmaSonucu::red(QStringLiteral("Cari adı en çok 255 karakter olabilir."));
+        co_return YazmaSonucu::red(QStringLiteral("Cari adı en çok 255 karakter olabilir."),
+                                   RetAlani::ad);
     const QString vergiNo = g.vergiNo.trimmed();
     if (!enCokKarakter(vergiNo, 11))
-        co_return YazmaSonucu::red(QStringLiteral("VKN/TCKN en çok 11 karakter olabilir."));
+        co_return YazmaSonucu::red(QStringLiteral("VKN/TCKN en çok 11 karakter olabilir."),
+                                   RetAlani::vkn);
     const QString telefon = g.telefon.trimmed();
     if (!enCokKarakter(telefon, 30))
-        co_return YazmaSonucu::red(QStringLiteral("Telefon en çok 30 karakter olabilir."));
+        co_return YazmaSonucu::red(QStringLiteral("Telefon en çok 30 karakter olabilir."),
+                                   RetAlani::telefon);
     SiraliJson yuk = SiraliJson::object();
     yuk["name"] = utf8(ad);
     if (!telefon.isEmpty()) yuk["phone"] = utf8(telefon);
@@ -153,7 +159,9 @@ QCoro::Task<YazmaSonucu> KesintiServisi::hizliCariIslemi(HizliCariGirdisi g) {
 QCoro::Task<YazmaSonucu> KesintiServisi::iptalIslemi(QString hedef, QString gerekce) {
     auto self = shared_from_this();
     const auto neden = dolu(gerekce);
-    if (!neden) co_return YazmaSonucu::red(QStringLiteral("İptal gerekçesi zorunludur."));
+    if (!neden)
+        co_return YazmaSonucu::red(QStringLiteral("İptal gerekçesi zorunludur."),
+                                   RetAlani::gerekce);
     // Cihazın bildiği bir kayıt, kayıtlar listesi izin verdiğinde iptal edilir (başkasının
     // kaydı, dünkü kabul, zaten iptali bekleyen kayıt...). Bilinmeyen hedefi hizmet karara bağlar.
     const bool biliniyor =
@@ -177,10 +185,10 @@ std::variant<YazmaSonucu, KesintiServisi::OlayTaslagi> KesintiServisi::kasaDevri
     static const QRegularExpression sayilanBicimi = QRegularExpression(
         QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+(\\.[0-9]{1,2})?")));
     if (!beklenenBicimi.match(g.beklenen).hasMatch() || !sayilanBicimi.match(g.sayilan).hasMatch())
-        return YazmaSonucu::red(QStringLiteral("Geçerli bir tutar girin."));
+        return YazmaSonucu::red(QStringLiteral("Geçerli bir tutar girin."), RetAlani::tutar);
     // Sayılan tutar devir belgesinde yazıyla basılır.
-    if (!okunabilirTutar(Dec(g.sayilan))) return YazmaSonucu::red(kTutarCokBuyuk);
-    if (auto h = aciklamaDenetle(g.not_)) return YazmaSonucu::red(*h);
+    if (!okunabilirTutar(Dec(g.sayilan))) return YazmaSonucu::red(kTutarCokBuyuk, RetAlani::tutar);
+    if (auto h = aciklamaDenetle(g.not_)) return YazmaSonucu::red(*h, RetAlani::aciklama);
 
     const auto satir =
         vt_->okuyucu().ilkSatir(QStringLiteral("SELECT veri FROM hesap WHERE id = ?"), {g.hesapId});
@@ -194,7 +202,7 @@ std::variant<YazmaSonucu, KesintiServisi::OlayTaslagi> KesintiServisi::kasaDevri
     }
     if (!nakit) {
         return YazmaSonucu::red(
-            QStringLiteral("Kasa devri yalnız kasa (nakit) hesabı için yapılır."));
+            QStringLiteral("Kasa devri yalnız kasa (nakit) hesabı için yapılır."), RetAlani::hesap);
     }
 
     SiraliJson yuk = SiraliJson::object();

@@ -204,16 +204,18 @@ QCoro::Task<YazmaSonucu> KesintiServisi::satisIslemi(SatisGirdisi g) {
         std::any_of(g.odemeler.begin(), g.odemeler.end(),
                     [](const girdiler::Odeme& o) { return o.yontem == OdemeYontemi::credit; });
     if (veresiyeVar && !cariVar)
-        co_return YazmaSonucu::red(QStringLiteral("Veresiye satış için cari seçin."));
+        co_return YazmaSonucu::red(QStringLiteral("Veresiye satış için cari seçin."),
+                                   RetAlani::cari);
 
     if (g.faturaIstendi) {
         if (g.satisTuru != SatisTuru::pending)
             co_return YazmaSonucu::red(QStringLiteral("Fatura için cari satış seçin."));
-        if (!cariVar) co_return YazmaSonucu::red(QStringLiteral("Fatura için cari seçin."));
+        if (!cariVar)
+            co_return YazmaSonucu::red(QStringLiteral("Fatura için cari seçin."), RetAlani::cari);
         const auto vkn = g.cariId ? yerelVkn(*g.cariId) : hizliCariVkn(*g.cariClientUuid);
         if (vkn && !faturaAlicisi(*vkn)) {
             co_return YazmaSonucu::red(
-                QStringLiteral("Fatura için carinin VKN/TCKN bilgisi gerekli."));
+                QStringLiteral("Fatura için carinin VKN/TCKN bilgisi gerekli."), RetAlani::cari);
         }
     }
 

@@ -75,10 +75,10 @@ QStringList copeTasi(const QString& klasor) {
 }
 
 // Paylaşımlı biçime dönüşüm (görüntü tablolarının profile kopyası; büyük ürün listesiyle
-// saniyeler) profil bağlaması gibi bir bütün olarak iş parçacığında, bağlantının kilidi altında
-// ve tek işlemde; GUI yalnız bekler. Başarısızsa veritabanı tek kullanıcılı biçimde kalır.
+// saniyeler) yazma kuyruğunda dilim dilim: her adımı kısa, arkasındaki bir satış bir dilim
+// bekler; GUI yalnız bekler. Başarısızsa veritabanı tek kullanıcılı ve eksiksiz kalır.
 QCoro::Task<> bicimiDonustur(std::shared_ptr<Veritabani> vt) {
-    auto donusum = vt->arkaPlanYaz([](Veritabani& v) { v.paylasimliyaDonustur(); });
+    auto donusum = Veritabani::paylasimliyaDonusturArkada(vt);
     co_await donusum;
 }
 
@@ -234,22 +234,13 @@ QCoro::Task<EslesmeSonucu> CihazEslestirme::eslemeSonrasi(EslesmeSonucu sonuc) {
         // Şirket değişimiyle aynı geri alınabilir geçiş: kayıt zaten yazıldı, hizmetler yeni
         // adresle kurulur.
         auto gecis = degisim_.veritabaniniDegistir(yeniEtkin, adres, false);
-        co_await gecis;
-        if (eskiYeni) {
-            // Eski veritabanı kapandıktan sonra sayılır: kapanıştan önce kuyruğa girmiş bir
-            // kayıt da sayılır, boş değilse öbür şirketlerle gönderilir.
-            std::optional<qint64> kalan;
-            try {
-                auto sayim = KesintiKurulumu::dosyalardaBekleyen(o.depo, {eskiYol});
-                kalan = co_await sayim;
-            } catch (...) {
-                // Sayılamayan dosya kalır; eşleme yine de tamamdır.
-                korumaRaporu("eski cihaz veritabanının sayımı", std::current_exception());
-            }
-            if (kalan == 0) {
-                KesintiKurulumu::dosyaSil(eskiYol);
-                bosaltma_.unut(eskiYol);
-            }
+        // Eski veritabanı kapanışıyla aynı yazma kuyruğu işinde sayıldı: kapanıştan önce kuyruğa
+        // girmiş bir kayıt da sayıldı, sonrası ona yazılamaz. Boşsa dosyası yeni şirket açıldıktan
+        // sonra gider; boş değilse (ya da sayılamadıysa) öbür şirketlerle gönderilir.
+        const std::optional<qint64> kalan = co_await gecis;
+        if (eskiYeni && kalan == 0) {
+            KesintiKurulumu::dosyaSil(eskiYol);
+            bosaltma_.unut(eskiYol);
         }
     } else {
         auto kurma = kok->servisleriKur(adres);

@@ -35,12 +35,6 @@ QCoro::Task<> FirmaBosaltma::bitmesiniBekle() {
     co_await sinirli;
 }
 
-void FirmaBosaltma::sakla(Veritabani& vt) {
-    if (!vt.acik()) return;
-    koru("bekleyen sayısı",
-         [&] { sayilar_.insert(vt.yol(), Veritabani::bekleyenSay(vt.okuyucu())); });
-}
-
 QCoro::Task<qint64> FirmaBosaltma::bekleyen(QString yol) {
     auto kok = kok_.shared_from_this();
     if (const auto it = sayilar_.constFind(yol); it != sayilar_.constEnd()) co_return *it;
@@ -92,13 +86,9 @@ QCoro::Task<> FirmaBosaltma::govde() {
         auto bosaltma = firmayiBosalt(*adres, vt);
         const bool silindi = co_await bosaltma;
         if (silindi) {
-            // Hesap başka bir şirketin göndericisiyle silindi: açık veritabanı da gider. Önce
-            // arkada kapanır (arkadaki bir iş yazarı tutuyor olabilir, GUI beklemez); gönderici
-            // sonra yalnız dosyaları siler.
-            if (const auto acik = o.vt; acik && kok->gonderici()) {
-                auto kapama = acik->kapatArkada();
-                co_await kapama;
-            }
+            // Hesap başka bir şirketin göndericisiyle silindi. Açık veritabanı o kararın işinde
+            // sayılıp silindi; kökün göndericisi bunu öğrenir (karar onu kapsamadıysa kendisi
+            // sayıp siler), ardından kökün temizliği gelir.
             if (const auto gonderici = kok->gonderici()) {
                 auto silme = gonderici->baskaYerdeSilindi();
                 co_await silme;
@@ -127,6 +117,13 @@ QCoro::Task<bool> FirmaBosaltma::firmayiBosalt(QString adres, std::shared_ptr<Ve
             gonderici = Gonderici::yeni(api, depo, vt, saat);
             *yuva = gonderici;
             gonderici->setDigerBekleyen(koku_.digerBekleyenKaynagi(vt));
+            // Kökün açık şirketine satış yazılabilir: iptal kararı onu da aynı işte sayar.
+            std::weak_ptr<KesintiKurulumu> zayif = kok;
+            gonderici->setBirlikteKarar([zayif, &o]() -> QList<std::shared_ptr<Veritabani>> {
+                const auto k = zayif.lock();
+                if (!k || !o.vt) return {};
+                return {o.vt};
+            });
             auto gonderim = gonderici->bosalt();
             co_await gonderim;
             silindi = gonderici->silindi();
@@ -152,9 +149,13 @@ QCoro::Task<bool> FirmaBosaltma::firmayiBosalt(QString adres, std::shared_ptr<Ve
         gonderici->kapat();
     }
     if (!silindi) {
-        sakla(*vt);
-        auto kapama = vt->kapatArkada();
-        co_await kapama;
+        auto kapama = vt->kapatVeSay();
+        const auto kalan = co_await kapama;
+        if (kalan) {
+            sakla(vt->yol(), *kalan);
+        } else {
+            unut(vt->yol());
+        }
     }
     co_return silindi;
 }

@@ -49,8 +49,6 @@ class FirmaBosaltma {
     // Açık olmayan dosyanın bekleyen sayısı: bilinen, yoksa yalnız okunarak sayılan.
     QCoro::Task<qint64> bekleyen(QString yol);
     void sakla(const QString& yol, qint64 sayi) { sayilar_.insert(yol, sayi); }
-    // Kapanacak (açık) veritabanının sayısını saklar.
-    void sakla(Veritabani& vt);
     void unut(const QString& yol) { sayilar_.remove(yol); }
     void hepsiniUnut() { sayilar_.clear(); }
 

@@ -231,14 +231,14 @@ QCoro::Task<std::shared_ptr<Veritabani>> KesintiKurulumu::vtAc(QString klasor, A
     std::exception_ptr hata;
     try {
         // Biçim dönüşümü ve cihaz bilgisinin yazılması yazma kuyruğunda: bağlantıyı bu sırada
-        // başka kimse görmez, GUI yalnız bekler.
+        // başka kimse görmez, GUI yalnız bekler. Paylaşımlı biçime dönüşüm dilim dilim (büyük
+        // ürün listesinin kopyası arkasındaki bir yazımı bekletmez).
+        if (paylasimliKayit(cihaz) && !vt->paylasimli()) {
+            auto donusum = Veritabani::paylasimliyaDonusturArkada(vt);
+            co_await donusum;
+        }
         auto uygulama = vt->arkaPlanYaz([cihaz, firmaId](Veritabani& v) {
-            const bool paylasimli = paylasimliKayit(cihaz);
-            if (paylasimli && !v.paylasimli()) {
-                v.paylasimliyaDonustur();
-            } else if (!paylasimli && v.paylasimli()) {
-                v.tekKullaniciliyaDon();
-            }
+            if (!paylasimliKayit(cihaz) && v.paylasimli()) v.tekKullaniciliyaDon();
             cihazBilgisiniUygula(v, cihaz, firmaId);
         });
         co_await uygulama;

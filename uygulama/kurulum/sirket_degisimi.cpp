@@ -95,8 +95,22 @@ QCoro::Task<> SirketDegisimi::degistir(qint64 firmaId) {
     kok->bildir();
 }
 
-QCoro::Task<> SirketDegisimi::veritabaniniDegistir(std::optional<qint64> hedef,
-                                                   std::optional<QString> adres, bool kaydaYaz) {
+QCoro::Task<std::optional<qint64>> SirketDegisimi::kapatVeSakla(std::shared_ptr<Veritabani> vt) {
+    auto kok = kok_.shared_from_this();
+    // Kapanışın denetim noktası ve fsync'i GUI iş parçacığını tutmaz. Sayım kapanışla aynı işte:
+    // kuyrukta kapanıştan önce gelen bir satış da sayılır, boşaltma onu gönderir.
+    auto kapama = vt->kapatVeSay();
+    const std::optional<qint64> kalan = co_await kapama;
+    if (kalan) {
+        bosaltma_.sakla(vt->yol(), *kalan);
+    } else {
+        bosaltma_.unut(vt->yol());
+    }
+    co_return kalan;
+}
+
+QCoro::Task<std::optional<qint64>> SirketDegisimi::veritabaniniDegistir(
+    std::optional<qint64> hedef, std::optional<QString> adres, bool kaydaYaz) {
     auto kok = kok_.shared_from_this();
     KurulumOrtaklari& o = koku_.ortak();
     asama_ = Asama::durduruluyor;
@@ -106,10 +120,8 @@ QCoro::Task<> SirketDegisimi::veritabaniniDegistir(std::optional<qint64> hedef,
     // Açık veritabanına süren bir profil bağlaması (kullanıcı değişimi) önce biter.
     auto profiller = kok->profilBaglamalariniBekle();
     co_await profiller;
-    bosaltma_.sakla(*o.vt);
-    // Kapanışın denetim noktası ve fsync'i GUI iş parçacığını tutmaz.
-    auto kapama = o.vt->kapatArkada();
-    co_await kapama;
+    auto kapama = kapatVeSakla(o.vt);
+    const std::optional<qint64> kalan = co_await kapama;
 
     std::exception_ptr hata;
     try {
@@ -142,6 +154,7 @@ QCoro::Task<> SirketDegisimi::veritabaniniDegistir(std::optional<qint64> hedef,
         std::rethrow_exception(hata);
     }
     asama_ = degisim_ ? Asama::sirada : Asama::bos;
+    co_return kalan;
 }
 
 QCoro::Task<> SirketDegisimi::geriDon(std::optional<qint64> oncekiId,
@@ -162,8 +175,7 @@ QCoro::Task<> SirketDegisimi::geriDon(std::optional<qint64> oncekiId,
         if (o.vt->yol() != KesintiKurulumu::dosyaYolu(o.klasor, oncekiId)) {
             auto profiller = kok->profilBaglamalariniBekle();
             co_await profiller;
-            bosaltma_.sakla(*o.vt);
-            auto kapama = o.vt->kapatArkada();
+            auto kapama = kapatVeSakla(o.vt);
             co_await kapama;
         }
         o.etkinFirma = oncekiId;

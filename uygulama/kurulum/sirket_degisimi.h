@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 #include <QString>
+#include <QtGlobal>
 #include <memory>
 #include <optional>
 
@@ -16,6 +17,7 @@ namespace lorbek {
 class FirmaBosaltma;
 class KesintiKurulumu;
 class KurulumKoku;
+class Veritabani;
 
 class SirketDegisimi {
   public:
@@ -64,9 +66,12 @@ class SirketDegisimi {
     // Açık veritabanını `hedef`inkiyle değiştirir: hizmetler durur, açık veritabanı kapanır,
     // `kaydaYaz` ise cihaz kaydının etkin şirketi yazılır, hedef açılır, okuma modeli kurulur ve
     // `adres` verildiyse hizmetler kurulur. Bir adım başarısızsa önceki şirket hizmetleriyle
-    // döner, hata yükselir.
-    QCoro::Task<> veritabaniniDegistir(std::optional<qint64> hedef, std::optional<QString> adres,
-                                       bool kaydaYaz);
+    // döner, hata yükselir. Kapanan veritabanının kapanışıyla aynı yazma kuyruğu işinde sayılan
+    // gönderilmemiş olay ve ek sayısını verir (bilinmiyorsa boş): kapanmış dosyaya artık
+    // yazılamaz, sayı kesindir.
+    QCoro::Task<std::optional<qint64>> veritabaniniDegistir(std::optional<qint64> hedef,
+                                                            std::optional<QString> adres,
+                                                            bool kaydaYaz);
 
   private:
     struct Degisim {
@@ -76,6 +81,8 @@ class SirketDegisimi {
 
     QCoro::Task<> govde(std::optional<Degisim> onceki, Degisim benim, qint64 firmaId);
     QCoro::Task<> degistir(qint64 firmaId);
+    // Açık veritabanını kapatır; kapanışla aynı işte sayılan bekleyeni boşaltmaya saklanır.
+    QCoro::Task<std::optional<qint64>> kapatVeSakla(std::shared_ptr<Veritabani> vt);
     // Her adım kendi başına; hataları raporlanır.
     QCoro::Task<> geriDon(std::optional<qint64> oncekiId, std::optional<QString> adres);
 

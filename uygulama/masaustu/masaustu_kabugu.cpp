@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "altyapi/koruma.h"
+#include "arayuz/alcak_pencere.h"
+#include "arayuz/dis_kabuk_yuvasi.h"
 #include "arayuz/erisim.h"
 #include "arayuz/kapsam.h"
 #include "arayuz/kilit_durumu.h"
@@ -492,6 +494,26 @@ void MasaustuKabuguDurumu::zamanla() {
 
 // --- kabuk -------------------------------------------------------------------------------
 
+// Uygulama ekranlarına verilen yuva: alçak pencerede işletme kabuğu görünüm seçimini kendi
+// başlığına alır, kabuk da uygulama ekranları görünürken üst çubuğunu gizler.
+class MasaustuYuvasi : public DisKabukYuvasi {
+  public:
+    explicit MasaustuYuvasi(MasaustuKabugu* kabuk) : kabuk_(kabuk) {}
+
+    QWidget* gorunumSecimi() override {
+        QPointer<MasaustuKabuguDurumu> ds(kabuk_ ? kabuk_->durum() : nullptr);
+        return new GorunumSecimi(MasaustuGorunumu::uygulama, false, [ds](MasaustuGorunumu m) {
+            if (ds) ds->gec(m);
+        });
+    }
+    void ustlen(bool ustlendi) override {
+        if (kabuk_) kabuk_->ustlen(ustlendi);
+    }
+
+  private:
+    QPointer<MasaustuKabugu> kabuk_;
+};
+
 namespace {
 
 // Katmanlar yığınında web paneli: ekran okuyucu için adlı kap, içinde görünüm.
@@ -527,6 +549,15 @@ MasaustuKabugu::MasaustuKabugu(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(st
     duzen_ = new QVBoxLayout(this);
     duzen_->setContentsMargins(0, 0, 0, 0);
     duzen_->setSpacing(0);
+    // Üst çubuk, ilerleme ve bantlar: alçak pencerede yazıları ekranınkinden az büyür.
+    ustAlan_ = new QWidget;
+    ustAlan_->setObjectName(QStringLiteral("masaustu-ust"));
+    ustDuzeni_ = new QVBoxLayout(ustAlan_);
+    ustDuzeni_->setContentsMargins(0, 0, 0, 0);
+    ustDuzeni_->setSpacing(0);
+    duzen_->addWidget(ustAlan_);
+    new CubukTemasi(ustAlan_);
+    kapsamKoy(this, new MasaustuYuvasi(this));
     alan_ = new QWidget;
     katmanlar_ = new QStackedLayout(alan_);
     katmanlar_->setContentsMargins(0, 0, 0, 0);
@@ -575,6 +606,12 @@ void MasaustuKabugu::simdiCiz() {
     kur();
 }
 
+void MasaustuKabugu::ustlen(bool ustlendi) {
+    if (ustlendi == ustlenildi_) return;
+    ustlenildi_ = ustlendi;
+    ciz();
+}
+
 void MasaustuKabugu::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     if ((width() >= 900) != genis_) ciz();
@@ -594,6 +631,8 @@ QWidget* MasaustuKabugu::webKatmani() {
     web_ = gorunum;
     auto* kap = new WebPaneliKabi(gorunum);
     kap->setObjectName(QStringLiteral("masaustu-web-%1").arg(kusak));
+    // Galerinin denetimi: pencerenin ekrana kalan yeri.
+    kap->setProperty("ekranAlani", true);
     webKap_ = kap;
     webKusagi_ = kusak;
     katmanlar_->addWidget(kap);
@@ -626,7 +665,7 @@ void MasaustuKabugu::kur() {
                 secici_->hide();
             }
             cubuk_->hide();
-            duzen_->removeWidget(cubuk_);
+            ustDuzeni_->removeWidget(cubuk_);
             cubuk_->deleteLater();
         }
         UstCubuk::Ayar a;
@@ -655,8 +694,11 @@ void MasaustuKabugu::kur() {
         };
         cubuk_ = new UstCubuk(std::move(a));
         cubuk_->setObjectName(QStringLiteral("masaustu-ust-cubuk"));
-        duzen_->insertWidget(0, cubuk_);
+        ustDuzeni_->insertWidget(0, cubuk_);
     }
+    // Uygulama ekranları görünüm seçimini kendi başlıklarına aldıysa çubuk onların üstünde
+    // gizli: bağlantı durumu ve seçim orada bir kez durur.
+    cubuk_->setVisible(webGorunur || !ustlenildi_);
 
     // İlerleme çubuğu.
     const bool yukleniyor = webGorunur && d.yukleniyor();
@@ -668,7 +710,7 @@ void MasaustuKabugu::kur() {
         p->setTextVisible(false);
         p->setFixedHeight(4);
         ilerleme_ = p;
-        duzen_->insertWidget(1, p);
+        ustDuzeni_->insertWidget(1, p);
     } else if (!yukleniyor && ilerleme_) {
         delete ilerleme_.data();
     }
@@ -692,7 +734,7 @@ void MasaustuKabugu::kur() {
         });
         b->setProperty("anahtar", bantAnahtari);
         bant_ = b;
-        duzen_->insertWidget(sira, b);
+        ustDuzeni_->insertWidget(sira, b);
     }
     if (bant_) ++sira;
 
@@ -702,7 +744,7 @@ void MasaustuKabugu::kur() {
         auto* b = new masaustu_kabugu::Bant(MasaustuKabuguDurumu::kGirisBandi, {}, {});
         b->setObjectName(QStringLiteral("masaustu-giris-bandi"));
         girisBandi_ = b;
-        duzen_->insertWidget(sira, b);
+        ustDuzeni_->insertWidget(sira, b);
     } else if (!girisBandi && girisBandi_) {
         delete girisBandi_.data();
     }

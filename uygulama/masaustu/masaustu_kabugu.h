@@ -4,7 +4,8 @@
 // paneli düğmeleri ve firma ya da site seçicisi. Bağlantı gidince kendiliğinden uygulama
 // ekranlarına geçer ve bantla söyler; gelince web paneline dönüş önerir ama kendisi dönmez.
 // Panelin verdiği dosyaları kaydeder ve açmayı önerir; web görünümündeki etkinliği kilit kapısına
-// bildirir.
+// bildirir. Alçak pencerede üst çubuk ve bantlar çubuk temasıyla çizilir; uygulama ekranları
+// görünüm seçimini kendi başlıklarına alırsa (DisKabukYuvasi) üst çubuk onların üstünde gizlidir.
 
 #include <qcoro/qcorotask.h>
 #include <QFrame>
@@ -225,6 +226,13 @@ class MasaustuKabugu : public QWidget {
     // Kurulu web görünümü; yoksa nullptr.
     QWidget* webEkrani() const { return web_.data(); }
 
+    // Uygulama ekranları üst çubuğun görünüm seçimini kendi başlıklarına aldı mı (alçak
+    // pencerede işletme kabuğu, DisKabukYuvasi): aldıysa uygulama ekranları görünürken üst çubuk
+    // gizlidir.
+    bool ustlenildi() const { return ustlenildi_; }
+    // Üst çubuk, ilerleme ve bantların kabı (alçak pencerede çubuk temasıyla).
+    QWidget* ustAlan() const { return ustAlan_; }
+
     // Durumdan yeniden kurar (birleşik; bir sonraki turda).
     void ciz();
     // Bekleyen kurulumu hemen yapar.
@@ -234,13 +242,17 @@ class MasaustuKabugu : public QWidget {
     void resizeEvent(QResizeEvent* e) override;
 
   private:
+    friend class MasaustuYuvasi;
     void kur();
     QWidget* webKatmani();
+    void ustlen(bool ustlendi);
 
     Ayar ayar_;
     MasaustuKabuguDurumu* durum_;
     MasaustuBildirimi* bildirim_;
     QVBoxLayout* duzen_;
+    QWidget* ustAlan_;
+    QVBoxLayout* ustDuzeni_;
     QPointer<UstCubuk> cubuk_;
     QPointer<QProgressBar> ilerleme_;
     QPointer<QWidget> bant_;
@@ -256,6 +268,7 @@ class MasaustuKabugu : public QWidget {
     QPointer<QWidget> secici_;
     bool genis_ = true;
     bool cizilecek_ = false;
+    bool ustlenildi_ = false;
     QString cubukAnahtari_;
 };
 

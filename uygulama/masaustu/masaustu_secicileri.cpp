@@ -86,6 +86,7 @@ void MasaustuAlanSecici::kur() {
     a.kurulum = kurulum_;
     a.turler = AlanSecici::turleriBirlestir(kurulum_->firmalar(), {});
     a.genis = true;
+    a.tekSatir = true;
     QPointer<MasaustuAlanSecici> self(this);
     a.firmaSecildi = [self](qint64 id) {
         if (self) korumaliBaslat("firma seçimi", self->sec(id));

@@ -15,60 +15,18 @@
 
 namespace lorbek {
 
-namespace {
-
-// Bölümlü seçimin çerçevesi: iki bölümün çevresinde yuvarlak kenar.
-class BolumluSecim : public QWidget {
-  public:
-    using QWidget::QWidget;
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Tema::of(this).sema.cizgi, 1));
-        p.setBrush(Qt::NoBrush);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-    }
-};
-
-}  // namespace
-
-UstCubuk::UstCubuk(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(ayar)) {
-    setObjectName(QStringLiteral("masaustu-ust-cubuk"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* l = new QHBoxLayout(this);
-    l->setContentsMargins(8, 4, 8, 4);
-    l->setSpacing(4);
-    if (ayar_.secici) {
-        l->addWidget(ayar_.secici, 1);
-    } else {
-        l->addStretch(1);
-    }
-    l->addWidget(new masaustu_kabugu::BaglantiDurumu(ayar_.cevrimici, ayar_.genis));
-    l->addSpacing(4);
-    l->addWidget(gorunumSecimi());
-    if (ayar_.gorunum == MasaustuGorunumu::web) {
-        l->addSpacing(4);
-        l->addWidget(islemDugmesi(QStringLiteral("Geri"), Simge::geriOk, ayar_.geri));
-        l->addWidget(islemDugmesi(QStringLiteral("Yenile"), Simge::yenile, ayar_.yenile));
-        l->addWidget(islemDugmesi(QStringLiteral("Yazdır"), Simge::yazici, ayar_.yazdir));
-        l->addWidget(islemDugmesi(QStringLiteral("Sesli asistan"), Simge::mikrofon, ayar_.asistan));
-    }
-}
-
-QWidget* UstCubuk::gorunumSecimi() {
-    auto* kutu = new BolumluSecim;
-    kutu->setObjectName(QStringLiteral("masaustu-gorunum"));
-    kutu->setAccessibleName(QStringLiteral("Görünüm: web paneli ya da uygulama ekranları"));
+GorunumSecimi::GorunumSecimi(MasaustuGorunumu secili, bool etiketli,
+                             std::function<void(MasaustuGorunumu)> secince, QWidget* ust)
+    : QWidget(ust), secili_(secili), secince_(std::move(secince)) {
+    setObjectName(QStringLiteral("masaustu-gorunum"));
+    setAccessibleName(QStringLiteral("Görünüm: web paneli ya da uygulama ekranları"));
     ErisimAyari a;
     a.rol = QAccessible::Grouping;
-    erisimAyarla(kutu, std::move(a));
-    auto* l = new QHBoxLayout(kutu);
+    erisimAyarla(this, std::move(a));
+    auto* l = new QHBoxLayout(this);
     l->setContentsMargins(4, 4, 4, 4);
     l->setSpacing(0);
-    auto* grup = new QButtonGroup(kutu);
+    auto* grup = new QButtonGroup(this);
     grup->setExclusive(true);
 
     struct Bolum {
@@ -91,7 +49,7 @@ QWidget* UstCubuk::gorunumSecimi() {
         });
         d->setObjectName(b.anahtar);
         d->setCheckable(true);
-        d->setChecked(b.gorunum == ayar_.gorunum);
+        d->setChecked(b.gorunum == secili_);
         d->setToolTip(b.metin);
         d->setAccessibleName(b.metin);
         // Bölümlü seçimin her bölümü en az 48x48 (odak çerçevesi dahil).
@@ -100,7 +58,7 @@ QWidget* UstCubuk::gorunumSecimi() {
             d->setIconSize(t.olcu(QSize(24, 24)));
         });
         d->setText(b.metin);
-        d->setToolButtonStyle(ayar_.genis ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        d->setToolButtonStyle(etiketli ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
         bolumler_.append(d);
         tekDugum(
             d, QAccessible::Button, [d] { d->click(); },
@@ -111,11 +69,69 @@ QWidget* UstCubuk::gorunumSecimi() {
         grup->addButton(d);
         const MasaustuGorunumu gorunum = b.gorunum;
         connect(d, &QToolButton::clicked, this, korumali("görünüm seçici", [this, gorunum] {
-                    if (gorunum != ayar_.gorunum && ayar_.secince) ayar_.secince(gorunum);
+                    if (gorunum == secili_) return;
+                    // Görünüm değişince sahibi yeniden kurar; o zamana dek seçim yerinde kalır.
+                    for (int i = 0; i < bolumler_.size(); ++i)
+                        bolumler_[i]->setChecked((i == 0) == (secili_ == MasaustuGorunumu::web));
+                    const auto is = secince_;
+                    if (is) is(gorunum);
                 }));
         l->addWidget(d);
     }
-    return kutu;
+}
+
+bool GorunumSecimi::etiketli() const {
+    return bolumler_.first()->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+}
+
+void GorunumSecimi::setEtiketli(bool etiketli) {
+    for (QToolButton* d : std::as_const(bolumler_))
+        d->setToolButtonStyle(etiketli ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+}
+
+int GorunumSecimi::etiketPayi() const {
+    const Tema t = Tema::of(this);
+    int pay = 0;
+    for (QToolButton* d : bolumler_) {
+        QFont f = d->font();
+        f.setBold(true);
+        pay += QFontMetrics(f).horizontalAdvance(d->text()) + t.olcu(12);
+    }
+    return pay;
+}
+
+void GorunumSecimi::paintEvent(QPaintEvent*) {
+    // Bölümlü seçimin çerçevesi: iki bölümün çevresinde yuvarlak kenar.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Tema::of(this).sema.cizgi, 1));
+    p.setBrush(Qt::NoBrush);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+}
+
+UstCubuk::UstCubuk(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(ayar)) {
+    setObjectName(QStringLiteral("masaustu-ust-cubuk"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(8, 4, 8, 4);
+    l->setSpacing(4);
+    if (ayar_.secici) {
+        l->addWidget(ayar_.secici, 1);
+    } else {
+        l->addStretch(1);
+    }
+    l->addWidget(new masaustu_kabugu::BaglantiDurumu(ayar_.cevrimici, ayar_.genis));
+    l->addSpacing(4);
+    secim_ = new GorunumSecimi(ayar_.gorunum, ayar_.genis, ayar_.secince);
+    l->addWidget(secim_);
+    if (ayar_.gorunum == MasaustuGorunumu::web) {
+        l->addSpacing(4);
+        l->addWidget(islemDugmesi(QStringLiteral("Geri"), Simge::geriOk, ayar_.geri));
+        l->addWidget(islemDugmesi(QStringLiteral("Yenile"), Simge::yenile, ayar_.yenile));
+        l->addWidget(islemDugmesi(QStringLiteral("Yazdır"), Simge::yazici, ayar_.yazdir));
+        l->addWidget(islemDugmesi(QStringLiteral("Sesli asistan"), Simge::mikrofon, ayar_.asistan));
+    }
 }
 
 QToolButton* UstCubuk::islemDugmesi(const QString& ipucu, Simge simge, std::function<void()> is) {
@@ -150,7 +166,7 @@ bool UstCubuk::event(QEvent* e) {
 
 void UstCubuk::etiketleriSigdir() {
     QLayout* l = layout();
-    if (!ayar_.genis || bolumler_.isEmpty() || !l) return;
+    if (!ayar_.genis || !secim_ || !l) return;
     const Tema t = Tema::of(this);
     // Denetimlerin kendi boylarıyla gereken genişlik: seçici en küçüğüyle, esneme boşluğu hiç.
     int gereken = l->contentsMargins().left() + l->contentsMargins().right();
@@ -166,20 +182,12 @@ void UstCubuk::etiketleriSigdir() {
         ++oge;
     }
     gereken += l->spacing() * std::max(0, oge - 1);
-    const bool etiketli = bolumler_.first()->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
-    if (!etiketli) {
-        // Simgeli bölümlere etiketlerin (kalın yazıyla, payıyla) ekleyeceği genişlik.
-        for (QToolButton* d : bolumler_) {
-            QFont f = d->font();
-            f.setBold(true);
-            gereken += QFontMetrics(f).horizontalAdvance(d->text()) + t.olcu(12);
-        }
-    }
+    const bool etiketli = secim_->etiketli();
+    // Simgeli bölümlere etiketlerin ekleyeceği genişlik.
+    if (!etiketli) gereken += secim_->etiketPayi();
     // Pay: çerçeve ve kalın yazının yuvarlamaları.
     const bool sigar = width() >= gereken + t.olcu(8);
-    if (sigar == etiketli) return;
-    for (QToolButton* d : bolumler_)
-        d->setToolButtonStyle(sigar ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    if (sigar != etiketli) secim_->setEtiketli(sigar);
 }
 
 void UstCubuk::paintEvent(QPaintEvent*) {

@@ -13,8 +13,10 @@
 #include <functional>
 
 #include "altyapi/koruma.h"
+#include "arayuz/alcak_pencere.h"
 #include "arayuz/anahtarli_kutu.h"
 #include "arayuz/canli_etiket.h"
+#include "arayuz/dis_kabuk_yuvasi.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
 #include "arayuz/gezgin.h"
@@ -120,7 +122,12 @@ class GezinmeCubugu : public QWidget {
         QPainter p(this);
         p.fillRect(rect(), t.sema.yuzeyKap);
         p.setPen(t.yuksekKontrast ? t.sema.cizgi : t.sema.cizgiVaryant);
-        p.drawLine(rect().topLeft(), rect().topRight());
+        // Alçak pencerede sekmeler solda alt alta: çizgi sağda.
+        auto* l = qobject_cast<QBoxLayout*>(layout());
+        if (l && l->direction() == QBoxLayout::TopToBottom)
+            p.drawLine(rect().topRight(), rect().bottomRight());
+        else
+            p.drawLine(rect().topLeft(), rect().topRight());
     }
 
   private:
@@ -571,6 +578,7 @@ void SakinKabugu::guncelle() {
         }
         gorunum_ = yeni;
         if (odakEskide) acilisOdagi(yeni);
+        cubuklariYerlestir();
     }
     if (gorunum == SakinKabuguDurumu::Gorunum::ana) {
         if (const auto firma = durum_->oturum()->seciliFirma()) anayiGuncelle(*firma);
@@ -602,6 +610,9 @@ QWidget* SakinKabugu::anaGorunum() {
     auto* l = new QVBoxLayout(ana);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
+    anaDuzeni_ = l;
+    gorunumSecimi_ = nullptr;
+    rayda_ = false;
 
     ustCubuk_ = new SakinUstCubugu(QString());
     siteSecici_ = sakinSimgeDugmesi(Simge::bina, QStringLiteral("Site"),
@@ -615,6 +626,7 @@ QWidget* SakinKabugu::anaGorunum() {
         sakinSimgeDugmesi(Simge::yenile, QStringLiteral("Yenile"), QStringLiteral("sakin-yenile"),
                           [this] { korumaliBaslat("sakin yenileme", durum_->yenile()); }));
     l->addWidget(ustCubuk_);
+    new CubukTemasi(ustCubuk_);
 
     auto* bant = new CevrimdisiBandi;
     bant->setObjectName(QStringLiteral("sakin-cevrimdisi"));
@@ -633,12 +645,21 @@ QWidget* SakinKabugu::anaGorunum() {
     bant->hide();
     bant_ = bant;
     l->addWidget(bant);
+    new CubukTemasi(bant);
 
     icerik_ = new AnahtarliKutu([this](const QString&) -> QWidget* {
         const auto firma = durum_->oturum() ? durum_->oturum()->seciliFirma() : std::nullopt;
         return firma ? sekmeIcerigi(*firma) : new QWidget;
     });
-    l->addWidget(icerik_, 1);
+    // Galerinin denetimi: pencerenin ekrana kalan yeri.
+    icerik_->setProperty("ekranAlani", true);
+    // Sekmeler altta ya da (alçak pencerede) içeriğin solunda.
+    auto* govde = new QHBoxLayout;
+    govde->setContentsMargins(0, 0, 0, 0);
+    govde->setSpacing(0);
+    govde->addWidget(icerik_, 1);
+    govdeDuzeni_ = govde;
+    l->addLayout(govde, 1);
 
     auto* gezinme = new GezinmeCubugu([this] { sekmeleriYerlestir(); });
     gezinme->setObjectName(QStringLiteral("sakin-gezinme"));
@@ -646,7 +667,7 @@ QWidget* SakinKabugu::anaGorunum() {
     ErisimAyari erisim;
     erisim.rol = QAccessible::PageTabList;
     erisimAyarla(gezinme, std::move(erisim));
-    auto* gl = new QHBoxLayout(gezinme);
+    auto* gl = new QBoxLayout(QBoxLayout::LeftToRight, gezinme);
     gl->setContentsMargins(8, 4, 8, 4);
     gl->setSpacing(4);
     sekmeler_.clear();
@@ -667,7 +688,72 @@ QWidget* SakinKabugu::anaGorunum() {
     gezinme_ = gezinme;
     temayiIzle(gezinme, [this](const Tema&) { sekmeleriYerlestir(); });
     l->addWidget(gezinme);
+    new CubukTemasi(gezinme);
     return ana;
+}
+
+SakinKabugu::~SakinKabugu() {
+    ustlen(false);
+}
+
+void SakinKabugu::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    koru("sakin kabuğunun çubukları", [this] { cubuklariYerlestir(); });
+}
+
+void SakinKabugu::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    koru("sakin kabuğunun çubukları", [this] { cubuklariYerlestir(); });
+}
+
+void SakinKabugu::ustlen(bool ustlendi) {
+    if (ustlendi == ustlendi_) return;
+    ustlendi_ = ustlendi;
+    if (yuva_) yuva_->ustlen(ustlendi);
+}
+
+void SakinKabugu::cubuklariYerlestir() {
+    const bool ana = gorunum_ && gorunum_->objectName() == QLatin1String("sakin-kabugu");
+    const bool alcak = ana && alcakPencere(this);
+    DisKabukYuvasi* yuva = DisKabukYuvasi::of(this);
+    if (yuva != yuva_.data()) {
+        ustlen(false);
+        yuva_ = yuva;
+    }
+    // Görünüm seçimi üst çubukta: masaüstü kabuğunun çubuğu o sırada gizli.
+    if (alcak && yuva && ustCubuk_ && !gorunumSecimi_) {
+        gorunumSecimi_ = yuva->gorunumSecimi();
+        ustCubuk_->eylemEkle(gorunumSecimi_);
+    }
+    if (gorunumSecimi_) gorunumSecimi_->setVisible(alcak);
+    ustlen(alcak && yuva);
+    // Sekmeler solda alt alta, içeriğe en az 600 kalıyorsa (yoksa altta, çubuk yazısıyla).
+    if (!ana || !gezinme_ || !anaDuzeni_ || !govdeDuzeni_) return;
+    const Tema t = cubukTemasi(Tema::of(this), true);
+    const bool ray = alcak && width() >= 600 + t.olcu(140);
+    if (ray == rayda_) return;
+    rayda_ = ray;
+    auto* gl = static_cast<QBoxLayout*>(gezinme_->layout());
+    gl->setDirection(ray ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    gl->setContentsMargins(ray ? QMargins(4, 8, 4, 8) : QMargins(8, 4, 8, 4));
+    for (const auto& d : std::as_const(sekmeler_)) {
+        if (!d) continue;
+        d->setSizePolicy(ray ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                         ray ? QSizePolicy::Fixed : QSizePolicy::Preferred);
+        gl->setStretchFactor(d, ray ? 0 : 1);
+    }
+    if (ray) {
+        gl->addStretch(1);
+        anaDuzeni_->removeWidget(gezinme_);
+        govdeDuzeni_->insertWidget(0, gezinme_);
+    } else {
+        if (QLayoutItem* bosluk = gl->itemAt(gl->count() - 1); bosluk && bosluk->spacerItem())
+            delete gl->takeAt(gl->count() - 1);
+        govdeDuzeni_->removeWidget(gezinme_);
+        anaDuzeni_->addWidget(gezinme_);
+    }
+    sekmeleriYerlestir();
+    gezinme_->update();
 }
 
 QWidget* SakinKabugu::sekmeIcerigi(const SakinFirma& firma) {
@@ -772,7 +858,17 @@ void SakinKabugu::sekmeleriYerlestir() {
     auto* dahaCok = static_cast<GezinmeSekmesi*>(sekmeler_[SakinKabuguDurumu::kDahaCok].data());
     // Boyu verilmemiş çubuk (henüz yerleşmemiş) bütün sekmelerle başlar.
     int n = int(ilkler.size());
-    if (gezinme_->testAttribute(Qt::WA_Resized) && gezinme_->width() > 0) {
+    if (rayda_) {
+        // Solda: bütün sekmeler alt alta, çubuk en uzun etiket kadar geniş.
+        const QMargins m = gezinme_->layout()->contentsMargins();
+        int g = dahaCok->sizeHint().width();
+        for (GezinmeSekmesi* d : ilkler) g = std::max(g, d->sizeHint().width());
+        gezinme_->setFixedWidth(g + m.left() + m.right());
+    } else if (gezinme_->minimumWidth() > 0 && gezinme_->maximumWidth() < QWIDGETSIZE_MAX) {
+        gezinme_->setMinimumWidth(0);
+        gezinme_->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    if (!rayda_ && gezinme_->testAttribute(Qt::WA_Resized) && gezinme_->width() > 0) {
         const QMargins m = gezinme_->layout()->contentsMargins();
         n = siganSekmeSayisi(
             ilkler, dahaCok, [](int) { return true; }, gezinme_->width() - m.left() - m.right(),

@@ -18,12 +18,15 @@
 #include "sakin/sakin_oturumu.h"
 #include "sakin/sakin_verisi.h"
 
+class QHBoxLayout;
 class QToolButton;
+class QVBoxLayout;
 
 namespace lorbek {
 
 class AnahtarliKutu;
 class CanliEtiket;
+class DisKabukYuvasi;
 class SakinListe;
 class SakinUstCubugu;
 
@@ -108,11 +111,22 @@ class SakinKabugu : public QWidget {
     SakinKabugu(SakinOturumu* oturum, UrlAcici acici, std::shared_ptr<SakinKokBaglantisi> kok,
                 int ilkSekme = 0, QWidget* ust = nullptr);
 
+    ~SakinKabugu() override;
+
     SakinKabuguDurumu* durum() const { return durum_; }
     // Şu anki sekme içeriği (ana görünümde).
     QWidget* icerik() const;
 
+  protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
   private:
+    // Alçak pencerede (arayuz/alcak_pencere.h) çubuklar yer verir: masaüstü kabuğunun içindeyse
+    // görünüm seçimi üst çubuğa gelir (masaüstü kabuğunun çubuğu gizlenir), sekmeler yer varsa
+    // altta değil solda alt alta durur; çubukların yazısı içeriğinkinden az büyür.
+    void cubuklariYerlestir();
+    void ustlen(bool ustlendi);
     void guncelle();
     QWidget* anaGorunum();
     void anayiGuncelle(const SakinFirma& firma);
@@ -133,6 +147,12 @@ class SakinKabugu : public QWidget {
     QPointer<AnahtarliKutu> icerik_;
     QPointer<QWidget> gezinme_;
     QList<QPointer<QToolButton>> sekmeler_;
+    QPointer<QVBoxLayout> anaDuzeni_;
+    QPointer<QHBoxLayout> govdeDuzeni_;
+    QPointer<QWidget> gorunumSecimi_;
+    QPointer<DisKabukYuvasi> yuva_;
+    bool ustlendi_ = false;
+    bool rayda_ = false;
 };
 
 }  // namespace lorbek

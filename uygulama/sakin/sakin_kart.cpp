@@ -261,7 +261,9 @@ QSize KartIzgarasi::minimumSizeHint() const {
 }
 
 void KartIzgarasi::resizeEvent(QResizeEvent*) {
-    diz(width(), true);
+    // Üstün düzeni eski bir yüksekliği saklamış olabilir (yazı ölçeği sütun sayısını değiştirdi):
+    // bu genişliğin yüksekliği başkaysa yeniden sorması istenir, kartlar kesik kalmaz.
+    if (diz(width(), true) != height()) updateGeometry();
 }
 
 bool KartIzgarasi::eventFilter(QObject* o, QEvent* e) {

@@ -6,6 +6,7 @@
 #include "arayuz/ekran.h"
 #include "ses/asistan_kanali.h"
 #include "ses/duyuru_kuyrugu.h"
+#include "ses/metin_normal.h"
 #include "ses/seslendirme.h"
 
 namespace lorbek {
@@ -20,6 +21,18 @@ const QString OnaySeridiDurumu::kSecimGerekli =
     QStringLiteral("Ekranda bir seçim gerekiyor; seçimi yapıp Onayla düğmesine basın.");
 const QString OnaySeridiDurumu::kDenetleyin = QStringLiteral(
     "Bu taslak sesle onaylanamaz; bilgileri ekranda denetleyip Onayla düğmesine basın.");
+
+QString OnaySeridiDurumu::secimMetni(const QStringList& alanlar) {
+    if (alanlar.isEmpty()) return kSecimGerekli;
+    // İlk ad cümleyi başlatır, sonrakiler küçük harfle: "Kategori ve hesap seçin".
+    QStringList adlar;
+    for (const QString& a : alanlar) adlar << (adlar.isEmpty() ? a : kucukHarf(a));
+    QString liste = adlar.takeLast();
+    if (!adlar.isEmpty()) liste = adlar.join(QStringLiteral(", ")) + QStringLiteral(" ve ") + liste;
+    return liste + (alanlar.size() == 1
+                        ? QStringLiteral(" seçin; seçimi yapıp Onayla düğmesine basın.")
+                        : QStringLiteral(" seçin; seçimleri yapıp Onayla düğmesine basın."));
+}
 
 QCoro::Task<bool> OnayBaglantisi::sesliYanit(OnayYaniti yanit) {
     QPointer<OnaySeridiDurumu> durum = durum_;
@@ -83,7 +96,7 @@ OnayOzeti OnaySeridiDurumu::ozet() const {
     o.satirlar = ayar_.ozet.satirlar;
     o.gunYazisi = QStringLiteral("bugün");
     o.sesliOnayKapaliIsareti =
-        ayar_.ozet.sesliOnayKapaliIsareti || ayar_.sesliOnayKapali || ayar_.secimGerekli;
+        ayar_.ozet.sesliOnayKapaliIsareti || ayar_.sesliOnayKapali || secimGerekli();
     return o;
 }
 
@@ -94,12 +107,12 @@ QString OnaySeridiDurumu::okunus() const {
 bool OnaySeridiDurumu::sesliOnayKapali() const {
     // Etkin özetin kendi kuralı da sayılır (10000.00'ı aşan tutar): okunan metin düğmeyi
     // isterken sesli onay kabul edilmez.
-    return ayar_.sesliOnayKapali || ayar_.secimGerekli || sesBasarisiz_ || ozet().sesliOnayKapali();
+    return ayar_.sesliOnayKapali || secimGerekli() || sesBasarisiz_ || ozet().sesliOnayKapali();
 }
 
 std::optional<QString> OnaySeridiDurumu::kapaliNedeni() const {
     // Önce seçim: seçim yapılmadan düğme de çalışmaz.
-    if (ayar_.secimGerekli) return kSecimGerekli;
+    if (secimGerekli()) return secimMetni(ayar_.secimAlanlari);
     if (sesBasarisiz_) return kSesliOkumaYok;
     static const Dec sinir(QStringLiteral("10000.00"));
     if (ayar_.ozet.tutar && ayar_.ozet.tutar->isGreaterThan(sinir)) return kTutarSiniri;
@@ -112,7 +125,7 @@ bool OnaySeridiDurumu::guncelOkundu() const {
 }
 
 bool OnaySeridiDurumu::dugmeEtkin() const {
-    return okundu_ && !ayar_.secimGerekli && !onaylaniyor_;
+    return okundu_ && !secimGerekli() && !onaylaniyor_;
 }
 
 void OnaySeridiDurumu::setGorunur(bool gorunur) {
@@ -189,7 +202,7 @@ QCoro::Task<> OnaySeridiDurumu::soyle(QString metin) {
 }
 
 QCoro::Task<bool> OnaySeridiDurumu::onayla() {
-    if (onaylaniyor_ || !okundu_ || ayar_.secimGerekli || !ayar_.onayla) co_return false;
+    if (onaylaniyor_ || !okundu_ || secimGerekli() || !ayar_.onayla) co_return false;
     QPointer<OnaySeridiDurumu> self(this);
     auto is = ayar_.onayla;
     onaylaniyor_ = true;

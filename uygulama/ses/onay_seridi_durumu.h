@@ -10,6 +10,7 @@
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -42,6 +43,9 @@ struct OnaySeridiAyari {
     OnayOzeti ozet;
     bool sesliOnayKapali = false;
     bool secimGerekli = false;  // yalnız ekranın verebileceği bir seçim bekleniyor
+    // Seçim bekleyen alanların ekrandaki adları ("Kategori", "Hesap"); şeridin yönergesi onları
+    // anar. Boş değilse seçim gerekir.
+    QStringList secimAlanlari;
     std::function<QCoro::Task<bool>()> onayla;  // kayıt başarılıysa true
     std::function<void()> vazgec;
     std::shared_ptr<OnayBaglantisi> baglanti;
@@ -57,6 +61,9 @@ class OnaySeridiDurumu : public Gozlenebilir {
     // Sesli onayın kapalı olma nedenleri; her biri o an çalışan yolu söyler.
     static const QString kTutarSiniri;
     static const QString kSecimGerekli;
+    // Seçim bekleyen alanları anan yönerge: "Kategori seçin; seçimi yapıp Onayla düğmesine
+    // basın.", birden çoksa "Kategori ve hesap seçin; seçimleri yapıp ..."; adsız: kSecimGerekli.
+    static QString secimMetni(const QStringList& alanlar);
     static const QString kDenetleyin;
 
     // Şerit şeridin widget'ıdır (takılı olup olmadığı, ses ve duyuru bağlamı). Durum bağlantıya
@@ -79,6 +86,8 @@ class OnaySeridiDurumu : public Gozlenebilir {
     // Sesli onay kapalı: şeridin bayrağı, seçim gerekiyor, ses çıkmadı ya da etkin özet düğme
     // istiyor (tutar 10000.00'ı aşıyor).
     bool sesliOnayKapali() const;
+    // Ekranda bir seçim bekleniyor (bayrak ya da adı verilen alanlar).
+    bool secimGerekli() const { return ayar_.secimGerekli || !ayar_.secimAlanlari.isEmpty(); }
     // Sona dek okunan son metin şimdiki okunuşla aynı mı.
     bool guncelOkundu() const;
     // "Onayla" düğmesi çalışır mı: özet okundu, seçim gerekmiyor, onay sürmüyor.

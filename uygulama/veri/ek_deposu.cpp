@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QtEndian>
 
+#include "altyapi/is_parcacigi.h"
 #include "altyapi/koruma.h"
 #include "esitleme/olay.h"
 #include "kripto.h"
@@ -77,9 +78,10 @@ QCoro::Task<QString> EkDeposu::kaydet(QByteArray baytlar, QString uzanti) {
     QByteArray anahtar = co_await self->anahtarYukle();
     const QString id = self->kimlik_();
     const QString yol = QDir(self->klasor_).filePath(id + u'.' + uzanti + QStringLiteral(".enc"));
-    // Şifreleme (10 MB'a dek), dosyanın diske yazılması ve satır GUI'de değil.
-    auto yazim = self->vt_->yaz([anahtar = std::move(anahtar), baytlar = std::move(baytlar), id,
-                                 yol, klasor = self->klasor_](Veritabani& vt) mutable {
+    // Şifreleme (10 MB'a dek) ve dosyanın diske yazılıp eşitlenmesi iş havuzunda: yazma kuyruğu
+    // bu sırada boştur, arkasındaki satış beklemez. Düz içerik ve şifreli kopyası orada bırakılır.
+    auto dosya = isParcacigindaCalistir([anahtar = std::move(anahtar), baytlar = std::move(baytlar),
+                                         yol, klasor = self->klasor_]() mutable {
         const QByteArray nonce = rastgeleBaytlar(kNonce);
         QByteArray icerik;
         try {
@@ -91,21 +93,32 @@ QCoro::Task<QString> EkDeposu::kaydet(QByteArray baytlar, QString uzanti) {
         sifirla(anahtar);
         klasorOlustur(klasor);
         atomikYaz(yol, icerik);
-        try {
+    });
+    co_await dosya;
+    // Satır ancak dosya diskteyken yazılır (satırı olan her ekin dosyası vardır); kısa bir iş.
+    // Arada kesilen programdan satırsız, şifreli bir dosya kalabilir: hiçbir şey onu okumaz,
+    // hesabın ek klasörüyle silinir.
+    std::exception_ptr hata;
+    try {
+        auto satir = self->vt_->yaz([id, yol](Veritabani& vt) {
             vt.db().calistir(
                 QStringLiteral("INSERT INTO ek(client_uuid, yol, yuklendi) VALUES (?, ?, NULL)"),
                 {id, yol});
+        });
+        co_await satir;
+    } catch (...) {
+        hata = std::current_exception();
+    }
+    if (hata) {
+        // Satırı yazılamayan dosya kalmasın; silinemezse o da raporlanır, asıl hata yükselir.
+        try {
+            auto silme = isParcacigindaCalistir([yol] { dosyaSil(yol); });
+            co_await silme;
         } catch (...) {
-            // Satırı olmayan dosya kalmasın; silinemezse o da raporlanır, asıl hata yükselir.
-            try {
-                dosyaSil(yol);
-            } catch (const DosyaHatasi&) {
-                korumaRaporu("satırsız ek dosyası", std::current_exception());
-            }
-            throw;
+            korumaRaporu("satırsız ek dosyası", std::current_exception());
         }
-    });
-    co_await yazim;
+        std::rethrow_exception(hata);
+    }
     co_return id;
 }
 

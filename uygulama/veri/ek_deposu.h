@@ -41,7 +41,8 @@ class EkDeposu : public std::enable_shared_from_this<EkDeposu> {
     const QString& klasor() const { return klasor_; }
 
     // Dosyayı şifreleyip yazar, satırını ekler; ek kimliğini verir. Satır yazılamazsa dosya
-    // da silinir. Şifreleme, dosya ve satır veritabanının yazma kuyruğunda (GUI beklemez).
+    // da silinir. Şifreleme ve dosyanın yazılıp eşitlenmesi iş havuzunda, satır ondan sonra
+    // yazma kuyruğunda kısa bir işte (GUI beklemez, kuyruktaki satış şifrelemeyi beklemez).
     QCoro::Task<QString> kaydet(QByteArray baytlar, QString uzanti);
     // Çözülmüş baytlar; bulunamayan, kısa ya da değiştirilmiş dosya hatadır.
     QCoro::Task<QByteArray> oku(QString id);

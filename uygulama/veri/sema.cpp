@@ -356,6 +356,7 @@ void ozetleriDoldur(Baglanti& db) {
 
 // Sürüm 7'nin üstüne eklenenler. Her parça varlığından tanınır; eksik olanı kurar.
 bool genisletmeGerekli(Baglanti& db) {
+    if (!tasinanTablolar(db).isEmpty()) return true;
     if (!sutunVar(db, QStringLiteral("giden"), QStringLiteral("ozet"))) return true;
     if (varMi(db, QStringLiteral("SELECT 1 FROM giden WHERE ozet IS NULL LIMIT 1"))) return true;
     if (!semadaVar(db, QStringLiteral("main"), QStringLiteral("giden_tur_durum"))) return true;
@@ -370,6 +371,8 @@ bool genisletmeGerekli(Baglanti& db) {
 }
 
 void genislet(Baglanti& db) {
+    // Paylaşımlı biçime geçişte silinmesi yarıda kalmış eski görüntü tabloları.
+    tasinanlariSil(db);
     if (!sutunVar(db, QStringLiteral("giden"), QStringLiteral("ozet"))) {
         for (const char* sutun :
              {"is_gunu TEXT", "olay_ani TEXT", "tutar TEXT", "hesap_id INTEGER", "giris INTEGER",
@@ -400,6 +403,26 @@ void genislet(Baglanti& db) {
 }
 
 }  // namespace
+
+QStringList tasinanTablolar(Baglanti& db) {
+    QStringList l;
+    for (const Satir& s :
+         db.sorgu(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND "
+                                 "name LIKE ? ESCAPE '\\' ORDER BY name"),
+                  {likeKacis(QString::fromLatin1(kTasinanOneki)) + u'%'})) {
+        l << s.metin(u"name").value_or(QString());
+    }
+    return l;
+}
+
+void tasinanlariSil(Baglanti& db) {
+    for (const QString& t : tasinanTablolar(db)) {
+        // Ad yalnız ön ek ve görüntü tablolarından birinin adıdır; yine de tırnaklanır.
+        QString ad = t;
+        ad.replace(u'"', QStringLiteral("\"\""));
+        db.calistir(QStringLiteral("DROP TABLE IF EXISTS main.\"") + ad + u'"');
+    }
+}
 
 QStringList birimBarkodlari(const QString& veri) {
     const SiraliJson j = jsonOku<SiraliJson>(utf8(veri));

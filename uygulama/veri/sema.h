@@ -149,6 +149,15 @@ inline constexpr const char* kGoruntuTablolari[] = {
     "aidat_ozet", "aidat_borc", "gelir_kategori",    "butce_limit",
 };
 
+// Paylaşımlı biçime geçişte ana şemanın görüntü tablosu bu önekli adı alır (yeniden adlandırma
+// tablonun boyundan bağımsız, kısa bir iştir); satırları sonra dilim dilim silinir. Yarıda kalan
+// silmenin artıkları açılışta (ve tek kullanıcılı biçime dönüşte) bütünüyle silinir.
+inline constexpr char kTasinanOneki[] = "tasinan_";
+// Ana şemada kalmış taşınan tablolar.
+QStringList tasinanTablolar(Baglanti& db);
+// Hepsini siler (işlem açmaz).
+void tasinanlariSil(Baglanti& db);
+
 // Ürünün `veri` JSON'undaki birim barkodları: "units" listesindeki nesnelerin boş olmayan metin
 // "barcode" değerleri, sırayla. Okunamayan JSON ve uymayan öğeler atlanır.
 QStringList birimBarkodlari(const QString& veri);

@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <atomic>
+#include <limits>
 
 #include "altyapi/is_parcacigi.h"
+#include "altyapi/koruma.h"
 #include "kripto.h"
 #include "metin/turkce.h"
 #include "veri/dosya.h"
@@ -61,7 +63,20 @@ constexpr int kSayfaOnbellegi = -65536;
 // adım bağlantıyı kısa tutsun (indirmenin sonundaki kurulumun beşte biri).
 constexpr std::int64_t kProfilDizinDilimi = 1000;
 
+// Hata kapanmış veritabanından mı.
+bool kapaliHatasi(const std::exception_ptr& hata) {
+    try {
+        std::rethrow_exception(hata);
+    } catch (const VeritabaniKapaliHatasi&) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
 const QString kAnaMeta = QStringLiteral("main.meta");
+// Profile kopyalayan dönüşüm sürüyor (g.goruntu_meta'da): yarıda kalırsa işaret durur.
+const QString kDonusumIsareti = QStringLiteral("paylasim_donusumu");
 const QString kGoruntuMeta = QStringLiteral("g.goruntu_meta");
 
 void tabloDenetle(const QString& tablo) {
@@ -505,25 +520,68 @@ void Veritabani::sil() {
 }
 
 QCoro::Task<qint64> Veritabani::bekleyenYoksaSil() {
-    return bekleyenYoksaKapatIc(true);
+    return bekleyenYoksaKapat(shared_from_this(), {}, true);
 }
 
 QCoro::Task<qint64> Veritabani::bekleyenYoksaKapat() {
-    return bekleyenYoksaKapatIc(false);
+    return bekleyenYoksaKapat(shared_from_this(), {}, false);
 }
 
-QCoro::Task<qint64> Veritabani::bekleyenYoksaKapatIc(bool sil) {
-    auto self = shared_from_this();
-    if (!acik()) throw VeritabaniKapaliHatasi();
-    auto karar = yazmaKuyrugundaCalistir([self, sil]() -> qint64 {
-        const auto kilit = self->db_->kilitle();
-        const qint64 kalan = bekleyenSay(*self->db_);
+QCoro::Task<qint64> Veritabani::bekleyenYoksaKapat(std::shared_ptr<Veritabani> vt,
+                                                   QList<std::shared_ptr<Veritabani>> birlikte,
+                                                   bool sil) {
+    if (!vt->acik()) throw VeritabaniKapaliHatasi();
+    birlikte.removeAll(nullptr);
+    birlikte.removeAll(vt);
+    auto karar = yazmaKuyrugundaCalistir([vt, birlikte, sil]() -> qint64 {
+        const auto kilit = vt->db_->kilitle();
+        qint64 kalan = bekleyenSay(*vt->db_);
+        std::vector<std::unique_lock<BaglantiKilidi>> kilitler;
+        for (const auto& b : birlikte) {
+            if (!b->acik()) return kalan + 1;
+            try {
+                kilitler.push_back(b->db_->kilitle());
+            } catch (const VeritabaniKapaliHatasi&) {
+                return kalan + 1;
+            }
+            kalan += bekleyenSay(*b->db_);
+        }
         if (kalan > 0) return kalan;
-        self->kuyruktaKapat();
-        if (sil) dosyalariSil(self->yol_);
+        for (const auto& b : birlikte) {
+            b->kuyruktaKapat();
+            if (sil) dosyalariSil(b->yol_);
+        }
+        vt->kuyruktaKapat();
+        if (sil) dosyalariSil(vt->yol_);
         return 0;
     });
     co_return co_await karar;
+}
+
+QCoro::Task<std::optional<qint64>> Veritabani::kapatVeSay() {
+    if (!kapanisiBaslat()) co_return std::nullopt;
+    auto self = shared_from_this();
+    if (guiOkuyucu_.db && guiIsParcaciginda()) guiOkuyucu_.db->kapat();
+    struct Sonuc {
+        std::optional<qint64> kalan;
+        std::exception_ptr hata;
+    };
+    auto kapama = yazmaKuyrugundaCalistir([self]() {
+        Sonuc s;
+        try {
+            const auto kilit = self->db_->kapanisaRagmenKilitle();
+            s.kalan = bekleyenSay(*self->db_);
+        } catch (...) {
+            s.hata = std::current_exception();
+        }
+        self->kuyruktaKapat();
+        return s;
+    });
+    const Sonuc s = co_await kapama;
+    // Sayılamayan (başka bir yoldan kapanmış) veritabanının sayısı bilinmez: çağıran dosyayı
+    // yeniden sayar. Beklenmeyen hata raporlanır; kapanış yine de olmuştur.
+    if (s.hata && !kapaliHatasi(s.hata)) korumaRaporu("kapanan veritabanının sayımı", s.hata);
+    co_return s.kalan;
 }
 
 QCoro::Task<> Veritabani::silArkada() {
@@ -742,6 +800,10 @@ Veritabani::OkumaKapsami::~OkumaKapsami() {
     if (okuyucu_) --okuyucu_->kapsam;
 }
 
+std::optional<QString> Veritabani::OkumaKapsami::uymaHatasi() const {
+    return okuyucu_ ? okuyucu_->uymaHatasi : std::nullopt;
+}
+
 void Veritabani::uydur(Okuyucu& o) {
     // Okuma kapsamı sürerken okuyucu aynı profilde kalır.
     if (o.kapsam > 0) return;
@@ -758,9 +820,10 @@ void Veritabani::uydur(Okuyucu& o) {
         if (db.ilkSatir(QStringLiteral("SELECT 1 FROM pragma_database_list WHERE name = 'g'"))) {
             db.calistir(QStringLiteral("DETACH DATABASE g"));
         }
-    } catch (const SqliteHatasi&) {
+    } catch (const SqliteHatasi& h) {
         // Okuyucunun kendi süren bir okuması `g`yi tutuyor: okuyucu eski profilde kalır, bir
         // sonraki kullanımda yeniden dener (kapsamlı okuma sonunda nesli sınar ve kesilir).
+        o.uymaHatasi = QStringLiteral("eski profil ayrılamadı: ") + h.mesaj();
         sifirla(d.profilAnahtari);
         return;
     }
@@ -773,9 +836,11 @@ void Veritabani::uydur(Okuyucu& o) {
             okuyucuyaBosProfil(db);
         }
         o.nesil = d.nesil;
-    } catch (const SqliteHatasi&) {
+        o.uymaHatasi.reset();
+    } catch (const SqliteHatasi& h) {
         // Yazarın bağladığı profil okuyucuda açılamadı (bu arada silinmiş olabilir): okuyucu hiçbir
         // kullanıcının verisini göstermez, boş profil bağlanır; yeniden denenir.
+        o.uymaHatasi = QStringLiteral("profil bağlanamadı: ") + h.mesaj();
         try {
             if (d.paylasimli) okuyucuyaBosProfil(db);
         } catch (const SqliteHatasi&) {
@@ -792,17 +857,221 @@ void Veritabani::bosProfil() {
 
 void Veritabani::paylasimliyaDonustur() {
     const auto kilit = db_->kilitle();
-    if (paylasimli_) return;
-    if (!gBagli()) bosProfil();
+    const DonusumPlani plan = donusumuHazirla();
+    if (plan.bitti) return;
+    constexpr std::int64_t hepsi = std::numeric_limits<std::int64_t>::max();
     try {
-        goruntuyuTasi();
+        for (const QString& t : plan.bosaltilacak) {
+            while (!donusumBosaltmaDilimi(plan, t, hepsi)) {
+            }
+        }
+        for (const auto& t : plan.tablolar) {
+            for (std::optional<std::int64_t> alt = std::numeric_limits<std::int64_t>::min(); alt;)
+                alt = donusumKopyaDilimi(plan, t, *alt, hepsi);
+        }
+        donusumuBitir(plan);
     } catch (...) {
-        // İşlem geri alındı; bağlı profil de gider: veritabanı dönüşümden önceki gibidir.
+        // Ana şemaya dokunulmadı; bağlı profil de gider: veritabanı dönüşümden önceki gibidir.
+        const auto hata = std::current_exception();
+        if (!paylasimli_ && baglamaNesli_ == plan.nesil) gAyir();
+        std::rethrow_exception(hata);
+    }
+    // Bir seferde: eski tablolar satır satır silinmeden kaldırılır.
+    db_->islem([&] { tasinanlariSil(*db_); });
+}
+
+QCoro::Task<> Veritabani::paylasimliyaDonusturArkada(std::shared_ptr<Veritabani> vt,
+                                                     std::int64_t dilim,
+                                                     std::function<void()> dilimArasi) {
+    dilim = std::max<std::int64_t>(1, dilim);
+    const auto adim = [&dilimArasi, vt](auto is) {
+        if (dilimArasi) dilimArasi();
+        return vt->arkaPlanYaz(std::move(is));
+    };
+    auto hazirlik = adim([](Veritabani& v) { return v.donusumuHazirla(); });
+    const DonusumPlani plan = co_await hazirlik;
+    if (plan.bitti) co_return;
+    std::exception_ptr hata;
+    try {
+        for (const QString& t : plan.bosaltilacak) {
+            for (bool bos = false; !bos;) {
+                auto bosaltma = adim([plan, t, dilim](Veritabani& v) {
+                    return v.donusumBosaltmaDilimi(plan, t, dilim);
+                });
+                bos = co_await bosaltma;
+            }
+        }
+        for (const auto& t : plan.tablolar) {
+            for (std::optional<std::int64_t> alt = std::numeric_limits<std::int64_t>::min(); alt;) {
+                auto kopya = adim([plan, t, a = *alt, dilim](Veritabani& v) {
+                    return v.donusumKopyaDilimi(plan, t, a, dilim);
+                });
+                alt = co_await kopya;
+            }
+        }
+        auto bitis = adim([plan](Veritabani& v) { v.donusumuBitir(plan); });
+        co_await bitis;
+    } catch (...) {
+        hata = std::current_exception();
+    }
+    if (hata) {
+        // Yarım kopya kullanılmaz: biçim tek kullanıcılı, ana şema eksiksiz kaldı; profil ayrılır
+        // (dönüşümden önceki gibi). Kapanan veritabanında yapılacak bir şey yok.
+        if (!kapaliHatasi(hata) && vt->acik()) {
+            try {
+                auto ayirma = vt->arkaPlanYaz([nesil = plan.nesil](Veritabani& v) {
+                    if (!v.paylasimli() && v.baglamaNesli() == nesil) v.gAyir();
+                });
+                co_await ayirma;
+            } catch (...) {
+                korumaRaporu("yarım kalan dönüşümün profili", std::current_exception());
+            }
+        }
+        std::rethrow_exception(hata);
+    }
+    // Eski satırlar dilim dilim gider. Dönüşüm tamamdır: bir hata yalnız raporlanır, kalanı açılış
+    // siler.
+    try {
+        for (const auto& t : plan.tablolar) {
+            const QString tasinan = QLatin1String(kTasinanOneki) + t.first;
+            for (bool kalkti = false; !kalkti;) {
+                auto silme = adim(
+                    [tasinan, dilim](Veritabani& v) { return v.tasinanDilimiSil(tasinan, dilim); });
+                kalkti = co_await silme;
+            }
+        }
+    } catch (const VeritabaniKapaliHatasi&) {
+    } catch (...) {
+        korumaRaporu("dönüşümden kalan eski tablolar", std::current_exception());
+    }
+}
+
+Veritabani::DonusumPlani Veritabani::donusumuHazirla() {
+    const auto kilit = db_->kilitle();
+    DonusumPlani plan;
+    if (paylasimli_) {
+        plan.bitti = true;
+        return plan;
+    }
+    if (!gBagli()) bosProfil();
+    plan.nesil = baglamaNesli_;
+    // Önceki bir dönüşüm bu profile kopyalarken yarıda kaldıysa kopyası baştan yapılır: eski
+    // satırlar (bu arada ana şemadan silinmiş olanlar, kimliksiz tabloların yinelenenleri) kalmaz.
+    const bool yarim = metaOku(kGoruntuMeta, kDonusumIsareti).has_value();
+    for (const char* t : kGoruntuTablolari) {
+        const QString tablo = QLatin1String(t);
+        if (yarim) plan.bosaltilacak << tablo;
+        QStringList sutunlar;
+        for (const Satir& s : db_->sorgu(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"),
+                                         {tablo, QStringLiteral("main")})) {
+            sutunlar << tirnakla(s.metin(u"name").value_or(QString()));
+        }
+        if (!sutunlar.isEmpty()) plan.tablolar.append({tablo, sutunlar.join(QStringLiteral(", "))});
+    }
+    try {
+        db_->islem([&] { metaYazTablo(kGoruntuMeta, kDonusumIsareti, QStringLiteral("1")); });
+        donusumNesli_ = plan.nesil;
+    } catch (...) {
+        // Hiçbir şey kopyalanmadı; bağlı profil gider: veritabanı dönüşümden önceki gibidir.
         const auto hata = std::current_exception();
         gAyir();
         std::rethrow_exception(hata);
     }
+    return plan;
+}
+
+void Veritabani::donusumuDenetle(const DonusumPlani& plan) {
+    if (paylasimli_ || baglamaNesli_ != plan.nesil) {
+        throw DurumHatasi(QStringLiteral("Profil dönüşüm sürerken değişti; dönüşüm durdu."));
+    }
+}
+
+bool Veritabani::donusumBosaltmaDilimi(const DonusumPlani& plan, const QString& tablo,
+                                       std::int64_t dilim) {
+    const auto kilit = db_->kilitle();
+    donusumuDenetle(plan);
+    const std::int64_t silinen = db_->islem([&] {
+        return db_->calistir(QStringLiteral("DELETE FROM g.") + tablo +
+                                 QStringLiteral(" WHERE rowid IN (SELECT rowid FROM g.") + tablo +
+                                 QStringLiteral(" LIMIT ?)"),
+                             {dilim});
+    });
+    return silinen < dilim;
+}
+
+std::optional<std::int64_t> Veritabani::donusumKopyaDilimi(const DonusumPlani& plan,
+                                                           const std::pair<QString, QString>& tablo,
+                                                           std::int64_t alt, std::int64_t dilim) {
+    const auto kilit = db_->kilitle();
+    donusumuDenetle(plan);
+    const auto& [ad, sutunlar] = tablo;
+    // Dilimin son satırı (rowid sırasıyla `dilim`inci); yoksa tablonun kalanı bu dilimdir.
+    std::optional<std::int64_t> ust;
+    if (dilim < std::numeric_limits<std::int64_t>::max()) {
+        const auto satir = db_->ilkSatir(QStringLiteral("SELECT rowid AS r FROM main.") + ad +
+                                             QStringLiteral(" WHERE rowid >= ? ORDER BY rowid "
+                                                            "LIMIT 1 OFFSET ?"),
+                                         {alt, dilim - 1});
+        if (satir) ust = satir->tamsayi(u"r");
+    }
+    const QString kopya = QStringLiteral("INSERT OR REPLACE INTO g.") + ad + u'(' + sutunlar +
+                          QStringLiteral(") SELECT ") + sutunlar + QStringLiteral(" FROM main.") +
+                          ad + QStringLiteral(" WHERE rowid >= ?");
+    db_->islem([&] {
+        if (ust) {
+            db_->calistir(kopya + QStringLiteral(" AND rowid <= ?"), {alt, *ust});
+        } else {
+            db_->calistir(kopya, {alt});
+        }
+    });
+    if (!ust || *ust == std::numeric_limits<std::int64_t>::max()) return std::nullopt;
+    return *ust + 1;
+}
+
+void Veritabani::donusumuBitir(const DonusumPlani& plan) {
+    const auto kilit = db_->kilitle();
+    donusumuDenetle(plan);
+    // Üç kısa işlem, aynı işte (araya yazım girmez). Önce profil: meta anahtarlarının kopyası.
+    // Sonra ana şema tek işlemde: anahtarlar silinir, biçim paylaşımlı olur, tablolar kenara
+    // adlandırılır. En son profilin işareti kalkar. WAL'da iki dosyanın işlemi birlikte atomik
+    // değildir: arada kesilen program ya tek kullanıcılı ve eksiksiz ana şemayı (işaret durur,
+    // sonraki dönüşüm baştan kopyalar) ya da paylaşımlı ve eksiksiz profili bulur.
+    db_->islem([&] {
+        for (const QString& anahtar : yonlenenAnahtarlar()) {
+            if (const auto deger = metaOku(kAnaMeta, anahtar)) {
+                metaYazTablo(kGoruntuMeta, anahtar, deger);
+            }
+        }
+    });
+    db_->islem([&] {
+        for (const QString& anahtar : yonlenenAnahtarlar()) {
+            db_->calistir(QStringLiteral("DELETE FROM main.meta WHERE anahtar = ?"), {anahtar});
+        }
+        metaYazTablo(kAnaMeta, QStringLiteral("paylasimli"), QStringLiteral("1"));
+        // Yeniden adlandırma tablonun boyundan bağımsızdır; silmesi sonra dilim dilim. Ürün
+        // adı indeksinin tetikleyicileri tabloyla gider (silme onları çalıştırmasın); indeksin
+        // kendisi açılışta silinir.
+        for (const char* t : {"urun_trigram_ekle", "urun_trigram_degistir", "urun_trigram_sil"}) {
+            db_->calistir(QStringLiteral("DROP TRIGGER IF EXISTS main.") + QLatin1String(t));
+        }
+        for (const auto& t : plan.tablolar) {
+            const QString tasinan = QLatin1String(kTasinanOneki) + t.first;
+            db_->calistir(QStringLiteral("DROP TABLE IF EXISTS main.") + tasinan);
+            db_->calistir(QStringLiteral("ALTER TABLE main.") + t.first +
+                          QStringLiteral(" RENAME TO ") + tasinan);
+        }
+    });
     paylasimli_ = true;
+    donusumNesli_.reset();
+    try {
+        db_->islem([&] {
+            db_->calistir(QStringLiteral("DELETE FROM g.goruntu_meta WHERE anahtar = ?"),
+                          {kDonusumIsareti});
+        });
+    } catch (const SqliteHatasi&) {
+        // Kalan işaret zararsızdır: yalnız bir sonraki dönüşüm bu profili baştan kopyalar.
+        korumaRaporu("dönüşüm işaretinin silinmesi", std::current_exception());
+    }
     // Okuyucular aynı profili yeniden bağlar (ana şemanın görüntü tabloları gitti).
     const std::optional<QString> yol = profilYolu();
     QByteArray anahtar;
@@ -813,30 +1082,23 @@ void Veritabani::paylasimliyaDonustur() {
     yayinla(yol, std::move(anahtar));
 }
 
-void Veritabani::goruntuyuTasi() {
-    db_->islem([&] {
-        for (const char* t : kGoruntuTablolari) {
-            const QString tablo = QLatin1String(t);
-            QStringList sutunlar;
-            for (const Satir& s :
-                 db_->sorgu(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"),
-                            {tablo, QStringLiteral("main")})) {
-                sutunlar << tirnakla(s.metin(u"name").value_or(QString()));
-            }
-            if (sutunlar.isEmpty()) continue;
-            const QString liste = sutunlar.join(QStringLiteral(", "));
-            db_->calistir(QStringLiteral("INSERT OR REPLACE INTO g.") + tablo + u'(' + liste +
-                          QStringLiteral(") SELECT ") + liste + QStringLiteral(" FROM main.") +
-                          tablo);
-            db_->calistir(QStringLiteral("DROP TABLE main.") + tablo);
-        }
-        for (const QString& anahtar : yonlenenAnahtarlar()) {
-            if (const auto deger = metaOku(kAnaMeta, anahtar)) {
-                metaYazTablo(kGoruntuMeta, anahtar, deger);
-            }
-            db_->calistir(QStringLiteral("DELETE FROM main.meta WHERE anahtar = ?"), {anahtar});
-        }
-        metaYazTablo(kAnaMeta, QStringLiteral("paylasimli"), QStringLiteral("1"));
+bool Veritabani::tasinanDilimiSil(const QString& tablo, std::int64_t dilim) {
+    const auto kilit = db_->kilitle();
+    if (!db_->ilkSatir(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND "
+                                      "name = ?"),
+                       {tablo})) {
+        return true;
+    }
+    return db_->islem([&] {
+        const std::int64_t silinen =
+            db_->calistir(QStringLiteral("DELETE FROM main.") + tablo +
+                              QStringLiteral(" WHERE rowid IN (SELECT rowid FROM main.") + tablo +
+                              QStringLiteral(" LIMIT ?)"),
+                          {dilim});
+        if (silinen >= dilim) return false;
+        // Boş tablo ve boş indeksleri: kaldırmak kısadır.
+        db_->calistir(QStringLiteral("DROP TABLE main.") + tablo);
+        return true;
     });
 }
 
@@ -846,6 +1108,8 @@ void Veritabani::tekKullaniciliyaDon() {
     // Önce ana şemadaki tablolar kurulur, profil sonra ayrılır: işlem başarısız olursa profil
     // bağlı ve biçim paylaşımlı kalır, veritabanı kullanılabilir durur.
     db_->islem([&] {
+        // Dönüşümden kalmış eski tablolar önce gider: indeks adları yenileriyle çakışmasın.
+        tasinanlariSil(*db_);
         goruntuSemasiKur(*db_, QStringLiteral("main"));
         db_->calistir(QStringLiteral("DELETE FROM main.meta WHERE anahtar IN (?, ?)"),
                       {QStringLiteral("paylasimli"), QStringLiteral("snapshot_cursor")});

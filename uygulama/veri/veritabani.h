@@ -83,8 +83,12 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
         OkumaKapsami(const OkumaKapsami&) = delete;
         OkumaKapsami& operator=(const OkumaKapsami&) = delete;
         Baglanti& baglanti() const { return *db_; }
-        // Okuma başladığından beri yazar başka bir profil yayımladı mı.
+        // Okuma başladığından beri yazar başka bir profil yayımladı mı (ya da okuyucu yazarın
+        // yayımladığı profile uyamadı: okuma baştan eski profilde).
         bool profilDegisti() const { return vt_.okumaNesli() != nesil_; }
+        // Okuyucu son uyma denemesinde yayımlanan profile uyamadıysa nedeni (SQLite'ın iletisi);
+        // uyduysa boş. Teknik ayrıntıdır: günlüğe gider, ekrana gelmez.
+        std::optional<QString> uymaHatasi() const;
 
       private:
         Veritabani& vt_;
@@ -116,6 +120,12 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     std::optional<QString> profilYolu() const;
     std::optional<QString> profilId() const;
     int baglamaNesli() const { return baglamaNesli_; }
+    // Paylaşımlı biçime dönüşümün dilimleri arasında (kopya başladı, biçim değişmedi): ana şemaya
+    // o arada yazılan görüntü satırı kopyaya girmeyip kenara adlandırılan tabloyla gidebilir.
+    // Yalnız yazma kuyruğundaki işler sorar.
+    bool donusumSuruyor() const {
+        return donusumNesli_ && *donusumNesli_ == baglamaNesli_ && !paylasimli_;
+    }
 
     // --- meta -------------------------------------------------------------
     std::optional<QString> meta(const QString& anahtar);
@@ -155,6 +165,20 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     QCoro::Task<qint64> bekleyenYoksaSil();
     // bekleyenYoksaSil gibi, ama dosyalar yerinde kalır (yalnız kapanır).
     QCoro::Task<qint64> bekleyenYoksaKapat();
+    // Birden çok veritabanının ortak kararı: `vt` ve `birlikte`dekiler aynı yazma kuyruğu işinde,
+    // her biri kendi yazarında sayılır; hiçbirinde gönderilmemiş bir şey kalmadıysa hepsi kapanır
+    // (`sil` ise dosyaları da silinir), kaldıysa hiçbirine dokunulmaz. Kuyruk bütün
+    // veritabanlarının tek yazarıdır: sayımla eylem arasına hiçbirine yazım giremez. `vt`
+    // kapalıysa VeritabaniKapaliHatasi; `birlikte`den kapanmış (ya da kapanmakta olan) biri
+    // sayılamaz: karar verilmez, kalan en az 1'dir. Kalan toplamı verir (0: hepsi kapandı).
+    static QCoro::Task<qint64> bekleyenYoksaKapat(std::shared_ptr<Veritabani> vt,
+                                                  QList<std::shared_ptr<Veritabani>> birlikte,
+                                                  bool sil);
+    // kapatArkada gibi; yazarın kapanışıyla aynı işte, hemen önce gönderilmemiş olay ve ekleri
+    // sayar: kuyrukta kapanıştan önce gelen yazımlar sayılır, sonrası bu dosyaya yazılamaz.
+    // Kapanış zaten başlamışsa ya da sayılamadıysa (sayım hatası raporlanır) boş; kapanış her
+    // durumda olur.
+    QCoro::Task<std::optional<qint64>> kapatVeSay();
 
     // --- hizmetin saati ----------------------------------------------------
     // Hizmetin bildirdiği zamanı saat farkı kestirimine verir (kural: veri/saat_farki.h); fark
@@ -208,11 +232,27 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     };
 
     // --- paylaşımlı cihaz biçimi -------------------------------------------
-    // Görüntü tablolarını ve yönlenen meta anahtarlarını bağlı profile taşır: bağlantının kilidi
-    // altında tek işlem. Başarısızsa işlem geri alınır, biçim tek kullanıcılı kalır ve profil
-    // ayrılır (veritabanı dönüşümden önceki gibi okunur). Büyük ürün listesiyle uzun sürer: açık
-    // bir şirketin bağlantısında GUI iş parçacığında çağrılmaz.
+    // Görüntü tablolarını ve yönlenen meta anahtarlarını bağlı profile taşır. Önce satırlar ana
+    // şemadan profile kopyalanır (ana şema dokunulmadan, tek kullanıcılı biçim kullanılır kalır),
+    // sonra tek bir kısa işlemde meta anahtarları taşınır, biçim paylaşımlı olur ve ana şemanın
+    // tabloları kenara adlandırılır (kTasinanOneki), en son eski satırlar silinir. Kopya bitmeden
+    // biçim değişmez: yarıda kalan dönüşüm (hata, kapanan program) veritabanını tek kullanıcılı
+    // ve eksiksiz bırakır; profildeki yarım kopya işaretlidir, sonraki dönüşüm onu silip baştan
+    // kopyalar. Başarısızsa profil ayrılır (veritabanı dönüşümden önceki gibi okunur).
+    //
+    // Bu biçim hepsini bağlantının kilidi altında, bir seferde yapar (büyük ürün listesiyle uzun
+    // sürer); yazma kuyruğunda dilim dilim yapan paylasimliyaDonusturArkada'dır.
     void paylasimliyaDonustur();
+    // Dönüşümün her adımı yazma kuyruğunda kısa bir iştir (en çok `dilim` satır kopyalar ya da
+    // siler): arkasındaki satış bir dilim bekler, bütün kopyayı değil. Adımlar arasında profil
+    // değişirse (bağlama nesli) dönüşüm DurumHatasi ile durur; veritabanı kapanırsa
+    // VeritabaniKapaliHatasi. Eski satırların silinmesi başarısız olursa raporlanır (artıkları
+    // açılış siler), dönüşüm yine tamamdır. `dilimArasi` her adımdan önce GUI iş parçacığında
+    // çağrılır (sınamalar araya iş koyar).
+    static constexpr std::int64_t kDonusumDilimi = 1000;
+    static QCoro::Task<> paylasimliyaDonusturArkada(std::shared_ptr<Veritabani> vt,
+                                                    std::int64_t dilim = kDonusumDilimi,
+                                                    std::function<void()> dilimArasi = {});
     void tekKullaniciliyaDon();
     // Profili `g` olarak bağlar: ayırma, ATTACH ... KEY (anahtar türetmesi), anahtar denetimi, WAL
     // ve görüntü şeması bağlantının kilidi altında bir bütündür; başarısızsa profil ayrılmış (ve
@@ -269,6 +309,8 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
         int nesil = -1;  // uyduğu okuma durumu
         bool paylasimli = false;
         int kapsam = 0;  // süren okuma kapsamları (yalnız kilidi tutan dokunur)
+        // Son uyma denemesi başarısızsa nedeni (yalnız kilidi tutan dokunur).
+        std::optional<QString> uymaHatasi;
     };
 
     Veritabani(std::unique_ptr<Baglanti> db, QString yol, Saat saat);
@@ -280,8 +322,29 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     bool hamAnahtarlaProfilBagla(const QString& profilYolu, QByteArray hamAnahtar,
                                  std::exception_ptr turetmeHatasi, const QString& profilId,
                                  bool dizinErtele);
-    // Dönüşümün işlemi: görüntü tabloları ve yönlenen meta anahtarları `g`ye.
-    void goruntuyuTasi();
+    // Paylaşımlı biçime dönüşümün adımları; her biri yazarın kilidi altında.
+    struct DonusumPlani {
+        bool bitti = false;        // zaten paylaşımlı: yapılacak bir şey yok
+        int nesil = 0;             // kopyanın gittiği profilin bağlama nesli
+        QStringList bosaltilacak;  // yarım kalmış önceki dönüşümün profildeki tabloları
+        QList<std::pair<QString, QString>> tablolar;  // ana şemadaki tablo ve sütun listesi
+    };
+    // Boş profili gerekirse bağlar, profili "dönüşüyor" diye işaretler ve planı verir.
+    DonusumPlani donusumuHazirla();
+    // Profil ya da biçim bu arada değiştiyse DurumHatasi.
+    void donusumuDenetle(const DonusumPlani& plan);
+    // Profildeki tablonun en çok `dilim` satırını siler; tablo boşaldıysa true.
+    bool donusumBosaltmaDilimi(const DonusumPlani& plan, const QString& tablo, std::int64_t dilim);
+    // Ana şemadaki tablonun `alt`tan başlayan (rowid) en çok `dilim` satırını profile kopyalar;
+    // sonraki dilimin alt sınırını, tablo bittiyse boş verir.
+    std::optional<std::int64_t> donusumKopyaDilimi(const DonusumPlani& plan,
+                                                   const std::pair<QString, QString>& tablo,
+                                                   std::int64_t alt, std::int64_t dilim);
+    // Meta anahtarları profile, biçim paylaşımlıya, ana tablolar kenara; işaret kalkar.
+    void donusumuBitir(const DonusumPlani& plan);
+    // Kenara adlandırılmış tablonun en çok `dilim` satırını siler, boşalınca tabloyu kaldırır;
+    // kalktıysa true.
+    bool tasinanDilimiSil(const QString& tablo, std::int64_t dilim);
     void gAyir();
     bool gBagli();
     // Yazarın `g`sini okuyuculara yayımlar (yazarın kilidi altında).
@@ -301,7 +364,6 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     bool kapanisiBaslat();
     // Yazma kuyruğunda, yazarın kilidi tutulurken: okuyucular ve yazar kapanır, anahtarlar silinir.
     void kuyruktaKapat();
-    QCoro::Task<qint64> bekleyenYoksaKapatIc(bool sil);
     void okuyuculariKapat();
     void anahtarlariSil();
     static void dosyalariSil(const QString& yol);
@@ -330,6 +392,8 @@ class Veritabani : public std::enable_shared_from_this<Veritabani> {
     quint64 bekleyenSirasi_ = 0;
     // Arka plandaki sayfa yazımı da okur.
     std::atomic<int> baglamaNesli_ = 0;
+    // Süren dönüşümün profilinin bağlama nesli (yalnız yazma kuyruğunda değişir).
+    std::optional<int> donusumNesli_;
     Okuyucu guiOkuyucu_;
     Okuyucu isciOkuyucu_;
     // Açılışta saklanmış farkla başlar; okumalar buradan çevirir.

@@ -20,6 +20,9 @@
 //                                 giden kuyruğunda 50.000 kabul edilmiş olayla biterken 50 ms'de
 //                                 bir okutma; gönderilen 1.000 (kuyrukta önceden 49.000 kabul
 //                                 edilmiş) ya da 50.000
+//   BM_EsanliOkutmaTabani         ilk indirmenin okutması indirme yokken (ilk sayfa önceden
+//                                 indirilmiş), 30 sn: okutmanın ve sepetin boşaltılmasının kendi
+//                                 turu; ilk indirmenin satırıyla farkı indirmenin payıdır
 //   BM_EsanliBosDongu             hiçbir iş yokken yalnız ölçümün 1 ms'lik zamanlayıcısı, 150 sn:
 //                                 makinenin ve yükün kendi payı. Sanal makinede boşta kalan
 //                                 çekirdeğin uyanması gecikir; bu satırın en uzun turu, öbür
@@ -32,7 +35,11 @@
 //
 // Sayaçlar (bütün yinelemelerden):
 //   tur_p50_ms, tur_p90_ms, en_uzun_tur_ms, en_uzun_turdaki_is_ms, en_cok_isli_tur_ms,
-//   en_uzun_turdaki_kuyruk_ms   olay döngüsünün turları (TurDagilimi)
+//   en_uzun_turdaki_kuyruk_ms   olay döngüsünün turları (TurDagilimi; p50, p90 yinelemelerin en
+//                               uzun turlarından)
+//   tum_tur_p99_ms, tum_tur_p999_ms, tum_tur_islemci_p99_ms, tum_tur_islemci_p999_ms
+//                               bütün turların (her 1 ms'lik tetik arası, boştakiler de) uzunluğu
+//                               ve GUI'nin o turdaki işlemci süresi
 //   en_uzun_turdaki_kilit_bekleme_ms  en uzun turda GUI'nin bağlantı kilidini beklediği süre
 //   gui_kilit_bekleme_ms, gui_kilit_bekleme_sayisi, gui_kilit_en_uzun_bekleme_ms
 //                               ölçülen pencerelerde GUI'nin kilit beklemelerinin toplamı, sayısı
@@ -61,6 +68,11 @@
 // beklediği, okutmanın en uzunu, GUI kilit beklemeleri, 30. sn'den beri en uzun tur): bitmeden
 // kesilen bir koşuda da görünsün diye.
 // Hedef: GUI hiç kilit beklemez, hiçbir tur bir kareden (16,7 ms) uzun sürmez.
+//
+// Bir milyon ürünlü ilk indirmenin satırı, okutmanın kendi turu (BM_EsanliOkutmaTabani) ve boş
+// döngü aynı koşuda, aynı yükte, tek komutla: uygulama/bench/gui_turu.sh (yükü ve sayaçları tablo
+// olarak yazar; -i ile tur izi, OLCUM_TUR_IZI=1: en uzun turlarda hangi olaylar, ne kadar
+// işlemci, kaç piksel boyandı).
 //
 // Başka programlar çekirdekleri doldururken: uygulama/bench/mesgul_olcum.sh satırları iki yükte
 // (programın iki çekirdeğinin yanında iki çekirdek meşgul; programın kendi iki çekirdeği meşgul)
@@ -120,6 +132,7 @@
 #include "sahte_servis.h"
 #include "takilma_yoklayicisi.h"
 #include "temel_uclar.h"
+#include "tur_izi.h"
 #include "veri/baglanti.h"
 #include "veri/sema.h"
 #include "veri/veritabani.h"
@@ -297,10 +310,14 @@ class EsanliOlcum {
     // Ölçülen pencere başlar: GUI'nin kilit sayacı sıfırlanır.
     void basla() {
         guiKilitBeklemesiniSifirla();
+        iz_.basla(yoklayici_.zamanlayici());
         yoklayici_.basla();
     }
     void bitir() {
-        turlar_.ekle(yoklayici_, yoklayici_.bitir());
+        const double tur = yoklayici_.bitir();
+        iz_.bitir();
+        if (tur >= turlar_.enUzun()) izRaporu_ = iz_.rapor(QStringLiteral("GUI"));
+        turlar_.ekle(yoklayici_, tur);
         const GuiKilitBeklemesi k = guiKilitBeklemesi();
         kilitSayisi_ += k.sayi;
         kilitNs_ += k.toplamNs;
@@ -318,6 +335,9 @@ class EsanliOlcum {
     void satisHatali() { ++satisHatali_; }
     void satisSirketsiz() { ++satisSirketsiz_; }
     std::size_t okutmaSayisi() const { return okutmalar_.size(); }
+    // En uzun turlu ölçülen pencerenin tur izi: o pencerenin en uzun ve en çok işlemci harcayan
+    // turlarında hangi olaylar.
+    const QString& izRaporu() const { return izRaporu_; }
     // Sırası `bas` ve sonrası olan okutmaların en uzunu (yinelemenin ara durumu için).
     double okutmaEnUzun(std::size_t bas) const {
         return esanliYuzdelik(
@@ -354,6 +374,8 @@ class EsanliOlcum {
 
   private:
     TakilmaYoklayicisi yoklayici_;
+    TurIzi iz_;
+    QString izRaporu_;
     TurDagilimi turlar_;
     std::int64_t kilitSayisi_ = 0;
     std::int64_t kilitNs_ = 0;
@@ -1015,6 +1037,7 @@ void BM_EsanliIlkIndirme(benchmark::State& durum) {
     }
     olcum.yaz(durum, {}, true, true, true);
     durum.counters["indirme_ms"] = indirme;
+    esanliIlerleme(ad + QStringLiteral(" tur izi\n") + olcum.izRaporu());
 }
 BENCHMARK(BM_EsanliIlkIndirme)
     ->Arg(100000)
@@ -1023,6 +1046,45 @@ BENCHMARK(BM_EsanliIlkIndirme)
     ->UseRealTime();
 BENCHMARK(BM_EsanliIlkIndirme)
     ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// Okutmanın kendi turu, indirme yokken: BM_EsanliIlkIndirme'nin penceresi, okutucusu ve
+// barkodları, şirketin ilk sayfası (1.000 ürün) önceden indirilmiş; 100 ms'de bir okutma, 30 sn.
+// İlk indirmenin satırındaki en uzun turdan bu satırınki çıkınca kalan indirmenin payıdır.
+void BM_EsanliOkutmaTabani(benchmark::State& durum) {
+    EsanliHesap hesap;
+    hesap.esitleme.setYazilmisSayfalar(esanliSayfalar(AnlikGoruntu::kSayfaBoyutu));
+    if (const auto hata =
+            gorevBekleSinirli(hesap.kurulum->firmaVerisiniIndir(), std::chrono::minutes(10))) {
+        durum.SkipWithError(hata->toStdString().c_str());
+        return;
+    }
+    gorevBekle(hesap.kurulum->sessizlik());
+    EsanliPencere pencere(hesap.kurulum);
+    EsanliOlcum olcum;
+    std::optional<EsanliOkutucu> okutucu;
+    okutucu.emplace(pencere, olcum, esanliIlkSayfaBarkodlari());
+    if (!okutucu->hazir()) {
+        durum.SkipWithError("satış ekranı kurulmadı");
+        return;
+    }
+    for (auto _ : durum) {
+        olcum.basla();
+        okutucu->surekli(std::chrono::milliseconds(100));
+        esanliDon(std::chrono::seconds(durum.range(0)));
+        okutucu->dur();
+        const bool bitti = okutucu->bitsin();
+        olcum.bitir();
+        if (!bitti) durum.SkipWithError("okutma sonuçlanmadı");
+    }
+    okutucu.reset();
+    olcum.yaz(durum);
+    esanliIlerleme(QStringLiteral("BM_EsanliOkutmaTabani tur izi\n") + olcum.izRaporu());
+}
+BENCHMARK(BM_EsanliOkutmaTabani)
+    ->Arg(30)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
@@ -1446,15 +1508,22 @@ BENCHMARK(BM_EsanliCevrimdisiTeslim)->Unit(benchmark::kMillisecond)->Iterations(
 
 void BM_EsanliBosDongu(benchmark::State& durum) {
     TurDagilimi turlar;
+    QString rapor;
     for (auto _ : durum) {
         TakilmaYoklayicisi yoklayici;
+        TurIzi iz;
         QEventLoop dongu;
         QTimer::singleShot(std::chrono::seconds(durum.range(0)), &dongu, &QEventLoop::quit);
+        iz.basla(yoklayici.zamanlayici());
         yoklayici.basla();
         dongu.exec();
-        turlar.ekle(yoklayici, yoklayici.bitir());
+        const double tur = yoklayici.bitir();
+        iz.bitir();
+        if (tur >= turlar.enUzun()) rapor = iz.rapor(QStringLiteral("GUI"));
+        turlar.ekle(yoklayici, tur);
     }
     turlar.yaz(durum);
+    esanliIlerleme(QStringLiteral("BM_EsanliBosDongu tur izi\n") + rapor);
 }
 BENCHMARK(BM_EsanliBosDongu)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -1,22 +1,27 @@
 // Yazma hizmeti ölçümleri: 10 satırlık nakit satışın girdi kaydından saklanan olaya dek süresi
 // (tek kullanıcılı cihaz ve imzalı paylaşımlı cihaz), yanında aynı veritabanında tek satırlık
 // kalıcı bir ham işlem ve satışın yazdığı sayfaların aynısını doğrudan SQLite C arayüzüyle yazan
-// ham işlem. Cihaz kesintide: yazmanın ardından gönderim başlamaz.
+// ham işlem. Cihaz kesintide: yazmanın ardından gönderim başlamaz. Sonra aynı satış, hemen önce
+// başlatılmış 10 MB'lık ek kaydının ve 200.000 ürünlük görüntünün paylaşımlı biçime dönüşümünün
+// arkasında (eski, tek işlik biçimleriyle yan yana).
 //
 // Hedef: satış, aynı sayfaları yazan C işleminin en çok 1,5 katı sürer.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "ag/baglanti_izleyici.h"
+#include "atomik_dosya.h"
 #include "esitleme/anlik_goruntu.h"
 #include "esitleme/ek_yukleyici.h"
 #include "esitleme/imza.h"
+#include "esitleme/olay.h"
 #include "gorev_bekle.h"
 #include "kesinti/iptal_kurali.h"
 #include "kesinti/kesinti_servisi.h"
@@ -234,9 +239,165 @@ void HamSatis_AyniSayfalar_C(benchmark::State& durum) {
     }
 }
 
+// --- kuyruktaki uzun işin arkasındaki satış ---------------------------------------------
+// Satışın girdi kaydından "kaydedildi"ye dek süresi (el ile ölçülen), hemen önce başlatılmış bir
+// işin arkasında: 10 MB'lık ek kaydı ya da büyük görüntünün paylaşımlı biçime dönüşümü. `_TekIste`
+// satırları aynı işi eski biçimiyle, yazma kuyruğunda tek iş olarak yapar (karşılaştırma için).
+
+// Eskiden ek kaydının yazma kuyruğundaki işi: şifreleme, dosyanın yazılıp eşitlenmesi ve satır.
+QCoro::Task<> ekiTekIsteKaydet(std::shared_ptr<Veritabani> vt, QString klasor, QByteArray icerik) {
+    const QString yol = QDir(klasor).filePath(QStringLiteral("tek-iste.pdf.enc"));
+    auto is = vt->yaz([yol, klasor, icerik](Veritabani& v) {
+        const QByteArray anahtar = rastgeleBaytlar(32);
+        const QByteArray nonce = rastgeleBaytlar(kAesGcmNonceBoyu);
+        const QByteArray sifreli = nonce + aesGcmSifrele(anahtar, nonce, icerik);
+        QDir().mkpath(klasor);
+        atomikYaz(yol, sifreli);
+        const QString id = uuid7();
+        v.db().calistir(
+            QStringLiteral("INSERT INTO ek(client_uuid, yol, yuklendi) VALUES (?, ?, NULL)"),
+            {id, yol});
+        v.db().calistir(QStringLiteral("DELETE FROM ek WHERE client_uuid = ?"), {id});
+    });
+    co_await is;
+}
+
+void ekArkasindaOlc(benchmark::State& durum, bool tekIste) {
+    Ortam& o = ortam();
+    const QString klasor = o.klasor.filePath(QStringLiteral("ekler"));
+    auto ekler = EkDeposu::yeni(o.vt, klasor, o.depo);
+    gorevBekle(ekler->kaydet(QByteArray("x"), QStringLiteral("jpg")));  // dosya anahtarı
+    const QByteArray icerik(static_cast<qsizetype>(durum.range(0)), 'e');
+    const SatisGirdisi satis = onSatirlikSatis();
+    for (auto _ : durum) {
+        std::optional<QCoro::Task<QString>> ek;
+        std::optional<QCoro::Task<>> eski;
+        if (tekIste) {
+            eski.emplace(ekiTekIsteKaydet(o.vt, klasor, icerik));
+        } else {
+            ek.emplace(ekler->kaydet(icerik, QStringLiteral("pdf")));
+        }
+        QElapsedTimer sure;
+        sure.start();
+        const YazmaSonucu s = gorevBekle(o.tekKullanici->satisKaydet(satis));
+        durum.SetIterationTime(double(sure.nsecsElapsed()) / 1e9);
+        if (ek) gorevBekle(ekler->sil(gorevBekle(std::move(*ek))));
+        if (eski) gorevBekle(std::move(*eski));
+        if (!s.ok) {
+            durum.SkipWithError(qPrintable(s.mesaj.value_or(QString())));
+            break;
+        }
+    }
+}
+
+void Satis_EkKaydiArkasinda(benchmark::State& durum) {
+    ekArkasindaOlc(durum, false);
+}
+
+void Satis_EkKaydiArkasinda_TekIste(benchmark::State& durum) {
+    ekArkasindaOlc(durum, true);
+}
+
+// Kendi veritabanında `urun` sayıda ürünlü tek kullanıcılı görüntü ve üzerinde yazma hizmeti.
+struct DonusumOrtami {
+    QTemporaryDir klasor{QDir::currentPath() + QStringLiteral("/donusum-olcum-XXXXXX")};
+    AnahtarDeposu depo{std::make_shared<test::SahteGuvenliDepo>()};
+    ApiIstemcisi api{ApiIstemcisi::tabanAdresi(QStringLiteral("http://127.0.0.1:1")),
+                     httpIstemcisiAc(), ApiIstemcisi::belirtecYok()};
+    std::shared_ptr<BaglantiIzleyici> izleyici = std::make_shared<BaglantiIzleyici>(api);
+    std::shared_ptr<Veritabani> vt;
+    std::shared_ptr<KesintiServisi> hizmet;
+
+    explicit DonusumOrtami(std::int64_t urun) {
+        vt = gorevBekle(
+            Veritabani::ac(kYazmaAnahtari, klasor.filePath(QStringLiteral("donusum.db"))));
+        for (const auto& [a, d] : {std::pair{"device_uuid", "0190a000-0000-7000-8000-00000000c1a0"},
+                                   std::pair{"tenant_uuid", "0190a000-0000-7000-8000-0000000071e0"},
+                                   std::pair{"short_code", "K7"}, std::pair{"company_id", "7"},
+                                   std::pair{"company", R"({"id":7,"edition":"ticari"})"}})
+            vt->metaYaz(QLatin1String(a), QString::fromUtf8(d));
+        vt->db().islem([&] {
+            Veritabani::UrunYazici yazici(vt->db());
+            for (std::int64_t i = 1; i <= urun; ++i) {
+                const QString ad = QStringLiteral("Ürün %1 paket").arg(i);
+                yazici.yaz(i, ad, aramaMetni(ad), QString::number(8690000000000 + i),
+                           QStringLiteral("adet"), QStringLiteral("0.20"), QStringLiteral("5"),
+                           QStringLiteral(R"({"sale_price":"12.40","units":[]})"), {});
+            }
+        });
+        for (int i = 0; i < 3; ++i) gorevBekle(izleyici->yokla());  // kesinti
+        auto gonderici = Gonderici::yeni(api, depo, vt);
+        auto goruntu = std::make_shared<AnlikGoruntu>(api, vt);
+        auto ekYukleyici = std::make_shared<EkYukleyici>(
+            api, vt, EkDeposu::yeni(vt, klasor.filePath(QStringLiteral("ekler")), depo),
+            [](ApiHatasi) -> QCoro::Task<> { co_return; });
+        hizmet = KesintiServisi::yeni(vt, gonderici, goruntu, ekYukleyici, izleyici,
+                                      std::make_shared<HepIzin>());
+    }
+    ~DonusumOrtami() {
+        hizmet->dispose();
+        gorevBekle(vt->kapatArkada());
+    }
+};
+
+void donusumArkasindaOlc(benchmark::State& durum, bool tekIste) {
+    const SatisGirdisi satis = onSatirlikSatis();
+    for (auto _ : durum) {
+        durum.PauseTiming();
+        auto o = std::make_unique<DonusumOrtami>(durum.range(0));
+        durum.ResumeTiming();
+        std::optional<QCoro::Task<>> donusum;
+        if (tekIste) {
+            donusum.emplace(o->vt->arkaPlanYaz([](Veritabani& v) { v.paylasimliyaDonustur(); }));
+        } else {
+            donusum.emplace(Veritabani::paylasimliyaDonusturArkada(o->vt));
+        }
+        QElapsedTimer sure;
+        sure.start();
+        const YazmaSonucu s = gorevBekle(o->hizmet->satisKaydet(satis));
+        durum.SetIterationTime(double(sure.nsecsElapsed()) / 1e9);
+        gorevBekle(std::move(*donusum));
+        if (!s.ok || !o->vt->paylasimli()) {
+            durum.SkipWithError(s.ok ? "dönüşüm bitmedi" : qPrintable(s.mesaj.value_or(QString())));
+            break;
+        }
+        durum.PauseTiming();
+        o.reset();
+        durum.ResumeTiming();
+    }
+}
+
+void Satis_DonusumArkasinda(benchmark::State& durum) {
+    donusumArkasindaOlc(durum, false);
+}
+
+void Satis_DonusumArkasinda_TekIste(benchmark::State& durum) {
+    donusumArkasindaOlc(durum, true);
+}
+
 }  // namespace
 
 BENCHMARK(HamKaliciIslem_TekSatir)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Satis_OnSatir_TekKullanici)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Satis_OnSatir_PaylasimliImzali)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HamSatis_AyniSayfalar_C)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Satis_EkKaydiArkasinda)
+    ->Arg(10485760)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(Satis_EkKaydiArkasinda_TekIste)
+    ->Arg(10485760)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(Satis_DonusumArkasinda)
+    ->Arg(200000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(Satis_DonusumArkasinda_TekIste)
+    ->Arg(200000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

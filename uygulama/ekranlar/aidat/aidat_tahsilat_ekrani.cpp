@@ -138,17 +138,21 @@ std::optional<QString> AidatTahsilatEkraniDurumu::fazla() const {
 }
 
 void AidatTahsilatEkraniDurumu::hataGoster(const QString& metin) {
-    // Bir alana ait ret (yazma hizmetinin alan denetimi) o alanın yanında, görünür yerde.
-    if (akis_->reddiAlanaKoy(metin)) {
-        hata_.reset();
-        bildir();
-        return;
-    }
     hata_ = metin;
     // Bir seferde tek ileti: ret düğmenin yanında, alanların iletileri kalkar.
     akis_->iletileriTemizle();
     bildir();
     duyur(ekran_, metin);
+}
+
+void AidatTahsilatEkraniDurumu::retGoster(const YazmaSonucu& sonuc) {
+    // Bir alana ait ret (anahtarıyla) o alanın yanında, görünür yerde; öteki çubukta.
+    if (akis_->reddiAlanaKoy(sonuc)) {
+        hata_.reset();
+        bildir();
+        return;
+    }
+    hataGoster(sonuc.mesaj.value_or(kKayitYazilamadi));
 }
 
 QCoro::Task<> AidatTahsilatEkraniDurumu::kaydet() {
@@ -213,7 +217,7 @@ QCoro::Task<> AidatTahsilatEkraniDurumu::kaydet() {
     if (bekci.gitti()) co_return;
     kaydediliyor_ = false;
     if (!sonuc.ok) {
-        hataGoster(sonuc.mesaj.value_or(kKayitYazilamadi));
+        retGoster(sonuc);
         co_return;
     }
     sonuc_ = sonuc;
@@ -471,6 +475,9 @@ void AidatTahsilatEkrani::kur() {
     ol->addWidget(new EtiketliAlan(QStringLiteral("Açıklama"), aciklama_));
     fk->addWidget(odeme_);
     fl->addWidget(formKutusu_);
+    // Bölümün formunda her alanda Enter kaydeder (boş açıklama ve kapalı açılır kutu dahil);
+    // bölüm araması formun dışındadır.
+    enterleKaydet(formKutusu_, [this] { korumaliBaslat("aidat tahsilatı", kaydet()); });
 
     // Kaydırılmayan kayıt çubuğu: yazılan tutar, açığı aşan tutarın notu ve ret, "Tahsilatı
     // kaydet"in yanında; form ne kadar uzun olursa olsun basmadan önce görünür.

@@ -97,6 +97,10 @@ class AidatTahsilatEkraniDurumu : public Gozlenebilir {
     // Beklenen açık varken yazılan tutar ondan büyükse fazlası (para metni).
     std::optional<QString> fazla() const;
 
+  public:
+    // Yazma hizmetinin reddi: bir alana aitse (anahtarıyla) o alanın yanında, değilse çubukta.
+    void retGoster(const YazmaSonucu& sonuc);
+
   private:
     void hataGoster(const QString& metin);
     FormAkisi::Degerler degerler() const;

@@ -5,7 +5,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "altyapi/koruma.h"
 #include "arayuz/ekran.h"
@@ -16,6 +19,7 @@
 #include "arayuz/yenileyici.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/form_akisi.h"
 #include "ekranlar/ortak/simge_dugmesi.h"
 #include "hatalar.h"
 #include "kesinti/kesinti_okuma.h"
@@ -159,7 +163,10 @@ QCoro::Task<> CariSeciciDurumu::yeni() {
     if (!self) co_return;
     formAcik_ = false;
     if (hata) std::rethrow_exception(hata);
-    if (eklenen && !bekci.gitti()) sec(eklenen);
+    if (eklenen && !bekci.gitti()) {
+        yeniEklendi_ = true;
+        sec(eklenen);
+    }
 }
 
 // --- CariSecici ----------------------------------------------------------------------------
@@ -230,9 +237,36 @@ CariSecici::CariSecici(Ayar ayar, QWidget* ust) : QWidget(ust), adaylar_(std::mo
     kur();
 }
 
+bool CariSeciciDurumu::yeniEklendiAl() {
+    return std::exchange(yeniEklendi_, false);
+}
+
+bool CariSecici::aramadaEnter() {
+    // Boş aramada Enter formundur (tamamsa kaydeder).
+    if (durum_->arama().trimmed().isEmpty()) return false;
+    const auto& sonuclar = durum_->sonuclar();
+    if (sonuclar.size() == 1) {
+        durum_->sec(CariSecimi::ozet(sonuclar.front()));
+    } else if (!sonuclar.empty()) {
+        // Birden çok eşleşme: ilk satıra geçilir, ok tuşlarıyla seçilir.
+        for (auto* s : liste_->findChildren<cari_secici::CariSatiri*>(Qt::FindDirectChildrenOnly)) {
+            if (!takiliMi(s)) continue;
+            s->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
+    // Eşleşme yoksa "Cari bulunamadı" görünür; aranan cari seçilmeden form kaydedilmez.
+    return true;
+}
+
 bool CariSecici::eventFilter(QObject* nesne, QEvent* olay) {
     if (olay->type() != QEvent::KeyPress) return false;
-    const int tus = static_cast<QKeyEvent*>(olay)->key();
+    const auto* k = static_cast<QKeyEvent*>(olay);
+    const int tus = k->key();
+    if (nesne == arama_ && (tus == Qt::Key_Return || tus == Qt::Key_Enter) &&
+        (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        return aramadaEnter();
+    }
     if (tus != Qt::Key_Down && tus != Qt::Key_Up) return false;
     QList<QWidget*> satirlar;
     for (auto* s : liste_->findChildren<cari_secici::CariSatiri*>(Qt::FindDirectChildrenOnly)) {
@@ -316,9 +350,20 @@ void CariSecici::kur() {
     secilen_->setText(secili ? durum_->secim()->ad : QString());
     degistir_->setVisible(secili);
 
-    // Seçim değişince odak görünür kalan denetime geçer.
-    if (secili != secimVardi_ && odakIcerde) {
-        sonraOdakla(secili ? static_cast<QWidget*>(degistir_) : arama_);
+    // Seçim değişince odak: seçilen carinin ardından formun sonraki boş alanına (form yoksa
+    // "Cariyi değiştir"e); seçim kalkınca aramaya.
+    // Yeni cari formundan dönen seçimde odak sayfa kapanınca nerede olursa olsun.
+    const bool yeniEklendi = durum_->yeniEklendiAl();
+    if (secili != secimVardi_ && (odakIcerde || (secili && yeniEklendi))) {
+        if (secili) {
+            QPointer<CariSecici> self(this);
+            QTimer::singleShot(0, this, korumali("cari seçildi", [self] {
+                                   if (!self || !self->isVisible()) return;
+                                   if (!sonrakiBosAlanaGec(self)) self->degistir_->setFocus();
+                               }));
+        } else {
+            sonraOdakla(arama_);
+        }
     }
     secimVardi_ = secili;
 }

@@ -75,6 +75,8 @@ class CariSeciciDurumu : public Gozlenebilir {
     QCoro::Task<> yeni();
     // Form açıkken (ikinci basış yeni form açmaz).
     bool formAcik() const { return formAcik_; }
+    // Son seçim yeni cari formundan mı geldi (bir kez okunur).
+    bool yeniEklendiAl();
 
   private:
     QWidget* secici_;
@@ -84,6 +86,7 @@ class CariSeciciDurumu : public Gozlenebilir {
     QString arama_;
     std::vector<CariOzeti> sonuclar_;
     bool formAcik_ = false;
+    bool yeniEklendi_ = false;
 };
 
 class CariSecici : public QWidget {
@@ -112,6 +115,9 @@ class CariSecici : public QWidget {
   private:
     void kur();
     QWidget* satir(const CariOzeti& c);
+    // Aramada Enter: tek eşleşme seçilir, birden çoğunda ilk satıra geçilir; boş arama formun
+    // Enter'ıdır (false).
+    bool aramadaEnter();
 
     CariSeciciDurumu* durum_;
     std::vector<CariOzeti> adaylar_;

@@ -86,18 +86,22 @@ bool HizliCariFormuDurumu::sesliOnayKapali() const {
 }
 
 void HizliCariFormuDurumu::hata(const QString& metin) {
-    // Bir alana ait ret (yazma hizmetinin alan denetimi) o alanın yanında, görünür yerde.
-    if (akis_->reddiAlanaKoy(metin)) {
-        hataMetni_.reset();
-        bildir();
-        return;
-    }
     hataMetni_ = metin;
     // Bir seferde tek ileti: ret düğmenin yanında, alanların iletileri kalkar.
     akis_->iletileriTemizle();
     akis_->onayiKaldir();
     bildir();
     duyur(form_, metin);
+}
+
+void HizliCariFormuDurumu::retGoster(const YazmaSonucu& sonuc) {
+    // Bir alana ait ret (anahtarıyla) o alanın yanında, görünür yerde; öteki çubukta.
+    if (akis_->reddiAlanaKoy(sonuc)) {
+        hataMetni_.reset();
+        bildir();
+        return;
+    }
+    hata(sonuc.mesaj.value_or(kKayitYazilamadi));
 }
 
 QCoro::Task<bool> HizliCariFormuDurumu::kaydet() {
@@ -149,7 +153,7 @@ QCoro::Task<bool> HizliCariFormuDurumu::kaydet() {
     if (bekci.gitti()) co_return sonuc.ok;
     if (!sonuc.ok) {
         bildir();
-        hata(sonuc.mesaj.value_or(kKayitYazilamadi));
+        retGoster(sonuc);
         co_return false;
     }
     hataMetni_.reset();

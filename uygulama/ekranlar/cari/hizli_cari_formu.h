@@ -66,6 +66,9 @@ class HizliCariFormuDurumu : public Gozlenebilir {
     QCoro::Task<bool> kaydet();
     // Reddi formun altında gösterir ve duyurur.
     void hata(const QString& metin);
+    // Yazma hizmetinin reddi: bir alana aitse (anahtarıyla) o alanın yanında, değilse formun
+    // altında.
+    void retGoster(const YazmaSonucu& sonuc);
     // Şeridin onay işi: yalnız bu sürerken taslak kaydedilir.
     QCoro::Task<bool> taslakOnayla();
 

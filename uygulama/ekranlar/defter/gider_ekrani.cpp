@@ -53,24 +53,6 @@ bool giderUzantisiGecerli(const QString& uzanti) {
     return kUzantilar.contains(uzanti);
 }
 
-// Formun sekme sırası yerleşim sırasıdır: sonradan kurulan şerit ve cari seçici sıranın sonuna
-// değil yerlerine girer.
-void giderSekmeSirasi(QLayout* duzen, QList<QWidget*>& sira) {
-    for (int i = 0; i < duzen->count(); ++i) {
-        QLayoutItem* o = duzen->itemAt(i);
-        if (QWidget* w = o->widget()) {
-            if (w->focusPolicy() & Qt::TabFocus) sira << w;
-            for (QWidget* c : w->findChildren<QWidget*>()) {
-                // Açılır liste kutusunun listesi gibi ayrı pencereler Tab sırasına girmez
-                // (başka penceredeki denetimle sıra kurulamaz, bütün sıra düşer).
-                if ((c->focusPolicy() & Qt::TabFocus) && c->window() == w->window()) sira << c;
-            }
-        } else if (QLayout* l = o->layout()) {
-            giderSekmeSirasi(l, sira);
-        }
-    }
-}
-
 }  // namespace
 
 const QString GiderEkraniDurumu::kKategoriSecin = QStringLiteral("Kategori seçin.");
@@ -156,7 +138,14 @@ std::optional<std::int64_t> GiderEkraniDurumu::varsayilanHesap(
 
 std::optional<std::int64_t> GiderEkraniDurumu::gecerliHesap(
     const std::vector<HesapOzeti>& hesaplar) const {
-    return hesapSecildi_ ? hesapId_ : varsayilanHesap(hesaplar);
+    if (hesapSecildi_) return hesapId_;
+    if (hesapAdayiBekleniyor()) return std::nullopt;
+    return varsayilanHesap(hesaplar);
+}
+
+bool GiderEkraniDurumu::hesapAdayiBekleniyor() const {
+    const auto t = taslak();
+    return !hesapSecildi_ && t && t->hesapAdaylari.size() >= 2;
 }
 
 QString GiderEkraniDurumu::taslakTutari(const GiderTaslagi& taslak) {
@@ -187,8 +176,7 @@ bool GiderEkraniDurumu::sesliOnayKapali() const {
 }
 
 bool GiderEkraniDurumu::secimGerekli() const {
-    const auto t = taslak();
-    return !kategoriId_ || (!hesapSecildi_ && t && t->hesapAdaylari.size() >= 2);
+    return !kategoriId_ || hesapAdayiBekleniyor();
 }
 
 void GiderEkraniDurumu::setTutarMetni(const QString& metin) {
@@ -303,18 +291,22 @@ void GiderEkraniDurumu::vazgec() {
 }
 
 void GiderEkraniDurumu::hata(const QString& metin) {
-    // Bir alana ait ret (yazma hizmetinin alan denetimi) o alanın yanında, görünür yerde.
-    if (akis_->reddiAlanaKoy(metin)) {
-        hataMetni_.reset();
-        bildir();
-        return;
-    }
     hataMetni_ = metin;
     // Bir seferde tek ileti: ret düğmenin yanında, alanların iletileri kalkar.
     akis_->iletileriTemizle();
     akis_->onayiKaldir();
     bildir();
     duyur(ekran_, metin);
+}
+
+void GiderEkraniDurumu::retGoster(const YazmaSonucu& sonuc) {
+    // Bir alana ait ret (anahtarıyla) o alanın yanında, görünür yerde; öteki çubukta.
+    if (akis_->reddiAlanaKoy(sonuc)) {
+        hataMetni_.reset();
+        bildir();
+        return;
+    }
+    hata(sonuc.mesaj.value_or(kKayitYazilamadi));
 }
 
 QCoro::Task<> GiderEkraniDurumu::ekSec(std::shared_ptr<EkSecici> secici) {
@@ -436,7 +428,7 @@ QCoro::Task<bool> GiderEkraniDurumu::kaydet() {
     kaydediliyor_ = false;
     if (bekci.gitti()) co_return sonuc.ok;
     if (!sonuc.ok) {
-        hata(sonuc.mesaj.value_or(kKayitYazilamadi));
+        retGoster(sonuc);
         co_return false;
     }
     const QString metin =
@@ -553,6 +545,8 @@ GiderEkrani::GiderEkrani(QWidget* ust, GiderEkraniAyari ayar)
     ek->addWidget(ekKaldir_, 0, Qt::AlignLeft);
     govde_->addWidget(ekKutusu_);
     govde_->addStretch(1);
+    // Formun her alanında Enter kaydeder (boş açıklama ve kapalı açılır kutu dahil).
+    enterleKaydet(form, [this] { kaydetBaslat(); });
 
     auto* sutun = new QWidget;
     sutun->setProperty("sayfa", true);
@@ -693,9 +687,7 @@ void GiderEkrani::guncelle() {
 }
 
 void GiderEkrani::sekmeSirasiniKur() {
-    QList<QWidget*> sira;
-    giderSekmeSirasi(govde_, sira);
-    for (qsizetype i = 1; i < sira.size(); ++i) QWidget::setTabOrder(sira[i - 1], sira[i]);
+    sekmeSirasiYerlesimle(govde_);
 }
 
 void GiderEkrani::seridiKur(const std::vector<HesapOzeti>& hesaplar,
@@ -710,10 +702,18 @@ void GiderEkrani::seridiKur(const std::vector<HesapOzeti>& hesaplar,
     a.secimGerekli = durum_->secimGerekli();
     a.onayla = [this]() { return durum_->taslakOnayla(); };
     a.vazgec = [this] { durum_->vazgec(); };
-    auto* serit = yardimci_->seridiGuncelle(a, [this](OnaySeridi* s) {
-        govde_->insertWidget(1, s);
-        cubuk_->seritKoy(s);
-    });
+    std::vector<TaslakSecimi> secimler;
+    if (!durum_->kategoriId())
+        secimler.push_back({QStringLiteral("Kategori"), kategoriAlani_->ileti()});
+    if (durum_->hesapAdayiBekleniyor())
+        secimler.push_back({QStringLiteral("Hesap"), hesapAlani_->ileti()});
+    auto* serit = yardimci_->seridiGuncelle(
+        a,
+        [this](OnaySeridi* s) {
+            govde_->insertWidget(1, s);
+            cubuk_->seritKoy(s);
+        },
+        secimler);
     if (serit) serit->setObjectName(QStringLiteral("onay-%1").arg(durum_->taslakSurumu()));
 }
 

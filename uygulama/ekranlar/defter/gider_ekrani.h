@@ -120,6 +120,9 @@ class GiderEkraniDurumu : public Gozlenebilir {
     // aşan tutar) ve seçim gerekiyor mu (kategori yok ya da hesap adaylarından seçilmedi).
     bool sesliOnayKapali() const;
     bool secimGerekli() const;
+    // Taslak iki ya da daha çok aday hesap bıraktı ve kullanıcı henüz seçmedi: varsayılan hesap
+    // seçilmiş gibi gösterilmez, hesap kutusu seçim bekler.
+    bool hesapAdayiBekleniyor() const;
 
     // --- taslak akışı -------------------------------------------------------------------
     // Kanalda bir gider taslağı varsa alır ve uygular.
@@ -138,6 +141,9 @@ class GiderEkraniDurumu : public Gozlenebilir {
     QCoro::Task<bool> kaydet();
     // Hata satırı (başarı satırını temizler) ve duyuru.
     void hata(const QString& metin);
+    // Yazma hizmetinin reddi: bir alana aitse (anahtarıyla) o alanın yanında, değilse hata
+    // satırında.
+    void retGoster(const YazmaSonucu& sonuc);
 
   private:
     FormAkisi::Degerler degerler() const;

@@ -7,9 +7,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "altyapi/koruma.h"
+#include "arayuz/bildirim_cubugu.h"
 #include "arayuz/canli_etiket.h"
 #include "arayuz/ekran.h"
 #include "arayuz/erisim.h"
@@ -186,6 +188,11 @@ QCoro::Task<> KasaDevriEkraniDurumu::devret() {
     const std::optional<QString> devreden =
         oturum_->kullanici() ? std::optional<QString>(oturum_->kullanici()->ad) : std::nullopt;
     const auto kurulum = kurulum_;
+    // Sayfa yazım sürerken gidebilir (hesap ya da firma değişti, kilit): sonuç yine de sessiz
+    // kalmaz. Fişler yazdırılır, sonuç kabuğun bildirim çubuğunda söylenir; sayfa gittikten sonra
+    // durum nesnesine dokunulmaz, gerekenler şimdiden alınır.
+    const bool yazdirilacak = yazdir;
+    const QPointer<BildirimCubugu> kabukCubugu = BildirimCubugu::of(ekran_.data());
 
     calisiyor_ = true;
     hata_.reset();
@@ -212,6 +219,7 @@ QCoro::Task<> KasaDevriEkraniDurumu::devret() {
         girdiler.push_back(std::move(g));
         hesaplar.push_back(h.hesapId);
     }
+    QStringList sira = sira_;
     std::vector<YazmaSonucu> sonuclar;
     try {
         auto yazma = hizmet->kasaDevriniKaydet(std::move(girdiler), kullanici);
@@ -219,39 +227,61 @@ QCoro::Task<> KasaDevriEkraniDurumu::devret() {
     } catch (...) {
         korumaRaporu("kasa devri", std::current_exception());
     }
-    if (bekci.gitti()) co_return;
     const bool tamam =
         sonuclar.size() == hesaplar.size() &&
         std::all_of(sonuclar.begin(), sonuclar.end(), [](const YazmaSonucu& r) { return r.ok; });
+    // Sayfa gittiyse sonucu kabuk söyler.
+    const auto kabugaSoyle = [kabukCubugu](const QString& metin) {
+        if (kabukCubugu) {
+            kabukCubugu->goster(metin);
+            duyur(kabukCubugu.data(), metin);
+        } else {
+            std::fputs(qUtf8Printable(QStringLiteral("lorbek: kasa devri: ") + metin + u'\n'),
+                       stderr);
+        }
+    };
     if (!tamam) {
+        const QString red = !sonuclar.empty() && !sonuclar.front().ok
+                                ? sonuclar.front().mesaj.value_or(kYazilamadi)
+                                : kYazilamadi;
+        // Hiçbir hesap yazılmadı, vardiya açık: kullanıcı cihazda kalır ve nedenini bilir.
+        if (bekci.gitti()) {
+            kabugaSoyle(kDevirKaydedilmedi + red);
+            co_return;
+        }
         calisiyor_ = false;
-        hata_ = !sonuclar.empty() && !sonuclar.front().ok
-                    ? sonuclar.front().mesaj.value_or(kYazilamadi)
-                    : kYazilamadi;
+        hata_ = red;
         bildir();
         co_return;
     }
-    for (std::size_t i = 0; i < hesaplar.size(); ++i) {
-        const QString kimlik = sonuclar[i].clientUuid.value_or(QString());
-        yazilanlar_.insert(hesaplar[i], kimlik);
-        sira_.append(kimlik);
+    for (std::size_t i = 0; i < hesaplar.size(); ++i)
+        sira.append(sonuclar[i].clientUuid.value_or(QString()));
+    if (!bekci.gitti()) {
+        for (std::size_t i = 0; i < hesaplar.size(); ++i)
+            yazilanlar_.insert(hesaplar[i], sonuclar[i].clientUuid.value_or(QString()));
+        sira_ = sira;
+        bildir();
+        duyur(ekran_, kDevirKaydedildi);
     }
-    bildir();
-    duyur(ekran_, QStringLiteral("Kasa devri kaydedildi."));
-    if (yazdir) {
+    std::optional<QString> baskiHatasi;
+    if (yazdirilacak) {
         YazdirmaServisi yazdirma = kurulum->yazdirma();
-        for (const QString& kimlik : QStringList(sira_)) {
+        for (const QString& kimlik : std::as_const(sira)) {
             auto baski = yazdirma.yazdir(kimlik, devreden);
             const YazdirmaSonucu s = co_await baski;
-            if (bekci.gitti()) co_return;
             if (!s.basarili) {
-                duyur(ekran_, Metinler::devirYazdirmaHatasi(s.mesaj.value_or(QString())));
+                baskiHatasi = Metinler::devirYazdirmaHatasi(s.mesaj.value_or(QString()));
                 break;
             }
         }
     }
-    if (bekci.gitti()) co_return;
-    akis_->kaydedildi(QStringLiteral("Kasa devri kaydedildi."));
+    if (bekci.gitti()) {
+        // Devrin kaydedildiğini ya da fişin basılamadığını (devir kaydedildi) kabuk söyler.
+        kabugaSoyle(baskiHatasi.value_or(kDevirKaydedildi));
+        co_return;
+    }
+    if (baskiHatasi) duyur(ekran_, *baskiHatasi);
+    akis_->kaydedildi(kDevirKaydedildi);
     emit devredildi();
 }
 
@@ -381,6 +411,8 @@ KasaDevriEkrani::KasaDevriEkrani(std::shared_ptr<OturumYoneticisi> oturum, Oturu
     l->addWidget(yazdir_);
 
     l->addStretch(1);
+    // Her alanda (not, onay kutusu dahil) Enter devreder; boş sayılan alanı varsa oraya gidilir.
+    enterleKaydet(icerik, [this] { devretBaslat(); });
     auto* govde = new FormGovdesi(icerik);
     govde->setProperty("sayfa", true);
     kaydirma->setWidget(govde);

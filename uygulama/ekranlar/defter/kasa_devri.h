@@ -50,6 +50,9 @@ class KasaDevriEkraniDurumu : public Gozlenebilir {
     Q_OBJECT
   public:
     static inline const QString kYazilamadi = QStringLiteral("Kayıt yazılamadı; yeniden deneyin.");
+    static inline const QString kDevirKaydedildi = QStringLiteral("Kasa devri kaydedildi.");
+    // Sayfa yazım sürerken gittiyse reddin önüne (kabuğun bildirim çubuğunda).
+    static inline const QString kDevirKaydedilmedi = QStringLiteral("Kasa devri kaydedilmedi: ");
     static constexpr int kEnCokNot = 500;
     // Doğrulama iletilerinin alanları (FormAkisi): hesabın sayılan nakdi ve not.
     static QString sayilanAlani(std::int64_t hesapId);

@@ -36,28 +36,6 @@
 
 namespace lorbek {
 
-namespace {
-
-// Formun sekme sırası yerleşim sırasıdır: sonradan kurulan şerit ve cari seçici sıranın sonuna
-// değil yerlerine girer.
-void tahsilatSekmeSirasi(QLayout* duzen, QList<QWidget*>& sira) {
-    for (int i = 0; i < duzen->count(); ++i) {
-        QLayoutItem* o = duzen->itemAt(i);
-        if (QWidget* w = o->widget()) {
-            if (w->focusPolicy() & Qt::TabFocus) sira << w;
-            for (QWidget* c : w->findChildren<QWidget*>()) {
-                // Açılır liste kutusunun listesi gibi ayrı pencereler Tab sırasına girmez
-                // (başka penceredeki denetimle sıra kurulamaz, bütün sıra düşer).
-                if ((c->focusPolicy() & Qt::TabFocus) && c->window() == w->window()) sira << c;
-            }
-        } else if (QLayout* l = o->layout()) {
-            tahsilatSekmeSirasi(l, sira);
-        }
-    }
-}
-
-}  // namespace
-
 const QString TahsilatEkraniDurumu::kCariSecin = QStringLiteral("Cari seçin.");
 const QString TahsilatEkraniDurumu::kHesapSecin = QStringLiteral("Hesap seçin.");
 const QString TahsilatEkraniDurumu::kKartUyarisi =
@@ -119,7 +97,14 @@ std::optional<std::int64_t> TahsilatEkraniDurumu::varsayilanHesap(
 
 std::optional<std::int64_t> TahsilatEkraniDurumu::gecerliHesap(
     const std::vector<HesapOzeti>& hesaplar) const {
-    return hesapSecildi_ ? hesapId_ : varsayilanHesap(hesaplar);
+    if (hesapSecildi_) return hesapId_;
+    if (hesapAdayiBekleniyor()) return std::nullopt;
+    return varsayilanHesap(hesaplar);
+}
+
+bool TahsilatEkraniDurumu::hesapAdayiBekleniyor() const {
+    const auto t = taslak();
+    return !hesapSecildi_ && t && t->hesapAdaylari.size() >= 2;
 }
 
 bool TahsilatEkraniDurumu::kartUyarisi(const std::vector<HesapOzeti>& hesaplar) const {
@@ -155,8 +140,7 @@ bool TahsilatEkraniDurumu::sesliOnayKapali() const {
 }
 
 bool TahsilatEkraniDurumu::secimGerekli() const {
-    const auto t = taslak();
-    return !secilenCari_ || (!hesapSecildi_ && t && t->hesapAdaylari.size() >= 2);
+    return !secilenCari_ || hesapAdayiBekleniyor();
 }
 
 void TahsilatEkraniDurumu::turSec(bool tahsilat) {
@@ -264,18 +248,22 @@ void TahsilatEkraniDurumu::vazgec() {
 }
 
 void TahsilatEkraniDurumu::hata(const QString& metin) {
-    // Bir alana ait ret (yazma hizmetinin alan denetimi) o alanın yanında, görünür yerde.
-    if (akis_->reddiAlanaKoy(metin)) {
-        hataMetni_.reset();
-        bildir();
-        return;
-    }
     hataMetni_ = metin;
     // Bir seferde tek ileti: ret düğmenin yanında, alanların iletileri kalkar.
     akis_->iletileriTemizle();
     akis_->onayiKaldir();
     bildir();
     duyur(ekran_, metin);
+}
+
+void TahsilatEkraniDurumu::retGoster(const YazmaSonucu& sonuc) {
+    // Bir alana ait ret (anahtarıyla) o alanın yanında, görünür yerde; öteki çubukta.
+    if (akis_->reddiAlanaKoy(sonuc)) {
+        hataMetni_.reset();
+        bildir();
+        return;
+    }
+    hata(sonuc.mesaj.value_or(kKayitYazilamadi));
 }
 
 QCoro::Task<bool> TahsilatEkraniDurumu::kaydet() {
@@ -330,7 +318,7 @@ QCoro::Task<bool> TahsilatEkraniDurumu::kaydet() {
     kaydediliyor_ = false;
     if (bekci.gitti()) co_return sonuc.ok;
     if (!sonuc.ok) {
-        hata(sonuc.mesaj.value_or(kKayitYazilamadi));
+        retGoster(sonuc);
         co_return false;
     }
     const QString metin = (tahsilat ? QStringLiteral("Tahsilat") : QStringLiteral("Ödeme")) +
@@ -433,6 +421,8 @@ TahsilatEkrani::TahsilatEkrani(QWidget* ust, TahsilatEkraniAyari ayar)
     aciklama_->setObjectName(QStringLiteral("tahsilat-aciklama"));
     govde_->addWidget(new EtiketliAlan(QStringLiteral("Açıklama"), aciklama_));
     govde_->addStretch(1);
+    // Formun her alanında Enter kaydeder (boş açıklama ve kapalı açılır kutu dahil).
+    enterleKaydet(form, [this] { kaydetBaslat(); });
 
     auto* sutun = new QWidget;
     sutun->setProperty("sayfa", true);
@@ -553,9 +543,7 @@ void TahsilatEkrani::guncelle() {
 }
 
 void TahsilatEkrani::sekmeSirasiniKur() {
-    QList<QWidget*> sira;
-    tahsilatSekmeSirasi(govde_, sira);
-    for (qsizetype i = 1; i < sira.size(); ++i) QWidget::setTabOrder(sira[i - 1], sira[i]);
+    sekmeSirasiYerlesimle(govde_);
 }
 
 void TahsilatEkrani::seridiKur(const std::vector<HesapOzeti>& hesaplar) {
@@ -569,10 +557,20 @@ void TahsilatEkrani::seridiKur(const std::vector<HesapOzeti>& hesaplar) {
     a.secimGerekli = durum_->secimGerekli();
     a.onayla = [this]() { return durum_->taslakOnayla(); };
     a.vazgec = [this] { durum_->vazgec(); };
-    auto* serit = yardimci_->seridiGuncelle(a, [this](OnaySeridi* s) {
-        govde_->insertWidget(1, s);
-        cubuk_->seritKoy(s);
-    });
+    std::vector<TaslakSecimi> secimler;
+    // Aday listesi kendi yönergesini gösterir ("birini seçin"): işaret yalnız biçim ve açıklama.
+    if (!durum_->secilenCari())
+        secimler.push_back(
+            {QStringLiteral("Cari"), cariIletisi_, durum_->taslak()->cariAdaylari.empty()});
+    if (durum_->hesapAdayiBekleniyor())
+        secimler.push_back({QStringLiteral("Hesap"), hesapAlani_->ileti()});
+    auto* serit = yardimci_->seridiGuncelle(
+        a,
+        [this](OnaySeridi* s) {
+            govde_->insertWidget(1, s);
+            cubuk_->seritKoy(s);
+        },
+        secimler);
     if (serit) serit->setObjectName(QStringLiteral("onay-%1").arg(durum_->taslakSurumu()));
 }
 

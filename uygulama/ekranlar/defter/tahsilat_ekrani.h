@@ -96,6 +96,9 @@ class TahsilatEkraniDurumu : public Gozlenebilir {
     bool sesliOnayKapali() const;
     // Cari seçilmedi ya da hesap adaylarından seçilmedi.
     bool secimGerekli() const;
+    // Taslak iki ya da daha çok aday hesap bıraktı ve kullanıcı henüz seçmedi: varsayılan hesap
+    // seçilmiş gibi gösterilmez, hesap kutusu seçim bekler.
+    bool hesapAdayiBekleniyor() const;
 
     // --- taslak akışı -------------------------------------------------------------------
     void kanaldan();
@@ -107,6 +110,9 @@ class TahsilatEkraniDurumu : public Gozlenebilir {
 
     QCoro::Task<bool> kaydet();
     void hata(const QString& metin);
+    // Yazma hizmetinin reddi: bir alana aitse (anahtarıyla) o alanın yanında, değilse hata
+    // satırında.
+    void retGoster(const YazmaSonucu& sonuc);
 
   private:
     std::shared_ptr<KesintiKurulumu> kurulum() const;

@@ -25,6 +25,7 @@
 #include "arayuz/rakam_alani.h"
 #include "arayuz/tema.h"
 #include "ekranlar/giris/giris_parcalari.h"
+#include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "ekranlar/ortak/hata_metni.h"
@@ -199,6 +200,7 @@ EslesmeEkraniDurumu::EslesmeEkraniDurumu(QWidget* ekran, Islemler islemler,
 void EslesmeEkraniDurumu::gec(Gorunum gorunum) {
     gorunum_ = gorunum;
     hata_.reset();
+    hataAlani_.reset();
     durum_.reset();
     bildir();
     emit ilkAlanOdaklansin();
@@ -214,11 +216,34 @@ QString EslesmeEkraniDurumu::cihazAdi() const {
     return c.isEmpty() ? kVarsayilanCihazAdi : c;
 }
 
-void EslesmeEkraniDurumu::hataGoster(QString metin) {
+void EslesmeEkraniDurumu::hataGoster(QString metin, std::optional<EslemeAlani> alan) {
     hata_ = std::move(metin);
+    hataAlani_ = alan;
+    if (alan) ++hataNo_;
     durum_.reset();
     bildir();
     duyur(ekran_, *hata_);
+}
+
+bool EslesmeEkraniDurumu::alanTamam(EslemeAlani alan) const {
+    switch (alan) {
+        case EslemeAlani::eposta:
+            return epostaTamam();
+        case EslemeAlani::parola:
+            return parolaTamam();
+        case EslemeAlani::adres:
+            return adresTamam();
+        case EslemeAlani::kod:
+            return kodTamam();
+    }
+    return false;
+}
+
+void EslesmeEkraniDurumu::alanDegisti(EslemeAlani alan) {
+    if (hataAlani_ != alan || !alanTamam(alan)) return;
+    hata_.reset();
+    hataAlani_.reset();
+    bildir();
 }
 
 bool EslesmeEkraniDurumu::epostaTamam() const {
@@ -235,11 +260,11 @@ QCoro::Task<> EslesmeEkraniDurumu::girisYap(std::optional<QString> abone) {
     if (mesgul_) co_return;
     const QString e = eposta.trimmed();
     if (!epostaTamam()) {
-        hataGoster(QStringLiteral("E-posta adresinizi girin."));
+        hataGoster(QStringLiteral("E-posta adresinizi girin."), EslemeAlani::eposta);
         co_return;
     }
     if (parola.isEmpty()) {
-        hataGoster(QStringLiteral("Parolanızı girin."));
+        hataGoster(QStringLiteral("Parolanızı girin."), EslemeAlani::parola);
         co_return;
     }
     const auto giris = islemler_.giris;
@@ -257,12 +282,13 @@ QCoro::Task<> EslesmeEkraniDurumu::kodlaEsle() {
         hataGoster(guvensizHttp(adres)
                        ? QStringLiteral("Abone adresi güvenli değil; adresi https:// ile yazın.")
                        : QStringLiteral("Abone adresini girin (örn. ") + merkezinOrnegi() +
-                             QStringLiteral(")."));
+                             QStringLiteral(")."),
+                   EslemeAlani::adres);
         co_return;
     }
     const QString k = kod.trimmed();
     if (!kodTamam()) {
-        hataGoster(QStringLiteral("Eşleme kodu 8 rakamdan oluşur."));
+        hataGoster(QStringLiteral("Eşleme kodu 8 rakamdan oluşur."), EslemeAlani::kod);
         co_return;
     }
     const auto esleme = islemler_.esleme;
@@ -277,6 +303,7 @@ QCoro::Task<> EslesmeEkraniDurumu::calistir(QString ilerleme,
                                             std::function<QCoro::Task<>()> islem) {
     mesgul_ = true;
     hata_.reset();
+    hataAlani_.reset();
     durum_ = ilerleme;
     bildir();
     duyur(ekran_, ilerleme);
@@ -400,6 +427,13 @@ EslesmeEkrani::EslesmeEkrani(Ayar ayar, QWidget* ust)
         cihazAlanlari_.append(c);
         return etiketliAlan(QStringLiteral("Cihaz adı"), c);
     };
+    // Yerel denetimin iletisi alanın hemen altında.
+    auto iletili = [this](QWidget* etiketli, QLineEdit* alan, EslemeAlani a) {
+        auto* ileti = new AlanIletisi(alan);
+        etiketli->layout()->addWidget(ileti);
+        alanIletileri_.append({a, ileti});
+        return etiketli;
+    };
     auto kutu = [] {
         auto* w = new QWidget;
         auto* v = new QVBoxLayout(w);
@@ -414,7 +448,8 @@ EslesmeEkrani::EslesmeEkrani(Ayar ayar, QWidget* ust)
     epostaAlani_->setObjectName(QStringLiteral("esleme-eposta"));
     epostaAlani_->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoPredictiveText |
                                       Qt::ImhNoAutoUppercase);
-    epostaGorunumu_->layout()->addWidget(etiketliAlan(QStringLiteral("E-posta"), epostaAlani_));
+    epostaGorunumu_->layout()->addWidget(iletili(
+        etiketliAlan(QStringLiteral("E-posta"), epostaAlani_), epostaAlani_, EslemeAlani::eposta));
     parolaAlani_ = new QLineEdit;
     parolaAlani_->setObjectName(QStringLiteral("esleme-parola"));
     parolaAlani_->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
@@ -435,7 +470,13 @@ EslesmeEkrani::EslesmeEkrani(Ayar ayar, QWidget* ust)
     connect(parolaGoster_, &QToolButton::clicked, this,
             korumali("parola göster", [this] { durum_->parolayiCevir(); }));
     ps->addWidget(parolaGoster_, 0, Qt::AlignBottom);
-    epostaGorunumu_->layout()->addWidget(parolaSatiri);
+    // İleti parola satırının (alan ve göz düğmesi) altında: düğme alanın yanında kalır.
+    auto* parolaKutusu = new QWidget;
+    auto* pk = new QVBoxLayout(parolaKutusu);
+    pk->setContentsMargins(0, 0, 0, 0);
+    pk->setSpacing(4);
+    pk->addWidget(parolaSatiri);
+    epostaGorunumu_->layout()->addWidget(iletili(parolaKutusu, parolaAlani_, EslemeAlani::parola));
     epostaGorunumu_->layout()->addWidget(cihazAlani(girisIsi));
     l->addWidget(epostaGorunumu_);
 
@@ -446,12 +487,15 @@ EslesmeEkrani::EslesmeEkrani(Ayar ayar, QWidget* ust)
     adresAlani_->setPlaceholderText(merkezinOrnegi());
     adresAlani_->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoPredictiveText |
                                      Qt::ImhNoAutoUppercase);
-    kodGorunumu_->layout()->addWidget(etiketliAlan(QStringLiteral("Abone adresi"), adresAlani_));
+    kodGorunumu_->layout()->addWidget(
+        iletili(etiketliAlan(QStringLiteral("Abone adresi"), adresAlani_), adresAlani_,
+                EslemeAlani::adres));
     kodAlani_ = new RakamAlani(8);
     kodAlani_->setObjectName(QStringLiteral("esleme-kod"));
     kodAlani_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
     kodGorunumu_->layout()->addWidget(
-        etiketliAlan(QStringLiteral("8 haneli eşleme kodu"), kodAlani_));
+        iletili(etiketliAlan(QStringLiteral("8 haneli eşleme kodu"), kodAlani_), kodAlani_,
+                EslemeAlani::kod));
     kodGorunumu_->layout()->addWidget(cihazAlani(esleIsi));
     l->addWidget(kodGorunumu_);
 
@@ -559,13 +603,25 @@ EslesmeEkrani::EslesmeEkrani(Ayar ayar, QWidget* ust)
                  {kodAlani_, [d] { return d->kodTamam(); }}},
                 esleIsi);
     connect(epostaAlani_, &QLineEdit::textChanged, this,
-            korumali("e-posta alanı", [this](const QString& m) { durum_->eposta = m; }));
+            korumali("e-posta alanı", [this](const QString& m) {
+                durum_->eposta = m;
+                durum_->alanDegisti(EslemeAlani::eposta);
+            }));
     connect(parolaAlani_, &QLineEdit::textChanged, this,
-            korumali("parola alanı", [this](const QString& m) { durum_->parola = m; }));
+            korumali("parola alanı", [this](const QString& m) {
+                durum_->parola = m;
+                durum_->alanDegisti(EslemeAlani::parola);
+            }));
     connect(adresAlani_, &QLineEdit::textChanged, this,
-            korumali("abone adresi alanı", [this](const QString& m) { durum_->adres = m; }));
+            korumali("abone adresi alanı", [this](const QString& m) {
+                durum_->adres = m;
+                durum_->alanDegisti(EslemeAlani::adres);
+            }));
     connect(kodAlani_, &QLineEdit::textChanged, this,
-            korumali("eşleme kodu alanı", [this](const QString& m) { durum_->kod = m; }));
+            korumali("eşleme kodu alanı", [this](const QString& m) {
+                durum_->kod = m;
+                durum_->alanDegisti(EslemeAlani::kod);
+            }));
     connect(durum_, &Gozlenebilir::degisti, this,
             korumali("eşleme ekranı", [this] { guncelle(); }));
     connect(durum_, &EslesmeEkraniDurumu::ilkAlanOdaklansin, this, korumali("eşleme odağı", [this] {
@@ -640,10 +696,24 @@ void EslesmeEkrani::guncelle() {
     const Tema t = Tema::of(this);
     parolaGoster_->setIcon(gozSimgesi(t.sema.yuzeyVaryantUzeri, !gizli));
 
-    if (durum_->hata()) {
+    // Yerel denetimin iletisi alanının altında, alan işaretli; hizmetin ve ağın hatası ve ilerleme
+    // ileti satırında.
+    const std::optional<EslemeAlani> hataAlani = durum_->hataAlani();
+    AlanIletisi* gidilecek = nullptr;
+    for (const auto& [alan, ileti] : std::as_const(alanIletileri_)) {
+        const bool bu = durum_->hata() && hataAlani == alan;
+        ileti->iletiGoster(bu ? durum_->hata() : std::nullopt);
+        if (bu) gidilecek = ileti;
+    }
+    if (durum_->hata() && !hataAlani) {
         mesaj_->goster(*durum_->hata(), true);
     } else {
         mesaj_->goster(durum_->durum().value_or(QString()));
+    }
+    // Yeni ileti: düzeltilecek alan odak alır ve görünür yere gelir (formlardaki gibi).
+    if (gidilecek && durum_->hataNo() != gidilenHata_) {
+        gidilenHata_ = durum_->hataNo();
+        alanaGit(gidilecek->alan(), gidilecek->parentWidget());
     }
 }
 

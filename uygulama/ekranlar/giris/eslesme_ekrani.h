@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "ag/eslesme.h"
 #include "altyapi/gozlenebilir.h"
@@ -25,6 +26,7 @@ class QVBoxLayout;
 
 namespace lorbek {
 
+class AlanIletisi;
 class CanliEtiket;
 class EtiketliDugme;
 class HesapListesi;
@@ -43,6 +45,9 @@ QString ornekAboneMakinesi(const QString& merkezMakinesi);
 QString eslemeHatasi(std::exception_ptr hata);
 
 enum class Gorunum { eposta, kod, hesapSec };
+
+// Yerel denetimin iletisinin ait olduğu alan: ileti o alanın hemen altında durur.
+enum class EslemeAlani { eposta, parola, adres, kod };
 
 class EslesmeEkraniDurumu : public Gozlenebilir {
     Q_OBJECT
@@ -70,6 +75,11 @@ class EslesmeEkraniDurumu : public Gozlenebilir {
     const QList<HesapSecenegi>& hesaplar() const { return hesaplar_; }
     bool parolaGizli() const { return parolaGizli_; }
     const std::optional<QString>& hata() const { return hata_; }
+    // Hata bir alanın yerel denetimiyse o alan (ileti alanın yanında); hizmetin ya da ağın
+    // hatasında yok (ileti satırı).
+    const std::optional<EslemeAlani>& hataAlani() const { return hataAlani_; }
+    // Alanın hatası her gösterilişinde artar: ekran o zaman alana gider.
+    int hataNo() const { return hataNo_; }
     const std::optional<QString>& durum() const { return durum_; }
     bool mesgul() const { return mesgul_; }
 
@@ -86,13 +96,17 @@ class EslesmeEkraniDurumu : public Gozlenebilir {
     bool parolaTamam() const { return !parola.isEmpty(); }
     bool adresTamam() const { return aboneAdresiNormallestir(adres).has_value(); }
     bool kodTamam() const;
+    // Alanın metni değişti (ekran alanın metnini yazdıktan sonra): alan artık tamamsa iletisi
+    // kalkar.
+    void alanDegisti(EslemeAlani alan);
 
   signals:
     void ilkAlanOdaklansin();
 
   private:
     QCoro::Task<> calistir(QString ilerleme, std::function<QCoro::Task<>()> islem);
-    void hataGoster(QString metin);
+    void hataGoster(QString metin, std::optional<EslemeAlani> alan = std::nullopt);
+    bool alanTamam(EslemeAlani alan) const;
 
     QPointer<QWidget> ekran_;
     Islemler islemler_;
@@ -100,6 +114,8 @@ class EslesmeEkraniDurumu : public Gozlenebilir {
     QList<HesapSecenegi> hesaplar_;
     bool parolaGizli_ = true;
     std::optional<QString> hata_;
+    std::optional<EslemeAlani> hataAlani_;
+    int hataNo_ = 0;
     std::optional<QString> durum_;
     bool mesgul_ = false;
 };
@@ -152,6 +168,9 @@ class EslesmeEkrani : public QWidget {
     HesapListesi* hesapListesi_;
     QList<QPushButton*> dugmeler_;
     CanliEtiket* mesaj_;
+    // Alanların yerel denetim iletileri, alanın hemen altında.
+    QList<std::pair<EslemeAlani, AlanIletisi*>> alanIletileri_;
+    int gidilenHata_ = 0;
 };
 
 }  // namespace lorbek

@@ -16,8 +16,10 @@
 #include "ag/baglanti_izleyici.h"
 #include "altyapi/koruma.h"
 #include "altyapi/yakalanan_hata.h"
+#include "arayuz/alcak_pencere.h"
 #include "arayuz/anahtarli_kutu.h"
 #include "arayuz/bildirim_cubugu.h"
+#include "arayuz/dis_kabuk_yuvasi.h"
 #include "arayuz/ekran.h"
 #include "arayuz/gezgin.h"
 #include "arayuz/kapsam.h"
@@ -465,6 +467,7 @@ void Kabuk::hedefSecildi(int sira) {
 }
 
 Kabuk::~Kabuk() {
+    ustlen(false);
     if (kapanisKancasi_) {
         if (const auto o = ayar_.kurulum->oturumYoneticisi())
             o->oturumKapanirkenKaldir(kapanisKancasi_);
@@ -498,13 +501,23 @@ bool Kabuk::panelYaninda() const {
 }
 
 int Kabuk::altPanelSiniri() const {
-    // Kullanılabilir yükseklik: hedef ekranlarla alttaki panelin paylaştığı (şerit, seçici,
-    // oturum çubuğu, bantlar ve alt çubuk dışında kalan); panel onun en çok yarısını alır.
+    // Kullanılabilir yükseklik: hedef ekranlarla alttaki panelin paylaştığı (başlık, bantlar ve
+    // alt çubuk dışında kalan); panel onun en çok yarısını alır.
     int h = icerik_ ? icerik_->height() : height();
-    for (QWidget* w : {static_cast<QWidget*>(serit_), seciciKutu_, oturumKutu_,
-                       static_cast<QWidget*>(bantlar_), altCubukKutu_})
+    for (QWidget* w : {ustKutu_, altCubukKutu_})
         if (w && !w->isHidden()) h -= w->height();
     return std::max(0, h / 2);
+}
+
+bool Kabuk::alcak() const {
+    return alcakPencere(this);
+}
+
+bool Kabuk::rayli() const {
+    if (genis() || !alcak()) return false;
+    // Dikey çubuğun genişliği: sekmenin en az genişliği ve payları, çubuk yazısıyla.
+    const Tema t = cubukTemasi(Tema::of(this), true);
+    return width() >= kRayliIcerikEnAz + t.olcu(140);
 }
 
 int Kabuk::panelGenisligi() const {
@@ -532,6 +545,7 @@ AlanSecici* Kabuk::alanSecici(bool genis, QWidget* sonEk) {
         if (d) korumaliBaslat("firma ekle", d->alanEkle(id));
     };
     a.sonEk = sonEk;
+    a.tekSatir = alcak_ && bicim_ == KabukBicimi::tam;
     return new AlanSecici(std::move(a));
 }
 
@@ -590,6 +604,8 @@ void Kabuk::bicimKur(KabukBicimi bicim, const QString& anahtar) {
     bicim_ = bicim;
     bicimAnahtari_ = anahtar;
     const bool tam = bicim == KabukBicimi::tam;
+    // Başlık yalnız tam biçimde: öbür biçimlerde görünüm seçimi masaüstü kabuğunun çubuğunda.
+    if (!tam) ustlen(false);
     for (QShortcut* s : fKisayollari_) s->setEnabled(tam);
     if (!tam && asistanKisayolu_) asistanKisayolu_->setEnabled(false);
     if (devam) return;
@@ -605,6 +621,10 @@ void Kabuk::bicimKur(KabukBicimi bicim, const QString& anahtar) {
     hedefKutusu_ = nullptr;
     serit_ = nullptr;
     bantlar_ = nullptr;
+    ustKutu_ = nullptr;
+    ustSatiri_ = nullptr;
+    gorunumKutu_ = nullptr;
+    ustAlcak_.reset();
     ekranlarim_.clear();
     gezinmeImzasi_.clear();
     seciciImzasi_.clear();
@@ -684,22 +704,41 @@ void Kabuk::tamIskeleti() {
     auto* sutun = new QVBoxLayout(icerik_);
     sutun->setContentsMargins(0, 0, 0, 0);
     sutun->setSpacing(0);
-    serit_ = new Serit(nullptr, ayar_.saat, icerik_);
-    seciciKutu_ = kabukKutu(icerik_, QStringLiteral("secici-kutusu"));
-    oturumKutu_ = kabukKutu(icerik_, QStringLiteral("oturum-kutusu"));
-    bantlar_ = new DurumBantlari(ayar_.yenidenEsle, icerik_);
+    // Başlık (şerit, seçici, oturum çubuğu, görünüm seçimi) ve bantlar bir kapta: alçak
+    // pencerede çubuk temasıyla çizilir.
+    ustKutu_ = new QWidget(icerik_);
+    ustKutu_->setObjectName(QStringLiteral("kabuk-ust"));
+    auto* ust = new QVBoxLayout(ustKutu_);
+    ust->setContentsMargins(0, 0, 0, 0);
+    ust->setSpacing(0);
+    auto* baslik = new QWidget(ustKutu_);
+    baslik->setObjectName(QStringLiteral("kabuk-baslik"));
+    ustSatiri_ = new QBoxLayout(QBoxLayout::TopToBottom, baslik);
+    ustSatiri_->setContentsMargins(0, 0, 0, 0);
+    ustSatiri_->setSpacing(0);
+    serit_ = new Serit(nullptr, ayar_.saat, baslik);
+    seciciKutu_ = kabukKutu(baslik, QStringLiteral("secici-kutusu"));
+    oturumKutu_ = kabukKutu(baslik, QStringLiteral("oturum-kutusu"));
+    gorunumKutu_ = kabukKutu(baslik, QStringLiteral("gorunum-kutusu"));
+    bantlar_ = new DurumBantlari(ayar_.yenidenEsle, ustKutu_);
+    ust->addWidget(baslik);
+    ust->addWidget(bantlar_);
+    new CubukTemasi(ustKutu_);
     hedefKutusu_ = new AnahtarliKutu([](const QString&) { return new QStackedWidget; }, icerik_);
+    // Galerinin denetimi: pencerenin ekrana kalan yeri (alçak pencerede çubuklar en çok üçte bir).
+    hedefKutusu_->setProperty("ekranAlani", true);
     altKutu_ = kabukKutu(icerik_, QStringLiteral("alt-panel-kutusu"));
+    // Açık asistan paneli kullanıcının açtığı çalışma alanıdır, çubuk değil.
+    altKutu_->setProperty("ekranAlani", true);
     altCubukKutu_ = kabukKutu(icerik_, QStringLiteral("alt-cubuk-kutusu"));
-    sutun->addWidget(serit_);
-    sutun->addWidget(seciciKutu_);
-    sutun->addWidget(oturumKutu_);
-    sutun->addWidget(bantlar_);
+    new CubukTemasi(altCubukKutu_);
+    sutun->addWidget(ustKutu_);
     sutun->addWidget(hedefKutusu_, 1);
     sutun->addWidget(altKutu_);
     sutun->addWidget(altCubukKutu_);
 
     yanKutu_ = kabukKutu(tam, QStringLiteral("yan-kutu"));
+    new CubukTemasi(yanKutu_);
     yanAyirici_ = kabukDikeyCizgi(tam);
     sagAyirici_ = kabukDikeyCizgi(tam);
     sagKutu_ = kabukKutu(tam, QStringLiteral("sag-panel-kutusu"));
@@ -717,6 +756,8 @@ void Kabuk::tamIskeleti() {
 void Kabuk::tamKur() {
     KabukDurumu& d = *durum_;
     const auto& k = ayar_.kurulum;
+    alcak_ = alcak();
+    if (ustAlcak_ != alcak_) ustuYerlestir(alcak_);
     const auto servis = k->kesintiServisi();
     if (servis != d.seritServisi_.lock() || (!servis && d.seritKaynagi_)) {
         d.seritKaynagi_ = servis ? std::make_unique<ServisSeritKaynagi>(servis) : nullptr;
@@ -747,6 +788,7 @@ void Kabuk::tamKur() {
 
     seciciKur();
     oturumKur();
+    gorunumuKur();
     gezinmeKur();
     hedefleriYerlestir();
     panelKur();
@@ -762,7 +804,7 @@ void Kabuk::tamKur() {
 
 void Kabuk::seciciKur() {
     const bool asistan = durum_->asistanVar();
-    QString imza = QString::number(genis()) + QString::number(asistan);
+    QString imza = QString::number(genis()) + QString::number(asistan) + QString::number(alcak_);
     const auto turler =
         AlanSecici::turleriBirlestir(ayar_.kurulum->firmalar(), durum_->alanTurleri_);
     for (auto it = turler.begin(); it != turler.end(); ++it) {
@@ -804,12 +846,12 @@ void Kabuk::oturumKur() {
         return;
     }
     QPointer<KabukDurumu> d(durum_);
-    kabukKutuyaKoy(
-        oturumKutu_,
-        new OturumCubugu(k->ad, k->rol.isEmpty() ? std::nullopt : std::optional<QString>(k->rol),
-                         [d] {
-                             if (d) korumaliBaslat("kullanıcı değiştir", d->kullaniciDegistir());
-                         }));
+    auto* cubuk = new OturumCubugu(
+        k->ad, k->rol.isEmpty() ? std::nullopt : std::optional<QString>(k->rol), [d] {
+            if (d) korumaliBaslat("kullanıcı değiştir", d->kullaniciDegistir());
+        });
+    cubuk->setSiki(alcak_);
+    kabukKutuyaKoy(oturumKutu_, cubuk);
 }
 
 void Kabuk::gezinmeKur() {
@@ -820,10 +862,13 @@ void Kabuk::gezinmeKur() {
     const Izinler aidat = d.aidatIzinleri();
     const Izinler web = d.izinler(QStringLiteral("web"));
     const bool g = genis();
+    // Alçak pencerede yan menü sığmıyorsa gezinme alt çubuk değil yanda dikey çubuk: ekranın
+    // boyundan yer almaz.
+    const bool ray = !g && rayli();
     const QSet<QString> kisayollar = kisayolKodlari(paket, aidat, web, d.hedefler_, g);
     const QList<WebBaglantisi> kalan =
         kalanBaglantilar(webBaglantilari(paket, aidat, web), kisayollar);
-    QStringList parcalar{QString::number(g), QString::number(d.secili_),
+    QStringList parcalar{QString::number(g), QString::number(ray), QString::number(d.secili_),
                          hedefKimlikleri(d.hedefler_).join(QLatin1Char(',')),
                          QString::number(reinterpret_cast<quintptr>(servis.get()))};
     for (const auto& b : kalan) parcalar << b.id;
@@ -854,6 +899,13 @@ void Kabuk::gezinmeKur() {
         kabukKutuyaKoy(yanKutu_, m);
         yanAyirici_->show();
         gezinmeDenetimi_ = m;
+    } else if (ray) {
+        kabukKutuyaKoy(altCubukKutu_, nullptr);
+        auto* c = new AltCubuk(
+            {d.hedefler_, d.secili_, sec, kalan, kisayollar, servis, cevrimici, ac, true});
+        kabukKutuyaKoy(yanKutu_, c);
+        yanAyirici_->show();
+        gezinmeDenetimi_ = c;
     } else {
         kabukKutuyaKoy(yanKutu_, nullptr);
         yanAyirici_->hide();
@@ -912,6 +964,71 @@ void Kabuk::hedefleriYerlestir() {
     }
 }
 
+void Kabuk::ustuYerlestir(bool alcak) {
+    ustAlcak_ = alcak;
+    for (QWidget* w : {static_cast<QWidget*>(serit_), seciciKutu_, oturumKutu_, gorunumKutu_})
+        ustSatiri_->removeWidget(w);
+    if (alcak) {
+        // Tek satır: seçici (asistan düğmesiyle), bağlantı durumu, oturumdaki kullanıcı ve
+        // masaüstü kabuğunun görünüm seçimi.
+        ustSatiri_->setDirection(QBoxLayout::LeftToRight);
+        ustSatiri_->setContentsMargins(4, 0, 8, 0);
+        ustSatiri_->setSpacing(8);
+        ustSatiri_->addWidget(seciciKutu_, 2);
+        ustSatiri_->addWidget(serit_, 0, Qt::AlignVCenter);
+        ustSatiri_->addWidget(oturumKutu_, 1);
+        ustSatiri_->addWidget(gorunumKutu_, 0, Qt::AlignVCenter);
+    } else {
+        ustSatiri_->setDirection(QBoxLayout::TopToBottom);
+        ustSatiri_->setContentsMargins(0, 0, 0, 0);
+        ustSatiri_->setSpacing(0);
+        ustSatiri_->addWidget(serit_);
+        ustSatiri_->addWidget(seciciKutu_);
+        ustSatiri_->addWidget(oturumKutu_);
+        ustSatiri_->addWidget(gorunumKutu_);
+    }
+    serit_->setSiki(alcak);
+    // Seçicinin ve oturum çubuğunun biçimi de değişir: bir sonraki kuruluşta yeniden.
+    seciciImzasi_.clear();
+    oturumImzasi_.clear();
+}
+
+void Kabuk::gorunumuKur() {
+    DisKabukYuvasi* yuva = DisKabukYuvasi::of(this);
+    if (yuva != yuva_.data()) {
+        ustlen(false);
+        yuva_ = yuva;
+    }
+    const bool al = alcak_ && yuva && basliktaGorunumSigar();
+    if (al && !gorunumKutu_->layout()->count())
+        kabukKutuyaKoy(gorunumKutu_, yuva->gorunumSecimi());
+    else if (!al && gorunumKutu_->layout()->count())
+        kabukKutuyaKoy(gorunumKutu_, nullptr);
+    ustlen(al);
+}
+
+bool Kabuk::basliktaGorunumSigar() const {
+    if (!ustSatiri_ || !icerik_) return false;
+    const Tema t = Tema::of(ustKutu_);
+    const QMargins m = ustSatiri_->contentsMargins();
+    int gereken = m.left() + m.right();
+    int parca = 0;
+    for (QWidget* w : {seciciKutu_, static_cast<QWidget*>(serit_), oturumKutu_}) {
+        if (!w || w->isHidden()) continue;
+        gereken += w->minimumSizeHint().width();
+        ++parca;
+    }
+    // Görünüm seçimi: iki simgeli bölüm ve çerçevesi.
+    gereken += 2 * t.olcu(48) + 8 + ustSatiri_->spacing() * parca;
+    return icerik_->width() >= gereken;
+}
+
+void Kabuk::ustlen(bool ustlendi) {
+    if (ustlendi == ustlendi_) return;
+    ustlendi_ = ustlendi;
+    if (yuva_) yuva_->ustlen(ustlendi);
+}
+
 void Kabuk::panelKur() {
     KabukDurumu& d = *durum_;
     const bool acik = d.panelAcik_ && d.asistanVar();
@@ -956,7 +1073,9 @@ void Kabuk::sekmeSirasi() {
     // Şerit, seçici, oturum çubuğu ve bantlar bu sırayla yan menüden önce. Kutular sırayla
     // toplanır: sonradan kurulan bir parça zincirin sonuna eklenmiş olabilir. Kaldırılıp silinmeyi
     // bekleyenler (eski seçici, eski menü) sıraya girmez.
-    const QList<QWidget*> kutular{serit_, seciciKutu_, oturumKutu_, bantlar_};
+    const QList<QWidget*> kutular =
+        alcak_ ? QList<QWidget*>{seciciKutu_, serit_, oturumKutu_, gorunumKutu_, bantlar_}
+               : QList<QWidget*>{serit_, seciciKutu_, oturumKutu_, bantlar_};
     QList<QList<QWidget*>> kutuda(kutular.size());
     QWidget* w = icerik_;
     for (int sinir = 0; sinir < 4096; ++sinir) {
@@ -1066,8 +1185,12 @@ void Kabuk::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     if (bicim_ != KabukBicimi::tam) return;
     const bool gezinmeGenis = gezinmeDenetimi_ && qobject_cast<YanMenu*>(gezinmeDenetimi_.data());
+    auto* cubuk = qobject_cast<AltCubuk*>(gezinmeDenetimi_.data());
+    const bool rayda = cubuk && cubuk->dikey();
     const bool panelSagda = panel_ && panel_->parentWidget() == sagKutu_;
-    if (gezinmeGenis != genis() || (panel_ && panelSagda != panelYaninda())) {
+    if (gezinmeGenis != genis() || alcak() != alcak_ || rayda != rayli() ||
+        (alcak_ && yuva_ && basliktaGorunumSigar() != ustlendi_) ||
+        (panel_ && panelSagda != panelYaninda())) {
         koru("kabuk boyutu", [this] { kur(); });
     } else if (altKutu_) {
         altKutu_->setMaximumHeight(altPanelSiniri());
@@ -1080,6 +1203,12 @@ void Kabuk::resizeEvent(QResizeEvent* e) {
 bool Kabuk::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress && durum_->kullaniciKisayolu(static_cast<QKeyEvent*>(e))) {
         return true;
+    }
+    // Başlığın parçalarının boyu (çubuk teması, yazı ölçeği, seçicinin adı) değişince görünüm
+    // seçiminin satıra sığıp sığmadığına yeniden bakılır.
+    if (o == ustKutu_ && (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize) &&
+        bicim_ == KabukBicimi::tam && alcak_ && yuva_ && basliktaGorunumSigar() != ustlendi_) {
+        yenileyici_->iste();
     }
     return QWidget::eventFilter(o, e);
 }

@@ -2,7 +2,9 @@
 // İşletme kabuğu: eşlenmiş bir işletme hesabının yerel kabuğu. Firmanın hedeflerini genişte yan
 // menüde, darda alt çubukta gösterir; her ziyaret edilen hedefin ekranını yaşatır; durum şeridi
 // ve bantları, firma seçicisi, cihaz kullanıcısının oturum çubuğu ve asistan paneli onun
-// içindedir; kısayolları bağlar. Durumu (KabukDurumu) çizmeden sınanır.
+// içindedir; kısayolları bağlar. Durumu (KabukDurumu) çizmeden sınanır. Alçak pencerede
+// (arayuz/alcak_pencere.h) şerit, seçici ve oturum çubuğu tek satırlık başlıkta toplanır, gezinme
+// yana geçer; masaüstü kabuğunun içindeyse onun görünüm seçimi de başlığa gelir (DisKabukYuvasi).
 
 #include <qcoro/qcorotask.h>
 #include <QList>
@@ -22,6 +24,7 @@
 #include "kurulum/web_acma_sonucu.h"
 #include "saat.h"
 
+class QBoxLayout;
 class QKeyEvent;
 class QShortcut;
 class QStackedWidget;
@@ -38,6 +41,7 @@ class DurumBantlari;
 class KabukGezinmesi;
 class GezinmeIstegi;
 class AsistanDenetcisi;
+class DisKabukYuvasi;
 class Kabuk;
 class KesintiKurulumu;
 class KesintiOkuma;
@@ -205,6 +209,15 @@ class Kabuk : public QWidget {
     int panelGenisligi() const;
     // Alttaki asistan panelinin en çok yüksekliği.
     int altPanelSiniri() const;
+    // Alçak pencere (arayuz/alcak_pencere.h): çubuklar yer verir. Şerit, firma seçicisi (asistan
+    // düğmesiyle), oturum çubuğu ve masaüstü kabuğunun görünüm seçimi tek satırlık başlıkta;
+    // yan menü sığmıyorsa gezinme altta değil yanda (dikey çubuk). Çubukların yazısı ekranınkinden
+    // az büyür.
+    bool alcak() const;
+    // Alçak pencerede gezinme yanda dikey çubuk mu: yan menü sığmıyor ve çubuğun yanında içeriğe
+    // en az kRayliIcerikEnAz kalıyor. Kalmıyorsa (dar pencere) alttaki çubuk, çubuk yazısıyla.
+    static constexpr int kRayliIcerikEnAz = 600;
+    bool rayli() const;
 
     // Birleşik yenilemeyi hemen yapar (bekleyen varsa).
     void yenileSimdi();
@@ -228,6 +241,14 @@ class Kabuk : public QWidget {
     void seciciKur();
     void oturumKur();
     void panelKur();
+    // Başlığın parçalarını alçak pencerede bir satıra, değilse alt alta dizer.
+    void ustuYerlestir(bool alcak);
+    // Alçak pencerede masaüstü kabuğunun görünüm seçimini başlığa alır (yoksa bırakır).
+    void gorunumuKur();
+    void ustlen(bool ustlendi);
+    // Başlığın tek satırına görünüm seçimi de sığıyor mu (parçaların en küçük genişlikleriyle).
+    // Sığmıyorsa seçim masaüstü kabuğunun çubuğunda kalır: dar pencerede iki satır.
+    bool basliktaGorunumSigar() const;
     void hedefleriYerlestir();
     void sekmeSirasi();
     void kisayollariKur();
@@ -259,8 +280,16 @@ class Kabuk : public QWidget {
     QWidget* altKutu_ = nullptr;
     QWidget* altCubukKutu_ = nullptr;
     Serit* serit_ = nullptr;
+    // Başlık: şerit, seçici, oturum çubuğu ve görünüm seçimi (satırda) ve altında bantlar.
+    QWidget* ustKutu_ = nullptr;
+    QBoxLayout* ustSatiri_ = nullptr;
     QWidget* seciciKutu_ = nullptr;
     QWidget* oturumKutu_ = nullptr;
+    QWidget* gorunumKutu_ = nullptr;
+    bool alcak_ = false;
+    std::optional<bool> ustAlcak_;  // başlığın son dizildiği biçim
+    QPointer<DisKabukYuvasi> yuva_;
+    bool ustlendi_ = false;
     DurumBantlari* bantlar_ = nullptr;
     AnahtarliKutu* hedefKutusu_ = nullptr;
     QMap<QString, QPointer<QWidget>> ekranlarim_;

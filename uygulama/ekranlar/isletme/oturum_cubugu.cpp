@@ -99,15 +99,35 @@ bool OturumCubugu::eventFilter(QObject* o, QEvent* e) {
     return QWidget::eventFilter(o, e);
 }
 
+void OturumCubugu::setSiki(bool siki) {
+    if (siki == siki_) return;
+    siki_ = siki;
+    layout()->setContentsMargins(siki ? QMargins(0, 0, 0, 0) : QMargins(16, 4, 8, 4));
+    QSizePolicy p = satir_->sizePolicy();
+    p.setRetainSizeWhenHidden(siki);
+    satir_->setSizePolicy(p);
+    setToolTip(siki ? uzun_ : QString());
+    // Sıkı satırda kişi simgesi düşer: düğmenin kendi simgesi kişiyi gösterir.
+    simge_->setVisible(!siki);
+    satiriSec();
+    bicimle();
+}
+
 void OturumCubugu::satiriSec() {
     // Satırın yeri düzenden gelir (yazıya bakmaz): metni değiştirmek ya da kırılan satıra geçmek
     // yerini değiştirmez. Yer, kimlik kutusundan simge ve aradaki boşluk düşülerek ölçülür
     // (gizli etiketin boyu güncel değildir).
-    const int en = kimlik_->contentsRect().width() - simge_->width() -
-                   kimlik_->layout()->spacing() - satir_->contentsMargins().left() -
+    const int simge = simge_->isHidden() ? 0 : simge_->width() + kimlik_->layout()->spacing();
+    const int en = kimlik_->contentsRect().width() - simge - satir_->contentsMargins().left() -
                    satir_->contentsMargins().right();
     if (en <= 0) return;
     const QFontMetrics fm = satir_->fontMetrics();
+    if (siki_) {
+        if (satir_->text() != kisa_) satir_->setText(kisa_);
+        kirilan_->setVisible(false);
+        satir_->setVisible(en >= fm.horizontalAdvance(kisa_.section(u' ', 0, 0)));
+        return;
+    }
     const bool uzunSigar = fm.horizontalAdvance(uzun_) <= en;
     const bool kirik = !uzunSigar && fm.horizontalAdvance(kisa_) > en;
     const QString& metin = uzunSigar ? uzun_ : kisa_;
@@ -149,8 +169,8 @@ void OturumCubugu::bicimle() {
     const QMargins m = layout()->contentsMargins();
     const int adYeri = width() - m.left() - m.right() - layout()->spacing() - simge_->width() -
                        kimlik_->layout()->spacing() - yaziliDugmeGenisligi();
-    const bool genis =
-        width() >= kYaziliGenislik && satir_->fontMetrics().horizontalAdvance(kisa_) <= adYeri;
+    const bool genis = !siki_ && width() >= kYaziliGenislik &&
+                       satir_->fontMetrics().horizontalAdvance(kisa_) <= adYeri;
     if (genis != yazili()) {
         dugmeYazisi_->setVisible(genis);
         // Yalnız simge kalınca ne yaptığı fareyle de okunsun.

@@ -6,6 +6,9 @@
 // kullanıcı: " düşer (ad ve rol kalır; ekran okuyucu yine tamamını okur); o da tek satıra
 // sığmazsa (büyük yazı, dar çubuk) ad kısalmaz, iki satıra kırılır: kasadaki kişi adının
 // tamamını görür. Durumu yoktur; kabuk her yenilemede kurar.
+// Sıkı biçimde (alçak pencerede kabuğun tek satırlık başlığında) satır kırılmaz: ad ve rol tek
+// satırda, sığmazsa "…" ile; ilk sözcüğü de sığmıyorsa yalnız simge ve düğme kalır (ekran
+// okuyucu ve araç ipucu tam satırı verir). Düğme yalnız simgedir.
 
 #include <QWidget>
 #include <functional>
@@ -35,6 +38,7 @@ class OturumCubugu : public QWidget {
     EtiketliDugme* degistirDugmesi() const { return dugme_; }
     // Düğmenin yazısı görünüyor mu (çubuk en az 600 genişse).
     bool yazili() const;
+    void setSiki(bool siki);
 
   protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -53,6 +57,7 @@ class OturumCubugu : public QWidget {
     QLabel* kirilan_;
     EtiketliDugme* dugme_;
     QLabel* dugmeYazisi_;
+    bool siki_ = false;
 };
 
 }  // namespace lorbek

@@ -13,6 +13,7 @@
 #include "arayuz/erisim.h"
 #include "arayuz/gezgin.h"
 #include "arayuz/odak.h"
+#include "arayuz/tek_satir_etiket.h"
 #include "arayuz/tema.h"
 #include "arayuz/yenileyici.h"
 #include "ekranlar/kabuk/kabuk_satiri.h"
@@ -142,23 +143,36 @@ AlanSecici::AlanSecici(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(
     l->addWidget(turSimgesi_, 0, Qt::AlignVCenter);
     auto* metinler = new QVBoxLayout;
     metinler->setSpacing(0);
-    ad_ = new QLabel;
+    if (ayar_.tekSatir) {
+        // Satırda yer daralınca düğme adın boyundan kısalır (ad "…" ile), en azı sekiz harf.
+        dugme_->setSizePolicy(QSizePolicy::Preferred, dugme_->sizePolicy().verticalPolicy());
+        // Tek satırlık çubukta ad kırılmaz: harf harf alt alta dizilen ad okunmuyordu.
+        kisaAd_ = new TekSatirEtiket;
+        kisaAd_->setKalin(true);
+        // Satırda adın boyunu ister, yer yetmezse kısalır.
+        kisaAd_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        ad_ = kisaAd_;
+        hesap_ = new TekSatirEtiket;
+        hesap_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    } else {
+        ad_ = new QLabel;
+        ad_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // Uzun ad dar satırda kesilmez, alt satıra geçer; düğme yüksekliği onunla büyür.
+        ad_->setWordWrap(true);
+        QFont kalin = ad_->font();
+        kalin.setBold(true);
+        ad_->setFont(kalin);
+        hesap_ = new QLabel;
+        hesap_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        hesap_->setWordWrap(true);
+    }
     ad_->setObjectName(QStringLiteral("alan-adi"));
     ad_->setTextFormat(Qt::PlainText);
     ad_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ad_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    // Uzun ad dar satırda kesilmez, alt satıra geçer; düğme yüksekliği onunla büyür.
-    ad_->setWordWrap(true);
-    QFont kalin = ad_->font();
-    kalin.setBold(true);
-    ad_->setFont(kalin);
     metinler->addWidget(ad_);
-    hesap_ = new QLabel;
     hesap_->setObjectName(QStringLiteral("hesap-adi"));
     hesap_->setTextFormat(Qt::PlainText);
     hesap_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    hesap_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    hesap_->setWordWrap(true);
     metinler->addWidget(hesap_);
     l->addLayout(metinler, 1);
     auto* kutu = new QWidget;
@@ -174,7 +188,9 @@ AlanSecici::AlanSecici(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(
     capa_ = new QWidget(dugme_);
     capa_->setAttribute(Qt::WA_TransparentForMouseEvents);
     temayiIzle(dugme_, [this, l, kutu](const Tema& t) {
-        l->setContentsMargins(t.olcu(12), t.olcu(4), 0, t.olcu(4));
+        // Tek satırlık çubukta düğme çubuğun öbür düğmeleri kadar (48): üst ve alt pay yok.
+        const int dik = ayar_.tekSatir ? 0 : t.olcu(4);
+        l->setContentsMargins(t.olcu(12), dik, 0, dik);
         // Satır kıran ad yüksekliği genişlikten hesaplatır; o hesap sizeHint'i atlar, 48'i
         // en küçük yükseklik tutar.
         dugme_->setMinimumHeight(t.olcu(48));
@@ -182,6 +198,13 @@ AlanSecici::AlanSecici(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(
         kutu->setFixedSize(t.olcu(QSize(40, 48)));
         QColor c = t.sema.yuzeyVaryantUzeri;
         hesap_->setStyleSheet(QStringLiteral("color: %1;").arg(qssRenk(c)));
+        if (kisaAd_) {
+            // Ad en az sekiz harflik yer tutar: seçici daralınca önce çubuğun öbür parçaları
+            // (bölüm etiketleri, bağlantı sözcüğü) yer verir.
+            QFont f = kisaAd_->font();
+            f.setBold(true);
+            kisaAd_->setMinimumWidth(QFontMetrics(f).averageCharWidth() * 8);
+        }
     });
     satir->addWidget(dugme_, 1);
     if (ayar_.sonEk) satir->addWidget(ayar_.sonEk, 0, Qt::AlignVCenter);

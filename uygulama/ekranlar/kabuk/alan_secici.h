@@ -26,6 +26,7 @@ namespace lorbek {
 
 class KabukSatiri;
 class KabukSimgeEtiketi;
+class TekSatirEtiket;
 class KesintiKurulumu;
 class Yenileyici;
 
@@ -55,6 +56,10 @@ class AlanSecici : public QWidget {
         std::optional<QString> hesapAdi;
         std::function<void(qint64)> firmaEkle;
         QWidget* sonEk = nullptr;  // satırın sonundaki denetim (seçici sahiplenir)
+        // Tek satırlık çubukta (masaüstü kabuğunun üst çubuğu, alçak pencerede kabuğun başlığı):
+        // ad ve hesap satır kırmaz, sığmazsa "…" ile kısalır (araç ipucu tam adı gösterir) ve
+        // ad en az birkaç harf genişliğinde kalır; tür simgesi yer kalmazsa düşer.
+        bool tekSatir = false;
     };
 
     explicit AlanSecici(Ayar ayar, QWidget* ust = nullptr);
@@ -92,6 +97,7 @@ class AlanSecici : public QWidget {
     KabukSimgeEtiketi* degistirSimgesi_ = nullptr;
     QLabel* ad_ = nullptr;
     QLabel* hesap_ = nullptr;
+    TekSatirEtiket* kisaAd_ = nullptr;
     QWidget* capa_ = nullptr;
     Yenileyici* yenileyici_;
     bool acik_ = false;

@@ -38,11 +38,17 @@ AltCubuk::AltCubuk(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(ayar
     ErisimAyari erisim;
     erisim.rol = QAccessible::PageTabList;
     erisimAyarla(this, std::move(erisim));
-    auto* l = new QHBoxLayout(this);
-    l->setContentsMargins(8, 4, 8, 4);
+    auto* l = new QBoxLayout(ayar_.dikey ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
+    l->setContentsMargins(ayar_.dikey ? QMargins(4, 8, 4, 8) : QMargins(8, 4, 8, 4));
     l->setSpacing(4);
-    // Eşit dilimler: kaç sekmenin sığacağı dilim genişliğinden hesaplanır.
-    auto yerlestirilebilir = [l](GezinmeSekmesi* d) {
+    // Eşit dilimler: kaç sekmenin sığacağı dilim genişliğinden hesaplanır. Dikeyde her sekme
+    // kendi boyunda, alt alta; kalan yer altta boş.
+    auto yerlestirilebilir = [this, l](GezinmeSekmesi* d) {
+        if (ayar_.dikey) {
+            d->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+            l->addWidget(d);
+            return;
+        }
         d->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         d->setMinimumWidth(48);
         l->addWidget(d, 1);
@@ -74,6 +80,7 @@ AltCubuk::AltCubuk(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(ayar
                 }));
         yerlestirilebilir(dahaCok_);
     }
+    if (ayar_.dikey) l->addStretch(1);
     temayiIzle(this, [this](const Tema&) { yerlestir(); });
     yerlestir();
 }
@@ -82,9 +89,33 @@ bool AltCubuk::dahaCokGerekir(int gosterilen) const {
     return ayar_.hedefler.size() > gosterilen || !ayar_.baglantilar.isEmpty();
 }
 
+int AltCubuk::dikeyGenislik() const {
+    int g = 0;
+    for (GezinmeSekmesi* d : hedefDugmeleri_)
+        g = std::max({g, d->tamEtiketGenisligi(), d->sizeHint().width()});
+    if (dahaCok_) g = std::max({g, dahaCok_->tamEtiketGenisligi(), dahaCok_->sizeHint().width()});
+    return g;
+}
+
 int AltCubuk::sigan(int genislik) const {
-    if (genislik <= 0) return int(hedefDugmeleri_.size());
     const QMargins m = layout()->contentsMargins();
+    if (ayar_.dikey) {
+        // Dikeyde "genişlik" çubuğun yüksekliğidir: sekmeler kendi boylarında alt alta.
+        const int tum = int(hedefDugmeleri_.size());
+        if (genislik <= 0 || tum == 0) return tum;
+        const int alan = genislik - m.top() - m.bottom();
+        const int ara = layout()->spacing();
+        for (int g = tum; g >= 1; --g) {
+            const bool sonla = dahaCok_ && dahaCokGerekir(g);
+            int boy = 0;
+            for (int i = 0; i < g; ++i) boy += hedefDugmeleri_[i]->sizeHint().height();
+            if (sonla) boy += dahaCok_->sizeHint().height();
+            boy += ara * (g + (sonla ? 1 : 0) - 1);
+            if (boy <= alan) return g;
+        }
+        return 1;
+    }
+    if (genislik <= 0) return int(hedefDugmeleri_.size());
     return siganSekmeSayisi(
         hedefDugmeleri_, dahaCok_, [this](int g) { return dahaCokGerekir(g); },
         genislik - m.left() - m.right(), layout()->spacing());
@@ -92,7 +123,11 @@ int AltCubuk::sigan(int genislik) const {
 
 void AltCubuk::yerlestir() {
     // Boyu verilmemiş çubuk (henüz yerleşmemiş) dört hedefle başlar.
-    const int g = sigan(testAttribute(Qt::WA_Resized) ? width() : 0);
+    if (ayar_.dikey) {
+        const QMargins m = layout()->contentsMargins();
+        setFixedWidth(dikeyGenislik() + m.left() + m.right());
+    }
+    const int g = sigan(testAttribute(Qt::WA_Resized) ? (ayar_.dikey ? height() : width()) : 0);
     gosterilen_ = g;
     dugmeler_.clear();
     for (int i = 0; i < hedefDugmeleri_.size(); ++i) {
@@ -122,7 +157,10 @@ void AltCubuk::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), t.sema.yuzeyKap);
     p.setPen(t.yuksekKontrast ? t.sema.cizgi : t.sema.cizgiVaryant);
-    p.drawLine(rect().topLeft(), rect().topRight());
+    if (ayar_.dikey)
+        p.drawLine(rect().topRight(), rect().bottomRight());
+    else
+        p.drawLine(rect().topLeft(), rect().topRight());
 }
 
 QWidget* AltCubuk::sayfaKur() {

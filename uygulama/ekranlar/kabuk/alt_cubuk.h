@@ -7,6 +7,9 @@
 // çubuk daha az hedef gösterir, kalanlar "Daha çok" sayfasının başına geçer (çubuk yükselmez;
 // dar ve alçak pencerede asistan paneliyle yer paylaşır).
 // Durumu yoktur (gösterilen sayı genişlikten ve yazıdan çıkar); kabuk her yenilemede kurar.
+// Dikey biçimde (alçak pencerede, yan menü sığmayınca) aynı sekmeler ekranın solunda alt alta
+// durur: çubuk ekranın boyundan yer almaz; çubuğun genişliği en uzun etiketi kısaltmadan alır,
+// gösterilen hedef sayısı yükseklikten çıkar.
 
 #include <qcoro/qcorotask.h>
 #include <QList>
@@ -34,6 +37,7 @@ class AltCubuk : public QWidget {
         std::shared_ptr<KesintiServisi> servis;
         std::function<bool()> cevrimici;
         std::function<void(const WebBaglantisi&)> baglantiAc;
+        bool dikey = false;
     };
     explicit AltCubuk(Ayar ayar, QWidget* ust = nullptr);
 
@@ -46,6 +50,9 @@ class AltCubuk : public QWidget {
     // Bu genişlikte kaç hedef gösterilir: etiketleri (ve "Daha çok"u) kısalmadan sığdıran en
     // büyük sayı, en az bir; genişlik yoksa dört.
     int sigan(int genislik) const;
+    bool dikey() const { return ayar_.dikey; }
+    // Dikey çubukta sekmelerin genişliği: etiketlerin hiçbiri kısalmaz.
+    int dikeyGenislik() const;
 
     // "Daha çok" sayfasını açar ve seçileni yapar: hedef seçilir, bağlantı sayfa kapandıktan
     // sonra açılır; kapatmak hiçbir şey yapmaz.

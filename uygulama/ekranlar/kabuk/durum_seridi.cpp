@@ -6,6 +6,7 @@
 
 #include "altyapi/koruma.h"
 #include "arayuz/erisim.h"
+#include "arayuz/tek_satir_etiket.h"
 #include "arayuz/tema.h"
 #include "ekranlar/kabuk/kabuk_satiri.h"
 #include "ekranlar/ortak/duyur.h"
@@ -53,8 +54,15 @@ Serit::Serit(ServisSeritKaynagi* kaynak, Saat saat, QWidget* ust)
     etiket_->setTextFormat(Qt::PlainText);
     etiket_->setWordWrap(true);
     l->addWidget(etiket_, 1);
-    temayiIzle(this, [this, l](const Tema& t) {
-        l->setContentsMargins(t.olcu(16), t.olcu(6), t.olcu(16), t.olcu(6));
+    kisaEtiket_ = new TekSatirEtiket;
+    // Satırda boyunu ister (hap metni kadar), yer yetmezse kısalır.
+    QSizePolicy kisa(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    kisa.setRetainSizeWhenHidden(true);
+    kisaEtiket_->setSizePolicy(kisa);
+    kisaEtiket_->hide();
+    l->addWidget(kisaEtiket_, 1);
+    temayiIzle(this, [this](const Tema&) {
+        paylariKur();
         kur();
     });
     ErisimAyari a;
@@ -63,6 +71,28 @@ Serit::Serit(ServisSeritKaynagi* kaynak, Saat saat, QWidget* ust)
     erisimAyarla(this, std::move(a));
     baglan();
     kur();
+}
+
+void Serit::setSiki(bool siki) {
+    if (siki == siki_) return;
+    siki_ = siki;
+    etiket_->setVisible(!siki);
+    kisaEtiket_->setVisible(siki);
+    setToolTip(siki ? metin() : QString());
+    setSizePolicy(siki ? QSizePolicy::Preferred : QSizePolicy::Expanding, QSizePolicy::Fixed);
+    paylariKur();
+    kur();
+    // Gizli etiketten gösterilene geçince düzenin sakladığı boy eskir.
+    layout()->invalidate();
+    updateGeometry();
+}
+
+void Serit::paylariKur() {
+    const Tema t = Tema::of(this);
+    if (siki_)
+        layout()->setContentsMargins(t.olcu(12), t.olcu(4), t.olcu(16), t.olcu(4));
+    else
+        layout()->setContentsMargins(t.olcu(16), t.olcu(6), t.olcu(16), t.olcu(6));
 }
 
 void Serit::setKaynak(ServisSeritKaynagi* kaynak) {
@@ -118,18 +148,45 @@ void Serit::kur() {
     const QString m = metin();
     simge_->setSimge(seritSimgesi(tur));
     etiket_->setText(m);
+    kisaEtiket_->setText(m);
+    if (siki_) setToolTip(m);
+    kisaMetniSigdir();
     const RenkSemasi s = Tema::of(this).sema;
     const QColor yazi = tur == SeritTuru::yok ? s.yuzeyVaryantUzeri : s.ikincilKapUzeri;
     etiket_->setStyleSheet(QStringLiteral("color: %1;").arg(qssRenk(yazi)));
+    kisaEtiket_->setRenk(yazi);
     setAccessibleName(QStringLiteral("Bağlantı durumu: ") + m);
     setProperty("canli", durum_.canli);
     update();
 }
 
+void Serit::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    kisaMetniSigdir();
+}
+
+void Serit::kisaMetniSigdir() {
+    if (!siki_) return;
+    const QString ilk = kisaEtiket_->text().section(u' ', 0, 0);
+    const QMargins m = kisaEtiket_->contentsMargins();
+    const int yer = kisaEtiket_->width() - m.left() - m.right();
+    kisaEtiket_->setVisible(yer >= kisaEtiket_->fontMetrics().horizontalAdvance(ilk));
+}
+
 void Serit::paintEvent(QPaintEvent*) {
     const RenkSemasi s = Tema::of(this).sema;
+    const QColor zemin = cizilen_ == SeritTuru::yok ? s.yuzeyKapEnYuksek : s.ikincilKap;
     QPainter p(this);
-    p.fillRect(rect(), cizilen_ == SeritTuru::yok ? s.yuzeyKapEnYuksek : s.ikincilKap);
+    if (!siki_) {
+        p.fillRect(rect(), zemin);
+        return;
+    }
+    // Sıkı biçimde başlığın içinde bir hap.
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(zemin);
+    const QRectF r(rect());
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
 }
 
 }  // namespace lorbek

@@ -16,6 +16,7 @@ class QLabel;
 namespace lorbek {
 
 class KabukSimgeEtiketi;
+class TekSatirEtiket;
 
 // Şeridin veri kaynağı: yazma hizmetinin her bildirimini yineler. Kabuk her yazma hizmeti için
 // bir tane kurar; önceki hizmetinkini bırakır (yok etmek kaydı kaldırır).
@@ -49,6 +50,9 @@ inline constexpr std::chrono::microseconds kDuyuruAraligi{30000000};
 // Şerit ("serit"): türün simgesi ve metin (metin yoksa "Çevrimiçi"). Ekran okuyucuya
 // "Bağlantı durumu: " + metin olarak tek düğümdür; yalnız türü değişip son duyurudan beri en
 // az 30 sn geçtiyse canlı bölge olur (ve duyurulur). Metnin tek başına değişmesi söylenmez.
+// Sıkı biçimde (alçak pencerede kabuğun tek satırlık başlığında) tam genişlikte bir satır
+// değil, içeriği kadar bir haptır: metin tek satır, sığmazsa "…" ile kısalır, ilk sözcüğü de
+// sığmıyorsa yalnız simge kalır (araç ipucu ve erişilebilir ad tam metindir).
 class Serit : public QWidget {
     Q_OBJECT
   public:
@@ -59,15 +63,21 @@ class Serit : public QWidget {
     ServisSeritKaynagi* kaynak() const { return kaynak_.data(); }
     const serit::SeritDurumu& durum() const { return durum_; }
     QString metin() const;
+    void setSiki(bool siki);
+    bool siki() const { return siki_; }
 
   protected:
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
   private:
     void baglan();
     void degisti();
     void kur();
+    void paylariKur();
+    // Sıkı biçimde ilk sözcüğü sığmayan metin yalnız "…" olurdu: o zaman yalnız simge görünür.
+    void kisaMetniSigdir();
 
     QPointer<ServisSeritKaynagi> kaynak_;
     QMetaObject::Connection baglanti_;
@@ -75,8 +85,10 @@ class Serit : public QWidget {
     serit::SeritDurumu durum_;
     SeritTuru cizilen_ = SeritTuru::yok;  // son kurulumda gösterilen tür
     bool gosterildi_ = false;
+    bool siki_ = false;
     KabukSimgeEtiketi* simge_;
     QLabel* etiket_;
+    TekSatirEtiket* kisaEtiket_;
 };
 
 }  // namespace lorbek

@@ -178,18 +178,22 @@ std::optional<std::int64_t> GelirGiderEkraniDurumu::kullanilanHesap(
 }
 
 void GelirGiderEkraniDurumu::hata(const QString& metin) {
-    // Bir alana ait ret (yazma hizmetinin alan denetimi) o alanın yanında, görünür yerde.
-    if (akis_->reddiAlanaKoy(metin)) {
-        hataMetni_.reset();
-        bildir();
-        return;
-    }
     hataMetni_ = metin;
     // Bir seferde tek ileti: ret düğmenin yanında, alanların iletileri kalkar.
     akis_->iletileriTemizle();
     akis_->onayiKaldir();
     bildir();
     duyur(ekran_, metin);
+}
+
+void GelirGiderEkraniDurumu::retGoster(const YazmaSonucu& sonuc) {
+    // Bir alana ait ret (anahtarıyla) o alanın yanında, görünür yerde; öteki çubukta.
+    if (akis_->reddiAlanaKoy(sonuc)) {
+        hataMetni_.reset();
+        bildir();
+        return;
+    }
+    hata(sonuc.mesaj.value_or(kKayitYazilamadi));
 }
 
 QCoro::Task<> GelirGiderEkraniDurumu::ekSec(DosyaSecimi dosyaSec) {
@@ -333,7 +337,7 @@ QCoro::Task<> GelirGiderEkraniDurumu::kaydet() {
     if (bekci.gitti()) co_return;
     kaydediliyor_ = false;
     if (!sonuc.ok) {
-        hata(sonuc.mesaj.value_or(kKayitYazilamadi));
+        retGoster(sonuc);
         co_return;
     }
     QString metin = (gelir ? QStringLiteral("Gelir") : QStringLiteral("Gider")) +
@@ -475,6 +479,8 @@ void GelirGiderEkrani::kur() {
     ek_ = gelirGiderMetni({}, QStringLiteral("gg-ek"));
     el->addWidget(ek_);
     l->addWidget(ekKutusu_);
+    // Formun her alanında Enter kaydeder (boş açıklama ve kapalı açılır kutu dahil).
+    enterleKaydet(form, [this] { korumaliBaslat("gelir gider kaydı", kaydet()); });
 
     // Kaydet düğmesi, tutar ve formun ret ve onay satırları kaydırılmayan çubukta: formun boyu ne
     // olursa olsun düğmenin yanında görünür.

@@ -95,6 +95,9 @@ class GelirGiderEkraniDurumu : public Gozlenebilir {
     QCoro::Task<> kaydet();
     // Hata satırı: başarı satırı temizlenir, metin duyurulur.
     void hata(const QString& metin);
+    // Yazma hizmetinin reddi: bir alana aitse (anahtarıyla) o alanın yanında, değilse hata
+    // satırında.
+    void retGoster(const YazmaSonucu& sonuc);
 
   private:
     FormAkisi::Degerler degerler() const;

@@ -37,20 +37,54 @@ void AlanIletisi::setAlan(QWidget* alan) {
     isaretle();
 }
 
-void AlanIletisi::isaretle() {
-    setProperty("iletiAlani", alan_ ? alan_->objectName() : QString());
-    if (alan_ && (qobject_cast<QLineEdit*>(alan_) || qobject_cast<QComboBox*>(alan_)))
-        alan_->setAccessibleDescription(text());
+QWidget* AlanIletisi::isaretDenetimi(QWidget* alan) {
+    if (!alan) return nullptr;
+    if (qobject_cast<QLineEdit*>(alan) || qobject_cast<QComboBox*>(alan)) return alan;
+    return alan->findChild<QLineEdit*>();
 }
 
-void AlanIletisi::iletiGoster(const std::optional<QString>& metin) {
-    goster(metin.value_or(QString()), true);
+void AlanIletisi::isaretle() {
+    setProperty("iletiAlani", alan_ ? alan_->objectName() : QString());
+    QWidget* denetim = isaretDenetimi(alan_.data());
+    // Alan değişti (cari seçicinin yeni kuşağı): eskisinin işareti kalkar.
+    if (isaretli_ && isaretli_ != denetim) {
+        isaretli_->setAccessibleDescription(QString());
+        if (isaretli_->property("hata").toBool()) {
+            isaretli_->setProperty("hata", false);
+            stiliYenile(isaretli_);
+        }
+    }
+    isaretli_ = denetim;
+    if (!denetim) return;
+    const QString aciklama = ileti_ ? *ileti_ : isaret_.value_or(QString());
+    denetim->setAccessibleDescription(aciklama);
+    const bool hata = !aciklama.isEmpty();
+    if (denetim->property("hata").toBool() != hata) {
+        denetim->setProperty("hata", hata);
+        stiliYenile(denetim);
+    }
+}
+
+void AlanIletisi::goruntule() {
+    goster(ileti_ ? *ileti_ : isaretYazili_ ? isaret_.value_or(QString()) : QString(), true);
     isaretle();
 }
 
+void AlanIletisi::iletiGoster(const std::optional<QString>& metin) {
+    ileti_ = metin && !metin->isEmpty() ? metin : std::nullopt;
+    goruntule();
+}
+
 std::optional<QString> AlanIletisi::ileti() const {
-    if (text().isEmpty()) return std::nullopt;
-    return text();
+    return ileti_;
+}
+
+void AlanIletisi::setIsaret(const std::optional<QString>& metin, bool yazili) {
+    const std::optional<QString> yeni = metin && !metin->isEmpty() ? metin : std::nullopt;
+    if (yeni == isaret_ && yazili == isaretYazili_) return;
+    isaret_ = yeni;
+    isaretYazili_ = yazili;
+    goruntule();
 }
 
 EtiketliAlan::EtiketliAlan(const QString& etiket, QWidget* alan, QWidget* ust)

@@ -83,6 +83,7 @@ QCoro::Task<> EnYeniOkuma::yurut(std::shared_ptr<Durum> d, Istek istek,
     enum class Sonuc { okundu, kesildi, profilDegisti, kapali, hata };
     Sonuc sonuc = Sonuc::okundu;
     std::exception_ptr hata;
+    std::optional<QString> uymaHatasi;
     try {
         // İş okuma modelini ve kendi yakaladıklarını taşır; sahibine dokunmaz. Bağlantı okuma
         // boyunca bu iş parçacığınındır; kesilince yürüyen SQLite adımı yarıda kalır, kilit hemen
@@ -92,8 +93,9 @@ QCoro::Task<> EnYeniOkuma::yurut(std::shared_ptr<Durum> d, Istek istek,
         };
         auto gorev = d->calistirici(std::move(is));
         co_await gorev;
-    } catch (const ProfilDegistiHatasi&) {
+    } catch (const ProfilDegistiHatasi& h) {
         sonuc = Sonuc::profilDegisti;
+        uymaHatasi = h.uymaHatasi();
     } catch (const IptalHatasi&) {
         sonuc = Sonuc::kesildi;
     } catch (...) {
@@ -105,7 +107,15 @@ QCoro::Task<> EnYeniOkuma::yurut(std::shared_ptr<Durum> d, Istek istek,
     if (d->bitti) co_return;
     if (kesilsin->load()) sonuc = Sonuc::kesildi;
     // Okuma iki kullanıcının verisini karıştırmasın diye kesildi: yeni kullanıcının verisiyle
-    // baştan okunur (daha yeni bir istek onun yerini almadıysa).
+    // baştan okunur (daha yeni bir istek onun yerini almadıysa). Okuyucu yeni profili
+    // izleyemiyorsa her okuma kesilir: sınırlı denemeden sonra okuma hatasıdır.
+    if (sonuc == Sonuc::profilDegisti && ++istek.profilDenemesi >= kProfilDenemesi) {
+        hata = std::make_exception_ptr(
+            DurumHatasi(QStringLiteral("Okuma, değişen kullanıcı profilini %1 denemede izleyemedi")
+                            .arg(istek.profilDenemesi) +
+                        (uymaHatasi ? QStringLiteral(": ") + *uymaHatasi : QStringLiteral("."))));
+        sonuc = Sonuc::hata;
+    }
     if (sonuc == Sonuc::profilDegisti) {
         const bool yenisiVar = std::any_of(d->sira.begin(), d->sira.end(), [&](const Istek& b) {
             return !b.karar && b.okuma == istek.okuma;

@@ -12,6 +12,9 @@
 // - Kapanmış veritabanı (firma değişirken yürüyen okuma) sessizdir. Öbür her hata korumanın
 //   raporuna bir kez gider ve iletisi sahibin hata işine verilir: ekran boş sayfa değil, hata
 //   hâlini gösterir.
+// - Cihaz kullanıcısı değişince kesilen okuma yeni kullanıcının verisiyle yeniden okunur; en çok
+//   kProfilDenemesi kez: okuyucu yeni profili izleyemiyorsa (profil bağlanamıyor) okuma hata
+//   olur, dönüp durmaz.
 //
 //   EnYeniOkuma okuma_{"günlük kasa okuması"};
 //   okuma_.iste<Hesaplar>(model, [an](KesintiOkuma& o) { return o.gunlukKasa(an); },
@@ -50,6 +53,8 @@ class EnYeniOkuma {
     // bitirmez. Kesmeyen sahipte (defter ekranları) yürüyen okuma biter ve gösterilir:
     // sayfadakinden yenidir, art arda gelen değişiklikler sayfayı hiç güncellenmez bırakmaz.
     explicit EnYeniOkuma(const char* ad, bool yeniIstekKeser = false);
+    // Kullanıcı değişimiyle kesilen bir okumanın en çok kaç kez okunacağı (ilki dahil).
+    static constexpr int kProfilDenemesi = 3;
     // Yürüyen okuma kesilir, bekleyenler düşer; hiçbir sonuç ya da hata artık verilmez.
     ~EnYeniOkuma();
     EnYeniOkuma(const EnYeniOkuma&) = delete;
@@ -93,6 +98,7 @@ class EnYeniOkuma {
         std::function<void(const QString&)> hata;
         std::function<void()> kapali;
         bool karar = false;
+        int profilDenemesi = 0;  // kullanıcı değişimiyle kesilen okumalar
     };
     struct Yuruyen {
         std::shared_ptr<KesintiOkuma> okuma;

@@ -8,6 +8,14 @@
 //
 //  - alan haritası: alan anahtarı → denetimi; ileti konunca denetim odak alır ve iletisiyle
 //    birlikte görünür yere kaydırılır (her form aynı yoldan, kendi if zinciri olmadan).
+//  - yazma hizmetinin reddi: ret ait olduğu alanı anahtarıyla taşır (YazmaSonucu::alan); alan
+//    haritadaysa ileti onun yanına gider. İletinin sözüne bakılmaz.
+//  - Enter: formun herhangi bir alanında (metin alanı, kapalı açılır kutu, seçili çip, onay
+//    kutusu; boş ve isteğe bağlı olanlar dahil) formun kaydetme işini çalıştırır. Form tamamsa
+//    kaydeder; değilse kaydetmenin kendi denetimi ilk eksik alana gider ve nedenini söyler.
+//    Seçilmemiş çipte Enter çipi seçer. Enter'ı kendi işi olan alan (sonraki alana geçen,
+//    aramadan seçen) onu kendisi işler; düğmeler formu kaydetmez.
+//  - cari seçildikten sonra odak formun sonraki boş alanına geçer.
 //
 // Formun durumu her değişiklikte bildirir; akış o an alanların değerlerini okur (değer metni boşsa
 // alan doldurulmamıştır). Ekran iletileri alanların altında gösterir ve alanları haritaya koyar.
@@ -16,8 +24,10 @@
 //       {kAlanTutar, tutarMetni_}, {kAlanKategori, kategoriId_ ? QString::number(*kategoriId_)
 //                                                              : QString()}}; });
 //   akis->alanBagla(kAlanTutar, tutar_->alan(), tutar_);     // ekran, alanları kurunca
+//   enterleKaydet(form, [this] { kaydetBaslat(); });         // formun alanlarını taşıyan kap
 //   if (!akis_->kaydetmeyeHazir()) co_return false;          // kaydetmenin başında
 //   akis_->ileti(kAlanKategori, kKategoriSecin);             // doğrulama
+//   if (!sonuc.ok && !akis_->reddiAlanaKoy(sonuc)) ...       // ret alana ait değilse çubukta
 //   ... alanları temizle; akis_->kaydedildi(onayMetni); bildir();   // başarı
 
 #include <QMap>
@@ -27,19 +37,25 @@
 #include <optional>
 
 #include "altyapi/gozlenebilir.h"
+#include "kesinti/yazma_sonucu.h"
 
+class QLayout;
 class QWidget;
 
 namespace lorbek {
 
-// Yazma hizmetinin bir alana ait reddi: alanın formlardaki anahtarı ("tutar", "kategori", "hesap",
-// "cari", "ad", "vkn", "telefon") ve alanın yanında gösterilecek metin. Aynı kuralın formdaki
-// iletisiyle (gelir kategorisi: "Kategori seçin.") tek sözle söylenir.
-struct AlanReddi {
-    QString alan;
-    QString metin;
-};
-std::optional<AlanReddi> alanReddi(const QString& ret);
+// Formun alanında Enter formun kaydetme işini çalıştırır (yukarıdaki kural). `kap` formun
+// alanlarını taşıyan widget'tır; Enter'ı kaydet düğmesi gibi düğmeler ve kendi işi olan alanlar
+// almaz. Kap, cari seçicinin sonraki alanı aradığı form da olur.
+void enterleKaydet(QWidget* kap, std::function<void()> kaydet);
+// Alanın (ya da kutunun içindekilerin) Enter'ı kendi işidir: form onu kaydetmeye çevirmez.
+void enteriKendiIsler(QWidget* alan);
+// Odak, `alan`ın formunda (enterleKaydet'in kabı) ondan sonraki ilk boş alana (boş metin alanı,
+// seçimsiz açılır kutu) geçer; boş alan yoksa sonraki ilk alana. Form ya da alan yoksa false.
+bool sonrakiBosAlanaGec(QWidget* alan);
+// Formun sekme (Tab) sırası yerleşim sırasıdır: sonradan kurulan denetimler (şerit, cari seçici,
+// yeniden kurulan parçalar) sıranın sonuna değil yerlerine girer. Her yeniden kurulumdan sonra.
+void sekmeSirasiYerlesimle(QLayout* duzen);
 
 class FormAkisi : public Gozlenebilir {
     Q_OBJECT
@@ -74,10 +90,12 @@ class FormAkisi : public Gozlenebilir {
     std::optional<QString> iletisi(const QString& alan) const;
     bool iletiVar() const { return !iletiler_.isEmpty(); }
     void iletileriTemizle();
-    // Yazma hizmetinin reddi bu formun bir alanına aitse (alanReddi, alan haritada) ileti o alanın
-    // yanına konur, alan görünür yere kaydırılır ve true döner; değilse hiçbir şey, false (ret
-    // kaydet düğmesinin yanında gösterilir).
-    bool reddiAlanaKoy(const QString& ret);
+    // Yazma hizmetinin reddi bu formun bir alanına aitse (anahtarı haritada) ileti, hizmetin
+    // sözüyle, o alanın yanına konur, alan görünür yere kaydırılır ve true döner; değilse hiçbir
+    // şey, false (ret kaydet düğmesinin yanında gösterilir).
+    bool reddiAlanaKoy(const YazmaSonucu& sonuc);
+    // Ret alanının formlardaki anahtarı ("tutar", "kategori", "hesap", "cari", "ad", ...).
+    static QString alanAnahtari(RetAlani alan);
 
     // Değerleri yeniden okur (durum bildirince kendiliğinden).
     void yenile();

@@ -8,13 +8,16 @@
 //   taslak_ = TaslakYardimcisi::kur<GiderTaslagi>(this, [this](auto t) { doldur(*t); });
 //   taslak_->dinle(this, [this] { seridiKur(); });          // taslak geldi, bayrak değişti
 //   connect(tutar, &QLineEdit::textEdited, ..., [this] { taslak_->degisiklik(); });
-//   taslak_->seridiGuncelle(ayar, [this](OnaySeridi* s) { duzen->insertWidget(0, s); });
+//   taslak_->seridiGuncelle(ayar, [this](OnaySeridi* s) { duzen->insertWidget(0, s); },
+//                           {{QStringLiteral("Kategori"), kategoriAlani->ileti()}});  // seçilecek
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "altyapi/gozlenebilir.h"
 #include "ekranlar/ortak/onay_seridi.h"
@@ -25,10 +28,24 @@
 
 namespace lorbek {
 
+class AlanIletisi;
+class SecimKaydirmasi;
+
 // Taslağın kanonik tutarının (ör. "12000.00") tutar alanındaki biçimi: elle yazılanla aynı
 // gruplama ("12.000,00", "1.250,50"); taslakta tutar yoksa boş metin, okunamayan tutar olduğu
 // gibi (alan onu reddeder).
 QString taslakTutarMetni(const std::optional<QString>& kanonik);
+
+// Taslağın doldurmadığı ya da çözemediği, kullanıcının ekranda seçmesi gereken alan (kategori
+// yok, cari yok, birden çok aday hesaptan seçilmedi). Şeridin yönergesi alanı adıyla anar
+// ("Kategori seçin; seçimi yapıp Onayla düğmesine basın."), alan işaretlenir ("Kategori seçin.").
+struct TaslakSecimi {
+    QString ad;          // alanın ekrandaki adı: "Kategori", "Hesap", "Cari"
+    AlanIletisi* ileti;  // alanın iletisi; işaret onda durur
+    // İşaret alanın altında yazılır; alan kendi yönergesini gösteriyorsa (aday listesi) yalnız
+    // biçim ve açıklama.
+    bool yazili = true;
+};
 
 struct TaslakAyari {
     // İlk alım ve bildirimle gelen alım bir sonraki olay turunda (satış ve kayıtlar ekranı).
@@ -98,8 +115,13 @@ class TaslakYardimcisi : public Gozlenebilir {
     // Taslak varken şeridi ayarla günceller (bağlantı yardımcınınkidir); bu taslağın şeridi
     // yoksa yenisini kurar (öncekini kaldırır), `yerlestir` ile ekrana koyar ve bağlantıyı kanala
     // yazar. Taslak yoksa şeridi kaldırır ve nullptr verir.
+    //
+    // `secimler`: şu an seçim bekleyen alanlar. Şerit onları anar, alanları işaretlenir; listeden
+    // çıkan alanın (seçildi) ve taslak bitince bütün alanların işareti kalkar. Yeni taslağın
+    // seçim bekleyen ilk alanı görünür yere gelir ve odak formdaysa ona geçer.
     OnaySeridi* seridiGuncelle(OnaySeridiAyari ayar,
-                               const std::function<void(OnaySeridi*)>& yerlestir);
+                               const std::function<void(OnaySeridi*)>& yerlestir,
+                               const std::vector<TaslakSecimi>& secimler = {});
     OnaySeridi* serit() const { return serit_.data(); }
 
     // Taslak bitti (onaylandı ya da bırakıldı): bağlantı kanaldan çekilir, şerit kalkar.
@@ -114,6 +136,7 @@ class TaslakYardimcisi : public Gozlenebilir {
   private:
     void uygula(SesTaslagiPtr taslak);
     void seridiKaldir();
+    void isaretle(const std::vector<TaslakSecimi>& secimler);
 
     QPointer<QWidget> ekran_;
     Alici al_;
@@ -125,6 +148,9 @@ class TaslakYardimcisi : public Gozlenebilir {
     quint64 taslakNo_ = 0;
     std::shared_ptr<OnayBaglantisi> baglanti_ = std::make_shared<OnayBaglantisi>();
     QPointer<OnaySeridi> serit_;
+    QList<QPointer<AlanIletisi>> isaretliler_;
+    QPointer<SecimKaydirmasi> secimKaydirmasi_;  // yeni şeridin seçilecek ilk alanını görünür tutar
+    QPointer<AlanIletisi> kaydirilanIleti_;
     quint64 seritNo_ = 0;
     bool kullaniciDegistirdi_ = false;
     bool dolduruluyor_ = false;

@@ -11,6 +11,7 @@
 #include "arayuz/rakam_alani.h"
 #include "arayuz/tema.h"
 #include "ekranlar/ortak/alan_iletisi.h"
+#include "ekranlar/ortak/form_akisi.h"
 #include "hesap/dec.h"
 #include "metin/tutar_metni.h"
 
@@ -100,6 +101,8 @@ TutarAlani::TutarAlani(Ayar ayar, QWidget* ust) : QWidget(ust), ayar_(std::move(
     connect(alan_, &QLineEdit::returnPressed, this, korumali("tutar alanı", [this] {
                 if (ayar_.gonderince) ayar_.gonderince(alan_->text());
             }));
+    // Enter'ın işi gonderince'dir; form onu ikinci kez kaydetmeye çevirmez.
+    if (ayar_.gonderince) enteriKendiIsler(alan_);
     if (ayar_.otomatikOdak) gosterilinceOdakla(alan_);
 }
 

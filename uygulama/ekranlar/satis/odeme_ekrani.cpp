@@ -24,8 +24,10 @@
 #include "ekranlar/cari/cari_secici.h"
 #include "ekranlar/cari/hizli_cari_formu.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
+#include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/duyur.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/form_akisi.h"
 #include "ekranlar/ortak/form_govdesi.h"
 #include "ekranlar/ortak/hata_metni.h"
 #include "ekranlar/ortak/karakter_sayaci.h"
@@ -340,8 +342,10 @@ void OdemeEkraniDurumu::degisti() {
     taslak_->degisiklik();
 }
 
-void OdemeEkraniDurumu::redKoy(std::optional<QString> metin, bool duyurulsun) {
+void OdemeEkraniDurumu::redKoy(std::optional<QString> metin, bool duyurulsun,
+                               std::optional<RetYeri> yer) {
     redMetni_ = std::move(metin);
+    retYeri_ = yer;
     if (redMetni_) ++retNesli_;
     if (duyurulsun && redMetni_) duyur(ekran_.data(), *redMetni_);
 }
@@ -455,27 +459,36 @@ std::optional<QString> OdemeEkraniDurumu::parcaToplamHatasi(qsizetype i,
     return okunabilirTutar(toplam) ? std::nullopt : std::optional<QString>(kOdemelerCokBuyuk);
 }
 
-std::optional<QString> OdemeEkraniDurumu::yerelDenetim() const {
+std::optional<QString> OdemeEkraniDurumu::yerelDenetim(std::optional<RetYeri>* yer) const {
+    const auto yerde = [yer](RetYeri::Tur tur, qsizetype parca, QString metin) {
+        if (yer) *yer = RetYeri{tur, parca};
+        return std::optional<QString>(std::move(metin));
+    };
+    if (yer) yer->reset();
     if (!ozet()) return sepet_ ? sepet_->hata().value_or(kSepetBos) : kSepetBos;
-    for (const Parca& p : parcalar_) {
+    for (qsizetype i = 0; i < qsizetype(parcalar_.size()); ++i) {
+        const Parca& p = parcalar_[size_t(i)];
         const auto tutar = okunanTutar(p.tutar);
-        if (!tutar) return tutarHatasi(p.tutar).value_or(kGecersizTutar);
+        if (!tutar)
+            return yerde(RetYeri::Tur::tutar, i, tutarHatasi(p.tutar).value_or(kGecersizTutar));
         // Sınırı aşan tutar ne saklanır ne okunur (para üstü, kalan, sonuç).
-        if (!okunabilirTutar(Dec(*tutar))) return kTutarCokBuyuk;
+        if (!okunabilirTutar(Dec(*tutar))) return yerde(RetYeri::Tur::tutar, i, kTutarCokBuyuk);
         if (p.verilen.trimmed().isEmpty()) continue;
         const auto verilen = okunanTutar(p.verilen);
-        if (!verilen) return kGecersizTutar;
-        if (!okunabilirTutar(Dec(*verilen))) return kTutarCokBuyuk;
+        if (!verilen) return yerde(RetYeri::Tur::verilen, i, kGecersizTutar);
+        if (!okunabilirTutar(Dec(*verilen))) return yerde(RetYeri::Tur::verilen, i, kTutarCokBuyuk);
     }
     if (const auto ilk = okunanTutar(parcalar_.front().tutar)) {
-        if (const auto h = parcaToplamHatasi(0, *ilk)) return h;
+        if (const auto h = parcaToplamHatasi(0, *ilk)) return yerde(RetYeri::Tur::tutar, 0, *h);
     }
-    if (cariGerekli() && !(sepet_ && sepet_->cari())) return kCariGerekli;
+    if (cariGerekli() && !(sepet_ && sepet_->cari()))
+        return yerde(RetYeri::Tur::cari, 0, kCariGerekli);
     if (!ayar().etkin) {
-        for (const Parca& p : parcalar_) {
+        for (qsizetype i = 0; i < qsizetype(parcalar_.size()); ++i) {
+            const Parca& p = parcalar_[size_t(i)];
             const bool hesapli =
                 p.yontem == OdemeYontemi::card || p.yontem == OdemeYontemi::transfer;
-            if (hesapli && !p.hesapId) return kHesapGerekli;
+            if (hesapli && !p.hesapId) return yerde(RetYeri::Tur::hesap, i, kHesapGerekli);
         }
     }
     return std::nullopt;
@@ -483,8 +496,9 @@ std::optional<QString> OdemeEkraniDurumu::yerelDenetim() const {
 
 QCoro::Task<bool> OdemeEkraniDurumu::tamamla() {
     if (kaydediliyor_ || sonuc_ || (taslak() && !onaylaniyor_)) co_return false;
-    if (const auto hata = yerelDenetim()) {
-        redKoy(hata, true);
+    std::optional<RetYeri> yer;
+    if (const auto hata = yerelDenetim(&yer)) {
+        redKoy(hata, true, yer);
         bildir();
         co_return false;
     }
@@ -541,7 +555,10 @@ QCoro::Task<bool> OdemeEkraniDurumu::tamamla() {
     kaydediliyor_ = false;
     if (gitti()) co_return sonuc.ok;
     if (!sonuc.ok) {
-        redKoy(sonuc.mesaj.value_or(kKayitYazilamadi), true);
+        // Yazma hizmetinin cariye ait reddi (veresiye, fatura) cari aramasına götürür.
+        std::optional<RetYeri> retYeri;
+        if (sonuc.alan == RetAlani::cari) retYeri = RetYeri{RetYeri::Tur::cari, 0};
+        redKoy(sonuc.mesaj.value_or(kKayitYazilamadi), true, retYeri);
         bildir();
         co_return false;
     }
@@ -723,6 +740,12 @@ OdemeEkrani::OdemeEkrani(std::shared_ptr<SepetDurumu> sepet, YeniCariAcici yeniC
     // Odaktaki "Satışı tamamla"da Enter de boşluk gibi basar (düğme diyalogda değil).
     kaydet_->dugme()->setAutoDefault(true);
     formDuzeni_->addStretch(1);
+    // Formun her alanında Enter F9 gibidir: ödeme tamamsa satışı tamamlar, değilse ilk eksik
+    // alana gider. Tamamlama sürerken ve sonucunda okutulan tuşlar sonraki satışa gider
+    // (eventFilter), bitmiş satışın bir alanına düşmez.
+    enterleKaydet(form_, [self] {
+        if (self) korumaliBaslat("satışı tamamla", self->durum_->tamamla());
+    });
 
     auto* govde = new FormGovdesi(form_);
     auto* govdeKabi = new QWidget;
@@ -979,6 +1002,8 @@ void OdemeEkrani::kur() {
         if (const auto t = durum_->taslak()) ca.adaylar = t->cariAdaylari;
         cariSecici_ = new CariSecici(std::move(ca));
         cariYeri_->layout()->addWidget(cariSecici_);
+        cariIletisi_ = new AlanIletisi(cariSecici_);
+        cariYeri_->layout()->addWidget(cariIletisi_);
     } else {
         cariSecici_->setBaslik(cariBasligi);
     }
@@ -1002,6 +1027,9 @@ void OdemeEkrani::kur() {
     if (iletili && durum_->retNesli() != gosterilenRetNesli_) {
         kaydirma_->ensureWidgetVisible(iletili);
         iletili->alan()->setFocus(Qt::OtherFocusReason);
+    } else if (durum_->retNesli() != gosterilenRetNesli_ && durum_->retYeri()) {
+        // Yeni ret, ait olduğu denetime götürür (parçalar bu turda yeniden kurulduysa onlarınki).
+        if (QWidget* w = retDenetimi(*durum_->retYeri())) sonraOdakla(w);
     }
     gosterilenRetNesli_ = durum_->retNesli();
 
@@ -1015,17 +1043,46 @@ void OdemeEkrani::kur() {
     a.vazgec = [d] {
         if (d) d->vazgec();
     };
-    OnaySeridi* serit =
-        durum_->taslakYardimcisi()->seridiGuncelle(std::move(a), [this](OnaySeridi* s) {
+    std::vector<TaslakSecimi> secimler;
+    // Aday listesi kendi yönergesini gösterir ("birini seçin"): işaret yalnız biçim ve açıklama.
+    if (durum_->secimGerekli()) {
+        const auto t = durum_->taslak();
+        secimler.push_back({QStringLiteral("Cari"), cariIletisi_, !t || t->cariAdaylari.empty()});
+    }
+    OnaySeridi* serit = durum_->taslakYardimcisi()->seridiGuncelle(
+        std::move(a),
+        [this](OnaySeridi* s) {
             formDuzeni_->insertWidget(0, s);
             cubuk_->seritKoy(s);
-        });
+        },
+        secimler);
     cubuk_->setDugmeGorunur(!serit);
+    // Sonradan kurulan cari seçici ve parçalar Tab sırasında yerlerinde (cari seçilince sonraki
+    // alan kâğıt irsaliyedir, parçaların alanları değil).
+    sekmeSirasiYerlesimle(formDuzeni_);
     kaydet_->setBasinca(durum_->kaydediliyor() ? std::function<void()>{} : [d] {
         if (d) korumaliBaslat("satışı tamamla", d->tamamla());
     });
     kaydetEtiketi();
     geri_->setEnabled(durum_->kapatilabilir());
+}
+
+QWidget* OdemeEkrani::retDenetimi(const OdemeEkraniDurumu::RetYeri& yer) const {
+    using Tur = OdemeEkraniDurumu::RetYeri::Tur;
+    const QString on = QStringLiteral("parca-") + QString::number(yer.parca);
+    switch (yer.tur) {
+        case Tur::tutar:
+            return parcaKutusu_->findChild<QLineEdit*>(on + QStringLiteral("-tutar"));
+        case Tur::verilen:
+            return parcaKutusu_->findChild<QLineEdit*>(on + QStringLiteral("-verilen"));
+        case Tur::hesap: {
+            auto* kart = parcaKutusu_->findChild<QFrame*>(on);
+            return kart ? kart->findChild<QComboBox*>() : nullptr;
+        }
+        case Tur::cari:
+            return cariSecici_ ? ilkOdaklanabilir(cariSecici_) : nullptr;
+    }
+    return nullptr;
 }
 
 void OdemeEkrani::parcalariKur() {

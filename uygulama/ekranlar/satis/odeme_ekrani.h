@@ -33,6 +33,7 @@ class QVBoxLayout;
 
 namespace lorbek {
 
+class AlanIletisi;
 class AsistanKanali;
 class CanliEtiket;
 class CariSecici;
@@ -68,6 +69,15 @@ class OdemeEkraniDurumu : public Gozlenebilir {
         QString toplam = QStringLiteral("0.00");
     };
 
+    // Reddin ait olduğu denetim: yeni retle sayfa odağı ona taşır (Enter ve F9 formu tamam
+    // değilse ilk eksik alana gider).
+    struct RetYeri {
+        enum class Tur { tutar, verilen, hesap, cari };
+        Tur tur = Tur::tutar;
+        qsizetype parca = 0;
+        bool operator==(const RetYeri&) const = default;
+    };
+
     static const QString kCariGerekli;
     static const QString kHesapGerekli;
     static const QString kGecersizTutar;
@@ -88,6 +98,7 @@ class OdemeEkraniDurumu : public Gozlenebilir {
     const std::optional<QString>& redMetni() const { return redMetni_; }
     // Her yeni ret (tamamlamanın, seçimin) bir artar: sayfa reddin alanına bir kez götürür.
     std::uint64_t retNesli() const { return retNesli_; }
+    const std::optional<RetYeri>& retYeri() const { return retYeri_; }
     const std::optional<Sonuc>& sonuc() const { return sonuc_; }
     std::shared_ptr<const SatisTaslagi> taslak() const;
     const std::shared_ptr<OnayBaglantisi>& onayBaglantisi() const;
@@ -135,7 +146,8 @@ class OdemeEkraniDurumu : public Gozlenebilir {
     bool cariGerekli() const;
 
     // --- tamamlama ----------------------------------------------------------------------
-    std::optional<QString> yerelDenetim() const;
+    // İlk yerel reddin iletisi; `yer` verilirse ait olduğu denetim.
+    std::optional<QString> yerelDenetim(std::optional<RetYeri>* yer = nullptr) const;
     // i. parçanın tutarı bu kanonik metin olsa parçaların toplamı programın okuyamayacağı kadar
     // büyür mü (kalan tutar okunur): kOdemelerCokBuyuk; değilse boş. Parçanın alanı yazarken
     // gösterir.
@@ -160,7 +172,7 @@ class OdemeEkraniDurumu : public Gozlenebilir {
   private:
     bool gitti() const;
     MetaOku meta() const;
-    void redKoy(std::optional<QString> metin, bool duyur);
+    void redKoy(std::optional<QString> metin, bool duyur, std::optional<RetYeri> yer = {});
 
     QPointer<QWidget> ekran_;
     std::shared_ptr<SepetDurumu> sepet_;
@@ -174,6 +186,7 @@ class OdemeEkraniDurumu : public Gozlenebilir {
     bool kaydediliyor_ = false;
     std::optional<QString> redMetni_;
     std::uint64_t retNesli_ = 0;
+    std::optional<RetYeri> retYeri_;
     std::optional<Sonuc> sonuc_;
     bool onaylaniyor_ = false;
 };
@@ -203,6 +216,8 @@ class OdemeEkrani : public QWidget {
     void yenile();
     void kur();
     void parcalariKur();
+    // Reddin ait olduğu denetim (parçanın alanı, hesabı ya da cari seçici); yoksa nullptr.
+    QWidget* retDenetimi(const OdemeEkraniDurumu::RetYeri& yer) const;
     void metinleriYaz();
     void kaydetEtiketi();
     // İlk parçanın "Verilen tutar"ı (nakitse) sayfa açılınca görünür yere kaydırılır.
@@ -233,6 +248,7 @@ class OdemeEkrani : public QWidget {
     QLabel* paraUstu_;  // canlı bölge
     QWidget* cariYeri_;
     CariSecici* cariSecici_ = nullptr;
+    AlanIletisi* cariIletisi_ = nullptr;  // taslağın seçilmesini beklediği cari
     CanliEtiket* fiyatBilgisi_;
     QLineEdit* irsaliye_;
     std::uint64_t gosterilenRetNesli_ = 0;

@@ -757,6 +757,16 @@ SatirKarti::SatirKarti(const SepetKalemi& kalem, const QString& satirTutari, Isl
     guncelle(kalem, satirTutari);
 }
 
+int SatirKarti::basYuksekligi(int genislik) const {
+    const QMargins m = layout()->contentsMargins();
+    const int sil = std::max(sil_->sizeHint().width(), sil_->minimumWidth());
+    const int metin = std::max(1, genislik - m.left() - m.right() - sil - 8);
+    const auto boy = [metin](const QLabel* l) {
+        return l->hasHeightForWidth() ? l->heightForWidth(metin) : l->sizeHint().height();
+    };
+    return m.top() + boy(ad_) + 2 + boy(tutarSatiri_) + m.bottom();
+}
+
 void SatirKarti::guncelle(const SepetKalemi& kalem, const QString& satirTutari) {
     no_ = kalem.no;
     const Gorunum* g = gorunum_ ? &*gorunum_ : nullptr;
@@ -1446,7 +1456,18 @@ void SatisEkrani::aramaSonuclariniSinirla() {
         SatirKarti* ilgili = ilgiliKart();
         const int kart = ilgili ? std::max(t.olcu(kKartYuksekligi), yukseklikIcin(ilgili, genislik))
                                 : kartYuksekligi(genislik);
-        kalan -= altYuksekligi(sutun, duzen_) + listeUstPayi(duzen_) + kart;
+        const int sabit = altYuksekligi(sutun, duzen_) + listeUstPayi(duzen_);
+        const int sonuclar = kalan - sabit - kart;
+        // İki sonuca yer kalmıyorsa ilgili kartın yalnız başı (adı ve tutarı) görünür kalır:
+        // kasiyer iki sonuçtan seçer, seçince kart yine bütünüyle görünür (tek sonuç ve kendi
+        // kaydırması aranan ürünü göstermiyordu).
+        const int ikiSonuc = arama_->ilkSatirlarBoyu(2);
+        if (sonuclar < ikiSonuc) {
+            const int bas = ilgili ? ilgili->basYuksekligi(genislik) : t.olcu(kKartYuksekligi) / 2;
+            kalan = std::max(sonuclar, std::min(ikiSonuc, kalan - sabit - bas));
+        } else {
+            kalan = sonuclar;
+        }
         dugmeGizli = duzen_ == Duzen::enDar && sonuclarAcik() && !enDarOlur();
     } else if (sonuclarAcik() && kalan < satir) {
         kalan += ustAraligi(kisaUst_) +
@@ -1482,10 +1503,11 @@ void SatisEkrani::ilgiliSatiriGoster() {
     // Açık arama sonuçları kartın yerini aldıysa (tahmin tutmadıysa) liste kısalır: görünen yer
     // büyüyünce yeniden.
     if (duzen_ != Duzen::iki && sonuclarAcik() && r.height() > gorunen) {
-        const int satir = Tema::of(this).olcu(48);
+        // Sonuçlar en çok iki satıra iner; kart yine sığmıyorsa başı görünür.
+        const int enAz = std::max(Tema::of(this).olcu(48), arama_->ilkSatirlarBoyu(2));
         const int simdi = aramaSonuclari_->height();
-        if (simdi > satir) {
-            aramaSonuclari_->setMaximumHeight(std::max(satir, simdi - (r.height() - gorunen)));
+        if (simdi > enAz) {
+            aramaSonuclari_->setMaximumHeight(std::max(enAz, simdi - (r.height() - gorunen)));
             return;
         }
     }

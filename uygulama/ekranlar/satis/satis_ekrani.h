@@ -183,6 +183,8 @@ class SatirKarti : public QFrame {
     // bir satır olabilir: boşa çıkmış kart yeni satıra verilir.
     void guncelle(const SepetKalemi& kalem, const QString& satirTutari);
     std::uint64_t no() const { return no_; }
+    // Kartın başının (ad ve tutar satırı) bu genişlikteki boyu, kartın üst payıyla.
+    int basYuksekligi(int genislik) const;
 
   private:
     // Kartın gösterdiği değerler (ürün verisi kopyalanmaz).

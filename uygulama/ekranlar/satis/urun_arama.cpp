@@ -480,6 +480,19 @@ int UrunArama::satirSinirinda(int sinir) const {
     return toplam > 0 ? toplam : sinir;
 }
 
+int UrunArama::ilkSatirlarBoyu(int n) const {
+    const int genislik = listeIci_->width() > 0 ? listeIci_->width() : liste_->viewport()->width();
+    const int ara = std::max(0, listeDuzeni_->spacing());
+    int toplam = 0, sayi = 0;
+    for (const auto* s : satirlar()) {
+        if (sayi++ == n) break;
+        const int h = s->hasHeightForWidth() ? s->heightForWidth(std::max(1, genislik))
+                                             : s->sizeHint().height();
+        toplam += (toplam > 0 ? ara : 0) + std::max(h, s->minimumSizeHint().height());
+    }
+    return toplam;
+}
+
 void UrunArama::listeyiKur() {
     // Aynı ürünlerin satırları yeniden kurulmaz (fiyatları yeniden çözülmez).
     const auto& sonuclar = durum_->sonuclar();

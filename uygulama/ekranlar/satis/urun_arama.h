@@ -182,6 +182,8 @@ class UrunArama : public QWidget {
     // satırlar görünür (yarısı kesik satır kalmaz); ilk satır sığmıyorsa onun boyu (en az bir
     // sonuç bütün görünür).
     int satirSinirinda(int sinir) const;
+    // İlk `n` sonuç satırının (aralarıyla) boyu; daha az sonuç varsa hepsininki.
+    int ilkSatirlarBoyu(int n) const;
 
   private:
     void listeyiKur();

@@ -1,16 +1,19 @@
-// Giriş ekranlarının ve kasa devrinin galerisi: eşleme ve işletme girişinin üç görünümü, PIN
-// ekranının kurulumu ve kilit beklemesi, paylaşımlı cihazın kullanıcı seçimi ve kullanıcı ekleme,
-// kasa devri sayfası. Türkçe verilerle; kullanıcılar sahte hizmete gerçek HTTP ile konuşan gerçek
-// oturum yöneticisinden gelir.
+// Giriş ekranlarının ve kasa devrinin galerisi: eşleme ve işletme girişinin üç görünümü (kodun ve
+// parolanın iletisi alanın altında), PIN ekranının kurulumu ve kilit beklemesi, paylaşımlı cihazın
+// kullanıcı seçimi ve kullanıcı ekleme, kasa devri sayfası ve sayfası kapandıktan sonra biten
+// devrin kabuktaki bildirimi. Türkçe verilerle; kullanıcılar sahte hizmete gerçek HTTP ile konuşan
+// gerçek oturum yöneticisinden gelir.
 
 #include <QLineEdit>
 
 #include "../../tests/ekranlar/giris/giris_destegi.h"
+#include "arayuz/bildirim_cubugu.h"
 #include "ekranlar/defter/kasa_devri.h"
 #include "ekranlar/giris/eslesme_ekrani.h"
 #include "ekranlar/giris/kullanici_secimi.h"
 #include "ekranlar/giris/pin_ekrani.h"
 #include "ekranlar/kabuk/biyometri_dogrulayici.h"
+#include "ekranlar/metinler.h"
 #include "ekranlar/ortak/form_govdesi.h"
 #include "ekranlar/ortak/tutar_alani.h"
 #include "galeri/galeri.h"
@@ -80,6 +83,15 @@ GALERI_SAHNESI(esleme) {
         e->findChild<QLineEdit*>(QStringLiteral("esleme-kod"))->setText(QStringLiteral("2024051"));
         gorevBekle(e->durum()->kodlaEsle());
         sahne.cek(QStringLiteral("kod-hata"));
+    }
+    {
+        // Parolanın iletisi parola alanının altında; göz düğmesi alanın yanında kalır.
+        auto* e = girisGalerisiEslemesi(false);
+        sahne.goster(e);
+        e->findChild<QLineEdit*>(QStringLiteral("esleme-eposta"))
+            ->setText(QStringLiteral("sukru.caglayan@ornek.com.tr"));
+        gorevBekle(e->durum()->girisYap());
+        sahne.cek(QStringLiteral("parola-hata"));
     }
     {
         auto* e = girisGalerisiEslemesi(false);
@@ -187,4 +199,32 @@ GALERI_SAHNESI(kasa_devri) {
     e->findChild<QLineEdit*>(QStringLiteral("devir-not"))
         ->setText(QStringLiteral("Akşam devri; bozuk para kasası ayrı sayıldı."));
     sahne.cek(QStringLiteral("sayilan"), e->findChild<FormGovdesi*>());
+}
+
+// Devrin yazımı sürerken sayfası kapandı (kullanıcı değişti): sonucu kabuğun bildirim çubuğu
+// söyler; altta kullanıcı seçimi.
+GALERI_SAHNESI(kasa_devri_bildirimi) {
+    GirisGalerisiOturumu o;
+    KullaniciSecimi::Ayar a;
+    a.oturum = o.oturum;
+    a.acildi = [] {};
+    a.pinUnutuldu = [] {};
+    a.zamanlayici = o.zaman->zamanlayici();
+    auto* s = new KullaniciSecimi(a);
+    sahne.goster(s);
+    sahne.bekle([&] { return s->durum()->kullanicilar().has_value(); },
+                QStringLiteral("kullanıcılar"));
+    auto* cubuk = new BildirimCubugu(sahne.gezgin(), o.zaman->bekle());
+    const std::pair<const char*, QString> haller[] = {
+        {"kaydedildi", KasaDevriEkraniDurumu::kDevirKaydedildi},
+        {"fis-basilamadi",
+         Metinler::devirYazdirmaHatasi(QStringLiteral("Yazıcıya bağlanılamadı (192.0.2.7)."))},
+        {"kaydedilmedi", KasaDevriEkraniDurumu::kDevirKaydedilmedi +
+                             QStringLiteral("Kayıt için kullanıcı girişi gerekli.")},
+    };
+    for (const auto& [ad, metin] : haller) {
+        cubuk->goster(metin);
+        sahne.olaylar();
+        sahne.cek(QString::fromLatin1(ad));
+    }
 }

@@ -1,8 +1,9 @@
-// Satış ekranı gerçek işletme kabuğunun içinde, on ürünlük şirketle: kasiyer on ürünü arama
-// alanına barkodlarıyla okutur (son okutulan satır bütünüyle görünür); asistan ilk satırın
-// miktarını değiştirir (o satır görünür); ortadan bir satır çıkarılır (yerine geçen görünür); ad
-// araması açıkken sepet görünür kalır. Pencere genişliğinde, 900 ve 600 genişlikte (kabuğun yan
-// menüsü ya da alt çubuğu, büyük yazıda alçak ekran).
+// Satış ekranı programın penceresinde (masaüstü kabuğu uygulama ekranlarında, içinde işletme
+// kabuğu), on ürünlük şirketle: kasiyer on ürünü arama alanına barkodlarıyla okutur (son okutulan
+// satır bütünüyle görünür); asistan ilk satırın miktarını değiştirir (o satır görünür); ortadan
+// bir satır çıkarılır (yerine geçen görünür); ad araması açıkken sepet görünür kalır. Pencerenin
+// genişliğinde, 900 ve 600 genişlikte (kabuğun yan menüsü, alt ya da yan çubuğu; büyük yazıda
+// alçak pencere).
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -22,7 +23,7 @@ constexpr int kSatisKabuktaOrta = 900;
 constexpr int kSatisKabuktaDar = 600;
 
 void satisKabuktaCek(galeri::Sahne& sahne, KabuktaSatisOrtami& s, const QString& on) {
-    QWidget* pencere = s.o.pencere.pencere();
+    QWidget* pencere = s.o.pencere();
     SepetDurumu& sepet = s.sepet();
     sepet.temizle();
     olaylar();
@@ -56,9 +57,9 @@ GALERI_SAHNESI(satis_kabukta) {
         return;
     }
     satisKabuktaCek(sahne, s, QStringLiteral("genis"));
-    s.o.genislik(kSatisKabuktaOrta);
+    s.o.boyut({kSatisKabuktaOrta, sahne.pencere().height()});
     satisKabuktaCek(sahne, s, QStringLiteral("orta"));
-    s.o.genislik(kSatisKabuktaDar);
+    s.o.boyut({kSatisKabuktaDar, sahne.pencere().height()});
     satisKabuktaCek(sahne, s, QStringLiteral("dar"));
-    s.o.islerBitsin();
+    s.o.sessiz();
 }

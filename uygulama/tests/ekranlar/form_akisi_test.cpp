@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "../arayuz/girdi.h"
+#include "ekranlar/ortak/secenek.h"
 #include "ekranlar/ortak/taslak_yardimcisi.h"
 #include "hesap/dec.h"
 #include "kesinti/giris_tutari.h"
@@ -143,30 +147,138 @@ TEST(FormAkisi, TaslakTutariElleYazilanGibiGruplanir) {
     }
 }
 
-// Yazma hizmetinin alan denetimlerinin reddi alanın anahtarına eşlenir; formun aynı kuralı için
-// kullandığı sözle. Alana ait olmayan ret eşlenmez.
-TEST(FormAkisi, YazmaReddininAlani) {
+// Yazma hizmetinin reddi anahtarıyla alanın yanına gider, hizmetin sözüyle; söz değişse de
+// (burada hizmettekinden başka bir cümle) yeri aynıdır. Anahtarsız ret, söz bir alanınkine benzese
+// de, ve formda olmayan alanın reddi alana gitmez (çubukta kalır).
+TEST(FormAkisi, YazmaReddiAnahtarlaAlaninaGider) {
+    AkisDurumu d;
+    QWidget kap;
+    const RetAlani alanlar[] = {RetAlani::tutar,   RetAlani::aciklama, RetAlani::kategori,
+                                RetAlani::hesap,   RetAlani::cari,     RetAlani::ad,
+                                RetAlani::telefon, RetAlani::vkn};
+    for (RetAlani a : alanlar) d.akis->alanBagla(FormAkisi::alanAnahtari(a), new QLineEdit(&kap));
+    for (RetAlani a : alanlar) {
+        const QString anahtar = FormAkisi::alanAnahtari(a);
+        SCOPED_TRACE(anahtar.toStdString());
+        const QString soz = QStringLiteral("Yeni söz: ") + anahtar;
+        EXPECT_TRUE(d.akis->reddiAlanaKoy(YazmaSonucu::red(soz, a)));
+        EXPECT_EQ(d.akis->iletisi(anahtar), soz);
+    }
+    // Anahtarlar birbirinden ayrı.
+    QStringList anahtarlar;
+    for (RetAlani a : alanlar) anahtarlar << FormAkisi::alanAnahtari(a);
+    anahtarlar.removeDuplicates();
+    EXPECT_EQ(anahtarlar.size(), qsizetype(std::size(alanlar)));
+
+    d.akis->iletileriTemizle();
+    EXPECT_FALSE(d.akis->reddiAlanaKoy(YazmaSonucu::red(QStringLiteral("Cari seçilmeli."))));
+    EXPECT_FALSE(d.akis->reddiAlanaKoy(
+        YazmaSonucu::red(QStringLiteral("İptal gerekçesi zorunludur."), RetAlani::gerekce)));
+    EXPECT_FALSE(d.akis->reddiAlanaKoy(YazmaSonucu::tamam(QStringLiteral("u"), std::nullopt)));
+    EXPECT_FALSE(d.akis->iletiVar());
+}
+
+// Enter formun kabındaki alanlarda kaydeder: metin alanı (boş da), kapalı açılır kutu, seçili çip,
+// onay kutusu. Seçilmemiş çipte çipi seçer; düğmede, Enter'ı kendi işleyen alanda ve kabın
+// dışında kaydetmez. Basılı tutulan Enter bir kez kaydeder.
+TEST(FormEnteri, AlanlardaKaydederDugmelerdeKaydetmez) {
+    QWidget pencere;
+    auto* l = new QVBoxLayout(&pencere);
+    auto* kap = new QWidget;
+    auto* kl = new QVBoxLayout(kap);
+    int secim = 0;
+    auto* metin = new QLineEdit;
+    auto* kutu = new QComboBox;
+    kutu->addItems({QStringLiteral("Kira"), QStringLiteral("Elektrik")});
+    kutu->setCurrentIndex(-1);
+    auto* secili = new Secenek({QStringLiteral("Tahsilat"), {}, true, [&] { ++secim; }});
+    auto* secilmemis = new Secenek({QStringLiteral("Ödeme"), {}, false, [&] { ++secim; }});
+    auto* onay = new QCheckBox(QStringLiteral("Fiş yazdır"));
+    auto* dugme = new QPushButton(QStringLiteral("Dosya seç"));
+    auto* kendi = new QLineEdit;
+    enteriKendiIsler(kendi);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{metin, kutu, secili, secilmemis, onay, dugme, kendi})
+        kl->addWidget(w);
+    auto* disarida = new QLineEdit;
+    l->addWidget(kap);
+    l->addWidget(disarida);
+    int kayit = 0;
+    enterleKaydet(kap, [&] { ++kayit; });
+    test::etkinlestir(&pencere);
+
     const struct {
-        const char* ret;
-        const char* alan;  // boş: alana ait değil
-        const char* metin;
+        const char* ad;
+        QWidget* alan;
+        int kayit;
+        int secim;
     } durumlar[] = {
-        {"Gelir kategorisi seçilmeli.", "kategori", "Kategori seçin."},
-        {"Tutar çok büyük.", "tutar", "Tutar çok büyük."},
-        {"Tutar sıfırdan büyük olmalı ve en çok 2 ondalık içermeli.", "tutar",
-         "Geçerli bir tutar girin (örn. 1.250,50)."},
-        {"Cari seçilmeli.", "cari", "Cari seçin."},
-        {"Cari adı en çok 255 karakter olabilir.", "ad", "Cari adı en çok 255 karakter olabilir."},
-        {"Telefon en çok 30 karakter olabilir.", "telefon", "Telefon en çok 30 karakter olabilir."},
-        {"Bu işlem bu pakette kesintide yapılamaz.", nullptr, nullptr},
-        {"Kayıt yazılamadı; yeniden deneyin.", nullptr, nullptr},
+        {"boş metin alanı", metin, 1, 0},    {"seçimsiz açılır kutu", kutu, 1, 0},
+        {"seçili çip", secili, 1, 0},        {"seçilmemiş çip", secilmemis, 0, 1},
+        {"onay kutusu", onay, 1, 0},         {"düğme", dugme, 0, 0},
+        {"kendi Enter'ı olan", kendi, 0, 0}, {"kabın dışında", disarida, 0, 0},
     };
     for (const auto& d : durumlar) {
-        SCOPED_TRACE(d.ret);
-        const auto r = alanReddi(QString::fromUtf8(d.ret));
-        ASSERT_EQ(r.has_value(), d.alan != nullptr);
-        if (!r) continue;
-        EXPECT_EQ(r->alan, QString::fromUtf8(d.alan));
-        EXPECT_EQ(r->metin, QString::fromUtf8(d.metin));
+        SCOPED_TRACE(d.ad);
+        kayit = secim = 0;
+        d.alan->setFocus();
+        test::tus(d.alan, Qt::Key_Return);
+        EXPECT_EQ(kayit, d.kayit);
+        EXPECT_EQ(secim, d.secim);
     }
+    // Sayısal tuş takımının Enter'ı da; basılı tutulunca gelen tekrarlar kaydetmez.
+    kayit = 0;
+    metin->setFocus();
+    test::tus(metin, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(kayit, 1);
+    QKeyEvent tekrar(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+    QCoreApplication::sendEvent(metin, &tekrar);
+    EXPECT_EQ(kayit, 1);
+    // Değiştiricili Enter (Ctrl+Enter) formun değil.
+    test::tus(metin, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(kayit, 1);
+}
+
+// Seçimden sonra odak, seçicinin ardından formun ilk boş alanına (boş metin alanı, seçimsiz açılır
+// kutu) geçer; çip ve dolu alan atlanır. Boş alan kalmadıysa seçiciden sonraki ilk alana; kabı
+// olmayan denetimde hiçbir yere.
+TEST(FormEnteri, SeciminArdindanSonrakiBosAlan) {
+    QWidget pencere;
+    auto* l = new QVBoxLayout(&pencere);
+    auto* kap = new QWidget;
+    auto* kl = new QVBoxLayout(kap);
+    auto* once = new QLineEdit;
+    auto* secici = new QWidget;
+    auto* degistir = new QPushButton(QStringLiteral("Cariyi değiştir"), secici);
+    (new QVBoxLayout(secici))->addWidget(degistir);
+    auto* dolu = new QLineEdit(QStringLiteral("150"));
+    auto* cip = new Secenek({QStringLiteral("Nakit"), {}, false, [] {}});
+    auto* kutu = new QComboBox;
+    kutu->addItem(QStringLiteral("Merkez kasa"));
+    kutu->setCurrentIndex(-1);
+    auto* aciklama = new QLineEdit;
+    const QList<QWidget*> sira{once, secici, dolu, cip, kutu, aciklama};
+    for (QWidget* w : sira) kl->addWidget(w);
+    QWidget::setTabOrder(once, degistir);
+    QWidget::setTabOrder(degistir, dolu);
+    QWidget::setTabOrder(dolu, cip);
+    QWidget::setTabOrder(cip, kutu);
+    QWidget::setTabOrder(kutu, aciklama);
+    auto* disarida = new QLineEdit;
+    l->addWidget(kap);
+    l->addWidget(disarida);
+    enterleKaydet(kap, [] {});
+    test::etkinlestir(&pencere);
+
+    EXPECT_TRUE(sonrakiBosAlanaGec(secici));
+    EXPECT_TRUE(kutu->hasFocus());
+    kutu->setCurrentIndex(0);
+    EXPECT_TRUE(sonrakiBosAlanaGec(secici));
+    EXPECT_TRUE(aciklama->hasFocus());
+    aciklama->setText(QStringLiteral("Kasım"));
+    EXPECT_TRUE(sonrakiBosAlanaGec(secici));
+    EXPECT_TRUE(dolu->hasFocus());
+    // Yazısı seçilmez: sonra yazılan rakam tutarın yerine geçmez.
+    EXPECT_FALSE(dolu->hasSelectedText());
+    EXPECT_FALSE(sonrakiBosAlanaGec(disarida));
 }

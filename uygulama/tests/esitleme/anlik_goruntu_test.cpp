@@ -381,6 +381,35 @@ TEST(AnlikGoruntu, YarimKalanIlkIndirmedeAdIndeksiKullanilmaz) {
     EXPECT_FALSE(urunDiziniGuncel(db, ana));
 }
 
+// Paylaşımlı biçime dönüşüm dilimler arasındayken gelen sayfa ana şemaya yazılmaz: carileri
+// kopyalanmış tablo kenara adlandırılınca satır giderdi, imleç de onu geçmiş olurdu. İndirme
+// durur, imleç yerinde kalır; dönüşümden sonraki indirme sayfayı profile yazar.
+TEST(AnlikGoruntu, DonusumSurerkenGelenSayfaKaybolmaz) {
+    GoruntuOrtami o;
+    o.uclar.setSayfalar({sayfa({{"contacts", {{{"id", 1}, {"name", "A"}}}}})});
+    gorevBekle(o.yukleyici().indir());
+    o.uclar.sayfaEkle(sayfa({{"contacts", {{{"id", 9}, {"name", "Yeni"}}}}}));
+
+    // Dilim bir satır: 1. adım hazırlık, 2. ve 3. carilerin kopyası; 4. adımdan önce cariler
+    // kopyalanmış, biçim henüz tek kullanıcılı.
+    std::shared_ptr<Akis<AnlikGoruntuSonucu>> indirme;
+    int adim = 0;
+    auto donusum = baslat(Veritabani::paylasimliyaDonusturArkada(o.vt, 1, [&] {
+        if (++adim != 4) return;
+        indirme = baslat(o.yukleyici().indir());
+        indirme->bekle();
+    }));
+    ASSERT_TRUE(donusum->bekle());
+    EXPECT_FALSE(donusum->hata);
+    EXPECT_TRUE(o.vt->paylasimli());
+    ASSERT_TRUE(indirme && indirme->bitti);
+    ASSERT_TRUE(indirme->hataTuru<ApiHatasi>());
+    EXPECT_EQ(indirme->hataTuru<ApiHatasi>()->kod(), QStringLiteral("format_changing"));
+
+    gorevBekle(o.yukleyici().indir());
+    EXPECT_EQ(o.say(QStringLiteral("SELECT count(*) FROM g.cari WHERE id IN (1, 9)")), 2);
+}
+
 TEST(AnlikGoruntu, PaylasimliCihazdaKullaniciProfilineYazar) {
     GoruntuOrtami o;
     o.vt->paylasimliyaDonustur();

@@ -665,22 +665,43 @@ TEST(Gonderici, VeritabaniHatasiGonderimiBitirir_SatirlarBekler) {
     }
 }
 
+// Hesabın verisi başka bir şirketin göndericisi üzerinden silindi. Gönderilmemiş bir şey
+// kalmadıysa veritabanı silinir (ya da o kararın işi onu zaten kapattıysa yalnız işaretlenir);
+// kaldıysa (karardan sonra yazılmış) hiçbir şey silinmez, iptal işareti konur.
 TEST(Gonderici, BaskaYerdeSilinince) {
-    EsitlemeOrtami o;
-    o.olayEkle(2);
-    auto g = o.gondericiKur();
-    int bildirim = 0;
-    QObject baglam;
-    g->dinle(&baglam, [&] { ++bildirim; });
-    gorevBekle(g->baskaYerdeSilindi());
-    gorevBekle(g->baskaYerdeSilindi());
-    EXPECT_EQ(bildirim, 1);
-    EXPECT_TRUE(g->silindi());
-    EXPECT_FALSE(QFile::exists(o.vtYolu));
-    EXPECT_EQ(g->bekleyen(), 0);
-    EXPECT_TRUE(o.platform->veri.contains(QStringLiteral("h1:belirtec")));
-    EXPECT_EQ(gonder(*g), QString());
-    EXPECT_EQ(o.servis.istekSayisi(kPaketYolu), 0);
+    const struct {
+        const char* ad;
+        int bekleyen;
+        bool kapali;  // öbür şirketin kararı bu veritabanını da kapattı
+        bool silinir;
+    } durumlar[] = {
+        {"bekleyen yok", 0, false, true},
+        {"karar zaten kapattı", 0, true, true},
+        {"karardan sonra yazılmış kayıt", 2, false, false},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        EsitlemeOrtami o;
+        o.olayEkle(d.bekleyen);
+        auto g = o.gondericiKur();
+        if (d.kapali) gorevBekle(o.vt->bekleyenYoksaSil());
+        int bildirim = 0;
+        QObject baglam;
+        g->dinle(&baglam, [&] { ++bildirim; });
+        gorevBekle(g->baskaYerdeSilindi());
+        EXPECT_EQ(bildirim, 1);
+        EXPECT_EQ(g->silindi(), d.silinir);
+        EXPECT_EQ(g->iptalEdildi(), !d.silinir);
+        EXPECT_EQ(QFile::exists(o.vtYolu), !d.silinir);
+        EXPECT_EQ(g->bekleyen(), d.bekleyen);
+        EXPECT_TRUE(o.platform->veri.contains(QStringLiteral("h1:belirtec")));
+        if (d.silinir) {
+            gorevBekle(g->baskaYerdeSilindi());
+            EXPECT_EQ(bildirim, 1);
+            EXPECT_EQ(gonder(*g), QString());
+            EXPECT_EQ(o.servis.istekSayisi(kPaketYolu), 0);
+        }
+    }
 }
 
 TEST(Gonderici, ImzaliZarflarDegismedenGider_HizmetImzayiDogrular) {

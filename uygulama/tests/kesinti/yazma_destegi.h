@@ -34,7 +34,9 @@ inline void PrintTo(const YazmaSonucu& s, std::ostream* os) {
         *os << "tamam(" << s.clientUuid.value_or(QString()).toStdString() << ", "
             << s.geciciNumara.value_or(QStringLiteral("-")).toStdString() << ")";
     } else {
-        *os << "red(" << s.mesaj.value_or(QString()).toStdString() << ")";
+        *os << "red(" << s.mesaj.value_or(QString()).toStdString();
+        if (s.alan) *os << ", alan " << static_cast<int>(*s.alan);
+        *os << ")";
     }
 }
 

@@ -23,6 +23,8 @@ struct Ret {
     const char* paket;
     Yazma yazma;
     const char* mesaj;
+    // Reddin ait olduğu alan (formlar reddi bununla yerleştirir); alana ait değilse yok.
+    std::optional<RetAlani> alan = std::nullopt;
 };
 
 const QString kCariUuid = QStringLiteral("0190b000-0000-7000-8000-000000000c01");
@@ -116,36 +118,40 @@ TEST(ParaHareketleri, RetlerIletileriyle_HicbirSeyYazilmaz) {
          [](KesintiServisi& h) {
              return h.tahsilatKaydet(odeme(QStringLiteral("-1"), std::nullopt));
          },
-         "Cari seçilmeli."},
+         "Cari seçilmeli.", RetAlani::cari},
         {"tahsilat, açıklama 501", "ticari",
          [uzun](KesintiServisi& h) {
              OdemeGirdisi g = odeme(QStringLiteral("5"));
              g.aciklama = uzun;
              return h.tahsilatKaydet(g);
          },
-         aciklama},
+         aciklama, RetAlani::aciklama},
         {"gider, açıklama 501", "ticari",
          [uzun](KesintiServisi& h) {
              GiderGirdisi g = hareketGideri();
              g.aciklama = uzun;
              return h.giderKaydet(g);
          },
-         aciklama},
+         aciklama, RetAlani::aciklama},
         {"gelir, kategori yerelde yok", "kisisel",
-         [](KesintiServisi& h) { return h.gelirKaydet(gelir(77)); }, "Gelir kategorisi seçilmeli."},
+         [](KesintiServisi& h) { return h.gelirKaydet(gelir(77)); }, "Gelir kategorisi seçilmeli.",
+         RetAlani::kategori},
         {"gelir, tutar sıfır", "kisisel",
          [](KesintiServisi& h) {
              GelirGirdisi g = gelir(77);
              g.tutar = QStringLiteral("0.00");
              return h.gelirKaydet(g);
          },
-         tutar},
+         tutar, RetAlani::tutar},
         {"aidat, POS hesabı", "apartman",
-         [](KesintiServisi& h) { return h.aidatTahsilatKaydet(aidat(3)); }, aidatHesap},
+         [](KesintiServisi& h) { return h.aidatTahsilatKaydet(aidat(3)); }, aidatHesap,
+         RetAlani::hesap},
         {"aidat, kredi kartı", "apartman",
-         [](KesintiServisi& h) { return h.aidatTahsilatKaydet(aidat(4)); }, aidatHesap},
+         [](KesintiServisi& h) { return h.aidatTahsilatKaydet(aidat(4)); }, aidatHesap,
+         RetAlani::hesap},
         {"aidat, dolar kasası", "apartman",
-         [](KesintiServisi& h) { return h.aidatTahsilatKaydet(aidat(5)); }, aidatHesap},
+         [](KesintiServisi& h) { return h.aidatTahsilatKaydet(aidat(5)); }, aidatHesap,
+         RetAlani::hesap},
         {"aidat, beklenen açık okunmuyor", "apartman",
          [](KesintiServisi& h) {
              AidatTahsilatGirdisi g = aidat(1);
@@ -155,99 +161,100 @@ TEST(ParaHareketleri, RetlerIletileriyle_HicbirSeyYazilmaz) {
          "Geçersiz sayı: yüz"},
         {"cari adı tek karakter", "ticari",
          [](KesintiServisi& h) { return h.hizliCariEkle(hizliCari(QStringLiteral("  A  "))); },
-         "Cari adı en az 2 karakter olmalı."},
+         "Cari adı en az 2 karakter olmalı.", RetAlani::ad},
         // Karakter sınırları kod noktası sayar: vekil çifti tek karakterdir.
         {"cari adı tek vekil çifti", "ticari",
          [](KesintiServisi& h) { return h.hizliCariEkle(hizliCari(vekilCiftleri(1))); },
-         "Cari adı en az 2 karakter olmalı."},
+         "Cari adı en az 2 karakter olmalı.", RetAlani::ad},
         {"cari adı 256 vekil çifti", "ticari",
          [](KesintiServisi& h) { return h.hizliCariEkle(hizliCari(vekilCiftleri(256))); },
-         "Cari adı en çok 255 karakter olabilir."},
+         "Cari adı en çok 255 karakter olabilir.", RetAlani::ad},
         {"tahsilat, açıklama 501 vekil çifti", "ticari",
          [](KesintiServisi& h) {
              OdemeGirdisi g = odeme(QStringLiteral("5"));
              g.aciklama = vekilCiftleri(501);
              return h.tahsilatKaydet(g);
          },
-         aciklama},
+         aciklama, RetAlani::aciklama},
         {"cari adı 256", "ticari",
          [](KesintiServisi& h) { return h.hizliCariEkle(hizliCari(QString(256, u'ğ'))); },
-         "Cari adı en çok 255 karakter olabilir."},
+         "Cari adı en çok 255 karakter olabilir.", RetAlani::ad},
         {"VKN 12 karakter", "ticari",
          [](KesintiServisi& h) {
              return h.hizliCariEkle(
                  hizliCari(QStringLiteral("Ali"), {}, QStringLiteral("123456789012")));
          },
-         "VKN/TCKN en çok 11 karakter olabilir."},
+         "VKN/TCKN en çok 11 karakter olabilir.", RetAlani::vkn},
         {"telefon 31 karakter", "ticari",
          [](KesintiServisi& h) {
              return h.hizliCariEkle(hizliCari(QStringLiteral("Ali"), QString(31, u'5')));
          },
-         "Telefon en çok 30 karakter olabilir."},
+         "Telefon en çok 30 karakter olabilir.", RetAlani::telefon},
         {"iptal gerekçesi boşluk", "ticari",
          [](KesintiServisi& h) { return h.kaydiIptalEt(kHedefUuid, QStringLiteral("  \t ")); },
-         "İptal gerekçesi zorunludur."},
+         "İptal gerekçesi zorunludur.", RetAlani::gerekce},
         {"devir, sayılan eksi", "ticari",
          [](KesintiServisi& h) {
              return h.kasaDevriKaydet(devir(1, QStringLiteral("5"), QStringLiteral("-1")));
          },
-         devirTutar},
+         devirTutar, RetAlani::tutar},
         {"devir, virgüllü sayılan", "ticari",
          [](KesintiServisi& h) {
              return h.kasaDevriKaydet(devir(1, QStringLiteral("5"), QStringLiteral("1,5")));
          },
-         devirTutar},
+         devirTutar, RetAlani::tutar},
         {"devir, beklenen okunmuyor", "ticari",
          [](KesintiServisi& h) {
              return h.kasaDevriKaydet(devir(1, QStringLiteral("abc"), QStringLiteral("1")));
          },
-         devirTutar},
+         devirTutar, RetAlani::tutar},
         {"devir, açıklama 501", "ticari",
          [uzun](KesintiServisi& h) {
              return h.kasaDevriKaydet(devir(1, QStringLiteral("5"), QStringLiteral("5"), uzun));
          },
-         aciklama},
+         aciklama, RetAlani::aciklama},
         {"devir, banka", "ticari",
          [](KesintiServisi& h) {
              return h.kasaDevriKaydet(devir(2, QStringLiteral("5"), QStringLiteral("5")));
          },
-         devirHesap},
+         devirHesap, RetAlani::hesap},
         {"devir, dolar kasası", "ticari",
          [](KesintiServisi& h) {
              return h.kasaDevriKaydet(devir(5, QStringLiteral("5"), QStringLiteral("5")));
          },
-         devirHesap},
+         devirHesap, RetAlani::hesap},
         {"devir, boş veri", "ticari",
          [](KesintiServisi& h) {
              return h.kasaDevriKaydet(devir(7, QStringLiteral("5"), QStringLiteral("5")));
          },
-         devirHesap},
+         devirHesap, RetAlani::hesap},
         {"devir, bozuk veri", "ticari",
          [](KesintiServisi& h) {
              return h.kasaDevriKaydet(devir(8, QStringLiteral("5"), QStringLiteral("5")));
          },
-         devirHesap},
+         devirHesap, RetAlani::hesap},
         {"devir, hesap yerelde yok", "ticari",
          [](KesintiServisi& h) {
              return h.kasaDevriKaydet(devir(99, QStringLiteral("5"), QStringLiteral("5")));
          },
-         devirHesap},
+         devirHesap, RetAlani::hesap},
     };
     // Tutar denetimi dört işlemde de aynı.
     for (const char* t : {"0", "0.00", "1,50", "-5", " 5", "5 ", "5.555"}) {
         const QString m = QString::fromLatin1(t);
         retler.push_back({"tahsilat tutarı", "ticari",
-                          [m](KesintiServisi& h) { return h.tahsilatKaydet(odeme(m)); }, tutar});
+                          [m](KesintiServisi& h) { return h.tahsilatKaydet(odeme(m)); }, tutar,
+                          RetAlani::tutar});
         retler.push_back({"gider tutarı", "ticari",
-                          [m](KesintiServisi& h) { return h.giderKaydet(hareketGideri(m)); },
-                          tutar});
+                          [m](KesintiServisi& h) { return h.giderKaydet(hareketGideri(m)); }, tutar,
+                          RetAlani::tutar});
         retler.push_back({"aidat tutarı", "apartman",
                           [m](KesintiServisi& h) {
                               AidatTahsilatGirdisi g = aidat(1);
                               g.tutar = m;
                               return h.aidatTahsilatKaydet(g);
                           },
-                          tutar});
+                          tutar, RetAlani::tutar});
     }
 
     // Programın okuyamadığı tutar (10^21 lira) saklanmaz: başarı iletisi ve makbuz onu okur.
@@ -255,38 +262,39 @@ TEST(ParaHareketleri, RetlerIletileriyle_HicbirSeyYazilmaz) {
         const QString m = QString::fromLatin1(t);
         const char* mesaj = m.contains(u'.') ? tutar : "Tutar çok büyük.";
         retler.push_back({"tahsilat, dev tutar", "ticari",
-                          [m](KesintiServisi& h) { return h.tahsilatKaydet(odeme(m)); }, mesaj});
+                          [m](KesintiServisi& h) { return h.tahsilatKaydet(odeme(m)); }, mesaj,
+                          RetAlani::tutar});
         retler.push_back({"gider, dev tutar", "ticari",
-                          [m](KesintiServisi& h) { return h.giderKaydet(hareketGideri(m)); },
-                          mesaj});
+                          [m](KesintiServisi& h) { return h.giderKaydet(hareketGideri(m)); }, mesaj,
+                          RetAlani::tutar});
         retler.push_back({"gelir, dev tutar", "kisisel",
                           [m](KesintiServisi& h) {
                               GelirGirdisi g = gelir();
                               g.tutar = m;
                               return h.gelirKaydet(g);
                           },
-                          mesaj});
+                          mesaj, RetAlani::tutar});
         retler.push_back({"aidat, dev tutar", "apartman",
                           [m](KesintiServisi& h) {
                               AidatTahsilatGirdisi g = aidat(1);
                               g.tutar = m;
                               return h.aidatTahsilatKaydet(g);
                           },
-                          mesaj});
+                          mesaj, RetAlani::tutar});
     }
     retler.push_back({"devir, dev sayılan", "ticari",
                       [](KesintiServisi& h) {
                           return h.kasaDevriKaydet(devir(1, QStringLiteral("5"),
                                                          QStringLiteral("1000000000000000000000")));
                       },
-                      "Tutar çok büyük."});
+                      "Tutar çok büyük.", RetAlani::tutar});
 
     YazmaOrtami o({QStringLiteral("ticari"), false, false});
     hesaplariYaz(o);
     for (const auto& r : retler) {
         SCOPED_TRACE(r.ad);
         o.paketYaz(QString::fromLatin1(r.paket));
-        EXPECT_EQ(o.yaz(r.yazma(*o.hizmet)), YazmaSonucu::red(QString::fromUtf8(r.mesaj)));
+        EXPECT_EQ(o.yaz(r.yazma(*o.hizmet)), YazmaSonucu::red(QString::fromUtf8(r.mesaj), r.alan));
     }
     EXPECT_EQ(o.gidenSayisi(), 0);
     EXPECT_EQ(o.sayaclar(), std::make_pair(std::int64_t{1}, std::int64_t{1}));

@@ -72,6 +72,8 @@ TEST(SatisKaydi, RetlerIletileriyle) {
         Degistir degistir;
         Hazirla hazirla;
         const char* mesaj;
+        // Reddin ait olduğu alan (ödeme sayfası ona götürür); alana ait değilse yok.
+        std::optional<RetAlani> alan = std::nullopt;
     };
     const SiraliJson acik = {{"enabled", true}};
     const Durum durumlar[] = {
@@ -222,7 +224,8 @@ TEST(SatisKaydi, RetlerIletileriyle) {
                            satisOdemesi(QStringLiteral("6.00"), OdemeYontemi::credit)};
          },
          {},
-         "Veresiye satış için cari seçin."},
+         "Veresiye satış için cari seçin.",
+         RetAlani::cari},
         {"fatura, olağan satış",
          [](SatisGirdisi& g) {
              g.faturaIstendi = true;
@@ -236,7 +239,8 @@ TEST(SatisKaydi, RetlerIletileriyle) {
              g.satisTuru = SatisTuru::pending;
          },
          {},
-         "Fatura için cari seçin."},
+         "Fatura için cari seçin.",
+         RetAlani::cari},
         {"fatura, carinin VKN'si boş",
          [](SatisGirdisi& g) {
              g.faturaIstendi = true;
@@ -244,7 +248,7 @@ TEST(SatisKaydi, RetlerIletileriyle) {
              g.cariId = 3;
          },
          [](YazmaOrtami& o) { cariEkle(o, 3, std::nullopt); },
-         "Fatura için carinin VKN/TCKN bilgisi gerekli."},
+         "Fatura için carinin VKN/TCKN bilgisi gerekli.", RetAlani::cari},
         {"fatura, 11111111111",
          [](SatisGirdisi& g) {
              g.faturaIstendi = true;
@@ -252,7 +256,7 @@ TEST(SatisKaydi, RetlerIletileriyle) {
              g.cariId = 3;
          },
          [](YazmaOrtami& o) { cariEkle(o, 3, QStringLiteral("11111111111")); },
-         "Fatura için carinin VKN/TCKN bilgisi gerekli."},
+         "Fatura için carinin VKN/TCKN bilgisi gerekli.", RetAlani::cari},
         {"fatura, hızlı carinin VKN'si geçersiz",
          [](SatisGirdisi& g) {
              g.faturaIstendi = true;
@@ -268,7 +272,7 @@ TEST(SatisKaydi, RetlerIletileriyle) {
                  },
                  std::nullopt);
          },
-         "Fatura için carinin VKN/TCKN bilgisi gerekli."},
+         "Fatura için carinin VKN/TCKN bilgisi gerekli.", RetAlani::cari},
         {"ödemeler tutmuyor",
          [](SatisGirdisi& g) { g.odemeler = {satisOdemesi(QStringLiteral("9.00"))}; },
          {},
@@ -329,7 +333,8 @@ TEST(SatisKaydi, RetlerIletileriyle) {
         const auto sayacOnce = o.sayaclar();
         SatisGirdisi g = satis();
         if (d.degistir) d.degistir(g);
-        EXPECT_EQ(o.yaz(o.hizmet->satisKaydet(g)), YazmaSonucu::red(QString::fromUtf8(d.mesaj)));
+        EXPECT_EQ(o.yaz(o.hizmet->satisKaydet(g)),
+                  YazmaSonucu::red(QString::fromUtf8(d.mesaj), d.alan));
         EXPECT_EQ(o.gidenSayisi(), gidenOnce);
         EXPECT_EQ(o.sayaclar(), sayacOnce);
     }

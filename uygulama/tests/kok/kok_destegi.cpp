@@ -6,10 +6,8 @@
 #include <QLineEdit>
 
 #include "gorev_bekle.h"
-#include "kok/isletme_kabugu_kurucusu.h"
+#include "kok/gercek_kurucular.h"
 #include "kullanicilar/pin_deposu.h"
-#include "masaustu/masaustu_kabugu.h"
-#include "masaustu/masaustu_secicileri.h"
 
 namespace lorbek::test {
 
@@ -43,28 +41,16 @@ KokAyari KokOrtami::ayar() {
     a.tema = tema;
     a.http = httpIstemcisiAc();
     a.merkez = QUrl(servis.adres(QStringLiteral("localhost")));
-    a.kurucular.kabuk = [this](KokKurucular::Kabuk k) -> QWidget* {
-        if (gercekKabuk) return isletmeKabuguKur(std::move(k));
+    // Gerçek kabuklar programın kurucularıyla (gercekKurucular); değilse kurucuların aldıkları
+    // kaydedilir.
+    const KokKurucular gercek = gercekKurucular();
+    a.kurucular.kabuk = [this, kur = gercek.kabuk](KokKurucular::Kabuk k) -> QWidget* {
+        if (gercekKabuk) return kur(std::move(k));
         sonKabuk = std::move(k);
         return new QLabel(QStringLiteral("kabuk"));
     };
-    a.kurucular.masaustu = [this](KokKurucular::Masaustu m) -> QWidget* {
-        if (gercekKabuk) {
-            MasaustuKabugu::Ayar k;
-            k.kaynak = std::move(m.kaynak);
-            k.webGorunumu = std::move(m.gorunum);
-            k.yerli = std::move(m.yerli);
-            if (m.kurulum) {
-                k.secici =
-                    new MasaustuAlanSecici(m.kurulum, std::move(m.hesapEkle), m.digerHesaplar,
-                                           std::move(m.hesapSec), m.hesapAdi);
-            } else {
-                k.secici = new MasaustuSakinSecici(m.oturum, m.digerHesaplar, std::move(m.hesapSec),
-                                                   std::move(m.hesapEkle));
-            }
-            k.urlAcici = std::move(m.urlAc);
-            return new MasaustuKabugu(std::move(k));
-        }
+    a.kurucular.masaustu = [this, kur = gercek.masaustu](KokKurucular::Masaustu m) -> QWidget* {
+        if (gercekKabuk) return kur(std::move(m));
         sonMasaustu = std::move(m);
         return new QLabel(QStringLiteral("masaüstü"));
     };

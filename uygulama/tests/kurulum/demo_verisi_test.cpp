@@ -8,6 +8,7 @@
 
 #include "ag/merkez_adresi.h"
 #include "demo_verisi.h"
+#include "ekranlar/tercihler.h"
 #include "kesinti/aidat_okuma.h"
 #include "kesinti/butce.h"
 #include "kesinti/cihaz_ozeti.h"
@@ -428,4 +429,18 @@ TEST(DemoVerisi, CihazPaylasimliYapilir) {
     const KasaKaydi kasiyer = bekle(oturum->kullaniciEkle(2, QStringLiteral("246802")));
     EXPECT_EQ(kasiyer.ad, QStringLiteral("Ayten Kara"));
     EXPECT_EQ(o.demo.kullanicilar().kullanicilar().size(), 2);
+}
+
+// Gösterimin yazı ölçeği (scripts/build.sh demo --yazi): şirketin görüntüsündeki erişilebilirlik
+// tercihi olarak gelir, program o ölçekle çizer; verilmezse tercih yoktur (yüzde 100).
+TEST(DemoVerisi, YaziOlcegiGoruntuyleGelir) {
+    for (const int yuzde : {0, 150, 200}) {
+        SCOPED_TRACE(yuzde);
+        DemoOrtami o;
+        o.demo.setYaziOlcegi(yuzde);
+        o.ac();
+        o.esle();
+        ASSERT_EQ(bekle(o.kurulum->firmaVerisiniIndir()), std::nullopt);
+        EXPECT_EQ(Tercihler::oku(o.kurulum->metaOku()).yaziOlcegi, yuzde > 0 ? yuzde : 100);
+    }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "havuz_engeli.h"
 #include "kurulum_destegi.h"
 
 using namespace lorbek;
@@ -316,6 +317,42 @@ TEST(KurulumFirma, DegisimAskidakiGonderimiBesSaniyeBekler) {
     o.servis.serbestBirak();
     ASSERT_TRUE(SahteServis::bekle([&] { return esitle->bitti && !eskiGonderici->gonderiyor(); }));
     EXPECT_EQ(o.bekleyenOlay(7), 1);
+}
+
+// Şirket değişiminden hemen önce kuyruğa giren kayıt kapanan veritabanıyla aynı işte sayılır:
+// öbür şirketlerin boşaltması onu gönderir (eskiden sayı kapanıştan önce okuyucuda alınıyor,
+// henüz yazılmamış kayıt sayılmıyor, tur bekleyeni 0 görünen dosyayı hiç açmıyordu).
+TEST(KurulumFirma, DegisimdenHemenOnceYazilanKayitBosaltmaylaGider) {
+    KurulumOrtami o;
+    o.eslenmisKayit({7, 8}, 7);
+    o.ac();
+    o.islerBitsin();
+    const auto yedi = o.kurulum->firmaVeritabani();
+    const QString u = uuid7();
+    std::shared_ptr<Akis<bool>> yazim;
+    std::shared_ptr<Akis<bool>> degisim;
+    {
+        HavuzEngeli engel(yazmaKuyrugu());
+        yazim = baslat(yedi->yaz([u](Veritabani& vt) {
+            vt.olayEkle([&](std::int64_t sira) { return ornekZarf(sira, u); }, std::nullopt);
+        }));
+        degisim = baslat(o.kurulum->firmaDegistir(8));
+        // Değişim açık veritabanını kapatmaya başladı; kayıt kuyrukta, kapanıştan önce.
+        ASSERT_TRUE(kosulBekle([&] {
+            o.zaman->ilerlet(1s);
+            return !yedi->acik();
+        }));
+        engel.birak();
+    }
+    ASSERT_TRUE(SahteServis::bekle([&] { return degisim->bitti; }));
+    EXPECT_FALSE(degisim->hata);
+    ASSERT_TRUE(yazim->bitti);
+    EXPECT_FALSE(yazim->hata);
+    EXPECT_EQ(o.kurulum->etkinFirmaId(), 8);
+    o.islerBitsin();
+    bekle(o.kurulum->tumFirmalariBosalt());
+    EXPECT_TRUE(o.esitleme.olay(u));
+    EXPECT_EQ(o.bekleyenOlay(7), 0);
 }
 
 TEST(KurulumFirma, BosaltmaEtkinVeDosyasizSirketleriAtlar) {

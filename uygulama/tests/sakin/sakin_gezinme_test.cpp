@@ -145,6 +145,8 @@ TEST(SakinGezinme, BuyukYazidaBantSimgesiBuyurOdemeAlacakRenginde) {
     Tema t;
     t.yaziOlcegi = 2.0;
     GezinmeOrtami o(t);
+    // Yüksek pencere: alçak pencerede bant çubuk yazısıyla (en çok yüzde 150) çizilir.
+    o.gezgin->resize(720, 1400);
     o.kabukAc();
     o.agiKes();
     korumaliBaslat("yenileme", o.kabuk->durum()->yenile());
@@ -171,12 +173,15 @@ TEST(SakinGezinme, BuyukYazidaBantSimgesiBuyurOdemeAlacakRenginde) {
 TEST(SakinGezinme, BuyukYazidaSekmeEtiketiKisalmaz) {
     struct Durum {
         int yuzde, genislik, enAz, enCok;  // çubuktaki ilk sekme sayısının aralığı
+        int yukseklik = 768;
     };
     const Durum durumlar[] = {
         {100, 683, 3, 3},  // 1366 ekranın yarısı: normal yazıda hiçbir şey değişmez
         {150, 683, 1, 3},
-        {200, 683, 1, 2},   // dört tam etiket sığmaz
-        {200, 1024, 3, 3},  // en dar galeri penceresi
+        // Alçak pencerede çubuğun yazısı en çok yüzde 150: yüzde 150'deki gibi.
+        {200, 683, 1, 3},
+        {200, 683, 1, 2, 1400},  // yüksek pencerede dört tam etiket sığmaz
+        {200, 1024, 3, 3},       // en dar galeri penceresi
     };
     const QStringList etiketler = {QStringLiteral("Özet"), QStringLiteral("Hareketler"),
                                    QStringLiteral("Duyurular")};
@@ -185,7 +190,7 @@ TEST(SakinGezinme, BuyukYazidaSekmeEtiketiKisalmaz) {
         Tema t;
         t.yaziOlcegi = d.yuzde / 100.0;
         GezinmeOrtami o(t);
-        o.gezgin->resize(d.genislik, 768);
+        o.gezgin->resize(d.genislik, d.yukseklik);
         o.uclar.setOzet(4, jsonu(R"({"balance": "0", "unread_announcements": 2})"));
         o.kabukAc();
         o.bekle([&] { return o.kabuk->durum()->okunmamis() == 2; });

@@ -159,11 +159,20 @@ TEST(OnaySeridi, KapaliSesliOnayGercekNedeniSoyler) {
         bool secim;
         bool sesYok;
         QString neden;
+        QStringList alanlar = {};  // seçim bekleyen alanların adları
     };
     const Durum durumlar[] = {
         {"tutar sınırı", "12000.00", false, false, false, OnaySeridiDurumu::kTutarSiniri},
         {"belirsiz ad", "200.00", true, false, false, OnaySeridiDurumu::kDenetleyin},
         {"seçim", "200.00", false, true, false, OnaySeridiDurumu::kSecimGerekli},
+        // Ekran seçilecek alanları adlandırır: neden onları anar.
+        {"adlı seçim",
+         "200.00",
+         false,
+         false,
+         false,
+         QStringLiteral("Kategori ve hesap seçin; seçimleri yapıp Onayla düğmesine basın."),
+         {QStringLiteral("Kategori"), QStringLiteral("Hesap")}},
         {"ses yok", "200.00", false, false, true, OnaySeridiDurumu::kSesliOkumaYok},
         {"ses yok ve belirsiz ad", "200.00", true, false, true, OnaySeridiDurumu::kSesliOkumaYok},
     };
@@ -173,6 +182,7 @@ TEST(OnaySeridi, KapaliSesliOnayGercekNedeniSoyler) {
         o.ses->hazirMi = !d.sesYok;
         auto a = o.ayar(d.tutar, d.secim);
         a.ozet.sesliOnayKapaliIsareti = d.taslakBayragi;
+        a.secimAlanlari = d.alanlar;
         o.kur(a);
         o.zaman->ilerlet(2s);
         EXPECT_EQ(o.d().kapaliNedeni(), d.neden);

@@ -13,6 +13,7 @@
 #include <future>
 #include <thread>
 
+#include "../ag/ag_destek.h"
 #include "hizli_kdf.h"
 #include "kosul_bekle.h"
 #include "veri/sema.h"
@@ -452,6 +453,78 @@ TEST_F(VeritabaniTesti, PaylasimliBicimdenDonusBosGoruntuBirakir) {
     vt->tekKullaniciliyaDon();  // ikinci kez bir şey yapmaz
     vt.reset();
     EXPECT_FALSE(vtAc(yol)->paylasimli());
+}
+
+// Dilim dilim dönüşüm yarıda kalır (program kapandı). Kopya bitmeden: veritabanı tek kullanıcılı
+// ve eksiksiz açılır; profil dosyasındaki yarım kopya bir sonraki dönüşümde silinip baştan yapılır
+// (arada silinen ürün profile geçmez, kimliksiz satırlar yinelenmez). Biçim değiştikten sonra
+// (eski satırlar silinirken): veritabanı paylaşımlı açılır, kalan eski tablolar açılışta gider.
+TEST_F(VeritabaniTesti, YaridaKalanDilimliDonusumYarimKopyayiKullanmaz) {
+    const QString profil = klasor.filePath(QStringLiteral("lorbek-7-pab12.db"));
+    const QString profilAnahtari = QStringLiteral("cHJvZmlsLWFuYWh0YXJpLXByb2ZpbC1hbmFodGFyaTE=");
+    constexpr int kUrun = 12;
+    for (const bool bicimDegisti : {false, true}) {
+        SCOPED_TRACE(bicimDegisti ? "biçim değiştikten sonra" : "kopya sürerken");
+        QFile::remove(yol);
+        QFile::remove(profil);
+        {
+            auto vt = vtAc(yol);
+            goruntuDoldur(*vt);
+            vt->db().islem([&] {
+                for (int i = 10; i < 10 + kUrun; ++i) {
+                    vt->urunYaz(i, QStringLiteral("Ürün %1").arg(i), std::nullopt,
+                                QStringLiteral("adet"), QStringLiteral("0.20"), std::nullopt,
+                                QStringLiteral("{}"));
+                }
+                vt->db().calistir(QStringLiteral(
+                    "INSERT INTO aidat_sakin(bolum_id, cari_id, rol) VALUES (1, 1, 'malik'), "
+                    "(1, 2, 'kiraci'), (2, 1, 'malik')"));
+            });
+            vt->profilBagla(profil, profilAnahtari, QStringLiteral("ab12"));
+            int adim = 0;
+            std::shared_ptr<Akis<bool>> kapanis;
+            const auto donusum = baslat(Veritabani::paylasimliyaDonusturArkada(vt, 2, [&] {
+                ++adim;
+                if (!kapanis &&
+                    ((bicimDegisti && vt->paylasimli()) || (!bicimDegisti && adim == 6))) {
+                    kapanis = baslat(vt->kapatArkada());
+                }
+            }));
+            ASSERT_TRUE(kosulBekle([&] { return donusum->bitti && kapanis && kapanis->bitti; }));
+            // Eski satırların silinmesi kesilen dönüşüm yine de tamamdır.
+            EXPECT_EQ(donusum->hata != nullptr, !bicimDegisti);
+            if (!bicimDegisti) {
+                EXPECT_TRUE(donusum->hataTuru<VeritabaniKapaliHatasi>());
+            }
+        }
+        auto vt = vtAc(yol);
+        EXPECT_EQ(vt->paylasimli(), bicimDegisti);
+        EXPECT_EQ(tasinanTablolar(vt->db()), QStringList());
+        if (bicimDegisti) {
+            vt->profilBagla(profil, profilAnahtari, QStringLiteral("ab12"));
+            EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM urun")), kUrun + 1);
+            EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM aidat_sakin")), 3);
+            EXPECT_EQ(vt->meta(QStringLiteral("company")), R"({"edition":"ticari"})");
+            continue;
+        }
+        EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM main.urun")), kUrun + 1);
+        EXPECT_EQ(vt->meta(QStringLiteral("company")), R"({"edition":"ticari"})");
+        vt->db().calistir(QStringLiteral("DELETE FROM urun WHERE id = 10"));
+        vt->profilBagla(profil, profilAnahtari, QStringLiteral("ab12"));
+        bekle(Veritabani::paylasimliyaDonusturArkada(vt, 2));
+        EXPECT_TRUE(vt->paylasimli());
+        EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM urun")), kUrun);
+        EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM urun WHERE id = 10")), 0);
+        EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM aidat_sakin")), 3);
+        EXPECT_EQ(sayi(vt->db(), QStringLiteral("SELECT count(*) FROM g.goruntu_meta WHERE "
+                                                "anahtar = 'paylasim_donusumu'")),
+                  0);
+        EXPECT_EQ(tasinanTablolar(vt->db()), QStringList());
+        for (const char* t : kGoruntuTablolari) {
+            EXPECT_FALSE(tablolar(vt->db(), QStringLiteral("main")).contains(QLatin1String(t)))
+                << t;
+        }
+    }
 }
 
 TEST_F(VeritabaniTesti, BasarisizBicimDegisimiKullanilabilirVeritabaniVeAyniBayrakBirakir) {

@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include "../../arayuz/girdi.h"
 #include "arayuz/ekran.h"
@@ -15,6 +16,7 @@
 #include "cari_destegi.h"
 #include "ekranlar/cari/hizli_cari_formu.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
+#include "ekranlar/ortak/form_akisi.h"
 #include "ekranlar/ortak/kaydet_dugmesi.h"
 
 using namespace lorbek;
@@ -209,4 +211,52 @@ TEST(CariSecici, YeniCariGercekYazmaylaSecilir) {
     EXPECT_EQ(s.o.gezgin()->rotalar().size(), 1);
     EXPECT_EQ(s.bildirilen.size(), 2u);
     EXPECT_EQ(s.secici->durum()->secim(), std::nullopt);
+}
+
+// Formun içinde aramada Enter: tek eşleşme seçilir ve odak formun sonraki boş alanına geçer;
+// birden çok eşleşmede ilk satıra geçilir; eşleşme yoksa hiçbir şey (form kaydedilmez, aranan
+// cari seçilmeden); boş arama formun Enter'ıdır.
+TEST(CariSecici, AramadaEnter) {
+    const struct {
+        const char* arama;
+        const char* secilen;  // yoksa seçim yok
+        bool satirda;         // odak ilk satırda
+        int kayit;            // formun kaydetmesi
+    } durumlar[] = {
+        {"ahmet", "Ahmet Usta", false, 0},
+        {"market", nullptr, true, 0},
+        {"zzz", nullptr, false, 0},
+        {"", nullptr, false, 1},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.arama);
+        CariSeciciOrtami s;
+        // Seçici bir formda: ardından boş bir tutar alanı.
+        auto* form = new QWidget;
+        auto* fl = new QVBoxLayout(form);
+        s.o.sayfa()->layout()->removeWidget(s.secici);
+        fl->addWidget(s.secici);
+        auto* tutar = new QLineEdit;
+        fl->addWidget(tutar);
+        int kayit = 0;
+        enterleKaydet(form, [&] { ++kayit; });
+        s.o.sayfa()->layout()->addWidget(form);
+        olaylar();
+        s.ara(QString::fromUtf8(d.arama));
+        tus(s.arama(), Qt::Key_Return);
+        olaylar();
+        EXPECT_EQ(kayit, d.kayit);
+        if (d.secilen) {
+            ASSERT_EQ(s.bildirilen.size(), 1u);
+            EXPECT_EQ(s.bildirilen[0]->ad, QString::fromUtf8(d.secilen));
+            EXPECT_EQ(QApplication::focusWidget(), tutar);
+        } else {
+            EXPECT_TRUE(s.bildirilen.empty());
+            if (d.satirda) {
+                EXPECT_EQ(QApplication::focusWidget(), s.satirlar().value(0));
+            } else {
+                EXPECT_EQ(QApplication::focusWidget(), s.arama());
+            }
+        }
+    }
 }

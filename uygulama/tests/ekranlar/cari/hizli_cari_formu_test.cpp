@@ -119,13 +119,15 @@ TEST(HizliCariFormu, GecersizAdVeKimlikYazmadanReddedilir) {
         EXPECT_FALSE(f.sonuc->bitti);
     }
     EXPECT_TRUE(f.o.yazilanCariler().isEmpty());
-    // Yazma hizmetinin alana ait reddi de alanın yanında; alana ait olmayan ret düğmenin yanında.
+    // Yazma hizmetinin alana ait reddi (anahtarıyla) de alanın yanında; alana ait olmayan ret
+    // düğmenin yanında.
     f.doldur(QStringLiteral("Ahmet"));
-    f.form->durum()->hata(QStringLiteral("VKN/TCKN en çok 11 karakter olabilir."));
+    f.form->durum()->retGoster(
+        YazmaSonucu::red(QStringLiteral("VKN/TCKN en çok 11 karakter olabilir."), RetAlani::vkn));
     olaylar();
     EXPECT_EQ(f.iletisi("cari-vkn"), QStringLiteral("VKN/TCKN en çok 11 karakter olabilir."));
     EXPECT_EQ(f.red(), QString());
-    f.form->durum()->hata(QStringLiteral("Cihaz henüz eşlenmemiş."));
+    f.form->durum()->retGoster(YazmaSonucu::red(QStringLiteral("Cihaz henüz eşlenmemiş.")));
     olaylar();
     EXPECT_EQ(f.red(), QStringLiteral("Cihaz henüz eşlenmemiş."));
     EXPECT_EQ(f.iletisi("cari-vkn"), QString());

@@ -1,15 +1,20 @@
 // En yeni isteğin kazandığı arka okuma: hangi isteklerin okunup hangi sırayla teslim edildiği,
-// kararların düşmemesi, model değişiminde ve sahibin gidişinde kesme. Okumalar gerçek
+// kararların düşmemesi, model değişiminde ve sahibin gidişinde kesme, izlenemeyen profilde
+// sınırlı deneme. Okumalar gerçek
 // veritabanında, gerçek iş parçacığında yürür; teslim sırasını test denetler.
 
+#include <QFile>
 #include <QStringList>
 #include <functional>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "../../kesinti/okuma_destegi.h"
 #include "altyapi/is_parcacigi.h"
 #include "altyapi/tamamlayici.h"
 #include "ekranlar/ortak/en_yeni_okuma.h"
+#include "ekranlar/ortak/okuma_hatasi.h"
 #include "kosul_bekle.h"
 
 using namespace lorbek;
@@ -149,4 +154,48 @@ TEST_F(EnYeniOkumaTesti, SahibiGidenTeslimAlmazModelsizBosSonuc) {
     bos.iste<QString>(nullptr, [](KesintiOkuma&) { return QStringLiteral("okundu"); },
                       {[this](QString s) { teslimler << QStringLiteral("[") + s + u']'; }, {}, {}});
     EXPECT_EQ(teslimler, QStringList{QStringLiteral("[]")});
+}
+
+// Okuyucu değişen profili izleyemiyor: kullanıcı değişirken iş parçacığı okuyucusu bir okumanın
+// içindeydi, sonra yeni profilin dosyası silindi; okuyucu onu bağlayamaz, her okuma kullanıcı
+// değişimiyle kesilir. Okuma sınırlı denemeden sonra ekranların okuma hatasıyla biter, teknik
+// ayrıntı günlüğe bir kez gider (eskiden hemen yeniden sıraya giriyor, bekleme göstergesi dönüp
+// duruyor, iş parçacığı boşa dönüyordu).
+TEST_F(EnYeniOkumaTesti, IzlenemeyenProfildeOkumaSinirliDenemedenSonraHataOlur) {
+    vt->paylasimliyaDonustur();
+    const QString profil = klasor.filePath(QStringLiteral("lorbek-7-pa1.db"));
+    {
+        std::promise<void> tutuldu;
+        std::promise<void> birak;
+        std::thread okuyan([&] {
+            const Veritabani::OkumaKapsami kapsam(*vt);
+            tutuldu.set_value();
+            birak.get_future().wait();
+        });
+        tutuldu.get_future().wait();
+        vt->profilBagla(profil, QStringLiteral("profil-anahtari"), QStringLiteral("a1"));
+        birak.set_value();
+        okuyan.join();
+    }
+    for (const char* son : {"", "-wal", "-shm"}) QFile::remove(profil + QLatin1String(son));
+
+    int okuma = 0;
+    EnYeniOkuma e("deneme");
+    ::testing::internal::CaptureStderr();
+    e.iste<QString>(
+        model(),
+        [&okuma](KesintiOkuma& o) {
+            ++okuma;
+            return QString::number(o.hesaplar().size());
+        },
+        {[this](QString s) { teslimler << s; }, [this](const QString& h) { teslimler << h; }, {}});
+    gorevBekle(e.sessizlik());
+    const QString rapor = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(
+        teslimler,
+        QStringList{okumaHatasiMetni(std::make_exception_ptr(DurumHatasi(QStringLiteral("x"))))});
+    EXPECT_EQ(okuma, EnYeniOkuma::kProfilDenemesi);
+    EXPECT_FALSE(e.okuyor());
+    EXPECT_EQ(rapor.count(QStringLiteral("lorbek: ")), 1) << rapor.toStdString();
+    EXPECT_TRUE(rapor.contains(QStringLiteral("profil"))) << rapor.toStdString();
 }

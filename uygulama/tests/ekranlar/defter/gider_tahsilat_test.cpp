@@ -475,6 +475,44 @@ TEST(TahsilatEkrani, TurDugmeKartUyarisiVeDenetimler) {
     EXPECT_TRUE(g.o.yazilanZarflar(QStringLiteral("payment.create")).isEmpty());
 }
 
+// Cari seçilince odak formun sonraki boş alanına geçer: tahsilatta tutara (hemen yazılan tutar
+// kaybolmaz, Enter kaydeder), giderde (tutar seçiciden önce) açıklamaya. Aramada Enter ya da
+// satıra tıklama, ikisi de.
+TEST(GiderTahsilatCarisi, SecilinceOdakSonrakiBosAlana) {
+    for (const bool tiklayarak : {false, true}) {
+        SCOPED_TRACE(tiklayarak ? "tıklama" : "Enter");
+        GiderTahsilatOrtami f;
+        CariSecici* secici = f.ekran->cariSecici();
+        secici->aramaAlani()->setFocus();
+        yaz(secici->aramaAlani(), QStringLiteral("ahmet"));
+        olaylar();
+        if (tiklayarak) {
+            auto* satir = secici->findChild<cari_secici::CariSatiri*>();
+            ASSERT_NE(satir, nullptr);
+            tikla(satir);
+        } else {
+            tus(secici->aramaAlani(), Qt::Key_Return);
+        }
+        olaylar();
+        ASSERT_TRUE(f.ekran->durum()->secilenCari());
+        EXPECT_EQ(f.ekran->durum()->secilenCari()->ad, QStringLiteral("Ahmet Usta"));
+        EXPECT_EQ(QApplication::focusWidget(), f.ekran->tutarAlani()->alan());
+        odagaYaz(f.ekran, QStringLiteral("75"));
+        odagaTus(f.ekran, Qt::Key_Return);
+        olaylar();
+        const auto zarflar = f.o.yazilanZarflar(QStringLiteral("payment.create"));
+        ASSERT_EQ(zarflar.size(), 1);
+        EXPECT_EQ(zarflar[0][u"payload"].toObject()[u"amount"].toString(), QStringLiteral("75.00"));
+    }
+    GiderOrtami g;
+    g.ekran->cariSecici()->aramaAlani()->setFocus();
+    yaz(g.ekran->cariSecici()->aramaAlani(), QStringLiteral("ahmet"));
+    olaylar();
+    tus(g.ekran->cariSecici()->aramaAlani(), Qt::Key_Return);
+    olaylar();
+    EXPECT_EQ(QApplication::focusWidget(), g.ekran->aciklamaAlani());
+}
+
 TEST(TahsilatEkrani, BasariVeBekleyenHizliCari) {
     GiderTahsilatOrtami f;
     f.tutar(QStringLiteral("150,00"));

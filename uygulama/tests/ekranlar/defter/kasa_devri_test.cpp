@@ -10,6 +10,7 @@
 
 #include "../../yazdirma/yazici_sunucusu.h"
 #include "../giris/giris_destegi.h"
+#include "arayuz/bildirim_cubugu.h"
 #include "ekranlar/defter/kasa_devri.h"
 #include "ekranlar/giris/kullanici_secimi.h"
 #include "ekranlar/kabuk/kurulum_kapsami.h"
@@ -18,6 +19,7 @@
 #include "ekranlar/ortak/kaydet_cubugu.h"
 #include "ekranlar/ortak/tutar_alani.h"
 #include "havuz_engeli.h"
+#include "kasa_devri_destegi.h"
 #include "kesinti/girdiler.h"
 #include "veri/yazma_kuyrugu.h"
 #include "yazdirma/devir_belgesi.h"
@@ -26,80 +28,6 @@
 using namespace lorbek;
 using namespace lorbek::test;
 using namespace std::chrono_literals;
-
-namespace {
-
-struct DevirOrtami : KurulumluEkranOrtami {
-    std::shared_ptr<OturumYoneticisi> oturum;
-    QWidget* kabuk = new QWidget;
-    YaziciSunucusu yazici;
-
-    // Kullanıcı 5 giriş yapmış; vardiyasında kasa 1'den 10,00, kasa 2'den 25,50 gider.
-    explicit DevirOrtami(bool yaziciVar = true, bool hareket = true) {
-        eslenmisAc();
-        paylasimliYap();
-        oturum = kurulum->oturumYoneticisi();
-        bekle(oturum->cik());
-        EXPECT_TRUE(bekle(oturum->gir(5, kPaylasimliPin)).kasa);
-        zaman->ilerlet(1s);
-        if (hareket) {
-            gider(1, QStringLiteral("10.00"));
-            gider(2, QStringLiteral("25.50"));
-        }
-        if (yaziciVar) yaziciKur(QStringLiteral("127.0.0.1:%1").arg(yazici.kapi()));
-        kabuk->setObjectName(QStringLiteral("kabuk"));
-        KurulumKapsami::koy(kabuk, {kurulum, gercekUrlAc, nullptr, nullptr});
-        pencere.goster(kabuk);
-    }
-
-    void gider(qint64 hesap, const QString& tutar) {
-        GiderGirdisi g;
-        g.tutar = tutar;
-        g.hesapId = hesap;
-        g.kategoriId = 4;
-        const YazmaSonucu s = bekle(kurulum->kesintiServisi()->giderKaydet(g));
-        ASSERT_TRUE(s.ok) << s.mesaj.value_or(QString()).toStdString();
-    }
-    void yaziciKur(const QString& adres) {
-        bekle(kurulum->yaziciAyariniYaz(
-            YaziciAyari(YaziciTuru::ag, adres, KodSayfasi::cp857, FisBoyutu::rulo80, false)));
-    }
-    std::shared_ptr<Akis<bool>> kapi() {
-        auto a = baslat(kasaDevriGerekirse(kabuk, oturum));
-        olaylar();
-        olaylar();
-        return a;
-    }
-    KasaDevriEkrani* sayfa() const {
-        return bul<KasaDevriEkrani>(QStringLiteral("ekran-kasa-devri"));
-    }
-    TutarAlani* sayilan(qint64 hesap) const {
-        return bul<TutarAlani>(QStringLiteral("devir-sayilan-%1").arg(hesap));
-    }
-    QString fark(qint64 hesap) const {
-        return pencere.mesaj(QStringLiteral("devir-fark-%1").arg(hesap));
-    }
-    QString farkOkunusu(qint64 hesap) const {
-        return bul<QWidget>(QStringLiteral("devir-fark-%1").arg(hesap))->accessibleName();
-    }
-    void devret() {
-        tikla(bul<EtiketliDugme>(QStringLiteral("devir-tamam")));
-        olunca([this] { return !sayfa() || !sayfa()->durum()->calisiyor(); });
-        olaylar();
-    }
-    // Saklanan devir olaylarının kimlikleri ve yükleri, sırasıyla.
-    QList<std::pair<QString, SiraliJson>> devirler() {
-        QList<std::pair<QString, SiraliJson>> l;
-        for (const auto& s : kurulum->firmaVeritabani()->db().sorgu(
-                 QStringLiteral("SELECT client_uuid, zarf FROM giden WHERE tur = "
-                                "'shift.handover' ORDER BY device_seq")))
-            l.append({*s[0].metin(), SiraliJson::parse(utf8(*s[1].metin()))["payload"]});
-        return l;
-    }
-    void sql(const QString& komut) { kurulum->firmaVeritabani()->db().calistir(komut); }
-};
-
-}  // namespace
 
 TEST(KasaDevri, IkiHesapIkiOlayIkiFis) {
     DevirOrtami o;
@@ -270,26 +198,73 @@ TEST(KasaDevri, YaHepsiYaHicbiriYazilir) {
 }
 
 // Sayfa, devrin yazımı kuyrukta beklerken gider: devir yine biter, bütün hesaplar yazılır ve
-// vardiya kapanır (yarım devir kalmaz).
+// vardiya kapanır (yarım devir kalmaz). Sonuç sessiz kalmaz: fişler yine yazdırılır ve kabuğun
+// bildirim çubuğu söyler (duyurulur): kaydedildi, fiş basılamadı ya da devir kaydedilmedi.
 TEST(KasaDevri, SayfaGidinceDevirYineBiter) {
-    DevirOrtami o;
-    auto kapi = o.kapi();
-    ASSERT_TRUE(o.sayfa());
-    yaz(o.sayilan(1)->alan(), QStringLiteral("140"));
-    yaz(o.sayilan(2)->alan(), QStringLiteral("0"));
-    {
-        HavuzEngeli engel(yazmaKuyrugu());
-        tikla(o.bul<EtiketliDugme>(QStringLiteral("devir-tamam")));
-        // Yazım engelin arkasında kuyruğa girene dek.
-        ASSERT_TRUE(o.olunca([&] { return o.sayfa()->durum()->calisiyor(); }));
-        QCoreApplication::processEvents();
-        delete o.sayfa();
-        engel.birak();
+    enum class Yazici { var, kapali, yok };
+    const QString kaydedildi = QStringLiteral("Kasa devri kaydedildi.");
+    const struct {
+        const char* ad;
+        Yazici yazici;
+        bool reddedilir;  // yazım bir istisnayla biter
+        int fis;
+        QString bildirim;
+    } durumlar[] = {
+        {"yazıcı var", Yazici::var, false, 2, kaydedildi},
+        {"yazıcı yanıt vermiyor", Yazici::kapali, false, 0,
+         QStringLiteral("Yazıcıya bağlanılamadı (127.0.0.1). Devir kaydedildi; fişi Kayıtlar "
+                        "ekranından yazdırabilirsiniz.")},
+        {"yazıcı yok", Yazici::yok, false, 0, kaydedildi},
+        {"yazım reddedilir", Yazici::var, true, 0,
+         QStringLiteral("Kasa devri kaydedilmedi: Kayıt yazılamadı; yeniden deneyin.")},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        DevirOrtami o(d.yazici == Yazici::var);
+        if (d.yazici == Yazici::kapali) {
+            QTcpServer kapali;
+            ASSERT_TRUE(kapali.listen(QHostAddress::LocalHost, 0));
+            const quint16 kapaliKapi = kapali.serverPort();
+            kapali.close();
+            o.yaziciKur(QStringLiteral("127.0.0.1:%1").arg(kapaliKapi));
+        }
+        auto* cubuk = new BildirimCubugu(o.pencere.gezgin(), o.zaman->bekle());
+        if (d.reddedilir) {
+            o.sql(
+                QStringLiteral("CREATE TEMP TRIGGER devir_engeli BEFORE INSERT ON giden "
+                               "BEGIN SELECT RAISE(ABORT, 'engel'); END"));
+        }
+        auto kapi = o.kapi();
+        ASSERT_TRUE(o.sayfa());
+        yaz(o.sayilan(1)->alan(), QStringLiteral("140"));
+        yaz(o.sayilan(2)->alan(), QStringLiteral("0"));
+        {
+            HavuzEngeli engel(yazmaKuyrugu());
+            tikla(o.bul<EtiketliDugme>(QStringLiteral("devir-tamam")));
+            // Yazım engelin arkasında kuyruğa girene dek.
+            ASSERT_TRUE(o.olunca([&] { return o.sayfa()->durum()->calisiyor(); }));
+            QCoreApplication::processEvents();
+            delete o.sayfa();
+            engel.birak();
+        }
+        ASSERT_TRUE(o.olunca([&] { return !cubuk->ileti().isEmpty(); }));
+        olaylar();
+        gorevBekle(o.kurulum->sessizlik());
+        EXPECT_EQ(cubuk->ileti(), d.bildirim);
+        // Sonuç bir kez söylenir; sayfanın kendi duyurusu (sayfa yokken) yapılmaz.
+        EXPECT_EQ(o.duyurular.metinler.count(d.bildirim), 1);
+        if (d.bildirim != kaydedildi) {
+            EXPECT_FALSE(o.duyurular.metinler.contains(kaydedildi));
+        }
+        EXPECT_EQ(o.devirler().size(), d.reddedilir ? 0 : 2);
+        EXPECT_EQ(o.oturum->devirBasi(5).has_value(), d.reddedilir);
+        if (d.fis > 0) {
+            ASSERT_TRUE(o.olunca([&] { return o.yazici.kapananSayisi == d.fis; }));
+            EXPECT_EQ(o.yazici.alinan.count("Devreden"), d.fis);
+        } else {
+            EXPECT_EQ(o.yazici.baglantiSayisi, 0);
+        }
     }
-    olaylar();
-    gorevBekle(o.kurulum->sessizlik());
-    EXPECT_EQ(o.devirler().size(), 2);
-    EXPECT_EQ(o.oturum->devirBasi(5), std::nullopt);
 }
 
 TEST(KasaDevri, YaziciYoksaSecimYok) {

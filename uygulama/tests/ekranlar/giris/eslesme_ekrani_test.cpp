@@ -15,6 +15,7 @@
 #include "../../arayuz/girdi.h"
 #include "arayuz/ekran.h"
 #include "ekranlar/giris/eslesme_ekrani.h"
+#include "ekranlar/ortak/alan_iletisi.h"
 #include "ekranlar/ortak/etiketli_dugme.h"
 #include "giris_destegi.h"
 #include "veri/baglanti.h"
@@ -46,6 +47,36 @@ struct EslesmeEkraniOrtami : KurulumluEkranOrtami {
     QLineEdit* alan(const QString& ad) const { return bul<QLineEdit>(ad); }
     QAbstractButton* dugme(const QString& ad) const { return bul<QAbstractButton>(ad); }
     QString mesaj() const { return pencere.mesaj(QStringLiteral("esleme-mesaj")); }
+    // Alanın altındaki ileti (görünmüyorsa nullptr).
+    AlanIletisi* iletisi(const QLineEdit* a) const {
+        for (auto* i : ekran->findChildren<AlanIletisi*>())
+            if (i->alan() == a && i->isVisibleTo(ekran)) return i;
+        return nullptr;
+    }
+    // Yerel denetimin iletisi alanın hemen altında (alanla sonraki alan arasında), alan işaretli,
+    // ileti satırı boş.
+    void alandaIleti(const QString& ad, const QString& metin) const {
+        SCOPED_TRACE(ad.toStdString());
+        QLineEdit* a = alan(ad);
+        ASSERT_NE(a, nullptr);
+        AlanIletisi* i = iletisi(a);
+        ASSERT_NE(i, nullptr);
+        EXPECT_EQ(i->text(), metin);
+        EXPECT_TRUE(a->property("hata").toBool());
+        EXPECT_EQ(a->accessibleDescription(), metin);
+        EXPECT_EQ(mesaj(), QString());
+        QWidget* w = ekran->window();
+        const int alanAlti = a->mapTo(w, QPoint(0, a->height())).y();
+        const int iletiUstu = i->mapTo(w, QPoint(0, 0)).y();
+        EXPECT_GE(iletiUstu, alanAlti);
+        EXPECT_LE(iletiUstu - alanAlti, i->fontMetrics().height());
+        // Başka hiçbir alan işaretli değil.
+        for (auto* o : ekran->findChildren<QLineEdit*>()) {
+            if (o != a) {
+                EXPECT_FALSE(o->property("hata").toBool()) << o->objectName().toStdString();
+            }
+        }
+    }
     bool bitince() {
         const bool b = olunca([this] { return !durum()->mesgul(); });
         olaylar();
@@ -203,7 +234,8 @@ TEST(EslesmeEkrani, EnterYazisiSecilmisAlanaGecmezTamamFormuGonderir) {
         // geçilmez.
         tus(kod, Qt::Key_Return);
         o.bitince();
-        EXPECT_EQ(o.mesaj(), QStringLiteral("Eşleme kodu 8 rakamdan oluşur."));
+        o.alandaIleti(QStringLiteral("esleme-kod"),
+                      QStringLiteral("Eşleme kodu 8 rakamdan oluşur."));
         EXPECT_NE(QApplication::focusWidget(), o.alan(QStringLiteral("esleme-cihaz-adi")));
         EXPECT_EQ(o.servis.istekSayisi(kPairing), 0);
     }
@@ -244,24 +276,39 @@ TEST(EslesmeEkrani, YerelDenetimlerIstekYapmaz) {
         const char* adres;
         const char* kod;
         QString mesaj;
+        const char* alan;  // iletinin altında durduğu alan
     };
+    const QString kodIletisi = QStringLiteral("Eşleme kodu 8 rakamdan oluşur.");
     const Durum durumlar[] = {
-        {"", "12345678", ornek},
-        {"ftp://acme.lorbek.com.tr", "12345678", ornek},
-        {"https://", "12345678", ornek},
+        {"", "12345678", ornek, "esleme-adres"},
+        {"ftp://acme.lorbek.com.tr", "12345678", ornek, "esleme-adres"},
+        {"https://", "12345678", ornek, "esleme-adres"},
         {"http://acme.lorbek.com.tr", "12345678",
-         QStringLiteral("Abone adresi güvenli değil; adresi https:// ile yazın.")},
-        {"acme.lorbek.com.tr", "1234567", QStringLiteral("Eşleme kodu 8 rakamdan oluşur.")},
-        {"acme.lorbek.com.tr", "", QStringLiteral("Eşleme kodu 8 rakamdan oluşur.")},
+         QStringLiteral("Abone adresi güvenli değil; adresi https:// ile yazın."), "esleme-adres"},
+        {"acme.lorbek.com.tr", "1234567", kodIletisi, "esleme-kod"},
+        {"acme.lorbek.com.tr", "", kodIletisi, "esleme-kod"},
     };
     o.kodGorunumu();
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.adres);
         o.esle(QString::fromUtf8(d.adres), QString::fromUtf8(d.kod));
-        EXPECT_EQ(o.mesaj(), d.mesaj);
-        EXPECT_TRUE(o.bul<CanliEtiket>(QStringLiteral("esleme-mesaj"))->hata());
+        o.alandaIleti(QString::fromLatin1(d.alan), d.mesaj);
         EXPECT_EQ(o.duyurular.metinler.last(), d.mesaj);
+        // Düzeltilecek alan odakta.
+        EXPECT_EQ(QApplication::focusWidget(), o.alan(QString::fromLatin1(d.alan)));
     }
+
+    // Kodun iletisi kod düzelene dek kalır; sekizinci rakamla kalkar, işaret de.
+    QLineEdit* kod = o.alan(QStringLiteral("esleme-kod"));
+    yaz(kod, QStringLiteral("1234567"));
+    olaylar();
+    o.alandaIleti(QStringLiteral("esleme-kod"), kodIletisi);
+    yaz(kod, QStringLiteral("8"));
+    olaylar();
+    EXPECT_EQ(o.iletisi(kod), nullptr);
+    EXPECT_FALSE(kod->property("hata").toBool());
+    EXPECT_EQ(kod->accessibleDescription(), QString());
+    EXPECT_EQ(o.mesaj(), QString());
 
     // E-posta görünümü: görünüm değişince ileti silinir; alanlar yazılanı korur.
     tikla(o.dugme(QStringLiteral("esleme-epostaya-gec")));
@@ -269,13 +316,13 @@ TEST(EslesmeEkrani, YerelDenetimlerIstekYapmaz) {
     EXPECT_EQ(o.mesaj(), QString());
     EXPECT_EQ(QApplication::focusWidget(), o.alan(QStringLiteral("esleme-eposta")));
     o.gir(QStringLiteral("ali.ornek.com"), QStringLiteral("p"));
-    EXPECT_EQ(o.mesaj(), "E-posta adresinizi girin.");
+    o.alandaIleti(QStringLiteral("esleme-eposta"), QStringLiteral("E-posta adresinizi girin."));
     o.gir(QStringLiteral("   "), QStringLiteral("p"));
-    EXPECT_EQ(o.mesaj(), "E-posta adresinizi girin.");
+    o.alandaIleti(QStringLiteral("esleme-eposta"), QStringLiteral("E-posta adresinizi girin."));
     o.gir(QStringLiteral("ali@ornek.com"), QString());
-    EXPECT_EQ(o.mesaj(), "Parolanızı girin.");
+    o.alandaIleti(QStringLiteral("esleme-parola"), QStringLiteral("Parolanızı girin."));
     o.kodGorunumu();
-    EXPECT_EQ(o.alan(QStringLiteral("esleme-kod"))->text(), QString());
+    EXPECT_EQ(o.alan(QStringLiteral("esleme-kod"))->text(), QStringLiteral("12345678"));
     EXPECT_EQ(o.alan(QStringLiteral("esleme-adres"))->text(), "acme.lorbek.com.tr");
 
     EXPECT_EQ(o.servis.istekSayisi(kPairing), 0);

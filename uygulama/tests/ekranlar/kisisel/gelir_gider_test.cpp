@@ -169,9 +169,9 @@ TEST(GelirGider, DogrulamaSirasiVeTurDegisimi) {
     EXPECT_FALSE(o.durum().ekDosyasi());
 }
 
-// Aynı kural tek sözle, alanın yanında: gelir kategorisi olmayan numara (taslaktan, silinmiş)
-// yazma hizmetine gitmeden "Kategori seçin." olur; yazma hizmetinin kategori reddi de ("Gelir
-// kategorisi seçilmeli.") çubukta değil, alanın yanında aynı sözle.
+// Gelir kategorisi olmayan numara (taslaktan, silinmiş) yazma hizmetine gitmeden formun sözüyle
+// "Kategori seçin." olur; yazma hizmetinin kategori reddi (anahtarıyla) de çubukta değil, alanın
+// yanında, hizmetin sözüyle.
 TEST(GelirGider, KategoriReddiFormunSozuyleAlaninYaninda) {
     HaneOrtami o;
     o.durum().turSec(true);
@@ -186,12 +186,15 @@ TEST(GelirGider, KategoriReddiFormunSozuyleAlaninYaninda) {
     o.durum().kategoriSec(31);
     olaylar();
     EXPECT_EQ(alanIletisi(o.kok(), QStringLiteral("gg-kategori-")), QString());
-    o.durum().hata(QStringLiteral("Gelir kategorisi seçilmeli."));
+    o.durum().retGoster(
+        YazmaSonucu::red(QStringLiteral("Gelir kategorisi seçilmeli."), RetAlani::kategori));
     olaylar();
-    EXPECT_EQ(alanIletisi(o.kok(), QStringLiteral("gg-kategori-")), u8("Kategori seçin."));
+    EXPECT_EQ(alanIletisi(o.kok(), QStringLiteral("gg-kategori-")),
+              u8("Gelir kategorisi seçilmeli."));
     EXPECT_EQ(metni(o.kok(), QStringLiteral("gg-red")), QString());
     // Alana ait olmayan ret düğmenin yanında.
-    o.durum().hata(QStringLiteral("Bu işlem bu pakette kesintide yapılamaz."));
+    o.durum().retGoster(
+        YazmaSonucu::red(QStringLiteral("Bu işlem bu pakette kesintide yapılamaz.")));
     olaylar();
     EXPECT_EQ(metni(o.kok(), QStringLiteral("gg-red")),
               u8("Bu işlem bu pakette kesintide yapılamaz."));

@@ -1,22 +1,22 @@
 #pragma once
-// Kabuğun içinde satış ekranı: gerçek işletme kabuğu, gerçek kurulum kökü ve sahte hizmetin on
-// ürünlük şirketi (KabukOrtami gibi, tek ürünlü görüntü yerine); kabuk satış hedefinde açılır.
-// Okutma, kasiyerin yaptığı gibi arama alanına yazıp Enter'dır. Testler ve galeri kullanır.
-//
-// Ürünler (barkod 869000 + sıra, 1..10; KDV %1, fiyat 10,50 ₺'den birer lira artar):
-//   Çay, Domates, Beyaz peynir (tam yağlı, 500 g, teneke kutuda), Süt 1 lt, Ekmek,
-//   Zeytinyağı (sızma, soğuk sıkım, cam şişe 1 litre), Kaşar peyniri 250 g, Yumurta 10'lu,
-//   Tulum peyniri, Pirinç (baldo, 2,5 kg). "peynir" üç ürüne uyar.
+// Programın penceresinde satış ekranı: uygulama kökü programın kurucularıyla (PencereOrtami),
+// web görünümü varken masaüstü kabuğu uygulama ekranlarında, içinde gerçek işletme kabuğu, gerçek
+// kurulum kökü ve sahte hizmetin on ürünlük dükkânı (PencereOrtami::dukkanVerisi); kabuk satış
+// hedefinde açılır. Okutma, kasiyerin yaptığı gibi arama alanına yazıp Enter'dır. Testler ve
+// galeri kullanır.
 
 #include <QSize>
 #include <QString>
+#include <memory>
 
-#include "../isletme/kabuk_destegi.h"
+#include "../../kok/pencere_destegi.h"
 #include "arayuz/tema.h"
 
 class QLineEdit;
 
 namespace lorbek {
+class Gezgin;
+class KesintiKurulumu;
 class SatisEkrani;
 class SepetDurumu;
 }  // namespace lorbek
@@ -24,15 +24,21 @@ class SepetDurumu;
 namespace lorbek::test {
 
 struct KabuktaSatisOrtami {
-    KabukOrtami o;
+    PencereOrtami o;
     SatisEkrani* ekran = nullptr;
 
-    KabuktaSatisOrtami(QSize pencere, const Tema& tema);
+    // `tema` verilmezse yazı ölçeği şirketin tercihinden (`yaziOlcegi`, 0: tercih yok).
+    KabuktaSatisOrtami(QSize pencere, std::optional<Tema> tema, int yaziOlcegi = 0,
+                       bool masaustu = true);
 
-    static constexpr int kUrunSayisi = 10;
+    static constexpr int kUrunSayisi = PencereOrtami::kUrunSayisi;
     // i. ürünün (0'dan) barkodu.
-    static QString barkod(int i);
+    static QString barkod(int i) { return PencereOrtami::barkod(i); }
 
+    Kabuk* kabuk() const { return o.kabuk(); }
+    const std::shared_ptr<KesintiKurulumu>& kurulum() const { return o.d().kurulum; }
+    // Kök gezgin: diyaloglar ve sayfalar onda açılır.
+    Gezgin* gezgin() const;
     QLineEdit* arama() const;
     SepetDurumu& sepet() const;
     // Arama alanına yazıp Enter; arama ve ekranın yenilemesi bitene dek bekler.

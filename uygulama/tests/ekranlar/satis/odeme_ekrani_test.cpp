@@ -302,6 +302,80 @@ TEST(OdemeEkrani, VeresiyeCarisizSaklanmazMuafEsnafYalnizMuafGorur) {
     }
 }
 
+// Eksik ödemede formun bir alanındaki Enter (F9 gibi) satışı saklamaz: ret çubukta okunur ve odak
+// reddin ait olduğu alana gider (boş tutar, veresiyenin carisi, kart parçasının hesabı).
+TEST(OdemeEkrani, EksikOdemedeEnterIlkEksikAlanaGider) {
+    const struct {
+        const char* ad;
+        std::function<void(OdemeEkrani*)> boz;
+        const char* ret;
+        const char* odak;
+    } durumlar[] = {
+        {"boş tutar",
+         [](OdemeEkrani* s) {
+             QLineEdit* tutar = alan(s, "parca-0-tutar");
+             tutar->selectAll();
+             tus(tutar, Qt::Key_Backspace);
+             olaylar();
+         },
+         "Tutar girin.", "parca-0-tutar"},
+        {"veresiye carisiz",
+         [](OdemeEkrani* s) {
+             tikla(sayfada<QPushButton>(s, QStringLiteral("tur-veresiye")));
+             olaylar();
+         },
+         "Veresiye ve fatura için cari seçin.", "cari-arama"},
+        {"hesapsız kart",
+         [](OdemeEkrani* s) {
+             QLineEdit* ilk = alan(s, "parca-0-tutar");
+             ilk->selectAll();
+             yaz(ilk, QStringLiteral("60,00"));
+             tikla(sayfada<QPushButton>(s, QStringLiteral("parca-ekle")));
+             olaylar();
+         },
+         "Kart ve havale ödemesi için hesap seçin.", "hesap-1-card-yok"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        SatisOrtami o;
+        OdemeEkrani* s = termosla(o);
+        ASSERT_NE(s, nullptr);
+        d.boz(s);
+        alan(s, "irsaliye")->setFocus();
+        odagaTus(s, Qt::Key_Return);
+        olaylar();
+        EXPECT_EQ(gorunen(s, "odeme-red"), QString::fromUtf8(d.ret));
+        EXPECT_TRUE(o.gidenler().isEmpty());
+        QWidget* odak = s->window()->focusWidget();
+        EXPECT_EQ(odak ? odak->objectName() : QString(), QString::fromLatin1(d.odak));
+    }
+}
+
+// Veresiyede cari aramasında tek eşleşmeye Enter cariyi seçer, odak boş kâğıt irsaliyeye geçer;
+// oradaki Enter satışı saklar.
+TEST(OdemeEkrani, CariAramasindaEnterSecerIrsaliyedeEnterTamamlar) {
+    SatisOrtami o;
+    OdemeEkrani* s = termosla(o);
+    ASSERT_NE(s, nullptr);
+    tikla(sayfada<QPushButton>(s, QStringLiteral("tur-veresiye")));
+    olaylar();
+    QLineEdit* arama = alan(s, "cari-arama");
+    arama->setFocus();
+    yaz(arama, QStringLiteral("ahmet"));
+    olaylar();
+    odagaTus(s, Qt::Key_Return);
+    olaylar();
+    ASSERT_TRUE(o.sepet()->cari().has_value());
+    EXPECT_EQ(o.sepet()->cari()->ad, QStringLiteral("Ahmet Yılmaz"));
+    EXPECT_EQ(s->window()->focusWidget(), alan(s, "irsaliye"));
+    EXPECT_TRUE(o.gidenler().isEmpty());
+    odagaTus(s, Qt::Key_Return);
+    olaylar();
+    o.islerBitsin();
+    ASSERT_EQ(o.gidenler().size(), 1);
+    EXPECT_EQ(sonYuk(o)["sale_kind"], "pending");
+}
+
 TEST(OdemeEkrani, PaylasimliCihazdaKimseYokkenKaydetEngeliGosterir) {
     SatisOrtami o({{1366, 768}, true});
     // Kimse girmemişken kartsız satır (ürün okuması kullanıcıya bağlı değil, satırın kendisi).

@@ -281,6 +281,25 @@ TEST(SatisSonucu, TamamlananSatistanSonraOkutmaSonrakiSatisaGider) {
              s->kaydetDugmesi()->dugme()->setFocus();
              odagaTus(s, Qt::Key_Return);
          }},
+        // Formun alanlarında Enter F9 gibidir (boş kâğıt irsaliye, verilen tutar, boş cari
+        // araması).
+        {"irsaliyede Enter",
+         [](OdemeEkrani* s) {
+             s->findChild<QLineEdit*>(QStringLiteral("irsaliye"))->setFocus();
+             odagaTus(s, Qt::Key_Return);
+         }},
+        {"verilen tutarda Enter",
+         [](OdemeEkrani* s) {
+             auto* verilen = s->findChild<QLineEdit*>(QStringLiteral("parca-0-verilen"));
+             verilen->setFocus();
+             odagaYaz(s, QStringLiteral("100"));
+             odagaTus(s, Qt::Key_Return);
+         }},
+        {"cari aramasında Enter",
+         [](OdemeEkrani* s) {
+             s->findChild<QLineEdit*>(QStringLiteral("cari-arama"))->setFocus();
+             odagaTus(s, Qt::Key_Return);
+         }},
     };
     for (const bool sonuctan : {false, true}) {
         for (const Yol& y : yollar) {
@@ -302,7 +321,9 @@ TEST(SatisSonucu, TamamlananSatistanSonraOkutmaSonrakiSatisaGider) {
             EXPECT_EQ(o.odeme(), nullptr);
             ASSERT_EQ(o.sepet()->kalemler().size(), 1u);
             EXPECT_EQ(o.sepet()->kalemler()[0].ad, QStringLiteral("Çay"));
-            EXPECT_EQ(o.gidenler().size(), 1);  // tek satış
+            ASSERT_EQ(o.gidenler().size(), 1);  // tek satış
+            // Okutma bitmiş satışın bir alanına (kâğıt irsaliye) düşmedi.
+            EXPECT_FALSE(o.gidenler()[0]["payload"].contains("paper_waybill_number"));
             auto* arama = o.ekran()->findChild<QLineEdit*>(QStringLiteral("urun-arama"));
             EXPECT_TRUE(arama->hasFocus());
             // Sonraki okutma da aramaya.

@@ -1,8 +1,9 @@
-// Kabuğun içinde satış ekranı: okutulan, değişen ya da silinenin yerine geçen satır her yerleşimde
-// (pencere boyu, yazı ölçeği; tek ve iki sütun) sepet listesinin görünen yerinde ve pencerede
-// bütünüyle durur, sabit toplamın altında kalmaz; odak aramada kalır. Arama sonuçları sepeti
-// gizlemez, yan yana iki kaydırma çubuğu açmaz. Gerçek kabuk, gerçek kurulum kökü ve sahte hizmetin
-// on ürünlük görüntüsü; tuşlar ve tıklamalar ekrana gider.
+// Programın penceresinde (masaüstü kabuğu uygulama ekranlarında, içinde işletme kabuğu) satış
+// ekranı: okutulan, değişen ya da silinenin yerine geçen satır her yerleşimde (pencere boyu, yazı
+// ölçeği; tek ve iki sütun) sepet listesinin görünen yerinde ve pencerede bütünüyle durur, sabit
+// toplamın altında kalmaz; odak aramada kalır. Arama sonuçları sepeti gizlemez, yan yana iki
+// kaydırma çubuğu açmaz. Gerçek kabuklar, gerçek kurulum kökü ve sahte hizmetin on ürünlük
+// görüntüsü; tuşlar ve tıklamalar ekrana gider.
 
 #include <gtest/gtest.h>
 
@@ -95,17 +96,15 @@ QString basiGorunmuyorsa(const QWidget* kart) {
 struct Yerlesim {
     QSize pencere;
     double olcek;
-    // Kabuğun çubukları yüzde 200'de alçak pencerenin yarısını alır (ekrana 287 piksel): arama,
-    // bir satır kartı ve toplam alt alta sığmaz, iki sütun da 1000 pikselden darda sığmaz. Orada
-    // arama ve toplam yerinde kalır, ilgili satırın başı görünür.
+    // Dar pencerede (600) yüzde 200'de yan çubuğa yer yok, gezinme altta: arama, bir satır kartı
+    // ve toplam alt alta sığmaz. Orada arama ve toplam yerinde kalır, ilgili satırın başı görünür.
     bool kartSigar = true;
-    // Açık arama sonuçları en az bir satırlık yer alır (ileti o sırada gizli): alçak ekranda
-    // (büyük yazı, iki sütunun sığmadığı genişlik) ilgili kartın altı o sırada kesilebilir, sepet
-    // görünür kalır. İki sütunun alçak sol sütununda sonuçlar genişler, sepet daralır: ilgili
+    // Açık arama sonuçları en az iki satırlık yer alır (ileti o sırada gizli): alçak ve dar
+    // ekranda (büyük yazı, iki sütunun sığmadığı genişlik) ilgili kartın altı o sırada kesilebilir,
+    // başı görünür kalır. İki sütunun alçak sol sütununda sonuçlar genişler, sepet daralır: ilgili
     // kartın başı görünür.
     bool aramaylaSigar = true;
-    // Açık aramada en az iki sonuç kaydırmadan, bütünüyle görünür. Tek sütunlu alçak ekranda
-    // (kabuk içinde 900 ve 600 genişlik) arama, kart ve toplam arasında ancak bir sonuca yer var.
+    // Açık aramada en az iki sonuç kaydırmadan, bütünüyle görünür (her yerleşimde).
     bool ikiSonuc = true;
 };
 
@@ -179,10 +178,10 @@ TEST_P(SepetGorunurlugu, IlgiliSatirGorunurKalir) {
     // Asistanın satış taslağı kabuğun kanalından gelir: sepetteki üçüncü ürüne iki tane eklenir.
     auto taslak = std::make_shared<SatisTaslagi>();
     taslak->duyulanMetin = QStringLiteral("iki beyaz peynir");
-    const auto peynir = s_->o.kurulum->okuma()->urun(3);
+    const auto peynir = s_->kurulum()->okuma()->urun(3);
     ASSERT_TRUE(peynir.has_value());
     taslak->satirlar = {{std::nullopt, QStringLiteral("2"), *peynir}};
-    s_->o.kabuk->durum()->kanal()->gonder(taslak);
+    s_->kabuk()->durum()->kanal()->gonder(taslak);
     olaylar();
     olaylar();
     EXPECT_EQ(s_->sepet().kalemler()[2].miktar, QStringLiteral("3"));
@@ -203,8 +202,8 @@ TEST_P(SepetGorunurlugu, IlgiliSatirGorunurKalir) {
 
     tikla(ekran()->kartlar()[9]->findChild<QAbstractButton*>(QStringLiteral("satir-miktar")));
     olaylar();
-    auto* alan = s_->o.pencere.gezgin()->ust()->icerik()->findChild<QLineEdit*>(
-        QStringLiteral("metin-alani"));
+    auto* alan =
+        s_->gezgin()->ust()->icerik()->findChild<QLineEdit*>(QStringLiteral("metin-alani"));
     ASSERT_NE(alan, nullptr);
     alan->selectAll();
     yaz(alan, QStringLiteral("4"));
@@ -270,16 +269,15 @@ TEST_P(SepetGorunurlugu, IlgiliSatirGorunurKalir) {
 
 INSTANTIATE_TEST_SUITE_P(
     Yerlesimler, SepetGorunurlugu,
-    testing::Values(
-        Yerlesim{{1366, 768}, 1.0}, Yerlesim{{1366, 768}, 1.5}, Yerlesim{{1366, 768}, 2.0},
-        Yerlesim{{1024, 600}, 1.0}, Yerlesim{{1024, 600}, 1.5},
-        Yerlesim{{1024, 600}, 2.0, true, false}, Yerlesim{{900, 768}, 1.0},
-        Yerlesim{{900, 768}, 1.5, true, false}, Yerlesim{{900, 768}, 2.0, true, false, false},
-        Yerlesim{{900, 600}, 1.0}, Yerlesim{{900, 600}, 1.5, true, true, false},
-        Yerlesim{{900, 600}, 2.0, false, false, false}, Yerlesim{{600, 768}, 1.0},
-        Yerlesim{{600, 768}, 1.5, true, false}, Yerlesim{{600, 768}, 2.0, false, false, false},
-        Yerlesim{{600, 600}, 1.0, true, true, false}, Yerlesim{{600, 600}, 1.5, true, false, false},
-        Yerlesim{{600, 600}, 2.0, false, false, false}),
+    testing::Values(Yerlesim{{1366, 768}, 1.0}, Yerlesim{{1366, 768}, 1.5},
+                    Yerlesim{{1366, 768}, 2.0}, Yerlesim{{1024, 600}, 1.0},
+                    Yerlesim{{1024, 600}, 1.5}, Yerlesim{{1024, 600}, 2.0},
+                    Yerlesim{{900, 768}, 1.0}, Yerlesim{{900, 768}, 1.5}, Yerlesim{{900, 768}, 2.0},
+                    Yerlesim{{900, 600}, 1.0}, Yerlesim{{900, 600}, 1.5},
+                    Yerlesim{{900, 600}, 2.0, true, false}, Yerlesim{{600, 768}, 1.0},
+                    Yerlesim{{600, 768}, 1.5, true, false}, Yerlesim{{600, 768}, 2.0, false, false},
+                    Yerlesim{{600, 600}, 1.0}, Yerlesim{{600, 600}, 1.5, true, false},
+                    Yerlesim{{600, 600}, 2.0, false, false}),
     yerlesimAdi);
 
 // Satış ekranındayken menüde (yan menü ya da alt çubuk) "Satış"a tıklamak odağı aramadan almaz:
@@ -291,7 +289,7 @@ TEST(SepetGorunurlugu, AcikEkraninMenuOgesiOdagiAlmaz) {
         QLineEdit* arama = k.arama();
         arama->setFocus();
         olaylar();
-        auto* oge = k.o.kabuk->findChild<QAbstractButton*>(
+        auto* oge = k.kabuk()->findChild<QAbstractButton*>(
             pencere.width() >= 840 ? QStringLiteral("menu-satis") : QStringLiteral("cubuk-satis"));
         ASSERT_TRUE(oge);
         ASSERT_TRUE(oge->isVisible());
