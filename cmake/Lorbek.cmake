@@ -160,8 +160,11 @@ function(lorbek_fuzz_hedefleri)
       get_filename_component(_ad ${_k} NAME_WE)
       add_executable(${_ad} ${_k})
       lorbek_uyarilar(${_ad})
-      target_compile_options(${_ad} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize=function)
-      target_link_options(${_ad} PRIVATE -fsanitize=fuzzer,address,undefined)
+      # ASan, UBSan (coroutine'lerde "function" denetimi kapalı) ve kapsam bilgisi yapının ortak
+      # seçeneklerinden gelir; burada yalnız libFuzzer'ın ana işlevi. Seçenekleri burada yinelemek
+      # "function"ı geri açıyordu: CMake yinelenen -fno-sanitize=function'ı ikinci yerde siler.
+      target_compile_options(${_ad} PRIVATE -fsanitize=fuzzer)
+      target_link_options(${_ad} PRIVATE -fsanitize=fuzzer)
       target_include_directories(${_ad} PRIVATE ${F_BASLIK_KLASORLERI})
       target_link_libraries(${_ad} PRIVATE ${F_KITAPLIKLAR})
       set_property(GLOBAL APPEND PROPERTY LORBEK_FUZZ_PROGRAMLARI ${_ad})
