@@ -1,17 +1,24 @@
 # Ortak derleme ayarları ve test yardımcıları.
 
-if(LORBEK_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+# Sanitizer yapısı: ASan + UBSan. clang'la (CI'nın ve fuzz komutlarının yapısı) kitaplıklar libFuzzer
+# kapsam bilgisiyle de derlenir ve aynı yapı fuzz hedeflerini de bağlar (LORBEK_FUZZ): testler ve
+# fuzz programları tek derlemenin kitaplıklarını paylaşır. Kapsam kancalarının boş karşılıklarını
+# ASan'ın çalışma kitaplığı verir; libFuzzer'sız test programları da bağlanır.
+if(LORBEK_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "LORBEK_FUZZ clang ister (CC=clang CXX=clang++).")
 endif()
-
-if(LORBEK_FUZZ)
-  # Kitaplıklar kapsam bilgisiyle derlenir; fuzz programları libFuzzer'ı kendileri bağlar. UBSan'ın
-  # "function" denetimi kapalı: clang 14 onu kapsam bilgisiyle birlikte coroutine'lerde derleyemiyor
-  # ("Cannot represent a difference across sections").
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
-                      -fno-omit-frame-pointer)
+if(LORBEK_SANITIZE OR LORBEK_FUZZ)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # UBSan'ın "function" denetimi kapalı: clang 14 onu coroutine'lerde derleyemiyor ("Cannot
+  # represent a difference across sections").
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-fno-sanitize=function)
+  endif()
+endif()
+if(LORBEK_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # Kendi kodumuz: uyarılar hata sayılır.
@@ -21,15 +28,42 @@ endif()
 # kaynakta yeniden yüklenirken kazandırdığından uzun sürüyor (bir test hedefinde başlıksız 257 sn,
 # Qt+gtest başlığıyla 338 sn, eski JSON+Boost'lu başlıkla 432 sn işlemci zamanı).
 option(LORBEK_PCH "Önceden derlenmiş başlıklar" OFF)
-# Toplu derleme: bir hedefin kaynakları sekizer sekizer tek derleme biriminde derlenir. Qt, std,
-# JSON ve gtest başlıkları her kaynakta yeniden ayrıştırılmaz; test kaynaklarında işlemci zamanı
-# üçte birine iner. Bir kaynağın adsız ad alanındaki adlar aynı topluluktaki diğerleriyle
-# çakışmamalıdır.
+# Toplu derleme: bir hedefin kaynakları en çok sekizer (iyileştirmesiz derlenen testlerde ve
+# galeride on altışar) tek derleme biriminde derlenir. Qt, std, JSON ve gtest başlıkları her
+# kaynakta yeniden ayrıştırılmaz: bir test kaynağı tek başına 19 sn, on altılı birimin içinde 2 sn
+# işlemci zamanı tutar (başlıkların payı birim başına 17 sn). Birim sayısı aynı kalarak birimler
+# eşite yakın boyludur (CMake'in bölüşünde 17 kaynak 8+8+1 olur, burada 6+6+5): yapının sonunda
+# tek çekirdeğin beklediği en uzun birim kısalır. Bir kaynağın adsız ad alanındaki adlar hedefin
+# diğer kaynaklarındakilerle çakışmamalıdır (scripts/yerel_adlar.py).
 option(LORBEK_TOPLU "Toplu (unity) derleme" ON)
+set(LORBEK_TOPLU_BOYU 8)
+set(LORBEK_TEST_TOPLU_BOYU 16)
+
+# Hedefin toplu birimlerini en çok `en_cok` kaynaklık, eşit boylu birimlere böler (kaynakları
+# eklendikten sonra çağrılır).
+function(lorbek_toplu_boyu hedef en_cok)
+  get_target_property(_kaynaklar ${hedef} SOURCES)
+  list(FILTER _kaynaklar INCLUDE REGEX "\\.(cpp|cxx|cc|c)$")
+  set(_sayi 0)
+  foreach(_k ${_kaynaklar})
+    get_source_file_property(_disarida ${_k} SKIP_UNITY_BUILD_INCLUSION)
+    if(NOT _disarida)
+      math(EXPR _sayi "${_sayi} + 1")
+    endif()
+  endforeach()
+  if(_sayi EQUAL 0)
+    return()
+  endif()
+  math(EXPR _birim "(${_sayi} + ${en_cok} - 1) / ${en_cok}")
+  math(EXPR _boy "(${_sayi} + ${_birim} - 1) / ${_birim}")
+  set_target_properties(${hedef} PROPERTIES UNITY_BUILD_BATCH_SIZE ${_boy})
+endfunction()
+
 function(lorbek_uyarilar hedef)
   target_compile_options(${hedef} PRIVATE -Wall -Wextra -Wpedantic -Werror)
   if(LORBEK_TOPLU)
-    set_target_properties(${hedef} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${hedef} PROPERTIES UNITY_BUILD ON)
+    lorbek_toplu_boyu(${hedef} ${LORBEK_TOPLU_BOYU})
     # Adsız ad alanındaki bir türden türeyen gtest sınıfları, kaynak toplu birimin asıl dosyası
     # olmadığında bu uyarıyı verir; tek birimde zararsızdır.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -50,9 +84,6 @@ endfunction()
 #   lorbek_testler(AD ad KLASOR klasor KITAPLIKLAR lib...)
 function(lorbek_testler)
   cmake_parse_arguments(T "HIZLI_KDF" "AD;KLASOR" "KITAPLIKLAR;KAYNAKLAR;EK_KAYNAKLAR" ${ARGN})
-  if(LORBEK_FUZZ)
-    return()  # fuzz yapısında GoogleTest yok
-  endif()
   if(T_KAYNAKLAR)
     set(_kaynaklar ${T_KAYNAKLAR})
   else()
@@ -80,6 +111,9 @@ function(lorbek_testler)
   if(T_HIZLI_KDF)
     target_sources(${T_AD} PRIVATE ${PROJECT_SOURCE_DIR}/testdestek/hizli_kdf.cpp)
     target_compile_definitions(${T_AD} PRIVATE LORBEK_HIZLI_KDF)
+  endif()
+  if(LORBEK_TOPLU)
+    lorbek_toplu_boyu(${T_AD} ${LORBEK_TEST_TOPLU_BOYU})
   endif()
   # Özellikler ad-değer çiftleri olarak yazılır: değerde ';' olursa çiftler kayar (ENVIRONMENT'ın
   # ikinci değişkeni ve ondan sonrakiler yitiyordu). Etiket test programının adıdır: sanitizer
@@ -110,7 +144,8 @@ function(lorbek_olcumler)
   target_link_libraries(${B_AD} PRIVATE ${B_KITAPLIKLAR} benchmark::benchmark)
 endfunction()
 
-# Her *_fuzz.cpp dosyası kendi libFuzzer programı olur (yalnız LORBEK_FUZZ ile, clang).
+# Her *_fuzz.cpp dosyası kendi libFuzzer programı olur (yalnız LORBEK_FUZZ ile, clang; sanitizer
+# yapısının testleriyle aynı kitaplıklara bağlanır).
 #   lorbek_fuzz_hedefleri(KLASOR klasor KITAPLIKLAR lib... [BASLIK_KLASORLERI klasor...]
 #                         [YENIDEN ad])
 # YENIDEN verilirse sıradaki (fuzz olmayan) yapıda `ad` adlı tek bir program bütün hedefleri
@@ -125,8 +160,11 @@ function(lorbek_fuzz_hedefleri)
       get_filename_component(_ad ${_k} NAME_WE)
       add_executable(${_ad} ${_k})
       lorbek_uyarilar(${_ad})
-      target_compile_options(${_ad} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize=function)
-      target_link_options(${_ad} PRIVATE -fsanitize=fuzzer,address,undefined)
+      # ASan, UBSan (coroutine'lerde "function" denetimi kapalı) ve kapsam bilgisi yapının ortak
+      # seçeneklerinden gelir; burada yalnız libFuzzer'ın ana işlevi. Seçenekleri burada yinelemek
+      # "function"ı geri açıyordu: CMake yinelenen -fno-sanitize=function'ı ikinci yerde siler.
+      target_compile_options(${_ad} PRIVATE -fsanitize=fuzzer)
+      target_link_options(${_ad} PRIVATE -fsanitize=fuzzer)
       target_include_directories(${_ad} PRIVATE ${F_BASLIK_KLASORLERI})
       target_link_libraries(${_ad} PRIVATE ${F_KITAPLIKLAR})
       set_property(GLOBAL APPEND PROPERTY LORBEK_FUZZ_PROGRAMLARI ${_ad})
@@ -206,16 +244,19 @@ function(lorbek_katman_kitapligi)
     target_link_libraries(${_hedef} PUBLIC ${K_ONEK}${_k})
   endforeach()
 
-  # Başlık başına bir birim, kitaplığın başlık ağacı, tanımları ve dil sürümüyle kendi başına
-  # önişlenir (yapının parçası, ONEK+KLASOR_basliklari): hiçbir kaynağın eklemediği bir
-  # başlıktaki üst katman #include'u da yapıyı bozar. Derlenmez, önişlenir: katman yalnız
-  # #include'ların çözülmesine bağlıdır; 225 başlığı derlemek bütün yapıya yarısı kadar işlemci
-  # zamanı ekliyordu, önişlemek onda biri kadar. Üretilen birimler yalnız içerik değişince
-  # yeniden yazılır; damga, başlığın ya da eklediği bir dosyanın değişmesiyle yeniden üretilir.
+  # Kitaplığın bütün başlıkları, kitaplığın başlık ağacı, tanımları ve dil sürümüyle tek bir birimde
+  # önişlenir (yapının parçası, ONEK+KLASOR_basliklari): hiçbir kaynağın eklemediği bir başlıktaki
+  # üst katman #include'u da yapıyı bozar. Derlenmez, önişlenir: katman yalnız #include'ların
+  # çözülmesine bağlıdır. Bir #include'un çözülmesi onu ekleyen başlığa ve ağaca bağlıdır, birimdeki
+  # öteki başlıklara değil: başlık başına ayrı birimler (Qt başlıkları her birinde yeniden) aynı
+  # şeyi yapının işlemci zamanının yirmide biriyle denetliyordu, kitaplık başına tek birim bütün
+  # kitaplıklar için birkaç saniyeyle. Birim yalnız içerik değişince yeniden yazılır; damga, bir
+  # başlığın ya da eklediği bir dosyanın değişmesiyle yeniden üretilir.
   file(GLOB_RECURSE _basliklar CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${K_KLASOR}/*.h)
   list(APPEND _basliklar ${K_EK_KAYNAKLAR})
   list(FILTER _basliklar INCLUDE REGEX "\\.h$")
+  list(SORT _basliklar)
   set(_icerme "$<TARGET_PROPERTY:${_hedef},INCLUDE_DIRECTORIES>")
   set(_tanim "$<TARGET_PROPERTY:${_hedef},COMPILE_DEFINITIONS>")
   set(_bayraklar "$<$<BOOL:${_icerme}>:-I$<JOIN:${_icerme},$<SEMICOLON>-I>>"
@@ -223,24 +264,26 @@ function(lorbek_katman_kitapligi)
   if(CMAKE_CXX_STANDARD)
     list(APPEND _bayraklar -std=c++${CMAKE_CXX_STANDARD})
   endif()
-  set(_damgalar)
-  foreach(_b ${_basliklar})
-    set(_birim ${CMAKE_CURRENT_BINARY_DIR}/baslik_birimleri/${_b}.cpp)
-    set(_damga ${CMAKE_CURRENT_BINARY_DIR}/baslik_birimleri/${_b}.damga)
-    file(CONFIGURE OUTPUT ${_birim} CONTENT "#include \"${_b}\"\n" @ONLY)
+  if(_basliklar)
+    set(_birim ${CMAKE_CURRENT_BINARY_DIR}/baslik_birimleri/${_hedef}.cpp)
+    set(_damga ${CMAKE_CURRENT_BINARY_DIR}/baslik_birimleri/${_hedef}.damga)
+    set(_icerik "")
+    set(_kaynak_basliklari)
+    foreach(_b ${_basliklar})
+      string(APPEND _icerik "#include \"${_b}\"\n")
+      list(APPEND _kaynak_basliklari ${CMAKE_CURRENT_SOURCE_DIR}/${_b})
+    endforeach()
+    file(CONFIGURE OUTPUT ${_birim} CONTENT "${_icerik}" @ONLY)
     add_custom_command(
       OUTPUT ${_damga}
       COMMAND ${CMAKE_CXX_COMPILER} ${_bayraklar} -E -o /dev/null -MD -MF ${_damga}.d -MT ${_damga}
               ${_birim}
       COMMAND ${CMAKE_COMMAND} -E touch ${_damga}
-      DEPENDS ${_birim} ${CMAKE_CURRENT_SOURCE_DIR}/${_b}
+      DEPENDS ${_birim} ${_kaynak_basliklari}
       DEPFILE ${_damga}.d
-      COMMENT "Başlık katmanı: ${_b}"
+      COMMENT "Başlık katmanı: ${_hedef}"
       COMMAND_EXPAND_LISTS VERBATIM)
-    list(APPEND _damgalar ${_damga})
-  endforeach()
-  if(_damgalar)
-    add_custom_target(${_hedef}_basliklari ALL DEPENDS ${_damgalar})
+    add_custom_target(${_hedef}_basliklari ALL DEPENDS ${_damga})
   endif()
 
   list(TRANSFORM K_ALTLAR PREPEND ${K_ONEK})

@@ -2,14 +2,16 @@
 # lorbek'in tek kurulum ve derleme betiği.
 #   scripts/build.sh run       derler ve programı çalıştırır
 #   scripts/build.sh test      derler ve bütün testleri çalıştırır
-#   scripts/build.sh sanitize  çekirdek, depolama ve motor testlerini ASan+UBSan ile derleyip
-#                              çalıştırır (arayüz kitaplığınınkiler CI süresine sığmıyor)
-#   scripts/build.sh fuzz [sn] çekirdeğin fuzz hedeflerini clang ile derleyip her birini sn saniye
-#                              tohum derlemiyle (cekirdek/fuzz/derlem/<hedef>/) çalıştırır (CI: 15)
+#   scripts/build.sh sanitize  çekirdek, depolama ve motor testlerini clang, ASan+UBSan ile
+#                              (build-asan/) derleyip çalıştırır (arayüz kitaplığınınkiler CI
+#                              süresine sığmıyor)
+#   scripts/build.sh fuzz [sn] çekirdeğin fuzz hedeflerini aynı yapıda derleyip her birini sn
+#                              saniye tohum derlemiyle (cekirdek/fuzz/derlem/<hedef>/), çekirdek
+#                              sayısı kadarını aynı anda çalıştırır (CI: 15)
 #   scripts/build.sh fuzz sn uygulama [hedef...]
-#                              uygulamanın fuzz hedeflerini (uygulama/fuzz/) ASan+UBSan'lı uygulama
-#                              kitaplığıyla derleyip her birini (ya da yalnız adı verilenleri) sn
-#                              saniye, tohum derlemiyle çalıştırır; CI'da yalnız derlemleri oynatılır
+#                              uygulamanın fuzz hedeflerini (uygulama/fuzz/) aynı yapıda,
+#                              ASan+UBSan'lı uygulama kitaplığıyla derleyip her birini (ya da yalnız
+#                              adı verilenleri) sn saniye, tohum derlemiyle çalıştırır (CI: 15)
 #   scripts/build.sh galeri [seçenek...]
 #                              ekran galerisini derleyip çalıştırır: her ekranın her hâli dört
 #                              temada, üç yazı ölçeğinde ve iki pencerede build/galeri/ altına PNG
@@ -35,7 +37,7 @@ paketler=(
   fonts-dejavu-core poppler-utils xvfb xauth dbus gnome-keyring
   xdotool x11-xkb-utils at-spi2-core python3-gi gir1.2-atspi-2.0
 )
-if [ "$kip" = fuzz ]; then
+if [ "$kip" = sanitize ] || [ "$kip" = fuzz ]; then
   paketler+=(clang libclang-rt-14-dev)
 fi
 command -v npm >/dev/null 2>&1 || paketler+=(nodejs npm)
@@ -73,11 +75,16 @@ if [ ! -f node_modules/.package-lock.json ] ||
   if [ -f /usr/include/node/common.gypi ]; then
     export npm_config_nodedir=/usr
   fi
-  npm ci --no-audit --no-fund </dev/null
+  # Eklentinin içindeki SQLite (13 MB) paketin seçtiği -O3 yerine -O1 ile derlenir: tek çekirdekte
+  # 8 dakika yerine bir buçuk dakika; eklenti yalnız bir uyum sınamasının aracıdır.
+  CFLAGS="${CFLAGS:-} -O1" CXXFLAGS="${CXXFLAGS:-} -O1" npm ci --no-audit --no-fund </dev/null
   echo "$kilit_ozeti" >node_modules/.lorbek-kilit-ozeti
 fi
 
 jobs=$(nproc)
+# Testlerin çoğu zamanının bir kısmını bekleyerek (dosya eşitleme, zamanlayıcı, alt süreç) geçirir:
+# çekirdek başına iki test, iki çekirdekte test süresini dörtte bir kısaltıyor.
+ctest_isleri=$((jobs * 2))
 hedefler=""
 
 yapilandir() { # klasör, cmake seçenekleri...
@@ -93,6 +100,25 @@ test_ortami() {
   export QT_QPA_PLATFORM=offscreen
   export QTWEBENGINE_DISABLE_SANDBOX=1
   export LANG=C.UTF-8
+}
+
+# Sanitizer yapısı (build-asan): clang, ASan+UBSan ve libFuzzer kapsam bilgisi; sanitize testleri
+# ve fuzz hedefleri aynı kitaplıkları paylaşır. İyileştirmesiz (-O0: -O1 derlemeyi iki buçuk
+# katına çıkarıyordu), hata yerleri için yalnız satır tabloları.
+asan_yapisi() {
+  # gcc ile kurulmuş eski klasör: derleyici sonradan değişmez, klasör baştan kurulur.
+  if [ -f build-asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' build-asan/CMakeCache.txt; then
+    rm -rf build-asan
+  fi
+  CC=clang CXX=clang++ yapilandir build-asan -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
+    -DLORBEK_SANITIZE=ON -DLORBEK_FUZZ=ON -DLORBEK_BENCH=OFF
+}
+
+asan_ortami() {
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS=suppressions=$kok/scripts/lsan.supp:print_suppressions=0
 }
 
 case "$kip" in
@@ -402,7 +428,7 @@ KOPRU
   test)
     yapilandir build -DCMAKE_BUILD_TYPE=Release
     test_ortami
-    ctest --test-dir build --output-on-failure -j "$jobs"
+    ctest --test-dir build --output-on-failure -j "$ctest_isleri"
     ;;
   galeri)
     hedefler="galeri"
@@ -413,44 +439,54 @@ KOPRU
   sanitize)
     # Yalnız bu test programları (ve kitaplıkları) derlenir; eklentiler ve program derlenmez.
     hedefler="cekirdek_testleri depolama_testleri motor_testleri"
-    if [ -f build-asan/CMakeCache.txt ] && grep -q '^LORBEK_CORE_ONLY:BOOL=ON' build-asan/CMakeCache.txt; then
-      cmake -S . -B build-asan -DLORBEK_CORE_ONLY=OFF  # eski, yalnız çekirdekli yapı klasörü
-    fi
-    yapilandir build-asan -DCMAKE_BUILD_TYPE=Debug -DLORBEK_SANITIZE=ON -DLORBEK_BENCH=OFF
+    asan_yapisi
     test_ortami
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    export LSAN_OPTIONS=suppressions=$kok/scripts/lsan.supp:print_suppressions=0
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" -L "^(${hedefler// /|})\$"
+    asan_ortami
+    ctest --test-dir build-asan --output-on-failure -j "$ctest_isleri" -L "^(${hedefler// /|})\$"
     ;;
   fuzz)
     sure=${2:-20}
     kapsam=${3:-cekirdek}
     secilen=("${@:4}")
-    if [ "$kapsam" = uygulama ]; then
-      # Uygulama kitaplığı da derlenir (motorla); testler, eklentiler ve program derlenmez.
-      klasor=build-fuzz-uygulama
-      programlar=()
-      for k in uygulama/fuzz/*_fuzz.cpp; do
-        programlar+=("$klasor/uygulama/$(basename "$k" .cpp)")
-        hedefler+="${hedefler:+ }$(basename "$k" .cpp)"
-      done
-      CC=clang CXX=clang++ yapilandir "$klasor" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORBEK_FUZZ=ON \
-        -DLORBEK_CORE_ONLY=OFF -DLORBEK_BENCH=OFF
-    elif [ "$kapsam" = cekirdek ]; then
-      klasor=build-fuzz
-      CC=clang CXX=clang++ yapilandir "$klasor" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORBEK_FUZZ=ON -DLORBEK_CORE_ONLY=ON
-      mapfile -t programlar < <(find "$klasor" -maxdepth 3 -type f -name '*_fuzz' -perm -u+x | sort)
-    else
+    if [ "$kapsam" != cekirdek ] && [ "$kapsam" != uygulama ]; then
       echo "Kullanım: scripts/build.sh fuzz [sn] [cekirdek|uygulama [hedef...]]" >&2
       exit 2
     fi
-    test_ortami
-    mkdir -p "$klasor/cikti"
-    for prog in "${programlar[@]}"; do
-      ad=$(basename "$prog")
+    # Hedefler kapsamın fuzz/ klasöründeki *_fuzz.cpp dosyalarıdır; sanitizer yapısında derlenir
+    # (uygulamanınkiler uygulama kitaplığını da derletir; testler, eklentiler ve program derlenmez).
+    klasor=build-asan
+    adlar=()
+    for k in "$kapsam"/fuzz/*_fuzz.cpp; do
+      ad=$(basename "$k" .cpp)
       if [ ${#secilen[@]} -gt 0 ] && [[ ! " ${secilen[*]} " == *" $ad "* ]]; then continue; fi
+      adlar+=("$ad")
+    done
+    if [ ${#adlar[@]} -eq 0 ]; then
+      echo "Seçime uyan fuzz hedefi yok: ${secilen[*]}" >&2
+      exit 2
+    fi
+    hedefler="${adlar[*]}"
+    asan_yapisi
+    test_ortami
+    asan_ortami
+    mkdir -p "$klasor/cikti"
+    # Hedefler çekirdek sayısı kadar aynı anda koşar; her biri sn saniye, kendi çekirdeğinde.
+    declare -A kosan=()
+    basarisiz=()
+    biri_bitsin() {
+      local pid="" kod=0 ad
+      wait -n -p pid "${!kosan[@]}" || kod=$?
+      ad=${kosan[$pid]}
+      unset "kosan[$pid]"
       echo "== $ad ($sure sn)"
+      if [ "$kod" -ne 0 ]; then
+        cat "$klasor/cikti/$ad.log"
+        basarisiz+=("$ad")
+      else
+        tail -n 2 "$klasor/cikti/$ad.log"
+      fi
+    }
+    for ad in "${adlar[@]}"; do
       # İlk klasör bulunan yeni girdilerin yazıldığı çalışma derlemi; depodaki tohumlar ve bir kez
       # hata bulan girdiler yalnız okunur.
       mkdir -p "$klasor/derlem/$ad"
@@ -458,14 +494,17 @@ KOPRU
       for d in "$kapsam/fuzz/derlem/$ad" "$kapsam/fuzz/bulgular/$ad"; do
         [ -d "$d" ] && tohumlar+=("$d")
       done
-      if ! "$prog" -max_total_time="$sure" -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
+      while [ ${#kosan[@]} -ge "$jobs" ]; do biri_bitsin; done
+      "$klasor/$kapsam/$ad" -max_total_time="$sure" -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
         -artifact_prefix="$klasor/cikti/$ad-" "$klasor/derlem/$ad" "${tohumlar[@]}" \
-        >"$klasor/cikti/$ad.log" 2>&1; then
-        cat "$klasor/cikti/$ad.log"
-        exit 1
-      fi
-      tail -n 2 "$klasor/cikti/$ad.log"
+        >"$klasor/cikti/$ad.log" 2>&1 &
+      kosan[$!]=$ad
     done
+    while [ ${#kosan[@]} -gt 0 ]; do biri_bitsin; done
+    if [ ${#basarisiz[@]} -gt 0 ]; then
+      echo "Hata bulan fuzz hedefleri: ${basarisiz[*]} (girdiler $klasor/cikti/ altında)" >&2
+      exit 1
+    fi
     ;;
   *)
     echo "Kullanım: scripts/build.sh run|test|demo|galeri|sanitize|fuzz [sn] [cekirdek|uygulama [hedef...]]|build" >&2

@@ -35,6 +35,12 @@ _ANAHTAR = {
 _ASIRI_YUKLENEN = {"PrintTo"}
 
 
+_HAM_DIZGI = re.compile(r'(?:u8|u|U|L)?R"([^(\s]*)\(')
+# Yorum, dizgi, önişlemci satırı ya da ham dizgi başlatabilecek karakterler: aradaki düz metin
+# karakter karakter yürünmeden kopyalanır (betik CI'da her yapıda bütün kaynakları okur).
+_OZEL = re.compile(r"""[#\n/"'uULR]""")
+
+
 def _temizle(metin):
     """Yorumları, dizgileri ve önişlemci satırlarını boşlukla değiştirir."""
     cikti = []
@@ -42,6 +48,14 @@ def _temizle(metin):
     satir_basi = True
     while i < n:
         c = metin[i]
+        if c not in "#\n/\"'uULR":
+            m = _OZEL.search(metin, i)
+            son = n if m is None else m.start()
+            if satir_basi and not metin[i:son].isspace():
+                satir_basi = False
+            cikti.append(metin[i:son])
+            i = son
+            continue
         if satir_basi and c == "#":
             # Önişlemci satırı (ters bölüyle süren satırlar dahil)
             while i < n and metin[i] != "\n":
@@ -54,8 +68,7 @@ def _temizle(metin):
             cikti.append(c)
             i += 1
             continue
-        if not c.isspace():
-            satir_basi = False
+        satir_basi = False
         if metin.startswith("//", i):
             while i < n and metin[i] != "\n":
                 i += 1
@@ -65,10 +78,10 @@ def _temizle(metin):
             i = n if son < 0 else son + 2
             cikti.append(" ")
             continue
-        ham = re.match(r'(?:u8|u|U|L)?R"([^(\s]*)\(', metin[i:i + 40])
+        ham = _HAM_DIZGI.match(metin, i, i + 40) if c in "uULR" else None
         if ham and (i == 0 or not (metin[i - 1].isalnum() or metin[i - 1] == "_")):
             bitis = ")" + ham.group(1) + '"'
-            son = metin.find(bitis, i + ham.end())
+            son = metin.find(bitis, ham.end())
             i = n if son < 0 else son + len(bitis)
             cikti.append('""')
             continue
@@ -185,7 +198,7 @@ def adlar(yol):
     parantez = 0
 
     def ad_alaninda():
-        return all(k in ("adsiz", "ad_alani") for k in yigin)
+        return "diger" not in yigin and "sinif" not in yigin
 
     i = 0
     while i < len(simgeler):

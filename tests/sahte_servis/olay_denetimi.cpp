@@ -86,7 +86,7 @@ std::optional<QString> nesneDenetle(const SiraliJson& nesne, const std::vector<A
         while (i < alanlar.size() && anahtar != alanlar[i].ad) ++i;
         if (i == alanlar.size()) {
             const bool bilinen = std::any_of(alanlar.begin(), alanlar.end(),
-                                             [&](const Alan& a) { return anahtar == a.ad; });
+                                             [&ad = anahtar](const Alan& a) { return ad == a.ad; });
             return yer +
                    (bilinen ? QStringLiteral(" anahtar sırası bozuk: ")
                             : QStringLiteral(" bilinmeyen anahtar: ")) +

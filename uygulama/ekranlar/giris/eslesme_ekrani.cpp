@@ -578,7 +578,7 @@ EslesmeEkrani::EslesmeEkrani(Ayar ayar, QWidget* ust)
     // seçmeden geçer (sonra yazılan, kullanıcının seçmediği "Cihaz adı"nın yerine geçmez). Sonrası
     // eksiksiz ama form değilse gönderir: doğrulama iletisi eksiği söyler.
     using Alan = std::pair<QLineEdit*, std::function<bool()>>;
-    auto enterSirasi = [this, enter](const QList<Alan>& alanlar, std::function<void()> is) {
+    auto enterSirasi = [enter](const QList<Alan>& alanlar, std::function<void()> is) {
         for (qsizetype i = 0; i < alanlar.size(); ++i) {
             enter(alanlar[i].first, [alanlar, i, is] {
                 bool tamam = true;
