@@ -543,7 +543,7 @@ void AidatTahsilatEkrani::yenile() {
     const auto sonraki = sonrakiAlan(d ? std::optional(d->ozet.id) : std::nullopt);
     if (sonraki && (odakIcinde(this) || !window()->focusWidget())) {
         // Yeni kurulan çipler bir sonraki turda gösterilir.
-        QTimer::singleShot(0, this, korumali("aidat odağı", [this, sonraki] {
+        QTimer::singleShot(0, this, korumali("aidat odağı", [sonraki] {
                                QWidget* w = sonraki();
                                if (!w || !w->isVisible() || !w->isEnabled()) return;
                                if (auto* e = qobject_cast<QLineEdit*>(w)) {
