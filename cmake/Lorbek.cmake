@@ -38,6 +38,11 @@ option(LORBEK_PCH "Önceden derlenmiş başlıklar" OFF)
 option(LORBEK_TOPLU "Toplu (unity) derleme" ON)
 set(LORBEK_TOPLU_BOYU 8)
 set(LORBEK_TEST_TOPLU_BOYU 16)
+# Sanitizer yapısı iyileştirmesizdir: kitaplıklarda da başlıkların payı ağır basar, birimler
+# testlerinki kadar büyük.
+if(LORBEK_SANITIZE OR LORBEK_FUZZ)
+  set(LORBEK_TOPLU_BOYU ${LORBEK_TEST_TOPLU_BOYU})
+endif()
 
 # Hedefin toplu birimlerini en çok `en_cok` kaynaklık, eşit boylu birimlere böler (kaynakları
 # eklendikten sonra çağrılır).
