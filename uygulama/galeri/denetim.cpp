@@ -20,6 +20,7 @@
 #include <QTextLayout>
 #include <QToolButton>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -103,12 +104,22 @@ QString cizilenMetin(QWidget* w) {
     return {};
 }
 
+// Kanal değerinin doğrusal ışığı: galerinin her pikselde sorduğu pow yerine bir kez hesaplanır.
+const std::array<double, 256>& dogrusalIsik() {
+    static const auto tablo = [] {
+        std::array<double, 256> t{};
+        for (int v = 0; v < 256; ++v) {
+            const double x = v / 255.0;
+            t[v] = x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return tablo;
+}
+
 double parlaklik(QRgb c) {
-    auto d = [](int v) {
-        const double x = v / 255.0;
-        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * d(qRed(c)) + 0.7152 * d(qGreen(c)) + 0.0722 * d(qBlue(c));
+    const auto& d = dogrusalIsik();
+    return 0.2126 * d[qRed(c)] + 0.7152 * d[qGreen(c)] + 0.0722 * d[qBlue(c)];
 }
 
 double oran(double la, double lb) {
@@ -259,13 +270,24 @@ std::optional<MetinOlcumu> metinKarsitligi(const QImage& resim, const QRect& ala
                            ? resim
                            : resim.convertToFormat(QImage::Format_RGB32);
     QHash<QRgb, int> sayim;
+    // Aynı rengin ardışık pikselleri bir kez sayılır: satırların çoğu zemin rengidir.
+    QRgb son = 0;
+    int dizi = 0;
     for (int y = r.top(); y <= r.bottom(); ++y) {
         const auto* satir = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         for (int x = r.left(); x <= r.right(); ++x) {
             if (!haric.isEmpty() && haric.contains(x, y)) continue;
-            ++sayim[satir[x] | 0xFF000000u];
+            const QRgb p = satir[x] | 0xFF000000u;
+            if (dizi > 0 && p == son) {
+                ++dizi;
+                continue;
+            }
+            if (dizi > 0) sayim[son] += dizi;
+            son = p;
+            dizi = 1;
         }
     }
+    if (dizi > 0) sayim[son] += dizi;
     if (sayim.isEmpty()) return std::nullopt;
     QRgb zemin = 0;
     int enCok = -1;
