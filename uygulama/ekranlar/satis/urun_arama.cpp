@@ -47,6 +47,9 @@ class AramaListesi : public QScrollArea {
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         viewport()->setAutoFillBackground(false);
+        // Odak satırlara gider (odaktaki satırı liste görünür kaydırır); listenin kendisi Tab'da
+        // çerçevesiz, görünmez bir durak olurdu.
+        setFocusPolicy(Qt::NoFocus);
     }
     QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), yukseklik()}; }
     QSize minimumSizeHint() const override { return {0, yukseklik()}; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <functional>
 #include <vector>
@@ -297,4 +298,25 @@ TEST(UrunArama, OkumaHatasiBulunamadiDegildir) {
         }
         delete alan;
     }
+}
+
+// Klavyeyle seçim: alandan Tab ilk sonuca gider (sonuç listesinin kendisi görünmez bir durak
+// değildir), Enter onu sepete ekler, odak aramaya döner.
+TEST(UrunArama, TabIlkSonucaEnterEkler) {
+    SatisOrtami o;
+    QLineEdit* alan = o.ekran()->arama()->alan();
+    alan->setFocus(Qt::OtherFocusReason);
+    o.aramaYaz(QStringLiteral("Simit"));
+    gorevBekle(o.ekran()->arama()->durum()->sessizlik());
+    olaylar();
+    const auto satirlar = o.ekran()->arama()->satirlar();
+    ASSERT_EQ(satirlar.size(), 3);
+    odagaTus(alan, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), satirlar.first());
+    odagaTus(alan, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), satirlar.at(1));
+    odagaTus(alan, Qt::Key_Return);
+    olaylar();
+    EXPECT_EQ(o.sepet()->satirlar().size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), alan);
 }
