@@ -1093,18 +1093,25 @@ BENCHMARK(BM_EsanliIlkIndirme)
     ->Iterations(1)
     ->UseRealTime();
 
+// Şirketin yalnız ilk sayfası (1.000 ürün) indirilmiş ve arka plan işleri bitmiş hesap; indirme
+// olmazsa satır hatayla atlanır.
+bool ilkSayfayiIndir(EsanliHesap& hesap, benchmark::State& durum) {
+    hesap.esitleme.setYazilmisSayfalar(esanliSayfalar(AnlikGoruntu::kSayfaBoyutu));
+    if (const auto hata =
+            gorevBekleSinirli(hesap.kurulum->firmaVerisiniIndir(), std::chrono::minutes(10))) {
+        durum.SkipWithError(hata->toStdString().c_str());
+        return false;
+    }
+    gorevBekle(hesap.kurulum->sessizlik());
+    return true;
+}
+
 // Okutmanın kendi turu, indirme yokken: BM_EsanliIlkIndirme'nin penceresi, okutucusu ve
 // barkodları, şirketin ilk sayfası (1.000 ürün) önceden indirilmiş; 100 ms'de bir okutma, 30 sn.
 // İlk indirmenin satırındaki en uzun turdan bu satırınki çıkınca kalan indirmenin payıdır.
 void BM_EsanliOkutmaTabani(benchmark::State& durum) {
     EsanliHesap hesap;
-    hesap.esitleme.setYazilmisSayfalar(esanliSayfalar(AnlikGoruntu::kSayfaBoyutu));
-    if (const auto hata =
-            gorevBekleSinirli(hesap.kurulum->firmaVerisiniIndir(), std::chrono::minutes(10))) {
-        durum.SkipWithError(hata->toStdString().c_str());
-        return;
-    }
-    gorevBekle(hesap.kurulum->sessizlik());
+    if (!ilkSayfayiIndir(hesap, durum)) return;
     EsanliPencere pencere(hesap.kurulum);
     EsanliOlcum olcum;
     std::optional<EsanliOkutucu> okutucu;
@@ -1591,13 +1598,7 @@ void esanliBosalt() {
 void BM_EsanliOkutmaIslemci(benchmark::State& durum) {
     constexpr int kOkutma = 60;
     EsanliHesap hesap;
-    hesap.esitleme.setYazilmisSayfalar(esanliSayfalar(AnlikGoruntu::kSayfaBoyutu));
-    if (const auto hata =
-            gorevBekleSinirli(hesap.kurulum->firmaVerisiniIndir(), std::chrono::minutes(10))) {
-        durum.SkipWithError(hata->toStdString().c_str());
-        return;
-    }
-    gorevBekle(hesap.kurulum->sessizlik());
+    if (!ilkSayfayiIndir(hesap, durum)) return;
     const QStringList barkodlar = esanliIlkSayfaBarkodlari();
     std::vector<double> okutma, temizleme, ilk;
     int sira = 0;
